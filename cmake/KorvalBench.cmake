@@ -1,0 +1,9 @@
+# Benchmarks (Google Benchmark): every bench/*.cpp goes into one binary, korval_bench.
+find_package(benchmark REQUIRED)
+file(GLOB KORVAL_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+if(KORVAL_BENCH_SOURCES)
+  add_executable(korval_bench ${KORVAL_BENCH_SOURCES})
+  target_compile_options(korval_bench PRIVATE ${KORVAL_WARNINGS})
+  target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(korval_bench PRIVATE korval_engine benchmark::benchmark_main)
+endif()

@@ -1,0 +1,58 @@
+# Unit tests: one GoogleTest binary per area (tests/<area>/**/*.cpp), all sharing
+# tests/support (helpers and the common main). Script tests: every
+# tests/scripts/<area>/**/NAME.cs that has a NAME.out beside it.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES})
+target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
+target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
+target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest)
+target_compile_definitions(korval_test_support PUBLIC
+  KORVAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  KORVAL_EXECUTABLE="$<TARGET_FILE:korval>")
+
+file(GLOB_RECURSE KORVAL_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+set(KORVAL_TEST_AREAS "")
+foreach(src ${KORVAL_UNIT_TEST_SOURCES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
+  string(REGEX MATCH "^[^/]+" area ${rel})
+  if(NOT area STREQUAL "support" AND NOT area STREQUAL "scripts" AND NOT rel STREQUAL area)
+    list(APPEND KORVAL_TEST_AREAS ${area})
+    list(APPEND KORVAL_TEST_SOURCES_${area} ${src})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES KORVAL_TEST_AREAS)
+
+foreach(area ${KORVAL_TEST_AREAS})
+  set(target test_${area})
+  add_executable(${target} ${KORVAL_TEST_SOURCES_${area}})
+  target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
+  target_link_libraries(${target} PRIVATE korval_test_support korval_engine)
+  add_dependencies(${target} korval)
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${area}."
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1")
+endforeach()
+
+file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
+foreach(script ${KORVAL_SCRIPT_TESTS})
+  get_filename_component(dir ${script} DIRECTORY)
+  get_filename_component(name ${script} NAME_WE)
+  if(EXISTS ${dir}/${name}.out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests/scripts ${dir}/${name})
+    add_test(NAME script.${rel}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptTest.py
+        --korval $<TARGET_FILE:korval>
+        --script ${script}
+        --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
+    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60)
+  endif()
+endforeach()

@@ -1,0 +1,11 @@
+// Process entry of the korval executable on Linux.
+#include <csignal>
+
+int main(int argc, char** argv)
+{
+   // A closed pipe on stdout or a socket must never end the run.
+   std::signal(SIGPIPE, SIG_IGN);
+   (void)argc;
+   (void)argv;
+   return 0;
+}

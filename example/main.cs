@@ -1,0 +1,3 @@
+// Korval sample game: the start-up script.
+echo("Korval sample game");
+quit();

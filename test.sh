@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite through ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+korval_setup
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir "$KORVAL_BUILD" --output-on-failure -j "$jobs" "$@"

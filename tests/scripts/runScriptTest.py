@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Runs one script test: tests/scripts/<area>/NAME.cs against NAME.out.
+
+The folder holding the script is copied to a fresh scratch folder in the build
+tree, so compiled files and saved files never land in the source tree. korval
+then runs headless inside that copy, with XDG_DATA_HOME inside it too, and its
+standard output is compared with NAME.out after the scratch folder's absolute
+path has been replaced with the token <testdir>.
+
+Optional files beside the script change the run:
+  NAME.args   the command line (one argument per line) instead of "NAME.cs";
+              <testdir> in an argument stands for the scratch folder
+  NAME.stdin  fed to korval's standard input (otherwise it is empty)
+  NAME.err    expected standard error (otherwise standard error is not compared)
+  NAME.exit   expected exit code (otherwise 0)
+  NAME.setup  a shell script run in the scratch folder before korval starts
+  NAME.env    extra environment variables, one NAME=VALUE per line
+"""
+import argparse
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+
+TOKEN = "<testdir>"
+
+
+def read_optional(path, mode="r"):
+    if os.path.exists(path):
+        with open(path, mode) as f:
+            return f.read()
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--korval", required=True)
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--timeout", type=float, default=50)
+    args = parser.parse_args()
+
+    source_dir = os.path.dirname(os.path.abspath(args.script))
+    name = os.path.splitext(os.path.basename(args.script))[0]
+    base = os.path.join(source_dir, name)
+
+    work = os.path.abspath(args.work)
+    if os.path.exists(work):
+        shutil.rmtree(work)
+    shutil.copytree(source_dir, work, symlinks=True)
+    xdg = os.path.join(work, ".xdg")
+    os.makedirs(xdg, exist_ok=True)
+
+    env = dict(os.environ)
+    env["KORVAL_HEADLESS"] = "1"
+    env["XDG_DATA_HOME"] = xdg
+    env["TMPDIR"] = work
+    env["LC_ALL"] = env.get("LC_ALL", "C.UTF-8")
+    env.pop("DISPLAY", None)
+    extra_env = read_optional(base + ".env")
+    if extra_env:
+        for line in extra_env.splitlines():
+            if "=" in line:
+                key, value = line.split("=", 1)
+                env[key.strip()] = value.replace(TOKEN, work)
+
+    setup = base + ".setup"
+    if os.path.exists(setup):
+        result = subprocess.run(["bash", setup], cwd=work, env=env)
+        if result.returncode != 0:
+            print(f"setup script failed with code {result.returncode}")
+            return 1
+
+    arg_text = read_optional(base + ".args")
+    if arg_text is None:
+        command_args = [name + ".cs"]
+    else:
+        command_args = [line.replace(TOKEN, work) for line in arg_text.splitlines() if line != ""]
+
+    stdin_bytes = read_optional(base + ".stdin", "rb") or b""
+    try:
+        result = subprocess.run([args.korval] + command_args, cwd=work, env=env, input=stdin_bytes,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=args.timeout)
+    except subprocess.TimeoutExpired:
+        print(f"korval did not finish within {args.timeout} s")
+        return 1
+
+    failed = False
+
+    def compare(kind, expected, actual_bytes):
+        nonlocal failed
+        actual = actual_bytes.decode("utf-8", errors="surrogateescape").replace(work, TOKEN)
+        if actual != expected:
+            failed = True
+            print(f"--- {kind} differs from the expected text:")
+            sys.stdout.writelines(difflib.unified_diff(
+                expected.splitlines(keepends=True), actual.splitlines(keepends=True),
+                fromfile="expected", tofile="actual"))
+            print()
+
+    compare("standard output", read_optional(base + ".out"), result.stdout)
+    expected_err = read_optional(base + ".err")
+    if expected_err is not None:
+        compare("standard error", expected_err, result.stderr)
+
+    expected_exit = int((read_optional(base + ".exit") or "0").strip())
+    if result.returncode != expected_exit:
+        failed = True
+        print(f"exit code {result.returncode}, expected {expected_exit}")
+
+    if failed:
+        if result.stderr and expected_err is None:
+            print("--- standard error:")
+            print(result.stderr.decode("utf-8", errors="replace").replace(work, TOKEN))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

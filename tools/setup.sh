@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Shared by run.sh and test.sh: install the missing Debian packages, then
+# configure (once) and build. Quick when nothing changed.
+set -euo pipefail
+
+KORVAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KORVAL_BUILD=${KORVAL_BUILD:-$KORVAL_ROOT/build}
+
+korval_install_packages() {
+  local wanted missing=()
+  wanted=$(grep -v '^\s*#' "$KORVAL_ROOT/tools/packages.txt" | grep -v '^\s*$')
+  for pkg in $wanted; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+korval_build() {
+  if [ ! -f "$KORVAL_BUILD/build.ninja" ]; then
+    cmake -S "$KORVAL_ROOT" -B "$KORVAL_BUILD" -G Ninja ${KORVAL_CMAKE_ARGS:-}
+  fi
+  cmake --build "$KORVAL_BUILD"
+}
+
+korval_setup() {
+  korval_install_packages
+  korval_build
+}
