@@ -31,7 +31,7 @@ korval_build() {
   if [ ! -f "$KORVAL_BUILD/build.ninja" ]; then
     cmake -S "$KORVAL_ROOT" -B "$KORVAL_BUILD" -G Ninja ${KORVAL_CMAKE_ARGS:-}
   fi
-  cmake --build "$KORVAL_BUILD"
+  cmake --build "$KORVAL_BUILD" ${KORVAL_BUILD_JOBS:+-j "$KORVAL_BUILD_JOBS"}
 }
 
 korval_setup() {
