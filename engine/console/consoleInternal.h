@@ -148,9 +148,16 @@ private:
 
 extern EvalState gEvalState;
 
-// Console settings scripts reach as bound variables.
 namespace Con
 {
+// True between start-up and shut-down, except while a print is handed out.
+extern bool gActive;
+// The next line written to the log file is preceded by a dated header.
+extern bool gNewLogFile;
+// Closes the log file (shut-down); the log mode stays.
+void closeLogFile();
+
+// Console settings scripts reach as bound variables.
 // "$Con::logBufferEnabled": printed lines go to the log buffer.
 extern bool gLogBufferEnabled;
 // "$Con::printLevel": for scripts only.
