@@ -1,0 +1,121 @@
+// The log file console.log and its modes, byte for byte.
+#include "consoleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+const char* const headerPattern = "//-------------------------- ([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/[0-9]{4} -- "
+                                  "[0-2][0-9]:[0-5][0-9]:[0-5][0-9] -----\r\n";
+
+// The file with every dated header replaced by "H\n", so whole files compare.
+std::string withHeadersMarked(const std::string& content)
+{
+   return std::regex_replace(content, std::regex(headerPattern), "H\n");
+}
+
+// One step of a scenario: a mode change, a print, or a console restart.
+struct Step
+{
+   enum Kind
+   {
+      Mode,
+      Print,
+      Restart
+   } kind;
+   S32 mode;
+   const char* text;
+};
+
+void run(const std::vector<Step>& steps)
+{
+   for (const Step& step : steps)
+   {
+      if (step.kind == Step::Mode)
+         Con::setLogMode(step.mode);
+      else if (step.kind == Step::Print)
+         Con::printNormal("%s", step.text);
+      else
+      {
+         Con::closeDown();
+         Con::startUp();
+      }
+   }
+}
+
+Step mode(S32 value) { return Step{Step::Mode, value, nullptr}; }
+Step print(const char* text) { return Step{Step::Print, 0, text}; }
+Step restart() { return Step{Step::Restart, 0, nullptr}; }
+} // namespace
+
+TEST(ConsoleLogFile, ModesWriteTheExpectedBytes)
+{
+   struct Case
+   {
+      const char* name;
+      std::vector<Step> steps;
+      std::string expected;
+   };
+   const Case cases[] = {
+      {"mode 1 writes a header, then each line", {mode(1), print("one"), print("a\tb\nc")},
+       "H\none\r\na^b\r\nc\r\n"},
+      {"mode 2 writes a header, then each line", {mode(2), print("one")}, "H\none\r\n"},
+      {"mode 1 appends across a second start-up", {mode(1), print("first"), restart(), print("second")},
+       "H\nfirst\r\nH\nsecond\r\n"},
+      {"mode 2 empties the file it opens", {mode(1), print("old"), mode(0), mode(2), print("new")}, "H\nnew\r\n"},
+      {"(2) then (6) stays 2", {mode(2), mode(6), print("x")}, "H\nx\r\n"},
+      {"(2) then (1) closes the file, then appends line by line", {mode(2), print("a"), mode(1), print("b")},
+       "H\na\r\nb\r\n"},
+      {"mode 0 writes nothing", {mode(0), print("unseen")}, ""},
+   };
+   for (const Case& c : cases)
+   {
+      ScratchFolder folder;
+      run(c.steps);
+      Con::setLogMode(0);
+      EXPECT_EQ(c.expected, withHeadersMarked(folder.read("console.log"))) << c.name;
+   }
+}
+
+TEST(ConsoleLogFile, HeaderHasTheDateAndTime)
+{
+   ScratchFolder folder;
+   Con::setLogMode(1);
+   Con::printNormal("line");
+   Con::setLogMode(0);
+   const std::string content = folder.read("console.log");
+   EXPECT_TRUE(std::regex_match(content, std::regex(std::string(headerPattern) + "line\r\n"))) << content;
+}
+
+TEST(ConsoleLogFile, BufferedLinesFollowTheNextHeaderInMode6)
+{
+   ScratchFolder folder;
+   Con::clearLogBuffer();
+   Con::printNormal("before\tlogging");
+   Con::printWarning("second");
+   Con::setLogMode(6);
+   EXPECT_EQ(6, Con::logMode());
+   Con::printNormal("after");
+   EXPECT_EQ(2, Con::logMode());
+   Con::setLogMode(0);
+   EXPECT_EQ("H\nbefore^logging\r\nsecond\r\nafter\r\n", withHeadersMarked(folder.read("console.log")));
+}
+
+TEST(ConsoleLogFile, UnopenableFileStaysSilent)
+{
+   ScratchFolder folder;
+   // A folder where the file should be: it cannot be opened for writing.
+   ASSERT_EQ(0, mkdir((folder.path() + "/console.log").c_str(), 0755));
+   OutputCapture capture;
+   Con::setLogMode(1);
+   Con::printNormal("lost");
+   Con::setLogMode(2);
+   Con::printNormal("lost too");
+   Con::setLogMode(0);
+   EXPECT_EQ((std::vector<std::string>{"lost", "lost too"}), capture.texts());
+}
