@@ -25,7 +25,7 @@ U32 filterCodePoint(U32 codePoint)
    return (codePoint > 0xFFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) ? replacementCodePoint : codePoint;
 }
 
-U32 decodeUtf8(const char* text, U32& bytes)
+U32 decode(const char* text, U32& bytes)
 {
    const U8 lead = U8(text[0]);
    bytes = 1;
@@ -47,7 +47,7 @@ U32 decodeUtf8(const char* text, U32& bytes)
    return filterCodePoint(value);
 }
 
-U32 decodeUtf16(const UTF16* units, U32& count)
+U32 decode(const UTF16* units, U32& count)
 {
    const U32 unit = units[0];
    count = 1;
@@ -80,28 +80,15 @@ U32 encodeUtf8(U32 codePoint, char* out)
    return 3;
 }
 
-// Calls visit with each code point of text until it answers false.
-template <class Visit>
-void eachUtf8CodePoint(const char* text, Visit visit)
+// Calls visit with each code point of a terminated text until it answers false.
+template <class Unit, class Visit>
+void eachCodePoint(const Unit* text, Visit visit)
 {
    while (*text)
    {
-      U32 bytes;
-      const U32 codePoint = decodeUtf8(text, bytes);
-      text += bytes;
-      if (!visit(codePoint))
-         return;
-   }
-}
-
-template <class Visit>
-void eachUtf16CodePoint(const UTF16* units, Visit visit)
-{
-   while (*units)
-   {
-      U32 used;
-      const U32 codePoint = decodeUtf16(units, used);
-      units += used;
+      U32 taken;
+      const U32 codePoint = decode(text, taken);
+      text += taken;
       if (!visit(codePoint))
          return;
    }
@@ -118,7 +105,7 @@ U32 oneUTF8toUTF32(const char* text, U32* bytesRead)
 {
    PROFILE_SCOPE(oneUTF8toUTF32);
    U32 bytes;
-   const U32 codePoint = decodeUtf8(text, bytes);
+   const U32 codePoint = decode(text, bytes);
    if (bytesRead)
       *bytesRead = bytes;
    return codePoint;
@@ -128,7 +115,7 @@ U32 oneUTF16toUTF32(const UTF16* units, U32* unitsRead)
 {
    PROFILE_SCOPE(oneUTF16toUTF32);
    U32 count;
-   const U32 codePoint = decodeUtf16(units, count);
+   const U32 codePoint = decode(units, count);
    if (unitsRead)
       *unitsRead = count;
    return codePoint;
@@ -146,7 +133,7 @@ U32 convertUTF8toUTF16(const char* text, UTF16* out, U32 capacity)
    if (capacity == 0)
       return 0;
    U32 count = 0;
-   eachUtf8CodePoint(text, [&](U32 codePoint) {
+   eachCodePoint(text, [&](U32 codePoint) {
       out[count++] = UTF16(codePoint);
       return count < capacity;
    });
@@ -162,7 +149,7 @@ U32 convertUTF16toUTF8(const UTF16* units, char* out, U32 capacity)
       return 0;
    U32 count = 0;
    if (capacity > 3)
-      eachUtf16CodePoint(units, [&](U32 codePoint) {
+      eachCodePoint(units, [&](U32 codePoint) {
          count += encodeUtf8(codePoint, out + count);
          return count + 3 < capacity;
       });
@@ -177,10 +164,10 @@ UTF16* convertUTF8toUTF16_create(const char* text)
       return nullptr;
    // Counting first gives the exact size without a scratch copy.
    U32 units = 0;
-   eachUtf8CodePoint(text, [&](U32) { return ++units != 0; });
+   eachCodePoint(text, [&](U32) { return ++units != 0; });
    UTF16* result = new UTF16[units + 1];
    U32 at = 0;
-   eachUtf8CodePoint(text, [&](U32 codePoint) {
+   eachCodePoint(text, [&](U32 codePoint) {
       result[at++] = UTF16(codePoint);
       return true;
    });
@@ -194,13 +181,13 @@ char* convertUTF16toUTF8_create(const UTF16* units)
    if (!units)
       return nullptr;
    U32 bytes = 0;
-   eachUtf16CodePoint(units, [&](U32 codePoint) {
+   eachCodePoint(units, [&](U32 codePoint) {
       bytes += utf8Length(codePoint);
       return true;
    });
    char* result = new char[bytes + 1];
    U32 at = 0;
-   eachUtf16CodePoint(units, [&](U32 codePoint) {
+   eachCodePoint(units, [&](U32 codePoint) {
       at += encodeUtf8(codePoint, result + at);
       return true;
    });
