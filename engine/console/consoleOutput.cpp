@@ -85,6 +85,9 @@ void printMessage(ConsoleLogLevel level, ConsoleMessageType type, const char* fo
             const U32 lineLength = U32(stringLength(line));
             char* copy = static_cast<char*>(state.logText.allocate(lineLength + 1));
             copyMemory(copy, line, lineLength + 1);
+            // Doubling keeps appending to a long log cheap.
+            if (state.logBuffer.count() == state.logBuffer.capacity())
+               state.logBuffer.ensureCapacity(state.logBuffer.capacity() * 2 + 16);
             state.logBuffer.pushBack(ConsoleLogLine{level, type, copy});
          }
          if (!end)
