@@ -1,7 +1,8 @@
 // The table of replaceable math kernels: one process-wide pointer per kernel,
 // every caller goes through it. The pointers start out holding the portable
 // forms (constant-initialised), so code running before the first installation
-// never meets an empty slot; installMathExtensions swaps in processor forms.
+// never meets an empty slot; installMathKernels (mathKernelInstall.h) swaps in
+// the processor forms.
 #pragma once
 
 #include "math/matrix4.h"
@@ -63,12 +64,15 @@ extern void (*matrixTransformBox)(const Matrix4F& m, Point3F& min, Point3F& max)
 extern void (*matrixTransformPlane)(const Matrix4F& m, const Point3F& scale, const PlaneF& plane,
                                     PlaneF& out);
 
-// The installation steps of installMathExtensions, each filling its slots.
-void installPortableMathKernels();
-void installMulDivKernels();
-// No x86-64 processor runs 3DNow code, so its slot takes the portable multiply.
-void install3DNowMathKernels();
-void installSSEMathKernels();
+// Every slot of the table, for code that fills or lists them all.
+#define KORVAL_MATH_KERNELS(X)                                                               \
+   X(mulDivS) X(mulDivU) X(catmullRom) X(point2FNormalize) X(point2FNormalizeTo)             \
+   X(point2F64Normalize) X(point2F64NormalizeTo) X(point3FNormalize) X(point3FNormalizeTo)   \
+   X(point3FLerp) X(point3F64Normalize) X(point3F64Lerp) X(dotProducts) X(indexedDotProducts) \
+   X(quatToMatrix) X(eulerToMatrix) X(eulerPosToMatrix) X(matrixIdentity) X(matrixInverse)   \
+   X(matrixAffineInverse) X(matrixTranspose) X(matrixScale) X(matrixNormalize)               \
+   X(matrixDeterminant) X(matrixMultiply) X(matrixMultiplyPoint4) X(matrixTransformBox)      \
+   X(matrixTransformPlane)
 
 // The forms themselves, for tests and benchmarks that compare them.
 namespace PortableMath

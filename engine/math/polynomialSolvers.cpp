@@ -151,19 +151,17 @@ U32 solveQuartic(F32 a, F32 b, F32 c, F32 d, F32 e, F32* roots)
    }
    else
    {
+      // With the resolvent's largest root z, both 2z - p and z^2 - r are
+      // never negative, so a negative value there is rounding and counts as 0.
+      // (A smaller root can make them 0 exactly, and rounding then lost every
+      // root.) The linear terms of the two factors carry the sign of q.
       F32 resolvent[3];
-      solveCubic(1, -p / 2, -r, r * p / 2 - q * q / 8, resolvent);
-      const F32 z = resolvent[0];
-      F32 u = z * z - r;
-      F32 v = 2 * z - p;
-      if (isNearZeroF32(u))
-         u = 0;
-      if (isNearZeroF32(v))
-         v = 0;
-      if (u < 0 || v < 0)
-         return 0;
-      const F32 U = sqrtF32(u);
-      const F32 V = sqrtF32(v);
+      const U32 resolventCount = solveCubic(1, -p / 2, -r, r * p / 2 - q * q / 8, resolvent);
+      const F32 z = resolvent[resolventCount - 1];
+      const F32 u = z * z - r;
+      const F32 v = 2 * z - p;
+      const F32 U = (isNearZeroF32(u) || u < 0) ? 0 : sqrtF32(u);
+      const F32 V = (isNearZeroF32(v) || v < 0) ? 0 : (q < 0 ? -sqrtF32(v) : sqrtF32(v));
       count = solveQuadratic(1, V, z - U, roots);
       count += solveQuadratic(1, -V, z + U, roots + count);
    }
