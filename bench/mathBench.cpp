@@ -59,32 +59,28 @@ void BM_QuatToMatrix(benchmark::State& state)
 }
 BENCHMARK(BM_QuatToMatrix);
 
+template <typename T, bool (*Parse)(S32, const char* const*, T&), void (*Format)(const T&, char*, U32)>
+void textParseFormatBench(benchmark::State& state, const char* text)
+{
+   T value;
+   char buffer[256];
+   for (auto _ : state)
+   {
+      Parse(1, &text, value);
+      Format(value, buffer, sizeof(buffer));
+      benchmark::DoNotOptimize(buffer);
+   }
+}
+
 void BM_Point2FTextParseFormat(benchmark::State& state)
 {
-   const char* text[] = {"123.456 -78.25"};
-   Point2F value;
-   char buffer[256];
-   for (auto _ : state)
-   {
-      parsePoint2F(1, text, value);
-      formatPoint2F(value, buffer, sizeof(buffer));
-      benchmark::DoNotOptimize(buffer);
-   }
+   textParseFormatBench<Point2F, parsePoint2F, formatPoint2F>(state, "123.456 -78.25");
 }
-BENCHMARK(BM_Point2FTextParseFormat)->Iterations(1000000);
-
 void BM_RectITextParseFormat(benchmark::State& state)
 {
-   const char* text[] = {"12 -34 640 480"};
-   RectI value;
-   char buffer[256];
-   for (auto _ : state)
-   {
-      parseRectI(1, text, value);
-      formatRectI(value, buffer, sizeof(buffer));
-      benchmark::DoNotOptimize(buffer);
-   }
+   textParseFormatBench<RectI, parseRectI, formatRectI>(state, "12 -34 640 480");
 }
+BENCHMARK(BM_Point2FTextParseFormat)->Iterations(1000000);
 BENCHMARK(BM_RectITextParseFormat)->Iterations(1000000);
 
 } // namespace

@@ -21,6 +21,15 @@ namespace
          }
    }
 
+   // Undoes the substitution that removed the second-highest power.
+   U32 shiftAndSort(F32* roots, U32 count, F32 offset)
+   {
+      for (U32 i = 0; i < count; ++i)
+         roots[i] -= offset;
+      sortRoots(roots, count);
+      return count;
+   }
+
    void clearRoots(F32* roots, U32 slots)
    {
       for (U32 i = 0; i < slots; ++i)
@@ -116,10 +125,7 @@ U32 solveCubic(F32 a, F32 b, F32 c, F32 d, F32* roots)
       count = 1;
    }
 
-   for (U32 i = 0; i < count; ++i)
-      roots[i] -= offset;
-   sortRoots(roots, count);
-   return count;
+   return shiftAndSort(roots, count, offset);
 }
 
 U32 solveQuartic(F32 a, F32 b, F32 c, F32 d, F32 e, F32* roots)
@@ -166,10 +172,5 @@ U32 solveQuartic(F32 a, F32 b, F32 c, F32 d, F32 e, F32* roots)
       count += solveQuadratic(1, -V, z + U, roots + count);
    }
 
-   if (count == 0)
-      return 0;
-   for (U32 i = 0; i < count; ++i)
-      roots[i] -= offset;
-   sortRoots(roots, count);
-   return count;
+   return shiftAndSort(roots, count, offset);
 }
