@@ -6,6 +6,7 @@
 #include "math/mathKernels.h"
 #include "math/mathScalar.h"
 #include "math/mathTextForms.h"
+#include "support/commaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -186,4 +187,18 @@ TEST(MathTextForms, MatrixRotation)
 
    // No rotation reads back as the axis (1, 0, 0) and 0 degrees.
    EXPECT_EQ(format(formatMatrixRotation, Matrix4F()), "1 0 0 0");
+}
+
+TEST(MathTextForms, NumbersIgnoreTheLocale)
+{
+   ScopedCommaLocale comma;
+   if (!comma.active())
+      GTEST_SKIP() << "no locale with a decimal comma on this machine";
+   Point2F p;
+   EXPECT_TRUE(parsePoint2F(1, args({"1.5 -2.25"}).data(), p));
+   EXPECT_EQ(p, Point2F(1.5f, -2.25f));
+   EXPECT_EQ(format(formatPoint2F, p), "1.500 -2.250");
+   Box3F box;
+   EXPECT_TRUE(parseBox3F(1, args({"0.5 1 1.5 2 2.5 3"}).data(), box));
+   EXPECT_EQ(format(formatBox3F, box), "0.5 1 1.5 2 2.5 3");
 }
