@@ -1,4 +1,4 @@
-// Shared by the console tests: start-up, output capture and scratch folders.
+// Shared by the console tests: start-up and scratch folders.
 #include "consoleTestSupport.h"
 
 #include "core/stringTable.h"
@@ -12,8 +12,6 @@
 
 namespace
 {
-OutputCapture* gCapture = nullptr;
-
 class ConsoleEnvironment : public ::testing::Environment
 {
 public:
@@ -28,34 +26,6 @@ public:
 
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
 } // namespace
-
-OutputCapture::OutputCapture() : mOuter(gCapture)
-{
-   if (!mOuter)
-      Con::attachOutputListener(&OutputCapture::listen);
-   gCapture = this;
-}
-
-OutputCapture::~OutputCapture()
-{
-   gCapture = mOuter;
-   if (!mOuter)
-      Con::detachOutputListener(&OutputCapture::listen);
-}
-
-void OutputCapture::listen(ConsoleLogLevel level, const char* text)
-{
-   if (gCapture)
-      gCapture->mLines.push_back(CapturedLine{level, text});
-}
-
-std::vector<std::string> OutputCapture::texts() const
-{
-   std::vector<std::string> result;
-   for (const CapturedLine& line : mLines)
-      result.push_back(line.text);
-   return result;
-}
 
 ScratchFolder::ScratchFolder()
 {

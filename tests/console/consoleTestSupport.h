@@ -1,37 +1,12 @@
 // Shared by the console tests: the console started once for the whole binary,
-// a capture of everything printed, and a scratch folder to work in.
+// and a scratch folder to work in.
 #pragma once
 
 #include "console/console.h"
+#include "support/consoleCapture.h"
 
 #include <string>
 #include <vector>
-
-struct CapturedLine
-{
-   ConsoleLogLevel level;
-   std::string text;
-};
-
-// Collects every message printed while it lives, as listeners see it.
-class OutputCapture
-{
-public:
-   OutputCapture();
-   ~OutputCapture();
-   OutputCapture(const OutputCapture&) = delete;
-   OutputCapture& operator=(const OutputCapture&) = delete;
-
-   const std::vector<CapturedLine>& lines() const { return mLines; }
-   // The texts only, in order.
-   std::vector<std::string> texts() const;
-   void clear() { mLines.clear(); }
-
-private:
-   static void listen(ConsoleLogLevel level, const char* text);
-   std::vector<CapturedLine> mLines;
-   OutputCapture* mOuter;
-};
 
 // A fresh folder that becomes the working directory while it lives.
 class ScratchFolder

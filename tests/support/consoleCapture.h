@@ -1,0 +1,36 @@
+// Captures what the console prints, as its output listeners see it, for any
+// test binary.
+#pragma once
+
+#include "console/console.h"
+
+#include <string>
+#include <vector>
+
+struct CapturedLine
+{
+   ConsoleLogLevel level;
+   std::string text;
+};
+
+// Collects every message printed while it lives; captures may nest (the
+// innermost one collects).
+class OutputCapture
+{
+public:
+   OutputCapture();
+   ~OutputCapture();
+   OutputCapture(const OutputCapture&) = delete;
+   OutputCapture& operator=(const OutputCapture&) = delete;
+
+   const std::vector<CapturedLine>& lines() const { return mLines; }
+   // The texts only, in order.
+   std::vector<std::string> texts() const;
+   void clear() { mLines.clear(); }
+
+private:
+   static void listen(ConsoleLogLevel level, const char* text);
+   std::vector<CapturedLine> mLines;
+   OutputCapture* mOuter;
+};
+
