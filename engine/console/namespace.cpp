@@ -504,20 +504,14 @@ bool chainNamespaces(Namespace* parent, Namespace* child)
 
 bool chainNamespacesByName(const char* parentName, const char* childName)
 {
-   Namespace* parent = findNamespace(parentName);
-   Namespace* child = findNamespace(childName);
-   if (!parent || !child)
-      return false;
-   return child->classLinkTo(parent);
+   return chainNamespaces(findNamespace(parentName), findNamespace(childName));
 }
 
 bool unchainNamespacesByName(const char* parentName, const char* childName)
 {
    Namespace* parent = findNamespace(parentName);
    Namespace* child = findNamespace(childName);
-   if (!parent || !child)
-      return false;
-   return child->unlinkClass(parent);
+   return parent && child && child->unlinkClass(parent);
 }
 
 bool functionExists(const char* name)
