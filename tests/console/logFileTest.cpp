@@ -3,20 +3,52 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-const char* const headerPattern = "//-------------------------- ([1-9]|1[0-2])/([1-9]|[12][0-9]|3[01])/[0-9]{4} -- "
-                                  "[0-2][0-9]:[0-5][0-9]:[0-5][0-9] -----\r\n";
+// True when text starts with a dated header line of a plausible date and
+// time, written exactly as the log writes it; its length goes to length.
+bool startsWithHeader(const std::string& text, size_t& length)
+{
+   int month = 0, day = 0, year = 0, hour = -1, minute = -1, second = -1;
+   if (std::sscanf(text.c_str(), "//-------------------------- %d/%d/%d -- %d:%d:%d", &month, &day, &year, &hour,
+                   &minute, &second) != 6)
+      return false;
+   if (month < 1 || month > 12 || day < 1 || day > 31 || year < 2000 || hour < 0 || hour > 23 || minute < 0 ||
+       minute > 59 || second < 0 || second > 60)
+      return false;
+   char header[128];
+   std::snprintf(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n", month,
+                 day, year, hour, minute, second);
+   length = std::strlen(header);
+   return text.compare(0, length, header) == 0;
+}
 
 // The file with every dated header replaced by "H\n", so whole files compare.
 std::string withHeadersMarked(const std::string& content)
 {
-   return std::regex_replace(content, std::regex(headerPattern), "H\n");
+   std::string result;
+   size_t at = 0;
+   while (at < content.size())
+   {
+      size_t length = 0;
+      if (startsWithHeader(content.substr(at), length))
+      {
+         result += "H\n";
+         at += length;
+         continue;
+      }
+      const size_t end = content.find('\n', at);
+      const size_t next = end == std::string::npos ? content.size() : end + 1;
+      result += content.substr(at, next - at);
+      at = next;
+   }
+   return result;
 }
 
 // One step of a scenario: a mode change, a print, or a console restart.
@@ -89,7 +121,9 @@ TEST(ConsoleLogFile, HeaderHasTheDateAndTime)
    Con::printNormal("line");
    Con::setLogMode(0);
    const std::string content = folder.read("console.log");
-   EXPECT_TRUE(std::regex_match(content, std::regex(std::string(headerPattern) + "line\r\n"))) << content;
+   size_t length = 0;
+   ASSERT_TRUE(startsWithHeader(content, length)) << content;
+   EXPECT_EQ("line\r\n", content.substr(length));
 }
 
 TEST(ConsoleLogFile, BufferedLinesFollowTheNextHeaderInMode6)
