@@ -127,7 +127,7 @@ public:
    const char* findInvariantViolation();
 
 private:
-   bool roundRequest(size_t size, U32& rounded);
+   static bool roundRequest(size_t size, U32& rounded);
    FreeSizeNode* findBestFit(U32 size);
    MemoryPool* takePool(U32 dataSize, U32 kind);
    MemoryBlockHeader* takeNewPool(U32 size);
@@ -172,7 +172,7 @@ private:
    // spares the tree search for the sizes asked for most.
    static constexpr U32 IndexedSizeLimit = 4096;
    FreeSizeNode* mSmallSizeNodes[IndexedSizeLimit / Granularity + 1];
-   // Re-entrant, because reallocation allocates and releases while it holds
-   // it and so may an exhaustion handler's caller.
+   // Held for every operation. Re-entrant, so that work done while it is
+   // held (a profiler zone made on first use) may itself allocate.
    Mutex mMutex;
 };
