@@ -12,13 +12,8 @@ const U8 colorCodeBytes[10] = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14};
 
 S32 hexDigitValue(char c)
 {
-   if (c >= '0' && c <= '9')
-      return c - '0';
-   if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-   if (c >= 'A' && c <= 'F')
-      return c - 'A' + 10;
-   return -1;
+   const S32 value = charDigitValue(c);
+   return value < 16 ? value : -1;
 }
 } // namespace
 

@@ -231,6 +231,13 @@ TEST(ScriptScanner, WordsCarryTheirLine)
    EXPECT_EQ(value.integer, 4);
 }
 
+TEST(ScriptScanner, TokensLongerThanItsBuffer)
+{
+   const std::string body(100000, 'q');
+   const std::string text = "a = \"" + body + "\"; ///" + body + "\n$" + body;
+   EXPECT_EQ(scanAll(text.c_str()), "id:a = str:\"" + body + "\" ; doc:\"" + body + "\\n\" var:$" + body);
+}
+
 TEST(ScriptScanner, StopsAtTheFirstZeroByte)
 {
    const char text[] = "a b\0c";
