@@ -2,7 +2,7 @@
 // them, the lines its nodes carry, partial parses and nesting depth.
 #include "console/parser.h"
 #include "console/scanner.h"
-#include "console/scriptErrorOutput.h"
+#include "printedLines.h"
 #include "scriptTree.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +12,6 @@
 
 namespace
 {
-std::vector<std::string> sPrinted;
-
-void recordLine(S32 level, ConsoleMessageType type, const char* text)
-{
-   sPrinted.push_back(std::to_string(level) + "/" + std::to_string(S32(type)) + " " + text);
-}
-
-// Captures what the syntax-error reports print while it lives.
-struct PrintedLines
-{
-   PrintedLines()
-   {
-      sPrinted.clear();
-      ScriptErrorOutput::setListener(recordLine);
-   }
-   ~PrintedLines() { ScriptErrorOutput::setListener(nullptr); }
-   const std::vector<std::string>& lines() const { return sPrinted; }
-};
-
 struct TreeCase
 {
    const char* text;

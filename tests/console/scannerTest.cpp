@@ -3,6 +3,7 @@
 #include "console/grammar.h"
 #include "console/scanner.h"
 #include "console/scriptEscapes.h"
+#include "scriptTree.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,6 @@ const NamedToken namedTokens[] = {
    {TOKEN_OP_CHILD, "->"},         {TOKEN_OP_DESCENDANT, "-->"}, {TOKEN_ILLEGAL, "illegal"},
 };
 
-// Names are interned without letter case, so whichever spelling came first is
-// the entry's; they are compared in lower case.
-std::string lower(const char* name)
-{
-   std::string text = name;
-   for (char& c : text)
-      if (c >= 'A' && c <= 'Z')
-         c = char(c - 'A' + 'a');
-   return text;
-}
-
 bool isKeyword(S32 token) { return token >= TOKEN_BREAK && token <= TOKEN_WHILE; }
 
 std::string describe(S32 token, const ScriptTokenValue& value)
@@ -54,8 +44,8 @@ std::string describe(S32 token, const ScriptTokenValue& value)
    char text[64];
    switch (token)
    {
-   case TOKEN_IDENT: return "id:" + lower(value.name);
-   case TOKEN_VAR: return "var:" + lower(value.name);
+   case TOKEN_IDENT: return "id:" + lowerCase(value.name);
+   case TOKEN_VAR: return "var:" + lowerCase(value.name);
    case TOKEN_INT_CONST: return "int:" + std::to_string(value.integer);
    case TOKEN_FLOAT_CONST:
       std::snprintf(text, sizeof(text), "float:%.9g", value.real);
@@ -79,14 +69,19 @@ std::string describe(S32 token, const ScriptTokenValue& value)
    return "token " + std::to_string(token);
 }
 
-// Every token of text until the end, described and separated by blanks.
-std::string scanAll(const char* text, bool withLines = false)
+void beginScan(const char* text)
 {
    if (!StringTable::isStarted())
       StringTable::startUp();
    consoleAllocReset();
    Scanner::setSource(text, nullptr);
    Scanner::restart();
+}
+
+// Every token of text until the end, described and separated by blanks.
+std::string scanAll(const char* text, bool withLines = false)
+{
+   beginScan(text);
    std::string tokens;
    for (;;)
    {
@@ -187,11 +182,7 @@ TEST(ScriptScanner, TokensAndValues)
 
 TEST(ScriptScanner, NamesAreInternedWithoutLetterCase)
 {
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   consoleAllocReset();
-   Scanner::setSource("Foo FOO $Var $vAR", nullptr);
-   Scanner::restart();
+   beginScan("Foo FOO $Var $vAR");
    ScriptTokenValue values[4];
    for (ScriptTokenValue& value : values)
       Scanner::nextToken(value);
@@ -220,10 +211,7 @@ TEST(ScriptScanner, CountsLines)
 
 TEST(ScriptScanner, WordsCarryTheirLine)
 {
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   Scanner::setSource("\n\nif\n   while", nullptr);
-   Scanner::restart();
+   beginScan("\n\nif\n   while");
    ScriptTokenValue value = {};
    ASSERT_EQ(Scanner::nextToken(value), TOKEN_IF);
    EXPECT_EQ(value.integer, 3);
@@ -246,11 +234,7 @@ TEST(ScriptScanner, StopsAtTheFirstZeroByte)
 
 TEST(ScriptScanner, ReadPositionIsTheStartOfTheNextLine)
 {
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   const char* text = "a b\nc\n";
-   Scanner::setSource(text, nullptr);
-   Scanner::restart();
+   beginScan("a b\nc\n");
    ScriptTokenValue value = {};
    Scanner::nextToken(value);
    EXPECT_EQ(Scanner::readPosition(), 4u);

@@ -7,19 +7,10 @@
 #include "console/scanner.h"
 #include "console/scriptEscapes.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace
 {
-std::string lower(const char* name)
-{
-   std::string text = name ? name : "";
-   for (char& c : text)
-      c = char(std::tolower(static_cast<unsigned char>(c)));
-   return text;
-}
-
 std::string operatorText(S32 op)
 {
    switch (op)
@@ -56,7 +47,7 @@ std::string printOptional(const StmtNode* node) { return node ? printNode(node) 
 
 std::string printVariable(StringEntry name, const ExprNode* index)
 {
-   std::string text = lower(name);
+   std::string text = lowerCase(name);
    if (index)
       text += "[" + printNode(index) + "]";
    return text;
@@ -96,7 +87,7 @@ std::string printObject(const ObjectDeclNode* node)
    std::string name = printNode(node->objectName);
    if (node->isInternalName)
       name = "[" + name + "]";
-   std::string text = "(" + keyword + " " + printNode(node->className) + " " + name + " :" + lower(node->parentName);
+   std::string text = "(" + keyword + " " + printNode(node->className) + " " + name + " :" + lowerCase(node->parentName);
    text += " (" + printStatements(node->args) + ")";
    text += " " + printBlock(node->fields) + " " + printBlock(node->children) + ")";
    return text;
@@ -117,7 +108,7 @@ std::string printNode(const StmtNode* node)
       return n->documentation ? "(doc " + literal + ")" : literal;
    }
    if (auto n = dynamic_cast<const ConstantNode*>(node))
-      return lower(n->value);
+      return lowerCase(n->value);
    if (auto n = dynamic_cast<const VarNode*>(node))
       return printVariable(n->name, n->index);
    if (auto n = dynamic_cast<const FloatUnaryExprNode*>(node))
@@ -156,7 +147,7 @@ std::string printNode(const StmtNode* node)
    if (auto n = dynamic_cast<const FuncCallExprNode*>(node))
    {
       const char* kind = n->callKind == CallKind::Method ? "method" : n->callKind == CallKind::Parent ? "parent" : "call";
-      std::string name = n->nameSpace ? lower(n->nameSpace) + "::" + lower(n->name) : lower(n->name);
+      std::string name = n->nameSpace ? lowerCase(n->nameSpace) + "::" + lowerCase(n->name) : lowerCase(n->name);
       return std::string("(") + kind + " " + name + printArguments(n->args) + ")";
    }
    if (auto n = dynamic_cast<const ObjectDeclNode*>(node))
@@ -183,16 +174,25 @@ std::string printNode(const StmtNode* node)
       return "(continue)";
    if (auto n = dynamic_cast<const FunctionDeclStmtNode*>(node))
    {
-      std::string name = lower(n->name);
+      std::string name = lowerCase(n->name);
       if (n->nameSpace)
-         name = lower(n->nameSpace) + "::" + name;
+         name = lowerCase(n->nameSpace) + "::" + name;
       if (n->package)
-         name = lower(n->package) + "/" + name;
+         name = lowerCase(n->package) + "/" + name;
       return "(function " + name + " (" + printStatements(n->parameters) + ") " + printBlock(n->body) + ")";
    }
    return "(unknown)";
 }
 } // namespace
+
+std::string lowerCase(const char* name)
+{
+   std::string text = name ? name : "";
+   for (char& c : text)
+      if (c >= 'A' && c <= 'Z')
+         c = char(c - 'A' + 'a');
+   return text;
+}
 
 S32 parseScript(const char* text, const char* fileName)
 {

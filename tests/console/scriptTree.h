@@ -10,6 +10,10 @@
 // and parses text; returns the parser's result (0, 1 or 2).
 S32 parseScript(const char* text, const char* fileName = nullptr);
 
+// Names are interned without letter case, so the spelling met first is the
+// entry's; tests compare them in lower case.
+std::string lowerCase(const char* name);
+
 // The statements of a list, separated by blanks. Names are printed in lower
 // case (they are interned without it); texts as escaped literals.
 std::string printStatements(const StmtNode* list);

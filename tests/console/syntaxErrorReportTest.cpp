@@ -2,6 +2,7 @@
 // globals $ScriptError and $ScriptErrorHash.
 #include "console/scanner.h"
 #include "console/scriptErrorOutput.h"
+#include "printedLines.h"
 #include "scriptTree.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,12 @@
 
 namespace
 {
-std::vector<std::string> sPrinted;
-
-void recordLine(S32 level, ConsoleMessageType type, const char* text)
-{
-   sPrinted.push_back(std::to_string(level) + "/" + std::to_string(S32(type)) + " " + text);
-}
-
 class SyntaxErrorReport : public ::testing::Test
 {
 protected:
-   void SetUp() override
-   {
-      sPrinted.clear();
-      ScriptErrorOutput::setListener(recordLine);
-      ScriptErrorOutput::clearScriptError();
-   }
-   void TearDown() override { ScriptErrorOutput::setListener(nullptr); }
+   void SetUp() override { ScriptErrorOutput::clearScriptError(); }
+
+   PrintedLines printed;
 };
 
 TEST_F(SyntaxErrorReport, NamedFile)
@@ -46,7 +36,7 @@ TEST_F(SyntaxErrorReport, NamedFile)
       "2/2 cho(\"a\");\n%x = ;\n##e##cho(\"b\");\n",
       "1/2 >>> Error report complete.\n",
    };
-   EXPECT_EQ(sPrinted, expected);
+   EXPECT_EQ(printed.lines(), expected);
    EXPECT_STREQ(ScriptErrorOutput::scriptError(), "bad.cs Line: 2 - Syntax error.");
    const S32 hash = std::stoi(ScriptErrorOutput::scriptErrorHash());
    if (firstReport)
@@ -63,7 +53,7 @@ TEST_F(SyntaxErrorReport, WithoutFileNameOnlyTheMessage)
 {
    EXPECT_EQ(parseScript("%x = ;"), 1);
    const std::string hashBefore = ScriptErrorOutput::scriptErrorHash();
-   EXPECT_EQ(sPrinted, std::vector<std::string>{"2/2 parse error"});
+   EXPECT_EQ(printed.lines(), std::vector<std::string>{"2/2 parse error"});
    EXPECT_STREQ(ScriptErrorOutput::scriptError(), "");
    EXPECT_EQ(ScriptErrorOutput::scriptErrorHash(), hashBefore);
 }
@@ -74,14 +64,14 @@ TEST_F(SyntaxErrorReport, UnfinishedBlockComment)
    // but the error is reported and flagged.
    EXPECT_EQ(parseScript("f();\n/* never\nclosed", "comment.cs"), 0);
    EXPECT_TRUE(Scanner::hadSyntaxError());
-   ASSERT_EQ(sPrinted.size(), 5u);
-   EXPECT_EQ(sPrinted[0], "2/2 comment.cs Line: 3 - unexpected end of file found in comment");
+   ASSERT_EQ(printed.lines().size(), 5u);
+   EXPECT_EQ(printed.lines()[0], "2/2 comment.cs Line: 3 - unexpected end of file found in comment");
    // Nothing stands at the end of the text to be marked.
-   EXPECT_EQ(sPrinted[3], "2/2 ();\n/* never\nclosed##");
+   EXPECT_EQ(printed.lines()[3], "2/2 ();\n/* never\nclosed##");
 
-   sPrinted.clear();
+   printed.clear();
    EXPECT_EQ(parseScript("f( /* open"), 1);
-   EXPECT_EQ(sPrinted, (std::vector<std::string>{"2/2 unexpected end of file found in comment", "2/2 parse error"}));
+   EXPECT_EQ(printed.lines(), (std::vector<std::string>{"2/2 unexpected end of file found in comment", "2/2 parse error"}));
 }
 
 TEST_F(SyntaxErrorReport, ScriptErrorKeepsEveryLine)
