@@ -28,11 +28,12 @@ struct OutputState
    ConsoleFile logFile;
 };
 
-// Made on first use: prints may come from any static initialiser.
+// Made on first use and never destroyed: prints may come from any static
+// initialiser or destructor.
 OutputState& output()
 {
-   static OutputState state;
-   return state;
+   static OutputState* state = new OutputState;
+   return *state;
 }
 
 void writeLogHeader(ConsoleFile& file)
