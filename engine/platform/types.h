@@ -15,6 +15,9 @@ typedef uint64_t U64;
 typedef float F32;
 typedef double F64;
 
+// One UTF-16 code unit (wchar_t is 32 bits wide on Linux, so it never stands in).
+typedef char16_t UTF16;
+
 static_assert(sizeof(F32) == 4 && sizeof(F64) == 8, "IEEE floats expected");
 
 // Number of elements of a C array.

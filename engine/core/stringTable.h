@@ -1,0 +1,71 @@
+// The interned-string table: one shared copy of every identifier, field,
+// class, namespace, variable and path part, so the engine compares names by
+// pointer. Names are interned without letter case; paths keep their spelling
+// (intern them case-sensitively).
+#pragma once
+
+#include "core/dataChunker.h"
+#include "platform/types.h"
+
+// The table's copy of a text; two entries are equal exactly when the pointers are.
+typedef const char* StringEntry;
+
+// One table of interned texts. The engine uses the global one behind
+// StringTable; separate tables exist for tests and tools.
+class InternTable
+{
+public:
+   static const U32 initialBucketCount = 29;
+
+   InternTable();
+   ~InternTable();
+   InternTable(const InternTable&) = delete;
+   InternTable& operator=(const InternTable&) = delete;
+
+   // The shared copy of text, added when absent. Without caseSensitive any
+   // entry equal when ASCII letter case is ignored answers (the oldest first).
+   StringEntry intern(const char* text, bool caseSensitive = false);
+   // The same for the first length characters of text (fewer when it ends sooner).
+   StringEntry internN(const char* text, size_t length, bool caseSensitive = false);
+   // The existing entry equal to text, or null; never adds one.
+   StringEntry find(const char* text, bool caseSensitive = false) const;
+   StringEntry findN(const char* text, size_t length, bool caseSensitive = false) const;
+
+   U32 bucketCount() const { return mBucketCount; }
+   U32 entryCount() const { return mEntryCount; }
+
+private:
+   struct Node
+   {
+      const char* text;
+      Node* next;
+   };
+
+   Node* findNode(const char* text, size_t length, U32 hash, bool caseSensitive) const;
+   StringEntry add(const char* text, size_t length, U32 hash);
+   void rehash(U32 newBucketCount);
+
+   Node** mBuckets;
+   U32 mBucketCount;
+   U32 mEntryCount;
+   DataChunker mChunker;
+};
+
+// The global table, alive from startUp (early in library start-up) to closeDown.
+class StringTable
+{
+public:
+   static void startUp();
+   static void closeDown();
+   static bool isStarted();
+
+   static StringEntry intern(const char* text, bool caseSensitive = false);
+   static StringEntry internN(const char* text, size_t length, bool caseSensitive = false);
+   static StringEntry find(const char* text, bool caseSensitive = false);
+   static StringEntry findN(const char* text, size_t length, bool caseSensitive = false);
+
+   // The table's hash: ASCII letter case folded, so case variants share a bucket.
+   static U32 computeHash(const char* text);
+   // The same over at most length characters.
+   static U32 computeHashN(const char* text, size_t length);
+};
