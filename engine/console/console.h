@@ -25,6 +25,9 @@ void printErrorOfType(ConsoleMessageType type, const char* format, ...) KORVAL_P
 // The script variable name ("$" in front or not) read as a bool, or defaultValue when unset.
 bool readBoolVariable(const char* name, bool defaultValue);
 
+// The text of a script variable ("$" in front or not), or "" when unset.
+const char* readVariable(const char* name);
+
 // Writes out whatever the log file still holds; called before the process ends abruptly.
 void flushLog();
 } // namespace Con

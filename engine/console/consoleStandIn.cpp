@@ -37,5 +37,7 @@ void printErrorOfType(ConsoleMessageType, const char* format, ...) { KORVAL_CON_
 
 bool readBoolVariable(const char*, bool defaultValue) { return defaultValue; }
 
+const char* readVariable(const char*) { return ""; }
+
 void flushLog() { std::fflush(stderr); }
 } // namespace Con
