@@ -1,10 +1,57 @@
-// Interim heap entry points; the memory manager replaces this file.
+// The process-wide memory manager behind global new and delete and
+// reallocateMemory, the heap entry points, and the out-of-memory exit.
+// Built with KORVAL_SYSTEM_ALLOCATOR the run-time library's heap serves
+// everything instead, for sanitizer and valgrind runs.
 #include "platform/platformMemory.h"
 
-#include <cstdlib>
+#include "console/console.h"
+#include "platform/memoryManager.h"
+#include "platform/platform.h"
 
-void* systemAlloc(size_t size) { return std::malloc(size); }
-void systemFree(void* pointer) { std::free(pointer); }
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+// Runs with the manager's lock held and every pool intact. It frees nothing,
+// so no other thread loses memory it is using, and it shows the message box
+// in its unattended form with a plain write, since a real box would need the
+// memory that just ran out. Con::flushLog must not allocate either; if it
+// does and that fails too, the second pass ends the process at once.
+[[noreturn]] void outOfMemory()
+{
+   static std::atomic<bool> exiting(false);
+   if (exiting.exchange(true))
+      _exit(255);
+   static const char message[] = "Korval Memory Error\nError allocating memory. Shutting down.\n";
+   ssize_t written = write(STDERR_FILENO, message, sizeof(message) - 1);
+   (void)written;
+   Con::flushLog();
+   Platform::terminateProcess(255);
+}
+} // namespace
+
+void* systemAlloc(size_t size)
+{
+   return std::malloc(size);
+}
+
+void systemFree(void* pointer)
+{
+   std::free(pointer);
+}
+
+#if KORVAL_SYSTEM_ALLOCATOR
+
+MemoryManager* getEngineMemoryManager()
+{
+   return nullptr;
+}
+
+void setPoolHeapHook(PoolHeapAllocate)
+{
+}
 
 void* reallocateMemory(void* pointer, size_t newSize, const char*, U32)
 {
@@ -13,5 +60,129 @@ void* reallocateMemory(void* pointer, size_t newSize, const char*, U32)
       std::free(pointer);
       return nullptr;
    }
-   return std::realloc(pointer, newSize);
+   void* resized = std::realloc(pointer, newSize);
+   if (!resized)
+      outOfMemory();
+   return resized;
+}
+
+void* operator new(size_t size, const char*, U32)
+{
+   return ::operator new(size);
+}
+
+void* operator new[](size_t size, const char*, U32)
+{
+   return ::operator new[](size);
+}
+
+#else
+
+namespace
+{
+std::atomic<PoolHeapAllocate> gPoolHeapHook(nullptr);
+
+void* takePool(size_t size)
+{
+   PoolHeapAllocate hook = gPoolHeapHook.load(std::memory_order_relaxed);
+   return hook ? hook(size) : systemAlloc(size);
+}
+
+alignas(MemoryManager) unsigned char gManagerStorage[sizeof(MemoryManager)];
+
+// Made by the first allocation, which may come from any static initialiser,
+// and never destroyed, so static destructors can still free.
+MemoryManager& engineManager()
+{
+   static MemoryManager* manager = new (gManagerStorage) MemoryManager(takePool, systemFree, outOfMemory);
+   return *manager;
+}
+} // namespace
+
+MemoryManager* getEngineMemoryManager()
+{
+   return &engineManager();
+}
+
+void setPoolHeapHook(PoolHeapAllocate allocate)
+{
+   gPoolHeapHook.store(allocate);
+}
+
+void* reallocateMemory(void* pointer, size_t newSize, const char*, U32)
+{
+   return engineManager().reallocate(pointer, newSize);
+}
+
+// Requests the manager cannot meet never return: outOfMemory ends the process.
+void* operator new(size_t size)
+{
+   return engineManager().allocate(size, false);
+}
+
+void* operator new[](size_t size)
+{
+   return engineManager().allocate(size, true);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+   return engineManager().allocate(size, false);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+   return engineManager().allocate(size, true);
+}
+
+void* operator new(size_t size, const char*, U32)
+{
+   return engineManager().allocate(size, false);
+}
+
+void* operator new[](size_t size, const char*, U32)
+{
+   return engineManager().allocate(size, true);
+}
+
+void operator delete(void* pointer) noexcept
+{
+   engineManager().release(pointer);
+}
+
+void operator delete[](void* pointer) noexcept
+{
+   engineManager().release(pointer);
+}
+
+void operator delete(void* pointer, size_t) noexcept
+{
+   engineManager().release(pointer);
+}
+
+void operator delete[](void* pointer, size_t) noexcept
+{
+   engineManager().release(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+   engineManager().release(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+   engineManager().release(pointer);
+}
+
+#endif
+
+void operator delete(void* pointer, const char*, U32) noexcept
+{
+   ::operator delete(pointer);
+}
+
+void operator delete[](void* pointer, const char*, U32) noexcept
+{
+   ::operator delete[](pointer);
 }

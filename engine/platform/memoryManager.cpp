@@ -1,0 +1,752 @@
+// MemoryManager: carving blocks out of pools, best-fit search and upkeep of
+// the free-size red-black tree, merging of neighbours, and the walks that
+// gather statistics and check the invariants.
+#include "platform/memoryManager.h"
+
+#include "platform/profiler.h"
+#include "platform/threads/mutexGuard.h"
+
+#include <cstring>
+
+namespace
+{
+const U32 Red = 0;
+const U32 Black = 1;
+
+enum PoolKind : U32
+{
+   BlockPool = 1,
+   NodePool = 2,
+};
+
+// Set on free blocks while the invariant walk has found them in the tree.
+const U32 VisitedMark = 0x10;
+
+// A free block keeps its neighbours of the same size in its own data area.
+struct FreeLinks
+{
+   MemoryBlockHeader* next;
+   MemoryBlockHeader* prev;
+};
+
+inline FreeLinks* freeLinks(MemoryBlockHeader* block)
+{
+   return reinterpret_cast<FreeLinks*>(block + 1);
+}
+
+inline U8* dataOf(MemoryBlockHeader* block)
+{
+   return reinterpret_cast<U8*>(block + 1);
+}
+
+inline MemoryBlockHeader* headerOf(const void* pointer)
+{
+   return const_cast<MemoryBlockHeader*>(static_cast<const MemoryBlockHeader*>(pointer) - 1);
+}
+} // namespace
+
+static_assert(sizeof(MemoryBlockHeader) == MemoryManager::BlockHeaderSize, "block header layout");
+static_assert(sizeof(MemoryPool) == MemoryManager::PoolHeaderSize, "pool header layout");
+static_assert(sizeof(FreeLinks) <= MemoryManager::Granularity, "free links must fit the smallest block");
+
+MemoryManager::MemoryManager(HeapAllocate heapAllocate, HeapRelease heapRelease, ExhaustionHandler onExhausted)
+   : mHeapAllocate(heapAllocate),
+     mHeapRelease(heapRelease),
+     mOnExhausted(onExhausted),
+     mPools(nullptr),
+     mSpareNodes(nullptr),
+     mRoot(&mNil)
+{
+   mNil.size = 0;
+   mNil.colour = Black;
+   mNil.parent = mNil.left = mNil.right = &mNil;
+   mNil.first = mNil.last = nullptr;
+}
+
+MemoryManager::~MemoryManager()
+{
+   while (mPools)
+   {
+      MemoryPool* next = mPools->next;
+      mHeapRelease(mPools);
+      mPools = next;
+   }
+}
+
+U32 MemoryManager::getBlockSize(const void* pointer)
+{
+   return headerOf(pointer)->size;
+}
+
+U32 MemoryManager::getBlockFlags(const void* pointer)
+{
+   return headerOf(pointer)->flags;
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+bool MemoryManager::roundRequest(size_t size, U32& rounded)
+{
+   // Checked before rounding, so a size near the top of size_t cannot wrap
+   // round to a small block.
+   if (size > LargestBlockSize)
+      return false;
+   rounded = size == 0 ? Granularity : U32((size + Granularity - 1) & ~size_t(Granularity - 1));
+   return true;
+}
+
+void* MemoryManager::allocate(size_t size, bool array)
+{
+   MutexGuard guard(mMutex);
+   PROFILE_SCOPE(MemoryAlloc);
+   U32 rounded;
+   if (!roundRequest(size, rounded))
+   {
+      mOnExhausted();
+      return nullptr;
+   }
+   return allocateLocked(rounded, array ? BlockInUse | BlockArray : BlockInUse);
+}
+
+void MemoryManager::release(void* pointer)
+{
+   if (!pointer)
+      return;
+   MutexGuard guard(mMutex);
+   PROFILE_SCOPE(MemoryFree);
+   releaseLocked(headerOf(pointer));
+}
+
+void* MemoryManager::reallocate(void* pointer, size_t newSize)
+{
+   if (newSize == 0)
+   {
+      release(pointer);
+      return nullptr;
+   }
+   if (!pointer)
+      return allocate(newSize, false);
+
+   MutexGuard guard(mMutex);
+   U32 rounded;
+   if (!roundRequest(newSize, rounded))
+   {
+      mOnExhausted();
+      return nullptr;
+   }
+   MemoryBlockHeader* block = headerOf(pointer);
+   if (rounded == block->size)
+      return pointer;
+
+   PROFILE_SCOPE(MemoryRealloc);
+   MemoryBlockHeader* next = block->next;
+   if (next && next->flags == BlockFree && U64(block->size) + next->size + BlockHeaderSize >= rounded)
+   {
+      absorbNext(block);
+      splitBlock(block, rounded);
+      return pointer;
+   }
+   if (rounded < block->size)
+   {
+      splitBlock(block, rounded);
+      return pointer;
+   }
+
+   void* moved = allocateLocked(rounded, BlockInUse | BlockMoved);
+   if (!moved)
+      return nullptr;
+   std::memcpy(moved, pointer, block->size);
+   releaseLocked(block);
+   return moved;
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+void* MemoryManager::allocateLocked(U32 size, U32 flags)
+{
+   MemoryBlockHeader* block = takeBestFit(size);
+   if (!block)
+   {
+      block = takeNewPool(size);
+      if (!block)
+         return nullptr;
+   }
+   splitBlock(block, size);
+   block->flags = flags;
+   return dataOf(block);
+}
+
+void MemoryManager::releaseLocked(MemoryBlockHeader* block)
+{
+   block->flags = BlockFree;
+   if (block->next && block->next->flags == BlockFree)
+      absorbNext(block);
+   MemoryBlockHeader* prev = block->prev;
+   if (prev && prev->flags == BlockFree)
+   {
+      removeFreeBlock(prev);
+      mergeWithNext(prev);
+      block = prev;
+   }
+   // Only when no tree node can be had and the exhaustion handler returned:
+   // the block stays out of reach rather than untracked.
+   if (!insertFreeBlock(block))
+      block->flags = BlockInUse;
+}
+
+MemoryBlockHeader* MemoryManager::takeBestFit(U32 size)
+{
+   FreeSizeNode* best = nullptr;
+   FreeSizeNode* node = mRoot;
+   while (node != &mNil)
+   {
+      if (node->size == size)
+      {
+         best = node;
+         break;
+      }
+      if (node->size > size)
+      {
+         best = node;
+         node = node->left;
+      }
+      else
+         node = node->right;
+   }
+   if (!best)
+      return nullptr;
+   MemoryBlockHeader* block = best->first;
+   removeFreeBlock(block);
+   return block;
+}
+
+MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
+{
+   U32 dataSize = size + BlockHeaderSize;
+   if (dataSize < MinimumPoolDataSize)
+      dataSize = MinimumPoolDataSize;
+   U32 totalSize = dataSize + PoolHeaderSize;
+   MemoryPool* pool = static_cast<MemoryPool*>(mHeapAllocate(totalSize));
+   if (!pool)
+   {
+      mOnExhausted();
+      return nullptr;
+   }
+   pool->totalSize = totalSize;
+   pool->kind = BlockPool;
+   pool->next = mPools;
+   pool->data = reinterpret_cast<U8*>(pool + 1);
+   mPools = pool;
+
+   MemoryBlockHeader* block = reinterpret_cast<MemoryBlockHeader*>(pool->data);
+   block->next = nullptr;
+   block->prev = nullptr;
+   block->size = dataSize - BlockHeaderSize;
+   block->flags = BlockFree;
+   block->node = nullptr;
+   pool->firstBlock = block;
+   return block;
+}
+
+void MemoryManager::splitBlock(MemoryBlockHeader* block, U32 size)
+{
+   if (block->size < size + SmallestSplit)
+      return;
+   MemoryBlockHeader* rest = reinterpret_cast<MemoryBlockHeader*>(dataOf(block) + size);
+   rest->size = block->size - size - BlockHeaderSize;
+   rest->flags = BlockFree;
+   rest->prev = block;
+   rest->next = block->next;
+   if (block->next)
+      block->next->prev = rest;
+   block->next = rest;
+   block->size = size;
+   // Without a node for the rest the block simply keeps it.
+   if (!insertFreeBlock(rest))
+      mergeWithNext(block);
+}
+
+void MemoryManager::mergeWithNext(MemoryBlockHeader* block)
+{
+   MemoryBlockHeader* next = block->next;
+   block->size += next->size + BlockHeaderSize;
+   block->next = next->next;
+   if (next->next)
+      next->next->prev = block;
+}
+
+void MemoryManager::absorbNext(MemoryBlockHeader* block)
+{
+   removeFreeBlock(block->next);
+   mergeWithNext(block);
+}
+
+// ---------------------------------------------------------------------------
+// Free-size tree
+
+bool MemoryManager::insertFreeBlock(MemoryBlockHeader* block)
+{
+   const U32 size = block->size;
+   FreeLinks* links = freeLinks(block);
+   links->next = nullptr;
+
+   FreeSizeNode* parent = &mNil;
+   FreeSizeNode* node = mRoot;
+   while (node != &mNil)
+   {
+      if (node->size == size)
+      {
+         links->prev = node->last;
+         freeLinks(node->last)->next = block;
+         node->last = block;
+         block->node = node;
+         return true;
+      }
+      parent = node;
+      node = size < node->size ? node->left : node->right;
+   }
+
+   node = takeSpareNode();
+   if (!node)
+      return false;
+   links->prev = nullptr;
+   block->node = node;
+   node->size = size;
+   node->colour = Red;
+   node->parent = parent;
+   node->left = node->right = &mNil;
+   node->first = node->last = block;
+   if (parent == &mNil)
+      mRoot = node;
+   else if (size < parent->size)
+      parent->left = node;
+   else
+      parent->right = node;
+   insertFixup(node);
+   return true;
+}
+
+void MemoryManager::removeFreeBlock(MemoryBlockHeader* block)
+{
+   FreeSizeNode* node = block->node;
+   FreeLinks* links = freeLinks(block);
+   if (links->prev)
+      freeLinks(links->prev)->next = links->next;
+   else
+      node->first = links->next;
+   if (links->next)
+      freeLinks(links->next)->prev = links->prev;
+   else
+      node->last = links->prev;
+
+   if (!node->first)
+   {
+      deleteNode(node);
+      node->left = mSpareNodes;
+      mSpareNodes = node;
+   }
+}
+
+FreeSizeNode* MemoryManager::takeSpareNode()
+{
+   if (!mSpareNodes)
+   {
+      const U32 totalSize = NodePoolDataSize + PoolHeaderSize;
+      MemoryPool* pool = static_cast<MemoryPool*>(mHeapAllocate(totalSize));
+      if (!pool)
+      {
+         mOnExhausted();
+         return nullptr;
+      }
+      pool->totalSize = totalSize;
+      pool->kind = NodePool;
+      pool->next = mPools;
+      pool->firstBlock = nullptr;
+      pool->data = reinterpret_cast<U8*>(pool + 1);
+      mPools = pool;
+
+      FreeSizeNode* nodes = reinterpret_cast<FreeSizeNode*>(pool->data);
+      for (U32 i = NodePoolDataSize / sizeof(FreeSizeNode); i-- > 0;)
+      {
+         nodes[i].left = mSpareNodes;
+         mSpareNodes = &nodes[i];
+      }
+   }
+   FreeSizeNode* node = mSpareNodes;
+   mSpareNodes = node->left;
+   return node;
+}
+
+void MemoryManager::rotateLeft(FreeSizeNode* node)
+{
+   FreeSizeNode* child = node->right;
+   node->right = child->left;
+   if (child->left != &mNil)
+      child->left->parent = node;
+   child->parent = node->parent;
+   if (node->parent == &mNil)
+      mRoot = child;
+   else if (node == node->parent->left)
+      node->parent->left = child;
+   else
+      node->parent->right = child;
+   child->left = node;
+   node->parent = child;
+}
+
+void MemoryManager::rotateRight(FreeSizeNode* node)
+{
+   FreeSizeNode* child = node->left;
+   node->left = child->right;
+   if (child->right != &mNil)
+      child->right->parent = node;
+   child->parent = node->parent;
+   if (node->parent == &mNil)
+      mRoot = child;
+   else if (node == node->parent->right)
+      node->parent->right = child;
+   else
+      node->parent->left = child;
+   child->right = node;
+   node->parent = child;
+}
+
+void MemoryManager::insertFixup(FreeSizeNode* node)
+{
+   while (node->parent->colour == Red)
+   {
+      FreeSizeNode* parent = node->parent;
+      FreeSizeNode* grandparent = parent->parent;
+      if (parent == grandparent->left)
+      {
+         FreeSizeNode* uncle = grandparent->right;
+         if (uncle->colour == Red)
+         {
+            parent->colour = Black;
+            uncle->colour = Black;
+            grandparent->colour = Red;
+            node = grandparent;
+            continue;
+         }
+         if (node == parent->right)
+         {
+            node = parent;
+            rotateLeft(node);
+         }
+         node->parent->colour = Black;
+         grandparent->colour = Red;
+         rotateRight(grandparent);
+      }
+      else
+      {
+         FreeSizeNode* uncle = grandparent->left;
+         if (uncle->colour == Red)
+         {
+            parent->colour = Black;
+            uncle->colour = Black;
+            grandparent->colour = Red;
+            node = grandparent;
+            continue;
+         }
+         if (node == parent->left)
+         {
+            node = parent;
+            rotateRight(node);
+         }
+         node->parent->colour = Black;
+         grandparent->colour = Red;
+         rotateLeft(grandparent);
+      }
+   }
+   mRoot->colour = Black;
+}
+
+void MemoryManager::transplant(FreeSizeNode* from, FreeSizeNode* to)
+{
+   if (from->parent == &mNil)
+      mRoot = to;
+   else if (from == from->parent->left)
+      from->parent->left = to;
+   else
+      from->parent->right = to;
+   to->parent = from->parent;
+}
+
+void MemoryManager::deleteNode(FreeSizeNode* node)
+{
+   FreeSizeNode* moved = node;
+   U32 removedColour = moved->colour;
+   FreeSizeNode* fixFrom;
+   if (node->left == &mNil)
+   {
+      fixFrom = node->right;
+      transplant(node, node->right);
+   }
+   else if (node->right == &mNil)
+   {
+      fixFrom = node->left;
+      transplant(node, node->left);
+   }
+   else
+   {
+      moved = node->right;
+      while (moved->left != &mNil)
+         moved = moved->left;
+      removedColour = moved->colour;
+      fixFrom = moved->right;
+      if (moved->parent == node)
+         fixFrom->parent = moved;
+      else
+      {
+         transplant(moved, moved->right);
+         moved->right = node->right;
+         moved->right->parent = moved;
+      }
+      transplant(node, moved);
+      moved->left = node->left;
+      moved->left->parent = moved;
+      moved->colour = node->colour;
+   }
+   if (removedColour == Black)
+      deleteFixup(fixFrom);
+}
+
+void MemoryManager::deleteFixup(FreeSizeNode* node)
+{
+   while (node != mRoot && node->colour == Black)
+   {
+      FreeSizeNode* parent = node->parent;
+      if (node == parent->left)
+      {
+         FreeSizeNode* sibling = parent->right;
+         if (sibling->colour == Red)
+         {
+            sibling->colour = Black;
+            parent->colour = Red;
+            rotateLeft(parent);
+            sibling = parent->right;
+         }
+         if (sibling->left->colour == Black && sibling->right->colour == Black)
+         {
+            sibling->colour = Red;
+            node = parent;
+            continue;
+         }
+         if (sibling->right->colour == Black)
+         {
+            sibling->left->colour = Black;
+            sibling->colour = Red;
+            rotateRight(sibling);
+            sibling = parent->right;
+         }
+         sibling->colour = parent->colour;
+         parent->colour = Black;
+         sibling->right->colour = Black;
+         rotateLeft(parent);
+         node = mRoot;
+      }
+      else
+      {
+         FreeSizeNode* sibling = parent->left;
+         if (sibling->colour == Red)
+         {
+            sibling->colour = Black;
+            parent->colour = Red;
+            rotateRight(parent);
+            sibling = parent->left;
+         }
+         if (sibling->left->colour == Black && sibling->right->colour == Black)
+         {
+            sibling->colour = Red;
+            node = parent;
+            continue;
+         }
+         if (sibling->left->colour == Black)
+         {
+            sibling->right->colour = Black;
+            sibling->colour = Red;
+            rotateLeft(sibling);
+            sibling = parent->left;
+         }
+         sibling->colour = parent->colour;
+         parent->colour = Black;
+         sibling->left->colour = Black;
+         rotateRight(parent);
+         node = mRoot;
+      }
+   }
+   node->colour = Black;
+}
+
+// ---------------------------------------------------------------------------
+// Walks
+
+FreeBlockStatistics MemoryManager::getFreeBlockStatistics()
+{
+   FreeBlockStatistics statistics;
+   for (U32 i = 0; i < FreeBlockStatistics::BucketCount; ++i)
+   {
+      FreeBlockStatistics::Bucket& bucket = statistics.buckets[i];
+      bucket.sizeLimit = Granularity << i;
+      bucket.blockCount = 0;
+      bucket.depthSum = 0;
+      bucket.maxDepth = 0;
+      bucket.minDepth = FreeBlockStatistics::NoDepth;
+   }
+   statistics.oversizedBlockCount = 0;
+
+   MutexGuard guard(mMutex);
+   collectStatistics(mRoot, 1, statistics);
+   return statistics;
+}
+
+void MemoryManager::collectStatistics(FreeSizeNode* node, U32 depth, FreeBlockStatistics& statistics)
+{
+   if (node == &mNil)
+      return;
+   U32 blocks = 0;
+   for (MemoryBlockHeader* block = node->first; block; block = freeLinks(block)->next)
+      ++blocks;
+
+   U32 index = 0;
+   while (index < FreeBlockStatistics::BucketCount && statistics.buckets[index].sizeLimit < node->size)
+      ++index;
+   if (index == FreeBlockStatistics::BucketCount)
+      statistics.oversizedBlockCount += blocks;
+   else
+   {
+      FreeBlockStatistics::Bucket& bucket = statistics.buckets[index];
+      bucket.blockCount += blocks;
+      bucket.depthSum += U64(depth) * blocks;
+      if (depth > bucket.maxDepth)
+         bucket.maxDepth = depth;
+      if (depth < bucket.minDepth)
+         bucket.minDepth = depth;
+   }
+   collectStatistics(node->left, depth + 1, statistics);
+   collectStatistics(node->right, depth + 1, statistics);
+}
+
+const char* MemoryManager::findInvariantViolation()
+{
+   MutexGuard guard(mMutex);
+
+   U32 freeBlocks = 0;
+   for (MemoryPool* pool = mPools; pool; pool = pool->next)
+   {
+      if (pool->data != reinterpret_cast<U8*>(pool + 1))
+         return "a pool's data does not follow its header";
+      if (pool->kind == NodePool)
+      {
+         if (pool->totalSize != NodePoolDataSize + PoolHeaderSize || pool->firstBlock)
+            return "a node pool has the wrong size or holds blocks";
+         continue;
+      }
+      if (pool->kind != BlockPool)
+         return "a pool has an unknown kind";
+
+      const U8* poolEnd = reinterpret_cast<const U8*>(pool) + pool->totalSize;
+      if (reinterpret_cast<U8*>(pool->firstBlock) != pool->data)
+         return "a pool's first block is not at the start of its data";
+      MemoryBlockHeader* prev = nullptr;
+      for (MemoryBlockHeader* block = pool->firstBlock; block; prev = block, block = block->next)
+      {
+         if (block->prev != prev)
+            return "a block's link to its previous neighbour is wrong";
+         if (block->size == 0 || block->size % Granularity != 0)
+            return "a block's size is not a positive multiple of 16";
+         const U8* blockEnd = dataOf(block) + block->size;
+         if (blockEnd > poolEnd)
+            return "a block runs past the end of its pool";
+         if (block->next ? reinterpret_cast<U8*>(block->next) != blockEnd : blockEnd != poolEnd)
+            return "the blocks of a pool do not tile it";
+         if (block->flags == BlockFree)
+         {
+            if (prev && prev->flags == BlockFree)
+               return "two free blocks are neighbours";
+            ++freeBlocks;
+         }
+         else if (!(block->flags & BlockInUse) || (block->flags & ~U32(BlockInUse | BlockArray | BlockMoved)))
+            return "a block has unknown flags";
+      }
+   }
+
+   const char* problem = nullptr;
+   U32 listedBlocks = 0;
+   if (mNil.colour != Black)
+      problem = "the sentinel is not black";
+   else if (mRoot != &mNil && (mRoot->colour != Black || mRoot->parent != &mNil))
+      problem = "the root is not a black node without parent";
+   else
+   {
+      U32 blackHeight;
+      problem = checkSubtree(mRoot, 0, 0xffffffffu, blackHeight, listedBlocks);
+   }
+
+   // Clears the marks the tree walk left and finds free blocks it missed.
+   U32 unlisted = 0;
+   for (MemoryPool* pool = mPools; pool; pool = pool->next)
+      for (MemoryBlockHeader* block = pool->firstBlock; block; block = block->next)
+      {
+         if (block->flags == VisitedMark)
+            block->flags = BlockFree;
+         else if (block->flags == BlockFree)
+            ++unlisted;
+      }
+
+   if (problem)
+      return problem;
+   if (unlisted)
+      return "a free block is in no list of the tree";
+   if (listedBlocks != freeBlocks)
+      return "the tree lists blocks that are in no pool";
+   return nullptr;
+}
+
+const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U32& blackHeight, U32& blockCount)
+{
+   if (node == &mNil)
+   {
+      blackHeight = 1;
+      return nullptr;
+   }
+   if (node->size <= low || node->size >= high)
+      return "the tree is not ordered by size";
+   if (node->colour != Red && node->colour != Black)
+      return "a node has an unknown colour";
+   if ((node->left != &mNil && node->left->parent != node) || (node->right != &mNil && node->right->parent != node))
+      return "a child's parent link is wrong";
+   if (node->colour == Red && (node->left->colour == Red || node->right->colour == Red))
+      return "a red node has a red child";
+   if (!node->first)
+      return "a tree node holds no block";
+
+   MemoryBlockHeader* prev = nullptr;
+   for (MemoryBlockHeader* block = node->first; block; prev = block, block = freeLinks(block)->next)
+   {
+      if (block->flags == VisitedMark)
+         return "a free block is listed twice";
+      if (block->flags != BlockFree)
+         return "a block in use is listed as free";
+      if (block->node != node || block->size != node->size)
+         return "a listed block does not belong to its node";
+      if (freeLinks(block)->prev != prev)
+         return "a size list's back link is wrong";
+      block->flags = VisitedMark;
+      ++blockCount;
+   }
+   if (node->last != prev)
+      return "a size list's last block is wrong";
+
+   U32 leftHeight, rightHeight;
+   if (const char* problem = checkSubtree(node->left, low, node->size, leftHeight, blockCount))
+      return problem;
+   if (const char* problem = checkSubtree(node->right, node->size, high, rightHeight, blockCount))
+      return problem;
+   if (leftHeight != rightHeight)
+      return "black heights differ";
+   blackHeight = leftHeight + (node->colour == Black ? 1 : 0);
+   return nullptr;
+}
