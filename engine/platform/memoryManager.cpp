@@ -39,6 +39,11 @@ inline U8* dataOf(MemoryBlockHeader* block)
    return reinterpret_cast<U8*>(block + 1);
 }
 
+inline U32 indexSlot(U32 size)
+{
+   return size / MemoryManager::Granularity;
+}
+
 inline MemoryBlockHeader* headerOf(const void* pointer)
 {
    return const_cast<MemoryBlockHeader*>(static_cast<const MemoryBlockHeader*>(pointer) - 1);
@@ -61,6 +66,8 @@ MemoryManager::MemoryManager(HeapAllocate heapAllocate, HeapRelease heapRelease,
    mNil.colour = Black;
    mNil.parent = mNil.left = mNil.right = &mNil;
    mNil.first = mNil.last = nullptr;
+   for (FreeSizeNode*& node : mSmallSizeNodes)
+      node = nullptr;
 }
 
 MemoryManager::~MemoryManager()
@@ -143,8 +150,21 @@ void* MemoryManager::reallocate(void* pointer, size_t newSize)
    MemoryBlockHeader* next = block->next;
    if (next && next->flags == BlockFree && U64(block->size) + next->size + BlockHeaderSize >= rounded)
    {
-      absorbNext(block);
-      splitBlock(block, rounded);
+      if (isAlone(next))
+      {
+         FreeSizeNode* emptied = next->node;
+         mergeWithNext(block);
+         if (block->size >= rounded + SmallestSplit)
+            placeFreeBlock(carveFront(block, rounded), emptied);
+         else
+            retireNode(emptied);
+      }
+      else
+      {
+         removeFreeBlock(next);
+         mergeWithNext(block);
+         splitBlock(block, rounded);
+      }
       return pointer;
    }
    if (rounded < block->size)
@@ -166,14 +186,29 @@ void* MemoryManager::reallocate(void* pointer, size_t newSize)
 
 void* MemoryManager::allocateLocked(U32 size, U32 flags)
 {
-   MemoryBlockHeader* block = takeBestFit(size);
-   if (!block)
+   MemoryBlockHeader* block;
+   FreeSizeNode* node = findBestFit(size);
+   if (!node)
    {
       block = takeNewPool(size);
       if (!block)
          return nullptr;
+      splitBlock(block, size);
    }
-   splitBlock(block, size);
+   else if (isAlone(node->first))
+   {
+      block = node->first;
+      if (block->size >= size + SmallestSplit)
+         placeFreeBlock(carveFront(block, size), node);
+      else
+         retireNode(node);
+   }
+   else
+   {
+      block = node->first;
+      removeFreeBlock(block);
+      splitBlock(block, size);
+   }
    block->flags = flags;
    return dataOf(block);
 }
@@ -181,32 +216,45 @@ void* MemoryManager::allocateLocked(U32 size, U32 flags)
 void MemoryManager::releaseLocked(MemoryBlockHeader* block)
 {
    block->flags = BlockFree;
-   if (block->next && block->next->flags == BlockFree)
-      absorbNext(block);
+   // The node of a merged neighbour that was alone in it stays in the tree,
+   // empty, for the merged block, which saves a delete and an insert.
+   FreeSizeNode* emptied = nullptr;
+   MemoryBlockHeader* next = block->next;
+   if (next && next->flags == BlockFree)
+   {
+      if (isAlone(next))
+         emptied = next->node;
+      else
+         removeFreeBlock(next);
+      mergeWithNext(block);
+   }
    MemoryBlockHeader* prev = block->prev;
    if (prev && prev->flags == BlockFree)
    {
-      removeFreeBlock(prev);
+      if (!emptied && isAlone(prev))
+         emptied = prev->node;
+      else
+         removeFreeBlock(prev);
       mergeWithNext(prev);
       block = prev;
    }
    // Only when no tree node can be had and the exhaustion handler returned:
    // the block stays out of reach rather than untracked.
-   if (!insertFreeBlock(block))
+   if (!placeFreeBlock(block, emptied))
       block->flags = BlockInUse;
 }
 
-MemoryBlockHeader* MemoryManager::takeBestFit(U32 size)
+FreeSizeNode* MemoryManager::findBestFit(U32 size)
 {
+   if (size <= IndexedSizeLimit)
+      if (FreeSizeNode* exact = mSmallSizeNodes[indexSlot(size)])
+         return exact;
    FreeSizeNode* best = nullptr;
    FreeSizeNode* node = mRoot;
    while (node != &mNil)
    {
       if (node->size == size)
-      {
-         best = node;
-         break;
-      }
+         return node;
       if (node->size > size)
       {
          best = node;
@@ -215,11 +263,7 @@ MemoryBlockHeader* MemoryManager::takeBestFit(U32 size)
       else
          node = node->right;
    }
-   if (!best)
-      return nullptr;
-   MemoryBlockHeader* block = best->first;
-   removeFreeBlock(block);
-   return block;
+   return best;
 }
 
 MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
@@ -250,10 +294,8 @@ MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
    return block;
 }
 
-void MemoryManager::splitBlock(MemoryBlockHeader* block, U32 size)
+MemoryBlockHeader* MemoryManager::carveFront(MemoryBlockHeader* block, U32 size)
 {
-   if (block->size < size + SmallestSplit)
-      return;
    MemoryBlockHeader* rest = reinterpret_cast<MemoryBlockHeader*>(dataOf(block) + size);
    rest->size = block->size - size - BlockHeaderSize;
    rest->flags = BlockFree;
@@ -263,8 +305,15 @@ void MemoryManager::splitBlock(MemoryBlockHeader* block, U32 size)
       block->next->prev = rest;
    block->next = rest;
    block->size = size;
+   return rest;
+}
+
+void MemoryManager::splitBlock(MemoryBlockHeader* block, U32 size)
+{
+   if (block->size < size + SmallestSplit)
+      return;
    // Without a node for the rest the block simply keeps it.
-   if (!insertFreeBlock(rest))
+   if (!insertFreeBlock(carveFront(block, size)))
       mergeWithNext(block);
 }
 
@@ -277,12 +326,6 @@ void MemoryManager::mergeWithNext(MemoryBlockHeader* block)
       next->next->prev = block;
 }
 
-void MemoryManager::absorbNext(MemoryBlockHeader* block)
-{
-   removeFreeBlock(block->next);
-   mergeWithNext(block);
-}
-
 // ---------------------------------------------------------------------------
 // Free-size tree
 
@@ -292,20 +335,24 @@ bool MemoryManager::insertFreeBlock(MemoryBlockHeader* block)
    FreeLinks* links = freeLinks(block);
    links->next = nullptr;
 
+   FreeSizeNode* node = size <= IndexedSizeLimit ? mSmallSizeNodes[indexSlot(size)] : nullptr;
    FreeSizeNode* parent = &mNil;
-   FreeSizeNode* node = mRoot;
-   while (node != &mNil)
+   if (!node)
    {
-      if (node->size == size)
+      node = mRoot;
+      while (node != &mNil && node->size != size)
       {
-         links->prev = node->last;
-         freeLinks(node->last)->next = block;
-         node->last = block;
-         block->node = node;
-         return true;
+         parent = node;
+         node = size < node->size ? node->left : node->right;
       }
-      parent = node;
-      node = size < node->size ? node->left : node->right;
+   }
+   if (node != &mNil)
+   {
+      links->prev = node->last;
+      freeLinks(node->last)->next = block;
+      node->last = block;
+      block->node = node;
+      return true;
    }
 
    node = takeSpareNode();
@@ -318,6 +365,8 @@ bool MemoryManager::insertFreeBlock(MemoryBlockHeader* block)
    node->parent = parent;
    node->left = node->right = &mNil;
    node->first = node->last = block;
+   if (size <= IndexedSizeLimit)
+      mSmallSizeNodes[indexSlot(size)] = node;
    if (parent == &mNil)
       mRoot = node;
    else if (size < parent->size)
@@ -342,11 +391,82 @@ void MemoryManager::removeFreeBlock(MemoryBlockHeader* block)
       node->last = links->prev;
 
    if (!node->first)
+      retireNode(node);
+}
+
+bool MemoryManager::isAlone(MemoryBlockHeader* block)
+{
+   return block->node->first == block && block->node->last == block;
+}
+
+void MemoryManager::retireNode(FreeSizeNode* node)
+{
+   if (node->size <= IndexedSizeLimit)
+      mSmallSizeNodes[indexSlot(node->size)] = nullptr;
+   deleteNode(node);
+   node->left = mSpareNodes;
+   mSpareNodes = node;
+}
+
+bool MemoryManager::placeFreeBlock(MemoryBlockHeader* block, FreeSizeNode* emptied)
+{
+   if (emptied)
    {
-      deleteNode(node);
-      node->left = mSpareNodes;
-      mSpareNodes = node;
+      // The node keeps its place when the new size still sorts between its
+      // neighbours in the tree and no other node has that size.
+      const U32 size = block->size;
+      if (size < emptied->size ? predecessorSize(emptied) < size : successorSize(emptied) > size)
+      {
+         FreeLinks* links = freeLinks(block);
+         links->next = links->prev = nullptr;
+         block->node = emptied;
+         if (emptied->size <= IndexedSizeLimit)
+            mSmallSizeNodes[indexSlot(emptied->size)] = nullptr;
+         if (size <= IndexedSizeLimit)
+            mSmallSizeNodes[indexSlot(size)] = emptied;
+         emptied->size = size;
+         emptied->first = emptied->last = block;
+         return true;
+      }
+      retireNode(emptied);
    }
+   return insertFreeBlock(block);
+}
+
+U32 MemoryManager::predecessorSize(FreeSizeNode* node)
+{
+   if (node->left != &mNil)
+   {
+      node = node->left;
+      while (node->right != &mNil)
+         node = node->right;
+      return node->size;
+   }
+   FreeSizeNode* parent = node->parent;
+   while (parent != &mNil && node == parent->left)
+   {
+      node = parent;
+      parent = parent->parent;
+   }
+   return parent == &mNil ? 0 : parent->size;
+}
+
+U32 MemoryManager::successorSize(FreeSizeNode* node)
+{
+   if (node->right != &mNil)
+   {
+      node = node->right;
+      while (node->left != &mNil)
+         node = node->left;
+      return node->size;
+   }
+   FreeSizeNode* parent = node->parent;
+   while (parent != &mNil && node == parent->right)
+   {
+      node = parent;
+      parent = parent->parent;
+   }
+   return parent == &mNil ? 0xffffffffu : parent->size;
 }
 
 FreeSizeNode* MemoryManager::takeSpareNode()
@@ -674,7 +794,7 @@ const char* MemoryManager::findInvariantViolation()
    }
 
    const char* problem = nullptr;
-   U32 listedBlocks = 0;
+   TreeWalk walk = {0, 0};
    if (mNil.colour != Black)
       problem = "the sentinel is not black";
    else if (mRoot != &mNil && (mRoot->colour != Black || mRoot->parent != &mNil))
@@ -682,8 +802,12 @@ const char* MemoryManager::findInvariantViolation()
    else
    {
       U32 blackHeight;
-      problem = checkSubtree(mRoot, 0, 0xffffffffu, blackHeight, listedBlocks);
+      problem = checkSubtree(mRoot, 0, 0xffffffffu, blackHeight, walk);
    }
+   U32 indexedNodes = 0;
+   for (FreeSizeNode* node : mSmallSizeNodes)
+      if (node)
+         ++indexedNodes;
 
    // Clears the marks the tree walk left and finds free blocks it missed.
    U32 unlisted = 0;
@@ -700,12 +824,14 @@ const char* MemoryManager::findInvariantViolation()
       return problem;
    if (unlisted)
       return "a free block is in no list of the tree";
-   if (listedBlocks != freeBlocks)
+   if (walk.blockCount != freeBlocks)
       return "the tree lists blocks that are in no pool";
+   if (walk.indexedNodeCount != indexedNodes)
+      return "the small-size index holds a node that is not in the tree";
    return nullptr;
 }
 
-const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U32& blackHeight, U32& blockCount)
+const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U32& blackHeight, TreeWalk& walk)
 {
    if (node == &mNil)
    {
@@ -722,6 +848,12 @@ const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U
       return "a red node has a red child";
    if (!node->first)
       return "a tree node holds no block";
+   if (node->size <= IndexedSizeLimit)
+   {
+      if (mSmallSizeNodes[indexSlot(node->size)] != node)
+         return "a small size's node is not in the index";
+      ++walk.indexedNodeCount;
+   }
 
    MemoryBlockHeader* prev = nullptr;
    for (MemoryBlockHeader* block = node->first; block; prev = block, block = freeLinks(block)->next)
@@ -735,15 +867,15 @@ const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U
       if (freeLinks(block)->prev != prev)
          return "a size list's back link is wrong";
       block->flags = VisitedMark;
-      ++blockCount;
+      ++walk.blockCount;
    }
    if (node->last != prev)
       return "a size list's last block is wrong";
 
    U32 leftHeight, rightHeight;
-   if (const char* problem = checkSubtree(node->left, low, node->size, leftHeight, blockCount))
+   if (const char* problem = checkSubtree(node->left, low, node->size, leftHeight, walk))
       return problem;
-   if (const char* problem = checkSubtree(node->right, node->size, high, rightHeight, blockCount))
+   if (const char* problem = checkSubtree(node->right, node->size, high, rightHeight, walk))
       return problem;
    if (leftHeight != rightHeight)
       return "black heights differ";

@@ -123,16 +123,21 @@ public:
 
 private:
    bool roundRequest(size_t size, U32& rounded);
-   MemoryBlockHeader* takeBestFit(U32 size);
+   FreeSizeNode* findBestFit(U32 size);
    MemoryBlockHeader* takeNewPool(U32 size);
+   MemoryBlockHeader* carveFront(MemoryBlockHeader* block, U32 size);
    void splitBlock(MemoryBlockHeader* block, U32 size);
    void mergeWithNext(MemoryBlockHeader* block);
-   void absorbNext(MemoryBlockHeader* block);
    void* allocateLocked(U32 size, U32 flags);
    void releaseLocked(MemoryBlockHeader* block);
 
    bool insertFreeBlock(MemoryBlockHeader* block);
    void removeFreeBlock(MemoryBlockHeader* block);
+   static bool isAlone(MemoryBlockHeader* block);
+   void retireNode(FreeSizeNode* node);
+   bool placeFreeBlock(MemoryBlockHeader* block, FreeSizeNode* emptied);
+   U32 predecessorSize(FreeSizeNode* node);
+   U32 successorSize(FreeSizeNode* node);
    FreeSizeNode* takeSpareNode();
    void rotateLeft(FreeSizeNode* node);
    void rotateRight(FreeSizeNode* node);
@@ -142,7 +147,12 @@ private:
    void deleteFixup(FreeSizeNode* node);
 
    void collectStatistics(FreeSizeNode* node, U32 depth, FreeBlockStatistics& statistics);
-   const char* checkSubtree(FreeSizeNode* node, U32 low, U32 high, U32& blackHeight, U32& blockCount);
+   struct TreeWalk
+   {
+      U32 blockCount;
+      U32 indexedNodeCount;
+   };
+   const char* checkSubtree(FreeSizeNode* node, U32 low, U32 high, U32& blackHeight, TreeWalk& walk);
 
    HeapAllocate mHeapAllocate;
    HeapRelease mHeapRelease;
@@ -152,6 +162,10 @@ private:
    FreeSizeNode* mRoot;
    // Stands for every missing child and for the root's parent; black.
    FreeSizeNode mNil;
+   // Shortcut to the node of each small size, null when the tree has none;
+   // spares the tree search for the sizes asked for most.
+   static constexpr U32 IndexedSizeLimit = 4096;
+   FreeSizeNode* mSmallSizeNodes[IndexedSizeLimit / Granularity + 1];
    // Re-entrant, because reallocation allocates and releases while it holds
    // it and so may an exhaustion handler's caller.
    Mutex mMutex;

@@ -51,33 +51,20 @@ private:
 // Formats into one shared 4,096-byte buffer, overwritten by the next call.
 const char* formatTempString(const char* format, ...) KORVAL_PRINTF(1, 2);
 
-#define KORVAL_ASSERT_REPORT(kind, message)                                  \
-   do                                                                        \
-   {                                                                         \
-      if (PlatformAssert::report((kind), __FILE__, __LINE__, (message)))     \
-         Platform::debugBreak();                                             \
+// Reports a failed condition; stops in the debugger when the handler asks to.
+#define KORVAL_ASSERT(kind, condition, message)                                  \
+   do                                                                            \
+   {                                                                             \
+      if (KORVAL_UNLIKELY(!(condition)) &&                                       \
+          PlatformAssert::report((kind), __FILE__, __LINE__, (message)))         \
+         Platform::debugBreak();                                                 \
    } while (0)
 
 // A broken invariant the user may retry past (in the debugger).
-#define AssertFatal(condition, message)                                      \
-   do                                                                        \
-   {                                                                         \
-      if (KORVAL_UNLIKELY(!(condition)))                                     \
-         KORVAL_ASSERT_REPORT(AssertKind::Fatal, message);                   \
-   } while (0)
+#define AssertFatal(condition, message) KORVAL_ASSERT(AssertKind::Fatal, condition, message)
 
 // A suspicious state that processing survives; reported, never ends the program.
-#define AssertWarn(condition, message)                                       \
-   do                                                                        \
-   {                                                                         \
-      if (KORVAL_UNLIKELY(!(condition)))                                     \
-         KORVAL_ASSERT_REPORT(AssertKind::Warning, message);                 \
-   } while (0)
+#define AssertWarn(condition, message) KORVAL_ASSERT(AssertKind::Warning, condition, message)
 
 // A failure that always ends the program after one information box.
-#define AssertISV(condition, message)                                        \
-   do                                                                        \
-   {                                                                         \
-      if (KORVAL_UNLIKELY(!(condition)))                                     \
-         KORVAL_ASSERT_REPORT(AssertKind::FatalISV, message);                \
-   } while (0)
+#define AssertISV(condition, message) KORVAL_ASSERT(AssertKind::FatalISV, condition, message)

@@ -317,6 +317,38 @@ TEST_F(MemoryManagerTest, InvariantWalkFindsDamage)
    EXPECT_EQ(nullptr, manager.findInvariantViolation());
 }
 
+// Random steps around the interesting sizes (small, near 4 KB, beyond a
+// pool), with the whole structure checked after each one.
+TEST_F(MemoryManagerTest, KeepsItsInvariantsAfterEveryStep)
+{
+   std::mt19937 random(99);
+   const size_t sizeRanges[][2] = {{0, 80}, {1, 600}, {4000, 4200}, {30000, 70000}, {8388000, 8389000}};
+   std::vector<void*> held;
+   for (int step = 0; step < 4000; ++step)
+   {
+      const size_t* range = sizeRanges[random() % countOf(sizeRanges)];
+      const size_t size = range[0] + random() % (range[1] - range[0]);
+      const U32 choice = random() % 4;
+      if (held.empty() || choice == 0 || (choice == 1 && held.size() < 200))
+         held.push_back(take(size));
+      else if (choice == 3)
+      {
+         void*& block = held[random() % held.size()];
+         block = manager.reallocate(block, size == 0 ? 1 : size);
+      }
+      else
+      {
+         const size_t index = random() % held.size();
+         manager.release(held[index]);
+         held[index] = held.back();
+         held.pop_back();
+      }
+      const char* problem = manager.findInvariantViolation();
+      ASSERT_EQ(nullptr, problem) << "after step " << step;
+   }
+   EXPECT_EQ(0, gExhaustions);
+}
+
 TEST_F(MemoryManagerTest, StaysSoundUnderManyThreads)
 {
    MemoryManager shared(testHeap, std::free, countExhaustion);

@@ -1,0 +1,129 @@
+// The interned-string table: case rules, bounded interning, growth.
+#include "core/stringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+TEST(StringTable, EmptyTextInternsWithHashZero)
+{
+   InternTable table;
+   const StringEntry empty = table.intern("");
+   EXPECT_STREQ(empty, "");
+   EXPECT_EQ(table.intern(""), empty);
+   EXPECT_EQ(StringTable::computeHash(""), 0u);
+}
+
+TEST(StringTable, HashFoldsAsciiCaseAndReadsBytesUnsigned)
+{
+   EXPECT_EQ(StringTable::computeHash("ABC"), StringTable::computeHash("abc"));
+   EXPECT_EQ(StringTable::computeHashN("abcdef", 3), StringTable::computeHash("abc"));
+   EXPECT_EQ(StringTable::computeHashN("ab", 10), StringTable::computeHash("ab"));
+   // 'a' is 97: 97 * 97 = 9409, low byte 0xC1; each step shifts left and XORs.
+   EXPECT_EQ(StringTable::computeHash("a"), 0xC1u);
+   EXPECT_EQ(StringTable::computeHash("aa"), (0xC1u << 1) ^ 0xC1u);
+   // 0xE9 is 233: 233 * 233 = 54289, low byte 0x11.
+   EXPECT_EQ(StringTable::computeHash("\xE9"), 0x11u);
+}
+
+TEST(StringTable, CaseRules)
+{
+   InternTable table;
+   const StringEntry lower = table.intern("abc");
+   EXPECT_EQ(table.find("ABC", true), nullptr);
+   EXPECT_EQ(table.find("ABC"), lower);
+
+   // Without case sensitivity the older spelling answers.
+   EXPECT_EQ(table.intern("Abc"), lower);
+   // With it a second entry appears; case-blind look-ups still find the older one.
+   const StringEntry upper = table.intern("ABC", true);
+   EXPECT_NE(upper, lower);
+   EXPECT_STREQ(upper, "ABC");
+   EXPECT_EQ(table.intern("ABC", true), upper);
+   EXPECT_EQ(table.find("ABC", true), upper);
+   EXPECT_EQ(table.find("ABC"), lower);
+   EXPECT_EQ(table.intern("aBC"), lower);
+   EXPECT_EQ(table.entryCount(), 2u);
+}
+
+TEST(StringTable, BoundedFormsStopAtTheLengthAndEndThere)
+{
+   InternTable table;
+   const StringEntry pos = table.intern("pos");
+   table.intern("posX");
+   EXPECT_EQ(table.findN("position", 3), pos);
+   EXPECT_EQ(table.internN("position", 3), pos);
+   EXPECT_EQ(table.findN("posit", 4), nullptr);
+   // A length past the text's end reads only to its terminator.
+   EXPECT_EQ(table.internN("pos", 100), pos);
+}
+
+TEST(StringTable, InternNTakesLengthsBeyondAnyFixedBuffer)
+{
+   InternTable table;
+   const std::string longText(20000, 'q');
+   const StringEntry entry = table.internN(longText.c_str(), 300);
+   EXPECT_EQ(std::string(entry), longText.substr(0, 300));
+   const StringEntry whole = table.intern(longText.c_str());
+   EXPECT_EQ(std::string(whole), longText);
+   EXPECT_EQ(table.find(longText.c_str()), whole);
+   EXPECT_EQ(table.findN(longText.c_str(), 300), entry);
+}
+
+TEST(StringTable, GrowsFourfoldAndKeepsEveryEntry)
+{
+   InternTable table;
+   EXPECT_EQ(table.bucketCount(), 29u);
+   std::vector<StringEntry> entries;
+   for (int i = 0; i < 58; ++i)
+      entries.push_back(table.intern(("name" + std::to_string(i)).c_str()));
+   EXPECT_EQ(table.bucketCount(), 29u);
+   entries.push_back(table.intern("name58"));
+   EXPECT_EQ(table.bucketCount(), 115u);
+   for (int i = 0; i < 59; ++i)
+      EXPECT_EQ(table.find(("NAME" + std::to_string(i)).c_str()), entries[i]);
+
+   for (int i = 59; i < 231; ++i)
+      entries.push_back(table.intern(("name" + std::to_string(i)).c_str()));
+   EXPECT_EQ(table.bucketCount(), 459u);
+   for (int i = 0; i < 231; ++i)
+      EXPECT_EQ(table.intern(("name" + std::to_string(i)).c_str()), entries[i]);
+}
+
+TEST(StringTable, OlderCaseVariantStillAnswersFirstAfterGrowth)
+{
+   InternTable table;
+   const StringEntry older = table.intern("Mixed");
+   const StringEntry newer = table.intern("MIXED", true);
+   for (int i = 0; i < 200; ++i)
+      table.intern(("filler" + std::to_string(i)).c_str());
+   EXPECT_EQ(table.find("mixed"), older);
+   EXPECT_EQ(table.find("MIXED", true), newer);
+}
+
+TEST(StringTable, HighBytesInternToOneStableEntry)
+{
+   InternTable table;
+   const StringEntry entry = table.intern("caf\xC3\xA9");
+   EXPECT_EQ(table.intern("caf\xC3\xA9"), entry);
+   EXPECT_EQ(table.find("CAF\xC3\xA9"), entry);
+   EXPECT_EQ(table.find("caf\xC3\x89"), nullptr);
+}
+
+TEST(StringTable, GlobalTableLivesFromStartUpToCloseDown)
+{
+   StringTable::closeDown();
+   EXPECT_FALSE(StringTable::isStarted());
+   StringTable::startUp();
+   const StringEntry name = StringTable::intern("Player");
+   EXPECT_EQ(StringTable::intern("player"), name);
+   EXPECT_EQ(StringTable::find("PLAYER"), name);
+   EXPECT_EQ(StringTable::findN("Players", 6), name);
+   EXPECT_EQ(StringTable::internN("Players", 6), name);
+   StringTable::closeDown();
+   EXPECT_FALSE(StringTable::isStarted());
+}
+} // namespace
