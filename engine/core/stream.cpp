@@ -48,6 +48,13 @@ void Stream::readString8(char* buffer)
    buffer[length] = 0;
 }
 
+StringEntry Stream::readTableString(bool caseSensitive)
+{
+   char buffer[256];
+   readString8(buffer);
+   return StringTable::intern(buffer, caseSensitive);
+}
+
 bool Stream::writeString8(const char* text, U32 maxLength)
 {
    U32 length = text ? U32(std::strlen(text)) : 0;

@@ -3,6 +3,7 @@
 // values, length-prefixed strings, text lines, colours, copying).
 #pragma once
 
+#include "core/stringTable.h"
 #include "platform/types.h"
 
 #include <cstring>
@@ -48,6 +49,9 @@ public:
    virtual void readString8(char* buffer);
    // The length is cut to `maxLength` and to 255; null writes the single byte 0.
    virtual bool writeString8(const char* text, U32 maxLength = 255);
+
+   // readString8, then interned with the given letter-case rule.
+   StringEntry readTableString(bool caseSensitive = false);
 
    Status getStatus() const { return mStatus; }
    void setStatus(Status status) { mStatus = status; }
