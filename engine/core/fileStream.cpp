@@ -19,7 +19,7 @@ bool FileStream::openFile(const char* path, File::AccessMode mode)
    closeFile();
    dropBuffer();
    const File::Status status = mFile.open(path, mode);
-   mStatus = Status(status);
+   mStatus = status;
    if (status != File::Ok)
       return false;
    switch (mode)
@@ -65,14 +65,14 @@ bool FileStream::flush()
       return true;
    if (!moveFileTo(mBufferHead))
    {
-      mStatus = Status(mFile.getStatus());
+      mStatus = mFile.getStatus();
       return false;
    }
    const File::Status status =
       mFile.write(mBufferTail - mBufferHead + 1, mBuffer + bufferIndex(mBufferHead));
    if (status != File::Ok && status != File::EOS)
    {
-      mStatus = Status(status);
+      mStatus = status;
       return false;
    }
    mDirty = false;
@@ -131,13 +131,13 @@ bool FileStream::writeRaw(U32 size, const void* source)
          dropBuffer();
          if (!moveFileTo(position))
          {
-            mStatus = Status(mFile.getStatus());
+            mStatus = mFile.getStatus();
             return false;
          }
          const File::Status status = mFile.write(left, in);
          if (status != File::Ok && status != File::EOS)
          {
-            mStatus = Status(status);
+            mStatus = status;
             return false;
          }
       }
@@ -201,13 +201,13 @@ bool FileStream::readRaw(U32 size, void* destination)
       }
       if (!moveFileTo(position))
       {
-         mStatus = Status(mFile.getStatus());
+         mStatus = mFile.getStatus();
          return finish(false);
       }
    }
    else if (mFile.getStatus() != File::Ok && !moveFileTo(mFile.getPosition()))
    {
-      mStatus = Status(mFile.getStatus());
+      mStatus = mFile.getStatus();
       return finish(false);
    }
 
@@ -220,7 +220,7 @@ bool FileStream::readRaw(U32 size, void* destination)
       const File::Status status = mFile.read(wanted, mBuffer + bufferIndex(position), &filled);
       if (status != File::Ok && status != File::EOS)
       {
-         mStatus = Status(status);
+         mStatus = status;
          return finish(false);
       }
       if (filled)
@@ -242,7 +242,7 @@ bool FileStream::readRaw(U32 size, void* destination)
       delivered += got;
       if (status != File::Ok && status != File::EOS)
       {
-         mStatus = Status(status);
+         mStatus = status;
          return finish(false);
       }
    }
@@ -267,6 +267,6 @@ bool FileStream::seek(U32 position)
       return false;
    dropBuffer();
    const File::Status status = mFile.setPosition(position, true);
-   mStatus = Status(status);
+   mStatus = status;
    return status == File::Ok || status == File::EOS;
 }

@@ -4,24 +4,14 @@
 #pragma once
 
 #include "core/stringTable.h"
+#include "platform/ioStatus.h"
 #include "platform/types.h"
 
 #include <cstring>
 
-class Stream
+class Stream : public IOStatus
 {
 public:
-   // The numbers are shared with File; the names are what scripts see.
-   enum Status
-   {
-      Ok = 0,
-      IOError = 1,
-      EOS = 2,
-      IllegalCall = 3,
-      Closed = 4,
-      UnknownError = 5,
-   };
-
    enum Capability
    {
       StreamWrite = 1 << 0,

@@ -3,22 +3,12 @@
 // buffering on top.
 #pragma once
 
+#include "platform/ioStatus.h"
 #include "platform/types.h"
 
-class File
+class File : public IOStatus
 {
 public:
-   // Same numbers as the stream statuses, so a stream can take a file's status as it is.
-   enum Status
-   {
-      Ok = 0,
-      IOError = 1,
-      EOS = 2,
-      IllegalCall = 3,
-      Closed = 4,
-      UnknownError = 5,
-   };
-
    enum AccessMode
    {
       Read = 0,

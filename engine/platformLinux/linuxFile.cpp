@@ -35,6 +35,28 @@ U32 capabilitiesFor(File::AccessMode mode)
    }
    return 0;
 }
+// Repeats a read or write until all of it is done, the file ends (a transfer
+// of nothing) or the system reports an error other than an interruption.
+template <typename Transfer>
+U32 transferFully(U32 size, int& error, Transfer transfer)
+{
+   U32 done = 0;
+   while (done < size)
+   {
+      const ssize_t moved = transfer(done);
+      if (moved < 0)
+      {
+         if (errno == EINTR)
+            continue;
+         error = errno;
+         break;
+      }
+      if (moved == 0)
+         break;
+      done += U32(moved);
+   }
+   return done;
+}
 } // namespace
 
 File::File() : mDescriptor(-1), mStatus(Closed), mCapabilities(0)
@@ -131,24 +153,13 @@ File::Status File::read(U32 size, void* destination, U32* bytesRead)
       return Ok;
 
    U8* out = static_cast<U8*>(destination);
-   U32 done = 0;
-   while (done < size)
-   {
-      const ssize_t got = ::read(mDescriptor, out + done, size - done);
-      if (got < 0)
-      {
-         if (errno == EINTR)
-            continue;
-         if (bytesRead)
-            *bytesRead = done;
-         return setStatusFromErrno(errno);
-      }
-      if (got == 0)
-         break;
-      done += U32(got);
-   }
+   int error = 0;
+   const U32 done =
+      transferFully(size, error, [&](U32 offset) { return ::read(mDescriptor, out + offset, size - offset); });
    if (bytesRead)
       *bytesRead = done;
+   if (error)
+      return setStatusFromErrno(error);
    mStatus = done == size ? Ok : EOS;
    return mStatus;
 }
@@ -165,22 +176,13 @@ File::Status File::write(U32 size, const void* source, U32* bytesWritten)
       return mStatus;
 
    const U8* in = static_cast<const U8*>(source);
-   U32 done = 0;
-   while (done < size)
-   {
-      const ssize_t put = ::write(mDescriptor, in + done, size - done);
-      if (put < 0)
-      {
-         if (errno == EINTR)
-            continue;
-         if (bytesWritten)
-            *bytesWritten = done;
-         return setStatusFromErrno(errno);
-      }
-      done += U32(put);
-   }
+   int error = 0;
+   const U32 done =
+      transferFully(size, error, [&](U32 offset) { return ::write(mDescriptor, in + offset, size - offset); });
    if (bytesWritten)
       *bytesWritten = done;
+   if (error || done < size)
+      return setStatusFromErrno(error ? error : ENOSPC);
    mStatus = Ok;
    return mStatus;
 }
