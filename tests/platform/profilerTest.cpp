@@ -289,7 +289,7 @@ TEST_F(ProfilerTest, DisablingByPrefixResetsAndSilencesTheMemoryZones)
 {
    static ProfilerZone lookalike("MemoryProfilerTestZone");
    {
-      PROFILE_SCOPE(ProfilerTestPrefixOuter);
+      PROFILE_SCOPE(ProfilerTestPrefixBefore);
       profiler->enterZone(&lookalike);
       gTicks += 5;
       profiler->leaveZone();
