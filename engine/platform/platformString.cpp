@@ -3,36 +3,15 @@
 // a library) calling setlocale can never change how numbers read or print.
 #include "platform/platformString.h"
 
+#include "platform/cLocale.h"
 #include "platform/platformAssert.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace
 {
-// Made once, never freed: conversions may run until the very end of the process.
-locale_t cLocale()
-{
-   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-   return locale;
-}
-
-// Switches the calling thread to the C locale for one conversion.
-class CLocaleScope
-{
-public:
-   CLocaleScope() : mPrevious(uselocale(cLocale())) {}
-   ~CLocaleScope() { uselocale(mPrevious); }
-   CLocaleScope(const CLocaleScope&) = delete;
-   CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-   locale_t mPrevious;
-};
-
 // Counts the conversions of a scanf format that store a value through a
 // pointer; returns -1 for a format the scanner could misread (an open "%[").
 S32 countScanConversions(const char* format)
@@ -75,6 +54,12 @@ S32 countScanConversions(const char* format)
    return count;
 }
 } // namespace
+
+locale_t cLocale()
+{
+   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+   return locale;
+}
 
 void* copyMemory(void* destination, const void* source, size_t count) { return std::memcpy(destination, source, count); }
 void* moveMemory(void* destination, const void* source, size_t count) { return std::memmove(destination, source, count); }
@@ -185,32 +170,6 @@ S32 printFormatted(const char* format, ...)
    va_list arguments;
    va_start(arguments, format);
    const S32 written = std::vprintf(format, arguments);
-   va_end(arguments);
-   return written;
-}
-
-S32 formatStringV(char* buffer, size_t size, const char* format, va_list arguments)
-{
-   if (size == 0)
-      return 0;
-   S32 length;
-   {
-      CLocaleScope locale;
-      length = std::vsnprintf(buffer, size, format, arguments);
-   }
-   if (length < 0)
-   {
-      buffer[0] = '\0';
-      return 0;
-   }
-   return size_t(length) < size ? length : S32(size - 1);
-}
-
-S32 formatString(char* buffer, size_t size, const char* format, ...)
-{
-   va_list arguments;
-   va_start(arguments, format);
-   const S32 written = formatStringV(buffer, size, format, arguments);
    va_end(arguments);
    return written;
 }

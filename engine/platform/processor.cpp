@@ -184,20 +184,27 @@ F64 timeClockMHz()
 
 void identifyProcessor(ProcessorInfo& info, const char* vendor, U32 signature, U32 features)
 {
+   // Every vendor's processor reports these the same way.
+   if (features & CpuIdFPU)
+      info.properties |= ProcessorFPU;
+   if (features & CpuIdMMX)
+      info.properties |= ProcessorMMX;
+   if (features & CpuIdTimeStampCounter)
+      info.properties |= ProcessorTimeStampCounter;
+
    const U32 family = (signature >> 8) & 0xf;
    const U32 model = (signature >> 4) & 0xf;
-
+   const U32 sse = (features & CpuIdSSE) ? U32(ProcessorSSE) : 0u;
    ModelName identified;
-   U32 vendorProperties = 0;
    if (compareStringNoCase(vendor, "GenuineIntel") == 0)
    {
       identified = intelModel(family, model);
-      vendorProperties = (features & CpuIdSSE) ? U32(ProcessorSSE) : 0u;
+      info.properties |= sse;
    }
    else if (compareStringNoCase(vendor, "AuthenticAMD") == 0)
    {
       identified = amdModel(family, model);
-      vendorProperties = ((features & CpuId3DNow) ? U32(Processor3DNow) : 0u) | ((features & CpuIdSSE) ? U32(ProcessorSSE) : 0u);
+      info.properties |= sse | ((features & CpuId3DNow) ? U32(Processor3DNow) : 0u);
    }
    else if (compareStringNoCase(vendor, "CyrixInstead") == 0)
       identified = cyrixModel(signature);
@@ -206,13 +213,6 @@ void identifyProcessor(ProcessorInfo& info, const char* vendor, U32 signature, U
 
    info.type = identified.type;
    info.name = StringTable::intern(identified.name, true);
-   if (features & CpuIdFPU)
-      info.properties |= ProcessorFPU;
-   if (features & CpuIdMMX)
-      info.properties |= ProcessorMMX;
-   if (features & CpuIdTimeStampCounter)
-      info.properties |= ProcessorTimeStampCounter;
-   info.properties |= vendorProperties;
 }
 
 U32 roundProcessorClock(U32 measuredMHz)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdarg>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,6 +41,54 @@ TEST(PlatformString, FormatStringWritesAtMostSizeMinusOneAndCountsWhatItWrote)
    const char* nothing = std::getenv("KORVAL_UNSET_VARIABLE_FOR_NULL_TEXT");
    formatString(wide, sizeof(wide), "<%s>", nothing);
    EXPECT_STREQ(wide, "<(null)>");
+}
+
+std::string format(const char* format, ...) KORVAL_PRINTF(1, 2);
+std::string format(const char* format, ...)
+{
+   char buffer[256];
+   va_list arguments;
+   va_start(arguments, format);
+   const S32 written = formatStringV(buffer, sizeof(buffer), format, arguments);
+   va_end(arguments);
+   EXPECT_EQ(size_t(written), std::strlen(buffer));
+   return buffer;
+}
+
+TEST(PlatformString, FormatStringFollowsPrintfRules)
+{
+   EXPECT_EQ(format("%d|%5d|%-5d|%05d|%+d", -12, 34, 56, 78, 9), "-12|   34|56   |00078|+9");
+   EXPECT_EQ(format("%u %x %X %o %#x", 4000000000u, 255u, 255u, 8u, 16u), "4000000000 ff FF 10 0x10");
+   EXPECT_EQ(format("%ld %lld %llu %zu %hhd %hd", -5L, -6LL, 7ULL, size_t(8), 300, 70000), "-5 -6 7 8 44 4464");
+   EXPECT_EQ(format("%*d|%-*d|%.*f|%.*s", 4, 1, 3, 2, 2, 3.14159, 3, "abcdef"), "   1|2  |3.14|abc");
+   EXPECT_EQ(format("%*d|%.*f", -3, 7, -1, 0.5), "7  |0.500000");
+   EXPECT_EQ(format("%c%c %s %% %5.1f %e %g %g", 'o', 'k', "text", 2.25, 1500.0, 0.0001, 1e20),
+             "ok text %   2.2 1.500000e+03 0.0001 1e+20");
+   EXPECT_EQ(format("%p", static_cast<void*>(nullptr)), "(nil)");
+   EXPECT_EQ(format("%ls", L"wide"), "wide");
+   EXPECT_EQ(format("%2$s %1$s", "a", "b"), "b a");
+   int count = -1;
+   EXPECT_EQ(format("abc%n!", &count), "abc!");
+   EXPECT_EQ(count, 3);
+}
+
+TEST(PlatformString, FormatStringPrintsInfinityAndNanPlainly)
+{
+   const double zero = std::atof("0");
+   const double nan = zero / zero;
+   EXPECT_EQ(format("%f %g %f %g", nan, -nan, 1.0 / zero, -1.0 / zero), "nan nan inf -inf");
+   EXPECT_EQ(format("%Lg %.2f", static_cast<long double>(-nan), F64(-std::numeric_limits<F32>::quiet_NaN())), "nan nan");
+}
+
+TEST(PlatformString, FormatStringCutsInsideAConversion)
+{
+   char buffer[6];
+   EXPECT_EQ(formatString(buffer, sizeof(buffer), "ab%dcd", 123456), 5);
+   EXPECT_STREQ(buffer, "ab123");
+   EXPECT_EQ(formatString(buffer, sizeof(buffer), "%s%s%s", "ab", "cd", "ef"), 5);
+   EXPECT_STREQ(buffer, "abcde");
+   EXPECT_EQ(formatString(buffer, sizeof(buffer), "%.3f", 1.0), 5);
+   EXPECT_STREQ(buffer, "1.000");
 }
 
 struct BoolCase
@@ -166,8 +216,8 @@ void expectDecimalConversions()
    EXPECT_EQ(parseInt(""), 0);
 
    char buffer[64];
-   formatString(buffer, sizeof(buffer), "%f %g %.2f", 1.5, 0.25, 3.14159);
-   EXPECT_STREQ(buffer, "1.500000 0.25 3.14");
+   formatString(buffer, sizeof(buffer), "%f %g %.2f %'d", 1.5, 0.25, 3.14159, 1234567);
+   EXPECT_STREQ(buffer, "1.500000 0.25 3.14 1234567");
 
    F32 x = 0.0f, y = 0.0f;
    EXPECT_EQ(scanString("1.5 -2.25", "%f %f", &x, &y), 2);

@@ -58,7 +58,7 @@ TEST_F(ProcessorTest, IdentifiesVendorsFamiliesAndModels)
       {"CyrixInstead", 0x540, 18, "Cyrix GXm", baseProperties},
       {"CyrixInstead", 0x600, 17, "Cyrix 6x86mx/MII", baseProperties},
       {"CyrixInstead", 0x610, 19, "Cyrix (unknown)", baseProperties},
-      {"SomeOtherChip", 0x610, 0, "Unknown x86 Compatible", ProcessorPortable},
+      {"SomeOtherChip", 0x610, 0, "Unknown x86 Compatible", baseProperties},
    };
    for (const auto& c : cases)
    {
