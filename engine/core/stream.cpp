@@ -1,6 +1,8 @@
 // The shared operations of every stream, built on readRaw and writeRaw.
 #include "core/stream.h"
 
+#include "math/color.h"
+
 #include <algorithm>
 
 const char* Stream::getStatusName(Status status)
@@ -124,32 +126,33 @@ bool Stream::putLine(const char* text)
    return writeRaw(2, "\r\n");
 }
 
-bool Stream::writeColorBytes(const U8 rgba[4])
+bool Stream::writeColorI(const ColorI& color)
 {
-   bool all = true;
-   for (int channel = 0; channel < 4; ++channel)
-      all = write(rgba[channel]) && all;
+   bool all = write(color.red);
+   all = write(color.green) && all;
+   all = write(color.blue) && all;
+   return write(color.alpha) && all;
+}
+
+bool Stream::readColorI(ColorI* color)
+{
+   bool all = read(&color->red);
+   all = read(&color->green) && all;
+   all = read(&color->blue) && all;
+   return read(&color->alpha) && all;
+}
+
+bool Stream::writeColorF(const ColorF& color)
+{
+   return writeColorI(ColorI(color));
+}
+
+bool Stream::readColorF(ColorF* color)
+{
+   ColorI bytes;
+   const bool all = readColorI(&bytes);
+   *color = ColorF(bytes);
    return all;
-}
-
-bool Stream::readColorBytes(U8 rgba[4])
-{
-   bool all = true;
-   for (int channel = 0; channel < 4; ++channel)
-      all = read(&rgba[channel]) && all;
-   return all;
-}
-
-U8 Stream::colorByteFromFloat(F32 channel)
-{
-   // Clamped first: keeping only the low 8 bits would turn 1.5 into 127.
-   const F32 clamped = channel > 1.0f ? 1.0f : (channel >= 0.0f ? channel : 0.0f);
-   return U8(S32(clamped * 255.0f + 0.5f));
-}
-
-F32 Stream::colorFloatFromByte(U8 channel)
-{
-   return F32(channel) * (1.0f / 255.0f);
 }
 
 bool Stream::copyRemainderFrom(Stream* source)

@@ -9,6 +9,9 @@
 
 #include <cstring>
 
+struct ColorI;
+struct ColorF;
+
 class Stream : public IOStatus
 {
 public:
@@ -85,10 +88,10 @@ public:
 
    // Colours as four bytes red, green, blue, alpha; each succeeds only when all
    // four bytes do. Float channels are clamped to 0..1 before they become bytes.
-   bool writeColorBytes(const U8 rgba[4]);
-   bool readColorBytes(U8 rgba[4]);
-   static U8 colorByteFromFloat(F32 channel);
-   static F32 colorFloatFromByte(U8 channel);
+   bool writeColorI(const ColorI& color);
+   bool readColorI(ColorI* color);
+   bool writeColorF(const ColorF& color);
+   bool readColorF(ColorF* color);
 
    // Copies the source from its position to its end into this stream.
    bool copyRemainderFrom(Stream* source);

@@ -146,7 +146,7 @@ Profiler* Profiler::construct()
 }
 
 Profiler::Profiler()
-   : mMainThread(pthread_self()), mCurrent(&mRoot), mAllNodes(nullptr), mEnabled(false), mNestingDepth(0),
+   : mMainThread(Thread::getCurrentThreadId()), mCurrent(&mRoot), mAllNodes(nullptr), mEnabled(false), mNestingDepth(0),
      mPendingEnable(false), mDumpToConsole(false), mDumpToFile(false)
 {
    clearNode(&mRoot, nullptr, nullptr);

@@ -5,9 +5,8 @@
 // is switched off, a mark costs a thread test and a counter.
 #pragma once
 
+#include "platform/threads/thread.h"
 #include "platform/types.h"
-
-#include <pthread.h>
 
 struct ProfilerNode;
 
@@ -101,7 +100,7 @@ private:
    static Profiler* construct();
    friend struct ProfilerLifetime;
 
-   bool isMainThread() const { return pthread_equal(pthread_self(), mMainThread) != 0; }
+   bool isMainThread() const { return sameThreadId(Thread::getCurrentThreadId(), mMainThread); }
    ProfilerNode* findOrMakeChild(ProfilerZone* zone);
    void freeNodes();
    void dumpToConsole(F64 grandTotal, ProfilerZone** zones, U32 zoneCount);
@@ -109,7 +108,7 @@ private:
 
    static Profiler* smInstance;
 
-   pthread_t mMainThread;
+   ThreadId mMainThread;
    ProfilerNode mRoot;
    ProfilerNode* mCurrent;
    ProfilerNode* mAllNodes;

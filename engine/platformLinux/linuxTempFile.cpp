@@ -1,5 +1,6 @@
 // Temporary files that belong to their caller: created exclusively, mode 0600,
 // never through a name or link that someone else planted.
+#include "math/processRandom.h"
 #include "platform/platformFile.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
@@ -12,28 +13,6 @@
 
 namespace
 {
-// The platform's own Park-Miller generator; the math library's takes its place
-// once it exists.
-class TempNameGenerator
-{
-public:
-   F32 nextUnit()
-   {
-      if (mState <= 127773)
-         mState = S32((S64(mState) * 16807) % 2147483647);
-      else
-      {
-         mState = (mState % 127773) * 16807 - (mState / 127773) * 2836;
-         if (mState <= 0)
-            mState += 2147483647;
-      }
-      return F32(F64(U32(mState)) * (1.0 / 2147483648.0));
-   }
-
-private:
-   S32 mState = S32(((1376312589u * 22695477u + 1u) >> 16) & 0x7fff);
-};
-
 U32 clockMilliseconds()
 {
    timespec now;
@@ -43,8 +22,7 @@ U32 clockMilliseconds()
 
 F32 platformDraw()
 {
-   static TempNameGenerator generator;
-   return generator.nextUnit();
+   return platformRandom().nextUnitFloat();
 }
 
 const Platform::TempNameInputs kSystemInputs = {clockMilliseconds, platformDraw};

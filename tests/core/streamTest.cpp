@@ -1,6 +1,8 @@
 // Shared stream operations and short reads, run on every kind of stream.
 #include "streamCases.h"
 
+#include "math/color.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,11 +159,9 @@ TEST_P(StreamKinds, TruncatedValuesFailAndAreZeroFilled)
    }
    {
       ReadableStream stream(GetParam(), "\x10\x20\x30");
-      U8 rgba[4] = {9, 9, 9, 9};
-      EXPECT_FALSE(stream->readColorBytes(rgba));
-      EXPECT_EQ(rgba[0], 0x10);
-      EXPECT_EQ(rgba[2], 0x30);
-      EXPECT_EQ(rgba[3], 0);
+      ColorI color(9, 9, 9, 9);
+      EXPECT_FALSE(stream->readColorI(&color));
+      EXPECT_EQ(color, ColorI(0x10, 0x20, 0x30, 0));
    }
    {
       ReadableStream stream(GetParam(), "\x02");
@@ -227,17 +227,24 @@ TEST(Stream, TypedValuesRoundTripAsLittleEndianBytes)
    EXPECT_STREQ(line, "line");
 }
 
-TEST(Stream, ColourBytesComeFromClampedChannels)
+TEST(Stream, ColoursTravelAsFourBytesWithFloatChannelsClamped)
 {
-   const struct
-   {
-      F32 channel;
-      U8 byte;
-   } cases[] = {{1.5f, 255}, {-0.1f, 0}, {0.5f, 128}, {1.0f, 255}, {0.0f, 0}, {0.2f, 51}, {NAN, 0}};
-   for (const auto& c : cases)
-      EXPECT_EQ(Stream::colorByteFromFloat(c.channel), c.byte) << c.channel;
-   EXPECT_FLOAT_EQ(Stream::colorFloatFromByte(255), 1.0f);
-   EXPECT_FLOAT_EQ(Stream::colorFloatFromByte(51), 0.2f);
+   const std::string bytes = writtenBytes([](Stream& s) {
+      s.writeColorF(ColorF(1.5f, -0.1f, 0.5f, 1.0f));
+      s.writeColorF(ColorF(0.2f, NAN, 0.0f, 0.999f));
+      s.writeColorI(ColorI(1, 2, 3, 4));
+   });
+   EXPECT_TRUE(bytes == std::string("\xFF\x00\x80\xFF\x33\x00\x00\xFF\x01\x02\x03\x04", 12));
+
+   MemStream stream(U32(bytes.size()), const_cast<char*>(bytes.data()), true, false);
+   ColorF first;
+   ColorF second;
+   ColorI third;
+   EXPECT_TRUE(stream.readColorF(&first) && stream.readColorF(&second) && stream.readColorI(&third));
+   EXPECT_EQ(first, ColorF(1.0f, 0.0f, 128 / 255.0f, 1.0f));
+   EXPECT_FLOAT_EQ(second.red, 0.2f);
+   EXPECT_EQ(third, ColorI(1, 2, 3, 4));
+   EXPECT_FALSE(stream.readColorI(&third));
 }
 
 TEST(MemStream, FourByteBlock)
