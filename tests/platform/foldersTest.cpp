@@ -1,6 +1,7 @@
 // The per-user, temporary and main-script folders, and temporary files.
 #include "platform/platformFile.h"
 #include "platform/platformPaths.h"
+#include "support/consoleCapture.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 #include "support/stringTableFixture.h"
@@ -45,10 +46,10 @@ TEST_F(Folders, PrefsPathRefusesNamesThatLeaveTheFolder)
    for (const char* name : {"../x", "a/./b", "~/x", "a/.."})
    {
       SCOPED_TRACE(name);
-      testing::internal::CaptureStderr();
+      OutputCapture capture;
       EXPECT_EQ(getPrefsPath(name), nullptr);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                std::string("getPrefsPath - Filename (") + name + ") cannot be relative.\n");
+      EXPECT_EQ(capture.texts(),
+                std::vector<std::string>{std::string("getPrefsPath - Filename (") + name + ") cannot be relative."});
    }
    EXPECT_NE(getPrefsPath("sub/ok.cs"), nullptr);
 }

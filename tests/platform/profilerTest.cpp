@@ -2,6 +2,7 @@
 // pass-throughs, deferred enabling and dumps, and the dump's text.
 #include "platform/platformPaths.h"
 #include "platform/profiler.h"
+#include "support/consoleCapture.h"
 #include "support/scratchFolder.h"
 #include "support/stringTableFixture.h"
 
@@ -171,17 +172,16 @@ TEST_F(ProfilerTest, EnablingAndDumpsWaitForTheOutermostLeave)
    settle();
    ASSERT_FALSE(profiler->isEnabled());
 
-   testing::internal::CaptureStderr();
+   OutputCapture capture;
    {
       PROFILE_SCOPE(ProfilerTestDeferOuter);
       profiler->requestEnable(true);
       profiler->requestDumpToConsole();
       inner(3);
       EXPECT_FALSE(profiler->isEnabled());
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-      testing::internal::CaptureStderr();
+      EXPECT_TRUE(capture.texts().empty());
    }
-   const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+   const std::vector<std::string> lines = capture.texts();
    EXPECT_TRUE(profiler->isEnabled());
    ASSERT_GE(lines.size(), 6u);
    EXPECT_EQ(lines[0], "Profiler Data Dump:");
@@ -265,17 +265,17 @@ TEST_F(ProfilerTest, RefusedDumpFileNamesPrintAnErrorAndWriteNothing)
       std::string name;
       const char* error;
    } cases[] = {
-      {std::string(256, 'n'), "profilerDumpToFile - File name too long (256 characters, at most 255).\n"},
-      {"../escape.txt", "profilerDumpToFile - Writing to '../escape.txt' is not allowed.\n"},
-      {"/outside.txt", "profilerDumpToFile - Writing to '/outside.txt' is not allowed.\n"},
+      {std::string(256, 'n'), "profilerDumpToFile - File name too long (256 characters, at most 255)."},
+      {"../escape.txt", "profilerDumpToFile - Writing to '../escape.txt' is not allowed."},
+      {"/outside.txt", "profilerDumpToFile - Writing to '/outside.txt' is not allowed."},
    };
    for (const auto& c : cases)
    {
       SCOPED_TRACE(c.name);
-      testing::internal::CaptureStderr();
+      OutputCapture capture;
       EXPECT_FALSE(profiler->requestDumpToFile(c.name.c_str()));
       settle();
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
+      EXPECT_EQ(capture.texts(), std::vector<std::string>{c.error});
    }
    EXPECT_TRUE(profiler->requestDumpToFile(std::string(255, 'n').c_str()));
    settle();
@@ -326,9 +326,9 @@ TEST_F(ProfilerTest, DisablingByPrefixResetsAndSilencesTheMemoryZones)
 TEST_F(ProfilerTest, ASecondZoneOfOneNameIsReported)
 {
    static ProfilerZone first("ProfilerTestTwin");
-   testing::internal::CaptureStderr();
+   OutputCapture capture;
    static ProfilerZone second("ProfilerTestTwin");
-   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-             "ProfilerZone - A second zone named 'ProfilerTestTwin' was made; give each zone its own name.\n");
+   EXPECT_EQ(capture.texts(), std::vector<std::string>{"ProfilerZone - A second zone named 'ProfilerTestTwin' "
+                                                       "was made; give each zone its own name."});
    EXPECT_EQ(Profiler::getZoneList(), &second);
 }
