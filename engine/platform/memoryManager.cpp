@@ -12,6 +12,8 @@ namespace
 {
 const U32 Red = 0;
 const U32 Black = 1;
+const int Left = FreeSizeNode::Left;
+const int Right = FreeSizeNode::Right;
 
 enum PoolKind : U32
 {
@@ -39,6 +41,12 @@ inline U8* dataOf(MemoryBlockHeader* block)
    return reinterpret_cast<U8*>(block + 1);
 }
 
+// Which child of its parent a node is.
+inline int sideOf(const FreeSizeNode* node)
+{
+   return node == node->parent->child[Left] ? Left : Right;
+}
+
 inline U32 indexSlot(U32 size)
 {
    return size / MemoryManager::Granularity;
@@ -64,7 +72,7 @@ MemoryManager::MemoryManager(HeapAllocate heapAllocate, HeapRelease heapRelease,
 {
    mNil.size = 0;
    mNil.colour = Black;
-   mNil.parent = mNil.left = mNil.right = &mNil;
+   mNil.parent = mNil.child[Left] = mNil.child[Right] = &mNil;
    mNil.first = mNil.last = nullptr;
    for (FreeSizeNode*& node : mSmallSizeNodes)
       node = nullptr;
@@ -258,20 +266,17 @@ FreeSizeNode* MemoryManager::findBestFit(U32 size)
       if (node->size > size)
       {
          best = node;
-         node = node->left;
+         node = node->child[Left];
       }
       else
-         node = node->right;
+         node = node->child[Right];
    }
    return best;
 }
 
-MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
+MemoryPool* MemoryManager::takePool(U32 dataSize, U32 kind)
 {
-   U32 dataSize = size + BlockHeaderSize;
-   if (dataSize < MinimumPoolDataSize)
-      dataSize = MinimumPoolDataSize;
-   U32 totalSize = dataSize + PoolHeaderSize;
+   const U32 totalSize = dataSize + PoolHeaderSize;
    MemoryPool* pool = static_cast<MemoryPool*>(mHeapAllocate(totalSize));
    if (!pool)
    {
@@ -279,10 +284,22 @@ MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
       return nullptr;
    }
    pool->totalSize = totalSize;
-   pool->kind = BlockPool;
+   pool->kind = kind;
    pool->next = mPools;
+   pool->firstBlock = nullptr;
    pool->data = reinterpret_cast<U8*>(pool + 1);
    mPools = pool;
+   return pool;
+}
+
+MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
+{
+   U32 dataSize = size + BlockHeaderSize;
+   if (dataSize < MinimumPoolDataSize)
+      dataSize = MinimumPoolDataSize;
+   MemoryPool* pool = takePool(dataSize, BlockPool);
+   if (!pool)
+      return nullptr;
 
    MemoryBlockHeader* block = reinterpret_cast<MemoryBlockHeader*>(pool->data);
    block->next = nullptr;
@@ -343,7 +360,7 @@ bool MemoryManager::insertFreeBlock(MemoryBlockHeader* block)
       while (node != &mNil && node->size != size)
       {
          parent = node;
-         node = size < node->size ? node->left : node->right;
+         node = node->child[size < node->size ? Left : Right];
       }
    }
    if (node != &mNil)
@@ -363,16 +380,14 @@ bool MemoryManager::insertFreeBlock(MemoryBlockHeader* block)
    node->size = size;
    node->colour = Red;
    node->parent = parent;
-   node->left = node->right = &mNil;
+   node->child[Left] = node->child[Right] = &mNil;
    node->first = node->last = block;
    if (size <= IndexedSizeLimit)
       mSmallSizeNodes[indexSlot(size)] = node;
    if (parent == &mNil)
       mRoot = node;
-   else if (size < parent->size)
-      parent->left = node;
    else
-      parent->right = node;
+      parent->child[size < parent->size ? Left : Right] = node;
    insertFixup(node);
    return true;
 }
@@ -404,7 +419,7 @@ void MemoryManager::retireNode(FreeSizeNode* node)
    if (node->size <= IndexedSizeLimit)
       mSmallSizeNodes[indexSlot(node->size)] = nullptr;
    deleteNode(node);
-   node->left = mSpareNodes;
+   node->child[Left] = mSpareNodes;
    mSpareNodes = node;
 }
 
@@ -415,7 +430,7 @@ bool MemoryManager::placeFreeBlock(MemoryBlockHeader* block, FreeSizeNode* empti
       // The node keeps its place when the new size still sorts between its
       // neighbours in the tree and no other node has that size.
       const U32 size = block->size;
-      if (size < emptied->size ? predecessorSize(emptied) < size : successorSize(emptied) > size)
+      if (size < emptied->size ? neighbourSize(emptied, Left, 0) < size : neighbourSize(emptied, Right, 0xffffffffu) > size)
       {
          FreeLinks* links = freeLinks(block);
          links->next = links->prev = nullptr;
@@ -433,104 +448,58 @@ bool MemoryManager::placeFreeBlock(MemoryBlockHeader* block, FreeSizeNode* empti
    return insertFreeBlock(block);
 }
 
-U32 MemoryManager::predecessorSize(FreeSizeNode* node)
+U32 MemoryManager::neighbourSize(FreeSizeNode* node, int side, U32 none)
 {
-   if (node->left != &mNil)
+   const int other = 1 - side;
+   if (node->child[side] != &mNil)
    {
-      node = node->left;
-      while (node->right != &mNil)
-         node = node->right;
+      node = node->child[side];
+      while (node->child[other] != &mNil)
+         node = node->child[other];
       return node->size;
    }
    FreeSizeNode* parent = node->parent;
-   while (parent != &mNil && node == parent->left)
+   while (parent != &mNil && node == parent->child[side])
    {
       node = parent;
       parent = parent->parent;
    }
-   return parent == &mNil ? 0 : parent->size;
-}
-
-U32 MemoryManager::successorSize(FreeSizeNode* node)
-{
-   if (node->right != &mNil)
-   {
-      node = node->right;
-      while (node->left != &mNil)
-         node = node->left;
-      return node->size;
-   }
-   FreeSizeNode* parent = node->parent;
-   while (parent != &mNil && node == parent->right)
-   {
-      node = parent;
-      parent = parent->parent;
-   }
-   return parent == &mNil ? 0xffffffffu : parent->size;
+   return parent == &mNil ? none : parent->size;
 }
 
 FreeSizeNode* MemoryManager::takeSpareNode()
 {
    if (!mSpareNodes)
    {
-      const U32 totalSize = NodePoolDataSize + PoolHeaderSize;
-      MemoryPool* pool = static_cast<MemoryPool*>(mHeapAllocate(totalSize));
+      MemoryPool* pool = takePool(NodePoolDataSize, NodePool);
       if (!pool)
-      {
-         mOnExhausted();
          return nullptr;
-      }
-      pool->totalSize = totalSize;
-      pool->kind = NodePool;
-      pool->next = mPools;
-      pool->firstBlock = nullptr;
-      pool->data = reinterpret_cast<U8*>(pool + 1);
-      mPools = pool;
-
       FreeSizeNode* nodes = reinterpret_cast<FreeSizeNode*>(pool->data);
       for (U32 i = NodePoolDataSize / sizeof(FreeSizeNode); i-- > 0;)
       {
-         nodes[i].left = mSpareNodes;
+         nodes[i].child[Left] = mSpareNodes;
          mSpareNodes = &nodes[i];
       }
    }
    FreeSizeNode* node = mSpareNodes;
-   mSpareNodes = node->left;
+   mSpareNodes = node->child[Left];
    return node;
 }
 
-void MemoryManager::rotateLeft(FreeSizeNode* node)
+void MemoryManager::rotate(FreeSizeNode* node, int side)
 {
-   FreeSizeNode* child = node->right;
-   node->right = child->left;
-   if (child->left != &mNil)
-      child->left->parent = node;
-   child->parent = node->parent;
+   const int other = 1 - side;
+   FreeSizeNode* lifted = node->child[other];
+   node->child[other] = lifted->child[side];
+   if (lifted->child[side] != &mNil)
+      lifted->child[side]->parent = node;
+   lifted->parent = node->parent;
    if (node->parent == &mNil)
-      mRoot = child;
-   else if (node == node->parent->left)
-      node->parent->left = child;
+      mRoot = lifted;
    else
-      node->parent->right = child;
-   child->left = node;
-   node->parent = child;
-}
-
-void MemoryManager::rotateRight(FreeSizeNode* node)
-{
-   FreeSizeNode* child = node->left;
-   node->left = child->right;
-   if (child->right != &mNil)
-      child->right->parent = node;
-   child->parent = node->parent;
-   if (node->parent == &mNil)
-      mRoot = child;
-   else if (node == node->parent->right)
-      node->parent->right = child;
-   else
-      node->parent->left = child;
-   child->right = node;
-   node->parent = child;
+      node->parent->child[sideOf(node)] = lifted;
+   lifted->child[side] = node;
+   node->parent = lifted;
 }
 
 void MemoryManager::insertFixup(FreeSizeNode* node)
@@ -539,46 +508,25 @@ void MemoryManager::insertFixup(FreeSizeNode* node)
    {
       FreeSizeNode* parent = node->parent;
       FreeSizeNode* grandparent = parent->parent;
-      if (parent == grandparent->left)
+      const int side = sideOf(parent);
+      const int other = 1 - side;
+      FreeSizeNode* uncle = grandparent->child[other];
+      if (uncle->colour == Red)
       {
-         FreeSizeNode* uncle = grandparent->right;
-         if (uncle->colour == Red)
-         {
-            parent->colour = Black;
-            uncle->colour = Black;
-            grandparent->colour = Red;
-            node = grandparent;
-            continue;
-         }
-         if (node == parent->right)
-         {
-            node = parent;
-            rotateLeft(node);
-         }
-         node->parent->colour = Black;
+         parent->colour = Black;
+         uncle->colour = Black;
          grandparent->colour = Red;
-         rotateRight(grandparent);
+         node = grandparent;
+         continue;
       }
-      else
+      if (node == parent->child[other])
       {
-         FreeSizeNode* uncle = grandparent->left;
-         if (uncle->colour == Red)
-         {
-            parent->colour = Black;
-            uncle->colour = Black;
-            grandparent->colour = Red;
-            node = grandparent;
-            continue;
-         }
-         if (node == parent->left)
-         {
-            node = parent;
-            rotateRight(node);
-         }
-         node->parent->colour = Black;
-         grandparent->colour = Red;
-         rotateLeft(grandparent);
+         node = parent;
+         rotate(node, side);
       }
+      node->parent->colour = Black;
+      grandparent->colour = Red;
+      rotate(grandparent, other);
    }
    mRoot->colour = Black;
 }
@@ -587,10 +535,8 @@ void MemoryManager::transplant(FreeSizeNode* from, FreeSizeNode* to)
 {
    if (from->parent == &mNil)
       mRoot = to;
-   else if (from == from->parent->left)
-      from->parent->left = to;
    else
-      from->parent->right = to;
+      from->parent->child[sideOf(from)] = to;
    to->parent = from->parent;
 }
 
@@ -599,34 +545,29 @@ void MemoryManager::deleteNode(FreeSizeNode* node)
    FreeSizeNode* moved = node;
    U32 removedColour = moved->colour;
    FreeSizeNode* fixFrom;
-   if (node->left == &mNil)
+   if (node->child[Left] == &mNil || node->child[Right] == &mNil)
    {
-      fixFrom = node->right;
-      transplant(node, node->right);
-   }
-   else if (node->right == &mNil)
-   {
-      fixFrom = node->left;
-      transplant(node, node->left);
+      fixFrom = node->child[node->child[Left] == &mNil ? Right : Left];
+      transplant(node, fixFrom);
    }
    else
    {
-      moved = node->right;
-      while (moved->left != &mNil)
-         moved = moved->left;
+      moved = node->child[Right];
+      while (moved->child[Left] != &mNil)
+         moved = moved->child[Left];
       removedColour = moved->colour;
-      fixFrom = moved->right;
+      fixFrom = moved->child[Right];
       if (moved->parent == node)
          fixFrom->parent = moved;
       else
       {
-         transplant(moved, moved->right);
-         moved->right = node->right;
-         moved->right->parent = moved;
+         transplant(moved, moved->child[Right]);
+         moved->child[Right] = node->child[Right];
+         moved->child[Right]->parent = moved;
       }
       transplant(node, moved);
-      moved->left = node->left;
-      moved->left->parent = moved;
+      moved->child[Left] = node->child[Left];
+      moved->child[Left]->parent = moved;
       moved->colour = node->colour;
    }
    if (removedColour == Black)
@@ -638,64 +579,34 @@ void MemoryManager::deleteFixup(FreeSizeNode* node)
    while (node != mRoot && node->colour == Black)
    {
       FreeSizeNode* parent = node->parent;
-      if (node == parent->left)
+      const int side = sideOf(node);
+      const int other = 1 - side;
+      FreeSizeNode* sibling = parent->child[other];
+      if (sibling->colour == Red)
       {
-         FreeSizeNode* sibling = parent->right;
-         if (sibling->colour == Red)
-         {
-            sibling->colour = Black;
-            parent->colour = Red;
-            rotateLeft(parent);
-            sibling = parent->right;
-         }
-         if (sibling->left->colour == Black && sibling->right->colour == Black)
-         {
-            sibling->colour = Red;
-            node = parent;
-            continue;
-         }
-         if (sibling->right->colour == Black)
-         {
-            sibling->left->colour = Black;
-            sibling->colour = Red;
-            rotateRight(sibling);
-            sibling = parent->right;
-         }
-         sibling->colour = parent->colour;
-         parent->colour = Black;
-         sibling->right->colour = Black;
-         rotateLeft(parent);
-         node = mRoot;
+         sibling->colour = Black;
+         parent->colour = Red;
+         rotate(parent, side);
+         sibling = parent->child[other];
       }
-      else
+      if (sibling->child[Left]->colour == Black && sibling->child[Right]->colour == Black)
       {
-         FreeSizeNode* sibling = parent->left;
-         if (sibling->colour == Red)
-         {
-            sibling->colour = Black;
-            parent->colour = Red;
-            rotateRight(parent);
-            sibling = parent->left;
-         }
-         if (sibling->left->colour == Black && sibling->right->colour == Black)
-         {
-            sibling->colour = Red;
-            node = parent;
-            continue;
-         }
-         if (sibling->left->colour == Black)
-         {
-            sibling->right->colour = Black;
-            sibling->colour = Red;
-            rotateLeft(sibling);
-            sibling = parent->left;
-         }
-         sibling->colour = parent->colour;
-         parent->colour = Black;
-         sibling->left->colour = Black;
-         rotateRight(parent);
-         node = mRoot;
+         sibling->colour = Red;
+         node = parent;
+         continue;
       }
+      if (sibling->child[other]->colour == Black)
+      {
+         sibling->child[side]->colour = Black;
+         sibling->colour = Red;
+         rotate(sibling, other);
+         sibling = parent->child[other];
+      }
+      sibling->colour = parent->colour;
+      parent->colour = Black;
+      sibling->child[other]->colour = Black;
+      rotate(parent, side);
+      node = mRoot;
    }
    node->colour = Black;
 }
@@ -745,8 +656,8 @@ void MemoryManager::collectStatistics(FreeSizeNode* node, U32 depth, FreeBlockSt
       if (depth < bucket.minDepth)
          bucket.minDepth = depth;
    }
-   collectStatistics(node->left, depth + 1, statistics);
-   collectStatistics(node->right, depth + 1, statistics);
+   collectStatistics(node->child[Left], depth + 1, statistics);
+   collectStatistics(node->child[Right], depth + 1, statistics);
 }
 
 const char* MemoryManager::findInvariantViolation()
@@ -842,10 +753,13 @@ const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U
       return "the tree is not ordered by size";
    if (node->colour != Red && node->colour != Black)
       return "a node has an unknown colour";
-   if ((node->left != &mNil && node->left->parent != node) || (node->right != &mNil && node->right->parent != node))
-      return "a child's parent link is wrong";
-   if (node->colour == Red && (node->left->colour == Red || node->right->colour == Red))
-      return "a red node has a red child";
+   for (FreeSizeNode* child : node->child)
+   {
+      if (child != &mNil && child->parent != node)
+         return "a child's parent link is wrong";
+      if (node->colour == Red && child->colour == Red)
+         return "a red node has a red child";
+   }
    if (!node->first)
       return "a tree node holds no block";
    if (node->size <= IndexedSizeLimit)
@@ -873,9 +787,9 @@ const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U
       return "a size list's last block is wrong";
 
    U32 leftHeight, rightHeight;
-   if (const char* problem = checkSubtree(node->left, low, node->size, leftHeight, walk))
+   if (const char* problem = checkSubtree(node->child[Left], low, node->size, leftHeight, walk))
       return problem;
-   if (const char* problem = checkSubtree(node->right, node->size, high, rightHeight, walk))
+   if (const char* problem = checkSubtree(node->child[Right], node->size, high, rightHeight, walk))
       return problem;
    if (leftHeight != rightHeight)
       return "black heights differ";

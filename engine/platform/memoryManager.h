@@ -25,11 +25,16 @@ struct MemoryBlockHeader
 // in the order they were freed.
 struct FreeSizeNode
 {
+   enum Side
+   {
+      Left = 0,
+      Right = 1,
+   };
+
    U32 size;
    U32 colour;  // 1 black, 0 red
    FreeSizeNode* parent;
-   FreeSizeNode* left;
-   FreeSizeNode* right;
+   FreeSizeNode* child[2];  // by Side; the mirrored cases of the tree share one code path
    MemoryBlockHeader* first;
    MemoryBlockHeader* last;
 };
@@ -122,8 +127,9 @@ public:
    const char* findInvariantViolation();
 
 private:
-   bool roundRequest(size_t size, U32& rounded);
+   static bool roundRequest(size_t size, U32& rounded);
    FreeSizeNode* findBestFit(U32 size);
+   MemoryPool* takePool(U32 dataSize, U32 kind);
    MemoryBlockHeader* takeNewPool(U32 size);
    MemoryBlockHeader* carveFront(MemoryBlockHeader* block, U32 size);
    void splitBlock(MemoryBlockHeader* block, U32 size);
@@ -136,11 +142,11 @@ private:
    static bool isAlone(MemoryBlockHeader* block);
    void retireNode(FreeSizeNode* node);
    bool placeFreeBlock(MemoryBlockHeader* block, FreeSizeNode* emptied);
-   U32 predecessorSize(FreeSizeNode* node);
-   U32 successorSize(FreeSizeNode* node);
+   // Size of the in-order neighbour on that side, or none without one.
+   U32 neighbourSize(FreeSizeNode* node, int side, U32 none);
    FreeSizeNode* takeSpareNode();
-   void rotateLeft(FreeSizeNode* node);
-   void rotateRight(FreeSizeNode* node);
+   // Lifts the child opposite to side and lowers node towards side.
+   void rotate(FreeSizeNode* node, int side);
    void insertFixup(FreeSizeNode* node);
    void transplant(FreeSizeNode* from, FreeSizeNode* to);
    void deleteNode(FreeSizeNode* node);
@@ -166,7 +172,7 @@ private:
    // spares the tree search for the sizes asked for most.
    static constexpr U32 IndexedSizeLimit = 4096;
    FreeSizeNode* mSmallSizeNodes[IndexedSizeLimit / Granularity + 1];
-   // Re-entrant, because reallocation allocates and releases while it holds
-   // it and so may an exhaustion handler's caller.
+   // Held for every operation. Re-entrant, so that work done while it is
+   // held (a profiler zone made on first use) may itself allocate.
    Mutex mMutex;
 };

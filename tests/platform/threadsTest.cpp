@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -138,6 +139,18 @@ TEST(Thread, RunsItsBodyAgainAfterItEnded)
    ASSERT_TRUE(thread.launch());
    EXPECT_TRUE(thread.waitForExit());
    EXPECT_EQ(3, log.runs);
+}
+
+TEST(Thread, CurrentIdIsTheKernelIdAlsoInAForkedChild)
+{
+   const ThreadId parentId = Thread::getCurrentThreadId();
+   EXPECT_EQ(ThreadId(gettid()), parentId);
+   const pid_t child = fork();
+   if (child == 0)
+      _exit(Thread::getCurrentThreadId() == ThreadId(gettid()) && Thread::getCurrentThreadId() != parentId ? 0 : 1);
+   int status = -1;
+   ASSERT_EQ(child, waitpid(child, &status, 0));
+   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 class PollingThread : public Thread

@@ -89,14 +89,26 @@ ThreadId Thread::getId() const
    return mRecord->id.load(std::memory_order_acquire);
 }
 
+namespace
+{
+// The kernel id is stable for the thread's life; asking once saves a system
+// call on every later test for the main thread. The thread that forks goes on
+// in the child under a new id, so the child asks again.
+thread_local ThreadId tCurrentThreadId = 0;
+
+void forgetThreadIdInChild()
+{
+   tCurrentThreadId = 0;
+}
+
+const int gForkHandlerInstalled = pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
+} // namespace
+
 ThreadId Thread::getCurrentThreadId()
 {
-   // The kernel id is stable for the thread's life; asking once saves a
-   // system call on every later test for the main thread.
-   static thread_local ThreadId currentId = 0;
-   if (currentId == 0)
-      currentId = ThreadId(gettid());
-   return currentId;
+   if (tCurrentThreadId == 0)
+      tCurrentThreadId = ThreadId(gettid());
+   return tCurrentThreadId;
 }
 
 void* Thread::entry(void* argument)

@@ -1,0 +1,25 @@
+# The script front end's generated sources: the scanner (flex) and the LALR(1)
+# parser (bison), generated into the build folder and compiled into the engine.
+find_package(BISON 3.0 REQUIRED)
+find_package(FLEX 2.6 REQUIRED)
+
+set(KORVAL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${KORVAL_GENERATED_DIR}/console)
+
+BISON_TARGET(ScriptGrammar
+  ${CMAKE_SOURCE_DIR}/engine/console/grammar.y
+  ${KORVAL_GENERATED_DIR}/console/grammar.cpp
+  DEFINES_FILE ${KORVAL_GENERATED_DIR}/console/grammar.h
+  COMPILE_FLAGS "-Wall -Wno-yacc")
+FLEX_TARGET(ScriptScanner
+  ${CMAKE_SOURCE_DIR}/engine/console/scanner.l
+  ${KORVAL_GENERATED_DIR}/console/scanner.cpp)
+ADD_FLEX_BISON_DEPENDENCY(ScriptScanner ScriptGrammar)
+
+target_sources(korval_engine PRIVATE ${BISON_ScriptGrammar_OUTPUTS} ${FLEX_ScriptScanner_OUTPUTS})
+# The token codes and the token value type are used by the scanner, the tree
+# and its tests, so the generated header is on everyone's include path.
+target_include_directories(korval_engine PUBLIC ${KORVAL_GENERATED_DIR})
+# The generators' own code is not ours to fix; our warnings stay on for the rest.
+set_source_files_properties(${BISON_ScriptGrammar_OUTPUTS} ${FLEX_ScriptScanner_OUTPUTS}
+  PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-but-set-variable;-Wno-unused-parameter;-Wno-register")
