@@ -131,7 +131,8 @@ public:
    }
    ~ProfilerScope()
    {
-      if (mProfiler)
+      // Asked again: a scope still open while the process exits outlives the profiler.
+      if (mProfiler && Profiler::get())
          mProfiler->leaveZone();
    }
    ProfilerScope(const ProfilerScope&) = delete;
