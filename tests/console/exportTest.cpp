@@ -54,7 +54,7 @@ TEST(VariableExport, SortedWithoutLetterCase)
 
 TEST(VariableExport, FilesGetCarriageReturnLineFeedAndCanBeAppended)
 {
-   ScratchFolder folder;
+   WorkingFolder folder;
    global("$expFile::one")->setInt(1);
    global("$expFile::two")->setText("2");
    OutputCapture capture;
@@ -77,7 +77,7 @@ TEST(VariableExport, FilesGetCarriageReturnLineFeedAndCanBeAppended)
 
 TEST(VariableExport, LongValueOfControlBytesIsWrittenWhole)
 {
-   ScratchFolder folder;
+   WorkingFolder folder;
    std::string value;
    for (int i = 0; i < 5000; ++i)
       value += char(2 + i % 30);
