@@ -2,9 +2,9 @@
 #include "console/consoleInternal.h"
 
 #include "console/console.h"
-#include "console/consoleFile.h"
 #include "console/scriptEscapes.h"
 #include "core/findMatch.h"
+#include "platform/platformFile.h"
 #include "platform/platformString.h"
 
 #include <string>
@@ -59,19 +59,24 @@ void VariableTable::exportVariables(const char* wildcard, const char* fileName, 
       return;
    sortArray(matched.address(), matched.count(), sizeof(VariableEntry*), compareEntryNames);
 
-   ConsoleFile file;
-   if (fileName && !file.open(fileName, append ? ConsoleFile::Append : ConsoleFile::Write))
+   File file;
+   if (fileName)
    {
-      Con::printError("Unable to open file '%s for writing.", fileName);
-      return;
+      if (file.open(fileName, append ? File::ReadWrite : File::Write) != File::Ok)
+      {
+         Con::printError("Unable to open file '%s for writing.", fileName);
+         return;
+      }
+      if (append)
+         file.setPosition(file.getSize());
    }
    for (VariableEntry* entry : matched)
    {
       const std::string line = exportLine(entry);
       if (fileName)
       {
-         file.write(line.data(), U32(line.size()));
-         file.writeText("\r\n");
+         file.write(U32(line.size()), line.data());
+         file.write(2, "\r\n");
       }
       else
          Con::printNormal("%s", line.c_str());
