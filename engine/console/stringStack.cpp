@@ -39,6 +39,16 @@ StringStack::~StringStack()
    for (U32 i = 0; i < mArgumentBlockCount; ++i)
       reallocateMemory(mArgumentBlocks[i].data, 0);
    reallocateMemory(mArgumentBlocks, 0);
+   // Left empty, not dangling: a print from a later static destructor may
+   // still format a number through the global stack.
+   mBuffer = nullptr;
+   mFrames = nullptr;
+   mKept = nullptr;
+   mLargeResult = nullptr;
+   mArgumentBlocks = nullptr;
+   mBufferSize = mStart = mLength = 0;
+   mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
+   mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
 
 void StringStack::ensureBuffer(U32 size)
