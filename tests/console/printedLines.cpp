@@ -2,7 +2,7 @@
 // of each comes from the log buffer line the message starts.
 #include "printedLines.h"
 
-#include "console/console.h"
+#include "consoleTestSupport.h"
 
 namespace
 {
@@ -14,15 +14,6 @@ struct Printed
 };
 std::vector<Printed> sPrinted;
 std::vector<std::string> sLines;
-
-U32 logBufferCount()
-{
-   const ConsoleLogLine* lines;
-   U32 count;
-   Con::lockLogBuffer(lines, count);
-   Con::unlockLogBuffer();
-   return count;
-}
 
 // Listeners hear a message before its lines join the log buffer.
 void recordLine(ConsoleLogLevel level, const char* text)
