@@ -6,6 +6,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <string>
+
 StringStack gStringStack;
 
 namespace
@@ -257,6 +259,14 @@ char* copyResultText(const char* text)
    if (!text)
       text = "";
    const U32 length = U32(stringLength(text));
+   if (gStringStack.holds(text))
+   {
+      // Reserving may move the buffer the text lies in: copy it out first.
+      std::string copy(text, length);
+      char* result = reserveResultText(length + 1);
+      copyMemory(result, copy.c_str(), length + 1);
+      return result;
+   }
    char* result = reserveResultText(length + 1);
    moveMemory(result, text, length + 1);
    return result;
