@@ -71,7 +71,12 @@ void StringStack::setText(const char* text)
    if (!text)
       text = "";
    const U32 length = U32(stringLength(text));
+   // A text from the stack itself moves with the buffer when it grows.
+   const bool ownText = holds(text);
+   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
    ensureBuffer(mStart + length + 1);
+   if (ownText)
+      text = mBuffer + offset;
    moveMemory(mBuffer + mStart, text, length + 1);
    mLength = length;
 }

@@ -140,3 +140,16 @@ TEST(StringStack, CopyingAResultFromTheStackItselfSurvivesItsGrowth)
    EXPECT_EQ(kept, copy);
    gStringStack.restore(before);
 }
+
+TEST(StringStack, SettingATextFromTheStackItselfSurvivesItsGrowth)
+{
+   StringStack stack;
+   const std::string kept(6000, 'k');
+   stack.setText(kept.c_str());
+   const char* keptText = stack.currentText();
+   stack.advanceChar(0);
+   const U32 sizeBefore = stack.bufferSize();
+   stack.setText(keptText);
+   EXPECT_GT(stack.bufferSize(), sizeBefore);
+   EXPECT_EQ(kept, stack.currentText());
+}
