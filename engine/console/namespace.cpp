@@ -427,6 +427,19 @@ bool Namespace::classLinkTo(Namespace* parent)
                       bottom->mParent->displayName(), parent ? parent->displayName() : "(null)");
       return false;
    }
+   // A namespace above itself would make every lookup through it loop forever
+   // (an object named after its own class, or after a class above its own).
+   // Linking one under itself is no link at all and fails quietly.
+   for (Namespace* walk = parent; walk; walk = walk->mParent)
+   {
+      if (walk == bottom || walk == this)
+      {
+         if (parent != walk)
+            Con::printError("Error: cannot link namespace %s under %s, which already derives from it.",
+                            bottom->displayName(), parent->displayName());
+         return false;
+      }
+   }
    ++mLinkCount;
    bottom->mParent = parent;
    invalidateLookups();

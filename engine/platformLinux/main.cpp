@@ -1,5 +1,6 @@
 // Process entry of the korval executable on Linux.
 #include "console/console.h"
+#include "console/simManager.h"
 #include "core/stringTable.h"
 
 #include <csignal>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
    (void)argv;
    StringTable::startUp();
    Con::startUp();
+   Sim::startUp();
+   Sim::closeDown();
    Con::closeDown();
    StringTable::closeDown();
    return 0;
