@@ -89,7 +89,8 @@ bool SimSet::isMember(SimObject* object) const
 
 void SimSet::sortMembersById()
 {
-   sortArray(mObjects.address(), mObjects.count(), sizeof(SimObject*), &compareById);
+   if (mObjects.count() > 1)
+      sortArray(mObjects.address(), mObjects.count(), sizeof(SimObject*), &compareById);
 }
 
 void SimSet::addObject(SimObject* object)

@@ -5,6 +5,7 @@
 
 #include "console/consoleTypes.h"
 #include "console/simFieldDictionary.h"
+#include "platform/platformString.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,20 @@ StringEntry name(const char* text)
    return StringTable::intern(text, false);
 }
 
+// Lower case: names keep the spelling interned first, which differs between runs.
+std::string lowerCase(const char* text)
+{
+   std::string lower;
+   for (; *text; ++text)
+      lower += toLowerAscii(*text);
+   return lower;
+}
+
 std::string dynamicFieldOrder(SimObject* object)
 {
    std::string order;
    for (DynamicFieldTable::Iterator walk(*object->dynamicFields()); walk.entry(); walk.advance())
-      order += std::string(walk.entry()->name) + " ";
+      order += lowerCase(walk.entry()->name) + " ";
    return order;
 }
 
@@ -204,7 +214,7 @@ TEST_F(SimFields, DynamicFieldOrderIsTheSameInAnotherProcess)
    // The order is the table's, not the order of assignment.
    std::string assigned;
    for (const char* field : gOrderedFields)
-      assigned += std::string(field) + " ";
+      assigned += lowerCase(field) + " ";
    EXPECT_NE(assigned, here);
 
    char self[4096];

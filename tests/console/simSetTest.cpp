@@ -2,9 +2,12 @@
 // unregistration order, deleting a tree, and the nested-set walk.
 #include "simTestSupport.h"
 
+#include "platform/platformString.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -12,34 +15,36 @@ namespace
 class SimSets : public SimTest
 {
 protected:
-   // Members "a" to "d" (internal names), in that order, and a non-member "x".
+   // Members "a" to "d" (internal names, interned in whatever letter case
+   // came first), in that order, and a non-member "x".
    void fill(SimSet* set)
    {
       for (const char* label : {"a", "b", "c", "d", "x"})
       {
          SimObject* object = make<SimObject>();
          object->setInternalName(label);
-         mObjects.push_back(object);
+         mObjects.push_back({label[0], object});
          if (label[0] != 'x')
             set->addObject(object);
       }
    }
    SimObject* byLabel(char label) const
    {
-      for (SimObject* object : mObjects)
-         if (object->getInternalName()[0] == label)
-            return object;
+      for (const auto& labelled : mObjects)
+         if (labelled.first == label)
+            return labelled.second;
       return nullptr;
    }
    static std::string labels(const SimSet* set)
    {
       std::string text;
       for (U32 i = 0; i < set->count(); ++i)
-         text += set->at(i)->getInternalName();
+         text += toLowerAscii(set->at(i)->getInternalName()[0]);
       return text;
    }
 
-   std::vector<SimObject*> mObjects;
+   // Labels kept apart, so objects deleted by a test are never read again.
+   std::vector<std::pair<char, SimObject*>> mObjects;
 };
 } // namespace
 
