@@ -1,8 +1,159 @@
-// Profiler zones. Engine code marks hot paths with PROFILE_SCOPE(Name), or with
-// PROFILE_START(Name) ... PROFILE_END() pairs; Name is a plain identifier that
-// also serves as the zone's name. Until the profiler exists the marks cost nothing.
+// The call-path profiler. Engine code marks hot paths with PROFILE_SCOPE(Name),
+// or with PROFILE_START(Name) ... PROFILE_END() pairs; Name is a plain
+// identifier that also serves as the zone's name. Zones record processor ticks
+// into a call tree on the main thread; everywhere else, and while the profiler
+// is switched off, a mark costs a thread test and a counter.
 #pragma once
 
-#define PROFILE_START(name) ((void)0)
-#define PROFILE_END() ((void)0)
-#define PROFILE_SCOPE(name) ((void)0)
+#include "platform/threads/thread.h"
+#include "platform/types.h"
+
+struct ProfilerNode;
+
+// One instrumented block: made on first use, never destroyed.
+class ProfilerZone
+{
+public:
+   explicit ProfilerZone(const char* name);
+
+   const char* name;
+   U32 nameHash;
+   ProfilerNode* firstNode;
+   ProfilerZone* nextZone;
+   F64 totalTime;
+   F64 subTime;
+   U32 invocations;
+   bool enabled;
+};
+
+// One distinct call path of a zone.
+struct ProfilerNode
+{
+   enum
+   {
+      BucketCount = 32,
+   };
+
+   ProfilerZone* zone; // null for the root
+   ProfilerNode* nextForZone;
+   ProfilerNode* nextInAll;
+   ProfilerNode* nextInBucket;
+   ProfilerNode* parent;
+   ProfilerNode* nextSibling;
+   ProfilerNode* firstChild;
+   ProfilerNode* buckets[BucketCount];
+   ProfilerNode* lastChildEntered;
+   U32 hash;
+   U32 passThroughs;
+   U32 invocations;
+   U64 startTime;
+   F64 totalTime;
+   F64 subTime;
+};
+
+class Profiler
+{
+public:
+   // The profiler, made on first use (zones may be entered before main) and
+   // null once it has been torn down at exit.
+   static Profiler* get()
+   {
+      if (KORVAL_LIKELY(smInstance != nullptr))
+         return smInstance;
+      return construct();
+   }
+
+   void enterZone(ProfilerZone* zone);
+   void leaveZone();
+
+   // Forgets everything recorded and switches recording off until the
+   // outermost zone is next left.
+   void reset();
+   // Resets, then sets the enabled flag of the zone named so, or of every zone
+   // whose name begins with the text before a final '*'.
+   void enableZonesByName(const char* name, bool enable);
+   // Enabling, disabling and dumps take effect when the outermost zone is left.
+   void requestEnable(bool enable) { mPendingEnable = enable; }
+   void requestDumpToConsole();
+   // Refused with an error when the name is too long or the path may not be
+   // written by scripts; recording goes on either way.
+   bool requestDumpToFile(const char* fileName);
+   void dump();
+
+   bool isEnabled() const { return mEnabled; }
+   ProfilerNode* getRoot() { return &mRoot; }
+   ProfilerNode* getCurrentNode() { return mCurrent; }
+   static ProfilerZone* getZoneList();
+
+   // The time source (the processor's time-stamp counter unless replaced).
+   typedef U64 (*TickSource)();
+   static void setTickSource(TickSource source);
+
+   enum
+   {
+      MaxDumpFileNameLength = 255,
+   };
+
+private:
+   Profiler();
+   ~Profiler();
+   static Profiler* construct();
+   friend struct ProfilerLifetime;
+
+   bool isMainThread() const { return sameThreadId(Thread::getCurrentThreadId(), mMainThread); }
+   ProfilerNode* findOrMakeChild(ProfilerZone* zone);
+   void freeNodes();
+   void dumpToConsole(F64 grandTotal, ProfilerZone** zones, U32 zoneCount);
+   void dumpToFile(F64 grandTotal, ProfilerZone** zones, U32 zoneCount);
+
+   static Profiler* smInstance;
+
+   ThreadId mMainThread;
+   ProfilerNode mRoot;
+   ProfilerNode* mCurrent;
+   ProfilerNode* mAllNodes;
+   bool mEnabled;
+   S32 mNestingDepth;
+   bool mPendingEnable;
+   bool mDumpToConsole;
+   bool mDumpToFile;
+   char mDumpFileName[MaxDumpFileNameLength + 1];
+};
+
+// Enters a zone for the length of a C++ scope.
+class ProfilerScope
+{
+public:
+   explicit ProfilerScope(ProfilerZone* zone) : mProfiler(Profiler::get())
+   {
+      if (mProfiler)
+         mProfiler->enterZone(zone);
+   }
+   ~ProfilerScope()
+   {
+      // Asked again: a scope still open while the process exits outlives the profiler.
+      if (mProfiler && Profiler::get())
+         mProfiler->leaveZone();
+   }
+   ProfilerScope(const ProfilerScope&) = delete;
+   ProfilerScope& operator=(const ProfilerScope&) = delete;
+
+private:
+   Profiler* mProfiler;
+};
+
+#define PROFILE_START(name)                                      \
+   static ProfilerZone profilerZone_##name(#name);               \
+   if (Profiler* profilerOf_##name = Profiler::get())            \
+   profilerOf_##name->enterZone(&profilerZone_##name)
+
+#define PROFILE_END()                                            \
+   do                                                            \
+   {                                                             \
+      if (Profiler* profilerAtEnd = Profiler::get())             \
+         profilerAtEnd->leaveZone();                             \
+   } while (0)
+
+#define PROFILE_SCOPE(name)                                      \
+   static ProfilerZone profilerZone_##name(#name);               \
+   ProfilerScope profilerScope_##name(&profilerZone_##name)

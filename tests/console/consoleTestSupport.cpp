@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace
@@ -27,33 +24,21 @@ public:
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
 } // namespace
 
-ScratchFolder::ScratchFolder()
+WorkingFolder::WorkingFolder()
 {
-   char pattern[] = "/tmp/korvalConsoleTest.XXXXXX";
-   mPath = mkdtemp(pattern);
    char previous[4096];
    mPrevious = getcwd(previous, sizeof(previous));
-   EXPECT_EQ(0, chdir(mPath.c_str()));
+   EXPECT_EQ(0, chdir(mFolder.path().c_str()));
 }
 
-ScratchFolder::~ScratchFolder()
+WorkingFolder::~WorkingFolder()
 {
    EXPECT_EQ(0, chdir(mPrevious.c_str()));
-   const std::string command = "rm -rf '" + mPath + "'";
-   EXPECT_EQ(0, std::system(command.c_str()));
 }
 
-std::string ScratchFolder::read(const std::string& name) const
+bool WorkingFolder::exists(const std::string& name) const
 {
-   std::ifstream file(mPath + "/" + name, std::ios::binary);
-   std::ostringstream content;
-   content << file.rdbuf();
-   return content.str();
-}
-
-bool ScratchFolder::exists(const std::string& name) const
-{
-   return access((mPath + "/" + name).c_str(), F_OK) == 0;
+   return access((path() + "/" + name).c_str(), F_OK) == 0;
 }
 
 std::vector<std::string> logBufferLinesFrom(unsigned first)

@@ -4,26 +4,27 @@
 
 #include "console/console.h"
 #include "support/consoleCapture.h"
+#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
 
-// A fresh folder that becomes the working directory while it lives.
-class ScratchFolder
+// A scratch folder that becomes the working directory while it lives.
+class WorkingFolder
 {
 public:
-   ScratchFolder();
-   ~ScratchFolder();
-   ScratchFolder(const ScratchFolder&) = delete;
-   ScratchFolder& operator=(const ScratchFolder&) = delete;
+   WorkingFolder();
+   ~WorkingFolder();
+   WorkingFolder(const WorkingFolder&) = delete;
+   WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-   const std::string& path() const { return mPath; }
+   const std::string& path() const { return mFolder.path(); }
    // The whole content of a file in the folder ("" when missing).
-   std::string read(const std::string& name) const;
+   std::string read(const std::string& name) const { return mFolder.readFile(name); }
    bool exists(const std::string& name) const;
 
 private:
-   std::string mPath;
+   ScratchFolder mFolder;
    std::string mPrevious;
 };
 

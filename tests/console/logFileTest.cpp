@@ -107,7 +107,7 @@ TEST(ConsoleLogFile, ModesWriteTheExpectedBytes)
    };
    for (const Case& c : cases)
    {
-      ScratchFolder folder;
+      WorkingFolder folder;
       run(c.steps);
       Con::setLogMode(0);
       EXPECT_EQ(c.expected, withHeadersMarked(folder.read("console.log"))) << c.name;
@@ -116,7 +116,7 @@ TEST(ConsoleLogFile, ModesWriteTheExpectedBytes)
 
 TEST(ConsoleLogFile, HeaderHasTheDateAndTime)
 {
-   ScratchFolder folder;
+   WorkingFolder folder;
    Con::setLogMode(1);
    Con::printNormal("line");
    Con::setLogMode(0);
@@ -128,7 +128,7 @@ TEST(ConsoleLogFile, HeaderHasTheDateAndTime)
 
 TEST(ConsoleLogFile, BufferedLinesFollowTheNextHeaderInMode6)
 {
-   ScratchFolder folder;
+   WorkingFolder folder;
    Con::clearLogBuffer();
    Con::printNormal("before\tlogging");
    Con::printWarning("second");
@@ -142,7 +142,7 @@ TEST(ConsoleLogFile, BufferedLinesFollowTheNextHeaderInMode6)
 
 TEST(ConsoleLogFile, UnopenableFileStaysSilent)
 {
-   ScratchFolder folder;
+   WorkingFolder folder;
    // A folder where the file should be: it cannot be opened for writing.
    ASSERT_EQ(0, mkdir((folder.path() + "/console.log").c_str(), 0755));
    OutputCapture capture;
