@@ -88,6 +88,11 @@ const char* callScriptFunction(S32 argc, const char* name, ...);
 // argc counts the method name and the texts that follow it.
 const char* callScriptMethod(SimObject* object, S32 argc, const char* methodName, ...);
 
+// A variable name with "$" (or "%") in front unless it has one, interned;
+// names come from scripts, so any length is taken.
+StringEntry prependDollar(const char* name);
+StringEntry prependPercent(const char* name);
+
 // Script variables from native code; names with or without "$".
 void writeVariable(const char* name, const char* value);
 void writeBoolVariable(const char* name, bool value);

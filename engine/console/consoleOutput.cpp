@@ -2,11 +2,11 @@
 // in-memory log buffer and the log file "console.log" with its modes.
 #include "console/console.h"
 
-#include "console/consoleFile.h"
 #include "console/formattedText.h"
 #include "console/consoleInternal.h"
 #include "core/dataChunker.h"
 #include "core/tVector.h"
+#include "platform/platformFile.h"
 #include "platform/platformString.h"
 
 #include <cstdio>
@@ -25,17 +25,29 @@ struct OutputState
    DataChunker logText;
    bool logBufferLocked = false;
    S32 logMode = 0;
-   ConsoleFile logFile;
+   File logFile;
 };
 
-// Made on first use: prints may come from any static initialiser.
+// Made on first use and never destroyed: prints may come from any static
+// initialiser or destructor.
 OutputState& output()
 {
-   static OutputState state;
-   return state;
+   static OutputState* state = new OutputState;
+   return *state;
 }
 
-void writeLogHeader(ConsoleFile& file)
+void writeText(File& file, const char* text)
+{
+   file.write(U32(stringLength(text)), text);
+}
+
+// Good or at its end: the file takes more lines.
+bool isWritable(const File& file)
+{
+   return file.getStatus() == File::Ok || file.getStatus() == File::EOS;
+}
+
+void writeLogHeader(File& file)
 {
    const time_t now = time(nullptr);
    struct tm local;
@@ -43,7 +55,7 @@ void writeLogHeader(ConsoleFile& file)
    char header[128];
    formatString(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
                 local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-   file.writeText(header);
+   writeText(file, header);
 }
 } // namespace
 
@@ -182,7 +194,7 @@ void setLogMode(S32 mode)
    if ((state.logMode & 3) == 2)
       state.logFile.close();
    else if ((mode & 3) == 2)
-      state.logFile.open(logFileName, ConsoleFile::Write);
+      state.logFile.open(logFileName, File::Write);
    state.logMode = mode;
 }
 
@@ -192,11 +204,11 @@ void writeLogLine(const char* text)
    const S32 fileMode = state.logMode & 3;
    if (fileMode == 0)
       return;
-   if (fileMode == 1)
-      state.logFile.open(logFileName, ConsoleFile::Append);
+   if (fileMode == 1 && state.logFile.open(logFileName, File::ReadWrite) == File::Ok)
+      state.logFile.setPosition(state.logFile.getSize());
 
    // A file that cannot be opened or written takes nothing and says nothing.
-   if (state.logFile.isOpen())
+   if (isWritable(state.logFile))
    {
       if (gNewLogFile)
       {
@@ -210,14 +222,14 @@ void writeLogLine(const char* text)
             lockLogBuffer(lines, count);
             for (U32 i = 0; i < count; ++i)
             {
-               state.logFile.writeText(lines[i].text);
-               state.logFile.writeText("\r\n");
+               writeText(state.logFile, lines[i].text);
+               writeText(state.logFile, "\r\n");
             }
             unlockLogBuffer();
          }
       }
-      state.logFile.writeText(text);
-      state.logFile.writeText("\r\n");
+      writeText(state.logFile, text);
+      writeText(state.logFile, "\r\n");
    }
 
    if (fileMode == 1)

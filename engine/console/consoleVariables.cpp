@@ -9,8 +9,7 @@
 
 namespace
 {
-// The name with its sigil in front, interned; names come from scripts, so any
-// length is taken.
+// The name with its sigil in front, interned.
 StringEntry internWithSigil(const char* name, char sigil)
 {
    if (name[0] == sigil)
@@ -62,9 +61,19 @@ const char* readObjectPath(const char* path)
 
 namespace Con
 {
+StringEntry prependDollar(const char* name)
+{
+   return internWithSigil(name, '$');
+}
+
+StringEntry prependPercent(const char* name)
+{
+   return internWithSigil(name, '%');
+}
+
 void writeVariable(const char* name, const char* value)
 {
-   gEvalState.mGlobalVars.setVariable(internWithSigil(name, '$'), value);
+   gEvalState.mGlobalVars.setVariable(prependDollar(name), value);
 }
 
 void writeBoolVariable(const char* name, bool value)
@@ -90,7 +99,7 @@ void writeLocalVariable(const char* name, const char* value)
 {
    // Outside any script frame there is no local to write.
    if (VariableTable* frame = gEvalState.innermostFrame())
-      frame->setVariable(internWithSigil(name, '%'), value);
+      frame->setVariable(prependPercent(name), value);
 }
 
 bool bindVariable(const char* name, S32 typeId, void* address)
@@ -105,7 +114,7 @@ const char* readVariable(const char* name)
    if (!StringTable::isStarted())
       return "";
    if (name[0] == '$' || !findChar(name, '.') || functionExists(name))
-      return gEvalState.mGlobalVars.getVariable(internWithSigil(name, '$'));
+      return gEvalState.mGlobalVars.getVariable(prependDollar(name));
    return readObjectPath(name);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <string>
+
 StringStack gStringStack;
 
 namespace
@@ -39,6 +41,16 @@ StringStack::~StringStack()
    for (U32 i = 0; i < mArgumentBlockCount; ++i)
       reallocateMemory(mArgumentBlocks[i].data, 0);
    reallocateMemory(mArgumentBlocks, 0);
+   // Left empty, not dangling: a print from a later static destructor may
+   // still format a number through the global stack.
+   mBuffer = nullptr;
+   mFrames = nullptr;
+   mKept = nullptr;
+   mLargeResult = nullptr;
+   mArgumentBlocks = nullptr;
+   mBufferSize = mStart = mLength = 0;
+   mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
+   mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
 
 void StringStack::ensureBuffer(U32 size)
@@ -59,7 +71,12 @@ void StringStack::setText(const char* text)
    if (!text)
       text = "";
    const U32 length = U32(stringLength(text));
+   // A text from the stack itself moves with the buffer when it grows.
+   const bool ownText = holds(text);
+   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
    ensureBuffer(mStart + length + 1);
+   if (ownText)
+      text = mBuffer + offset;
    moveMemory(mBuffer + mStart, text, length + 1);
    mLength = length;
 }
@@ -247,6 +264,14 @@ char* copyResultText(const char* text)
    if (!text)
       text = "";
    const U32 length = U32(stringLength(text));
+   if (gStringStack.holds(text))
+   {
+      // Reserving may move the buffer the text lies in: copy it out first.
+      std::string copy(text, length);
+      char* result = reserveResultText(length + 1);
+      copyMemory(result, copy.c_str(), length + 1);
+      return result;
+   }
    char* result = reserveResultText(length + 1);
    moveMemory(result, text, length + 1);
    return result;

@@ -70,6 +70,9 @@ public:
    // put while the stack grows.
    char* reserveArgumentText(U32 size);
 
+   // True when text lies in the stack's own buffer (and may move when it grows).
+   bool holds(const char* text) const { return text >= mBuffer && text < mBuffer + mBufferSize; }
+
    Position position() const;
    void restore(const Position& position);
 

@@ -58,4 +58,7 @@ private:
    int mDescriptor;
    Status mStatus;
    U32 mCapabilities;
+   // Kept here rather than asked of the system: buffered streams ask for it on
+   // every transfer.
+   U64 mPosition;
 };

@@ -66,15 +66,32 @@ void* reallocateMemory(void* pointer, size_t newSize, const char*, U32)
    return resized;
 }
 
-void* operator new(size_t size, const char*, U32)
+// new and delete sit directly on malloc and free here, so that
+// reallocateMemory may resize any block new handed out (sanitizers would
+// otherwise report realloc of new-allocated memory as a mismatch).
+namespace
 {
-   return ::operator new(size);
+void* systemNew(size_t size)
+{
+   void* block = std::malloc(size ? size : 1);
+   if (!block)
+      outOfMemory();
+   return block;
 }
+} // namespace
 
-void* operator new[](size_t size, const char*, U32)
-{
-   return ::operator new[](size);
-}
+void* operator new(size_t size) { return systemNew(size); }
+void* operator new[](size_t size) { return systemNew(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new(size_t size, const char*, U32) { return systemNew(size); }
+void* operator new[](size_t size, const char*, U32) { return systemNew(size); }
+void operator delete(void* pointer) noexcept { std::free(pointer); }
+void operator delete[](void* pointer) noexcept { std::free(pointer); }
+void operator delete(void* pointer, size_t) noexcept { std::free(pointer); }
+void operator delete[](void* pointer, size_t) noexcept { std::free(pointer); }
+void operator delete(void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
 
 #else
 

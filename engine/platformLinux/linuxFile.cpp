@@ -59,7 +59,7 @@ U32 transferFully(U32 size, int& error, Transfer transfer)
 }
 } // namespace
 
-File::File() : mDescriptor(-1), mStatus(Closed), mCapabilities(0)
+File::File() : mDescriptor(-1), mStatus(Closed), mCapabilities(0), mPosition(0)
 {
 }
 
@@ -125,6 +125,7 @@ File::Status File::open(const char* path, AccessMode mode)
 
    mDescriptor = descriptor;
    mCapabilities = capabilitiesFor(mode);
+   mPosition = 0;
    mStatus = Ok;
    return mStatus;
 }
@@ -135,8 +136,10 @@ File::Status File::adopt(int descriptor, U32 capabilities)
       close();
    if (descriptor < 0)
       return setStatusFromErrno(EBADF);
+   const off_t position = lseek(descriptor, 0, SEEK_CUR);
    mDescriptor = descriptor;
    mCapabilities = capabilities;
+   mPosition = position < 0 ? 0 : U64(position);
    mStatus = Ok;
    return mStatus;
 }
@@ -156,6 +159,7 @@ File::Status File::read(U32 size, void* destination, U32* bytesRead)
    int error = 0;
    const U32 done =
       transferFully(size, error, [&](U32 offset) { return ::read(mDescriptor, out + offset, size - offset); });
+   mPosition += done;
    if (bytesRead)
       *bytesRead = done;
    if (error)
@@ -179,6 +183,7 @@ File::Status File::write(U32 size, const void* source, U32* bytesWritten)
    int error = 0;
    const U32 done =
       transferFully(size, error, [&](U32 offset) { return ::write(mDescriptor, in + offset, size - offset); });
+   mPosition += done;
    if (bytesWritten)
       *bytesWritten = done;
    if (error || done < size)
@@ -195,6 +200,7 @@ File::Status File::setPosition(U32 position, bool absolute)
                                  : lseek(mDescriptor, off_t(S32(position)), SEEK_CUR);
    if (target < 0)
       return setStatusFromErrno(errno);
+   mPosition = U64(target);
    struct stat info;
    if (fstat(mDescriptor, &info) != 0)
       return setStatusFromErrno(errno);
@@ -204,10 +210,7 @@ File::Status File::setPosition(U32 position, bool absolute)
 
 U32 File::getPosition() const
 {
-   if (mDescriptor < 0)
-      return 0;
-   const off_t position = lseek(mDescriptor, 0, SEEK_CUR);
-   return position < 0 ? 0 : U32(position);
+   return mDescriptor < 0 ? 0 : U32(mPosition);
 }
 
 U32 File::getSize() const

@@ -258,6 +258,12 @@ TEST(ScriptBinding, BindingInAnUnreferencedEngineFileIsRegistered)
    EXPECT_EQ("FreeMemoryDump", names[1]);
    NamespaceEntry* closing = Namespace::globalScope()->findEntry(StringTable::find(names[2].c_str()));
    EXPECT_STREQ("Memory manager utility functions.", closing->mUsage);
+
+   const std::vector<std::string> profiler = globalListAround("Profiler_", "Profiler_");
+   const std::vector<std::string> expected = {"profilerMarkerEnable", "profilerEnable", "profilerDump",
+                                              "profilerDumpToFile", "profilerReset"};
+   ASSERT_EQ(expected.size() + 2, profiler.size());
+   EXPECT_EQ(expected, std::vector<std::string>(profiler.begin() + 1, profiler.end() - 1));
 }
 
 TEST(ScriptBinding, UnknownNameWarnsWithTheScriptCategory)

@@ -38,7 +38,7 @@ WorkingFolder::~WorkingFolder()
 
 bool WorkingFolder::exists(const std::string& name) const
 {
-   return access((path() + "/" + name).c_str(), F_OK) == 0;
+   return access((mFolder / name).c_str(), F_OK) == 0;
 }
 
 std::vector<std::string> logBufferLinesFrom(unsigned first)

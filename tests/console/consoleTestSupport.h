@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// A scratch folder that becomes the working directory while it lives.
+// A scratch folder that is the working directory while it lives.
 class WorkingFolder
 {
 public:

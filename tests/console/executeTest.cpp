@@ -78,6 +78,8 @@ Namespace* methodNamespace()
 }
 } // namespace
 
+SCRIPT_CLASS_GROUP_BEGIN(SimObject, ExecuteTests, "Methods the console tests call.");
+
 // Records what it sees, calls a second method on another object, and hands
 // back its own id argument.
 SCRIPT_METHOD(SimObject, testMethodRecord, const char*, 2, 0, "( ... )")
@@ -93,6 +95,8 @@ SCRIPT_METHOD(SimObject, testMethodRecord, const char*, 2, 0, "( ... )")
    }
    return argv[1];
 }
+
+SCRIPT_CLASS_GROUP_END(SimObject, ExecuteTests);
 
 TEST(ConsoleExecute, MethodCallFillsTheIdSlotForTheCallOnly)
 {
@@ -177,4 +181,27 @@ TEST(ConsoleExecute, CompletionOfObjectMethods)
    char unknown[64] = "nobody.test";
    EXPECT_EQ(11, Con::completeText(unknown, 11, sizeof(unknown), true));
    EXPECT_STREQ("nobody.test", unknown);
+}
+
+TEST(ConsoleExecute, ClassGroupsBracketTheirMethodsInTheClassNamespace)
+{
+   std::vector<std::string> names;
+   const NamespaceEntry* closing = nullptr;
+   for (NamespaceEntry* entry = methodNamespace()->ownEntries(); entry; entry = entry->mNext)
+   {
+      const std::string entryName = entry->mName;
+      if (names.empty() && entryName.rfind("ExecuteTests_", 0) != 0)
+         continue;
+      names.push_back(entryName);
+      if (names.size() > 1 && entryName.rfind("ExecuteTests_", 0) == 0)
+      {
+         closing = entry;
+         break;
+      }
+   }
+   ASSERT_EQ(3u, names.size());
+   EXPECT_EQ("testMethodRecord", names[1]);
+   ASSERT_TRUE(closing);
+   EXPECT_STREQ("Methods the console tests call.", closing->mUsage);
+   EXPECT_EQ(nullptr, Namespace::globalScope()->findEntry(StringTable::intern("testMethodRecord")));
 }

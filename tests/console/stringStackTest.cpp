@@ -1,4 +1,5 @@
 // The string stack: kept texts, argument frames and their limits.
+#include "console/scriptBinding.h"
 #include "console/stringStack.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,35 @@ TEST(StringStack, ArgumentTextsStayPutAndComeBackWithThePosition)
 
    stack.restore(start);
    EXPECT_EQ(first, stack.reserveArgumentText(16));
+}
+
+TEST(StringStack, CopyingAResultFromTheStackItselfSurvivesItsGrowth)
+{
+   const StringStack::Position before = gStringStack.position();
+   const std::string kept(300, 'k');
+   gStringStack.setText(kept.c_str());
+   const char* keptText = gStringStack.currentText();
+   gStringStack.advanceChar(0);
+   // Filler up to just below the end, so the result slot has to grow the buffer.
+   const U32 filler = gStringStack.bufferSize() - gStringStack.position().start - 50;
+   gStringStack.setText(std::string(filler, 'f').c_str());
+   gStringStack.advanceChar(0);
+   const U32 sizeBefore = gStringStack.bufferSize();
+   const char* copy = Con::copyResultText(keptText);
+   EXPECT_GT(gStringStack.bufferSize(), sizeBefore);
+   EXPECT_EQ(kept, copy);
+   gStringStack.restore(before);
+}
+
+TEST(StringStack, SettingATextFromTheStackItselfSurvivesItsGrowth)
+{
+   StringStack stack;
+   const std::string kept(6000, 'k');
+   stack.setText(kept.c_str());
+   const char* keptText = stack.currentText();
+   stack.advanceChar(0);
+   const U32 sizeBefore = stack.bufferSize();
+   stack.setText(keptText);
+   EXPECT_GT(stack.bufferSize(), sizeBefore);
+   EXPECT_EQ(kept, stack.currentText());
 }
