@@ -95,8 +95,11 @@ TEST(ConsoleEvaluate, FormattedTextIsNeverCut)
 
 TEST(ConsoleEvaluate, WithoutACompilerTheTextIsRefused)
 {
+   const ConsoleHooks saved = Con::hooks;
+   Con::hooks.compileAndExecute = nullptr;
    OutputCapture capture;
    EXPECT_STREQ("", Con::evaluateText("echo(1);"));
+   Con::hooks = saved;
    EXPECT_EQ(std::vector<std::string>{"Con::evaluateText - this program has no script compiler."}, capture.texts());
 }
 
