@@ -52,6 +52,8 @@ struct ValueStacks
 
 ValueStacks gStacks;
 CodeBlock* gRunningBlock = nullptr;
+// Slots of a run's cache of local variables (a power of two).
+const U32 LocalCacheSize = 8;
 U32 gRunDepth = 0;
 
 // The index texts of the current and the previous field; shared by nested
@@ -64,6 +66,14 @@ std::string gComponentText;
 inline StringEntry nameOperand(CodeWord word)
 {
    return StringEntry(uintptr_t(word));
+}
+
+// Script integers are mostly 32-bit values, whose division is the quicker one.
+inline S64 remainder(S64 left, S64 right)
+{
+   if (left == S32(left) && right == S32(right))
+      return S32(left) % S32(right);
+   return left % right;
 }
 
 inline const char* orEmpty(const char* text)
@@ -406,6 +416,8 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    const char* callArgv[StringStack::MaxCallArguments + 1];
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
+   StringEntry cachedNames[LocalCacheSize] = {};
+   VariableEntry* cachedEntries[LocalCacheSize];
 
    static const void* const dispatch[OpcodeCount] = {
 #define KORVAL_OPCODE_LABEL(name) &&op_##name,
@@ -586,7 +598,7 @@ op_Jump:
    KORVAL_INT_BINARY(BitXor, left ^ right)
    // The remainder takes the sign of the left operand; by 0 it is 0 (and by
    // -1 it is 0, which is also what the most negative left operand needs).
-   KORVAL_INT_BINARY(Modulo, right == 0 || right == -1 ? 0 : left % right)
+   KORVAL_INT_BINARY(Modulo, right == 0 || right == -1 ? 0 : remainder(left, right))
    KORVAL_INT_BINARY(BitAnd, left & right)
    KORVAL_INT_BINARY(BitOr, left | right)
    KORVAL_INT_BINARY(ShiftRight, (right & 0xFF) >= 64 ? (left < 0 ? -1 : 0) : left >> (right & 0xFF))
@@ -626,13 +638,32 @@ op_Negate:
    F[ft - 1] = -F[ft - 1];
    NEXT();
 
+   // Locals are looked up through a small cache of this run: the entries of
+   // its frame stay where they are until the frame goes.
+#define KORVAL_CACHED_LOCAL(select)                                              \
+   {                                                                            \
+      const StringEntry name = nameOperand(code[ip++]);                         \
+      const U32 slot = U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);        \
+      if (name && name == cachedNames[slot])                                    \
+         variable = cachedEntries[slot];                                        \
+      else                                                                      \
+      {                                                                         \
+         variable = select(name);                                               \
+         if (variable && name[0] == '%')                                        \
+         {                                                                      \
+            cachedNames[slot] = name;                                           \
+            cachedEntries[slot] = variable;                                     \
+         }                                                                      \
+      }                                                                         \
+      goto variableSelected;                                                    \
+   }
+
 op_SelectVariable:
-   variable = selectVariable(nameOperand(code[ip++]));
-   goto variableSelected;
+   KORVAL_CACHED_LOCAL(selectVariable)
 
 op_SelectVariableCreate:
-   variable = selectVariableCreate(nameOperand(code[ip++]));
-   goto variableSelected;
+   KORVAL_CACHED_LOCAL(selectVariableCreate)
+#undef KORVAL_CACHED_LOCAL
 
 op_SelectArrayVariable:
    variable = selectVariable(gStringStack.internText());

@@ -37,7 +37,17 @@ VariableEntry* makeEntry(StringEntry name)
 
 void dropEntry(VariableEntry* entry)
 {
-   entry->clearValue();
+   // A spare keeps its text buffer, emptied: the locals of the next call reuse
+   // it without allocating.
+   if (entry->isBound() || entry->mText == gSharedEmptyText)
+      entry->clearValue();
+   else
+   {
+      entry->mKind = VariableEntry::TextKind;
+      entry->mInt = 0;
+      entry->mFloat = 0;
+      entry->mText[0] = 0;
+   }
    entry->mNext = gSpareEntries;
    gSpareEntries = entry;
 }
@@ -134,9 +144,9 @@ void VariableEntry::setInt(S32 value)
       setText(text);
       return;
    }
+   // The text buffer stays for a later text value; a number kind never reads it.
    mInt = value;
    mFloat = F32(value);
-   releaseText();
    mKind = IntKind;
 }
 
@@ -151,7 +161,6 @@ void VariableEntry::setFloat(F32 value)
    }
    mFloat = value;
    mInt = S32(value);
-   releaseText();
    mKind = FloatKind;
 }
 
