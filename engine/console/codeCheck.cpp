@@ -74,6 +74,7 @@ StackEffect effectOf(U32 opcode, CodeWord flag)
       return {0, 0, 1, 1};
    case OP_LoadVariableInt:
    case OP_SelectInternalChild:
+   case OP_CompareText:
    case OP_LoadFieldInt:
    case OP_TextToInt:
    case OP_PushIntImmediate:

@@ -328,10 +328,16 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
 {
    if (gRunDepth >= MaxCallDepth)
    {
-      Con::printErrorOfType(ConsoleMessageScript,
-                            "%s: script calls nested more than %u deep; %s is not run.",
-                            orEmpty(mName ? mName : "<input>"), MaxCallDepth,
-                            functionName ? functionName : "the script");
+      // Told at the call that went too deep, which its frame recorded.
+      const VariableTable* caller = gEvalState.innermostFrame();
+      const std::string where = caller && caller->mCode ? caller->mCode->fileLine(caller->mInstruction)
+                                                        : orEmpty(mName ? mName : "<input>");
+      if (argv)
+         Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; %s is not called.",
+                               where.c_str(), MaxCallDepth, orEmpty(functionName));
+      else
+         Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
+                               where.c_str(), MaxCallDepth);
       return "";
    }
    ++gRunDepth;
@@ -355,8 +361,10 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
       const CodeWord* parameterNames = code + start + DeclareFunctionOperand::FirstParameter - 1;
       for (U32 i = 0; i < used; ++i)
       {
-         if (const StringEntry parameter = nameOperand(parameterNames[i]))
-            frame->add(parameter)->setText(argv[i + 1]);
+         // A "$" parameter sets the global of that name.
+         const StringEntry parameter = nameOperand(parameterNames[i]);
+         if (parameter)
+            (parameter[0] == '$' ? gEvalState.mGlobalVars : *frame).add(parameter)->setText(argv[i + 1]);
       }
       ip = start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings;
