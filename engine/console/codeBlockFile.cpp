@@ -16,6 +16,7 @@
 #include "platform/platformString.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -208,7 +209,7 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
    std::vector<char> functionStrings;
    std::vector<F64> globalFloats;
    std::vector<F64> functionFloats;
-   std::vector<CodeWord> code;
+   std::unique_ptr<CodeWord[]> code;
    std::vector<LineBreakPair> lineBreaks;
    CodeCheck check;
    U32 codeSize = 0;
@@ -223,7 +224,7 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
       reason = "its code is cut short";
    else
    {
-      code.resize(codeSize);
+      code.reset(new CodeWord[codeSize]);
       for (U32 i = 0; i < codeSize && !reason; ++i)
       {
          U8 byte;
@@ -254,7 +255,7 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
    }
    if (!reason)
    {
-      check.code = code.data();
+      check.code = code.get();
       check.codeSize = codeSize;
       check.globalStringsSize = U32(globalStrings.size());
       check.functionStringsSize = U32(functionStrings.size());
@@ -309,7 +310,7 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
    mFunctionFloatCount = U32(functionFloats.size());
    mFunctionFloats = copyOut(functionFloats);
    mCodeSize = codeSize;
-   mCode = copyOut(code);
+   mCode = code.release();
    mLineBreakCount = lineBreakCount;
    mLineBreaks = copyOut(lineBreaks);
    mMaxIntDepth = check.maxIntDepth;

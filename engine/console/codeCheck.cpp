@@ -103,11 +103,19 @@ public:
 
    bool run()
    {
+      for (U32 opcode = 0; opcode < OpcodeCount; ++opcode)
+      {
+         mNameOperands[opcode] = 0;
+         for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
+         {
+            if (gInstructionLayouts[opcode].operands[i] == OperandKind::Name)
+               mNameOperands[opcode] |= 1u << i;
+         }
+      }
       mCheck.marks.assign(mCheck.codeSize, 0);
-      mRegionOf.assign(mCheck.codeSize, 0);
       mRegions.clear();
       mRegions.push_back(Region{0, mCheck.codeSize});
-      return walkInstructions() && checkOperands() && checkStacks();
+      return walkInstructions() && checkStacks();
    }
 
 private:
@@ -160,16 +168,16 @@ private:
                return fail("an instruction lacks operands");
             count += U32(parameters);
          }
-         mCheck.marks[at] |= CodeCheck::InstructionStart;
-         mRegionOf[at] = currentRegion;
-         for (U32 i = 0; i < count; ++i)
+         U8* marks = &mCheck.marks[at];
+         marks[0] = CodeCheck::InstructionStart;
+         for (U32 names = mNameOperands[opcode], i = 1; names; names >>= 1, ++i)
          {
-            const bool isName = i < layout.operandCount ? layout.operands[i] == OperandKind::Name
-                                                         : true; // parameter names
-            if (isName)
-               mCheck.marks[at + 1 + i] |= CodeCheck::NameOperand;
-            mRegionOf[at + 1 + i] = currentRegion;
+            if (names & 1)
+               marks[i] = CodeCheck::NameOperand;
          }
+         // Each parameter of a function is a name.
+         for (U32 i = layout.operandCount + 1; i <= count; ++i)
+            marks[i] = CodeCheck::NameOperand;
          if (opcode == OP_DeclareFunction)
          {
             if (currentRegion)
@@ -189,55 +197,70 @@ private:
       return true;
    }
 
-   bool checkTarget(U32 at, CodeWord target) const
+   // The function body holding an index (found by halving: bodies are in code
+   // order), or 0 for top-level code.
+   U32 regionOf(U32 at) const
    {
-      return target < mCheck.codeSize && mCheck.isInstructionStart(U32(target)) &&
-             mRegionOf[U32(target)] == mRegionOf[at];
+      U32 low = 1;
+      U32 high = U32(mRegions.size());
+      while (low < high)
+      {
+         const U32 middle = (low + high) / 2;
+         if (mRegions[middle].start <= at)
+            low = middle + 1;
+         else
+            high = middle;
+      }
+      const U32 found = low - 1;
+      return found && at < mRegions[found].end ? found : 0;
    }
 
-   bool checkOperands()
+   bool checkTarget(U32 region, CodeWord target) const
+   {
+      return target < mCheck.codeSize && mCheck.isInstructionStart(U32(target)) && regionOf(U32(target)) == region;
+   }
+
+   // The operands of one instruction that is reached.
+   bool checkOperands(U32 at, U32 region)
    {
       const CodeWord* code = mCheck.code;
-      for (U32 at = 0; at < mCheck.codeSize; at += 1 + operandCount(at))
+      const U32 opcode = U32(code[at]);
+      const InstructionLayout& layout = gInstructionLayouts[opcode];
+      const bool inFunction = region != 0;
+      const U32 stringsSize = inFunction ? mCheck.functionStringsSize : mCheck.globalStringsSize;
+      const U32 floatCount = inFunction ? mCheck.functionFloatCount : mCheck.globalFloatCount;
+      for (U32 i = 0; i < layout.operandCount; ++i)
       {
-         const U32 opcode = U32(code[at]);
-         const InstructionLayout& layout = gInstructionLayouts[opcode];
-         const bool inFunction = mRegionOf[at] != 0;
-         const U32 stringsSize = inFunction ? mCheck.functionStringsSize : mCheck.globalStringsSize;
-         const U32 floatCount = inFunction ? mCheck.functionFloatCount : mCheck.globalFloatCount;
-         for (U32 i = 0; i < layout.operandCount; ++i)
+         const CodeWord operand = code[at + 1 + i];
+         switch (layout.operands[i])
          {
-            const CodeWord operand = code[at + 1 + i];
-            switch (layout.operands[i])
+         case OperandKind::Target:
+            if (opcode == OP_DeclareFunction)
             {
-            case OperandKind::Target:
-               if (opcode == OP_DeclareFunction)
-               {
-                  if (!mCheck.isInstructionStart(U32(operand)) || mRegionOf[U32(operand)] != 0)
-                     return fail("a function's end is not an instruction");
-               }
-               else if (!checkTarget(at, operand))
-                  return fail("a jump leaves its instructions");
-               break;
-            case OperandKind::TextOffset:
-               if (operand >= stringsSize)
-                  return fail("a text offset lies past its table");
-               break;
-            case OperandKind::TaggedOffset:
-               if (stringsSize < 7 || operand > stringsSize - 7)
-                  return fail("a tagged text offset lies past its table");
-               break;
-            case OperandKind::FloatIndex:
-               if (operand >= floatCount)
-                  return fail("a float index lies past its table");
-               break;
-            case OperandKind::CallKindValue:
-               if (operand > CodeWord(CallKind::Parent))
-                  return fail("a call has an unknown kind");
-               break;
-            default:
-               break;
+               if (!mCheck.isInstructionStart(U32(operand)) || regionOf(U32(operand)) != 0)
+                  return fail("a function's end is not an instruction");
             }
+            else if (!checkTarget(region, operand))
+               return fail("a jump leaves its instructions");
+            break;
+         case OperandKind::TextOffset:
+            if (operand >= stringsSize)
+               return fail("a text offset lies past its table");
+            break;
+         case OperandKind::TaggedOffset:
+            if (stringsSize < 7 || operand > stringsSize - 7)
+               return fail("a tagged text offset lies past its table");
+            break;
+         case OperandKind::FloatIndex:
+            if (operand >= floatCount)
+               return fail("a float index lies past its table");
+            break;
+         case OperandKind::CallKindValue:
+            if (operand > CodeWord(CallKind::Parent))
+               return fail("a call has an unknown kind");
+            break;
+         default:
+            break;
          }
       }
       return true;
@@ -245,49 +268,71 @@ private:
 
    // Every path through a function body or the top-level code, with the
    // integer and float stack depths relative to the start of the run: never
-   // below it, the same wherever paths meet, and back at it on return.
+   // below it, the same wherever paths meet, and back at it on return. One
+   // sweep in code order does nearly all of it (compiled code jumps backwards
+   // only to places it already passed); what only a backward jump reaches is
+   // walked afterwards.
    bool checkStacks()
    {
-      mIntDepth.assign(mCheck.codeSize, -1);
-      mFloatDepth.assign(mCheck.codeSize, -1);
+      mDepth.assign(mCheck.codeSize, Depth{-1, -1});
       mCheck.maxIntDepth = 0;
       mCheck.maxFloatDepth = 0;
+      mPending.clear();
       for (const Region& region : mRegions)
+         mDepth[region.start] = Depth{0, 0};
+      mSweeping = true;
+      U32 region = 0;
+      U32 nextRegion = 1;
+      for (U32 at = 0; at < mCheck.codeSize; at = mNextStart)
       {
-         if (!reach(region.start, 0, 0))
+         // Bodies are in code order: the sweep enters and leaves them in turn.
+         if (region && at >= mRegions[region].end)
+            region = 0;
+         if (nextRegion < mRegions.size() && at == mRegions[nextRegion].start)
+            region = nextRegion++;
+         mSweepAt = at;
+         mNextStart = at + 1 + operandCount(at);
+         if (mDepth[at].ints >= 0 && !step(at, region))
             return false;
-         while (!mPending.empty())
-         {
-            const U32 at = mPending.back();
-            mPending.pop_back();
-            if (!step(at))
-               return false;
-         }
+      }
+      mSweeping = false;
+      while (!mPending.empty())
+      {
+         const U32 at = mPending.back();
+         mPending.pop_back();
+         if (!step(at, regionOf(at)))
+            return false;
       }
       return true;
    }
 
    bool reach(U32 at, S32 intDepth, S32 floatDepth)
    {
-      if (mIntDepth[at] < 0)
+      Depth& depth = mDepth[at];
+      if (depth.ints < 0)
       {
-         mIntDepth[at] = intDepth;
-         mFloatDepth[at] = floatDepth;
-         mPending.push_back(at);
+         depth = Depth{intDepth, floatDepth};
+         // The sweep gets to later places by itself.
+         if (!mSweeping || at <= mSweepAt)
+            mPending.push_back(at);
          return true;
       }
-      if (mIntDepth[at] != intDepth || mFloatDepth[at] != floatDepth)
+      if (depth.ints != intDepth || depth.floats != floatDepth)
          return fail("its paths leave the stacks unbalanced");
       return true;
    }
 
-   bool step(U32 at)
+   // Operands are checked on the instructions a run can reach; the others
+   // never run.
+   bool step(U32 at, U32 region)
    {
+      if (!checkOperands(at, region))
+         return false;
       const CodeWord* code = mCheck.code;
       const U32 opcode = U32(code[at]);
       const U32 next = at + 1 + operandCount(at);
-      S32 intDepth = mIntDepth[at];
-      S32 floatDepth = mFloatDepth[at];
+      S32 intDepth = mDepth[at].ints;
+      S32 floatDepth = mDepth[at].floats;
 
       const bool hasFlag = opcode == OP_AddObject || opcode == OP_EndObject;
       const StackEffect effect = effectOf(opcode, hasFlag ? code[at + 1] : 0);
@@ -327,12 +372,21 @@ private:
       }
    }
 
+   struct Depth
+   {
+      S32 ints;
+      S32 floats;
+   };
+
    CodeCheck& mCheck;
-   std::vector<U32> mRegionOf;
    std::vector<Region> mRegions;
-   std::vector<S32> mIntDepth;
-   std::vector<S32> mFloatDepth;
+   std::vector<Depth> mDepth;
+   // Per opcode, a bit for each operand that is a name.
+   U32 mNameOperands[OpcodeCount];
    std::vector<U32> mPending;
+   bool mSweeping = false;
+   U32 mSweepAt = 0;
+   U32 mNextStart = 0;
 };
 } // namespace
 
