@@ -315,13 +315,16 @@ void VariableTable::reset()
    if (!mHashData)
       return;
    VariableHashData& data = *mHashData;
-   for (U32 i = 0; i < data.bucketCount; ++i)
+   // A call's frame holds a few locals: stop once they are all gone.
+   U32 remaining = data.entryCount;
+   for (U32 i = 0; i < data.bucketCount && remaining; ++i)
    {
       VariableEntry* entry = data.buckets[i];
       while (entry)
       {
          VariableEntry* next = entry->mNext;
          dropEntry(entry);
+         --remaining;
          entry = next;
       }
       data.buckets[i] = nullptr;
