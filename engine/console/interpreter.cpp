@@ -1176,47 +1176,45 @@ callInstruction:
       }
       case NamespaceEntry::IntKind:
       case NamespaceEntry::BoolKind:
-      {
-         const S32 value = entry->mKind == NamespaceEntry::IntKind
-                              ? entry->mIntRoutine(thisObject, callArgc, callArgv)
-                              : (entry->mBoolRoutine(thisObject, callArgc, callArgv) ? 1 : 0);
-         gStringStack.restore(position);
-         LOAD_STACKS();
-         if (next == OP_TextToInt)
-         {
-            I[it++] = value;
-            ++ip;
-         }
-         else if (next == OP_TextToFloat)
-         {
-            F[ft++] = value;
-            ++ip;
-         }
-         else if (next == OP_TextToNone)
-            ++ip;
-         else
-            gStringStack.setInt(value);
-         break;
-      }
       case NamespaceEntry::FloatKind:
       {
-         const F32 value = entry->mFloatRoutine(thisObject, callArgc, callArgv);
+         // A number result goes straight onto a number stack when the next
+         // instruction would only convert its text.
+         const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
+         F64 number;
+         S64 whole;
+         if (isFloat)
+         {
+            const F32 value = entry->mFloatRoutine(thisObject, callArgc, callArgv);
+            number = value;
+            whole = truncateToInt(value);
+         }
+         else
+         {
+            const S32 value = entry->mKind == NamespaceEntry::IntKind
+                                 ? entry->mIntRoutine(thisObject, callArgc, callArgv)
+                                 : (entry->mBoolRoutine(thisObject, callArgc, callArgv) ? 1 : 0);
+            number = value;
+            whole = value;
+         }
          gStringStack.restore(position);
          LOAD_STACKS();
          if (next == OP_TextToInt)
          {
-            I[it++] = truncateToInt(value);
+            I[it++] = whole;
             ++ip;
          }
          else if (next == OP_TextToFloat)
          {
-            F[ft++] = value;
+            F[ft++] = number;
             ++ip;
          }
          else if (next == OP_TextToNone)
             ++ip;
+         else if (isFloat)
+            gStringStack.setFloat(number);
          else
-            gStringStack.setFloat(value);
+            gStringStack.setInt(S32(whole));
          break;
       }
       case NamespaceEntry::VoidKind:
