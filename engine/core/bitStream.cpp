@@ -48,7 +48,6 @@ inline void storeField(U8* to, U32 value, U32 byteCount)
    default: std::memcpy(to, &value, 4); break;
    }
 }
-
 } // namespace
 
 BitStream::BitStream(void* buffer, U32 size, S32 maxWriteSize) : mStringBuffer(nullptr)
