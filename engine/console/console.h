@@ -1,8 +1,15 @@
-// The console's print and variable entry points as the engine core sees them.
-// Every recoverable problem is reported through these prints.
+// The console: where native code and scripts meet. Start-up and shut-down of
+// the script engine, printing and logging, evaluating script text, calling
+// script functions and methods by name, script variables from native code,
+// tab completion and two text utilities.
 #pragma once
 
+#include "core/stringTable.h"
 #include "platform/types.h"
+
+#include <cstdarg>
+
+class SimObject;
 
 enum ConsoleMessageType : S32
 {
@@ -12,22 +19,108 @@ enum ConsoleMessageType : S32
    ConsoleMessageUserInterface = 3
 };
 
+enum ConsoleLogLevel : S32
+{
+   ConsoleLogNormal = 0,
+   ConsoleLogWarning = 1,
+   ConsoleLogError = 2
+};
+
+// One line of the in-memory log: a message's line with every tab turned into '^'.
+struct ConsoleLogLine
+{
+   ConsoleLogLevel level;
+   ConsoleMessageType type;
+   const char* text;
+};
+
+typedef void (*ConsoleOutputListener)(ConsoleLogLevel level, const char* text);
+
 namespace Con
 {
+// Life cycle. Prints work before start-up (into the log buffer) and after
+// shut-down; globals survive shut-down.
+void startUp();
+void closeDown();
 bool isAvailable();
+bool isMainThread();
 
+// Printing: formatted, never cut, handed to every listener and to the log.
 void printNormal(const char* format, ...) KORVAL_PRINTF(1, 2);
 void printWarning(const char* format, ...) KORVAL_PRINTF(1, 2);
 void printError(const char* format, ...) KORVAL_PRINTF(1, 2);
 void printWarningOfType(ConsoleMessageType type, const char* format, ...) KORVAL_PRINTF(2, 3);
 void printErrorOfType(ConsoleMessageType type, const char* format, ...) KORVAL_PRINTF(2, 3);
+void printMessage(ConsoleLogLevel level, ConsoleMessageType type, const char* format, va_list arguments);
 
-// The script variable name ("$" in front or not) read as a bool, or defaultValue when unset.
-bool readBoolVariable(const char* name, bool defaultValue);
+void attachOutputListener(ConsoleOutputListener listener);
+// Removes the first occurrence.
+void detachOutputListener(ConsoleOutputListener listener);
 
-// The text of a script variable ("$" in front or not), or "" when unset.
-const char* readVariable(const char* name);
+// The log buffer: lock, copy what you need, unlock. While locked, printed
+// lines are not added to it.
+void lockLogBuffer(const ConsoleLogLine*& lines, U32& count);
+void unlockLogBuffer();
+void clearLogBuffer();
 
-// Writes out whatever the log file still holds; called before the process ends abruptly.
+// Log modes: 0 no file; 1 "console.log" opened, appended to and closed for
+// every line; 2 kept open from now on (emptied first). Adding 4 copies the log
+// buffer into the file after the next header.
+void setLogMode(S32 mode);
+S32 logMode();
+void writeLogLine(const char* text);
+// Writes out whatever the log file still holds; called before the process
+// ends abruptly.
 void flushLog();
+
+// Evaluation. The results last until the next console call.
+const char* evaluateText(const char* text, bool echo = false, const char* fileName = nullptr);
+const char* evaluateFormatted(const char* format, ...) KORVAL_PRINTF(1, 2);
+
+// Calls the global function argv[0] with the whole vector. From another thread
+// the call runs on the main thread and this one waits for it.
+const char* executeFunction(S32 argc, const char** argv);
+// Calls the method argv[0] on the object; argv[1] is a slot this fills with
+// the object's id. thisCallOnly keeps the call from the object's components.
+const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCallOnly = false);
+// argc counts the name and the texts that follow it.
+const char* callScriptFunction(S32 argc, const char* name, ...);
+// argc counts the method name and the texts that follow it.
+const char* callScriptMethod(SimObject* object, S32 argc, const char* methodName, ...);
+
+// A variable name with "$" (or "%") in front unless it has one, interned;
+// names come from scripts, so any length is taken.
+StringEntry prependDollar(const char* name);
+StringEntry prependPercent(const char* name);
+
+// Script variables from native code; names with or without "$".
+void writeVariable(const char* name, const char* value);
+void writeBoolVariable(const char* name, bool value);
+void writeIntVariable(const char* name, S32 value);
+void writeFloatVariable(const char* name, F32 value);
+// A local of the innermost script frame; names with or without "%".
+void writeLocalVariable(const char* name, const char* value);
+// The global becomes a view of native storage of a console type.
+bool bindVariable(const char* name, S32 typeId, void* address);
+// A global variable, or an object path ("player.health", "a.b.c").
+const char* readVariable(const char* name);
+bool readBoolVariable(const char* name, bool defaultValue);
+S32 readIntVariable(const char* name, S32 defaultValue);
+F32 readFloatVariable(const char* name, F32 defaultValue);
+
+// Tab completion of the word before the cursor: a method of "object." when a
+// dot precedes it, a global variable for "$", else a global function.
+// maxLength is the size of the input buffer, terminator included; returns the
+// new cursor position.
+S32 completeText(char* input, S32 cursor, S32 maxLength, bool forward);
+// The candidate rule of completion: true when name is a better completion of
+// previousText (whose first typedLength characters were typed) than best.
+bool isBetterCompletion(const char* previousText, const char* best, const char* name, U32 typedLength,
+                        bool forward);
+
+// Removes the colour-code control bytes (0x01-0x11 other than backspace, tab,
+// line feed and carriage return) in place; everything else, UTF-8 included, stays.
+void removeColorCodes(char* text);
+// The first folder of the path relative to the main-script folder, or null.
+StringEntry modNameFromPath(const char* path);
 } // namespace Con

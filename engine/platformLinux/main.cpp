@@ -1,4 +1,7 @@
 // Process entry of the korval executable on Linux.
+#include "console/console.h"
+#include "core/stringTable.h"
+
 #include <csignal>
 
 int main(int argc, char** argv)
@@ -7,5 +10,9 @@ int main(int argc, char** argv)
    std::signal(SIGPIPE, SIG_IGN);
    (void)argc;
    (void)argv;
+   StringTable::startUp();
+   Con::startUp();
+   Con::closeDown();
+   StringTable::closeDown();
    return 0;
 }

@@ -1,26 +1,48 @@
-// Capturing report lines through the script-error output's listener.
+// Capturing report lines through a console output listener; the message type
+// of each comes from the log buffer line the message starts.
 #include "printedLines.h"
 
-#include "console/scriptErrorOutput.h"
+#include "consoleTestSupport.h"
 
 namespace
 {
+struct Printed
+{
+   S32 level;
+   U32 bufferIndex;
+   std::string text;
+};
+std::vector<Printed> sPrinted;
 std::vector<std::string> sLines;
 
-void recordLine(S32 level, ConsoleMessageType type, const char* text)
+// Listeners hear a message before its lines join the log buffer.
+void recordLine(ConsoleLogLevel level, const char* text)
 {
-   sLines.push_back(std::to_string(level) + "/" + std::to_string(S32(type)) + " " + text);
+   sPrinted.push_back(Printed{S32(level), logBufferCount(), text});
 }
 } // namespace
 
 PrintedLines::PrintedLines()
 {
-   sLines.clear();
-   ScriptErrorOutput::setListener(recordLine);
+   sPrinted.clear();
+   Con::attachOutputListener(recordLine);
 }
 
-PrintedLines::~PrintedLines() { ScriptErrorOutput::setListener(nullptr); }
+PrintedLines::~PrintedLines() { Con::detachOutputListener(recordLine); }
 
-const std::vector<std::string>& PrintedLines::lines() const { return sLines; }
+const std::vector<std::string>& PrintedLines::lines() const
+{
+   const ConsoleLogLine* buffer;
+   U32 count;
+   Con::lockLogBuffer(buffer, count);
+   sLines.clear();
+   for (const Printed& printed : sPrinted)
+   {
+      const S32 type = printed.bufferIndex < count ? S32(buffer[printed.bufferIndex].type) : -1;
+      sLines.push_back(std::to_string(printed.level) + "/" + std::to_string(type) + " " + printed.text);
+   }
+   Con::unlockLogBuffer();
+   return sLines;
+}
 
-void PrintedLines::clear() { sLines.clear(); }
+void PrintedLines::clear() { sPrinted.clear(); }

@@ -1,7 +1,7 @@
 // The syntax-error report: its printed lines, its context, and the script
 // globals $ScriptError and $ScriptErrorHash.
 #include "console/scanner.h"
-#include "console/scriptErrorOutput.h"
+#include "console/console.h"
 #include "printedLines.h"
 #include "scriptTree.h"
 
@@ -15,7 +15,7 @@ namespace
 class SyntaxErrorReport : public ::testing::Test
 {
 protected:
-   void SetUp() override { ScriptErrorOutput::clearScriptError(); }
+   void SetUp() override { Con::writeVariable("$ScriptError", ""); }
 
    PrintedLines printed;
 };
@@ -24,7 +24,7 @@ TEST_F(SyntaxErrorReport, NamedFile)
 {
    // The counter starts at 1000 with the program; only a report about a
    // named file moves it.
-   const bool firstReport = *ScriptErrorOutput::scriptErrorHash() == '\0';
+   const bool firstReport = std::string(Con::readVariable("$ScriptErrorHash")).empty();
 
    EXPECT_EQ(parseScript("echo(\"a\");\n%x = ;\necho(\"b\");\n", "bad.cs"), 1);
    // The scanner has taken line 2 whole, so the mark stands on line 3; the
@@ -37,25 +37,25 @@ TEST_F(SyntaxErrorReport, NamedFile)
       "1/2 >>> Error report complete.\n",
    };
    EXPECT_EQ(printed.lines(), expected);
-   EXPECT_STREQ(ScriptErrorOutput::scriptError(), "bad.cs Line: 2 - Syntax error.");
-   const S32 hash = std::stoi(ScriptErrorOutput::scriptErrorHash());
+   EXPECT_STREQ(Con::readVariable("$ScriptError"), "bad.cs Line: 2 - Syntax error.");
+   const S32 hash = std::stoi(std::string(Con::readVariable("$ScriptErrorHash")));
    if (firstReport)
    {
       EXPECT_EQ(hash, 1000);
    }
 
    EXPECT_EQ(parseScript("function f()\n{\n   return 1 +;\n}\n", "other.cs"), 1);
-   EXPECT_STREQ(ScriptErrorOutput::scriptError(), "bad.cs Line: 2 - Syntax error.\nother.cs Line: 3 - Syntax error.");
-   EXPECT_EQ(std::stoi(ScriptErrorOutput::scriptErrorHash()), hash + 1);
+   EXPECT_STREQ(Con::readVariable("$ScriptError"), "bad.cs Line: 2 - Syntax error.\nother.cs Line: 3 - Syntax error.");
+   EXPECT_EQ(std::stoi(std::string(Con::readVariable("$ScriptErrorHash"))), hash + 1);
 }
 
 TEST_F(SyntaxErrorReport, WithoutFileNameOnlyTheMessage)
 {
    EXPECT_EQ(parseScript("%x = ;"), 1);
-   const std::string hashBefore = ScriptErrorOutput::scriptErrorHash();
+   const std::string hashBefore = std::string(Con::readVariable("$ScriptErrorHash"));
    EXPECT_EQ(printed.lines(), std::vector<std::string>{"2/2 parse error"});
-   EXPECT_STREQ(ScriptErrorOutput::scriptError(), "");
-   EXPECT_EQ(ScriptErrorOutput::scriptErrorHash(), hashBefore);
+   EXPECT_STREQ(Con::readVariable("$ScriptError"), "");
+   EXPECT_EQ(std::string(Con::readVariable("$ScriptErrorHash")), hashBefore);
 }
 
 TEST_F(SyntaxErrorReport, UnfinishedBlockComment)
@@ -85,7 +85,7 @@ TEST_F(SyntaxErrorReport, ScriptErrorKeepsEveryLine)
          expected += "\n";
       expected += longName + " Line: 3 - Syntax error.";
    }
-   EXPECT_EQ(std::string(ScriptErrorOutput::scriptError()), expected);
+   EXPECT_EQ(std::string(Con::readVariable("$ScriptError")), expected);
 }
 
 TEST(SyntaxErrorContext, Table)

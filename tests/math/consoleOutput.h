@@ -1,6 +1,8 @@
-// Collects what the console prints while it is alive (the console writes to
-// stdout or stderr depending on how it is set up; both are captured).
+// Collects what the console prints while it is alive, as its output listeners
+// see it.
 #pragma once
+
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,8 @@ class ConsoleOutput
 public:
    ConsoleOutput()
    {
-      testing::internal::CaptureStdout();
-      testing::internal::CaptureStderr();
+      text().clear();
+      Con::attachOutputListener(&ConsoleOutput::listen);
    }
 
    ~ConsoleOutput()
@@ -23,18 +25,30 @@ public:
          lines();
    }
 
-   // The printed lines, in order (stdout's first); ends the capture.
+   // The printed lines, in order; ends the capture.
    std::vector<std::string> lines()
    {
+      if (!mTaken)
+         Con::detachOutputListener(&ConsoleOutput::listen);
       mTaken = true;
-      const std::string text = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
       std::vector<std::string> result;
-      std::istringstream stream(text);
+      std::istringstream stream(text());
       for (std::string line; std::getline(stream, line);)
          result.push_back(line);
       return result;
    }
 
 private:
+   static std::string& text()
+   {
+      static std::string captured;
+      return captured;
+   }
+   static void listen(ConsoleLogLevel, const char* line)
+   {
+      text() += line;
+      text() += '\n';
+   }
+
    bool mTaken = false;
 };

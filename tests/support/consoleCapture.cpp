@@ -1,34 +1,36 @@
-// Console output read back from stderr.
+// Captures what the console prints.
 #include "support/consoleCapture.h"
 
-#include <gtest/gtest.h>
-
-#include <sstream>
-
-OutputCapture::OutputCapture() : mCapturing(true)
+namespace
 {
-   testing::internal::CaptureStderr();
+OutputCapture* gCapture = nullptr;
+} // namespace
+
+OutputCapture::OutputCapture() : mOuter(gCapture)
+{
+   if (!mOuter)
+      Con::attachOutputListener(&OutputCapture::listen);
+   gCapture = this;
 }
 
 OutputCapture::~OutputCapture()
 {
-   collect(false);
+   gCapture = mOuter;
+   if (!mOuter)
+      Con::detachOutputListener(&OutputCapture::listen);
 }
 
-void OutputCapture::collect(bool goOn) const
+void OutputCapture::listen(ConsoleLogLevel level, const char* text)
 {
-   if (!mCapturing)
-      return;
-   std::istringstream printed(testing::internal::GetCapturedStderr());
-   for (std::string line; std::getline(printed, line);)
-      mTexts.push_back(line);
-   mCapturing = goOn;
-   if (goOn)
-      testing::internal::CaptureStderr();
+   if (gCapture)
+      gCapture->mLines.push_back(CapturedLine{level, text});
 }
 
 std::vector<std::string> OutputCapture::texts() const
 {
-   collect(true);
-   return mTexts;
+   std::vector<std::string> result;
+   for (const CapturedLine& line : mLines)
+      result.push_back(line.text);
+   return result;
 }
+

@@ -1,11 +1,20 @@
-// Captures what the console prints, for any test binary. While the console
-// prints straight to stderr, the capture reads stderr.
+// Captures what the console prints, as its output listeners see it, for any
+// test binary.
 #pragma once
+
+#include "console/console.h"
 
 #include <string>
 #include <vector>
 
-// Collects every message printed while it lives.
+struct CapturedLine
+{
+   ConsoleLogLevel level;
+   std::string text;
+};
+
+// Collects every message printed while it lives; captures may nest (the
+// innermost one collects).
 class OutputCapture
 {
 public:
@@ -14,13 +23,14 @@ public:
    OutputCapture(const OutputCapture&) = delete;
    OutputCapture& operator=(const OutputCapture&) = delete;
 
-   // The texts printed so far, one per line, in order.
+   const std::vector<CapturedLine>& lines() const { return mLines; }
+   // The texts only, in order.
    std::vector<std::string> texts() const;
+   void clear() { mLines.clear(); }
 
 private:
-   // Takes in what stderr got so far; goOn keeps capturing afterwards.
-   void collect(bool goOn) const;
-
-   mutable bool mCapturing;
-   mutable std::vector<std::string> mTexts;
+   static void listen(ConsoleLogLevel level, const char* text);
+   std::vector<CapturedLine> mLines;
+   OutputCapture* mOuter;
 };
+

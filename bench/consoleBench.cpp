@@ -1,0 +1,118 @@
+// The console's hot paths: calling a binding by name, reading a global, a
+// call frame with three locals, rebuilding a namespace chain's lookup table,
+// and printing a short line.
+#include "console/console.h"
+#include "console/consoleInternal.h"
+#include "console/namespace.h"
+#include "console/scriptBinding.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+SCRIPT_FUNCTION(benchAdd, S32, 3, 3, "( a, b ) The sum of two integers.")
+{
+   return parseInt(argv[1]) + parseInt(argv[2]);
+}
+
+namespace
+{
+void ensureConsole()
+{
+   if (!StringTable::isStarted())
+      StringTable::startUp();
+   if (!Con::isAvailable())
+      Con::startUp();
+}
+
+void ExecuteFunctionIntBinding(benchmark::State& state)
+{
+   ensureConsole();
+   const char* argv[] = {"benchAdd", "40", "2"};
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Con::executeFunction(3, argv));
+   state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ExecuteFunctionIntBinding);
+
+void GlobalLookupByName(benchmark::State& state)
+{
+   ensureConsole();
+   const U32 count = 1000;
+   std::vector<StringEntry> names;
+   for (U32 i = 0; i < count; ++i)
+   {
+      names.push_back(StringTable::intern(("$bench::global" + std::to_string(i)).c_str()));
+      gEvalState.mGlobalVars.setVariable(names.back(), "1");
+   }
+   U32 i = 0;
+   for (auto _ : state)
+   {
+      benchmark::DoNotOptimize(gEvalState.mGlobalVars.lookup(names[i]));
+      i = i + 1 == count ? 0 : i + 1;
+   }
+   state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(GlobalLookupByName);
+
+void FrameWithThreeLocals(benchmark::State& state)
+{
+   ensureConsole();
+   StringEntry function = StringTable::intern("benchFunction");
+   StringEntry locals[] = {StringTable::intern("%a"), StringTable::intern("%b"), StringTable::intern("%c")};
+   for (auto _ : state)
+   {
+      gEvalState.pushFrame(function, nullptr);
+      VariableTable* frame = gEvalState.innermostFrame();
+      frame->add(locals[0])->setInt(1);
+      frame->add(locals[1])->setFloat(2.5f);
+      frame->add(locals[2])->setText("three");
+      gEvalState.popFrame();
+   }
+   state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FrameWithThreeLocals);
+
+void LookupRebuildFiveByHundred(benchmark::State& state)
+{
+   ensureConsole();
+   Namespace* leaf = nullptr;
+   Namespace* parent = nullptr;
+   for (int level = 0; level < 5; ++level)
+   {
+      Namespace* current = Namespace::find(StringTable::intern(("BenchChain" + std::to_string(level)).c_str()));
+      for (int i = 0; i < 100; ++i)
+      {
+         // Every level redefines half of its parent's names, so some entries are hidden.
+         const std::string entry = "method" + std::to_string(level * 50 + i);
+         current->addCommand(StringTable::intern(entry.c_str()), VoidRoutine(nullptr), "", 0, 0);
+      }
+      if (parent)
+         current->classLinkTo(parent);
+      parent = current;
+      leaf = current;
+   }
+   StringEntry probe = StringTable::intern("method10");
+   for (auto _ : state)
+   {
+      Namespace::invalidateLookups();
+      benchmark::DoNotOptimize(leaf->findEntry(probe));
+   }
+   state.counters["slots"] = leaf->lookupSize();
+   state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(LookupRebuildFiveByHundred)->Unit(benchmark::kMicrosecond);
+
+void PrintShortLine(benchmark::State& state)
+{
+   ensureConsole();
+   Con::clearLogBuffer();
+   for (auto _ : state)
+      Con::printNormal("a short line %d", 42);
+   state.SetItemsProcessed(state.iterations());
+   Con::clearLogBuffer();
+}
+BENCHMARK(PrintShortLine);
+} // namespace

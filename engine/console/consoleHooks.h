@@ -1,0 +1,54 @@
+// What the console asks of the layers built on top of it: the compiler and
+// interpreter, console types and class registry, the object model and the
+// event queue. Each layer fills its slots (from a static initialiser or its own
+// start-up); an empty slot means that layer is not part of this program, and
+// the console then does the least that stays correct.
+#pragma once
+
+#include "core/stringTable.h"
+#include "platform/types.h"
+
+class CodeBlock;
+class Namespace;
+class SimObject;
+
+struct ConsoleHooks
+{
+   // Compiler and interpreter.
+   // Compiles the text in memory and runs it; frameSelector -1 asks for a new
+   // variable frame, n >= 0 runs in the frame n places below the innermost.
+   const char* (*compileAndExecute)(StringEntry fileName, const char* text, bool noCalls, S32 frameSelector);
+   // Runs a script function's body from its code block.
+   const char* (*runScriptFunction)(CodeBlock* code, U32 functionOffset, StringEntry name, Namespace* nameSpace,
+                                    S32 argc, const char** argv, StringEntry package);
+   void (*retainCode)(CodeBlock* code);
+   void (*releaseCode)(CodeBlock* code);
+   // Registers the script parser for "cs" (Con::startUp, after the bindings).
+   void (*registerParsers)();
+
+   // Console types and class registry (Con::startUp, last).
+   void (*buildTypeTable)();
+   void (*initializeClasses)();
+
+   // Object model.
+   // The object of that name, id text or path; null when none.
+   SimObject* (*lookupObject)(const char* nameOrId);
+   U32 (*objectId)(SimObject* object);
+   // The object's namespace, or null.
+   Namespace* (*objectNamespace)(SimObject* object);
+   // A field's value (static or dynamic) as text; null or "" when unset.
+   const char* (*fieldValue)(SimObject* object, StringEntry field);
+   // Offers a method call to the object's components first (the result is
+   // ignored); leaves objects without components alone.
+   void (*offerToComponents)(SimObject* object, S32 argc, const char** argv);
+
+   // Event queue: runs a global function call on the main thread for a caller
+   // on another thread, waits for it and hands back its result.
+   const char* (*executeOnMainThread)(S32 argc, const char** argv);
+};
+
+namespace Con
+{
+// Zero-initialised before any static initialiser runs.
+extern ConsoleHooks hooks;
+} // namespace Con

@@ -1,0 +1,171 @@
+// Script variables and call frames: the variable tables (global "$" names and
+// the "%" locals of each running script function), their entries with cached
+// numbers or native storage, and the interpreter's evaluation state.
+#pragma once
+
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class CodeBlock;
+class Namespace;
+class SimObject;
+class VariableTable;
+struct EvalState;
+
+class VariableEntry
+{
+public:
+   // Kinds below 0; 0 and above is the console type id of bound native storage.
+   static const S32 TextKind = -1;
+   static const S32 FloatKind = -2;
+   static const S32 IntKind = -3;
+
+   explicit VariableEntry(StringEntry name);
+   ~VariableEntry();
+   VariableEntry(const VariableEntry&) = delete;
+   VariableEntry& operator=(const VariableEntry&) = delete;
+
+   bool isBound() const { return mKind >= 0; }
+
+   void setText(const char* text);
+   void setInt(S32 value);
+   void setFloat(F32 value);
+   // A number's text is made when it is read (in a result text of the string
+   // stack, valid until the next console call).
+   const char* getText() const;
+   S32 getInt() const;
+   F32 getFloat() const;
+
+   // Turns the entry into a view of native storage of a console type.
+   void bind(S32 typeId, void* address);
+   // Back to the value of a new entry: the empty text, numbers 0, not bound.
+   void clearValue();
+
+   StringEntry mName;
+   VariableEntry* mNext = nullptr;
+   S32 mKind = TextKind;
+   // Owned buffer, or the shared empty text.
+   char* mText;
+   S32 mInt = 0;
+   F32 mFloat = 0;
+   U32 mBufferLength = 0;
+   void* mNativeAddress = nullptr;
+
+private:
+   void releaseText();
+};
+
+struct VariableHashData
+{
+   VariableTable* owner;
+   U32 bucketCount;
+   U32 entryCount;
+   VariableEntry** buckets;
+   // Slots of the bucket array, which keeps its size when the table is reset.
+   U32 bucketCapacity;
+};
+
+class VariableTable
+{
+public:
+   static const U32 InitialBucketCount = 15;
+
+   explicit VariableTable(EvalState* state);
+   // A table over the variables of another (a frame running in an outer
+   // call's scope); it neither owns nor frees them.
+   VariableTable(EvalState* state, VariableTable* sharedWith);
+   ~VariableTable();
+   VariableTable(const VariableTable&) = delete;
+   VariableTable& operator=(const VariableTable&) = delete;
+
+   VariableEntry* lookup(StringEntry name) const;
+   VariableEntry* add(StringEntry name);
+   void remove(VariableEntry* entry);
+   // Frees every entry; the bucket count goes back to 15 (the bucket array keeps its size).
+   void reset();
+
+   void setVariable(StringEntry name, const char* text);
+   // The text, or "" (with the undefined-variable warning when it is enabled).
+   const char* getVariable(StringEntry name, bool* found = nullptr) const;
+   // "$" is put in front of the name unless it has one.
+   VariableEntry* addBoundVariable(const char* name, S32 typeId, void* address);
+
+   // Lines "name = value;" of every matching variable, sorted by name without
+   // letter case: to the file (CR LF line ends, appended when asked) or, with no
+   // file name, to the console.
+   void exportVariables(const char* wildcard, const char* fileName, bool append);
+   void deleteVariables(const char* wildcard);
+   const char* completeName(const char* previousText, U32 typedLength, bool forward) const;
+
+   U32 bucketCount() const { return mHashData ? mHashData->bucketCount : InitialBucketCount; }
+   U32 entryCount() const { return mHashData ? mHashData->entryCount : 0; }
+   bool ownsVariables() const { return mOwnsHashData; }
+   // Every entry, in no particular order.
+   void collect(Vector<VariableEntry*>& entries) const;
+
+   EvalState* mState;
+   StringEntry mScopeName = nullptr;
+   Namespace* mScopeNamespace = nullptr;
+   CodeBlock* mCode = nullptr;
+   U32 mInstruction = 0;
+
+private:
+   friend struct EvalState;
+   void ensureHashData();
+   void rehash(U32 newBucketCount);
+
+   VariableHashData* mHashData = nullptr;
+   bool mOwnsHashData = true;
+};
+
+// The interpreter's global state: this-object, trace flag, the global
+// variables and the stack of call frames.
+struct EvalState
+{
+   EvalState();
+   ~EvalState();
+   EvalState(const EvalState&) = delete;
+   EvalState& operator=(const EvalState&) = delete;
+
+   void pushFrame(StringEntry functionName, Namespace* nameSpace);
+   // A frame sharing the variables of the frame at stackIndex (0 = outermost);
+   // false, and nothing pushed, when there is no such frame.
+   bool pushFrameRef(U32 stackIndex);
+   void popFrame();
+   U32 frameCount() const { return mStack.count(); }
+   VariableTable* innermostFrame() const { return mStack.count() ? mStack[mStack.count() - 1] : nullptr; }
+
+   SimObject* mThisObject = nullptr;
+   bool mTraceOn = false;
+   VariableTable mGlobalVars;
+   Vector<VariableTable*> mStack;
+
+private:
+   // Frame tables kept for reuse, so a call does not allocate its table.
+   Vector<VariableTable*> mSpareFrames;
+};
+
+extern EvalState gEvalState;
+
+namespace Con
+{
+// True between start-up and shut-down, except while a print is handed out.
+extern bool gActive;
+// The next line written to the log file is preceded by a dated header.
+extern bool gNewLogFile;
+// Closes the log file (shut-down); the log mode stays.
+void closeLogFile();
+
+// Console settings scripts reach as bound variables.
+// "$Con::logBufferEnabled": printed lines go to the log buffer.
+extern bool gLogBufferEnabled;
+// "$Con::printLevel": for scripts only.
+extern S32 gPrintLevel;
+// "$Con::warnUndefinedVariables": reading an undefined variable warns.
+extern bool gWarnUndefinedVariables;
+// "$Con::File" and "$Con::Root": file and root folder of the running script,
+// kept by the interpreter.
+extern StringEntry gCurrentFile;
+extern StringEntry gCurrentRoot;
+} // namespace Con

@@ -1,0 +1,251 @@
+// The message path: formatted prints handed to the output listeners, the
+// in-memory log buffer and the log file "console.log" with its modes.
+#include "console/console.h"
+
+#include "console/formattedText.h"
+#include "console/consoleInternal.h"
+#include "core/dataChunker.h"
+#include "core/tVector.h"
+#include "platform/platformFile.h"
+#include "platform/platformString.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+const char* const logFileName = "console.log";
+const U32 traceIndentPerFrame = 3;
+
+struct OutputState
+{
+   Vector<ConsoleOutputListener> listeners;
+   Vector<ConsoleLogLine> logBuffer;
+   // Holds the text of every buffered line; released only as a whole.
+   DataChunker logText;
+   bool logBufferLocked = false;
+   S32 logMode = 0;
+   File logFile;
+};
+
+// Made on first use and never destroyed: prints may come from any static
+// initialiser or destructor.
+OutputState& output()
+{
+   static OutputState* state = new OutputState;
+   return *state;
+}
+
+void writeText(File& file, const char* text)
+{
+   file.write(U32(stringLength(text)), text);
+}
+
+// Good or at its end: the file takes more lines.
+bool isWritable(const File& file)
+{
+   return file.getStatus() == File::Ok || file.getStatus() == File::EOS;
+}
+
+void writeLogHeader(File& file)
+{
+   const time_t now = time(nullptr);
+   struct tm local;
+   localtime_r(&now, &local);
+   char header[128];
+   formatString(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
+                local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+   writeText(file, header);
+}
+} // namespace
+
+namespace Con
+{
+void printMessage(ConsoleLogLevel level, ConsoleMessageType type, const char* format, va_list arguments)
+{
+   // A print hands the text out with the console marked unavailable, and leaves
+   // the flag as it found it: printing after shut-down never turns it back on.
+   const bool wasActive = gActive;
+   gActive = false;
+
+   const U32 frames = gEvalState.frameCount();
+   const U32 indent = gEvalState.mTraceOn ? frames * traceIndentPerFrame : 0;
+   FormattedText message(indent, format, arguments);
+
+   OutputState& state = output();
+   for (U32 i = 0; i < state.listeners.count(); ++i)
+      state.listeners[i](level, message.text());
+
+   if (gLogBufferEnabled || state.logMode != 0)
+   {
+      char* text = message.text();
+      const U32 length = message.length();
+      for (U32 i = 0; i < length; ++i)
+      {
+         if (text[i] == '\t')
+            text[i] = '^';
+      }
+      char* line = text;
+      for (;;)
+      {
+         char* end = findChar(line, '\n');
+         if (end)
+            *end = 0;
+         writeLogLine(line);
+         if (gLogBufferEnabled && !state.logBufferLocked)
+         {
+            const U32 lineLength = U32(stringLength(line));
+            char* copy = static_cast<char*>(state.logText.allocate(lineLength + 1));
+            copyMemory(copy, line, lineLength + 1);
+            // Doubling keeps appending to a long log cheap.
+            if (state.logBuffer.count() == state.logBuffer.capacity())
+               state.logBuffer.ensureCapacity(state.logBuffer.capacity() * 2 + 16);
+            state.logBuffer.pushBack(ConsoleLogLine{level, type, copy});
+         }
+         if (!end)
+            break;
+         line = end + 1;
+      }
+   }
+
+   gActive = wasActive;
+}
+
+#define KORVAL_PRINT_BODY(level, type)                                                                        \
+   va_list arguments;                                                                                         \
+   va_start(arguments, format);                                                                               \
+   printMessage(level, type, format, arguments);                                                              \
+   va_end(arguments)
+
+void printNormal(const char* format, ...)
+{
+   KORVAL_PRINT_BODY(ConsoleLogNormal, ConsoleMessageGeneral);
+}
+
+void printWarning(const char* format, ...)
+{
+   KORVAL_PRINT_BODY(ConsoleLogWarning, ConsoleMessageGeneral);
+}
+
+void printError(const char* format, ...)
+{
+   KORVAL_PRINT_BODY(ConsoleLogError, ConsoleMessageGeneral);
+}
+
+void printWarningOfType(ConsoleMessageType type, const char* format, ...)
+{
+   KORVAL_PRINT_BODY(ConsoleLogWarning, type);
+}
+
+void printErrorOfType(ConsoleMessageType type, const char* format, ...)
+{
+   KORVAL_PRINT_BODY(ConsoleLogError, type);
+}
+
+#undef KORVAL_PRINT_BODY
+
+void attachOutputListener(ConsoleOutputListener listener)
+{
+   output().listeners.pushBack(listener);
+}
+
+void detachOutputListener(ConsoleOutputListener listener)
+{
+   Vector<ConsoleOutputListener>& listeners = output().listeners;
+   const S32 index = listeners.findIndex(listener);
+   if (index >= 0)
+      listeners.eraseAt(U32(index));
+}
+
+void lockLogBuffer(const ConsoleLogLine*& lines, U32& count)
+{
+   OutputState& state = output();
+   lines = state.logBuffer.address();
+   count = state.logBuffer.count();
+   state.logBufferLocked = true;
+}
+
+void unlockLogBuffer()
+{
+   output().logBufferLocked = false;
+}
+
+void clearLogBuffer()
+{
+   OutputState& state = output();
+   if (state.logBufferLocked)
+      return;
+   state.logText.releaseAllBlocks();
+   state.logBuffer.clear();
+}
+
+S32 logMode()
+{
+   return output().logMode;
+}
+
+void setLogMode(S32 mode)
+{
+   OutputState& state = output();
+   if ((mode & 3) == (state.logMode & 3))
+      return;
+   if (mode != 0 && state.logMode == 0)
+      gNewLogFile = true;
+   if ((state.logMode & 3) == 2)
+      state.logFile.close();
+   else if ((mode & 3) == 2)
+      state.logFile.open(logFileName, File::Write);
+   state.logMode = mode;
+}
+
+void writeLogLine(const char* text)
+{
+   OutputState& state = output();
+   const S32 fileMode = state.logMode & 3;
+   if (fileMode == 0)
+      return;
+   if (fileMode == 1 && state.logFile.open(logFileName, File::ReadWrite) == File::Ok)
+      state.logFile.setPosition(state.logFile.getSize());
+
+   // A file that cannot be opened or written takes nothing and says nothing.
+   if (isWritable(state.logFile))
+   {
+      if (gNewLogFile)
+      {
+         writeLogHeader(state.logFile);
+         gNewLogFile = false;
+         if (state.logMode & 4)
+         {
+            state.logMode &= ~4;
+            const ConsoleLogLine* lines;
+            U32 count;
+            lockLogBuffer(lines, count);
+            for (U32 i = 0; i < count; ++i)
+            {
+               writeText(state.logFile, lines[i].text);
+               writeText(state.logFile, "\r\n");
+            }
+            unlockLogBuffer();
+         }
+      }
+      writeText(state.logFile, text);
+      writeText(state.logFile, "\r\n");
+   }
+
+   if (fileMode == 1)
+      state.logFile.close();
+}
+
+void closeLogFile()
+{
+   output().logFile.close();
+}
+
+void flushLog()
+{
+   // Log lines go straight to the file; what listeners printed to the standard
+   // streams is pushed out.
+   std::fflush(stdout);
+   std::fflush(stderr);
+}
+} // namespace Con

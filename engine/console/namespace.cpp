@@ -1,0 +1,542 @@
+// Namespaces and their entries: lookup through the parent chain with a lazily
+// rebuilt open-addressing table, entry creation, class linking and the text
+// form of the call stack.
+#include "console/namespace.h"
+
+#include "console/console.h"
+#include "console/consoleHooks.h"
+#include "console/consoleInternal.h"
+#include "core/dataChunker.h"
+#include "platform/platformString.h"
+
+#include <new>
+
+namespace
+{
+Namespace* gNamespaceList = nullptr;
+Namespace* gGlobalNamespace = nullptr;
+// Starts above the generation of a new namespace (0), so its first lookup builds a table.
+U32 gGeneration = 1;
+U32 gGroupCounter = 0;
+
+// Namespaces and entries live until exit.
+DataChunker& namespaceArena()
+{
+   static DataChunker arena;
+   return arena;
+}
+
+// Every lookup table, released all at once by each invalidation.
+DataChunker& lookupArena()
+{
+   static DataChunker arena;
+   return arena;
+}
+
+inline U32 slotOf(StringEntry name, U32 size)
+{
+   return U32((uintptr_t(name) >> 2) % size);
+}
+
+// Scratch set of names used to count the visible entries of a chain in one pass.
+class NameSet
+{
+public:
+   ~NameSet() { delete[] mSlots; }
+
+   void clear(U32 expected)
+   {
+      U32 wanted = 16;
+      while (wanted < expected * 2 + 1)
+         wanted *= 2;
+      if (wanted > mSize)
+      {
+         delete[] mSlots;
+         mSlots = new StringEntry[wanted];
+         mSize = wanted;
+      }
+      setMemory(mSlots, 0, sizeof(StringEntry) * mSize);
+      mMask = wanted - 1;
+   }
+
+   // True when the name was not there yet.
+   bool insert(StringEntry name)
+   {
+      U32 slot = U32(uintptr_t(name) >> 2) & mMask;
+      while (mSlots[slot])
+      {
+         if (mSlots[slot] == name)
+            return false;
+         slot = (slot + 1) & mMask;
+      }
+      mSlots[slot] = name;
+      return true;
+   }
+
+private:
+   StringEntry* mSlots = nullptr;
+   U32 mSize = 0;
+   U32 mMask = 0;
+};
+
+S32 compareEntriesByName(const void* a, const void* b)
+{
+   const NamespaceEntry* left = *static_cast<NamespaceEntry* const*>(a);
+   const NamespaceEntry* right = *static_cast<NamespaceEntry* const*>(b);
+   return compareStringNoCase(left->mName, right->mName);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entries
+
+void NamespaceEntry::clear()
+{
+   if (mCode)
+   {
+      if (Con::hooks.releaseCode)
+         Con::hooks.releaseCode(mCode);
+      mCode = nullptr;
+   }
+   if (mKind == ScriptFunction)
+   {
+      delete[] const_cast<char*>(mUsage);
+      mUsage = nullptr;
+   }
+   // A function whose code is gone behaves as one declared without a body.
+   mFunctionOffset = 0;
+}
+
+const char* NamespaceEntry::execute(S32 argc, const char** argv, EvalState* state)
+{
+   if (mKind == ScriptFunction)
+   {
+      if (!mFunctionOffset || !mCode || !Con::hooks.runScriptFunction)
+         return "";
+      return Con::hooks.runScriptFunction(mCode, mFunctionOffset, mName, mNamespace, argc, argv, mPackage);
+   }
+
+   if ((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs))
+   {
+      Con::printWarningOfType(ConsoleMessageScript, "%s::%s - wrong number of arguments.", mNamespace->displayName(),
+                              mName);
+      Con::printWarningOfType(ConsoleMessageScript, "usage: %s", mUsage ? mUsage : "");
+      return "";
+   }
+
+   // Shared by every number result: callers copy it before the next call.
+   static char numberText[32];
+   SimObject* object = state ? state->mThisObject : nullptr;
+   switch (mKind)
+   {
+   case StringKind:
+   {
+      const char* result = mStringRoutine(object, argc, argv);
+      return result ? result : "";
+   }
+   case IntKind:
+      formatString(numberText, sizeof(numberText), "%d", mIntRoutine(object, argc, argv));
+      return numberText;
+   case FloatKind:
+      formatString(numberText, sizeof(numberText), "%g", F64(mFloatRoutine(object, argc, argv)));
+      return numberText;
+   case VoidKind:
+      mVoidRoutine(object, argc, argv);
+      return "";
+   case BoolKind:
+      return mBoolRoutine(object, argc, argv) ? "1" : "0";
+   default:
+      return "";
+   }
+}
+
+// ---------------------------------------------------------------------------
+// The list of namespaces
+
+Namespace* Namespace::find(StringEntry name, StringEntry package)
+{
+   for (Namespace* walk = gNamespaceList; walk; walk = walk->mNext)
+   {
+      if (walk->mName == name && walk->mPackage == package)
+         return walk;
+   }
+   void* memory = namespaceArena().allocate(sizeof(Namespace));
+   setMemory(memory, 0, sizeof(Namespace));
+   Namespace* created = static_cast<Namespace*>(memory);
+   created->mName = name;
+   created->mPackage = package;
+   created->mNext = gNamespaceList;
+   gNamespaceList = created;
+   return created;
+}
+
+void Namespace::createGlobalScope()
+{
+   gGlobalNamespace = find(nullptr, nullptr);
+}
+
+Namespace* Namespace::globalScope()
+{
+   if (!gGlobalNamespace)
+      createGlobalScope();
+   return gGlobalNamespace;
+}
+
+Namespace* Namespace::first()
+{
+   return gNamespaceList;
+}
+
+void Namespace::invalidateLookups()
+{
+   ++gGeneration;
+   lookupArena().releaseAllBlocks();
+}
+
+U32 Namespace::generation()
+{
+   return gGeneration;
+}
+
+// ---------------------------------------------------------------------------
+// Lookup
+
+NamespaceEntry* Namespace::findEntryUncached(StringEntry name) const
+{
+   for (const Namespace* walk = this; walk; walk = walk->mParent)
+   {
+      for (NamespaceEntry* entry = walk->mEntries; entry; entry = entry->mNext)
+      {
+         if (entry->mName == name)
+            return entry;
+      }
+   }
+   return nullptr;
+}
+
+void Namespace::rebuildLookup()
+{
+   if (!mEntries && mParent)
+   {
+      if (mParent->mLookupGeneration != gGeneration)
+         mParent->rebuildLookup();
+      mLookup = mParent->mLookup;
+      mLookupSize = mParent->mLookupSize;
+      mLookupGeneration = gGeneration;
+      return;
+   }
+
+   // Counting through a scratch set keeps the rebuild linear: an entry is
+   // visible when no nearer namespace of the chain has one of its name.
+   static NameSet names;
+   U32 total = 0;
+   for (Namespace* walk = this; walk; walk = walk->mParent)
+   {
+      for (NamespaceEntry* entry = walk->mEntries; entry; entry = entry->mNext)
+         ++total;
+   }
+   names.clear(total);
+   U32 visible = 0;
+   for (Namespace* walk = this; walk; walk = walk->mParent)
+   {
+      for (NamespaceEntry* entry = walk->mEntries; entry; entry = entry->mNext)
+      {
+         if (names.insert(entry->mName))
+            ++visible;
+      }
+   }
+
+   U32 size = visible + visible / 2 + 1;
+   if (!(size & 1))
+      ++size;
+   mLookup = static_cast<NamespaceEntry**>(lookupArena().allocate(U32(sizeof(NamespaceEntry*) * size)));
+   setMemory(mLookup, 0, sizeof(NamespaceEntry*) * size);
+   mLookupSize = size;
+
+   for (Namespace* walk = this; walk; walk = walk->mParent)
+   {
+      for (NamespaceEntry* entry = walk->mEntries; entry; entry = entry->mNext)
+      {
+         U32 slot = slotOf(entry->mName, size);
+         while (mLookup[slot] && mLookup[slot]->mName != entry->mName)
+            slot = slot + 1 == size ? 0 : slot + 1;
+         if (!mLookup[slot])
+            mLookup[slot] = entry;
+      }
+   }
+   mLookupGeneration = gGeneration;
+}
+
+U32 Namespace::lookupSize()
+{
+   if (mLookupGeneration != gGeneration)
+      rebuildLookup();
+   return mLookupSize;
+}
+
+NamespaceEntry* Namespace::findEntry(StringEntry name)
+{
+   if (mLookupGeneration != gGeneration)
+      rebuildLookup();
+   U32 slot = slotOf(name, mLookupSize);
+   for (;;)
+   {
+      NamespaceEntry* entry = mLookup[slot];
+      if (!entry || entry->mName == name)
+         return entry;
+      slot = slot + 1 == mLookupSize ? 0 : slot + 1;
+   }
+}
+
+void Namespace::getEntryList(Vector<NamespaceEntry*>& list)
+{
+   if (mLookupGeneration != gGeneration)
+      rebuildLookup();
+   for (U32 i = 0; i < mLookupSize; ++i)
+   {
+      if (mLookup[i])
+         list.pushBack(mLookup[i]);
+   }
+   if (list.count())
+      sortArray(list.address(), list.count(), sizeof(NamespaceEntry*), compareEntriesByName);
+}
+
+const char* Namespace::completeName(const char* previousText, U32 typedLength, bool forward)
+{
+   if (mLookupGeneration != gGeneration)
+      rebuildLookup();
+   const char* best = nullptr;
+   for (U32 i = 0; i < mLookupSize; ++i)
+   {
+      if (mLookup[i] && Con::isBetterCompletion(previousText, best, mLookup[i]->mName, typedLength, forward))
+         best = mLookup[i]->mName;
+   }
+   return best;
+}
+
+// ---------------------------------------------------------------------------
+// Entry creation
+
+NamespaceEntry* Namespace::newEntry(StringEntry name)
+{
+   void* memory = namespaceArena().allocate(sizeof(NamespaceEntry));
+   setMemory(memory, 0, sizeof(NamespaceEntry));
+   NamespaceEntry* entry = static_cast<NamespaceEntry*>(memory);
+   entry->mNamespace = this;
+   entry->mName = name;
+   entry->mKind = NamespaceEntry::Unset;
+   entry->mPackage = mPackage;
+   entry->mNext = mEntries;
+   mEntries = entry;
+   return entry;
+}
+
+NamespaceEntry* Namespace::createLocalEntry(StringEntry name)
+{
+   for (NamespaceEntry* entry = mEntries; entry; entry = entry->mNext)
+   {
+      if (entry->mName == name)
+      {
+         entry->clear();
+         return entry;
+      }
+   }
+   return newEntry(name);
+}
+
+void Namespace::addScriptFunction(StringEntry name, CodeBlock* code, U32 functionOffset, const char* documentation)
+{
+   NamespaceEntry* entry = createLocalEntry(name);
+   invalidateLookups();
+   entry->mUsage = documentation ? duplicateString(documentation) : nullptr;
+   entry->mCode = code;
+   if (code && Con::hooks.retainCode)
+      Con::hooks.retainCode(code);
+   entry->mFunctionOffset = functionOffset;
+   entry->mMinArgs = 0;
+   entry->mMaxArgs = 0;
+   entry->mKind = NamespaceEntry::ScriptFunction;
+}
+
+#define KORVAL_ADD_COMMAND(RoutineType, member, kind)                                                         \
+   void Namespace::addCommand(StringEntry name, RoutineType routine, const char* usage, S32 minArgs, S32 maxArgs) \
+   {                                                                                                          \
+      NamespaceEntry* entry = createLocalEntry(name);                                                         \
+      invalidateLookups();                                                                                    \
+      entry->mUsage = usage;                                                                                  \
+      entry->mMinArgs = minArgs;                                                                              \
+      entry->mMaxArgs = maxArgs;                                                                              \
+      entry->member = routine;                                                                                \
+      entry->mKind = kind;                                                                                    \
+   }
+
+KORVAL_ADD_COMMAND(StringRoutine, mStringRoutine, NamespaceEntry::StringKind)
+KORVAL_ADD_COMMAND(IntRoutine, mIntRoutine, NamespaceEntry::IntKind)
+KORVAL_ADD_COMMAND(FloatRoutine, mFloatRoutine, NamespaceEntry::FloatKind)
+KORVAL_ADD_COMMAND(VoidRoutine, mVoidRoutine, NamespaceEntry::VoidKind)
+KORVAL_ADD_COMMAND(BoolRoutine, mBoolRoutine, NamespaceEntry::BoolKind)
+
+#undef KORVAL_ADD_COMMAND
+
+void Namespace::addGroupEntry(const char* groupName, const char* description)
+{
+   const size_t nameLength = stringLength(groupName) + 16;
+   char* entryName = new char[nameLength];
+   formatString(entryName, nameLength, "%s_%u", groupName, gGroupCounter++);
+   NamespaceEntry* entry = createLocalEntry(StringTable::intern(entryName, false));
+   delete[] entryName;
+   invalidateLookups();
+   if (description)
+      mLastGroupDescription = description;
+   entry->mUsage = description ? description : mLastGroupDescription;
+   entry->mMinArgs = -1;
+   entry->mMaxArgs = -2;
+   entry->mKind = NamespaceEntry::GroupMarker;
+   entry->mGroupName = groupName;
+}
+
+void Namespace::resetGroupCounter()
+{
+   gGroupCounter = 0;
+}
+
+void Namespace::clearEntries()
+{
+   for (NamespaceEntry* entry = mEntries; entry; entry = entry->mNext)
+      entry->clear();
+}
+
+// ---------------------------------------------------------------------------
+// Class links
+
+Namespace* Namespace::bottomLayer()
+{
+   // Package layers carry the name of the namespace they are spliced under.
+   Namespace* walk = this;
+   while (walk->mParent && walk->mParent->mName == mName)
+      walk = walk->mParent;
+   return walk;
+}
+
+bool Namespace::classLinkTo(Namespace* parent)
+{
+   Namespace* bottom = bottomLayer();
+   if (bottom->mParent && bottom->mParent != parent)
+   {
+      Con::printError("Error: cannot change namespace parent linkage of %s from %s to %s.", bottom->displayName(),
+                      bottom->mParent->displayName(), parent ? parent->displayName() : "(null)");
+      return false;
+   }
+   ++mLinkCount;
+   bottom->mParent = parent;
+   invalidateLookups();
+   return true;
+}
+
+bool Namespace::unlinkClass(Namespace* parent)
+{
+   Namespace* bottom = bottomLayer();
+   if (bottom->mParent && bottom->mParent != parent)
+   {
+      Con::printError("Namespace::unlinkClass - cannot unlink namespace parent linkage for %s for %s.",
+                      bottom->displayName(), bottom->mParent->displayName());
+      return false;
+   }
+   // An unlink without a link to undo would leave the count below zero and
+   // make the next link permanent.
+   if (mLinkCount <= 0)
+      return false;
+   if (--mLinkCount == 0)
+      bottom->mParent = nullptr;
+   invalidateLookups();
+   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Call-stack text
+
+void Namespace::backtraceText()
+{
+   Vector<char> text;
+   auto append = [&text](const char* part) {
+      const U32 length = U32(stringLength(part));
+      const U32 at = text.count();
+      text.setCount(at + length);
+      copyMemory(text.address() + at, part, length);
+   };
+   append("BackTrace: ");
+   for (U32 i = 0; i < gEvalState.mStack.count(); ++i)
+   {
+      const VariableTable* frame = gEvalState.mStack[i];
+      // Frames that run in an outer call's scope have no function name to show.
+      if (!frame->mScopeName)
+         continue;
+      append("->");
+      if (frame->mScopeNamespace && frame->mScopeNamespace->mName)
+      {
+         append(frame->mScopeNamespace->mName);
+         append("::");
+      }
+      append(frame->mScopeName);
+   }
+   text.pushBack(0);
+   Con::printNormal("%s", text.address());
+}
+
+// ---------------------------------------------------------------------------
+// Console entry points
+
+namespace Con
+{
+Namespace* findNamespace(const char* name)
+{
+   if (!name)
+      return Namespace::globalScope();
+   return Namespace::find(StringTable::intern(name, false), nullptr);
+}
+
+bool chainNamespaces(Namespace* parent, Namespace* child)
+{
+   if (!parent || !child)
+      return false;
+   return child->classLinkTo(parent);
+}
+
+bool chainNamespacesByName(const char* parentName, const char* childName)
+{
+   return chainNamespaces(findNamespace(parentName), findNamespace(childName));
+}
+
+bool unchainNamespacesByName(const char* parentName, const char* childName)
+{
+   Namespace* parent = findNamespace(parentName);
+   Namespace* child = findNamespace(childName);
+   return parent && child && child->unlinkClass(parent);
+}
+
+bool functionExists(const char* name)
+{
+   StringEntry entryName = name ? StringTable::find(name, false) : nullptr;
+   return entryName && Namespace::globalScope()->findEntry(entryName);
+}
+
+#define KORVAL_ADD_COMMAND_BY_NAME(function, RoutineType)                                                     \
+   void function(const char* className, const char* name, RoutineType routine, const char* usage, S32 minArgs, \
+                 S32 maxArgs)                                                                                 \
+   {                                                                                                          \
+      findNamespace(className)->addCommand(StringTable::intern(name, false), routine, usage, minArgs, maxArgs); \
+   }
+
+KORVAL_ADD_COMMAND_BY_NAME(addStringCommand, StringRoutine)
+KORVAL_ADD_COMMAND_BY_NAME(addIntCommand, IntRoutine)
+KORVAL_ADD_COMMAND_BY_NAME(addFloatCommand, FloatRoutine)
+KORVAL_ADD_COMMAND_BY_NAME(addVoidCommand, VoidRoutine)
+KORVAL_ADD_COMMAND_BY_NAME(addBoolCommand, BoolRoutine)
+
+#undef KORVAL_ADD_COMMAND_BY_NAME
+
+void addCommandGroup(const char* className, const char* groupName, const char* description)
+{
+   findNamespace(className)->addGroupEntry(groupName, description);
+}
+} // namespace Con

@@ -1,0 +1,298 @@
+// The interpreter's text stack and the result and argument texts of native
+// script bindings.
+#include "console/stringStack.h"
+
+#include "console/scriptBinding.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+#include <string>
+
+StringStack gStringStack;
+
+namespace
+{
+const U32 initialBufferRequest = 8192;
+const U32 initialLargeRequest = 2048;
+// Every growth adds this much beyond the request.
+const U32 growthSlack = 2048;
+const U32 initialStackDepth = 1024;
+const U32 argumentBlockSize = 4096;
+
+template <typename T>
+void growArray(T*& array, U32& capacity, U32 wanted)
+{
+   if (wanted <= capacity)
+      return;
+   U32 newCapacity = capacity ? capacity : initialStackDepth;
+   while (newCapacity < wanted)
+      newCapacity *= 2;
+   array = static_cast<T*>(reallocateMemory(array, size_t(newCapacity) * sizeof(T)));
+   capacity = newCapacity;
+}
+} // namespace
+
+StringStack::~StringStack()
+{
+   reallocateMemory(mBuffer, 0);
+   reallocateMemory(mFrames, 0);
+   reallocateMemory(mKept, 0);
+   reallocateMemory(mLargeResult, 0);
+   for (U32 i = 0; i < mArgumentBlockCount; ++i)
+      reallocateMemory(mArgumentBlocks[i].data, 0);
+   reallocateMemory(mArgumentBlocks, 0);
+   // Left empty, not dangling: a print from a later static destructor may
+   // still format a number through the global stack.
+   mBuffer = nullptr;
+   mFrames = nullptr;
+   mKept = nullptr;
+   mLargeResult = nullptr;
+   mArgumentBlocks = nullptr;
+   mBufferSize = mStart = mLength = 0;
+   mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
+   mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
+}
+
+void StringStack::ensureBuffer(U32 size)
+{
+   if (size <= mBufferSize)
+      return;
+   if (!mBuffer && size < initialBufferRequest)
+      size = initialBufferRequest;
+   const U32 newSize = size + growthSlack;
+   mBuffer = static_cast<char*>(reallocateMemory(mBuffer, newSize));
+   if (mBufferSize == 0)
+      mBuffer[0] = 0;
+   mBufferSize = newSize;
+}
+
+void StringStack::setText(const char* text)
+{
+   if (!text)
+      text = "";
+   const U32 length = U32(stringLength(text));
+   // A text from the stack itself moves with the buffer when it grows.
+   const bool ownText = holds(text);
+   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
+   ensureBuffer(mStart + length + 1);
+   if (ownText)
+      text = mBuffer + offset;
+   moveMemory(mBuffer + mStart, text, length + 1);
+   mLength = length;
+}
+
+void StringStack::setInt(S32 value)
+{
+   ensureBuffer(mStart + 32);
+   mLength = U32(formatString(mBuffer + mStart, 32, "%d", value));
+}
+
+void StringStack::setFloat(F64 value)
+{
+   ensureBuffer(mStart + 32);
+   mLength = U32(formatString(mBuffer + mStart, 32, "%g", value));
+}
+
+StringEntry StringStack::internText()
+{
+   return StringTable::intern(currentText(), false);
+}
+
+void StringStack::pushKept(U32 offset)
+{
+   growArray(mKept, mKeptCapacity, mKeptCount + 1);
+   mKept[mKeptCount++] = offset;
+}
+
+U32 StringStack::popKept()
+{
+   // Unbalanced pops are an interpreter fault; stay inside the array.
+   return mKeptCount ? mKept[--mKeptCount] : 0;
+}
+
+void StringStack::advance()
+{
+   pushKept(mStart);
+   mStart += mLength;
+   mLength = 0;
+   ensureBuffer(mStart + 1);
+   mBuffer[mStart] = 0;
+}
+
+void StringStack::advanceChar(char c)
+{
+   pushKept(mStart);
+   mStart += mLength;
+   ensureBuffer(mStart + 2);
+   mBuffer[mStart] = c;
+   mBuffer[mStart + 1] = 0;
+   mStart += 1;
+   mLength = 0;
+}
+
+void StringStack::rewind()
+{
+   mStart = popKept();
+   mLength = U32(stringLength(currentText()));
+}
+
+void StringStack::rewindTerminate()
+{
+   ensureBuffer(mStart + 1);
+   mBuffer[mStart] = 0;
+   rewind();
+}
+
+bool StringStack::compare()
+{
+   const U32 kept = popKept();
+   const bool equal = compareStringNoCase(mBuffer + kept, currentText()) == 0;
+   mStart = kept;
+   mLength = 0;
+   mBuffer[mStart] = 0;
+   return equal;
+}
+
+void StringStack::pushFrame()
+{
+   growArray(mFrames, mFrameCapacity, mFrameCount + 1);
+   mFrames[mFrameCount++] = mKeptCount;
+   pushKept(mStart);
+   mStart += ResultSpace;
+   mLength = 0;
+   ensureBuffer(mStart + 1);
+   mBuffer[mStart] = 0;
+}
+
+void StringStack::popFrame()
+{
+   if (!mFrameCount)
+      return;
+   mKeptCount = mFrames[--mFrameCount];
+   mStart = mKept[mKeptCount];
+   mLength = 0;
+}
+
+void StringStack::getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo)
+{
+   argv[0] = name;
+   U32 count = 0;
+   if (mFrameCount)
+   {
+      const U32 first = mFrames[mFrameCount - 1] + 1;
+      count = mKeptCount > first ? mKeptCount - first : 0;
+      if (count > MaxCallArguments)
+         count = MaxCallArguments;
+      ensureBuffer(mStart + 1);
+      for (U32 i = 0; i < count; ++i)
+         argv[i + 1] = mBuffer + mKept[first + i];
+   }
+   argc = S32(count + 1);
+   if (popFrameToo)
+      popFrame();
+}
+
+char* StringStack::reserveResult(U32 size)
+{
+   if (size <= ResultSpace)
+   {
+      ensureBuffer(mStart + size + 1);
+      return mBuffer + mStart;
+   }
+   if (size > mLargeSize)
+   {
+      const U32 request = size < initialLargeRequest ? initialLargeRequest : size;
+      // The old content is not kept: a result is written afresh.
+      reallocateMemory(mLargeResult, 0);
+      mLargeResult = static_cast<char*>(reallocateMemory(nullptr, request + growthSlack));
+      mLargeSize = request + growthSlack;
+   }
+   return mLargeResult;
+}
+
+char* StringStack::reserveArgumentText(U32 size)
+{
+   if (!size)
+      size = 1;
+   while (mArgumentBlock < mArgumentBlockCount)
+   {
+      ArgumentBlock& block = mArgumentBlocks[mArgumentBlock];
+      if (mArgumentOffset + size <= block.size)
+      {
+         char* text = block.data + mArgumentOffset;
+         mArgumentOffset += size;
+         return text;
+      }
+      ++mArgumentBlock;
+      mArgumentOffset = 0;
+   }
+   // A new block goes after the used ones; blocks never move once made.
+   mArgumentBlocks = static_cast<ArgumentBlock*>(
+      reallocateMemory(mArgumentBlocks, sizeof(ArgumentBlock) * (mArgumentBlockCount + 1)));
+   ArgumentBlock& block = mArgumentBlocks[mArgumentBlockCount++];
+   block.size = size > argumentBlockSize ? size : argumentBlockSize;
+   block.data = static_cast<char*>(reallocateMemory(nullptr, block.size));
+   mArgumentBlock = mArgumentBlockCount - 1;
+   mArgumentOffset = size;
+   return block.data;
+}
+
+StringStack::Position StringStack::position() const
+{
+   return Position{mStart, mLength, mFrameCount, mKeptCount, mArgumentBlock, mArgumentOffset};
+}
+
+void StringStack::restore(const Position& position)
+{
+   mStart = position.start;
+   mLength = position.length;
+   mFrameCount = position.frameCount;
+   mKeptCount = position.keptCount;
+   mArgumentBlock = position.argumentBlock;
+   mArgumentOffset = position.argumentOffset;
+}
+
+namespace Con
+{
+char* reserveResultText(U32 size)
+{
+   return gStringStack.reserveResult(size);
+}
+
+char* copyResultText(const char* text)
+{
+   if (!text)
+      text = "";
+   const U32 length = U32(stringLength(text));
+   if (gStringStack.holds(text))
+   {
+      // Reserving may move the buffer the text lies in: copy it out first.
+      std::string copy(text, length);
+      char* result = reserveResultText(length + 1);
+      copyMemory(result, copy.c_str(), length + 1);
+      return result;
+   }
+   char* result = reserveResultText(length + 1);
+   moveMemory(result, text, length + 1);
+   return result;
+}
+
+char* reserveArgText(U32 size)
+{
+   return gStringStack.reserveArgumentText(size);
+}
+
+char* intToArgText(S32 value)
+{
+   char* text = reserveArgText(32);
+   formatString(text, 32, "%d", value);
+   return text;
+}
+
+char* floatToArgText(F64 value)
+{
+   char* text = reserveArgText(32);
+   formatString(text, 32, "%g", value);
+   return text;
+}
+} // namespace Con

@@ -1,0 +1,454 @@
+// Script variables: entries with their text and cached numbers or bound native
+// storage, the hashed tables of globals and frame locals, and the evaluation
+// state's stack of call frames.
+#include "console/consoleInternal.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/scriptBinding.h"
+#include "core/findMatch.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+EvalState gEvalState;
+
+namespace
+{
+// The one text every entry without a text of its own points to; never written.
+char gSharedEmptyText[1] = {0};
+
+// Texts this long or longer are not read as numbers.
+const U32 maxNumericTextLength = 255;
+
+// Freed entries wait here for reuse, so frames do not allocate their locals.
+VariableEntry* gSpareEntries = nullptr;
+
+VariableEntry* makeEntry(StringEntry name)
+{
+   if (VariableEntry* entry = gSpareEntries)
+   {
+      gSpareEntries = entry->mNext;
+      entry->mName = name;
+      entry->mNext = nullptr;
+      return entry;
+   }
+   return new VariableEntry(name);
+}
+
+void dropEntry(VariableEntry* entry)
+{
+   entry->clearValue();
+   entry->mNext = gSpareEntries;
+   gSpareEntries = entry;
+}
+
+inline U32 bucketOf(StringEntry name, U32 bucketCount)
+{
+   return U32((uintptr_t(name) >> 2) % bucketCount);
+}
+
+// Size of a text buffer for length characters: the next multiple of 16 above it.
+inline U32 bufferSizeFor(U32 length)
+{
+   return (length + 16) & ~15u;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entries
+
+VariableEntry::VariableEntry(StringEntry name)
+   : mName(name), mText(gSharedEmptyText)
+{
+}
+
+VariableEntry::~VariableEntry()
+{
+   releaseText();
+}
+
+void VariableEntry::releaseText()
+{
+   if (mText != gSharedEmptyText)
+   {
+      reallocateMemory(mText, 0);
+      mText = gSharedEmptyText;
+   }
+   mBufferLength = 0;
+}
+
+void VariableEntry::clearValue()
+{
+   releaseText();
+   mKind = TextKind;
+   mInt = 0;
+   mFloat = 0;
+   mNativeAddress = nullptr;
+}
+
+void VariableEntry::setText(const char* text)
+{
+   if (!text)
+      text = "";
+   if (isBound())
+   {
+      Con::setTypedValue(mKind, mNativeAddress, 0, 1, &text, nullptr, 0);
+      return;
+   }
+   const U32 length = U32(stringLength(text));
+   if (length > maxNumericTextLength)
+   {
+      mInt = 0;
+      mFloat = 0;
+   }
+   else
+   {
+      mFloat = parseFloat(text);
+      mInt = parseInt(text);
+   }
+   mKind = TextKind;
+
+   const U32 size = bufferSizeFor(length);
+   if (mText == gSharedEmptyText || mBufferLength < size)
+   {
+      // A fresh block first: the text may be this entry's own old value.
+      char* buffer = static_cast<char*>(reallocateMemory(nullptr, size));
+      copyMemory(buffer, text, length + 1);
+      if (mText != gSharedEmptyText)
+         reallocateMemory(mText, 0);
+      mText = buffer;
+   }
+   else
+   {
+      moveMemory(mText, text, length + 1);
+   }
+   mBufferLength = size;
+}
+
+void VariableEntry::setInt(S32 value)
+{
+   if (isBound())
+   {
+      char text[32];
+      formatString(text, sizeof(text), "%d", value);
+      setText(text);
+      return;
+   }
+   mInt = value;
+   mFloat = F32(value);
+   releaseText();
+   mKind = IntKind;
+}
+
+void VariableEntry::setFloat(F32 value)
+{
+   if (isBound())
+   {
+      char text[32];
+      formatString(text, sizeof(text), "%g", F64(value));
+      setText(text);
+      return;
+   }
+   mFloat = value;
+   mInt = S32(value);
+   releaseText();
+   mKind = FloatKind;
+}
+
+const char* VariableEntry::getText() const
+{
+   if (mKind == TextKind)
+      return mText;
+   if (mKind == FloatKind)
+   {
+      char* text = Con::reserveResultText(32);
+      formatString(text, 32, "%g", F64(mFloat));
+      return text;
+   }
+   if (mKind == IntKind)
+   {
+      char* text = Con::reserveResultText(32);
+      formatString(text, 32, "%d", mInt);
+      return text;
+   }
+   return Con::getTypedValue(mKind, mNativeAddress, 0, nullptr, 0);
+}
+
+S32 VariableEntry::getInt() const
+{
+   return isBound() ? parseInt(getText()) : mInt;
+}
+
+F32 VariableEntry::getFloat() const
+{
+   return isBound() ? parseFloat(getText()) : mFloat;
+}
+
+void VariableEntry::bind(S32 typeId, void* address)
+{
+   releaseText();
+   mKind = typeId;
+   mNativeAddress = address;
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+VariableTable::VariableTable(EvalState* state) : mState(state)
+{
+}
+
+VariableTable::VariableTable(EvalState* state, VariableTable* sharedWith) : mState(state)
+{
+   sharedWith->ensureHashData();
+   mHashData = sharedWith->mHashData;
+   mOwnsHashData = false;
+}
+
+VariableTable::~VariableTable()
+{
+   if (!mOwnsHashData || !mHashData)
+      return;
+   reset();
+   delete[] mHashData->buckets;
+   delete mHashData;
+}
+
+void VariableTable::ensureHashData()
+{
+   if (mHashData)
+      return;
+   mHashData = new VariableHashData;
+   mHashData->owner = this;
+   mHashData->bucketCount = InitialBucketCount;
+   mHashData->entryCount = 0;
+   mHashData->buckets = new VariableEntry*[InitialBucketCount]();
+   mHashData->bucketCapacity = InitialBucketCount;
+}
+
+VariableEntry* VariableTable::lookup(StringEntry name) const
+{
+   if (!mHashData)
+      return nullptr;
+   for (VariableEntry* entry = mHashData->buckets[bucketOf(name, mHashData->bucketCount)]; entry;
+        entry = entry->mNext)
+   {
+      if (entry->mName == name)
+         return entry;
+   }
+   return nullptr;
+}
+
+void VariableTable::rehash(U32 newBucketCount)
+{
+   VariableHashData& data = *mHashData;
+   VariableEntry* all = nullptr;
+   for (U32 i = 0; i < data.bucketCount; ++i)
+   {
+      VariableEntry* entry = data.buckets[i];
+      while (entry)
+      {
+         VariableEntry* next = entry->mNext;
+         entry->mNext = all;
+         all = entry;
+         entry = next;
+      }
+   }
+   if (newBucketCount > data.bucketCapacity)
+   {
+      delete[] data.buckets;
+      data.buckets = new VariableEntry*[newBucketCount];
+      data.bucketCapacity = newBucketCount;
+   }
+   setMemory(data.buckets, 0, sizeof(VariableEntry*) * newBucketCount);
+   data.bucketCount = newBucketCount;
+   while (all)
+   {
+      VariableEntry* next = all->mNext;
+      const U32 bucket = bucketOf(all->mName, newBucketCount);
+      all->mNext = data.buckets[bucket];
+      data.buckets[bucket] = all;
+      all = next;
+   }
+}
+
+VariableEntry* VariableTable::add(StringEntry name)
+{
+   ensureHashData();
+   if (VariableEntry* existing = lookup(name))
+      return existing;
+   VariableHashData& data = *mHashData;
+   if (++data.entryCount > 2 * data.bucketCount)
+      rehash(4 * data.bucketCount - 1);
+   VariableEntry* entry = makeEntry(name);
+   const U32 bucket = bucketOf(name, data.bucketCount);
+   entry->mNext = data.buckets[bucket];
+   data.buckets[bucket] = entry;
+   return entry;
+}
+
+void VariableTable::remove(VariableEntry* entry)
+{
+   if (!mHashData)
+      return;
+   VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, mHashData->bucketCount)];
+   while (*link && *link != entry)
+      link = &(*link)->mNext;
+   if (!*link)
+      return;
+   *link = entry->mNext;
+   --mHashData->entryCount;
+   dropEntry(entry);
+}
+
+void VariableTable::reset()
+{
+   if (!mHashData)
+      return;
+   VariableHashData& data = *mHashData;
+   for (U32 i = 0; i < data.bucketCount; ++i)
+   {
+      VariableEntry* entry = data.buckets[i];
+      while (entry)
+      {
+         VariableEntry* next = entry->mNext;
+         dropEntry(entry);
+         entry = next;
+      }
+      data.buckets[i] = nullptr;
+   }
+   data.bucketCount = InitialBucketCount;
+   data.entryCount = 0;
+}
+
+void VariableTable::setVariable(StringEntry name, const char* text)
+{
+   add(name)->setText(text);
+}
+
+const char* VariableTable::getVariable(StringEntry name, bool* found) const
+{
+   if (VariableEntry* entry = lookup(name))
+   {
+      if (found)
+         *found = true;
+      return entry->getText();
+   }
+   if (found)
+      *found = false;
+   if (Con::gWarnUndefinedVariables)
+      Con::printWarning(" *** Accessed undefined variable '%s'", name);
+   return "";
+}
+
+VariableEntry* VariableTable::addBoundVariable(const char* name, S32 typeId, void* address)
+{
+   StringEntry fullName;
+   if (name[0] == '$')
+      fullName = StringTable::intern(name, false);
+   else
+   {
+      const size_t length = stringLength(name);
+      char* prefixed = new char[length + 2];
+      prefixed[0] = '$';
+      copyMemory(prefixed + 1, name, length + 1);
+      fullName = StringTable::intern(prefixed, false);
+      delete[] prefixed;
+   }
+   VariableEntry* entry = add(fullName);
+   entry->bind(typeId, address);
+   return entry;
+}
+
+void VariableTable::collect(Vector<VariableEntry*>& entries) const
+{
+   if (!mHashData)
+      return;
+   for (U32 i = 0; i < mHashData->bucketCount; ++i)
+   {
+      for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
+         entries.pushBack(entry);
+   }
+}
+
+void VariableTable::deleteVariables(const char* wildcard)
+{
+   Vector<VariableEntry*> entries;
+   collect(entries);
+   for (U32 i = 0; i < entries.count(); ++i)
+   {
+      if (FindMatch::wildcardMatch(wildcard, entries[i]->mName, false))
+         remove(entries[i]);
+   }
+}
+
+const char* VariableTable::completeName(const char* previousText, U32 typedLength, bool forward) const
+{
+   const char* best = nullptr;
+   if (!mHashData)
+      return best;
+   for (U32 i = 0; i < mHashData->bucketCount; ++i)
+   {
+      for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
+      {
+         if (Con::isBetterCompletion(previousText, best, entry->mName, typedLength, forward))
+            best = entry->mName;
+      }
+   }
+   return best;
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation state
+
+EvalState::EvalState() : mGlobalVars(this)
+{
+}
+
+EvalState::~EvalState()
+{
+   while (mStack.count())
+      popFrame();
+   for (U32 i = 0; i < mSpareFrames.count(); ++i)
+      delete mSpareFrames[i];
+}
+
+void EvalState::pushFrame(StringEntry functionName, Namespace* nameSpace)
+{
+   VariableTable* frame;
+   if (mSpareFrames.count())
+   {
+      frame = mSpareFrames.last();
+      mSpareFrames.popBack();
+      frame->mCode = nullptr;
+      frame->mInstruction = 0;
+   }
+   else
+      frame = new VariableTable(this);
+   frame->mScopeName = functionName;
+   frame->mScopeNamespace = nameSpace;
+   mStack.pushBack(frame);
+}
+
+bool EvalState::pushFrameRef(U32 stackIndex)
+{
+   if (stackIndex >= mStack.count())
+      return false;
+   mStack.pushBack(new VariableTable(this, mStack[stackIndex]));
+   return true;
+}
+
+void EvalState::popFrame()
+{
+   if (!mStack.count())
+      return;
+   VariableTable* frame = mStack.last();
+   mStack.popBack();
+   if (frame->mOwnsHashData)
+   {
+      frame->reset();
+      mSpareFrames.pushBack(frame);
+   }
+   else
+      delete frame;
+}

@@ -1,0 +1,155 @@
+// The string stack: kept texts, argument frames and their limits.
+#include "console/scriptBinding.h"
+#include "console/stringStack.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(StringStack, AdvanceAndRewindJoinTexts)
+{
+   StringStack stack;
+   stack.setText("abc");
+   stack.advance();
+   stack.setText("def");
+   stack.rewind();
+   EXPECT_STREQ("abcdef", stack.currentText());
+
+   stack.advanceChar(' ');
+   stack.setInt(-12);
+   stack.rewind();
+   EXPECT_STREQ("abcdef -12", stack.currentText());
+
+   stack.advanceChar(0);
+   stack.setFloat(0.5);
+   EXPECT_STREQ("0.5", stack.currentText());
+   stack.rewind();
+   EXPECT_STREQ("abcdef -12", stack.currentText());
+   EXPECT_EQ(0u, stack.keptCount());
+
+   // Compared texts are kept terminated, as the interpreter does.
+   stack.advanceChar(0);
+   stack.setText("ABCDEF -12");
+   EXPECT_TRUE(stack.compare());
+   stack.setText("x");
+   stack.advanceChar(0);
+   stack.setText("y");
+   EXPECT_FALSE(stack.compare());
+   EXPECT_EQ(0u, stack.keptCount());
+}
+
+TEST(StringStack, GetArgsGivesTheNameAndTheFirstTwenty)
+{
+   StringStack stack;
+   stack.pushFrame();
+   for (int i = 1; i <= 25; ++i)
+   {
+      stack.setText(("arg" + std::to_string(i)).c_str());
+      stack.advanceChar(0);
+   }
+   S32 argc = 0;
+   const char* argv[StringStack::MaxCallArguments + 1];
+   stack.getArgs("called", argc, argv, true);
+   ASSERT_EQ(21, argc);
+   EXPECT_STREQ("called", argv[0]);
+   for (int i = 1; i <= 20; ++i)
+      EXPECT_EQ("arg" + std::to_string(i), argv[i]);
+   EXPECT_EQ(0u, stack.frameCount());
+   EXPECT_EQ(0u, stack.keptCount());
+}
+
+TEST(StringStack, FramesAndKeptTextsGrowPastTheirFirstCapacity)
+{
+   StringStack stack;
+   const U32 depth = 3000;
+   for (U32 i = 0; i < depth; ++i)
+   {
+      stack.pushFrame();
+      stack.setText(("v" + std::to_string(i)).c_str());
+      stack.advanceChar(0);
+   }
+   EXPECT_EQ(depth, stack.frameCount());
+   EXPECT_EQ(depth * 2, stack.keptCount());
+   for (U32 i = depth; i-- > 0;)
+   {
+      S32 argc = 0;
+      const char* argv[StringStack::MaxCallArguments + 1];
+      stack.getArgs("f", argc, argv, true);
+      ASSERT_EQ(2, argc);
+      ASSERT_EQ("v" + std::to_string(i), argv[1]);
+   }
+   EXPECT_EQ(0u, stack.frameCount());
+   // Unbalanced pops stay inside the arrays.
+   stack.popFrame();
+   stack.rewind();
+   EXPECT_EQ(0u, stack.frameCount());
+}
+
+TEST(StringStack, BuffersStartAndGrowByTheRule)
+{
+   StringStack stack;
+   stack.setText("x");
+   EXPECT_EQ(10240u, stack.bufferSize());
+   const std::string big(20000, 'b');
+   stack.setText(big.c_str());
+   EXPECT_EQ(20001u + 2048u, stack.bufferSize());
+   EXPECT_EQ(big, stack.currentText());
+
+   char* small = stack.reserveResult(512);
+   EXPECT_EQ(stack.currentText(), small);
+   EXPECT_EQ(0u, stack.largeResultSize());
+   char* large = stack.reserveResult(513);
+   EXPECT_NE(stack.currentText(), large);
+   EXPECT_EQ(4096u, stack.largeResultSize());
+   stack.reserveResult(10000);
+   EXPECT_EQ(12048u, stack.largeResultSize());
+}
+
+TEST(StringStack, ArgumentTextsStayPutAndComeBackWithThePosition)
+{
+   StringStack stack;
+   const StringStack::Position start = stack.position();
+   char* first = stack.reserveArgumentText(16);
+   std::string("first").copy(first, 5);
+   first[5] = 0;
+   // Reservations larger than a block and many small ones never move the first.
+   stack.reserveArgumentText(10000);
+   for (int i = 0; i < 1000; ++i)
+      stack.reserveArgumentText(32);
+   stack.setText(std::string(50000, 's').c_str());
+   EXPECT_STREQ("first", first);
+
+   stack.restore(start);
+   EXPECT_EQ(first, stack.reserveArgumentText(16));
+}
+
+TEST(StringStack, CopyingAResultFromTheStackItselfSurvivesItsGrowth)
+{
+   const StringStack::Position before = gStringStack.position();
+   const std::string kept(300, 'k');
+   gStringStack.setText(kept.c_str());
+   const char* keptText = gStringStack.currentText();
+   gStringStack.advanceChar(0);
+   // Filler up to just below the end, so the result slot has to grow the buffer.
+   const U32 filler = gStringStack.bufferSize() - gStringStack.position().start - 50;
+   gStringStack.setText(std::string(filler, 'f').c_str());
+   gStringStack.advanceChar(0);
+   const U32 sizeBefore = gStringStack.bufferSize();
+   const char* copy = Con::copyResultText(keptText);
+   EXPECT_GT(gStringStack.bufferSize(), sizeBefore);
+   EXPECT_EQ(kept, copy);
+   gStringStack.restore(before);
+}
+
+TEST(StringStack, SettingATextFromTheStackItselfSurvivesItsGrowth)
+{
+   StringStack stack;
+   const std::string kept(6000, 'k');
+   stack.setText(kept.c_str());
+   const char* keptText = stack.currentText();
+   stack.advanceChar(0);
+   const U32 sizeBefore = stack.bufferSize();
+   stack.setText(keptText);
+   EXPECT_GT(stack.bufferSize(), sizeBefore);
+   EXPECT_EQ(kept, stack.currentText());
+}

@@ -1,0 +1,246 @@
+// Script variables: values with cached numbers, the hashed tables, bound
+// globals, reads with defaults, frames and deletion by wildcard.
+#include "consoleTestSupport.h"
+
+#include "console/consoleInternal.h"
+#include "console/consoleTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+StringEntry name(const std::string& text)
+{
+   return StringTable::intern(text.c_str(), false);
+}
+} // namespace
+
+TEST(Variable, TextKeepsItsParsedNumbers)
+{
+   struct Case
+   {
+      std::string text;
+      S32 asInt;
+      F32 asFloat;
+   };
+   const Case cases[] = {
+      {"12abc", 12, 12.0f},
+      {"1e3", 1, 1000.0f},
+      {std::string(300, '7'), 0, 0.0f},
+      {"42" + std::string(253, ' '), 42, 42.0f},
+      {"42" + std::string(254, ' '), 0, 0.0f},
+      {"-2.5", -2, -2.5f},
+      {"", 0, 0.0f},
+      {"abc", 0, 0.0f},
+   };
+   VariableTable table(&gEvalState);
+   for (const Case& c : cases)
+   {
+      VariableEntry* entry = table.add(name("%textCase"));
+      entry->setText(c.text.c_str());
+      EXPECT_EQ(c.text, entry->getText());
+      EXPECT_EQ(c.asInt, entry->getInt()) << c.text.substr(0, 20);
+      EXPECT_EQ(c.asFloat, entry->getFloat()) << c.text.substr(0, 20);
+   }
+}
+
+TEST(Variable, NumbersGiveTheirTextWhenRead)
+{
+   VariableTable table(&gEvalState);
+   VariableEntry* entry = table.add(name("%number"));
+
+   entry->setInt(-1);
+   EXPECT_STREQ("-1", entry->getText());
+   EXPECT_EQ(-1, entry->getInt());
+   EXPECT_EQ(-1.0f, entry->getFloat());
+
+   entry->setInt(7);
+   EXPECT_STREQ("7", entry->getText());
+
+   entry->setFloat(0.25f);
+   EXPECT_STREQ("0.25", entry->getText());
+   EXPECT_EQ(0, entry->getInt());
+
+   entry->setFloat(2.9f);
+   EXPECT_EQ(2, entry->getInt());
+   entry->setFloat(-2.9f);
+   EXPECT_EQ(-2, entry->getInt());
+   EXPECT_EQ(0u, entry->mBufferLength);
+}
+
+TEST(Variable, TextBuffersGrowInSixteenByteSteps)
+{
+   struct Case
+   {
+      U32 length;
+      U32 buffer;
+   };
+   const Case cases[] = {{0, 16}, {15, 16}, {16, 32}, {31, 32}, {40, 48}, {3, 16}};
+   VariableTable table(&gEvalState);
+   VariableEntry* entry = table.add(name("%buffer"));
+   for (const Case& c : cases)
+   {
+      const std::string text(c.length, 'b');
+      entry->setText(text.c_str());
+      EXPECT_EQ(c.buffer, entry->mBufferLength) << c.length;
+      EXPECT_EQ(text, entry->getText());
+   }
+   // A value set from the entry's own text survives the new buffer.
+   entry->setText("short");
+   const std::string longer(100, 'L');
+   entry->setText(longer.c_str());
+   entry->setText(entry->getText());
+   EXPECT_EQ(longer, entry->getText());
+}
+
+TEST(Variable, NamesIgnoreLetterCase)
+{
+   Con::writeVariable("$CaseVariable", "upper");
+   EXPECT_STREQ("upper", Con::readVariable("$casevariable"));
+   Con::writeVariable("casevariable", "lower");
+   EXPECT_STREQ("lower", Con::readVariable("CASEVARIABLE"));
+}
+
+TEST(Variable, BucketsGrowWhenEntriesPassTwiceTheirCount)
+{
+   VariableTable table(&gEvalState);
+   std::vector<VariableEntry*> entries;
+   for (int i = 0; i < 130; ++i)
+   {
+      entries.push_back(table.add(name("%grow" + std::to_string(i))));
+      const int count = i + 1;
+      const U32 expected = count > 118 ? 235 : (count > 30 ? 59 : 15);
+      ASSERT_EQ(expected, table.bucketCount()) << count;
+   }
+   for (int i = 0; i < 130; ++i)
+      EXPECT_EQ(entries[i], table.lookup(name("%grow" + std::to_string(i))));
+   EXPECT_EQ(entries[5], table.add(name("%grow5")));
+   EXPECT_EQ(130u, table.entryCount());
+
+   table.reset();
+   EXPECT_EQ(15u, table.bucketCount());
+   EXPECT_EQ(0u, table.entryCount());
+   EXPECT_EQ(nullptr, table.lookup(name("%grow5")));
+}
+
+TEST(Variable, BoundGlobalsGoThroughTheirType)
+{
+   struct Case
+   {
+      const char* variable;
+      const char* written;
+      const char* read;
+   };
+   const Case cases[] = {
+      {"$Con::printLevel", "12abc", "12"},
+      {"$Con::logBufferEnabled", "TRUE", "1"},
+      {"$Con::logBufferEnabled", "abc", "0"},
+      {"$Con::logBufferEnabled", "1", "1"},
+      {"$Con::printLevel", "10", "10"},
+   };
+   for (const Case& c : cases)
+   {
+      Con::writeVariable(c.variable, c.written);
+      EXPECT_STREQ(c.read, Con::readVariable(c.variable)) << c.variable << " = " << c.written;
+   }
+   EXPECT_EQ(10, Con::gPrintLevel);
+
+   EXPECT_STREQ("% ", Con::readVariable("$Con::Prompt"));
+   EXPECT_STREQ("0", Con::readVariable("$Con::warnUndefinedVariables"));
+   EXPECT_STREQ("", Con::readVariable("$Con::File"));
+   EXPECT_STREQ("", Con::readVariable("$Con::Root"));
+
+   // Integer and float writes land in the native storage as well.
+   VariableEntry* printLevel = gEvalState.mGlobalVars.lookup(name("$Con::printLevel"));
+   ASSERT_TRUE(printLevel);
+   printLevel->setInt(-3);
+   EXPECT_EQ(-3, Con::gPrintLevel);
+   printLevel->setFloat(4.75f);
+   EXPECT_EQ(4, Con::gPrintLevel);
+   EXPECT_EQ(4, printLevel->getInt());
+   EXPECT_EQ(4.0f, printLevel->getFloat());
+   Con::gPrintLevel = 10;
+}
+
+TEST(Variable, ReadsTakeDefaultsAndWarnOnlyWhenAsked)
+{
+   OutputCapture capture;
+   EXPECT_EQ(5, Con::readIntVariable("$nope", 5));
+   EXPECT_EQ(1.5f, Con::readFloatVariable("nope", 1.5f));
+   EXPECT_TRUE(Con::readBoolVariable("$nope", true));
+   EXPECT_TRUE(capture.lines().empty());
+
+   Con::writeVariable("$Con::warnUndefinedVariables", "1");
+   EXPECT_STREQ("", Con::readVariable("$nope"));
+   Con::writeVariable("$Con::warnUndefinedVariables", "0");
+   EXPECT_STREQ("", Con::readVariable("$nope"));
+   EXPECT_EQ(std::vector<std::string>{" *** Accessed undefined variable '$nope'"}, capture.texts());
+   EXPECT_EQ(ConsoleLogWarning, capture.lines()[0].level);
+
+   Con::writeIntVariable("$setInt", -7);
+   Con::writeFloatVariable("$setFloat", 0.5f);
+   Con::writeBoolVariable("$setBool", true);
+   EXPECT_EQ(-7, Con::readIntVariable("$setInt", 0));
+   EXPECT_EQ(0.5f, Con::readFloatVariable("$setFloat", 0));
+   EXPECT_FALSE(Con::readBoolVariable("$setBool", false) == false);
+   EXPECT_STREQ("0.5", Con::readVariable("setFloat"));
+}
+
+TEST(Variable, VeryLongNamesWork)
+{
+   const std::string longName = "$" + std::string(10 * 1024, 'n');
+   Con::writeVariable(longName.c_str(), "long");
+   EXPECT_STREQ("long", Con::readVariable(longName.c_str()));
+   EXPECT_STREQ("long", Con::readVariable(longName.c_str() + 1));
+   Con::bindVariable(longName.c_str() + 1, TypeS32, &Con::gPrintLevel);
+   EXPECT_STREQ("10", Con::readVariable(longName.c_str()));
+}
+
+TEST(Variable, FramesHoldLocalsAndSharedFramesShareThem)
+{
+   EXPECT_EQ(0u, gEvalState.frameCount());
+   Con::writeLocalVariable("outside", "ignored");
+   gEvalState.pushFrame(name("outer"), nullptr);
+   Con::writeLocalVariable("local", "outer value");
+   Con::writeLocalVariable("%other", "second");
+   EXPECT_TRUE(gEvalState.pushFrameRef(0));
+   EXPECT_FALSE(gEvalState.pushFrameRef(7));
+   VariableTable* shared = gEvalState.innermostFrame();
+   EXPECT_FALSE(shared->ownsVariables());
+   EXPECT_EQ(nullptr, shared->mScopeName);
+   EXPECT_STREQ("outer value", shared->getVariable(name("%local")));
+   shared->setVariable(name("%fromShared"), "seen outside");
+   gEvalState.popFrame();
+   EXPECT_STREQ("seen outside", gEvalState.innermostFrame()->getVariable(name("%fromShared")));
+   EXPECT_STREQ("second", gEvalState.innermostFrame()->getVariable(name("%other")));
+
+   gEvalState.pushFrame(name("inner"), nullptr);
+   bool found = true;
+   EXPECT_STREQ("", gEvalState.innermostFrame()->getVariable(name("%local"), &found));
+   EXPECT_FALSE(found);
+   gEvalState.popFrame();
+   gEvalState.popFrame();
+   gEvalState.popFrame();
+   EXPECT_EQ(0u, gEvalState.frameCount());
+
+   // A reused frame starts empty.
+   gEvalState.pushFrame(name("again"), nullptr);
+   EXPECT_EQ(nullptr, gEvalState.innermostFrame()->lookup(name("%local")));
+   gEvalState.popFrame();
+}
+
+TEST(Variable, DeleteVariablesByWildcard)
+{
+   for (const char* variable : {"$wipe::a", "$wipe::b", "$WIPE::c", "$keep::a", "$wipe"})
+      Con::writeVariable(variable, "x");
+   gEvalState.mGlobalVars.deleteVariables("$wipe::*");
+   EXPECT_STREQ("", Con::readVariable("$wipe::a"));
+   EXPECT_STREQ("", Con::readVariable("$wipe::c"));
+   EXPECT_STREQ("x", Con::readVariable("$keep::a"));
+   EXPECT_STREQ("x", Con::readVariable("$wipe"));
+   gEvalState.mGlobalVars.deleteVariables("$?eep::*");
+   EXPECT_STREQ("", Con::readVariable("$keep::a"));
+}
