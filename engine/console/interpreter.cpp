@@ -338,6 +338,9 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
       else
          Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
                                where.c_str(), MaxCallDepth);
+      // A block nothing else holds (text compiled to run once) goes now.
+      retain();
+      release();
       return "";
    }
    ++gRunDepth;
@@ -394,6 +397,8 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
 
    CodeBlock* const previousBlock = gRunningBlock;
    gRunningBlock = this;
+   const StringEntry previousFile = Con::gCurrentFile;
+   const StringEntry previousRoot = Con::gCurrentRoot;
    if (mName)
    {
       Con::gCurrentFile = mName;
@@ -1254,11 +1259,8 @@ done:
    if (!argv)
       freeGlobalTables();
    gRunningBlock = previousBlock;
-   if (previousBlock && previousBlock->mName)
-   {
-      Con::gCurrentFile = previousBlock->mName;
-      Con::gCurrentRoot = previousBlock->mRoot;
-   }
+   Con::gCurrentFile = previousFile;
+   Con::gCurrentRoot = previousRoot;
    --gRunDepth;
    release();
    return result;

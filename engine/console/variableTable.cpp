@@ -144,9 +144,9 @@ void VariableEntry::setInt(S32 value)
       setText(text);
       return;
    }
-   // The text buffer stays for a later text value; a number kind never reads it.
    mInt = value;
    mFloat = F32(value);
+   releaseText();
    mKind = IntKind;
 }
 
@@ -161,6 +161,7 @@ void VariableEntry::setFloat(F32 value)
    }
    mFloat = value;
    mInt = S32(value);
+   releaseText();
    mKind = FloatKind;
 }
 
