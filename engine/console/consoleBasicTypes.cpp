@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/scriptFilename.h"
+#include "console/scriptPaths.h"
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "math/color.h"
