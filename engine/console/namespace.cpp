@@ -33,6 +33,66 @@ DataChunker& lookupArena()
    return arena;
 }
 
+// Every namespace by its (name, package) pair: objects give their names
+// namespaces of their own, so a program can hold very many.
+class NamespaceIndex
+{
+public:
+   Namespace* find(StringEntry name, StringEntry package) const
+   {
+      if (!mSlots)
+         return nullptr;
+      for (U32 slot = hashOf(name, package) & mMask; mSlots[slot]; slot = (slot + 1) & mMask)
+      {
+         if (mSlots[slot]->name() == name && mSlots[slot]->package() == package)
+            return mSlots[slot];
+      }
+      return nullptr;
+   }
+
+   void insert(Namespace* space)
+   {
+      if ((mCount + 1) * 2 > mMask + 1 || !mSlots)
+         grow();
+      U32 slot = hashOf(space->name(), space->package()) & mMask;
+      while (mSlots[slot])
+         slot = (slot + 1) & mMask;
+      mSlots[slot] = space;
+      ++mCount;
+   }
+
+private:
+   static U32 hashOf(StringEntry name, StringEntry package)
+   {
+      return U32(((uintptr_t(name) >> 3) ^ (uintptr_t(package) >> 5)) * 2654435761u);
+   }
+
+   void grow()
+   {
+      Namespace** old = mSlots;
+      const U32 oldSize = mSlots ? mMask + 1 : 0;
+      const U32 size = oldSize ? oldSize * 2 : 256;
+      mSlots = new Namespace*[size]();
+      mMask = size - 1;
+      mCount = 0;
+      for (U32 i = 0; i < oldSize; ++i)
+         if (old[i])
+            insert(old[i]);
+      delete[] old;
+   }
+
+   Namespace** mSlots = nullptr;
+   U32 mMask = 0;
+   U32 mCount = 0;
+};
+
+// Lives until exit, like the namespaces it finds.
+NamespaceIndex& namespaceIndex()
+{
+   static NamespaceIndex* index = new NamespaceIndex;
+   return *index;
+}
+
 inline U32 slotOf(StringEntry name, U32 size)
 {
    return U32((uintptr_t(name) >> 2) % size);
@@ -155,11 +215,8 @@ const char* NamespaceEntry::execute(S32 argc, const char** argv, EvalState* stat
 
 Namespace* Namespace::find(StringEntry name, StringEntry package)
 {
-   for (Namespace* walk = gNamespaceList; walk; walk = walk->mNext)
-   {
-      if (walk->mName == name && walk->mPackage == package)
-         return walk;
-   }
+   if (Namespace* existing = namespaceIndex().find(name, package))
+      return existing;
    void* memory = namespaceArena().allocate(sizeof(Namespace));
    setMemory(memory, 0, sizeof(Namespace));
    Namespace* created = static_cast<Namespace*>(memory);
@@ -167,6 +224,7 @@ Namespace* Namespace::find(StringEntry name, StringEntry package)
    created->mPackage = package;
    created->mNext = gNamespaceList;
    gNamespaceList = created;
+   namespaceIndex().insert(created);
    return created;
 }
 

@@ -191,10 +191,7 @@ SimObject* lookupObject(const char* text)
    if (isDigit(text[0]))
       return childByPath(findObjectById(SimId(parseInt(text))), slash);
    const size_t length = slash ? size_t(slash - text) : stringLength(text);
-   StringEntry name = StringTable::findN(text, length, false);
-   if (!name)
-      return nullptr;
-   return childByPath(gNameTable->find(name), slash);
+   return childByPath(gNameTable->find(text, length), slash);
 }
 
 bool findGroupByName(const char* text, SimGroup*& group)

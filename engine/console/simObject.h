@@ -274,6 +274,8 @@ private:
    void storeStaticField(const AbstractClassRep::FieldRecord& field, U32 index, const char* value);
 
    StringEntry mName = nullptr;
+   // The name tables' hash of the name.
+   U32 mNameHash = 0;
    SimObject* mGroupTableLink;
    SimObject* mGlobalTableLink;
    SimObject* mIdTableLink = nullptr;

@@ -238,6 +238,7 @@ void SimObject::assignName(const char* name)
    if (names)
       names->remove(this);
    mName = newName;
+   mNameHash = newName ? SimNameTable::nameHash(newName, stringLength(newName)) : 0;
    if (group)
       group->memberNames().insert(this);
    if (names)

@@ -40,13 +40,18 @@ S32 compareById(const void* a, const void* b)
    return left < right ? -1 : (left > right ? 1 : 0);
 }
 
-// The first component of a path ("a" of "a/b/c") as an existing interned
-// name, and where the rest begins (null when there is no '/').
-StringEntry firstPathComponent(const char* path, const char*& slash)
+// The length of the first component of a path ("a" of "a/b/c"), and where
+// the rest begins (null when there is no '/').
+size_t firstPathComponent(const char* path, const char*& slash)
 {
    slash = findChar(path, '/');
-   const size_t length = slash ? size_t(slash - path) : stringLength(path);
-   return StringTable::findN(path, length, false);
+   return slash ? size_t(slash - path) : stringLength(path);
+}
+
+bool hasName(const SimObject* object, const char* text, size_t length)
+{
+   StringEntry name = object->getName();
+   return name && compareStringNoCaseN(name, text, length) == 0 && name[length] == 0;
 }
 
 SimObject* restOfPath(SimObject* member, const char* slash)
@@ -193,15 +198,13 @@ void SimSet::onUnregister()
 SimObject* SimSet::findChildByPath(const char* path)
 {
    const char* slash;
-   StringEntry name = firstPathComponent(path, slash);
-   if (!name)
-      return nullptr;
+   const size_t length = firstPathComponent(path, slash);
    SimObject* found = nullptr;
    {
       MutexGuard guard(mMutex);
       for (SimObject* member : mObjects)
       {
-         if (member->getName() == name)
+         if (hasName(member, path, length))
          {
             found = member;
             break;
@@ -378,8 +381,8 @@ void SimGroup::onUnregister()
 SimObject* SimGroup::findChildByPath(const char* path)
 {
    const char* slash;
-   StringEntry name = firstPathComponent(path, slash);
-   return name ? restOfPath(mMemberNames.find(name), slash) : nullptr;
+   const size_t length = firstPathComponent(path, slash);
+   return restOfPath(mMemberNames.find(path, length), slash);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 // ---------------------------------------------------------------------------
 // Ids
 
-SimIdTable::SimIdTable() : mBuckets(new SimObject*[InitialBucketCount]()), mMask(InitialBucketCount - 1), mCount(0)
+SimIdTable::SimIdTable() : mBuckets(new Bucket[InitialBucketCount]()), mMask(InitialBucketCount - 1), mCount(0)
 {
 }
 
@@ -16,12 +16,18 @@ SimIdTable::~SimIdTable()
    delete[] mBuckets;
 }
 
+void SimIdTable::insertUnlocked(Bucket* buckets, U32 mask, SimObject* object)
+{
+   Bucket& bucket = buckets[object->mId & mask];
+   object->mIdTableLink = bucket.head;
+   bucket.head = object;
+   bucket.headId = object->mId;
+}
+
 void SimIdTable::insert(SimObject* object)
 {
    MutexGuard guard(mMutex);
-   SimObject*& head = mBuckets[object->mId & mMask];
-   object->mIdTableLink = head;
-   head = object;
+   insertUnlocked(mBuckets, mMask, object);
    if (++mCount > bucketCount())
       grow();
 }
@@ -29,12 +35,15 @@ void SimIdTable::insert(SimObject* object)
 void SimIdTable::remove(SimObject* object)
 {
    MutexGuard guard(mMutex);
-   for (SimObject** link = &mBuckets[object->mId & mMask]; *link; link = &(*link)->mIdTableLink)
+   Bucket& bucket = mBuckets[object->mId & mMask];
+   for (SimObject** link = &bucket.head; *link; link = &(*link)->mIdTableLink)
    {
       if (*link == object)
       {
          *link = object->mIdTableLink;
          object->mIdTableLink = nullptr;
+         if (bucket.head)
+            bucket.headId = bucket.head->mId;
          --mCount;
          return;
       }
@@ -44,7 +53,10 @@ void SimIdTable::remove(SimObject* object)
 SimObject* SimIdTable::findById(SimId id) const
 {
    MutexGuard guard(mMutex);
-   for (SimObject* walk = mBuckets[id & mMask]; walk; walk = walk->mIdTableLink)
+   const Bucket& bucket = mBuckets[id & mMask];
+   if (!bucket.head || bucket.headId == id)
+      return bucket.head;
+   for (SimObject* walk = bucket.head->mIdTableLink; walk; walk = walk->mIdTableLink)
    {
       if (walk->mId == id)
          return walk;
@@ -55,21 +67,18 @@ SimObject* SimIdTable::findById(SimId id) const
 void SimIdTable::grow()
 {
    const U32 newCount = bucketCount() * 2;
-   SimObject** buckets = new SimObject*[newCount]();
-   const U32 newMask = newCount - 1;
+   Bucket* buckets = new Bucket[newCount]();
    for (U32 i = 0; i <= mMask; ++i)
    {
-      while (SimObject* object = mBuckets[i])
+      while (SimObject* object = mBuckets[i].head)
       {
-         mBuckets[i] = object->mIdTableLink;
-         SimObject*& head = buckets[object->mId & newMask];
-         object->mIdTableLink = head;
-         head = object;
+         mBuckets[i].head = object->mIdTableLink;
+         insertUnlocked(buckets, newCount - 1, object);
       }
    }
    delete[] mBuckets;
    mBuckets = buckets;
-   mMask = newMask;
+   mMask = newCount - 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -91,6 +100,30 @@ SimObject*& SimNameTable::linkOf(SimObject* object) const
    return object->*mLink;
 }
 
+U32 SimNameTable::nameHash(const char* text, size_t length)
+{
+   U32 hash = 2166136261u;
+   for (size_t i = 0; i < length && text[i]; ++i)
+      hash = (hash ^ U8(toLowerAscii(text[i]))) * 16777619u;
+   return hash;
+}
+
+namespace
+{
+bool nameEquals(StringEntry name, const char* text, size_t length)
+{
+   return compareStringNoCaseN(name, text, length) == 0 && name[length] == 0;
+}
+} // namespace
+
+void SimNameTable::pushHead(Bucket& bucket, SimObject* object)
+{
+   linkOf(object) = bucket.head;
+   bucket.head = object;
+   bucket.headName = object->mName;
+   bucket.headHash = object->mNameHash;
+}
+
 void SimNameTable::insert(SimObject* object)
 {
    if (!object->mName)
@@ -98,9 +131,7 @@ void SimNameTable::insert(SimObject* object)
    MutexGuard guard(mMutex);
    if (!mBuckets)
       rebuild(InitialBucketCount);
-   SimObject*& head = mBuckets[bucketOf(object->mName)];
-   linkOf(object) = head;
-   head = object;
+   pushHead(mBuckets[bucketOf(object->mNameHash)], object);
    if (++mCount > mBucketCount)
       rebuild(mBucketCount * 2 + 1);
 }
@@ -112,36 +143,55 @@ void SimNameTable::remove(SimObject* object)
    MutexGuard guard(mMutex);
    if (!mBuckets)
       return;
-   for (SimObject** link = &mBuckets[bucketOf(object->mName)]; *link; link = &linkOf(*link))
+   Bucket& bucket = mBuckets[bucketOf(object->mNameHash)];
+   for (SimObject** link = &bucket.head; *link; link = &linkOf(*link))
    {
       if (*link == object)
       {
          *link = linkOf(object);
          linkOf(object) = SimObject::notListed();
+         if (bucket.head)
+         {
+            bucket.headName = bucket.head->mName;
+            bucket.headHash = bucket.head->mNameHash;
+         }
          --mCount;
          return;
       }
    }
 }
 
-SimObject* SimNameTable::find(StringEntry name) const
+SimObject* SimNameTable::find(const char* text, size_t length) const
 {
-   MutexGuard guard(mMutex);
-   if (!mBuckets || !name)
+   if (!text)
       return nullptr;
-   for (SimObject* walk = mBuckets[bucketOf(name)]; walk; walk = linkOf(walk))
+   const U32 hash = nameHash(text, length);
+   MutexGuard guard(mMutex);
+   if (!mBuckets)
+      return nullptr;
+   const Bucket& bucket = mBuckets[bucketOf(hash)];
+   if (!bucket.head)
+      return nullptr;
+   if (bucket.headHash == hash && nameEquals(bucket.headName, text, length))
+      return bucket.head;
+   for (SimObject* walk = linkOf(bucket.head); walk; walk = linkOf(walk))
    {
-      if (walk->mName == name)
+      if (walk->mNameHash == hash && nameEquals(walk->mName, text, length))
          return walk;
    }
    return nullptr;
 }
 
+SimObject* SimNameTable::find(StringEntry name) const
+{
+   return name ? find(name, stringLength(name)) : nullptr;
+}
+
 void SimNameTable::rebuild(U32 newBucketCount)
 {
-   SimObject** oldBuckets = mBuckets;
+   Bucket* oldBuckets = mBuckets;
    const U32 oldCount = mBucketCount;
-   mBuckets = new SimObject*[newBucketCount]();
+   mBuckets = new Bucket[newBucketCount]();
    mBucketCount = newBucketCount;
    // Each old chain is re-inserted from its tail, at the heads of the new
    // buckets, so objects sharing a name keep their order (the newest first).
@@ -149,14 +199,10 @@ void SimNameTable::rebuild(U32 newBucketCount)
    for (U32 i = 0; i < oldCount; ++i)
    {
       chain.clear();
-      for (SimObject* walk = oldBuckets[i]; walk; walk = linkOf(walk))
+      for (SimObject* walk = oldBuckets[i].head; walk; walk = linkOf(walk))
          chain.pushBack(walk);
       for (U32 j = chain.count(); j-- > 0;)
-      {
-         SimObject*& head = mBuckets[bucketOf(chain[j]->mName)];
-         linkOf(chain[j]) = head;
-         head = chain[j];
-      }
+         pushHead(mBuckets[bucketOf(chain[j]->mNameHash)], chain[j]);
    }
    delete[] oldBuckets;
 }

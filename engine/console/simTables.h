@@ -27,9 +27,18 @@ public:
    U32 bucketCount() const { return mMask + 1; }
 
 private:
+   // A bucket keeps the id of its first object beside it, so a lookup whose
+   // object heads its chain (nearly all, as the table grows) reads no object.
+   struct Bucket
+   {
+      SimObject* head;
+      SimId headId;
+   };
+
+   void insertUnlocked(Bucket* buckets, U32 mask, SimObject* object);
    void grow();
 
-   SimObject** mBuckets;
+   Bucket* mBuckets;
    U32 mMask;
    U32 mCount;
    mutable Mutex mMutex;
@@ -57,18 +66,34 @@ public:
    void insert(SimObject* object);
    // Nothing for an unnamed or unlisted object.
    void remove(SimObject* object);
-   // The object listed last under that name, or null.
+   // The object listed last under that name (the first length characters of
+   // text, letter case ignored), or null. Names are matched by their text, so
+   // a lookup needs no interned entry and never adds one.
+   SimObject* find(const char* text, size_t length) const;
    SimObject* find(StringEntry name) const;
+
+   // The hash a name is listed under: its text with letter case folded.
+   static U32 nameHash(const char* text, size_t length);
 
    U32 bucketCount() const { return mBucketCount; }
    U32 entryCount() const { return mCount; }
 
 private:
+   // A bucket keeps the name and hash of its first object beside it, so a
+   // lookup whose object heads its chain reads no object.
+   struct Bucket
+   {
+      SimObject* head;
+      StringEntry headName;
+      U32 headHash;
+   };
+
    SimObject*& linkOf(SimObject* object) const;
-   U32 bucketOf(StringEntry name) const { return U32((uintptr_t(name) >> 2) % mBucketCount); }
+   U32 bucketOf(U32 hash) const { return hash % mBucketCount; }
+   void pushHead(Bucket& bucket, SimObject* object);
    void rebuild(U32 newBucketCount);
 
-   SimObject** mBuckets;
+   Bucket* mBuckets;
    U32 mBucketCount;
    U32 mCount;
    SimObject* SimObject::*mLink;
