@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/consoleHooks.h"
 #include "console/consoleInternal.h"
+#include "core/bitHelpers.h"
 #include "core/dataChunker.h"
 #include "platform/platformString.h"
 
@@ -42,7 +43,7 @@ public:
    {
       if (!mSlots)
          return nullptr;
-      for (U32 slot = hashOf(name, package) & mMask; mSlots[slot]; slot = (slot + 1) & mMask)
+      for (U32 slot = slotOf(name, package); mSlots[slot]; slot = (slot + 1) & mMask)
       {
          if (mSlots[slot]->name() == name && mSlots[slot]->package() == package)
             return mSlots[slot];
@@ -54,7 +55,7 @@ public:
    {
       if ((mCount + 1) * 2 > mMask + 1 || !mSlots)
          grow();
-      U32 slot = hashOf(space->name(), space->package()) & mMask;
+      U32 slot = slotOf(space->name(), space->package());
       while (mSlots[slot])
          slot = (slot + 1) & mMask;
       mSlots[slot] = space;
@@ -62,9 +63,12 @@ public:
    }
 
 private:
-   static U32 hashOf(StringEntry name, StringEntry package)
+   // Fibonacci hashing: the high bits of the product mix every bit of both
+   // addresses.
+   U32 slotOf(StringEntry name, StringEntry package) const
    {
-      return U32(((uintptr_t(name) >> 3) ^ (uintptr_t(package) >> 5)) * 2654435761u);
+      const U64 key = U64(uintptr_t(name)) ^ (U64(uintptr_t(package)) << 1);
+      return U32((key * 0x9E3779B97F4A7C15ull) >> mShift);
    }
 
    void grow()
@@ -74,6 +78,7 @@ private:
       const U32 size = oldSize ? oldSize * 2 : 256;
       mSlots = new Namespace*[size]();
       mMask = size - 1;
+      mShift = U32(64 - floorLog2(size));
       mCount = 0;
       for (U32 i = 0; i < oldSize; ++i)
          if (old[i])
@@ -83,6 +88,7 @@ private:
 
    Namespace** mSlots = nullptr;
    U32 mMask = 0;
+   U32 mShift = 64;
    U32 mCount = 0;
 };
 
