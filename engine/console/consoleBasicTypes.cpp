@@ -135,6 +135,23 @@ const char* formatInteger(S32 value)
    return text;
 }
 
+// One text, handed to store; any other count prints the type's message and
+// leaves the value as it was.
+template <class Store>
+void parseOne(S32 argc, const char** argv, const char* message, Store store)
+{
+   if (argc == 1)
+      store(argv[0]);
+   else
+      Con::printNormal("%s", message);
+}
+
+const char* formatInterned(const void* data)
+{
+   StringEntry text = *static_cast<const StringEntry*>(data);
+   return text ? text : "";
+}
+
 // Expands a file name into scratch, which is made big enough that a name is
 // refused rather than cut.
 bool expandFilename(const char* name, Vector<char>& scratch)
@@ -164,32 +181,26 @@ DECLARE_BASIC_TYPE(TypeString, StringEntry, "string");
 
 void ConsoleTypeTypeString::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      *static_cast<StringEntry*>(data) = StringTable::intern(argv[0], false);
-   else
-      Con::printNormal("(TypeString) Cannot set multiple args to a single string.");
+   parseOne(argc, argv, "(TypeString) Cannot set multiple args to a single string.",
+            [data](const char* text) { *static_cast<StringEntry*>(data) = StringTable::intern(text, false); });
 }
 
 const char* ConsoleTypeTypeString::formatValue(const void* data, const EnumNameTable*, U32)
 {
-   StringEntry text = *static_cast<const StringEntry*>(data);
-   return text ? text : "";
+   return formatInterned(data);
 }
 
 DECLARE_BASIC_TYPE(TypeCaseString, StringEntry, "caseString");
 
 void ConsoleTypeTypeCaseString::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      *static_cast<StringEntry*>(data) = StringTable::intern(argv[0], true);
-   else
-      Con::printNormal("(TypeCaseString) Cannot set multiple args to a single string.");
+   parseOne(argc, argv, "(TypeCaseString) Cannot set multiple args to a single string.",
+            [data](const char* text) { *static_cast<StringEntry*>(data) = StringTable::intern(text, true); });
 }
 
 const char* ConsoleTypeTypeCaseString::formatValue(const void* data, const EnumNameTable*, U32)
 {
-   StringEntry text = *static_cast<const StringEntry*>(data);
-   return text ? text : "";
+   return formatInterned(data);
 }
 
 // Paths keep their spelling.
@@ -200,23 +211,16 @@ public:
 
    void parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32) override
    {
-      if (argc != 1)
-      {
-         Con::printNormal("(TypeFilename) Cannot set multiple args to a single filename.");
-         return;
-      }
-      Vector<char> expanded;
-      if (expandFilename(argv[0], expanded))
-         *static_cast<StringEntry*>(data) = StringTable::intern(expanded.address(), true);
-      else
-         Con::printWarning("(TypeFilename) illegal filename detected: %s", argv[0]);
+      parseOne(argc, argv, "(TypeFilename) Cannot set multiple args to a single filename.", [data](const char* text) {
+         Vector<char> expanded;
+         if (expandFilename(text, expanded))
+            *static_cast<StringEntry*>(data) = StringTable::intern(expanded.address(), true);
+         else
+            Con::printWarning("(TypeFilename) illegal filename detected: %s", text);
+      });
    }
 
-   const char* formatValue(const void* data, const EnumNameTable*, U32) override
-   {
-      StringEntry text = *static_cast<const StringEntry*>(data);
-      return text ? text : "";
-   }
+   const char* formatValue(const void* data, const EnumNameTable*, U32) override { return formatInterned(data); }
 
    const char* getTypeName() const override { return "filename"; }
 
@@ -236,10 +240,8 @@ DECLARE_BASIC_TYPE(TypeS8, U8, "char");
 
 void ConsoleTypeTypeS8::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      *static_cast<U8*>(data) = U8(parseInt(argv[0]));
-   else
-      Con::printNormal("(TypeU8) Cannot set multiple args to a single S32.");
+   parseOne(argc, argv, "(TypeU8) Cannot set multiple args to a single S32.",
+            [data](const char* text) { *static_cast<U8*>(data) = U8(parseInt(text)); });
 }
 
 const char* ConsoleTypeTypeS8::formatValue(const void* data, const EnumNameTable*, U32)
@@ -251,10 +253,8 @@ DECLARE_BASIC_TYPE(TypeS32, S32, "int");
 
 void ConsoleTypeTypeS32::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      *static_cast<S32*>(data) = parseInt(argv[0]);
-   else
-      Con::printNormal("(TypeS32) Cannot set multiple args to a single S32.");
+   parseOne(argc, argv, "(TypeS32) Cannot set multiple args to a single S32.",
+            [data](const char* text) { *static_cast<S32*>(data) = parseInt(text); });
 }
 
 const char* ConsoleTypeTypeS32::formatValue(const void* data, const EnumNameTable*, U32)
@@ -282,10 +282,8 @@ DECLARE_BASIC_TYPE(TypeF32, F32, "float");
 
 void ConsoleTypeTypeF32::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      *static_cast<F32*>(data) = parseFloat(argv[0]);
-   else
-      Con::printNormal("(TypeF32) Cannot set multiple args to a single F32.");
+   parseOne(argc, argv, "(TypeF32) Cannot set multiple args to a single F32.",
+            [data](const char* text) { *static_cast<F32*>(data) = parseFloat(text); });
 }
 
 const char* ConsoleTypeTypeF32::formatValue(const void* data, const EnumNameTable*, U32)
@@ -317,10 +315,8 @@ DECLARE_BASIC_TYPE(TypeBool, bool, "bool");
 
 void ConsoleTypeTypeBool::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      *static_cast<bool*>(data) = parseBool(argv[0]);
-   else
-      Con::printNormal("(TypeBool) Cannot set multiple args to a single bool.");
+   parseOne(argc, argv, "(TypeBool) Cannot set multiple args to a single bool.",
+            [data](const char* text) { *static_cast<bool*>(data) = parseBool(text); });
 }
 
 const char* ConsoleTypeTypeBool::formatValue(const void* data, const EnumNameTable*, U32)
@@ -465,14 +461,17 @@ SimObject* referencedObject(const void* data)
    return *static_cast<SimObject* const*>(data);
 }
 
+void parseObjectReference(void* data, S32 argc, const char** argv, const char* message)
+{
+   parseOne(argc, argv, message,
+            [data](const char* text) { static_cast<SafeObjectPtr*>(data)->set(Sim::lookupObject(text)); });
+}
+
 DECLARE_BASIC_TYPE(TypeSimObjectPtr, SafeObjectPtr, "SimObjectPtr");
 
 void ConsoleTypeTypeSimObjectPtr::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      static_cast<SafeObjectPtr*>(data)->set(Sim::lookupObject(argv[0]));
-   else
-      Con::printNormal("(TypeSimObjectPtr) Cannot set multiple args to a single S32.");
+   parseObjectReference(data, argc, argv, "(TypeSimObjectPtr) Cannot set multiple args to a single S32.");
 }
 
 const char* ConsoleTypeTypeSimObjectPtr::formatValue(const void* data, const EnumNameTable*, U32)
@@ -487,10 +486,7 @@ DECLARE_BASIC_TYPE(TypeSimObjectName, SafeObjectPtr, "SimObjectPtr");
 
 void ConsoleTypeTypeSimObjectName::parseValue(void* data, S32 argc, const char** argv, const EnumNameTable*, U32)
 {
-   if (argc == 1)
-      static_cast<SafeObjectPtr*>(data)->set(Sim::lookupObject(argv[0]));
-   else
-      Con::printNormal("(TypeSimObjectName) Cannot set multiple args to a single S32.");
+   parseObjectReference(data, argc, argv, "(TypeSimObjectName) Cannot set multiple args to a single S32.");
 }
 
 const char* ConsoleTypeTypeSimObjectName::formatValue(const void* data, const EnumNameTable*, U32)

@@ -298,12 +298,8 @@ TEST_F(SimDeletion, WalksIntoSetsThatListThemselvesEnd)
    EXPECT_EQ(target, inner->findByInternalName(wanted, true));
    EXPECT_EQ(nullptr, inner->findByInternalName(StringTable::intern("DeletionNobody", false), true));
 
-   std::vector<SimObject*> visited;
-   NestedSetIterator walk(outer);
-   for (SimObject* object = walk.current(); object; object = walk.advance())
-      visited.push_back(object);
    const std::vector<SimObject*> expected = {outer, inner, outer, inner, target};
-   EXPECT_EQ(expected, visited);
+   EXPECT_EQ(expected, nestedWalk(outer));
    inner->deleteSelf();
    EXPECT_EQ(2U, outer->count());
 }

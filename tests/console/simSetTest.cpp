@@ -158,12 +158,12 @@ TEST_F(SimSets, NestedWalkVisitsInPreOrder)
    first->addObject(empty);
    outer->addObject(c);
 
-   std::vector<SimObject*> visited;
-   NestedSetIterator walk(outer);
-   for (SimObject* object = walk.current(); object; object = walk.advance())
-      visited.push_back(object);
-   EXPECT_EQ((std::vector<SimObject*>{a, first, b, empty, c}), visited);
-   EXPECT_EQ(nullptr, walk.advance());
+   EXPECT_EQ((std::vector<SimObject*>{a, first, b, empty, c}), nestedWalk(outer));
+   NestedSetIterator ended(first);
+   while (ended.advance())
+      ;
+   EXPECT_EQ(nullptr, ended.current());
+   EXPECT_EQ(nullptr, ended.advance());
    EXPECT_EQ(nullptr, NestedSetIterator(empty).current());
 }
 

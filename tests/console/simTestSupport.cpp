@@ -8,3 +8,12 @@ std::string memberIds(const SimSet* set)
       text += (i ? " " : "") + std::to_string(S32(set->at(i)->getId()));
    return text;
 }
+
+std::vector<SimObject*> nestedWalk(SimSet* set)
+{
+   std::vector<SimObject*> visited;
+   NestedSetIterator walk(set);
+   for (SimObject* object = walk.current(); object; object = walk.advance())
+      visited.push_back(object);
+   return visited;
+}

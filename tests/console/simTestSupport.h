@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The simulation is started for each test and shut down after it, so every
 // test sees the start-up ids.
@@ -56,3 +57,5 @@ using CallbackGroup = WithRemovalCallback<SimGroup>;
 
 // The ids of a set's members, in order, as "a b c".
 std::string memberIds(const SimSet* set);
+// Every object a NestedSetIterator visits from the set, in order.
+std::vector<SimObject*> nestedWalk(SimSet* set);
