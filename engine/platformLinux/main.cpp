@@ -2,6 +2,7 @@
 // the entry script and stops again.
 #include "console/console.h"
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
@@ -71,6 +72,11 @@ bool runEntryScript(int argc, char** argv)
       Platform::setMainScriptDirectory(folder);
       Platform::setWorkingDirectory(folder);
    }
+   // The game's folder is where scripts may write, and every file below it
+   // (zip archives mounted) is known to the resource manager.
+   const StringEntry workingDirectory = Platform::getWorkingDirectory();
+   ResManager::setWritableDirectories(workingDirectory);
+   ResManager::addSearchPath(workingDirectory, false);
    Con::evaluateText(text.c_str(), false, scriptName);
    return true;
 }
@@ -81,12 +87,15 @@ int main(int argc, char** argv)
    // A closed pipe on stdout or a socket must never end the run.
    std::signal(SIGPIPE, SIG_IGN);
    StringTable::startUp();
+   ResManager::startUp();
    Con::startUp();
    if (isHeadless())
       Con::attachOutputListener(&printConsoleLine);
    const bool ran = runEntryScript(argc, argv);
    std::fflush(stdout);
+   ResManager::purgeUnlocked();
    Con::closeDown();
+   ResManager::closeDown();
    StringTable::closeDown();
    return ran ? 0 : 1;
 }
