@@ -829,10 +829,14 @@ bool isWritablePath(const char* path)
    return writableFullPath(path, true, full);
 }
 
-bool isInsideWritableFolders(const char* path)
+bool isInsideWritableFolders(const char* path, std::string* fullPath)
 {
    std::string full;
-   return writableFullPath(path, false, full);
+   if (!writableFullPath(path, false, full))
+      return false;
+   if (fullPath)
+      *fullPath = full;
+   return true;
 }
 
 bool openForWriting(FileStream& stream, const char* path, File::AccessMode mode)

@@ -18,6 +18,8 @@
 #include "platform/platformFile.h"
 #include "platform/types.h"
 
+#include <string>
+
 class FileStream;
 class FindMatch;
 class Stream;
@@ -79,8 +81,9 @@ void setWritableDirectories(const char* directories);
 // normalised full path, at '/' boundaries, letter case ignored, never through
 // a ".." segment. While writable folders are set, a file name needs a '.'.
 bool isWritablePath(const char* path);
-// The same rule for any file or folder, without the test for a '.'.
-bool isInsideWritableFolders(const char* path);
+// The same rule for any file or folder, without the test for a '.'; hands out
+// the normalised full path it checked.
+bool isInsideWritableFolders(const char* path, std::string* fullPath = nullptr);
 // Opens the stream for writing (making the missing folders) and registers the
 // file; false when the path may not be written or doesn't open.
 bool openForWriting(FileStream& stream, const char* path, File::AccessMode mode = File::Write);
