@@ -1,7 +1,6 @@
 // The zip archives of the zip and resource tests: made once per test binary by
 // makeZipFixtures.py into a scratch folder, with the plain contents of their
-// entries under "expected/<archive>/". Also a small writer of stored-only
-// archives for tests that build game folders of their own.
+// entries under "expected/<archive>/".
 #pragma once
 
 #include <string>
@@ -17,5 +16,5 @@ std::string expectedEntry(const std::string& archiveStem, const std::string& ent
 std::string readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
 
-// A zip archive of stored entries (name, contents), in order.
-std::string makeStoredZip(const std::vector<std::pair<std::string, std::string>>& entries);
+// Archives that tests build themselves.
+#include "support/zipWriter.h"
