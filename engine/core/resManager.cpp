@@ -145,6 +145,29 @@ bool splitPath(const char* path, SplitPath& split)
    return !split.name.empty() && !split.directory.empty() && split.directory.size() <= maxPathLength;
 }
 
+// A directory text with no empty, "." or ".." part, so it needs no
+// normalisation.
+bool isCleanDirectory(const char* text, size_t length)
+{
+   if (length == 0)
+      return false;
+   size_t start = 0;
+   while (start <= length)
+   {
+      size_t end = start;
+      while (end < length && text[end] != '/')
+         ++end;
+      const size_t part = end - start;
+      if (part == 0 || (text[start] == '.' && (part == 1 || (part == 2 && text[start + 1] == '.'))))
+         return false;
+      for (size_t i = start; i < end; ++i)
+         if (text[i] == '\\')
+            return false;
+      start = end + 1;
+   }
+   return true;
+}
+
 StringEntry keyOf(const std::string& text)
 {
    return StringTable::intern(text.c_str(), false);
@@ -648,14 +671,37 @@ ResourceObject* lookupResource(const char* path)
 {
    if (!gManager)
       return nullptr;
-   SplitPath split;
    ResourceObject* found = nullptr;
-   if (splitPath(path, split))
+   const char* slash = path ? findLastChar(path, '/') : nullptr;
+   StringEntry pathKey = nullptr;
+   const char* name = path;
+   // Look-ups are hot: a directory that is already a clean full path (or a
+   // clean relative one) is joined without the general normalisation.
+   if (path && *path && stringLength(path) <= maxPathLength)
+   {
+      if (slash && slash != path && path[0] == '/' && isCleanDirectory(path + 1, size_t(slash - path - 1)))
+         pathKey = StringTable::findN(path, size_t(slash - path), false);
+      else if (slash && path[0] != '/' && isCleanDirectory(path, size_t(slash - path)))
+      {
+         static std::string joined;
+         joined = Platform::getWorkingDirectory();
+         if (joined.size() > 1)
+            joined += '/';
+         joined.append(path, size_t(slash - path));
+         pathKey = StringTable::find(joined.c_str(), false);
+      }
+      else
+      {
+         SplitPath split;
+         if (splitPath(path, split))
+            pathKey = StringTable::find(split.directory.c_str(), false);
+      }
+      name = slash ? slash + 1 : path;
+   }
+   if (pathKey && *name)
    {
       // Names never interned can't be keys; looking them up adds nothing.
-      const StringEntry pathKey = StringTable::find(split.directory.c_str(), false);
-      const StringEntry nameKey = pathKey ? StringTable::find(split.name.c_str(), false) : nullptr;
-      if (nameKey)
+      if (const StringEntry nameKey = StringTable::find(name, false))
          found = gManager->dictionary.find(pathKey, nameKey);
    }
    if (!found && path)
