@@ -485,24 +485,6 @@ void clearMissing()
 }
 } // namespace
 
-namespace Platform
-{
-void loadExcludedDirectories()
-{
-   std::string list = ResManager::excludedDirectories();
-   size_t start = 0;
-   while (start <= list.size())
-   {
-      size_t end = list.find(';', start);
-      if (end == std::string::npos)
-         end = list.size();
-      if (end > start)
-         addExcludedDirectory(list.substr(start, end - start).c_str());
-      start = end + 1;
-   }
-}
-} // namespace Platform
-
 namespace ResManager
 {
 void startUp()

@@ -324,6 +324,9 @@ CentralDir* ZipArchive::findEntry(const char* path)
 
 Stream* ZipArchive::openFile(const char* path, AccessMode mode)
 {
+   // Writing entries belongs to archives being written, and gives nothing here.
+   if (mode == Write)
+      return nullptr;
    if (mode != Read)
    {
       printVerbose("ZipArchive::openFile - Files within zips can only be opened as read or write, but not both at "
