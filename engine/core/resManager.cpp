@@ -9,6 +9,7 @@
 #include "core/filterChain.h"
 #include "core/findMatch.h"
 #include "core/resDictionary.h"
+#include "core/separatedList.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -390,23 +391,16 @@ bool writableFullPath(const char* path, bool needExtension, std::string& full)
    if (full.empty())
       return false;
 
-   const std::string folders = gManager ? gManager->writableDirectories : std::string();
+   const std::vector<std::string> folders =
+      splitSeparatedList(gManager ? gManager->writableDirectories.c_str() : nullptr, ';');
    if (folders.empty())
       return isUnderFolder(full, Platform::getWorkingDirectory()) || isUnderFolder(full, getPrefsPath(nullptr));
 
    if (needExtension && !findChar(findLastChar(full.c_str(), '/'), '.'))
       return false;
-   size_t start = 0;
-   while (start <= folders.size())
-   {
-      size_t end = folders.find(';', start);
-      if (end == std::string::npos)
-         end = folders.size();
-      const std::string folder = folders.substr(start, end - start);
-      if (!folder.empty() && isUnderFolder(full, folder.c_str()))
+   for (const std::string& folder : folders)
+      if (isUnderFolder(full, folder.c_str()))
          return true;
-      start = end + 1;
-   }
    return isUnderFolder(full, getPrefsPath(nullptr));
 }
 

@@ -1,6 +1,7 @@
 // The resource manager's script functions: search paths, mod paths, purging.
 #include "console/scriptBinding.h"
 #include "core/resManager.h"
+#include "core/separatedList.h"
 #include "platform/platformString.h"
 
 #include <string>
@@ -23,18 +24,7 @@ SCRIPT_FUNCTION(setModPaths, void, 2, 2,
                 "@param path A ';'-separated list of folders (or zips) of the game folder; files outside them are "
                 "forgotten unless loaded.")
 {
-   const std::string list = argv[1];
-   std::vector<std::string> parts;
-   size_t start = 0;
-   while (start <= list.size())
-   {
-      size_t end = list.find(';', start);
-      if (end == std::string::npos)
-         end = list.size();
-      if (end > start)
-         parts.push_back(list.substr(start, end - start));
-      start = end + 1;
-   }
+   const std::vector<std::string> parts = splitSeparatedList(argv[1], ';');
    std::vector<const char*> paths;
    for (const std::string& part : parts)
       paths.push_back(part.c_str());

@@ -3,6 +3,7 @@
 #include "platform/platformPaths.h"
 
 #include "core/resManager.h"
+#include "core/separatedList.h"
 
 #include <string>
 
@@ -10,16 +11,7 @@ namespace Platform
 {
 void loadExcludedDirectories()
 {
-   const std::string list = ResManager::excludedDirectories();
-   size_t start = 0;
-   while (start <= list.size())
-   {
-      size_t end = list.find(';', start);
-      if (end == std::string::npos)
-         end = list.size();
-      if (end > start)
-         addExcludedDirectory(list.substr(start, end - start).c_str());
-      start = end + 1;
-   }
+   for (const std::string& name : splitSeparatedList(ResManager::excludedDirectories(), ';'))
+      addExcludedDirectory(name.c_str());
 }
 } // namespace Platform

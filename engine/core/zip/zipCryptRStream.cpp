@@ -9,15 +9,13 @@ namespace Zip
 {
 namespace
 {
-const U32 skipPieceSize = 1024;
-
 U32 crcOfByte(U32 crc, U8 byte)
 {
    return updateCrc32(&byte, 1, crc);
 }
 } // namespace
 
-ZipCryptRStream::ZipCryptRStream() : mSource(nullptr), mHeaderStart(0), mDataSize(0), mPosition(0), mCheckByte(0)
+ZipCryptRStream::ZipCryptRStream() : mSource(nullptr), mHeaderStart(0), mDataSize(0), mCheckByte(0)
 {
    initKeys();
 }
@@ -132,26 +130,5 @@ bool ZipCryptRStream::readRaw(U32 size, void* destination)
    return true;
 }
 
-bool ZipCryptRStream::supports(U32 capability)
-{
-   return mSource && (capability & ~(StreamRead | StreamPosition)) == 0;
-}
 
-bool ZipCryptRStream::seek(U32 position)
-{
-   if (!mSource || position > mDataSize)
-      return false;
-   if (position == mPosition && mStatus == Ok)
-      return true;
-   if ((position < mPosition || mStatus != Ok) && !restart())
-      return false;
-   U8 discard[skipPieceSize];
-   while (mPosition < position)
-   {
-      const U32 piece = std::min<U32>(skipPieceSize, position - mPosition);
-      if (!readRaw(piece, discard) || getLastReadCount() != piece)
-         return false;
-   }
-   return true;
-}
 } // namespace Zip

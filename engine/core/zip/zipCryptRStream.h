@@ -5,13 +5,13 @@
 // read.
 #pragma once
 
-#include "core/filterStream.h"
+#include "core/zip/forwardReadStream.h"
 
 #include <string>
 
 namespace Zip
 {
-class ZipCryptRStream : public FilterStream
+class ZipCryptRStream : public ForwardReadStream
 {
 public:
    enum
@@ -39,9 +39,6 @@ public:
    U8 headerCheckByte() const { return mCheckByte; }
 
    bool readRaw(U32 size, void* destination) override;
-   bool supports(U32 capability) override;
-   U32 tell() override { return mPosition; }
-   bool seek(U32 position) override;
    U32 totalSize() override { return mDataSize; }
 
 private:
@@ -49,12 +46,11 @@ private:
    void updateKeys(U8 plain);
    U8 decryptByte(U8 cipher);
    // Keys from the password, then the header read and decrypted.
-   bool restart();
+   bool restart() override;
 
    Stream* mSource;
    U32 mHeaderStart;
    U32 mDataSize;
-   U32 mPosition;
    U32 mKeys[3];
    U8 mCheckByte;
    std::string mPassword;

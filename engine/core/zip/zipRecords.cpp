@@ -51,6 +51,18 @@ void FieldReader::skip(U32 length)
       mPosition += length;
 }
 
+void FileHeader::readSharedFields(FieldReader& reader)
+{
+   extractVersion = reader.u16();
+   flags = reader.u16();
+   compressMethod = reader.u16();
+   modTime = reader.u16();
+   modDate = reader.u16();
+   crc32 = reader.u32();
+   compressedSize = reader.u32();
+   uncompressedSize = reader.u32();
+}
+
 bool FileHeader::read(Stream& stream, U32* length)
 {
    U8 fixed[FixedSize];
@@ -60,14 +72,7 @@ bool FileHeader::read(Stream& stream, U32* length)
    headerSignature = reader.u32();
    if (headerSignature != Signature)
       return false;
-   extractVersion = reader.u16();
-   flags = reader.u16();
-   compressMethod = reader.u16();
-   modTime = reader.u16();
-   modDate = reader.u16();
-   crc32 = reader.u32();
-   compressedSize = reader.u32();
-   uncompressedSize = reader.u32();
+   readSharedFields(reader);
    const U16 nameLength = reader.u16();
    const U16 extraLength = reader.u16();
 
@@ -96,14 +101,7 @@ bool CentralDir::read(FieldReader& reader)
    if (reader.failed() || headerSignature != Signature)
       return false;
    versionMadeBy = reader.u16();
-   extractVersion = reader.u16();
-   flags = reader.u16();
-   compressMethod = reader.u16();
-   modTime = reader.u16();
-   modDate = reader.u16();
-   crc32 = reader.u32();
-   compressedSize = reader.u32();
-   uncompressedSize = reader.u32();
+   readSharedFields(reader);
    const U16 nameLength = reader.u16();
    const U16 extraLength = reader.u16();
    const U16 commentLength = reader.u16();

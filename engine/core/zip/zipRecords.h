@@ -72,6 +72,11 @@ struct FileHeader
    // at the entry's first data byte. Returns the header's total length through
    // `length`.
    bool read(Stream& stream, U32* length = nullptr);
+
+protected:
+   // The fields both headers share, from the version needed to extract to the
+   // uncompressed size.
+   void readSharedFields(FieldReader& reader);
 };
 
 struct CentralDir : FileHeader

@@ -10,11 +10,10 @@ namespace
 {
 // Raw deflate: a window of 2^15 bytes and no zlib header or trailer.
 const int rawDeflateWindowBits = -15;
-const U32 skipPieceSize = 2048;
 } // namespace
 
 ZipSubRStream::ZipSubRStream()
-   : mSource(nullptr), mDataStart(0), mDataEnd(0), mSourcePosition(0), mUncompressedSize(0), mPosition(0),
+   : mSource(nullptr), mDataStart(0), mDataEnd(0), mSourcePosition(0), mUncompressedSize(0),
      mEndOfData(false), mInflateLive(false)
 {
    std::memset(&mInflate, 0, sizeof(mInflate));
@@ -157,26 +156,5 @@ bool ZipSubRStream::readRaw(U32 size, void* destination)
    return true;
 }
 
-bool ZipSubRStream::supports(U32 capability)
-{
-   return mSource && (capability & ~(StreamRead | StreamPosition)) == 0;
-}
 
-bool ZipSubRStream::seek(U32 position)
-{
-   if (!mSource || position > mUncompressedSize)
-      return false;
-   if (position == mPosition && mStatus == Ok)
-      return true;
-   if ((position < mPosition || mStatus != Ok) && !restart())
-      return false;
-   U8 discard[skipPieceSize];
-   while (mPosition < position)
-   {
-      const U32 piece = std::min<U32>(skipPieceSize, position - mPosition);
-      if (!readRaw(piece, discard) || getLastReadCount() != piece)
-         return false;
-   }
-   return true;
-}
 } // namespace Zip

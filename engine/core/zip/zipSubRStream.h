@@ -4,13 +4,13 @@
 // read interleaved; it never reads past the end of its entry's stored data.
 #pragma once
 
-#include "core/filterStream.h"
+#include "core/zip/forwardReadStream.h"
 
 #include <zlib.h>
 
 namespace Zip
 {
-class ZipSubRStream : public FilterStream
+class ZipSubRStream : public ForwardReadStream
 {
 public:
    enum
@@ -34,15 +34,10 @@ public:
    // ends early or is damaged sets IOError and fails; a read that comes up
    // short at the end of the data sets EOS at once.
    bool readRaw(U32 size, void* destination) override;
-   bool supports(U32 capability) override;
-   U32 tell() override { return mPosition; }
-   // Backward moves inflate again from the start; forward moves inflate and
-   // discard.
-   bool seek(U32 position) override;
    U32 totalSize() override { return mUncompressedSize; }
 
 private:
-   bool restart();
+   bool restart() override;
    // Reads the next piece of compressed data into the input buffer; false
    // when the source fails.
    bool refill();
@@ -52,7 +47,6 @@ private:
    U32 mDataEnd;
    U32 mSourcePosition;
    U32 mUncompressedSize;
-   U32 mPosition;
    bool mEndOfData;
    bool mInflateLive;
    z_stream mInflate;
