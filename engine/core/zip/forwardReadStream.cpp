@@ -10,6 +10,21 @@ namespace
 const U32 skipPieceSize = 2048;
 } // namespace
 
+bool ForwardReadStream::readRaw(U32 size, void* destination)
+{
+   if (size == 0)
+   {
+      setLastReadCount(0);
+      return true;
+   }
+   if (!getSource() || mStatus != Ok)
+   {
+      finishRead(0, size, destination);
+      return false;
+   }
+   return readAvailable(size, destination);
+}
+
 bool ForwardReadStream::supports(U32 capability)
 {
    return getSource() && (capability & ~(StreamRead | StreamPosition)) == 0;

@@ -10,6 +10,7 @@ namespace Zip
 class ForwardReadStream : public FilterStream
 {
 public:
+   bool readRaw(U32 size, void* destination) final;
    bool supports(U32 capability) override;
    U32 tell() override { return mPosition; }
    bool seek(U32 position) override;
@@ -18,6 +19,8 @@ protected:
    ForwardReadStream() : mPosition(0) {}
    // Back at the first byte with status Ok; false when that can't be done.
    virtual bool restart() = 0;
+   // A read of at least one byte while attached and Ok.
+   virtual bool readAvailable(U32 size, void* destination) = 0;
 
    U32 mPosition;
 };

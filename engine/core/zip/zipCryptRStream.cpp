@@ -97,18 +97,8 @@ bool ZipCryptRStream::restart()
    return true;
 }
 
-bool ZipCryptRStream::readRaw(U32 size, void* destination)
+bool ZipCryptRStream::readAvailable(U32 size, void* destination)
 {
-   if (size == 0)
-   {
-      setLastReadCount(0);
-      return true;
-   }
-   if (!mSource || mStatus != Ok)
-   {
-      finishRead(0, size, destination);
-      return false;
-   }
    const U32 wanted = std::min(size, mDataSize - mPosition);
    U32 got = 0;
    if (wanted)

@@ -38,10 +38,10 @@ public:
    // entry's CRC (or time): a wrong password shows here.
    U8 headerCheckByte() const { return mCheckByte; }
 
-   bool readRaw(U32 size, void* destination) override;
    U32 totalSize() override { return mDataSize; }
 
 private:
+   bool readAvailable(U32 size, void* destination) override;
    void initKeys();
    void updateKeys(U8 plain);
    U8 decryptByte(U8 cipher);

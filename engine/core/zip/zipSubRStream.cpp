@@ -99,18 +99,8 @@ bool ZipSubRStream::refill()
    return true;
 }
 
-bool ZipSubRStream::readRaw(U32 size, void* destination)
+bool ZipSubRStream::readAvailable(U32 size, void* destination)
 {
-   if (size == 0)
-   {
-      setLastReadCount(0);
-      return true;
-   }
-   if (!mSource || mStatus != Ok)
-   {
-      finishRead(0, size, destination);
-      return false;
-   }
 
    const U32 wanted = std::min(size, mUncompressedSize - std::min(mPosition, mUncompressedSize));
    mInflate.next_out = static_cast<Bytef*>(destination);

@@ -30,13 +30,13 @@ public:
 
    void setUncompressedSize(U32 size) { mUncompressedSize = size; }
 
-   // Delivers inflated bytes, at most up to the uncompressed size. Data that
-   // ends early or is damaged sets IOError and fails; a read that comes up
-   // short at the end of the data sets EOS at once.
-   bool readRaw(U32 size, void* destination) override;
    U32 totalSize() override { return mUncompressedSize; }
 
 private:
+   // Delivers inflated bytes, at most up to the uncompressed size. Data that
+   // ends early or is damaged sets IOError and fails; a read that comes up
+   // short at the end of the data sets EOS at once.
+   bool readAvailable(U32 size, void* destination) override;
    bool restart() override;
    // Reads the next piece of compressed data into the input buffer; false
    // when the source fails.
