@@ -285,10 +285,14 @@ TEST_F(ResManagerTest, EntryStreamsOutliveTheirArchiveObject)
    char piece[1000];
    ASSERT_TRUE(stream->readRaw(sizeof(piece), piece));
 
+   // Each of these lets go of the archive of the ".zip" object itself.
+   ResourceObject* zipObject = ResManager::lookupResource("pack.zip");
    U32 crc = 0;
    EXPECT_TRUE(ResManager::computeResourceCrc("pack.zip", &crc, crc32Start));
-   ResManager::discardInstance(ResManager::lookupResource("pack.zip"));
+   EXPECT_EQ(nullptr, zipObject->archive);
+   ASSERT_TRUE(ResManager::addInstance(full("pack.zip").c_str(), new TestInstance, false));
    ResManager::purgeUnlocked();
+   EXPECT_EQ(1, TestInstance::destroyed);
    EXPECT_EQ(1u, ResManager::removeMatchingPaths("*/pack.zip"));
    EXPECT_EQ(nullptr, ResManager::lookupResource("pack.zip"));
 
