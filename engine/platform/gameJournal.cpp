@@ -76,6 +76,8 @@ void GameInterface::breakBeforeLastJournalRecord()
 
 void GameInterface::endPlayback()
 {
+   // Nothing after a failed or refused record can be trusted.
+   journalFile().closeFile();
    // With the break flag the run was only for replaying; it ends with this
    // frame. Without it live input takes over.
    if (mJournalBreak)

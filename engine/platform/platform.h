@@ -36,6 +36,8 @@ U32 getRealMilliseconds();
 // The virtual clock: advanced by each frame's clamped real time.
 U32 virtualTimeMs();
 void advanceVirtualTime(U32 ms);
+// Back to 0, as at the start of the process (tests).
+void resetVirtualTime();
 void sleepMs(U32 ms);
 // The low 32 bits of the seconds since 1970.
 U32 currentEpochSeconds();

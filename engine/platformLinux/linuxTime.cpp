@@ -15,13 +15,13 @@ U64 readMonotonic()
    return U64(now.tv_sec) * 1000000000ull + U64(now.tv_nsec);
 }
 
-// Taken during static start-up, so the process's clocks begin near 0 and
-// millisecond counts stay far from their wrap.
-const U64 gProcessStart = readMonotonic();
-
+// Taken at the first reading (during static start-up, by the frame timer),
+// so the process's clocks begin near 0 and millisecond counts stay far from
+// their wrap.
 U64 sinceProcessStart()
 {
-   return readMonotonic() - gProcessStart;
+   static const U64 processStart = readMonotonic();
+   return readMonotonic() - processStart;
 }
 
 Platform::ClockSource gClockSource = sinceProcessStart;
@@ -53,6 +53,11 @@ U32 virtualTimeMs()
 void advanceVirtualTime(U32 ms)
 {
    gVirtualTime += ms;
+}
+
+void resetVirtualTime()
+{
+   gVirtualTime = 0;
 }
 
 void sleepMs(U32 ms)
