@@ -3,16 +3,12 @@
 // compiler arena and released with it; no node is ever destroyed on its own.
 #pragma once
 
+#include "console/instructionSet.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
-// How a call finds its function.
-enum class CallKind : S32
-{
-   Plain = 0,
-   Method = 1,
-   Parent = 2
-};
+class CodeStream;
+struct BinaryExprNode;
 
 // Every node. `next` links the node into the list it belongs to (the
 // statements of a block, the arguments of a call, the items of a list).
@@ -28,6 +24,10 @@ struct StmtNode
    // Only function declarations remember the package they were declared in.
    virtual void setPackage(StringEntry packageName);
 
+   // Code generation: the sizing and the emitting pass both run this, into a
+   // counting or a storing stream, so they always agree.
+   virtual void generateStatement(CodeStream& stream) = 0;
+
 protected:
    StmtNode();
 };
@@ -35,15 +35,25 @@ protected:
 struct BreakStmtNode : StmtNode
 {
    static BreakStmtNode* alloc();
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct ContinueStmtNode : StmtNode
 {
    static ContinueStmtNode* alloc();
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct ExprNode : StmtNode
 {
+   // The code that leaves the value as the wanted kind (nothing for None).
+   virtual void generateExpression(CodeStream& stream, ValueKind wanted) = 0;
+   // The kind this expression delivers without a conversion.
+   virtual ValueKind preferredKind() const = 0;
+   virtual BinaryExprNode* asBinary() { return nullptr; }
+
+   // As a statement: a line-break entry, then the value, not wanted.
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct ReturnStmtNode : StmtNode
@@ -51,6 +61,7 @@ struct ReturnStmtNode : StmtNode
    ExprNode* value;
 
    static ReturnStmtNode* alloc(ExprNode* value);
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct IfStmtNode : StmtNode
@@ -63,6 +74,7 @@ struct IfStmtNode : StmtNode
 
    static IfStmtNode* alloc(S32 keywordLine, ExprNode* test, StmtNode* ifBlock, StmtNode* elseBlock,
                             bool passSwitchTest);
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct LoopStmtNode : StmtNode
@@ -76,6 +88,7 @@ struct LoopStmtNode : StmtNode
    // A missing test loops for ever: it becomes the integer 1.
    static LoopStmtNode* alloc(S32 keywordLine, ExprNode* init, ExprNode* test, ExprNode* step, StmtNode* body,
                               bool isDoLoop);
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct VarNode;
@@ -90,6 +103,7 @@ struct FunctionDeclStmtNode : StmtNode
 
    static FunctionDeclStmtNode* alloc(StringEntry name, StringEntry nameSpace, VarNode* parameters, StmtNode* body);
    void setPackage(StringEntry packageName) override;
+   void generateStatement(CodeStream& stream) override;
 };
 
 struct IntUnaryExprNode : ExprNode
@@ -99,6 +113,8 @@ struct IntUnaryExprNode : ExprNode
    ExprNode* operand;
 
    static IntUnaryExprNode* alloc(S32 op, ExprNode* operand);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct FloatUnaryExprNode : ExprNode
@@ -108,6 +124,8 @@ struct FloatUnaryExprNode : ExprNode
    ExprNode* operand;
 
    static FloatUnaryExprNode* alloc(S32 op, ExprNode* operand);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct VarNode : ExprNode
@@ -117,6 +135,8 @@ struct VarNode : ExprNode
    ExprNode* index;
 
    static VarNode* alloc(StringEntry name, ExprNode* index);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct IntNode : ExprNode
@@ -124,6 +144,8 @@ struct IntNode : ExprNode
    S32 value;
 
    static IntNode* alloc(S32 value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct FloatNode : ExprNode
@@ -131,6 +153,8 @@ struct FloatNode : ExprNode
    F64 value;
 
    static FloatNode* alloc(F64 value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct StrConstNode : ExprNode
@@ -141,6 +165,8 @@ struct StrConstNode : ExprNode
    bool documentation;
 
    static StrConstNode* alloc(const char* text, bool tagged, bool documentation);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct ConstantNode : ExprNode
@@ -148,6 +174,8 @@ struct ConstantNode : ExprNode
    StringEntry value;
 
    static ConstantNode* alloc(StringEntry value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct ConditionalExprNode : ExprNode
@@ -157,6 +185,8 @@ struct ConditionalExprNode : ExprNode
    ExprNode* falseExpr;
 
    static ConditionalExprNode* alloc(ExprNode* test, ExprNode* trueExpr, ExprNode* falseExpr);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct AssignExprNode : ExprNode
@@ -166,6 +196,8 @@ struct AssignExprNode : ExprNode
    ExprNode* index;
 
    static AssignExprNode* alloc(StringEntry varName, ExprNode* index, ExprNode* value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct AssignOpExprNode : ExprNode
@@ -178,6 +210,8 @@ struct AssignOpExprNode : ExprNode
    S32 op;
 
    static AssignOpExprNode* alloc(StringEntry varName, ExprNode* index, S32 op, ExprNode* value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 // The prefix '*' of a tagged-string reference: yields its operand.
@@ -186,6 +220,8 @@ struct KTagDerefNode : ExprNode
    ExprNode* operand;
 
    static KTagDerefNode* alloc(ExprNode* operand);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct FuncCallExprNode : ExprNode
@@ -199,6 +235,8 @@ struct FuncCallExprNode : ExprNode
    // A method call when built from "object.name(...)"; otherwise a parent
    // call when the namespace is "Parent" in any letter case, else plain.
    static FuncCallExprNode* alloc(StringEntry name, StringEntry nameSpace, ExprNode* args, bool isMethod);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct SlotAccessNode : ExprNode
@@ -208,6 +246,8 @@ struct SlotAccessNode : ExprNode
    StringEntry slotName;
 
    static SlotAccessNode* alloc(ExprNode* object, ExprNode* index, StringEntry slotName);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct InternalSlotAccessNode : ExprNode
@@ -218,6 +258,8 @@ struct InternalSlotAccessNode : ExprNode
    bool searchDescendants;
 
    static InternalSlotAccessNode* alloc(ExprNode* object, ExprNode* nameExpr, bool searchDescendants);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct SlotAssignNode : ExprNode
@@ -230,6 +272,8 @@ struct SlotAssignNode : ExprNode
    ExprNode* value;
 
    static SlotAssignNode* alloc(ExprNode* object, ExprNode* index, StringEntry slotName, ExprNode* value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct SlotAssignOpNode : ExprNode
@@ -241,6 +285,8 @@ struct SlotAssignOpNode : ExprNode
    ExprNode* value;
 
    static SlotAssignOpNode* alloc(ExprNode* object, StringEntry slotName, ExprNode* index, S32 op, ExprNode* value);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct ObjectDeclNode : ExprNode
@@ -259,6 +305,8 @@ struct ObjectDeclNode : ExprNode
    static ObjectDeclNode* alloc(ExprNode* className, ExprNode* objectName, ExprNode* args, StringEntry parentName,
                                 SlotAssignNode* fields, ObjectDeclNode* children, bool isDatablock,
                                 bool isInternalName, bool isMessage);
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+   ValueKind preferredKind() const override;
 };
 
 struct BinaryExprNode : ExprNode
@@ -266,6 +314,22 @@ struct BinaryExprNode : ExprNode
    S32 op;
    ExprNode* left;
    ExprNode* right;
+
+   BinaryExprNode* asBinary() override { return this; }
+   // Long chains of operators ("1 + 1 + 1 ...") nest to the left as deep as
+   // they are long: they are walked down the left side without recursion.
+   void generateExpression(CodeStream& stream, ValueKind wanted) override;
+
+   // Arithmetic and comparisons run their right operand first; the others run
+   // the left one first with code between the two.
+   virtual bool evaluatesRightFirst() const = 0;
+   // The kind both operands are compiled for.
+   virtual ValueKind operandKind() const = 0;
+   // Between the operands of a left-first operator; returns a position for
+   // generateAfter to patch, if any.
+   virtual U32 generateBetween(CodeStream& stream);
+   // After both operands: the operation and the conversion to the wanted kind.
+   virtual void generateAfter(CodeStream& stream, ValueKind wanted, U32 betweenPatch) = 0;
 
 protected:
    BinaryExprNode(S32 op, ExprNode* left, ExprNode* right);
@@ -275,6 +339,10 @@ protected:
 struct FloatBinaryExprNode : BinaryExprNode
 {
    static FloatBinaryExprNode* alloc(S32 op, ExprNode* left, ExprNode* right);
+   ValueKind preferredKind() const override;
+   bool evaluatesRightFirst() const override;
+   ValueKind operandKind() const override;
+   void generateAfter(CodeStream& stream, ValueKind wanted, U32 betweenPatch) override;
 
 protected:
    using BinaryExprNode::BinaryExprNode;
@@ -284,6 +352,11 @@ protected:
 struct IntBinaryExprNode : BinaryExprNode
 {
    static IntBinaryExprNode* alloc(S32 op, ExprNode* left, ExprNode* right);
+   ValueKind preferredKind() const override;
+   bool evaluatesRightFirst() const override;
+   ValueKind operandKind() const override;
+   void generateAfter(CodeStream& stream, ValueKind wanted, U32 betweenPatch) override;
+   U32 generateBetween(CodeStream& stream) override;
 
 protected:
    using BinaryExprNode::BinaryExprNode;
@@ -295,6 +368,11 @@ struct StreqExprNode : BinaryExprNode
    bool equal;
 
    static StreqExprNode* alloc(ExprNode* left, ExprNode* right, bool equal);
+   ValueKind preferredKind() const override;
+   bool evaluatesRightFirst() const override;
+   ValueKind operandKind() const override;
+   void generateAfter(CodeStream& stream, ValueKind wanted, U32 betweenPatch) override;
+   U32 generateBetween(CodeStream& stream) override;
 
 protected:
    StreqExprNode(ExprNode* left, ExprNode* right, bool equal);
@@ -307,6 +385,11 @@ struct StrcatExprNode : BinaryExprNode
    S32 appendChar;
 
    static StrcatExprNode* alloc(ExprNode* left, ExprNode* right, S32 appendChar);
+   ValueKind preferredKind() const override;
+   bool evaluatesRightFirst() const override;
+   ValueKind operandKind() const override;
+   void generateAfter(CodeStream& stream, ValueKind wanted, U32 betweenPatch) override;
+   U32 generateBetween(CodeStream& stream) override;
 
 protected:
    StrcatExprNode(ExprNode* left, ExprNode* right, S32 appendChar);
@@ -316,6 +399,11 @@ protected:
 struct CommaCatExprNode : BinaryExprNode
 {
    static CommaCatExprNode* alloc(ExprNode* left, ExprNode* right);
+   ValueKind preferredKind() const override;
+   bool evaluatesRightFirst() const override;
+   ValueKind operandKind() const override;
+   void generateAfter(CodeStream& stream, ValueKind wanted, U32 betweenPatch) override;
+   U32 generateBetween(CodeStream& stream) override;
 
 protected:
    using BinaryExprNode::BinaryExprNode;

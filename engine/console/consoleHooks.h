@@ -41,6 +41,25 @@ struct ConsoleHooks
    // Offers a method call to the object's components first (the result is
    // ignored); leaves objects without components alone.
    void (*offerToComponents)(SimObject* object, S32 argc, const char** argv);
+   // The object's name (null when it has none) and its class name.
+   const char* (*objectName)(SimObject* object);
+   const char* (*objectClassName)(SimObject* object);
+   // A field element's value as text ("" when unset) and its assignment; the
+   // index text is empty for a field without one.
+   const char* (*lookupFieldValue)(SimObject* object, StringEntry field, const char* index);
+   void (*assignFieldValue)(SimObject* object, StringEntry field, const char* index, const char* value);
+   // The id of the member with that internal name (0 when none) in *id; false
+   // when the object is no group.
+   bool (*findInternalChild)(SimObject* object, StringEntry internalName, bool searchDescendants, U32* id);
+
+   // Object declarations ("new", "newmsg", "datablock"). createObject makes
+   // the object from argv (class name, object name, constructor arguments) or
+   // prints why not and gives null; addObject registers and places it below
+   // the enclosing declaration's object (id 0 at the outermost level) and
+   // gives its id, or prints why not and gives 0. fileLine starts messages.
+   SimObject* (*createObject)(S32 argc, const char** argv, StringEntry parentName, bool isDatablock,
+                              bool isInternalName, bool isMessage, const char* fileLine);
+   U32 (*addObject)(SimObject* object, bool root, U32 enclosingId, const char* fileLine);
 
    // Event queue: runs a global function call on the main thread for a caller
    // on another thread, waits for it and hands back its result.

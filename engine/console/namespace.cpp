@@ -404,6 +404,13 @@ void Namespace::clearEntries()
 {
    for (NamespaceEntry* entry = mEntries; entry; entry = entry->mNext)
       entry->clear();
+   // A script's class documentation goes with the functions it came with.
+   if (mDocumentationOwned)
+   {
+      delete[] const_cast<char*>(mDocumentation);
+      mDocumentation = nullptr;
+      mDocumentationOwned = false;
+   }
 }
 
 // ---------------------------------------------------------------------------

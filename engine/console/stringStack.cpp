@@ -3,6 +3,7 @@
 #include "console/stringStack.h"
 
 #include "console/scriptBinding.h"
+#include "platform/numberText.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -84,13 +85,13 @@ void StringStack::setText(const char* text)
 void StringStack::setInt(S32 value)
 {
    ensureBuffer(mStart + 32);
-   mLength = U32(formatString(mBuffer + mStart, 32, "%d", value));
+   mLength = U32(stringLength(intToString(value, mBuffer + mStart)));
 }
 
 void StringStack::setFloat(F64 value)
 {
    ensureBuffer(mStart + 32);
-   mLength = U32(formatString(mBuffer + mStart, 32, "%g", value));
+   mLength = formatFloatText(value, mBuffer + mStart);
 }
 
 StringEntry StringStack::internText()

@@ -37,7 +37,17 @@ VariableEntry* makeEntry(StringEntry name)
 
 void dropEntry(VariableEntry* entry)
 {
-   entry->clearValue();
+   // A spare keeps its text buffer, emptied: the locals of the next call reuse
+   // it without allocating.
+   if (entry->isBound() || entry->mText == gSharedEmptyText)
+      entry->clearValue();
+   else
+   {
+      entry->mKind = VariableEntry::TextKind;
+      entry->mInt = 0;
+      entry->mFloat = 0;
+      entry->mText[0] = 0;
+   }
    entry->mNext = gSpareEntries;
    gSpareEntries = entry;
 }
@@ -306,13 +316,16 @@ void VariableTable::reset()
    if (!mHashData)
       return;
    VariableHashData& data = *mHashData;
-   for (U32 i = 0; i < data.bucketCount; ++i)
+   // A call's frame holds a few locals: stop once they are all gone.
+   U32 remaining = data.entryCount;
+   for (U32 i = 0; i < data.bucketCount && remaining; ++i)
    {
       VariableEntry* entry = data.buckets[i];
       while (entry)
       {
          VariableEntry* next = entry->mNext;
          dropEntry(entry);
+         --remaining;
          entry = next;
       }
       data.buckets[i] = nullptr;

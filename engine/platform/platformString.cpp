@@ -134,9 +134,62 @@ bool isDigit(S32 c) { return c >= '0' && c <= '9'; }
 bool isAlphaNumeric(S32 c) { return isAlpha(c) || isDigit(c); }
 bool isSpace(S32 c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+namespace
+{
+// Scripts turn short decimal texts into numbers all the time; these read them
+// without the C library. Anything else (more digits, an exponent) gives false
+// and goes to the C library, whose results these match.
+bool parseShortInteger(const char* s, S64& value)
+{
+   while (isSpace(*s))
+      ++s;
+   const bool negative = *s == '-';
+   if (*s == '-' || *s == '+')
+      ++s;
+   S64 magnitude = 0;
+   U32 digits = 0;
+   for (; *s >= '0' && *s <= '9'; ++s, ++digits)
+   {
+      if (digits == 18)
+         return false;
+      magnitude = magnitude * 10 + (*s - '0');
+   }
+   value = negative ? -magnitude : magnitude;
+   return true;
+}
+
+// Up to 15 significant digits with no exponent: the digits and the power of
+// ten are exact doubles, so their quotient is the correctly rounded value.
+bool parseShortDecimal(const char* p, F64& value)
+{
+   const bool negative = *p == '-';
+   if (*p == '-' || *p == '+')
+      ++p;
+   U64 mantissa = 0;
+   U32 digits = 0;
+   U32 fractionDigits = 0;
+   for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+      mantissa = mantissa * 10 + U64(*p - '0');
+   if (*p == '.')
+   {
+      for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, ++fractionDigits)
+         mantissa = mantissa * 10 + U64(*p - '0');
+   }
+   if (digits > 15 || *p == 'e' || *p == 'E')
+      return false;
+   static const F64 powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+   const F64 magnitude = F64(mantissa) / powersOfTen[fractionDigits];
+   value = negative ? -magnitude : magnitude;
+   return true;
+}
+} // namespace
+
 S32 parseInt(const char* s)
 {
    // The C library's atoi: the long result narrowed to 32 bits.
+   S64 value;
+   if (parseShortInteger(s, value))
+      return S32(value);
    return S32(strtol_l(s, nullptr, 10, cLocale()));
 }
 
@@ -154,6 +207,9 @@ F64 parseDouble(const char* s)
       return 0.0;
    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
       return 0.0;
+   F64 value;
+   if (parseShortDecimal(p, value))
+      return value;
    return strtod_l(p, nullptr, cLocale());
 }
 

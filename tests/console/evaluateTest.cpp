@@ -31,6 +31,13 @@ struct Run
 };
 std::vector<Run> gRuns;
 S32 gReferences = 0;
+ConsoleHooks gRealHooks;
+
+CodeBlock* fakeCode()
+{
+   static int block;
+   return reinterpret_cast<CodeBlock*>(&block);
+}
 std::vector<std::string> gPosted;
 
 // Installs the stand-in interpreter for one test and removes it afterwards.
@@ -51,8 +58,18 @@ public:
          gRuns.push_back(Run{offset, name, std::vector<std::string>(argv, argv + argc)});
          return "ran";
       };
-      Con::hooks.retainCode = [](CodeBlock*) { ++gReferences; };
-      Con::hooks.releaseCode = [](CodeBlock*) { --gReferences; };
+      // Real blocks left by other tests of this binary keep their real counts.
+      gRealHooks = mSaved;
+      Con::hooks.retainCode = [](CodeBlock* code) {
+         if (code != fakeCode())
+            return gRealHooks.retainCode(code);
+         ++gReferences;
+      };
+      Con::hooks.releaseCode = [](CodeBlock* code) {
+         if (code != fakeCode())
+            return gRealHooks.releaseCode(code);
+         --gReferences;
+      };
    }
    ~Interpreter() { Con::hooks = mSaved; }
    Interpreter(const Interpreter&) = delete;
@@ -61,12 +78,6 @@ public:
 private:
    ConsoleHooks mSaved;
 };
-
-CodeBlock* fakeCode()
-{
-   static int block;
-   return reinterpret_cast<CodeBlock*>(&block);
-}
 } // namespace
 
 TEST(ConsoleEvaluate, TextRunsWithItsFileNameAndFrame)
@@ -95,8 +106,11 @@ TEST(ConsoleEvaluate, FormattedTextIsNeverCut)
 
 TEST(ConsoleEvaluate, WithoutACompilerTheTextIsRefused)
 {
+   const ConsoleHooks saved = Con::hooks;
+   Con::hooks.compileAndExecute = nullptr;
    OutputCapture capture;
    EXPECT_STREQ("", Con::evaluateText("echo(1);"));
+   Con::hooks = saved;
    EXPECT_EQ(std::vector<std::string>{"Con::evaluateText - this program has no script compiler."}, capture.texts());
 }
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs each script benchmark of bench/script/ under korval and under Lua 5.4,
+# best of 3, less each interpreter's start-up (the time of an empty script),
+# checks that both printed the same value, and prints both times and the
+# ratio korval/lua.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+build=${KORVAL_BENCH_BUILD:-$root/build-release}
+if ! command -v lua5.4 >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends lua5.4
+fi
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAL_BUILD_TESTS=OFF -DKORVAL_BUILD_BENCH=OFF
+fi
+cmake --build "$build" --target korval -j "${KORVAL_BUILD_JOBS:-4}"
+korval="$build/korval"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$root"/bench/script/*.cs "$root"/bench/script/*.lua "$work"/
+: > "$work/empty.cs"
+: > "$work/empty.lua"
+
+# Best wall time of 3 runs, in seconds; the printed value goes to $work/NAME.value.
+best_of_3() {
+  local best="" value_file=$1; shift
+  for _ in 1 2 3; do
+    local start end elapsed
+    start=$(date +%s.%N)
+    "$@" > "$value_file"
+    end=$(date +%s.%N)
+    elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+    if [ -z "$best" ] || awk -v e="$elapsed" -v b="$best" 'BEGIN { exit !(e < b) }'; then
+      best=$elapsed
+    fi
+  done
+  echo "$best"
+}
+
+cd "$work"
+korval_base=$(best_of_3 /dev/null env KORVAL_HEADLESS=1 "$korval" empty.cs)
+lua_base=$(best_of_3 /dev/null lua5.4 empty.lua)
+
+status=0
+printf "%-12s %12s %12s %8s\n" case "korval (s)" "lua (s)" ratio
+for script in "$root"/bench/script/*.cs; do
+  name=$(basename "$script" .cs)
+  [ -f "$name.lua" ] || continue
+  korval_time=$(best_of_3 "$name.korval" env KORVAL_HEADLESS=1 "$korval" "$name.cs")
+  lua_time=$(best_of_3 "$name.lua.value" lua5.4 "$name.lua")
+  if ! cmp -s "$name.korval" "$name.lua.value"; then
+    echo "$name: the two versions printed different values:" >&2
+    diff "$name.korval" "$name.lua.value" >&2 || true
+    status=1
+  fi
+  awk -v name="$name" -v k="$korval_time" -v kb="$korval_base" -v l="$lua_time" -v lb="$lua_base" 'BEGIN {
+    k -= kb; if (k < 0.0001) k = 0.0001
+    l -= lb; if (l < 0.0001) l = 0.0001
+    printf "%-12s %12.4f %12.4f %8.2f\n", name, k, l, k / l
+  }'
+done
+exit $status

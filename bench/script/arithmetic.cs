@@ -1,0 +1,14 @@
+// A 1,000,000-iteration loop of float and integer arithmetic; every value
+// stays exact as a single-precision float.
+function run()
+{
+   %sum = 0;
+   %bits = 0;
+   for (%i = 0; %i < 1000000; %i++)
+   {
+      %sum = %sum + (%i % 7) * 0.5 - 1.5;
+      %bits = (%bits + (%i & 255)) % 65536;
+   }
+   return %sum @ " " @ %bits;
+}
+echo(run());

@@ -1,0 +1,40 @@
+// The whole-code check every code block passes before it runs: opcodes and
+// their operands, jump targets within their own function body or top-level
+// code, literal offsets and float indexes within their tables, and the value
+// stacks never taken below where a run found them. Code that passes runs
+// without further checks on these points.
+#pragma once
+
+#include "console/instructionSet.h"
+#include "platform/types.h"
+
+#include <vector>
+
+struct CodeCheck
+{
+   // What is checked.
+   const CodeWord* code = nullptr;
+   U32 codeSize = 0;
+   U32 globalStringsSize = 0;
+   U32 functionStringsSize = 0;
+   U32 globalFloatCount = 0;
+   U32 functionFloatCount = 0;
+
+   // What the check found.
+   enum Mark : U8
+   {
+      InstructionStart = 1,
+      NameOperand = 2
+   };
+   std::vector<U8> marks;
+   U32 maxIntDepth = 0;
+   U32 maxFloatDepth = 0;
+   // Why the code was refused.
+   const char* reason = nullptr;
+
+   bool isInstructionStart(U32 index) const { return index < codeSize && (marks[index] & InstructionStart); }
+   bool isNameOperand(U32 index) const { return index < codeSize && (marks[index] & NameOperand); }
+};
+
+// True when the code is sound; otherwise false with the reason.
+bool checkCode(CodeCheck& check);

@@ -1,0 +1,36 @@
+// The registry of script parsers by file extension: a file is compiled by the
+// parser registered for its extension, or by the default parser.
+#pragma once
+
+#include "platform/types.h"
+
+struct ConsoleParser
+{
+   typedef const char* (*CurrentFileFn)();
+   typedef S32 (*CurrentLineFn)();
+   // 0 when the whole text was accepted.
+   typedef S32 (*ParseFn)();
+   typedef void (*RestartFn)();
+   typedef void (*SetSourceFn)(const char* text, const char* fileName);
+
+   ConsoleParser* next;
+   // Without its dot.
+   const char* extension;
+   CurrentFileFn currentFile;
+   CurrentLineFn currentLine;
+   ParseFn parse;
+   RestartFn restart;
+   SetSourceFn setSource;
+};
+
+namespace Con
+{
+// Puts the parser at the head of the registry; with isDefault it also becomes
+// the default parser.
+bool registerParser(const char* extension, ConsoleParser::CurrentFileFn currentFile,
+                    ConsoleParser::CurrentLineFn currentLine, ConsoleParser::ParseFn parse,
+                    ConsoleParser::RestartFn restart, ConsoleParser::SetSourceFn setSource, bool isDefault);
+// The parser for the text after the file name's last '.' (letter case
+// ignored); the default parser without a name, a dot or a match.
+ConsoleParser* parserForFile(const char* fileName);
+} // namespace Con

@@ -1,0 +1,1267 @@
+// The bytecode interpreter: CodeBlock::exec runs code words on three value
+// stacks (integers, floats and the string stack), a current variable, object
+// and field, and the variable frames of the evaluation state. Script calls are
+// nested runs; native routines get their arguments as texts.
+#include "console/codeBlock.h"
+
+#include "console/console.h"
+#include "console/consoleHooks.h"
+#include "console/consoleInternal.h"
+#include "console/debuggerHooks.h"
+#include "console/namespace.h"
+#include "console/stringStack.h"
+#include "core/dataChunker.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+#include "sim/netStringTable.h"
+
+#include <string>
+
+namespace
+{
+// The integer and float stacks. Each run makes room first for the most its
+// code can hold at once (found when the code was checked), so pushes need no
+// check of their own; the room only ever grows.
+struct ValueStacks
+{
+   S64* ints = nullptr;
+   U32 intCount = 0;
+   U32 intCapacity = 0;
+   F64* floats = nullptr;
+   U32 floatCount = 0;
+   U32 floatCapacity = 0;
+
+   template <typename T>
+   static void grow(T*& array, U32& capacity, U32 wanted)
+   {
+      U32 newCapacity = capacity ? capacity : 1024;
+      while (newCapacity < wanted)
+         newCapacity *= 2;
+      array = static_cast<T*>(reallocateMemory(array, size_t(newCapacity) * sizeof(T)));
+      capacity = newCapacity;
+   }
+
+   void reserve(U32 moreInts, U32 moreFloats)
+   {
+      if (intCount + moreInts > intCapacity)
+         grow(ints, intCapacity, intCount + moreInts);
+      if (floatCount + moreFloats > floatCapacity)
+         grow(floats, floatCapacity, floatCount + moreFloats);
+   }
+};
+
+ValueStacks gStacks;
+CodeBlock* gRunningBlock = nullptr;
+// Slots of a run's cache of local variables (a power of two).
+const U32 LocalCacheSize = 8;
+U32 gRunDepth = 0;
+
+// The index texts of the current and the previous field; shared by nested
+// runs, which never run between selecting a field and using it.
+std::string gFieldIndex;
+std::string gPreviousFieldIndex;
+// Component reads and writes are built here; they grow as needed.
+std::string gComponentText;
+
+inline StringEntry nameOperand(CodeWord word)
+{
+   return StringEntry(uintptr_t(word));
+}
+
+// Script integers are mostly 32-bit values, whose division is the quicker one.
+inline S64 remainder(S64 left, S64 right)
+{
+   if (left == S32(left) && right == S32(right))
+      return S32(left) % S32(right);
+   return left % right;
+}
+
+inline const char* orEmpty(const char* text)
+{
+   return text ? text : "";
+}
+
+VariableEntry* lookupVariable(StringEntry name)
+{
+   if (!name)
+      return nullptr;
+   if (name[0] == '$')
+      return gEvalState.mGlobalVars.lookup(name);
+   VariableTable* frame = gEvalState.innermostFrame();
+   return frame ? frame->lookup(name) : nullptr;
+}
+
+VariableEntry* selectVariable(StringEntry name)
+{
+   VariableEntry* variable = lookupVariable(name);
+   if (!variable && Con::gWarnUndefinedVariables)
+      Con::printWarningOfType(ConsoleMessageScript, "Variable referenced before assignment: %s", orEmpty(name));
+   return variable;
+}
+
+VariableEntry* selectVariableCreate(StringEntry name)
+{
+   if (!name)
+      return nullptr;
+   if (name[0] == '$')
+      return gEvalState.mGlobalVars.add(name);
+   VariableTable* frame = gEvalState.innermostFrame();
+   if (!frame)
+   {
+      Con::printWarningOfType(ConsoleMessageScript, "Accessing local variable in global scope... failed: %s", name);
+      return nullptr;
+   }
+   return frame->add(name);
+}
+
+// A variable's value as the current text, without going through a result text.
+void loadVariableText(VariableEntry* variable)
+{
+   if (!variable)
+      gStringStack.setText("");
+   else if (variable->mKind == VariableEntry::IntKind)
+      gStringStack.setInt(variable->mInt);
+   else if (variable->mKind == VariableEntry::FloatKind)
+      gStringStack.setFloat(variable->mFloat);
+   else
+      gStringStack.setText(variable->getText());
+}
+
+// Vector component names ("x", "y", "z") as word numbers; -1 for other fields.
+S32 componentIndex(StringEntry field)
+{
+   static const StringEntry x = StringTable::intern("x", false);
+   static const StringEntry y = StringTable::intern("y", false);
+   static const StringEntry z = StringTable::intern("z", false);
+   return field == x ? 0 : field == y ? 1 : field == z ? 2 : -1;
+}
+
+// Word `index` of text, words separated by single blanks (two blanks make an
+// empty word); false when the text has fewer words.
+bool findWord(const char* text, S32 index, const char*& start, size_t& length)
+{
+   const char* at = text;
+   for (S32 i = 0; i < index; ++i)
+   {
+      at = findChar(at, ' ');
+      if (!at)
+         return false;
+      ++at;
+   }
+   const char* end = findChar(at, ' ');
+   start = at;
+   length = end ? size_t(end - at) : stringLength(at);
+   return true;
+}
+
+// text with word `index` replaced by value; missing words are added as blanks.
+void replaceWord(const char* text, S32 index, const char* value, std::string& out)
+{
+   out.assign(text);
+   size_t position = 0;
+   for (S32 i = 0; i < index; ++i)
+   {
+      const size_t blank = out.find(' ', position);
+      if (blank == std::string::npos)
+      {
+         out.append(size_t(index - i), ' ');
+         out.append(value);
+         return;
+      }
+      position = blank + 1;
+   }
+   const size_t end = out.find(' ', position);
+   out.replace(position, end == std::string::npos ? std::string::npos : end - position, value);
+}
+
+// The object's name, as messages show it.
+const char* objectNameText(SimObject* object)
+{
+   const char* name = Con::hooks.objectName ? Con::hooks.objectName(object) : nullptr;
+   return orEmpty(name);
+}
+
+U32 objectIdOf(SimObject* object)
+{
+   return Con::hooks.objectId ? Con::hooks.objectId(object) : 0;
+}
+
+Namespace* objectNamespace(SimObject* object)
+{
+   return Con::hooks.objectNamespace ? Con::hooks.objectNamespace(object) : nullptr;
+}
+
+SimObject* lookupObject(const char* text)
+{
+   return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
+}
+
+// True when the namespace is on the object's namespace chain: a native method
+// runs only on objects of its class.
+bool objectHasNamespace(SimObject* object, Namespace* nameSpace)
+{
+   for (Namespace* walk = object ? objectNamespace(object) : nullptr; walk; walk = walk->parent())
+   {
+      if (walk == nameSpace)
+         return true;
+   }
+   return false;
+}
+
+// A native entry that belongs to a class's namespace: a method.
+bool isClassMethod(const NamespaceEntry* entry)
+{
+   const StringEntry name = entry->mNamespace ? entry->mNamespace->name() : nullptr;
+   return name && Namespace::find(name, nullptr)->mClassRep;
+}
+
+// "Entering [package]ns::name(a, b)" and "Leaving [package]ns::name() - return r".
+void appendTraceName(std::string& line, StringEntry package, Namespace* nameSpace, StringEntry name)
+{
+   if (package)
+   {
+      line += '[';
+      line += package;
+      line += ']';
+   }
+   if (nameSpace && nameSpace->name())
+   {
+      line += nameSpace->name();
+      line += "::";
+   }
+   line += orEmpty(name);
+}
+
+void traceEntering(StringEntry package, Namespace* nameSpace, StringEntry name, U32 used, const char** argv)
+{
+   std::string line = "Entering ";
+   appendTraceName(line, package, nameSpace, name);
+   line += '(';
+   for (U32 i = 0; i < used; ++i)
+   {
+      if (i)
+         line += ", ";
+      line += orEmpty(argv[i + 1]);
+   }
+   line += ')';
+   Con::printNormal("%s", line.c_str());
+}
+
+void traceLeaving(StringEntry package, Namespace* nameSpace, StringEntry name, const char* result)
+{
+   std::string line = "Leaving ";
+   appendTraceName(line, package, nameSpace, name);
+   line += "() - return ";
+   line += orEmpty(result);
+   Con::printNormal("%s", line.c_str());
+}
+
+// "@class Name text" (or "\class") documents a class; anything else the next
+// function.
+void takeDocumentation(const char* text, const char*& functionDoc, const char*& classDoc, StringEntry& className)
+{
+   const char* marker = findSubstring(text, "@class");
+   if (!marker)
+      marker = findSubstring(text, "\\class");
+   if (!marker)
+   {
+      functionDoc = text;
+      return;
+   }
+   const char* nameStart = marker;
+   for (U32 i = 0; i < 7 && *nameStart; ++i)
+      ++nameStart;
+   const char* nameEnd = nameStart;
+   while (*nameEnd && *nameEnd != ' ' && *nameEnd != '\n' && nameEnd - nameStart < 127)
+      ++nameEnd;
+   className = StringTable::internN(nameStart, size_t(nameEnd - nameStart), false);
+   classDoc = *nameEnd ? nameEnd + 1 : nameEnd;
+}
+
+// The object of the declaration being run: the one "new" and "datablock" fill
+// with their fields. One per run; a nested declaration in a field value would
+// make it a stack.
+struct ObjectCreation
+{
+   SimObject* object = nullptr;
+   U32 failIndex = 0;
+   U32 intDepth = 0;
+};
+} // namespace
+
+struct CodeBlock::CallSiteCache
+{
+   Namespace* nameSpace;
+   NamespaceEntry* entry;
+   U32 generation;
+};
+
+CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
+{
+   if (!mCallSites)
+      mCallSites = new DataChunker(1024);
+   return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
+}
+
+StringEntry CodeBlock::runningBlockName()
+{
+   return gRunningBlock ? gRunningBlock->mName : nullptr;
+}
+
+StringEntry CodeBlock::runningBlockFullPath()
+{
+   return gRunningBlock ? gRunningBlock->mFullPath : nullptr;
+}
+
+StringEntry CodeBlock::runningBlockModPath()
+{
+   return gRunningBlock ? gRunningBlock->mModPath : nullptr;
+}
+
+U32 CodeBlock::runDepth()
+{
+   return gRunDepth;
+}
+
+const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                            bool noCalls, StringEntry packageName, S32 frameSelector)
+{
+   if (gRunDepth >= MaxCallDepth)
+   {
+      // Told at the call that went too deep, which its frame recorded.
+      const VariableTable* caller = gEvalState.innermostFrame();
+      const std::string where = caller && caller->mCode ? caller->mCode->fileLine(caller->mInstruction)
+                                                        : orEmpty(mName ? mName : "<input>");
+      if (argv)
+         Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; %s is not called.",
+                               where.c_str(), MaxCallDepth, orEmpty(functionName));
+      else
+         Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
+                               where.c_str(), MaxCallDepth);
+      // A block nothing else holds (text compiled to run once) goes now.
+      retain();
+      release();
+      return "";
+   }
+   ++gRunDepth;
+   retain();
+
+   CodeWord* const code = mCode;
+   U32 ip;
+   const char* strings;
+   const F64* floats;
+   bool pushedFrame = false;
+   if (argv)
+   {
+      const U32 parameters = U32(code[start + DeclareFunctionOperand::ParameterCount - 1]);
+      const U32 given = argc > 0 ? U32(argc - 1) : 0;
+      const U32 used = given < parameters ? given : parameters;
+      if (gEvalState.mTraceOn)
+         traceEntering(packageName, nameSpace, functionName, used, argv);
+      gEvalState.pushFrame(functionName, nameSpace);
+      pushedFrame = true;
+      VariableTable* frame = gEvalState.innermostFrame();
+      const CodeWord* parameterNames = code + start + DeclareFunctionOperand::FirstParameter - 1;
+      for (U32 i = 0; i < used; ++i)
+      {
+         // A "$" parameter sets the global of that name.
+         const StringEntry parameter = nameOperand(parameterNames[i]);
+         if (parameter)
+            (parameter[0] == '$' ? gEvalState.mGlobalVars : *frame).add(parameter)->setText(argv[i + 1]);
+      }
+      ip = start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
+      strings = mFunctionStrings;
+      floats = mFunctionFloats;
+   }
+   else
+   {
+      ip = start;
+      strings = mGlobalStrings;
+      floats = mGlobalFloats;
+      if (frameSelector < 0)
+      {
+         gEvalState.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+      }
+      else
+      {
+         const S64 target = S64(gEvalState.frameCount()) - frameSelector - 1;
+         if (target >= 0)
+            pushedFrame = gEvalState.pushFrameRef(U32(target));
+      }
+   }
+
+   const bool debuggerHooksOn = Con::debuggerConnected();
+   if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
+      Con::debugger.onFrameEntered();
+
+   CodeBlock* const previousBlock = gRunningBlock;
+   gRunningBlock = this;
+   const StringEntry previousFile = Con::gCurrentFile;
+   const StringEntry previousRoot = Con::gCurrentRoot;
+   if (mName)
+   {
+      Con::gCurrentFile = mName;
+      Con::gCurrentRoot = mRoot;
+   }
+
+   gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
+   S64* I = gStacks.ints;
+   F64* F = gStacks.floats;
+   U32 it = gStacks.intCount;
+   U32 ft = gStacks.floatCount;
+
+   // Anything that may run script (calls, object hooks, the debugger) sees the
+   // stacks as they stand, and may move them.
+#define SAVE_STACKS() (gStacks.intCount = it, gStacks.floatCount = ft)
+#define LOAD_STACKS() (I = gStacks.ints, F = gStacks.floats)
+
+   VariableEntry* variable = nullptr;
+   SimObject* object = nullptr;
+   SimObject* previousObject = nullptr;
+   StringEntry field = nullptr;
+   StringEntry previousField = nullptr;
+   ObjectCreation creation;
+   const char* functionDoc = nullptr;
+   const char* classDoc = nullptr;
+   StringEntry className = nullptr;
+   S32 callArgc = 0;
+   const char* callArgv[StringStack::MaxCallArguments + 1];
+   ValueKind loadKind = ValueKind::None;
+   Opcode callOpcode = OP_Call;
+   StringEntry cachedNames[LocalCacheSize] = {};
+   VariableEntry* cachedEntries[LocalCacheSize];
+
+   static const void* const dispatch[OpcodeCount] = {
+#define KORVAL_OPCODE_LABEL(name) &&op_##name,
+      KORVAL_OPCODES(KORVAL_OPCODE_LABEL)
+#undef KORVAL_OPCODE_LABEL
+   };
+#define NEXT() goto* dispatch[code[ip++]]
+
+   NEXT();
+
+op_DeclareFunction:
+{
+   const StringEntry name = nameOperand(code[ip]);
+   const StringEntry declaredNamespace = nameOperand(code[ip + 1]);
+   const StringEntry package = nameOperand(code[ip + 2]);
+   const bool hasBody = code[ip + 3] != 0;
+   const U32 end = U32(code[ip + 4]);
+   if (!noCalls && name)
+   {
+      // A function lands in the namespaces as they are without packages.
+      Namespace::unlinkPackages();
+      Namespace* target = Namespace::find(declaredNamespace, package);
+      target->addScriptFunction(name, this, hasBody ? ip : 0, functionDoc);
+      if (classDoc && declaredNamespace && declaredNamespace == className)
+      {
+         if (target->mDocumentationOwned)
+            delete[] const_cast<char*>(target->mDocumentation);
+         target->mDocumentation = duplicateString(classDoc);
+         target->mDocumentationOwned = true;
+         classDoc = nullptr;
+         className = nullptr;
+      }
+      Namespace::relinkPackages();
+      functionDoc = nullptr;
+   }
+   ip = end;
+   NEXT();
+}
+
+op_CreateObject:
+{
+   const U32 at = ip - 1;
+   const StringEntry parentName = nameOperand(code[ip]);
+   const bool isDatablock = code[ip + 1] != 0;
+   const bool isInternalName = code[ip + 2] != 0;
+   const bool isMessage = code[ip + 3] != 0;
+   const U32 failIndex = U32(code[ip + 4]);
+   ip += 5;
+   gStringStack.getArgs("", callArgc, callArgv, true);
+   creation.object = nullptr;
+   if (noCalls)
+   {
+      ip = failIndex;
+      NEXT();
+   }
+   if (!Con::hooks.createObject)
+   {
+      Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
+                      callArgc > 1 ? callArgv[1] : "");
+      ip = failIndex;
+      NEXT();
+   }
+   SAVE_STACKS();
+   creation.object = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
+                                             isMessage, fileLine(at));
+   LOAD_STACKS();
+   if (!creation.object)
+   {
+      ip = failIndex;
+      NEXT();
+   }
+   creation.failIndex = failIndex;
+   creation.intDepth = it;
+   NEXT();
+}
+
+op_AddObject:
+{
+   const U32 at = ip - 1;
+   const bool root = code[ip++] != 0;
+   functionDoc = nullptr;
+   classDoc = nullptr;
+   className = nullptr;
+   if (!creation.object)
+      NEXT();
+   U32 id = 0;
+   if (Con::hooks.addObject)
+   {
+      SAVE_STACKS();
+      id = Con::hooks.addObject(creation.object, root, U32(I[it - 1]), fileLine(at));
+      LOAD_STACKS();
+   }
+   if (!id && creation.intDepth == it)
+   {
+      creation.object = nullptr;
+      ip = creation.failIndex;
+      NEXT();
+   }
+   if (root)
+      I[it - 1] = id;
+   else
+      I[it++] = id;
+   NEXT();
+}
+
+op_EndObject:
+   if (code[ip++] == 0)
+      --it;
+   NEXT();
+
+op_JumpIfFloatZero:
+   ip = F[--ft] == 0.0 ? U32(code[ip]) : ip + 1;
+   NEXT();
+
+op_JumpIfIntZero:
+   ip = I[--it] == 0 ? U32(code[ip]) : ip + 1;
+   NEXT();
+
+op_JumpIfFloatNonzero:
+   ip = F[--ft] != 0.0 ? U32(code[ip]) : ip + 1;
+   NEXT();
+
+op_JumpIfIntNonzero:
+   ip = I[--it] != 0 ? U32(code[ip]) : ip + 1;
+   NEXT();
+
+op_JumpIfIntZeroKeep:
+   if (I[it - 1] == 0)
+      ip = U32(code[ip]);
+   else
+   {
+      --it;
+      ++ip;
+   }
+   NEXT();
+
+op_JumpIfIntNonzeroKeep:
+   if (I[it - 1] != 0)
+      ip = U32(code[ip]);
+   else
+   {
+      --it;
+      ++ip;
+   }
+   NEXT();
+
+op_Jump:
+   ip = U32(code[ip]);
+   NEXT();
+
+   // The left operand is on top of the float stack, the right one below it.
+#define KORVAL_COMPARE(name, relation)  \
+   op_##name:                           \
+   {                                    \
+      const F64 left = F[ft - 1];       \
+      const F64 right = F[ft - 2];      \
+      ft -= 2;                          \
+      I[it++] = (relation) ? 1 : 0;     \
+      NEXT();                           \
+   }
+   KORVAL_COMPARE(CompareEqual, left == right)
+   KORVAL_COMPARE(CompareGreater, left > right)
+   KORVAL_COMPARE(CompareGreaterEqual, left >= right)
+   KORVAL_COMPARE(CompareLess, left < right)
+   KORVAL_COMPARE(CompareLessEqual, left <= right)
+   KORVAL_COMPARE(CompareNotEqual, left != right)
+#undef KORVAL_COMPARE
+
+#define KORVAL_INT_BINARY(name, expression) \
+   op_##name:                               \
+   {                                        \
+      const S64 left = I[it - 1];           \
+      const S64 right = I[it - 2];          \
+      it -= 1;                              \
+      I[it - 1] = (expression);             \
+      NEXT();                               \
+   }
+   KORVAL_INT_BINARY(BitXor, left ^ right)
+   // The remainder takes the sign of the left operand; by 0 it is 0 (and by
+   // -1 it is 0, which is also what the most negative left operand needs).
+   KORVAL_INT_BINARY(Modulo, right == 0 || right == -1 ? 0 : remainder(left, right))
+   KORVAL_INT_BINARY(BitAnd, left & right)
+   KORVAL_INT_BINARY(BitOr, left | right)
+   KORVAL_INT_BINARY(ShiftRight, (right & 0xFF) >= 64 ? (left < 0 ? -1 : 0) : left >> (right & 0xFF))
+   KORVAL_INT_BINARY(ShiftLeft, (right & 0xFF) >= 64 ? 0 : S64(U64(left) << (right & 0xFF)))
+   KORVAL_INT_BINARY(LogicalAnd, left && right ? 1 : 0)
+   KORVAL_INT_BINARY(LogicalOr, left || right ? 1 : 0)
+#undef KORVAL_INT_BINARY
+
+op_Not:
+   I[it - 1] = I[it - 1] == 0 ? 1 : 0;
+   NEXT();
+
+op_NotFloat:
+   I[it++] = F[--ft] == 0.0 ? 1 : 0;
+   NEXT();
+
+op_Complement:
+   I[it - 1] = ~I[it - 1];
+   NEXT();
+
+#define KORVAL_FLOAT_BINARY(name, operator_) \
+   op_##name:                                \
+   {                                         \
+      const F64 left = F[ft - 1];            \
+      const F64 right = F[ft - 2];           \
+      ft -= 1;                               \
+      F[ft - 1] = left operator_ right;      \
+      NEXT();                                \
+   }
+   KORVAL_FLOAT_BINARY(Add, +)
+   KORVAL_FLOAT_BINARY(Subtract, -)
+   KORVAL_FLOAT_BINARY(Multiply, *)
+   KORVAL_FLOAT_BINARY(Divide, /)
+#undef KORVAL_FLOAT_BINARY
+
+op_Negate:
+   F[ft - 1] = -F[ft - 1];
+   NEXT();
+
+   // Locals are looked up through a small cache of this run: the entries of
+   // its frame stay where they are until the frame goes.
+#define KORVAL_CACHED_LOCAL(select)                                              \
+   {                                                                            \
+      const StringEntry name = nameOperand(code[ip++]);                         \
+      const U32 slot = U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);        \
+      if (name && name == cachedNames[slot])                                    \
+         variable = cachedEntries[slot];                                        \
+      else                                                                      \
+      {                                                                         \
+         variable = select(name);                                               \
+         if (variable && name[0] == '%')                                        \
+         {                                                                      \
+            cachedNames[slot] = name;                                           \
+            cachedEntries[slot] = variable;                                     \
+         }                                                                      \
+      }                                                                         \
+      goto variableSelected;                                                    \
+   }
+
+op_SelectVariable:
+   KORVAL_CACHED_LOCAL(selectVariable)
+
+op_SelectVariableCreate:
+   KORVAL_CACHED_LOCAL(selectVariableCreate)
+#undef KORVAL_CACHED_LOCAL
+
+op_SelectArrayVariable:
+   variable = selectVariable(gStringStack.internText());
+   goto variableSelected;
+
+op_SelectArrayVariableCreate:
+   variable = selectVariableCreate(gStringStack.internText());
+   goto variableSelected;
+
+variableSelected:
+   object = nullptr;
+   previousObject = nullptr;
+   previousField = nullptr;
+   functionDoc = nullptr;
+   classDoc = nullptr;
+   className = nullptr;
+   NEXT();
+
+op_LoadVariableInt:
+   I[it++] = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt();
+   NEXT();
+
+op_LoadVariableFloat:
+   F[ft++] = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat();
+   NEXT();
+
+op_LoadVariableText:
+   loadVariableText(variable);
+   NEXT();
+
+op_StoreVariableInt:
+   if (variable)
+      variable->setInt(S32(I[it - 1]));
+   NEXT();
+
+op_StoreVariableFloat:
+   if (variable)
+      variable->setFloat(F32(F[ft - 1]));
+   NEXT();
+
+op_StoreVariableText:
+   if (variable)
+      variable->setText(gStringStack.currentText());
+   NEXT();
+
+op_SelectObject:
+{
+   previousObject = object;
+   const char* text = gStringStack.currentText();
+   SAVE_STACKS();
+   object = lookupObject(findChar(text, ' ') ? "" : text);
+   LOAD_STACKS();
+   NEXT();
+}
+
+op_SelectNewObject:
+   object = creation.object;
+   NEXT();
+
+op_SelectInternalChild:
+{
+   const bool searchDescendants = code[ip++] != 0;
+   U32 id = 0;
+   if (object)
+   {
+      const StringEntry internalName = gStringStack.internText();
+      if (!Con::hooks.findInternalChild ||
+          !Con::hooks.findInternalChild(object, internalName, searchDescendants, &id))
+      {
+         const char* objectClass = Con::hooks.objectClassName ? Con::hooks.objectClassName(object) : "";
+         Con::printErrorOfType(ConsoleMessageScript, "%s: Attempt to use -> on non-group %s of class %s.",
+                               fileLine(ip - 2), objectNameText(object), orEmpty(objectClass));
+         id = 0;
+      }
+   }
+   I[it++] = id;
+   NEXT();
+}
+
+op_SelectField:
+   previousField = field;
+   gPreviousFieldIndex.swap(gFieldIndex);
+   field = nameOperand(code[ip++]);
+   gFieldIndex.clear();
+   NEXT();
+
+op_SelectFieldIndex:
+   gFieldIndex.assign(gStringStack.currentText());
+   NEXT();
+
+op_LoadFieldInt:
+   loadKind = ValueKind::Int;
+   goto loadField;
+
+op_LoadFieldFloat:
+   loadKind = ValueKind::Float;
+   goto loadField;
+
+op_LoadFieldText:
+   loadKind = ValueKind::Text;
+loadField:
+{
+   const char* value;
+   SAVE_STACKS();
+   if (object)
+      value = Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str()))
+                                          : "";
+   else
+   {
+      // A vector text in a variable or field: x, y and z are its words.
+      const char* source;
+      if (previousObject && previousField && Con::hooks.lookupFieldValue)
+         source = orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str()));
+      else
+         source = gStringStack.currentText();
+      const S32 word = componentIndex(field);
+      const char* start;
+      size_t length;
+      if (*source && word >= 0 && findWord(source, word, start, length))
+         gComponentText.assign(start, length);
+      else
+         gComponentText.clear();
+      value = gComponentText.c_str();
+   }
+   LOAD_STACKS();
+   if (loadKind == ValueKind::Int)
+      I[it++] = parseInt(value);
+   else if (loadKind == ValueKind::Float)
+      F[ft++] = parseFloat(value);
+   else
+      gStringStack.setText(value);
+   NEXT();
+}
+
+op_StoreFieldInt:
+   gStringStack.setInt(S32(I[it - 1]));
+   goto storeField;
+
+op_StoreFieldFloat:
+   gStringStack.setFloat(F[ft - 1]);
+   goto storeField;
+
+op_StoreFieldText:
+storeField:
+{
+   SAVE_STACKS();
+   if (object)
+   {
+      if (Con::hooks.assignFieldValue)
+         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText());
+   }
+   else
+   {
+      const S32 word = componentIndex(field);
+      const bool fromField = previousObject && previousField;
+      if (word >= 0 && (fromField || variable))
+      {
+         // The new word first: reading a number variable's text reuses the
+         // place of the current text.
+         const std::string value(gStringStack.currentText());
+         const char* old = fromField ? (Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(
+                                                                          previousObject, previousField,
+                                                                          gPreviousFieldIndex.c_str()))
+                                                                    : "")
+                                     : variable->getText();
+         replaceWord(old, word, value.c_str(), gComponentText);
+         if (fromField)
+         {
+            if (Con::hooks.assignFieldValue)
+               Con::hooks.assignFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(),
+                                           gComponentText.c_str());
+         }
+         else
+            variable->setText(gComponentText.c_str());
+         gStringStack.setText(value.c_str());
+      }
+      previousObject = nullptr;
+   }
+   LOAD_STACKS();
+   NEXT();
+}
+
+op_TextToInt:
+   I[it++] = parseInt(gStringStack.currentText());
+   NEXT();
+
+op_TextToFloat:
+   F[ft++] = parseFloat(gStringStack.currentText());
+   NEXT();
+
+op_TextToNone:
+   NEXT();
+
+op_FloatToInt:
+   I[it++] = truncateToInt(F[--ft]);
+   NEXT();
+
+op_FloatToText:
+   gStringStack.setFloat(F[--ft]);
+   NEXT();
+
+op_FloatToNone:
+   --ft;
+   NEXT();
+
+op_IntToFloat:
+   F[ft++] = F64(I[--it]);
+   NEXT();
+
+op_IntToText:
+   gStringStack.setInt(S32(I[--it]));
+   NEXT();
+
+op_IntToNone:
+   --it;
+   NEXT();
+
+op_PushIntImmediate:
+   // Immediates are 32-bit and signed.
+   I[it++] = S32(U32(code[ip++]));
+   NEXT();
+
+op_PushFloatImmediate:
+   F[ft++] = floats[code[ip++]];
+   NEXT();
+
+op_LoadTaggedText:
+{
+   char* literal = const_cast<char*>(strings) + code[ip];
+   // Run through a breakpoint, the instruction stays where it is.
+   if (code[ip - 1] == OP_LoadTaggedText)
+      code[ip - 1] = OP_LoadText;
+   if (U8(literal[0]) != 1)
+   {
+      // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
+      char id[16];
+      const S32 digits = formatString(id, sizeof(id), "%u", addNetString(literal));
+      if (digits <= 5)
+      {
+         literal[0] = 1;
+         copyMemory(literal + 1, id, size_t(digits) + 1);
+      }
+   }
+   gStringStack.setText(literal);
+   ++ip;
+   NEXT();
+}
+
+op_LoadText:
+   gStringStack.setText(strings + code[ip++]);
+   NEXT();
+
+op_DocumentationText:
+   takeDocumentation(strings + code[ip++], functionDoc, classDoc, className);
+   NEXT();
+
+op_LoadIdentifier:
+   gStringStack.setText(orEmpty(nameOperand(code[ip++])));
+   NEXT();
+
+op_AdvanceText:
+   gStringStack.advance();
+   NEXT();
+
+op_AdvanceTextAppendChar:
+   gStringStack.advanceChar(char(code[ip++]));
+   NEXT();
+
+op_AdvanceTextUnderscore:
+   gStringStack.advanceChar('_');
+   NEXT();
+
+op_AdvanceTextTerminate:
+op_PushArgument:
+   gStringStack.advanceChar(0);
+   NEXT();
+
+op_RewindText:
+   gStringStack.rewind();
+   NEXT();
+
+op_TerminateRewindText:
+   gStringStack.rewindTerminate();
+   NEXT();
+
+op_CompareText:
+   I[it++] = gStringStack.compare() ? 1 : 0;
+   NEXT();
+
+op_PushCallFrame:
+   gStringStack.pushFrame();
+   NEXT();
+
+op_Breakpoint:
+{
+   const U32 at = ip - 1;
+   if (VariableTable* frame = gEvalState.innermostFrame())
+   {
+      frame->mCode = this;
+      frame->mInstruction = at;
+   }
+   U32 line;
+   U32 replaced;
+   lineForInstruction(at, line, replaced);
+   if (!line)
+      goto done;
+   if (Con::debugger.onBreakInstruction)
+   {
+      SAVE_STACKS();
+      Con::debugger.onBreakInstruction(this, line);
+      LOAD_STACKS();
+   }
+   goto* dispatch[replaced];
+}
+
+   // ------------------------------------------------------------------------
+   // Calls. Each path closes the argument frame and leaves the result as the
+   // current text (or, for a number routine whose result is converted at
+   // once, on a number stack).
+op_CallUnresolved:
+   callOpcode = OP_CallUnresolved;
+   goto callInstruction;
+
+op_Call:
+   callOpcode = OP_Call;
+callInstruction:
+{
+   const U32 at = ip - 1;
+   const StringEntry callName = nameOperand(code[ip]);
+   const StringEntry callNamespace = nameOperand(code[ip + 1]);
+   const CodeWord kindWord = code[ip + 2];
+   ip += 3;
+   if (VariableTable* frame = gEvalState.innermostFrame())
+   {
+      frame->mCode = this;
+      frame->mInstruction = at;
+   }
+   if (noCalls)
+   {
+      gStringStack.popFrame();
+      gStringStack.setText("");
+      NEXT();
+   }
+
+   const CallKind kind =
+      kindWord > CodeWord(CallKind::Parent) ? CallKind::Plain : CallKind(S32(kindWord));
+   NamespaceEntry* entry = nullptr;
+   SimObject* const savedThis = gEvalState.mThisObject;
+   SimObject* methodObject = nullptr;
+
+   if (kind == CallKind::Plain)
+   {
+      if (callOpcode == OP_CallUnresolved)
+      {
+         // The site keeps what it found until the namespaces change.
+         CallSiteCache* cache;
+         if (kindWord > CodeWord(CallKind::Parent))
+            cache = reinterpret_cast<CallSiteCache*>(uintptr_t(kindWord));
+         else
+         {
+            cache = newCallSiteCache();
+            cache->nameSpace = Namespace::find(callNamespace, nullptr);
+            cache->entry = nullptr;
+            cache->generation = Namespace::generation() - 1;
+            code[at + 3] = CodeWord(uintptr_t(cache));
+         }
+         if (cache->generation != Namespace::generation())
+         {
+            cache->entry = cache->nameSpace->findEntry(callName);
+            cache->generation = Namespace::generation();
+         }
+         entry = cache->entry;
+      }
+      else
+         entry = Namespace::find(callNamespace, nullptr)->findEntry(callName);
+      if (!entry)
+      {
+         Con::printWarning("%s: Unable to find function %s%s%s", fileLine(at), orEmpty(callNamespace),
+                           callNamespace ? "::" : "", orEmpty(callName));
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         NEXT();
+      }
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+   }
+   else if (kind == CallKind::Method)
+   {
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+      SAVE_STACKS();
+      methodObject = callArgc > 1 ? lookupObject(callArgv[1]) : nullptr;
+      LOAD_STACKS();
+      if (!methodObject)
+      {
+         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
+                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         NEXT();
+      }
+      gEvalState.mThisObject = methodObject;
+      if (Con::hooks.offerToComponents)
+      {
+         SAVE_STACKS();
+         Con::hooks.offerToComponents(methodObject, callArgc, callArgv);
+         LOAD_STACKS();
+         // The components' runs may have moved the arguments.
+         gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+      }
+      Namespace* methods = objectNamespace(methodObject);
+      entry = methods ? methods->findEntry(callName) : nullptr;
+   }
+   else
+   {
+      Namespace* parent = nameSpace ? nameSpace->parent() : nullptr;
+      entry = parent ? parent->findEntry(callName) : nullptr;
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+   }
+
+   if (!entry)
+   {
+      Con::printWarning("%s: Unknown command %s.", fileLine(at), orEmpty(callName));
+      if (methodObject)
+      {
+         std::string chain;
+         for (Namespace* walk = objectNamespace(methodObject); walk; walk = walk->parent())
+         {
+            if (!chain.empty())
+               chain += " -> ";
+            chain += orEmpty(walk->name());
+         }
+         Con::printWarning("  Object %s(%u) %s", objectNameText(methodObject), objectIdOf(methodObject),
+                           chain.c_str());
+      }
+      gStringStack.popFrame();
+      gStringStack.setText("");
+      gEvalState.mThisObject = savedThis;
+      NEXT();
+   }
+
+   if (entry->mKind == NamespaceEntry::ScriptFunction)
+   {
+      const char* result = "";
+      if (entry->mFunctionOffset && entry->mCode)
+      {
+         SAVE_STACKS();
+         result = entry->mCode->exec(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
+                                     false, entry->mPackage, -1);
+         LOAD_STACKS();
+      }
+      gStringStack.popFrame();
+      gStringStack.setText(result);
+      gEvalState.mThisObject = savedThis;
+      NEXT();
+   }
+
+   if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
+   {
+      const StringEntry entryNamespace = entry->mNamespace ? entry->mNamespace->name() : nullptr;
+      const std::string where = fileLine(at);
+      Con::printWarningOfType(ConsoleMessageScript, "%s: %s::%s - wrong number of arguments.", where.c_str(),
+                              orEmpty(entryNamespace), orEmpty(callName));
+      Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
+      gStringStack.popFrame();
+      gStringStack.setText("");
+      gEvalState.mThisObject = savedThis;
+      NEXT();
+   }
+
+   // A native method runs only on an object of its class: a plain call gets
+   // it from its first argument, a parent call from the running method.
+   if (kind != CallKind::Method && isClassMethod(entry))
+   {
+      SimObject* target = kind == CallKind::Plain ? (callArgc > 1 ? lookupObject(callArgv[1]) : nullptr)
+                                                  : gEvalState.mThisObject;
+      if (!objectHasNamespace(target, entry->mNamespace))
+      {
+         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
+                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         NEXT();
+      }
+      gEvalState.mThisObject = target;
+   }
+
+   {
+      // Results up to 512 bytes are written where the frame began, below the
+      // arguments, which stay readable while the routine runs.
+      gStringStack.popFrame();
+      const StringStack::Position position = gStringStack.position();
+      SimObject* const thisObject = gEvalState.mThisObject;
+      const U32 next = U32(code[ip]);
+      SAVE_STACKS();
+      switch (entry->mKind)
+      {
+      case NamespaceEntry::StringKind:
+      {
+         const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
+         gStringStack.restore(position);
+         gStringStack.setText(result);
+         break;
+      }
+      case NamespaceEntry::IntKind:
+      case NamespaceEntry::BoolKind:
+      case NamespaceEntry::FloatKind:
+      {
+         // A number result goes straight onto a number stack when the next
+         // instruction would only convert its text.
+         const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
+         F64 number;
+         S64 whole;
+         if (isFloat)
+         {
+            const F32 value = entry->mFloatRoutine(thisObject, callArgc, callArgv);
+            number = value;
+            whole = truncateToInt(value);
+         }
+         else
+         {
+            const S32 value = entry->mKind == NamespaceEntry::IntKind
+                                 ? entry->mIntRoutine(thisObject, callArgc, callArgv)
+                                 : (entry->mBoolRoutine(thisObject, callArgc, callArgv) ? 1 : 0);
+            number = value;
+            whole = value;
+         }
+         gStringStack.restore(position);
+         LOAD_STACKS();
+         if (next == OP_TextToInt)
+         {
+            I[it++] = whole;
+            ++ip;
+         }
+         else if (next == OP_TextToFloat)
+         {
+            F[ft++] = number;
+            ++ip;
+         }
+         else if (next == OP_TextToNone)
+            ++ip;
+         else if (isFloat)
+            gStringStack.setFloat(number);
+         else
+            gStringStack.setInt(S32(whole));
+         break;
+      }
+      case NamespaceEntry::VoidKind:
+         entry->mVoidRoutine(thisObject, callArgc, callArgv);
+         gStringStack.restore(position);
+         if (next != OP_TextToNone)
+            Con::printWarning("%s: Call to %s in %s uses result of void function call.", fileLine(at),
+                              orEmpty(callName), functionName);
+         gStringStack.setText("");
+         break;
+      default:
+         gStringStack.restore(position);
+         gStringStack.setText("");
+         break;
+      }
+      LOAD_STACKS();
+      gEvalState.mThisObject = savedThis;
+      NEXT();
+   }
+}
+
+op_Return:
+op_Invalid:
+done:
+#undef NEXT
+#undef SAVE_STACKS
+#undef LOAD_STACKS
+   gStacks.intCount = it;
+   gStacks.floatCount = ft;
+   if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameLeft)
+      Con::debugger.onFrameLeft();
+   if (pushedFrame)
+      gEvalState.popFrame();
+   const char* result = gStringStack.currentText();
+   if (argv && gEvalState.mTraceOn)
+      traceLeaving(packageName, nameSpace, functionName, result);
+   if (!argv)
+      freeGlobalTables();
+   gRunningBlock = previousBlock;
+   Con::gCurrentFile = previousFile;
+   Con::gCurrentRoot = previousRoot;
+   --gRunDepth;
+   release();
+   return result;
+}

@@ -1,0 +1,9 @@
+// The "%g" text of a number without going through the formatter for the
+// common whole numbers, so scripts pay little to turn numbers into text.
+#pragma once
+
+#include "platform/types.h"
+
+// The same text formatString gives for "%g" (buffer of at least 32 bytes);
+// returns its length.
+U32 formatFloatText(F64 value, char* buffer);

@@ -1,0 +1,241 @@
+// Code blocks: line lookup and the break list, breakpoints through the
+// debugger's slots, the list of loaded blocks, runs without a frame,
+// documentation texts, and native calls through the string stack.
+#include "consoleTestSupport.h"
+
+#include "console/byteWriter.h"
+#include "console/codeBlock.h"
+#include "console/consoleInternal.h"
+#include "console/debuggerHooks.h"
+#include "console/instructionSet.h"
+#include "console/namespace.h"
+#include "console/scriptBinding.h"
+#include "core/memStream.h"
+#include "platform/platformString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A block read from the compiled form of script, named name.
+CodeBlock* loadBlock(const char* name, const char* script)
+{
+   ByteWriter out;
+   EXPECT_TRUE(CodeBlock::compileToBytes(name, script, out));
+   std::vector<U8> bytes(out.data(), out.data() + out.size());
+   MemStream stream(U32(bytes.size()), bytes.data(), true, false);
+   U32 version = 0;
+   stream.read(&version);
+   CodeBlock* block = new CodeBlock;
+   EXPECT_TRUE(block->read(name ? StringTable::intern(name, true) : nullptr, stream));
+   return block;
+}
+
+U32 lineAt(const CodeBlock* block, U32 index, U32* opcode = nullptr)
+{
+   U32 line;
+   U32 found;
+   block->lineForInstruction(index, line, found);
+   if (opcode)
+      *opcode = found;
+   return line;
+}
+
+// The first code index of each line's statement, in table order.
+U32 firstIndexOfLine(const CodeBlock* block, U32 line)
+{
+   for (U32 index = 0; index < block->codeSize(); ++index)
+   {
+      if (lineAt(block, index) == line)
+         return index;
+   }
+   ADD_FAILURE() << "no code on line " << line;
+   return 0;
+}
+
+std::vector<U32> gBreakLines;
+U32 gCodeSizeAtBreak = 0;
+
+class TestDebugger
+{
+public:
+   TestDebugger() : mSaved(Con::debugger)
+   {
+      gBreakLines.clear();
+      Con::debugger = DebuggerHooks{};
+      Con::debugger.onBreakInstruction = [](CodeBlock* code, U32 line) {
+         gBreakLines.push_back(line);
+         gCodeSizeAtBreak = code->codeSize();
+      };
+   }
+   ~TestDebugger() { Con::debugger = mSaved; }
+   TestDebugger(const TestDebugger&) = delete;
+   TestDebugger& operator=(const TestDebugger&) = delete;
+
+private:
+   DebuggerHooks mSaved;
+};
+
+const char* globalText(const char* name)
+{
+   return gEvalState.mGlobalVars.getVariable(StringTable::intern(name));
+}
+} // namespace
+
+SCRIPT_FUNCTION(testLongResult, const char*, 2, 2, "( length ) A text of that many x.")
+{
+   const U32 length = U32(parseInt(argv[1]));
+   char* result = Con::reserveResultText(length + 1);
+   for (U32 i = 0; i < length; ++i)
+      result[i] = 'x';
+   result[length] = 0;
+   return result;
+}
+
+SCRIPT_FUNCTION(testArgumentCount, S32, 1, 0, "( ... ) The number of texts the routine got.")
+{
+   return argc;
+}
+
+TEST(CodeBlock, InstructionLayoutsFollowTheOpcodes)
+{
+#define KORVAL_CHECK_LAYOUT(opcode) EXPECT_STREQ(#opcode, gInstructionLayouts[OP_##opcode].name);
+   KORVAL_OPCODES(KORVAL_CHECK_LAYOUT)
+#undef KORVAL_CHECK_LAYOUT
+}
+
+TEST(CodeBlock, LineLookup)
+{
+   CodeBlock* empty = loadBlock(nullptr, "// no statements\n");
+   U32 opcode = 0;
+   EXPECT_EQ(0u, lineAt(empty, 0, &opcode));
+   EXPECT_EQ(U32(OP_Invalid), opcode);
+   delete empty;
+
+   CodeBlock* block = loadBlock(nullptr, "function f() {}\n"
+                                         "%a = 1;\n"
+                                         "\n"
+                                         "%b = 2;\n"
+                                         "%c = 3;\n");
+   // The declaration has no line of its own: it lies before the first pair.
+   EXPECT_EQ(0u, lineAt(block, 0, &opcode));
+   EXPECT_EQ(U32(OP_Invalid), opcode);
+   const U32 second = firstIndexOfLine(block, 2);
+   const U32 fourth = firstIndexOfLine(block, 4);
+   const U32 fifth = firstIndexOfLine(block, 5);
+   EXPECT_EQ(2u, lineAt(block, second, &opcode));
+   EXPECT_EQ(U32(OP_PushIntImmediate), opcode);
+   EXPECT_EQ(2u, lineAt(block, fourth - 1));
+   EXPECT_EQ(4u, lineAt(block, fourth));
+   EXPECT_EQ(5u, lineAt(block, fifth));
+   // Past the last pair: the last pair's line, so messages there show it.
+   EXPECT_EQ(5u, lineAt(block, block->codeSize() - 1));
+   delete block;
+}
+
+TEST(CodeBlock, BreakListRunsOverGapsAndRepeats)
+{
+   CodeBlock* block = loadBlock("list.cs", "%a = 1;\n"
+                                          "%a = 2;\n"
+                                          "%a = 3;\n"
+                                          "\n"
+                                          "\n"
+                                          "%a = 6; %a = 6;\n"
+                                          "%a = 7;\n");
+   const std::vector<U32> list(block->breakList(), block->breakList() + block->breakListSize());
+   EXPECT_EQ((std::vector<U32>{0, 3, 2, 1, 0xFFFFFFFFu, 2}), list);
+   EXPECT_EQ(3u, block->nextBreakableLine(3));
+   EXPECT_EQ(6u, block->nextBreakableLine(4));
+   EXPECT_EQ(0u, block->nextBreakableLine(8));
+   delete block;
+}
+
+TEST(CodeBlock, BreakpointsStopAndThenRunTheInstruction)
+{
+   TestDebugger debugger;
+   CodeBlock* block = loadBlock("breaks.cs", "function breakTarget(%v)\n"
+                                             "{\n"
+                                             "   $breakSeen = %v;\n"
+                                             "   return %v * 2;\n"
+                                             "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+
+   EXPECT_FALSE(block->placeBreakpoint(2));
+   EXPECT_TRUE(block->placeBreakpoint(3));
+   EXPECT_STREQ("8", Con::evaluateText("return breakTarget(4);"));
+   EXPECT_EQ(std::vector<U32>{3}, gBreakLines);
+   EXPECT_EQ(block->codeSize(), gCodeSizeAtBreak);
+   EXPECT_STREQ("4", globalText("$breakSeen"));
+
+   block->removeBreakpoint(3);
+   EXPECT_STREQ("10", Con::evaluateText("return breakTarget(5);"));
+   EXPECT_EQ(std::vector<U32>{3}, gBreakLines);
+   EXPECT_STREQ("5", globalText("$breakSeen"));
+
+   block->breakOnEveryLine();
+   EXPECT_STREQ("2", Con::evaluateText("return breakTarget(1);"));
+   EXPECT_EQ((std::vector<U32>{3, 3, 4}), gBreakLines);
+   block->removeAllBreakpoints();
+}
+
+TEST(CodeBlock, ANewerBlockOfANameReplacesTheOlderInTheList)
+{
+   CodeBlock* older = loadBlock("same.cs", "function olderFunction() { return \"older\"; }\n");
+   older->exec(0, older->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   CodeBlock* newer = loadBlock("same.cs", "function newerFunction() { return \"newer\"; }\n");
+   newer->exec(0, newer->name(), nullptr, 0, nullptr, false, nullptr, 0);
+
+   EXPECT_EQ(newer, CodeBlock::firstLoaded());
+   EXPECT_EQ(newer, CodeBlock::findByName(StringTable::intern("same.cs", true)));
+   for (CodeBlock* walk = CodeBlock::firstLoaded(); walk; walk = walk->nextLoaded())
+      EXPECT_NE(older, walk);
+   EXPECT_STREQ("older", Con::evaluateText("return olderFunction();"));
+   EXPECT_STREQ("newer", Con::evaluateText("return newerFunction();"));
+}
+
+TEST(CodeBlock, ALocalWithoutAFrameIsNotStored)
+{
+   ASSERT_EQ(0u, gEvalState.frameCount());
+   OutputCapture capture;
+   (new CodeBlock)->compileAndExecute(nullptr, "%q = 5; $afterQ = %q;", false, 0);
+   EXPECT_EQ((std::vector<std::string>{"Accessing local variable in global scope... failed: %q"}), capture.texts());
+   EXPECT_STREQ("", globalText("$afterQ"));
+   EXPECT_EQ(0u, gEvalState.frameCount());
+}
+
+TEST(CodeBlock, DocumentationTextsBecomeUsages)
+{
+   Con::evaluateText("/// Adds its two arguments.\n"
+                     "function docAdd(%a, %b) { return %a + %b; }\n"
+                     "/// @class DocClass What the class is for.\n"
+                     "function DocClass::method() {}\n");
+   NamespaceEntry* entry = Namespace::globalScope()->findEntry(StringTable::intern("docAdd"));
+   ASSERT_NE(nullptr, entry);
+   ASSERT_NE(nullptr, entry->mUsage);
+   EXPECT_NE(std::string::npos, std::string(entry->mUsage).find("Adds its two arguments."));
+   Namespace* documented = Namespace::find(StringTable::intern("DocClass"));
+   ASSERT_NE(nullptr, documented->mDocumentation);
+   EXPECT_STREQ("What the class is for.\n", documented->mDocumentation);
+}
+
+TEST(CodeBlock, NativeCallsThroughTheStringStack)
+{
+   Con::evaluateText("$long = testLongResult(5000); $short = testLongResult(3);");
+   EXPECT_EQ(std::string(5000, 'x'), globalText("$long"));
+   EXPECT_STREQ("xxx", globalText("$short"));
+   // The name and at most 20 arguments reach a routine.
+   EXPECT_STREQ("21", Con::evaluateText("return testArgumentCount(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+                                        "15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25);"));
+   // Nested calls deep enough to grow the string stack keep every text.
+   std::string nested = "\"end\"";
+   for (U32 i = 0; i < 300; ++i)
+      nested = "strcatTest(" + nested + ", \"" + std::string(40, char('a' + i % 26)) + "\")";
+   Con::evaluateText("function strcatTest(%a, %b) { return %b @ %a; }");
+   const std::string joined = Con::evaluateText(("return " + nested + ";").c_str());
+   ASSERT_EQ(300u * 40u + 3u, joined.size());
+   EXPECT_EQ(std::string(40, 'a' + 299 % 26), joined.substr(0, 40));
+   EXPECT_EQ("end", joined.substr(joined.size() - 3));
+}

@@ -1,0 +1,307 @@
+// Compiled script files: their exact bytes, the refusal of damaged ones (and
+// exec running the source instead), and reading any damaged copy safely.
+#include "consoleTestSupport.h"
+
+#include "console/byteWriter.h"
+#include "console/codeBlock.h"
+#include "console/instructionSet.h"
+#include "core/memStream.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<U8> compileBytes(const char* script)
+{
+   ByteWriter out;
+   EXPECT_TRUE(CodeBlock::compileToBytes("t.cs", script, out));
+   return std::vector<U8>(out.data(), out.data() + out.size());
+}
+
+std::string hex(const std::vector<U8>& bytes)
+{
+   std::string text;
+   char digits[4];
+   for (U8 byte : bytes)
+   {
+      std::snprintf(digits, sizeof(digits), "%02X", byte);
+      text += digits;
+   }
+   return text;
+}
+
+// Reads a compiled file's bytes (version word first) into a new block; the
+// block, or null when it was refused.
+CodeBlock* readBytes(std::vector<U8> bytes, StringEntry name = nullptr)
+{
+   if (bytes.empty())
+      bytes.push_back(0);
+   MemStream stream(U32(bytes.size()), bytes.data(), true, false);
+   U32 version = 0;
+   stream.read(&version);
+   CodeBlock* block = new CodeBlock;
+   if (block->read(name, stream))
+      return block;
+   delete block;
+   return nullptr;
+}
+
+// Where the parts of a compiled file lie, to damage them one at a time.
+struct FileImage
+{
+   std::vector<U8> bytes;
+   size_t codeCountAt = 0;
+   std::vector<size_t> wordAt;
+   std::vector<U32> words;
+   size_t fixupsAt = 0;
+
+   explicit FileImage(const std::vector<U8>& fileBytes) : bytes(fileBytes)
+   {
+      size_t at = 4;
+      for (U32 table = 0; table < 2; ++table)
+         at += 4 + read32(at);
+      for (U32 table = 0; table < 2; ++table)
+         at += 4 + 8 * size_t(read32(at));
+      codeCountAt = at;
+      const U32 codeSize = read32(at);
+      const U32 pairs = read32(at + 4);
+      at += 8;
+      for (U32 i = 0; i < codeSize; ++i)
+      {
+         wordAt.push_back(at);
+         if (bytes[at] == 0xFF)
+         {
+            words.push_back(read32(at + 1));
+            at += 5;
+         }
+         else
+            words.push_back(bytes[at++]);
+      }
+      fixupsAt = at + 8 * size_t(pairs);
+   }
+
+   U32 read32(size_t at) const
+   {
+      return U32(bytes[at]) | U32(bytes[at + 1]) << 8 | U32(bytes[at + 2]) << 16 | U32(bytes[at + 3]) << 24;
+   }
+
+   void write32(size_t at, U32 value)
+   {
+      for (U32 i = 0; i < 4; ++i)
+         bytes[at + i] = U8(value >> (8 * i));
+   }
+
+   // A one-byte code word.
+   void setWord(U32 index, U8 value)
+   {
+      ASSERT_NE(0xFF, bytes[wordAt[index]]);
+      bytes[wordAt[index]] = value;
+   }
+
+   // The index of the first instruction with that opcode, at or after from.
+   U32 find(U32 opcode, U32 from = 0) const
+   {
+      for (U32 at = 0; at < words.size();)
+      {
+         if (at >= from && words[at] == opcode)
+            return at;
+         U32 count = gInstructionLayouts[words[at]].operandCount;
+         if (words[at] == OP_DeclareFunction)
+            count += words[at + DeclareFunctionOperand::ParameterCount];
+         at += 1 + count;
+      }
+      ADD_FAILURE() << "no instruction " << opcode;
+      return 0;
+   }
+};
+
+// A function with jumps, literals of both tables, and a call.
+const char* const damageScript = "function f(%a)\n"
+                                 "{\n"
+                                 "   if (%a)\n"
+                                 "      return \"yes\";\n"
+                                 "   return %a * 2.5;\n"
+                                 "}\n"
+                                 "echo(\"source ran \" @ f(1));\n";
+
+void writeFile(const std::string& path, const std::string& content)
+{
+   std::ofstream file(path, std::ios::binary | std::ios::trunc);
+   file << content;
+}
+
+void writeFile(const std::string& path, const std::vector<U8>& content)
+{
+   writeFile(path, std::string(content.begin(), content.end()));
+}
+
+// Moves a file's modification time by seconds from now.
+void setAge(const std::string& path, S32 seconds)
+{
+   struct timespec times[2];
+   clock_gettime(CLOCK_REALTIME, &times[0]);
+   times[0].tv_sec += seconds;
+   times[1] = times[0];
+   ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& part)
+{
+   for (const std::string& line : lines)
+   {
+      if (line.find(part) != std::string::npos)
+         return true;
+   }
+   return false;
+}
+} // namespace
+
+TEST(CompiledFile, BytesAreExact)
+{
+   EXPECT_EQ("29000000" "00000000" "00000000" "00000000" "00000000" "01000000" "00000000" "0B" "00000000",
+             hex(compileBytes("// nothing but a comment\n")));
+   EXPECT_EQ("29000000" "03000000" "257800" "00000000" "00000000" "00000000" "07000000" "01000000"
+             "40052300293F0B" "0100000000000000" "01000000" "00000000" "01000000" "03000000",
+             hex(compileBytes("%x = 5;")));
+   // Words above 254 take the marker and four bytes.
+   const std::string large = hex(compileBytes("%x = 300;"));
+   EXPECT_NE(std::string::npos, large.find("40FF2C010000230029"));
+   EXPECT_EQ(std::string::npos, hex(compileBytes("%x = 254;")).find("40FF"));
+}
+
+TEST(CompiledFile, CompilingTwiceGivesTheSameBytes)
+{
+   const char* script = "package P { function Ns::f(%a, %b) { return %a @ %b @ 'tag' @ 1.25; } };\n"
+                        "for (%i = 0; %i < 3; %i++) { switch$ (%i) { case \"1\": echo(\"one\"); default: "
+                        "echo(%i * 2.5); } }\n"
+                        "$list[1, 2] = \"x\"; %v = \"1 2 3\"; %v.y = Ns::f(1, 2); new Thing(name) { a = 1; };\n";
+   EXPECT_EQ(compileBytes(script), compileBytes(script));
+}
+
+TEST(CompiledFile, DamagedFilesAreRefusedAndExecRunsTheSource)
+{
+   const FileImage good(compileBytes(damageScript));
+   const U32 declare = good.find(OP_DeclareFunction);
+   const U32 jump = good.find(OP_JumpIfFloatZero);
+   const U32 text = good.find(OP_LoadText, declare + 1);
+   const U32 number = good.find(OP_PushFloatImmediate);
+
+   struct Damage
+   {
+      const char* what;
+      void (*apply)(FileImage& image, U32 declare, U32 jump, U32 text, U32 number);
+   };
+   const Damage damages[] = {
+      {"truncated", [](FileImage& image, U32, U32, U32, U32) { image.bytes.resize(image.bytes.size() / 2); }},
+      {"a count larger than the file",
+       [](FileImage& image, U32, U32, U32, U32) { image.write32(image.codeCountAt, 0x7FFFFFF0); }},
+      {"an unknown opcode", [](FileImage& image, U32 declare, U32, U32, U32) { image.setWord(declare, 200); }},
+      {"a breakpoint", [](FileImage& image, U32 declare, U32, U32, U32) { image.setWord(declare, OP_Breakpoint); }},
+      {"a jump into an operand",
+       [](FileImage& image, U32, U32 jump, U32, U32) { image.setWord(jump + 1, U8(jump + 1)); }},
+      {"a jump out of its function",
+       [](FileImage& image, U32 declare, U32 jump, U32, U32) { image.setWord(jump + 1, U8(declare)); }},
+      {"a text offset past its table",
+       [](FileImage& image, U32, U32, U32 text, U32) { image.setWord(text + 1, 250); }},
+      {"a float index past its table",
+       [](FileImage& image, U32, U32, U32, U32 number) { image.setWord(number + 1, 1); }},
+      {"a fix-up on an opcode",
+       [](FileImage& image, U32, U32 jump, U32, U32) { image.write32(image.fixupsAt + 12, jump); }},
+      {"a function end past the code",
+       [](FileImage& image, U32 declare, U32, U32, U32) {
+          image.setWord(declare + DeclareFunctionOperand::End, U8(image.words.size() + 5));
+       }},
+   };
+
+   WorkingFolder folder;
+   writeFile("t.cs", damageScript);
+   setAge("t.cs", -100);
+   for (const Damage& damage : damages)
+   {
+      SCOPED_TRACE(damage.what);
+      FileImage image = good;
+      damage.apply(image, declare, jump, text, number);
+      {
+         OutputCapture capture;
+         EXPECT_EQ(nullptr, readBytes(image.bytes));
+         EXPECT_TRUE(contains(capture.texts(), "is damaged"));
+      }
+      writeFile("t.cs.dso", image.bytes);
+      setAge("t.cs.dso", -10);
+      OutputCapture capture;
+      EXPECT_STREQ("1", Con::evaluateText("return exec(\"t.cs\");"));
+      const std::vector<std::string> lines = capture.texts();
+      EXPECT_TRUE(contains(lines, "t.cs.dso is damaged") || contains(lines, "t.cs is damaged"));
+      EXPECT_TRUE(contains(lines, "source ran yes"));
+   }
+}
+
+TEST(CompiledFile, ASourceThatFailsToCompileRunsNothingBesideAnOlderFile)
+{
+   WorkingFolder folder;
+   writeFile("s.cs", "echo(\"old version ran\");\n");
+   {
+      OutputCapture capture;
+      EXPECT_STREQ("1", Con::evaluateText("return exec(\"s.cs\");"));
+   }
+   ASSERT_TRUE(folder.exists("s.cs.dso"));
+   const std::string older = folder.read("s.cs.dso");
+   setAge("s.cs.dso", -100);
+   writeFile("s.cs", "echo(\"new version ran\");\n%x = = 1;\n");
+
+   OutputCapture capture;
+   EXPECT_STREQ("0", Con::evaluateText("return exec(\"s.cs\");"));
+   EXPECT_STREQ("0", Con::evaluateText("return compile(\"s.cs\");"));
+   const std::vector<std::string> lines = capture.texts();
+   EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "old version ran"));
+   EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "new version ran"));
+   EXPECT_TRUE(contains(lines, "parse error"));
+   EXPECT_EQ(older, folder.read("s.cs.dso"));
+}
+
+TEST(CompiledFile, ASyntaxErrorWritesNoFile)
+{
+   WorkingFolder folder;
+   writeFile("b.cs", "%x = = 1;\n");
+   OutputCapture capture;
+   EXPECT_STREQ("0", Con::evaluateText("return exec(\"b.cs\");"));
+   EXPECT_FALSE(folder.exists("b.cs.dso"));
+}
+
+TEST(CompiledFile, EveryDamagedCopyIsReadOrRefusedSafely)
+{
+   const std::vector<U8> good = compileBytes(damageScript);
+   OutputCapture capture;
+   for (size_t length = 0; length < good.size(); ++length)
+   {
+      std::vector<U8> cut(good.begin(), good.begin() + S64(length));
+      delete readBytes(cut);
+   }
+   std::mt19937 random(20240611);
+   U32 accepted = 0;
+   for (U32 round = 0; round < 3000; ++round)
+   {
+      std::vector<U8> changed = good;
+      const U32 changes = 1 + random() % 3;
+      for (U32 i = 0; i < changes; ++i)
+         changed[4 + random() % (changed.size() - 4)] = U8(random());
+      if (CodeBlock* block = readBytes(changed))
+      {
+         ++accepted;
+         delete block;
+      }
+   }
+   // Changes to texts and line numbers are harmless and pass.
+   EXPECT_GT(accepted, 0u);
+   EXPECT_LT(accepted, 3000u);
+}
