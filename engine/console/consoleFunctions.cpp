@@ -1,5 +1,5 @@
 // The engine's built-in global script functions: text, output, running
-// scripts and calling by name, tracing, and packages.
+// scripts and calling by name, tracing, packages, and quitting.
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
@@ -7,6 +7,7 @@
 #include "console/scriptBinding.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
+#include "platform/platform.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -259,3 +260,9 @@ SCRIPT_FUNCTION(deactivatePackage, void, 2, 2,
 }
 
 SCRIPT_GROUP_END(Packages);
+
+SCRIPT_FUNCTION(quit, void, 1, 1, "() Ends the program: the next frame posts the exit request, and the run stops "
+                                  "after that frame's events.")
+{
+   Platform::requestQuit(0);
+}
