@@ -1,6 +1,7 @@
 // The journal: events recorded as they are dispatched with the values their
 // handlers journal right behind them, playback one record per frame, the
 // checks on records read back, and the end of playback.
+#include "math/randomSeedJournal.h"
 #include "platform/platformEvent.h"
 #include "support/consoleCapture.h"
 #include "support/recordingGame.h"
@@ -179,4 +180,20 @@ TEST(Journal, TheBreakFlagStopsBeforeTheLastRecordAndEndsTheRunAfterIt)
    EXPECT_EQ(std::vector<size_t>{2}, game.breaks);
    game.journalProcess();
    EXPECT_FALSE(game.isRunning());
+}
+
+TEST(Journal, TheRandomSeedIsRecordedAndPlayedBack)
+{
+   ScratchFolder folder;
+   const std::string path = folder / "seed.jrn";
+   {
+      RecordingGame game;
+      game.saveJournal(path.c_str());
+      EXPECT_EQ(42, journalRandomSeed(42));
+   }
+   RecordingGame replay;
+   replay.playJournal(path.c_str(), false);
+   EXPECT_EQ(42, journalRandomSeed(7));
+   // Nothing more in the journal: the seed given is used.
+   EXPECT_EQ(7, journalRandomSeed(7));
 }
