@@ -1,9 +1,8 @@
 // The program's heartbeat: one empty headless frame, a fixed-tick pass over
 // 1,000 objects, and 1,000 input events posted and dispatched in one frame
 // with the journal off and on.
-#include "console/console.h"
+#include "benchConsole.h"
 #include "core/iTickable.h"
-#include "core/stringTable.h"
 #include "game/demoGame.h"
 #include "platform/platformEvent.h"
 
@@ -17,19 +16,11 @@
 
 namespace
 {
-void ensureConsole()
-{
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   if (!Con::isAvailable())
-      Con::startUp();
-}
-
 // The engine's frame as korval runs it headless with nothing scheduled and
 // a frame interval of 0; the profiler is off.
 void EmptyHeadlessFrame(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    DemoGame game;
    for (auto _ : state)
       game.mainLoop();
@@ -61,7 +52,7 @@ BENCHMARK(StepAllThousandTickables);
 // whether the journal records them.
 void ThousandInputEventsPerFrame(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    const bool journal = state.range(0) != 0;
    DemoGame game;
    std::string journalPath;
