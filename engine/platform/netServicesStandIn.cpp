@@ -1,8 +1,6 @@
-// Networking as the program has it so far: no net string table, no telnet
-// console or debugger, and no TCP objects, so no socket belongs to anyone.
+// Networking as the program has it so far: no net string table to make, no
+// telnet console or debugger, and no TCP objects for socket events.
 #include "platform/netServices.h"
-
-#include "console/console.h"
 
 void createNetStringTable()
 {
@@ -42,7 +40,6 @@ void handleSocketAccept(const PlatformEvent&)
 
 void handleSocketReceive(const PlatformEvent&)
 {
-   Con::printNormal("Got bad connected receive event.");
 }
 
 void handleSocketState(const PlatformEvent&)
