@@ -2,8 +2,8 @@
 // frames while running, tear-down), the platform event queue every stimulus
 // from outside passes through, its dispatch by event type, and the journal
 // that records a run's events and outside values and plays them back.
-// DemoGame is the concrete class; other Parts reach the running one through
-// Game.
+// DemoGame is the concrete class; the rest of the engine reaches the running
+// one through Game.
 #pragma once
 
 #include "platform/eventQueue.h"
