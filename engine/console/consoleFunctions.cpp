@@ -1,5 +1,5 @@
 // The engine's built-in global script functions: text, output, running
-// scripts and calling by name, tracing, and packages.
+// scripts and calling by name, tracing, packages, and quitting.
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
@@ -8,6 +8,7 @@
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
+#include "platform/platform.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -279,3 +280,9 @@ SCRIPT_FUNCTION(deactivatePackage, void, 2, 2,
 }
 
 SCRIPT_GROUP_END(Packages);
+
+SCRIPT_FUNCTION(quit, void, 1, 1, "() Ends the program: the next frame posts the exit request, and the run stops "
+                                  "after that frame's events.")
+{
+   Platform::requestQuit(0);
+}

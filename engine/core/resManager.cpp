@@ -28,7 +28,7 @@ const size_t maxPathLength = 1023;
 const U32 matchBufferSize = 16384;
 const U32 matchBufferLimit = 16380;
 
-// The preference stays bound between runs of the manager.
+// Storage of the bound preference while the manager runs.
 StringEntry gExcludedDirectories = nullptr;
 
 struct ResourceType
@@ -486,11 +486,8 @@ void startUp()
    if (gManager)
       return;
    gManager = new ManagerState;
-   if (!gExcludedDirectories)
-   {
-      gExcludedDirectories = StringTable::intern(excludedDirectoriesDefault, true);
-      Con::bindVariable("Pref::ResourceManager::excludedDirectories", TypeString, &gExcludedDirectories);
-   }
+   gExcludedDirectories = StringTable::intern(excludedDirectoriesDefault, true);
+   Con::bindVariable("Pref::ResourceManager::excludedDirectories", TypeString, &gExcludedDirectories);
 }
 
 void closeDown()
@@ -507,6 +504,8 @@ void closeDown()
    clearMissing();
    delete gManager;
    gManager = nullptr;
+   // The interned text may not outlive the string table.
+   gExcludedDirectories = nullptr;
 }
 
 bool exists()

@@ -424,13 +424,13 @@ TEST_F(ResManagerTest, ExcludedFoldersAreSkippedAsThePreferenceSays)
    EXPECT_EQ(nullptr, ResManager::lookupResource("CVS/Root.txt"));
    EXPECT_NE(nullptr, ResManager::lookupResource("build/out.txt"));
 
+   // The preference is read at every scan.
+   mGame.writeFile("more/CVS/Entries.txt", "cvs");
+   mGame.writeFile("more/build/log.txt", "build");
    Con::writeVariable("Pref::ResourceManager::excludedDirectories", "build");
-   ResManager::closeDown();
-   ResManager::startUp();
-   ResManager::addSearchPath(mGame.path().c_str(), false);
-   EXPECT_NE(nullptr, ResManager::lookupResource("CVS/Root.txt"));
-   EXPECT_EQ(nullptr, ResManager::lookupResource("build/out.txt"));
-   Con::writeVariable("Pref::ResourceManager::excludedDirectories", ".svn;CVS");
+   ResManager::addSearchPath(full("more").c_str(), false);
+   EXPECT_NE(nullptr, ResManager::lookupResource("more/CVS/Entries.txt"));
+   EXPECT_EQ(nullptr, ResManager::lookupResource("more/build/log.txt"));
 }
 
 TEST_F(ResManagerTest, SearchesWalkTheIndexAndRemovalForgetsWhatMatches)

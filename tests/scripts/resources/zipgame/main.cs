@@ -11,3 +11,4 @@ echo("evil: \"" @ findFirstFile("*evil*") @ "\"");
 
 setModPaths("nosuch");
 echo("mods: \"" @ getModPaths() @ "\"");
+quit();
