@@ -26,3 +26,4 @@ echo("speed: " @ %o.getFieldValue(speed) @ " " @ %o.speed);
 echo("in the group: " @ %g.isMember(%o) @ " " @ (%o.getGroup() == %g.getId()) @ " parentGroup: " @ %o.parentGroup);
 %o.parentGroup = "noSuchGroup";
 echo("still in the group: " @ %g.isMember(%o));
+quit();

@@ -41,3 +41,4 @@ echo("[" @ SimObject::getId(nobody) @ "]");
 echo(%o.getClassNamespace() SPC "[" @ %o.getSuperClassNamespace() @ "]");
 PlainObject.setName(Renamed);
 echo(isObject(PlainObject) SPC Renamed.getName());
+quit();

@@ -76,3 +76,4 @@ ClientGroup.add(RootGroup);
 echo(ClientGroup.getGroup() SPC ActionMapGroup.getGroup());
 ActionMapGroup.delete();
 echo(isObject(ActionMapGroup) SPC isObject(ClientGroup));
+quit();

@@ -14,3 +14,4 @@ echo("gone: " @ isObject(%o));
 
 echo(enumerateConsoleClasses("SimSet"));
 echo("[" @ enumerateConsoleClasses("NoSuchClass") @ "]");
+quit();

@@ -1,0 +1,15 @@
+// The resource types of bitmaps, fonts and shapes, until their readers come:
+// nothing is registered, so such files open only as streams.
+#include "platform/resourceServices.h"
+
+void registerBitmapResourceTypes()
+{
+}
+
+void registerFontResourceType()
+{
+}
+
+void registerShapeResourceType()
+{
+}
