@@ -168,32 +168,53 @@ void SimObject::copyStateTo(SimObject* other)
 // ---------------------------------------------------------------------------
 // Namespaces
 
+namespace
+{
+// The namespace of an interned name (no package); names are interned already,
+// so linking never goes back to the string table.
+Namespace* namespaceOf(StringEntry name)
+{
+   return Namespace::find(name, nullptr);
+}
+
+bool unchain(Namespace* parent, StringEntry child)
+{
+   return namespaceOf(child)->unlinkClass(parent);
+}
+} // namespace
+
 void SimObject::attachNamespaces()
 {
    if (mNamespace)
       detachNamespaces();
    AbstractClassRep* record = classRecord();
-   if (!record)
+   if (!record || !record->classNamespace())
       return;
-   StringEntry parent = StringTable::intern(record->className(), false);
+   Namespace* parent = record->classNamespace();
 
    if ((mLinkMask & LinkSuperClassField) && !isEmpty(mSuperClassField))
    {
-      if (Con::chainNamespacesByName(parent, mSuperClassField))
-         parent = mSuperClassField;
+      Namespace* superClass = namespaceOf(mSuperClassField);
+      if (Con::chainNamespaces(parent, superClass))
+         parent = superClass;
       else
          mSuperClassField = nullptr;
    }
    if ((mLinkMask & LinkClassField) && !isEmpty(mClassField))
    {
-      if (Con::chainNamespacesByName(parent, mClassField))
-         parent = mClassField;
+      Namespace* classSpace = namespaceOf(mClassField);
+      if (Con::chainNamespaces(parent, classSpace))
+         parent = classSpace;
       else
          mClassField = nullptr;
    }
-   if (!isEmpty(mName) && Con::chainNamespacesByName(parent, mName))
-      parent = mName;
-   mNamespace = Con::findNamespace(parent);
+   if (!isEmpty(mName))
+   {
+      Namespace* named = namespaceOf(mName);
+      if (Con::chainNamespaces(parent, named))
+         parent = named;
+   }
+   mNamespace = parent;
 }
 
 void SimObject::detachNamespaces()
@@ -201,8 +222,11 @@ void SimObject::detachNamespaces()
    if (!mNamespace)
       return;
    AbstractClassRep* record = classRecord();
-   const char* className = record ? record->className() : "";
+   Namespace* classSpace = record ? record->classNamespace() : nullptr;
    const bool linksSuperClass = (mLinkMask & LinkSuperClassField) && !isEmpty(mSuperClassField);
+   mNamespace = nullptr;
+   if (!classSpace)
+      return;
 
    StringEntry child = mName;
    if (isEmpty(child))
@@ -211,20 +235,18 @@ void SimObject::detachNamespaces()
       if (isEmpty(child))
       {
          if (linksSuperClass)
-            Con::unchainNamespacesByName(className, mSuperClassField);
-         mNamespace = nullptr;
+            unchain(classSpace, mSuperClassField);
          return;
       }
    }
    else if ((mLinkMask & LinkClassField) && !isEmpty(mClassField))
    {
-      if (Con::unchainNamespacesByName(mClassField, child))
+      if (unchain(namespaceOf(mClassField), child))
          child = mClassField;
    }
-   if (linksSuperClass && Con::unchainNamespacesByName(mSuperClassField, child))
+   if (linksSuperClass && unchain(namespaceOf(mSuperClassField), child))
       child = mSuperClassField;
-   Con::unchainNamespacesByName(className, child);
-   mNamespace = nullptr;
+   unchain(classSpace, child);
 }
 
 const char* SimObject::tabComplete(const char* previousText, U32 baseLength, bool forward)
