@@ -75,11 +75,10 @@ public:
 
    std::vector<LookupAnswer> takeAnswers()
    {
+      // Cleared before the answers are taken, so a later answer signals anew.
       U64 signals;
-      if (mWake >= 0)
-         while (read(mWake, &signals, sizeof(signals)) > 0)
-         {
-         }
+      const ssize_t cleared = mWake >= 0 ? read(mWake, &signals, sizeof(signals)) : 0;
+      (void)cleared;
       MutexGuard guard(mLock);
       std::vector<LookupAnswer> answers;
       answers.swap(mAnswers);
@@ -112,11 +111,10 @@ private:
             MutexGuard guard(mLock);
             mAnswers.push_back(answer);
          }
+         // Fails only when the counter is full, which wakes the main thread anyway.
          const U64 one = 1;
-         if (mWake >= 0 && write(mWake, &one, sizeof(one)) < 0)
-         {
-            // The counter is saturated, so the main thread will wake anyway.
-         }
+         const ssize_t signalled = mWake >= 0 ? write(mWake, &one, sizeof(one)) : 0;
+         (void)signalled;
       }
    }
 

@@ -289,7 +289,8 @@ void serveClosing(int fd, short revents)
 void serveOpen(int fd, short revents)
 {
    StreamSocket* entry = findEntry(fd);
-   if ((revents & POLLOUT) && entry->hasOutput())
+   // A broken connection fails the flush too, which drops the output.
+   if ((revents & (POLLOUT | POLLHUP | POLLERR)) && entry->hasOutput())
       flushOutput(*entry);
    if (entry->watch == Watch::Open && (revents & (POLLIN | POLLHUP | POLLERR)) && receiveWaiting(fd, revents))
    {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,12 +112,7 @@ TEST(NetWait, NetworkActivityEndsALongFrameWait)
    } cases[] = {
       {"datagram", [](U16 datagramPort, U16) { UdpPeer().sendTo(datagramPort, "wake"); }},
       {"incoming connection", [](U16, U16 listeningPort) {
-          const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-          sockaddr_in to = {};
-          to.sin_family = AF_INET;
-          to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-          to.sin_port = htons(listeningPort);
-          connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+          const int client = rawConnect(listeningPort);
           Platform::sleepMs(500);
           close(client);
        }},

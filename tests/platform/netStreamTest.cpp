@@ -35,25 +35,6 @@ bool testResolver(const char* host, U32& address)
    return true;
 }
 
-U16 localPort(int socket)
-{
-   sockaddr_in bound = {};
-   socklen_t size = sizeof(bound);
-   getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size);
-   return ntohs(bound.sin_port);
-}
-
-int rawConnect(U16 port)
-{
-   const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-   sockaddr_in to = {};
-   to.sin_family = AF_INET;
-   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-   to.sin_port = htons(port);
-   connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
-   return client;
-}
-
 class NetStream : public ::testing::Test, public NetSession
 {
 protected:
@@ -95,6 +76,7 @@ protected:
 
 TEST_F(NetStream, AConnectionByAddressIsAcceptedAndCarriesBytesBothWays)
 {
+   ASSERT_TRUE(Net::openPort(freePort(SOCK_DGRAM)));
    connectPair();
    EXPECT_EQ((std::vector<std::pair<U32, U32>>{{SocketConnected, U32(client)}}), states());
    EXPECT_EQ(U32(listener), accept.listeningSocket);

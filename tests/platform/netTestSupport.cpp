@@ -25,14 +25,6 @@ sockaddr_in loopback(U16 port)
    address.sin_port = htons(port);
    return address;
 }
-
-U16 boundPort(int socket)
-{
-   sockaddr_in bound = {};
-   socklen_t size = sizeof(bound);
-   getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size);
-   return ntohs(bound.sin_port);
-}
 } // namespace
 
 U16 freePort(int type)
@@ -40,9 +32,25 @@ U16 freePort(int type)
    const int socket = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
    const sockaddr_in any = loopback(0);
    bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof(any));
-   const U16 port = boundPort(socket);
+   const U16 port = localPort(socket);
    close(socket);
    return port;
+}
+
+U16 localPort(int socket)
+{
+   sockaddr_in bound = {};
+   socklen_t size = sizeof(bound);
+   getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size);
+   return ntohs(bound.sin_port);
+}
+
+int rawConnect(U16 port)
+{
+   const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+   const sockaddr_in to = loopback(port);
+   connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+   return client;
 }
 
 TransportAddress loopbackAddress(U16 port)
@@ -80,7 +88,7 @@ UdpPeer::UdpPeer() : mSocket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
 {
    const sockaddr_in any = loopback(0);
    bind(mSocket, reinterpret_cast<const sockaddr*>(&any), sizeof(any));
-   mPort = boundPort(mSocket);
+   mPort = localPort(mSocket);
 }
 
 UdpPeer::~UdpPeer()

@@ -15,6 +15,11 @@ U16 freePort(int type);
 
 TransportAddress loopbackAddress(U16 port);
 
+// The port a socket of the test is bound to.
+U16 localPort(int socket);
+// A plain TCP socket connecting to 127.0.0.1 at the port.
+int rawConnect(U16 port);
+
 // Every socket of the process is close-on-exec.
 bool everySocketClosesOnExec();
 
