@@ -7,6 +7,7 @@
 #include "console/scriptBinding.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
@@ -17,15 +18,37 @@ namespace
 {
 const U32 pathBufferSize = 1024;
 
+// Scripts are found through the resource manager, which also knows the
+// entries of zip archives; a file it hasn't indexed is looked for on disk.
+bool scriptFileExists(const std::string& path)
+{
+   return ResManager::hasResource(path.c_str()) || Platform::isRegularFile(path.c_str());
+}
+
+U64 modificationTime(const std::string& path)
+{
+   U64 time = 0;
+   if (ResourceObject* object = ResManager::lookupResource(path.c_str()))
+      object->queryFileTimes(nullptr, &time);
+   else
+      Platform::getFileTimes(path.c_str(), nullptr, &time);
+   return time;
+}
+
 // The whole content of a file; false when it can't be opened.
 bool readWholeFile(const char* path, std::string& text)
 {
+   Stream* stream = ResManager::openReadStream(path);
    FileStream file;
-   if (!file.openFile(path, File::Read))
+   if (!stream && file.openFile(path, File::Read))
+      stream = &file;
+   if (!stream)
       return false;
-   text.resize(file.totalSize());
-   const bool complete = text.empty() || file.readRaw(U32(text.size()), &text[0]);
-   file.closeFile();
+   text.resize(stream->totalSize());
+   const bool complete =
+      text.empty() || (stream->readRaw(U32(text.size()), &text[0]) && stream->getLastReadCount() == text.size());
+   if (stream != &file)
+      ResManager::disposeStream(stream);
    return complete;
 }
 
@@ -169,7 +192,7 @@ SCRIPT_FUNCTION(exec, bool, 2, 4,
    // Beside the game's own files, or else among the per-user files.
    std::string scriptFile = names.script;
    std::string compiledFile = names.compiled;
-   if (!Platform::isRegularFile(scriptFile.c_str()) && !Platform::isRegularFile(compiledFile.c_str()))
+   if (!scriptFileExists(scriptFile) && !scriptFileExists(compiledFile))
    {
       const StringEntry userPath = getPrefsPath(Platform::trimBaseDirectory(names.script.c_str()));
       if (!userPath || !*userPath)
@@ -186,16 +209,13 @@ SCRIPT_FUNCTION(exec, bool, 2, 4,
       !(userFolder && *userFolder &&
         compareStringNoCaseN(scriptFile.c_str(), userFolder, stringLength(userFolder)) == 0);
 
-   const bool scriptExists = Platform::isRegularFile(scriptFile.c_str());
+   const bool scriptExists = scriptFileExists(scriptFile);
    FileStream compiled;
    bool compiledInUse = false;
    if (compilingAllowed && Platform::isRegularFile(compiledFile.c_str()))
    {
-      U64 scriptTime = 0;
-      U64 compiledTime = 0;
-      Platform::getFileTimes(scriptFile.c_str(), nullptr, &scriptTime);
-      Platform::getFileTimes(compiledFile.c_str(), nullptr, &compiledTime);
-      if (!scriptExists || Platform::compareTimestamps(compiledTime, scriptTime) >= 0)
+      if (!scriptExists ||
+          Platform::compareTimestamps(modificationTime(compiledFile), modificationTime(scriptFile)) >= 0)
          compiledInUse = openCompiledFile(compiledFile, compiled, true);
    }
    // A damaged compiled file is refused with its error; the source is compiled instead.
