@@ -59,27 +59,26 @@ bool isOwnDatagram(const sockaddr_in& from)
    return false;
 }
 
-S32 setIntOption(int socket, int level, int name, int value)
-{
-   return setsockopt(socket, level, name, &value, sizeof(value)) == 0 ? Net::NoError
-                                                                       : NetInternal::errorCode(errno);
-}
-
 S32 prepareDatagramSocket(int socket, S32 port)
 {
    S32 error = NetInternal::bindSocket(socket, port);
    if (error == Net::NoError)
-      error = setIntOption(socket, SOL_SOCKET, SO_RCVBUF, datagramBufferSize);
+      error = NetInternal::setSocketOption(socket, SO_RCVBUF, datagramBufferSize);
    if (error == Net::NoError)
-      error = setIntOption(socket, SOL_SOCKET, SO_SNDBUF, datagramBufferSize);
+      error = NetInternal::setSocketOption(socket, SO_SNDBUF, datagramBufferSize);
    if (error == Net::NoError)
-      error = setIntOption(socket, SOL_SOCKET, SO_BROADCAST, 1);
+      error = NetInternal::setSocketOption(socket, SO_BROADCAST, 1);
    return error;
 }
 } // namespace
 
 namespace NetInternal
 {
+S32 setSocketOption(int socket, int name, int value)
+{
+   return setsockopt(socket, SOL_SOCKET, name, &value, sizeof(value)) == 0 ? Net::NoError : errorCode(errno);
+}
+
 S32 errorCode(int error)
 {
    switch (error)
@@ -146,7 +145,7 @@ S32 bindSocket(int socket, S32 port)
    // TIME_WAIT; datagram ports stay exclusive.
    if (type == SOCK_STREAM)
    {
-      const S32 error = setIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
+      const S32 error = setSocketOption(socket, SO_REUSEADDR, 1);
       if (error != Net::NoError)
          return error;
    }

@@ -11,6 +11,8 @@ namespace NetInternal
 {
 // The layer's code for an errno value.
 S32 errorCode(int error);
+// A socket-level option; the layer's code.
+S32 setSocketOption(int socket, int name, int value);
 
 TransportAddress addressOf(const sockaddr_in& from);
 sockaddr_in socketAddressOf(const TransportAddress& address);

@@ -71,14 +71,21 @@ void addEntry(int fd, Watch watch)
    gSockets.push_back(StreamSocket{fd, watch, false, 0, {}, 0});
 }
 
-void updateWait(const StreamSocket& entry)
+// What the layer waits for on the socket: input on one it watches, room for
+// output on one connecting or with output queued.
+U32 interestIn(const StreamSocket& entry)
 {
    U32 waitFor = 0;
    if (!entry.closing && entry.watch != Watch::None)
       waitFor |= Platform::WaitReadable;
    if (entry.watch == Watch::Connecting || entry.hasOutput())
       waitFor |= Platform::WaitWritable;
-   if (waitFor)
+   return waitFor;
+}
+
+void updateWait(const StreamSocket& entry)
+{
+   if (const U32 waitFor = interestIn(entry))
       Platform::addWaitDescriptor(entry.fd, waitFor);
    else
       Platform::removeWaitDescriptor(entry.fd);
@@ -110,11 +117,6 @@ void postState(SocketState state, int fd)
    EventRecord record(SocketStateEventType, PlatformEventLayout::SocketStateEventSize);
    SocketStateEvent{state, U32(fd)}.toRecord(record);
    post(record);
-}
-
-S32 setIntOption(int fd, int name, int value)
-{
-   return setsockopt(fd, SOL_SOCKET, name, &value, sizeof(value)) == 0 ? NoError : NetInternal::errorCode(errno);
 }
 
 // Sends what the system takes now; false after a failure, with the error.
@@ -396,13 +398,13 @@ S32 setBufferSizes(Socket socket, S32 size)
 {
    if (!ownedSocket(socket))
       return InvalidSocket;
-   const S32 error = setIntOption(socket, SO_RCVBUF, size);
-   return error != NoError ? error : setIntOption(socket, SO_SNDBUF, size);
+   const S32 error = NetInternal::setSocketOption(socket, SO_RCVBUF, size);
+   return error != NoError ? error : NetInternal::setSocketOption(socket, SO_SNDBUF, size);
 }
 
 S32 setBroadcast(Socket socket, bool broadcast)
 {
-   return ownedSocket(socket) ? setIntOption(socket, SO_BROADCAST, broadcast ? 1 : 0) : InvalidSocket;
+   return ownedSocket(socket) ? NetInternal::setSocketOption(socket, SO_BROADCAST, broadcast ? 1 : 0) : InvalidSocket;
 }
 
 Socket acceptConnection(Socket listening, TransportAddress& peer)
@@ -530,13 +532,12 @@ void processStreamSockets()
    std::vector<pollfd> ready;
    for (const StreamSocket& entry : gSockets)
    {
-      short events = 0;
-      if (entry.watch == Watch::Listening || entry.watch == Watch::Open)
-         events |= POLLIN;
-      if (entry.watch == Watch::Connecting || entry.hasOutput())
-         events |= POLLOUT;
-      if (events)
-         ready.push_back(pollfd{entry.fd, events, 0});
+      const U32 waitFor = interestIn(entry);
+      if (waitFor)
+         ready.push_back(pollfd{entry.fd,
+                                short(((waitFor & Platform::WaitReadable) ? POLLIN : 0) |
+                                      ((waitFor & Platform::WaitWritable) ? POLLOUT : 0)),
+                                0});
    }
    if (ready.empty() || poll(ready.data(), ready.size(), 0) <= 0)
       return;

@@ -114,6 +114,20 @@ TEST_F(NetStream, EverythingSentBeforeACloseArrivesInOrderBeforeTheDisconnect)
       EXPECT_LE(event.size, 8u + 1500u);
 }
 
+TEST_F(NetStream, SendsTakeAllOrNothingOnceAMegabyteWaits)
+{
+   connectPair();
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+   EXPECT_EQ(Net::NoError, Net::setBufferSizes(client, 4096));
+   const std::string block(600 * 1024, 'q');
+   // Nobody reads meanwhile, so most of the first block waits in the layer.
+   EXPECT_EQ(Net::NoError, Net::sendOnSocket(client, block.data(), U32(block.size())));
+   EXPECT_EQ(Net::WouldBlock, Net::sendOnSocket(client, block.data(), U32(block.size())));
+   EXPECT_EQ(Net::NoError, Net::sendOnSocket(client, "tail", 4));
+   ASSERT_TRUE(pumpUntil([&] { return receivedOn(accepted).size() >= block.size() + 4; }));
+   EXPECT_TRUE(receivedOn(accepted) == block + "tail");
+}
+
 TEST_F(NetStream, AClosedPortFailsTheConnect)
 {
    const Net::Socket socket = Net::beginConnect(target("127.0.0.1").c_str());
