@@ -192,22 +192,18 @@ void SimObject::attachNamespaces()
       return;
    Namespace* parent = record->classNamespace();
 
+   // A class field that cannot be linked is cleared.
+   const auto linkField = [&parent](StringEntry& field) {
+      Namespace* space = namespaceOf(field);
+      if (Con::chainNamespaces(parent, space))
+         parent = space;
+      else
+         field = nullptr;
+   };
    if ((mLinkMask & LinkSuperClassField) && !isEmpty(mSuperClassField))
-   {
-      Namespace* superClass = namespaceOf(mSuperClassField);
-      if (Con::chainNamespaces(parent, superClass))
-         parent = superClass;
-      else
-         mSuperClassField = nullptr;
-   }
+      linkField(mSuperClassField);
    if ((mLinkMask & LinkClassField) && !isEmpty(mClassField))
-   {
-      Namespace* classSpace = namespaceOf(mClassField);
-      if (Con::chainNamespaces(parent, classSpace))
-         parent = classSpace;
-      else
-         mClassField = nullptr;
-   }
+      linkField(mClassField);
    if (!isEmpty(mName))
    {
       Namespace* named = namespaceOf(mName);
