@@ -17,6 +17,7 @@
 #include "sim/netStringTable.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -288,15 +289,15 @@ void takeDocumentation(const char* text, const char*& functionDoc, const char*& 
    classDoc = *nameEnd ? nameEnd + 1 : nameEnd;
 }
 
-// The object of the declaration being run: the one "new" and "datablock" fill
-// with their fields. One per run; a nested declaration in a field value would
-// make it a stack.
+// An object whose declaration is being run, from its creation to its
+// registration: the one its fields are written to. A declaration in a field
+// value stacks its object on the outer one, so the outer one gets its own
+// later fields back.
 struct ObjectCreation
 {
    // Cleared should the object go while its fields run script.
    SafeObjectPtr object;
    U32 failIndex = 0;
-   U32 intDepth = 0;
 };
 } // namespace
 
@@ -432,7 +433,7 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    SimObject* previousObject = nullptr;
    StringEntry field = nullptr;
    StringEntry previousField = nullptr;
-   ObjectCreation creation;
+   std::vector<ObjectCreation> creations;
    const char* functionDoc = nullptr;
    const char* classDoc = nullptr;
    StringEntry className = nullptr;
@@ -491,7 +492,6 @@ op_CreateObject:
    const U32 failIndex = U32(code[ip + 4]);
    ip += 5;
    gStringStack.getArgs("", callArgc, callArgv, true);
-   creation.object = nullptr;
    if (noCalls)
    {
       ip = failIndex;
@@ -505,16 +505,17 @@ op_CreateObject:
       NEXT();
    }
    SAVE_STACKS();
-   creation.object = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
-                                             isMessage, fileLine(at));
+   SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
+                                                isMessage, fileLine(at));
    LOAD_STACKS();
-   if (!creation.object)
+   if (!created)
    {
       ip = failIndex;
       NEXT();
    }
-   creation.failIndex = failIndex;
-   creation.intDepth = it;
+   creations.emplace_back();
+   creations.back().object = created;
+   creations.back().failIndex = failIndex;
    NEXT();
 }
 
@@ -525,19 +526,23 @@ op_AddObject:
    functionDoc = nullptr;
    classDoc = nullptr;
    className = nullptr;
-   if (!creation.object)
+   if (creations.empty())
       NEXT();
+   SimObject* const created = creations.back().object;
+   const U32 failIndex = creations.back().failIndex;
+   creations.pop_back();
    U32 id = 0;
-   if (Con::hooks.addObject)
+   if (created && Con::hooks.addObject)
    {
       SAVE_STACKS();
-      id = Con::hooks.addObject(creation.object, root, U32(I[it - 1]), fileLine(at));
+      id = Con::hooks.addObject(created, root, U32(I[it - 1]), fileLine(at));
       LOAD_STACKS();
    }
-   if (!id && creation.intDepth == it)
+   // Failed, or gone before it was registered: the children are skipped
+   // and the declaration's value stays 0.
+   if (!id)
    {
-      creation.object = nullptr;
-      ip = creation.failIndex;
+      ip = failIndex;
       NEXT();
    }
    if (root)
@@ -744,7 +749,7 @@ op_SelectObject:
 }
 
 op_SelectNewObject:
-   object = creation.object;
+   object = creations.empty() ? nullptr : creations.back().object.get();
    NEXT();
 
 op_SelectInternalChild:
@@ -1272,6 +1277,12 @@ done:
 #undef LOAD_STACKS
    gStacks.intCount = it;
    gStacks.floatCount = ft;
+   // A run cut off inside a declaration leaves its unregistered objects behind.
+   for (ObjectCreation& creation : creations)
+   {
+      if (creation.object && !creation.object->isRegistered())
+         delete creation.object.get();
+   }
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameLeft)
       Con::debugger.onFrameLeft();
    if (pushedFrame)

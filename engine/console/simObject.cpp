@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
+#include "console/simEvents.h"
 #include "console/simFieldDictionary.h"
 #include "console/simManager.h"
 #include "console/simRegistry.h"
@@ -37,11 +38,13 @@ SimObject::SimObject(U8 linkMask)
 SimObject::~SimObject()
 {
    // Registered objects go through deleteSelf; one destroyed directly still
-   // leaves nothing behind in the tables, its group or anyone's notes.
+   // leaves nothing behind in the tables, its group, the event queue or
+   // anyone's notes.
    if (isRegistered())
       SimRegistry::forget(this);
    if (mGroup)
       getGroup()->removeMember(this);
+   Sim::cancelPendingEvents(this);
    unwatchAll();
    notifyWatchers();
    delete mDynamicFields;

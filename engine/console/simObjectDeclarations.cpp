@@ -1,11 +1,15 @@
-// Object declarations of scripts: the plain "new" of a named object with
-// constructor arguments, registered in the enclosing group, "$instantGroup"
-// or the root group.
+// Object declarations of scripts: making the object of a "new", "newmsg" or
+// "datablock" declaration (or finding the datablock it declares again), then
+// registering it once its fields are set and placing it in the enclosing
+// group or set, "$instantGroup" or the root group.
 #include "console/simObjectDeclarations.h"
 
 #include "console/console.h"
+#include "console/simDatablock.h"
 #include "console/simManager.h"
 #include "console/simSet.h"
+#include "platform/platformString.h"
+#include "util/messaging/message.h"
 
 namespace
 {
@@ -17,6 +21,32 @@ SimGroup* instantOrRootGroup()
       return group;
    return Sim::rootGroup();
 }
+
+// The datablock of that name, declared before.
+SimObject* declaredDataBlock(const char* name)
+{
+   SimGroup* group = Sim::dataBlockGroup();
+   return group && name[0] ? group->memberNames().find(name, stringLength(name)) : nullptr;
+}
+
+// A message takes an id of its own range; anything else the next object id.
+bool registerDeclared(SimObject* object, const char* fileLine)
+{
+   if (!dynamic_cast<Message*>(object))
+      return object->addToSimulation();
+   const S32 id = Message::findUnusedId();
+   if (id < 0)
+   {
+      Con::printError("%s: No more object IDs available for messages", fileLine);
+      return false;
+   }
+   return object->addToSimulationWithId(SimId(id));
+}
+
+const char* nameOrEmpty(const SimObject* object)
+{
+   return object->getName() ? object->getName() : "";
+}
 } // namespace
 
 namespace Sim
@@ -26,18 +56,37 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
 {
    const char* className = argc > 1 ? argv[1] : "";
    const char* objectName = argc > 2 ? argv[2] : "";
+   if (isDatablock)
+   {
+      // Declared again: the same datablock takes the fields anew.
+      if (SimObject* existing = declaredDataBlock(objectName))
+      {
+         if (compareStringNoCase(existing->getClassName(), className) == 0)
+            return existing;
+         Con::printError("Cannot re-declare data block %s with a different class.", objectName);
+         return nullptr;
+      }
+   }
    ConsoleObject* made = ConsoleObject::createByClassName(className);
    if (!made)
    {
       Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine, className);
       return nullptr;
    }
-   // No datablock class exists yet, so a datablock declaration names none.
    if (isDatablock)
    {
-      Con::printError("%s: Unable to instantiate non-datablock class %s.", fileLine, className);
-      delete made;
-      return nullptr;
+      SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(made);
+      if (!dataBlock)
+      {
+         Con::printError("%s: Unable to instantiate non-datablock class %s.", fileLine, className);
+         delete made;
+         return nullptr;
+      }
+      if (!dataBlock->assignId())
+      {
+         delete made;
+         return nullptr;
+      }
    }
    SimObject* object = dynamic_cast<SimObject*>(made);
    if (!object)
@@ -56,14 +105,18 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
    }
    if (objectName[0])
    {
-      // No message class exists yet, so nothing can be declared with "newmsg".
       if (isMessage)
       {
-         Con::printError("%s: Attempting to use newmsg on non-message type %s", fileLine, className);
-         delete object;
-         return nullptr;
+         if (!dynamic_cast<Message*>(object))
+         {
+            Con::printError("%s: Attempting to use newmsg on non-message type %s", fileLine, className);
+            delete object;
+            return nullptr;
+         }
+         object->setClassField(objectName);
+         object->setSuperClassField(parentName);
       }
-      if (isInternalName)
+      else if (isInternalName)
          object->setInternalName(objectName);
       else
          object->assignName(objectName);
@@ -73,21 +126,42 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
       delete object;
       return nullptr;
    }
-   object->setFlags(SimObject::StaticFieldAccess | SimObject::DynamicFieldAccess);
+   if (!isDatablock)
+      object->setFlags(SimObject::StaticFieldAccess | SimObject::DynamicFieldAccess);
    return object;
 }
 
 SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const char* fileLine)
 {
-   if (!object->isRegistered() && !object->addToSimulation())
+   // From here on scripts run ("onAdd", "onEnterGroup", ...) and may delete
+   // the object; once it is gone the declaration has failed, quietly.
+   SafeObjectPtr held(object);
+   if (!object->isRegistered())
    {
-      // An object that asked for its own deletion while it was added is
-      // simply gone; any other failure is reported.
-      if (!object->isDeleted())
-         Con::printWarning("%s: Register object failed for object %s of class %s.", fileLine,
-                           object->getName() ? object->getName() : "", object->getClassName());
-      delete object;
-      return 0;
+      if (!registerDeclared(object, fileLine))
+      {
+         // An object that asked for its own deletion while it was added is
+         // simply gone; any other failure is reported.
+         if (held && !held->isDeleted())
+            Con::printWarning("%s: Register object failed for object %s of class %s.", fileLine,
+                              nameOrEmpty(object), object->getClassName());
+         delete held.get();
+         return 0;
+      }
+      if (!held)
+         return 0;
+   }
+   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   {
+      char errorText[SimDataBlock::ErrorTextSize] = "";
+      if (!dataBlock->preload(true, errorText))
+      {
+         Con::printError("%s: preload failed for %s: %s.", fileLine, nameOrEmpty(dataBlock), errorText);
+         dataBlock->deleteSelf();
+         return 0;
+      }
+      if (!held)
+         return 0;
    }
    const SimId id = object->getId();
    if (root && object->getGroup())
@@ -95,21 +169,29 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
 
    SimGroup* group = nullptr;
    SimSet* set = nullptr;
-   if (!root)
+   if (dynamic_cast<Message*>(object))
+      group = rootGroup();
+   else if (!root)
    {
       SimObject* enclosing = findObjectById(enclosingId);
       group = dynamic_cast<SimGroup*>(enclosing);
+      // A set only lists its members: the root group owns them. Inside any
+      // other object (components attach theirs later) a child is owned as
+      // an outermost declaration would be.
       if (!group)
+      {
          set = dynamic_cast<SimSet*>(enclosing);
+         if (set)
+            group = rootGroup();
+      }
    }
    if (!group)
-      group = set ? rootGroup() : instantOrRootGroup();
+      group = instantOrRootGroup();
 
-   // Joining a group may run script; the object is looked up again after it.
    if (group)
       group->addObject(object);
-   if (set && findObjectById(id) == object)
+   if (set && held)
       set->addObject(object);
-   return id;
+   return held ? id : 0;
 }
 } // namespace Sim

@@ -3,7 +3,9 @@
 #include "game/demoGame.h"
 
 #include "console/console.h"
-#include "console/simEvents.h"
+#include "console/simConsoleEvents.h"
+#include "console/simManager.h"
+#include "console/simSet.h"
 #include "game/gameStartUp.h"
 #include "platform/applicationCanvas.h"
 #include "platform/inputServices.h"
@@ -102,7 +104,7 @@ void DemoGame::onQuit()
 void DemoGame::onConsoleLine(const PlatformEvent& event)
 {
    const char* argv[2] = {"eval", consoleLineText(event)};
-   Sim::postCurrentCall(2, argv);
+   Sim::queueEvent(Sim::rootGroup(), new SimConsoleEvent(2, argv, false), Sim::AtCurrentTime);
 }
 
 void DemoGame::onSocketAccept(const PlatformEvent& event)

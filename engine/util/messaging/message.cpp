@@ -1,0 +1,69 @@
+// Messages: their id range, their reference count, their callbacks and their
+// script methods.
+#include "util/messaging/message.h"
+
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "console/simManager.h"
+
+DEFINE_SCRIPT_CLASS(Message);
+
+Message::Message() : SimObject(LinkClassField | LinkSuperClassField)
+{
+}
+
+S32 Message::findUnusedId()
+{
+   for (SimId id = FirstId; id <= LastId; ++id)
+   {
+      if (!Sim::findObjectById(id))
+         return S32(id);
+   }
+   return -1;
+}
+
+const char* Message::getType() const
+{
+   StringEntry scriptClass = getClassField();
+   return scriptClass && scriptClass[0] ? scriptClass : getClassName();
+}
+
+void Message::freeReference()
+{
+   if (--mReferenceCount > 0)
+      return;
+   if (isRegistered())
+      deleteSelf();
+   else
+      delete this;
+}
+
+bool Message::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   Con::callScriptMethod(this, 1, "onAdd");
+   return true;
+}
+
+void Message::onUnregister()
+{
+   Con::callScriptMethod(this, 1, "onRemove");
+   Parent::onUnregister();
+}
+
+SCRIPT_METHOD(Message, getType, const char*, 2, 2, "() The message's script class, or Message when it has none.")
+{
+   return object->getType();
+}
+
+SCRIPT_METHOD(Message, addReference, void, 2, 2, "() Holds the message: one more reference.")
+{
+   object->addReference();
+}
+
+SCRIPT_METHOD(Message, freeReference, void, 2, 2,
+              "() Lets go of one reference; the message is deleted when none is left.")
+{
+   object->freeReference();
+}
