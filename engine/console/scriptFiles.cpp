@@ -1,0 +1,274 @@
+// exec and compile: finding a script and its compiled file, deciding whether
+// the compiled file is current, compiling it, and running either. Every name
+// is built per call at whatever length it has, since a cut name would name
+// another file.
+#include "console/scriptFiles.h"
+
+#include "console/byteWriter.h"
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "console/scriptPaths.h"
+#include "core/fileStream.h"
+#include "platform/platformPaths.h"
+#include "platform/platformString.h"
+#include "platform/scriptWritablePath.h"
+#include "platformLinux/pathCase.h"
+
+#include <string>
+
+namespace
+{
+// Nested exec calls, and the depth from which on they are journaled.
+U32 gExecDepth = 0;
+U32 gJournalDepth = 1;
+
+class ExecDepthScope
+{
+public:
+   ExecDepthScope() { ++gExecDepth; }
+   ~ExecDepthScope() { --gExecDepth; }
+   ExecDepthScope(const ExecDepthScope&) = delete;
+   ExecDepthScope& operator=(const ExecDepthScope&) = delete;
+};
+
+// The name as a script means it: "./" and "~/" expanded against the running
+// script, then made absolute. Empty when it can't be expanded.
+std::string absoluteScriptName(const char* name)
+{
+   const char* running = CodeBlock::runningBlockName();
+   std::string expanded(stringLength(name) + (running ? stringLength(running) : 0) + 1, '\0');
+   if (!Con::expandRelativeFilename(&expanded[0], U32(expanded.size()), name))
+      return std::string();
+   expanded.resize(stringLength(expanded.c_str()));
+
+   std::string absolute(expanded.size() + stringLength(Platform::getWorkingDirectory()) + 2, '\0');
+   Platform::resolveFullPath(expanded.c_str(), &absolute[0], U32(absolute.size()));
+   absolute.resize(stringLength(absolute.c_str()));
+   return absolute;
+}
+
+bool hasSuffixNoCase(const std::string& text, const char* suffix)
+{
+   const size_t length = stringLength(suffix);
+   return text.size() >= length && compareStringNoCase(text.c_str() + text.size() - length, suffix) == 0;
+}
+
+// Dotted folders (~/.local) are common, so only the file's own name counts.
+bool hasExtension(const std::string& path)
+{
+   const size_t slash = path.rfind('/');
+   return path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
+// Editor scripts (".ed.cs", ".ed.gui") keep their compiled form apart.
+const char* compiledSuffix(const std::string& script)
+{
+   return hasSuffixNoCase(script, ".ed.cs") || hasSuffixNoCase(script, ".ed.gui") ? ".edso" : ".dso";
+}
+
+// The spelling the disk has for a name that may differ in letter case, so the
+// compiled file lands beside the real script.
+std::string onDiskSpelling(const std::string& path)
+{
+   return PathCase::resolve(path.c_str());
+}
+
+bool readWholeFile(const std::string& path, std::string& text)
+{
+   FileStream file;
+   if (!file.openFile(path.c_str(), File::Read))
+      return false;
+   text.resize(file.totalSize());
+   const bool complete = text.empty() || file.readRaw(U32(text.size()), &text[0]);
+   file.closeFile();
+   return complete;
+}
+
+// Compiled files are written only where scripts may write.
+bool writeCompiledFile(const std::string& path, const ByteWriter& bytes)
+{
+   if (!isScriptWritablePath(path.c_str()))
+      return false;
+   Platform::createPath(path.c_str());
+   FileStream file;
+   if (!file.openFile(path.c_str(), File::Write))
+      return false;
+   const bool written = file.writeRaw(U32(bytes.size()), bytes.data());
+   file.closeFile();
+   return written;
+}
+
+// Opens a compiled file and reads its version word; false when it can't be
+// opened or is of another version (reported when asked).
+bool openCompiledFile(const std::string& path, FileStream& file, bool reportOldVersion)
+{
+   if (!file.openFile(path.c_str(), File::Read))
+      return false;
+   U32 version = 0;
+   file.read(&version);
+   if (version == CodeBlock::FileVersion)
+      return true;
+   if (reportOldVersion)
+      Con::printWarning("exec: Found an old DSO (%s, ver %d < %d), ignoring.", path.c_str(), S32(version),
+                        S32(CodeBlock::FileVersion));
+   file.closeFile();
+   return false;
+}
+
+// Reads the compiled file (already past its version word) and runs it; false
+// when the reader refuses it.
+bool runCompiledFile(FileStream& file, StringEntry scriptName, bool noCalls)
+{
+   Con::printNormal("Loading compiled script %s.", scriptName);
+   CodeBlock* block = new CodeBlock;
+   const bool loaded = block->read(scriptName, file);
+   file.closeFile();
+   if (!loaded)
+   {
+      delete block;
+      return false;
+   }
+   block->exec(0, scriptName, nullptr, 0, nullptr, noCalls, nullptr, 0);
+   return true;
+}
+
+void runScriptText(StringEntry scriptName, const std::string& text, bool noCalls)
+{
+   (new CodeBlock)->compileAndExecute(scriptName, text.c_str(), noCalls, 0);
+}
+
+bool isModifiedAfter(const std::string& path, const std::string& reference)
+{
+   U64 pathTime = 0;
+   U64 referenceTime = 0;
+   Platform::getFileTimes(path.c_str(), nullptr, &pathTime);
+   Platform::getFileTimes(reference.c_str(), nullptr, &referenceTime);
+   return pathTime > referenceTime;
+}
+
+// Scripts of the per-user folder are the user's own, never compiled.
+bool isInUserFolder(const std::string& path)
+{
+   const StringEntry userFolder = getPrefsPath(nullptr);
+   return userFolder && *userFolder && compareStringNoCaseN(path.c_str(), userFolder, stringLength(userFolder)) == 0;
+}
+} // namespace
+
+namespace Con
+{
+bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
+{
+   ExecDepthScope depth;
+   bool journaled = gJournalDepth < gExecDepth;
+   if (!journaled)
+      gJournalDepth = gExecDepth + 1;
+   if (journalScript && !journaled)
+   {
+      journaled = true;
+      gJournalDepth = gExecDepth;
+   }
+
+   const std::string name = absoluteScriptName(fileName);
+   if (name.empty())
+      return false;
+   if (!hasExtension(name))
+   {
+      printErrorOfType(ConsoleMessageScript, "exec: invalid script file name %s.", name.c_str());
+      return false;
+   }
+
+   // Beside the game's own files, or else among the per-user files.
+   std::string scriptFile = onDiskSpelling(name);
+   std::string compiledFile = scriptFile + compiledSuffix(scriptFile);
+   bool scriptExists = Platform::isRegularFile(scriptFile.c_str());
+   if (!scriptExists && !Platform::isRegularFile(compiledFile.c_str()))
+   {
+      const StringEntry userPath = getPrefsPath(Platform::trimBaseDirectory(name.c_str()));
+      if (!userPath || !*userPath)
+         return false;
+      scriptFile = onDiskSpelling(userPath);
+      compiledFile = scriptFile + compiledSuffix(scriptFile);
+      scriptExists = Platform::isRegularFile(scriptFile.c_str());
+   }
+   const StringEntry scriptName = StringTable::intern(scriptFile.c_str(), true);
+
+   const bool compilingAllowed = !hasSuffixNoCase(scriptFile, ".mis") && !journaled &&
+                                 !readBoolVariable("$Scripts::ignoreDSOs", false) &&
+                                 !Platform::isAbsolutePath(Platform::trimBaseDirectory(name.c_str())) &&
+                                 !isInUserFolder(scriptFile);
+
+   // A compiled file no older than its script is used as it is; one the
+   // reader refuses is ignored and the script compiled again.
+   if (compilingAllowed && Platform::isRegularFile(compiledFile.c_str()) &&
+       (!scriptExists || !isModifiedAfter(scriptFile, compiledFile)))
+   {
+      FileStream compiled;
+      if (openCompiledFile(compiledFile, compiled, true) && runCompiledFile(compiled, scriptName, noCalls))
+         return true;
+      if (!scriptExists)
+         return false;
+   }
+
+   if (!scriptExists)
+   {
+      printWarningOfType(ConsoleMessageScript, "Missing file: %s!", name.c_str());
+      return false;
+   }
+   std::string text;
+   if (!readWholeFile(scriptFile, text) || text.empty())
+   {
+      printErrorOfType(ConsoleMessageScript, "exec: invalid script file %s.", scriptFile.c_str());
+      return false;
+   }
+
+   if (compilingAllowed)
+   {
+      printNormal("Compiling %s...", scriptFile.c_str());
+      // A script that doesn't compile runs nothing, and no older compiled
+      // file of it is loaded instead.
+      ByteWriter bytes;
+      if (!CodeBlock::compileToBytes(scriptName, text.c_str(), bytes))
+         return false;
+      FileStream compiled;
+      if (writeCompiledFile(compiledFile, bytes) && openCompiledFile(compiledFile, compiled, false))
+         return runCompiledFile(compiled, scriptName, noCalls);
+      // A valid script still runs when its compiled file can't be kept.
+      printWarning("exec: could not write compiled script %s, running the script text.", compiledFile.c_str());
+   }
+   printNormal("Executing %s.", scriptFile.c_str());
+   runScriptText(scriptName, text, noCalls);
+   return true;
+}
+
+bool compileScriptFile(const char* fileName)
+{
+   const std::string name = absoluteScriptName(fileName);
+   if (name.empty())
+      return false;
+   const std::string scriptFile = onDiskSpelling(name);
+   std::string text;
+   if (!readWholeFile(scriptFile, text) || text.empty())
+   {
+      printErrorOfType(ConsoleMessageScript, "compile: invalid script file %s.", name.c_str());
+      return false;
+   }
+   printNormal("Compiling %s...", name.c_str());
+   ByteWriter bytes;
+   if (!CodeBlock::compileToBytes(StringTable::intern(scriptFile.c_str(), true), text.c_str(), bytes))
+      return false;
+   const std::string compiledFile = scriptFile + compiledSuffix(scriptFile);
+   if (writeCompiledFile(compiledFile, bytes))
+      return true;
+   printErrorOfType(ConsoleMessageScript, "compile: could not write compiled script %s.", compiledFile.c_str());
+   return false;
+}
+
+StringEntry compiledFileFolder(const char* fileName)
+{
+   const std::string name = absoluteScriptName(fileName);
+   const size_t slash = name.rfind('/');
+   if (slash == std::string::npos)
+      return nullptr;
+   return StringTable::intern(name.substr(0, slash).c_str(), true);
+}
+} // namespace Con
