@@ -1,6 +1,7 @@
 // The console's hot paths: calling a binding by name, reading a global, a
 // call frame with three locals, rebuilding a namespace chain's lookup table,
 // and printing a short line.
+#include "benchConsole.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
 #include "console/namespace.h"
@@ -19,17 +20,9 @@ SCRIPT_FUNCTION(benchAdd, S32, 3, 3, "( a, b ) The sum of two integers.")
 
 namespace
 {
-void ensureConsole()
-{
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   if (!Con::isAvailable())
-      Con::startUp();
-}
-
 void ExecuteFunctionIntBinding(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    const char* argv[] = {"benchAdd", "40", "2"};
    for (auto _ : state)
       benchmark::DoNotOptimize(Con::executeFunction(3, argv));
@@ -39,7 +32,7 @@ BENCHMARK(ExecuteFunctionIntBinding);
 
 void GlobalLookupByName(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    const U32 count = 1000;
    std::vector<StringEntry> names;
    for (U32 i = 0; i < count; ++i)
@@ -59,7 +52,7 @@ BENCHMARK(GlobalLookupByName);
 
 void FrameWithThreeLocals(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    StringEntry function = StringTable::intern("benchFunction");
    StringEntry locals[] = {StringTable::intern("%a"), StringTable::intern("%b"), StringTable::intern("%c")};
    for (auto _ : state)
@@ -77,7 +70,7 @@ BENCHMARK(FrameWithThreeLocals);
 
 void LookupRebuildFiveByHundred(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    Namespace* leaf = nullptr;
    Namespace* parent = nullptr;
    for (int level = 0; level < 5; ++level)
@@ -107,7 +100,7 @@ BENCHMARK(LookupRebuildFiveByHundred)->Unit(benchmark::kMicrosecond);
 
 void PrintShortLine(benchmark::State& state)
 {
-   ensureConsole();
+   ensureConsoleStarted();
    Con::clearLogBuffer();
    for (auto _ : state)
       Con::printNormal("a short line %d", 42);

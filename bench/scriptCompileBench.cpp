@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
+#include "benchConsole.h"
 #include "scriptGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -13,17 +14,9 @@
 
 namespace
 {
-void startConsole()
-{
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   if (!Con::isAvailable())
-      Con::startUp();
-}
-
 void ScriptCompile10kLines(benchmark::State& state)
 {
-   startConsole();
+   ensureConsoleStarted();
    const std::string script = generateBenchmarkScript(10000);
    for (auto _ : state)
    {
@@ -41,7 +34,7 @@ BENCHMARK(ScriptCompile10kLines)->Unit(benchmark::kMillisecond);
 
 void ScriptLoad10kLines(benchmark::State& state)
 {
-   startConsole();
+   ensureConsoleStarted();
    const std::string script = generateBenchmarkScript(10000);
    ByteWriter out;
    CodeBlock::compileToBytes("bench.cs", script.c_str(), out);

@@ -1,6 +1,6 @@
 // The engine's built-in global script functions: the clipboard and the log
 // buffer, output, running scripts and calling by name, variables, tracing,
-// input activation, packages, and a few platform calls.
+// input activation, packages, quitting and a few platform calls.
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
@@ -11,9 +11,11 @@
 #include "console/scriptPaths.h"
 #include "platform/clipboard.h"
 #include "platform/inputActivation.h"
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
+#include "platform/resourceServices.h"
 #include "platform/webBrowser.h"
 
 #include <string>
@@ -105,7 +107,19 @@ SCRIPT_FUNCTION(setLogMode, void, 2, 2,
    Con::setLogMode(parseInt(argv[1]));
 }
 
+SCRIPT_FUNCTION(setEchoFileLoads, void, 2, 2,
+                "( enable ) Turns on or off the console line that reports every file opened.")
+{
+   ResManager::setAccessLogging(parseBool(argv[1]));
+}
+
 SCRIPT_GROUP_END(Output);
+
+SCRIPT_FUNCTION(quit, void, 1, 1, "() Ends the program: the next frame posts the exit request, and the run stops "
+                                  "after that frame's events.")
+{
+   Platform::requestQuit(0);
+}
 
 SCRIPT_FUNCTION(quitWithErrorMessage, void, 2, 2,
                 "(msg string) Shows the message as a fatal error and ends the program.")

@@ -9,6 +9,7 @@ struct EnumNameTable;
 // Type ids, fixed by the order in which the types are registered.
 extern S32 TypeString;
 extern S32 TypeS32;
+extern S32 TypeF32;
 extern S32 TypeBool;
 
 namespace Con

@@ -1,4 +1,4 @@
-// The three console types the console core binds (bool, S32, interned text),
+// The console types the engine binds so far (bool, S32, F32, interned text),
 // standing in for the type registry until the class registry provides it.
 #include "console/consoleTypes.h"
 
@@ -9,6 +9,7 @@
 
 S32 TypeString = 7;
 S32 TypeS32 = 11;
+S32 TypeF32 = 13;
 S32 TypeBool = 15;
 
 namespace Con
@@ -30,6 +31,13 @@ void setTypedValue(S32 typeId, void* dataAddress, U32 elementIndex, S32 argc, co
       else
          printNormal("(TypeS32) Cannot set multiple args to a single S32.");
    }
+   else if (typeId == TypeF32)
+   {
+      if (argc == 1)
+         static_cast<F32*>(dataAddress)[elementIndex] = parseFloat(argv[0]);
+      else
+         printNormal("(TypeF32) Cannot set multiple args to a single F32.");
+   }
    else if (typeId == TypeString)
    {
       if (argc == 1)
@@ -47,6 +55,12 @@ const char* getTypedValue(S32 typeId, const void* dataAddress, U32 elementIndex,
    {
       char* text = reserveResultText(32);
       formatString(text, 32, "%d", static_cast<const S32*>(dataAddress)[elementIndex]);
+      return text;
+   }
+   if (typeId == TypeF32)
+   {
+      char* text = reserveResultText(32);
+      formatString(text, 32, "%g", F64(static_cast<const F32*>(dataAddress)[elementIndex]));
       return text;
    }
    if (typeId == TypeString)

@@ -1,11 +1,23 @@
-// Platform services the engine core calls without knowing the system beneath:
-// message boxes, ending the process and stopping in a debugger.
+// Platform services the engine calls without knowing the system beneath:
+// start-up and the per-frame step, clocks, waiting for input, the quit
+// request, message boxes, ending the process and stopping in a debugger.
 #pragma once
 
 #include "platform/types.h"
 
 namespace Platform
 {
+// True when the run is unattended: KORVAL_HEADLESS=1 in the environment.
+bool isHeadless();
+
+// Platform start-up (the last library step): "$platform", the console
+// window (enabled at once when headless), input, CD-audio drives.
+void init();
+void shutdown();
+// Once per frame: reads the console window, and turns a quit request into
+// an exit-request event.
+void process();
+
 // Message boxes. Without a person to answer (no display, or KORVAL_HEADLESS=1)
 // they print title and text to stderr and take their default answer.
 void alertInfo(const char* title, const char* text);
@@ -14,11 +26,70 @@ bool askRetry(const char* title, const char* text);
 // OK/Cancel; true for OK. The default answer is Cancel.
 bool alertConfirm(const char* title, const char* text);
 
-// Flushes the C streams and ends the process at once with code.
+// Clocks. Every clock of the engine reads one monotonic source, counted from
+// the start of the process; tests may replace it (null restores it).
+typedef U64 (*ClockSource)();
+void setClockSource(ClockSource source);
+U64 getMonotonicNanoseconds();
+// Milliseconds of the monotonic source; wraps after 49 days.
+U32 getRealMilliseconds();
+// The virtual clock: advanced by each frame's clamped real time.
+U32 virtualTimeMs();
+void advanceVirtualTime(U32 ms);
+// Back to 0, as at the start of the process (tests).
+void resetVirtualTime();
+void sleepMs(U32 ms);
+// The low 32 bits of the seconds since 1970.
+U32 currentEpochSeconds();
+
+struct LocalTime
+{
+   U8 sec;
+   U8 min;
+   U8 hour;
+   U8 month;   // 0-11
+   U8 monthday;
+   U8 weekday; // 0 Sunday
+   U16 year;   // years since 1900
+   U16 yearday;
+   bool isdst;
+};
+void readLocalTime(LocalTime& time);
+
+// Waiting between frames: layers register the descriptors whose input should
+// end the wait early (the console window's stdin, sockets).
+void addWaitDescriptor(S32 descriptor);
+void removeWaitDescriptor(S32 descriptor);
+// Returns after ms milliseconds or as soon as a registered descriptor has
+// input; 0 returns at once.
+void waitForInput(U32 ms);
+
+// Quitting. A request is reported once, by the next platform step, which
+// posts the exit-request event. SIGINT and SIGTERM request it too; a second
+// such signal ends the process at once.
+void requestQuit(S32 exitCode);
+bool takeQuitRequest();
+void installQuitSignals();
+
+// Window state as the frame loop sees it. Without a window the program is
+// never in the background and always renders.
+bool isInBackground();
+bool isRendering();
+void setRendering(bool rendering);
+void setMouseLocked(bool locked);
+bool isMouseLocked();
+
+// Flushes the console log and the C streams and ends the process at once.
 [[noreturn]] void terminateProcess(S32 code);
 
+// A line for whoever watches the process (stderr).
+void debugOutputLine(const char* text);
 // True when a debugger (any tracer) is attached to the process.
 bool isDebuggerAttached();
 // Stops in the attached debugger; without one it only says so on stderr.
 void debugBreak();
+
+// Starts the executable again, without arguments, once the application has
+// stopped running; does nothing while it runs.
+void restartInstance();
 } // namespace Platform

@@ -1,7 +1,7 @@
 // Shared by the console tests: start-up and scratch folders.
 #include "consoleTestSupport.h"
 
-#include "core/stringTable.h"
+#include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,7 @@
 
 namespace
 {
-class ConsoleEnvironment : public ::testing::Environment
-{
-public:
-   void SetUp() override
-   {
-      if (!StringTable::isStarted())
-         StringTable::startUp();
-      Con::startUp();
-   }
-   void TearDown() override { Con::closeDown(); }
-};
-
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new ConsoleEnvironment);
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace
 
 WorkingFolder::WorkingFolder()

@@ -28,3 +28,4 @@ for (%n = 0; %n < 2000; %n++)
       echo("wrong value " @ %y @ " at " @ %n);
 }
 echo("*%i + 1 = " @ %y);
+quit();

@@ -8,3 +8,4 @@ echo(compiledFunction(1));
 echo("a file without an extension: " @ exec("data/noExtension"));
 echo("a missing file: " @ exec("data/missing.cs"));
 echo("compile: " @ compile("data/compiled.cs"));
+quit();

@@ -18,3 +18,4 @@ echo("before it is declared: [" @ getVector().x @ "]");
 function getVector() { return "4 5 6"; }
 echo("x of a call's text: " @ getVector().x);
 echo("done");
+quit();

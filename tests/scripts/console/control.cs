@@ -88,3 +88,4 @@ continue;
 echo("after a stray continue");
 %z = "apple" + 1;
 echo("apple + 1 = " @ %z);
+quit();

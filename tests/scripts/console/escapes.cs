@@ -20,3 +20,4 @@ echo("[" @ collapseEscape("a\\tb\\c") @ "]");
 echo("[" @ collapseEscape("a\\tb\\cz") @ "]");
 %colour = collapseEscape("\\c0x");
 echo(strlen(%colour) @ " " @ expandEscape(%colour));
+quit();

@@ -28,3 +28,4 @@ echo("call with arguments: " @ call("twice", "ab"));
 nosuch();
 echo("after nosuch");
 Foo::bar();
+quit();

@@ -35,3 +35,4 @@ echo(strlen(%changed) @ " " @ getWord(%changed, 4999) @ " " @ getWord(%changed, 
 echo(strlen(%shorter) @ " " @ getWordCount(%shorter) @ " " @ firstWord(%shorter));
 %padded = setWord(%list, 5999, "far");
 echo(strlen(%padded) @ " " @ getWordCount(%padded) @ " " @ getWord(%padded, 5999));
+quit();

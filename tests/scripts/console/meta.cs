@@ -50,3 +50,4 @@ echo("deleted: [" @ $pref::quoted @ $pref::long @ $pref::number @ "] " @ $other)
 echo("exec: " @ exec("prefs.cs"));
 echo(strcmp($pref::quoted, %saved0) @ strcmp($pref::tabbed, %saved1) @ strcmp($pref::control, %saved2) @
      strcmp($pref::long, %saved3) @ " " @ strlen($pref::long) @ " " @ $pref::number @ " " @ $pref::fraction);
+quit();

@@ -57,3 +57,4 @@ echo("10 == 10.0: " @ ("10" == "10.0"));
 for (%n = 0; %n < 300; %n++)
    %long = %long @ "0";
 echo("a " @ strlen(%long) @ "-digit text in a variable reads as " @ %long + 0);
+quit();

@@ -39,3 +39,4 @@ for (%i = 0; %i < 512; %i++)
    deactivatePackage("Many" @ %i);
 activatePackage(P);
 echo("after the limit: " @ callsF());
+quit();

@@ -22,3 +22,4 @@ echo(a(), b());
 echo("-- 0 && b()");
 %r = 0 && b();
 echo("done");
+quit();

@@ -49,3 +49,4 @@ function evalDown(%n)
 }
 echo("through eval: [" @ evalDown(1000) @ "]");
 echo("done");
+quit();

@@ -36,3 +36,4 @@ echo("[" @ getSubStr("abcdef", 2, 3) @ "]");
 echo("[" @ stripTrailingSpaces("name__ ") @ "]");
 echo("[" @ stripTrailingSpaces("_ _") @ "]");
 echo("[" @ stripColorCodes("\c1red\c9 \x10café\x11\tx") @ "]");
+quit();

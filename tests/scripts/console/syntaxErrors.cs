@@ -6,3 +6,4 @@ echo("exec of a broken file: " @ exec("data/broken.cs"));
 echo("its function: [" @ brokenFunction() @ "]");
 echo("compile of a broken file: " @ compile("data/broken.cs"));
 echo("done");
+quit();

@@ -5,3 +5,4 @@ echo("[" @ detag(%tagged) @ "][" @ getTag(%tagged) @ "]");
 echo("[" @ detag(%bare) @ "][" @ getTag(%bare) @ "]");
 echo("[" @ detag("12 hello") @ "][" @ getTag("12 hello") @ "]");
 echo("[" @ detag("") @ "][" @ getTag("") @ "]");
+quit();

@@ -45,3 +45,4 @@ $Con::warnUndefinedVariables = 1;
 echo("unset, warned: [" @ $neverSet @ "]");
 $Con::warnUndefinedVariables = 0;
 echo("done");
+quit();

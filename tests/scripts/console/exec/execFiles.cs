@@ -24,3 +24,4 @@ echo("after compile: " @ exec("quiet.cs"));
 echo("compile a syntax error: " @ compile("broken.cs"));
 echo("compile a missing file: " @ compile("nope.cs"));
 echo("compiled files live in " @ getDSOPath("quiet.cs"));
+quit();

@@ -2,3 +2,4 @@
 echo("exec: " @ exec("a.cs"));
 if (isFunction("v"))
    echo("v: " @ v());
+quit();

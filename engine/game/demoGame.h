@@ -1,0 +1,66 @@
+// DemoGame: the application object of the program. It starts the libraries
+// and the game in their fixed order, runs the frames (each a fixed sequence of
+// phases ending in the time step) and stops everything again; its handlers
+// take the platform events to the canvas, the action maps, the object model
+// and networking.
+#pragma once
+
+#include "game/fpsCounter.h"
+#include "game/frameServices.h"
+#include "game/timeManager.h"
+#include "platform/gameInterface.h"
+
+// Engine globals that scripts steer, bound at game start-up: "$timeScale"
+// multiplies each frame's time, a non-zero "$timeAdvance" replaces it, and a
+// non-zero "$frameSkip" draws only every frameSkip-th frame fully.
+extern F32 gTimeScale;
+extern S32 gTimeAdvance;
+extern S32 gFrameSkip;
+
+class DemoGame : public GameInterface
+{
+public:
+   explicit DemoGame(const FrameServices& services = FrameServices::engine());
+
+   void onTexturesLost() override;
+   void onTexturesRestored() override;
+   void redrawWindow() override;
+
+   bool startUp(S32 argc, const char** argv) override;
+   // One frame.
+   void mainLoop() override;
+   void tearDown() override;
+
+   void onPacketReceived(const PlatformEvent& event) override;
+   void onMouseMove(const PlatformEvent& event) override;
+   void processInputEvent(const PlatformEvent& event) override;
+   void onQuit() override;
+   // The time step.
+   void processTimeEvent(const PlatformEvent& event) override;
+   void onConsoleLine(const PlatformEvent& event) override;
+   void onSocketAccept(const PlatformEvent& event) override;
+   void onSocketReceive(const PlatformEvent& event) override;
+   void onSocketNotify(const PlatformEvent& event) override;
+
+   // The server side: true once a 32 ms boundary of server time is behind.
+   bool advanceServerTime(U32 ms);
+   // The client side: the fixed ticks, and audio every 125 ms of real time.
+   bool advanceClientTime(U32 ms);
+
+   // Frames the canvas was called for.
+   U32 framesDrawn() const { return mFramesDrawn; }
+
+private:
+   FrameServices mServices;
+   TimeManager mTimeManager;
+   FpsCounter mFps;
+   U32 mServerTime;
+   U32 mLastServerTick;
+   U32 mFramesDrawn;
+   U32 mLastAudioUpdate;
+};
+
+// The simulation milliseconds of a frame of elapsed real milliseconds:
+// "$timeAdvance" when set, else the time scaled by "$timeScale"; never
+// negative.
+U32 scaledTimeStep(U32 elapsedMs);

@@ -1,0 +1,17 @@
+// The engine's own frame services.
+#include "game/frameServices.h"
+
+#include "game/objectModelStandIn.h"
+#include "platform/audioServices.h"
+#include "platform/netServices.h"
+#include "platform/platform.h"
+#include "platform/platformNet.h"
+
+const FrameServices& FrameServices::engine()
+{
+   static const FrameServices services = {
+      Net::process, Platform::process, ::pollTelnetConsole, ::pollTelnetDebugger,
+      Platform::waitForInput, Sim::advanceBy, ::updateAudio,
+   };
+   return services;
+}

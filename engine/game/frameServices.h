@@ -1,0 +1,25 @@
+// FrameServices: what one frame and its time step reach outside the
+// application object. The engine's own services are the default; a test
+// hands a DemoGame its own to watch and steer a frame.
+#pragma once
+
+#include "platform/types.h"
+
+struct FrameServices
+{
+   // The datagram poll ("NetProcessMain").
+   void (*netProcess)();
+   // The platform step ("PlatformProcessMain").
+   void (*platformProcess)();
+   // "TelconsoleProcessMain" and "TelDebuggerProcessMain".
+   void (*pollTelnetConsole)();
+   void (*pollTelnetDebugger)();
+   // The time manager's wait for the rest of the frame interval.
+   void (*waitForInput)(U32 ms);
+   // The object model's clock and event queue ("SimAdvanceTime").
+   void (*advanceSimulation)(U32 ms);
+   // The audio layer's update, at most every 125 ms.
+   void (*updateAudio)();
+
+   static const FrameServices& engine();
+};

@@ -1,0 +1,184 @@
+// Start-up and shut-down of the libraries and the game, and the entry script.
+#include "game/gameStartUp.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/namespace.h"
+#include "core/stringTable.h"
+#include "game/demoGame.h"
+#include "game/objectModelStandIn.h"
+#include "game/timeManager.h"
+#include "platform/audioServices.h"
+#include "platform/frameAllocator.h"
+#include "platform/inputServices.h"
+#include "platform/mathExtensions.h"
+#include "platform/netServices.h"
+#include "platform/platform.h"
+#include "platform/platformAssert.h"
+#include "platform/platformFile.h"
+#include "platform/platformNet.h"
+#include "platform/platformPaths.h"
+#include "platform/platformString.h"
+#include "platform/processor.h"
+#include "platform/resourceServices.h"
+#include "platform/textureServices.h"
+
+#include <string>
+
+namespace
+{
+const U32 frameAllocatorSize = 0x300000;
+const char* const defaultScript = "main.cs";
+
+void showOpenFailure(const char* name)
+{
+   std::string text = std::string("Failed to open \"") + name + "\".";
+   Platform::alertInfo("Error", text.c_str());
+}
+
+// The whole file as text, or false when it isn't a readable regular file.
+bool readScript(const char* path, std::string& text)
+{
+   if (!path || !*path || !Platform::isRegularFile(path))
+      return false;
+   File file;
+   if (file.open(path, File::Read) != File::Ok)
+      return false;
+   text.assign(file.getSize(), '\0');
+   U32 delivered = 0;
+   file.read(U32(text.size()), &text[0], &delivered);
+   text.resize(delivered);
+   file.close();
+   return true;
+}
+
+bool isGlobalFunction(const char* name)
+{
+   StringEntry entry = StringTable::find(name, false);
+   return entry && Namespace::globalScope()->findEntry(entry);
+}
+} // namespace
+
+bool initLibraries()
+{
+   if (!Net::init())
+   {
+      Platform::alertInfo("Network Error", "Unable to initialize the network... aborting.");
+      return false;
+   }
+   PlatformAssert::install();
+   FrameAllocator::init(frameAllocatorSize);
+   StringTable::startUp();
+   TextureManager::create();
+   ResManager::startUp();
+   registerBitmapResourceTypes();
+   registerFontResourceType();
+   registerShapeResourceType();
+   Con::startUp();
+   TimeManager::bindPreferences();
+   createNetStringTable();
+   createTelnetConsole();
+   createTelnetDebugger();
+   Processor::init();
+   installMathExtensions(0);
+   Platform::init();
+   return true;
+}
+
+void shutdownLibraries()
+{
+   if (ResManager::exists())
+      ResManager::purgeUnlocked();
+   removeAllRedBookDevices();
+   TextureManager::preDestroy();
+   Platform::shutdown();
+   destroyTelnetDebugger();
+   destroyTelnetConsole();
+   destroyNetStringTable();
+   Con::closeDown();
+   ResManager::closeDown();
+   TextureManager::destroy();
+   StringTable::closeDown();
+   FrameAllocator::destroy();
+   PlatformAssert::uninstall();
+   Net::shutdown();
+}
+
+bool initGame(S32 argc, const char** argv)
+{
+   Con::writeFloatVariable("Video::texResidentPercentage", -1.0f);
+   Con::writeIntVariable("Video::textureCacheMisses", -1);
+
+   Con::bindVariable("timeScale", TypeF32, &gTimeScale);
+   Con::bindVariable("timeAdvance", TypeS32, &gTimeAdvance);
+   Con::bindVariable("frameSkip", TypeS32, &gFrameSkip);
+
+   Con::writeIntVariable("MROk", 1);
+   Con::writeIntVariable("MRCancel", 2);
+   Con::writeIntVariable("MRRetry", 3);
+   Con::writeIntVariable("MRDontSave", 4);
+
+   Con::bindVariable("Video::numTexelsLoaded", TypeS32, TextureManager::texelCounter());
+   registerMasterServerAddress();
+   Sim::startUp();
+   ActionMap::createGlobal();
+   ChunkFile::registerChunkClasses();
+   return runEntryScript(argc, argv);
+}
+
+bool runEntryScript(S32 argc, const char** argv)
+{
+   char path[1024];
+   if (argc > 2 && compareStringNoCase(argv[1], "-project") == 0)
+   {
+      // A folder that can't be entered must not run whatever lies in the
+      // current one.
+      Platform::resolveFullPath(argv[2], path, sizeof(path));
+      if (!path[0] || !Platform::setWorkingDirectory(path))
+      {
+         showOpenFailure(argv[2]);
+         return false;
+      }
+      argv += 2;
+      argc -= 2;
+   }
+
+   StringEntry workingDirectory = Platform::getWorkingDirectory();
+   ResManager::setWritableDirectories(workingDirectory);
+   ResManager::addSearchPath(workingDirectory, false);
+
+   std::string text;
+   const char* scriptName = argc > 1 ? argv[1] : nullptr;
+   if (!readScript(scriptName, text))
+   {
+      scriptName = defaultScript;
+      if (!readScript(scriptName, text))
+      {
+         showOpenFailure(defaultScript);
+         return false;
+      }
+   }
+
+   Platform::resolveFullPath(scriptName, path, sizeof(path));
+   if (char* lastSlash = findLastChar(path, '/'))
+   {
+      // A script in the root folder keeps the root as its folder.
+      lastSlash[lastSlash == path ? 1 : 0] = '\0';
+      Platform::setMainScriptDirectory(path);
+      Platform::setWorkingDirectory(path);
+   }
+
+   Con::evaluateText(text.c_str(), false, scriptName);
+   return true;
+}
+
+void shutdownGame()
+{
+   // A callback the game may leave out, like every other.
+   if (isGlobalFunction("onExit"))
+   {
+      const char* argv[1] = {"onExit"};
+      Con::executeFunction(1, argv);
+   }
+   Sim::closeDown();
+}

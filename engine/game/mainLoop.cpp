@@ -1,0 +1,139 @@
+// One frame of the program and its time step: the phases in their fixed
+// order, the scaled step, the server and client sides, rendering and the
+// frame statistics.
+#include "game/demoGame.h"
+
+#include "console/console.h"
+#include "core/iTickable.h"
+#include "platform/applicationCanvas.h"
+#include "platform/netServices.h"
+#include "platform/platform.h"
+#include "platform/profiler.h"
+
+F32 gTimeScale = 1.0f;
+S32 gTimeAdvance = 0;
+S32 gFrameSkip = 0;
+
+namespace
+{
+// A stall longer than this advances the game by this much only.
+const U32 maxFrameMs = 1024;
+const U32 audioUpdateIntervalMs = 125;
+} // namespace
+
+void DemoGame::mainLoop()
+{
+   PROFILE_SCOPE(MainLoop);
+   {
+      PROFILE_SCOPE(JournalMain);
+      journalProcess();
+   }
+   {
+      PROFILE_SCOPE(NetProcessMain);
+      mServices.netProcess();
+   }
+   {
+      PROFILE_SCOPE(PlatformProcessMain);
+      mServices.platformProcess();
+   }
+   {
+      PROFILE_SCOPE(TelconsoleProcessMain);
+      mServices.pollTelnetConsole();
+   }
+   {
+      PROFILE_SCOPE(TelDebuggerProcessMain);
+      mServices.pollTelnetDebugger();
+   }
+   {
+      PROFILE_SCOPE(TimeManagerProcessMain);
+      mTimeManager.process(*this, mServices.waitForInput);
+   }
+   {
+      PROFILE_SCOPE(GameProcessEvents);
+      processEvents();
+   }
+}
+
+U32 scaledTimeStep(U32 elapsedMs)
+{
+   // Scripts set these to anything; a negative or huge step would fire every
+   // scheduled event and run millions of ticks in one frame.
+   if (gTimeAdvance != 0)
+      return gTimeAdvance < 0 ? 0 : U32(gTimeAdvance);
+   const F32 scaled = F32(elapsedMs) * gTimeScale;
+   if (!(scaled > 0.0f))
+      return 0;
+   if (scaled >= 2147483648.0f)
+      return 0x7fffffffu;
+   return U32(scaled);
+}
+
+bool DemoGame::advanceServerTime(U32 ms)
+{
+   mServerTime += ms;
+   return (mServerTime & ~(ITickable::TickMs - 1)) != mLastServerTick;
+}
+
+bool DemoGame::advanceClientTime(U32 ms)
+{
+   ITickable::stepAll(ms);
+   const U32 now = Platform::getRealMilliseconds();
+   if (now - mLastAudioUpdate >= audioUpdateIntervalMs)
+   {
+      mServices.updateAudio();
+      mLastAudioUpdate = now;
+   }
+   return true;
+}
+
+void DemoGame::processTimeEvent(const PlatformEvent& event)
+{
+   {
+      PROFILE_SCOPE(ProcessTimeEvent);
+      U32 elapsed = timeEventElapsed(event);
+      if (elapsed > maxFrameMs)
+         elapsed = maxFrameMs;
+      const U32 step = scaledTimeStep(elapsed);
+      // The virtual clock follows real time, not the scaled step.
+      Platform::advanceVirtualTime(elapsed);
+
+      bool server;
+      {
+         PROFILE_SCOPE(ServerProcess);
+         server = advanceServerTime(step);
+      }
+      {
+         PROFILE_SCOPE(ServerNetProcess);
+         if (server && gNetInterface)
+            gNetInterface->sendServerPackets();
+      }
+      {
+         PROFILE_SCOPE(SimAdvanceTime);
+         mServices.advanceSimulation(step);
+      }
+      bool client;
+      {
+         PROFILE_SCOPE(ClientProcess);
+         client = advanceClientTime(step);
+      }
+      {
+         PROFILE_SCOPE(ClientNetProcess);
+         if (client && gNetInterface)
+            gNetInterface->sendClientPackets();
+      }
+
+      ApplicationCanvas* canvas = ApplicationCanvas::current();
+      if (canvas && Platform::isRendering())
+      {
+         const bool preRenderOnly = gFrameSkip != 0 && S64(mFramesDrawn) % gFrameSkip != 0;
+         PROFILE_SCOPE(RenderFrame);
+         canvas->renderFrame(preRenderOnly, true);
+         ++mFramesDrawn;
+      }
+
+      if (gNetInterface)
+         gNetInterface->handleTimeouts();
+      mFps.update();
+   }
+   Con::writeFloatVariable("Sim::Time", F32(F64(Platform::virtualTimeMs()) / 1000.0));
+}

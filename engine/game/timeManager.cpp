@@ -1,0 +1,31 @@
+// Frame pacing and the time event.
+#include "game/timeManager.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "platform/gameInterface.h"
+#include "platform/platform.h"
+
+namespace
+{
+S32 gProcessInterval = 0;
+S32 gBackgroundSleepTime = 25;
+} // namespace
+
+void TimeManager::bindPreferences()
+{
+   Con::bindVariable("Pref::timeManagerProcessInterval", TypeS32, &gProcessInterval);
+   Con::bindVariable("Pref::backgroundSleepTime", TypeS32, &gBackgroundSleepTime);
+}
+
+void TimeManager::process(GameInterface& game, void (*wait)(U32 ms))
+{
+   const S32 interval = Platform::isInBackground() ? gBackgroundSleepTime : gProcessInterval;
+   const U32 elapsed = mTimer.getElapsedMs();
+   if (interval > 0 && elapsed < U32(interval))
+      wait(U32(interval) - elapsed);
+
+   const U32 frame = mTimer.getElapsedMs();
+   mTimer.restart();
+   game.postEvent(makeTimeEvent(frame));
+}

@@ -1,0 +1,54 @@
+// WinConsole: the console window, a text console beside the game whose lines
+// run as script. Once enabled it shows every console line, and each line
+// typed into it is posted as a console-line event, which the application runs
+// at the next simulation step. On Linux the console window is the terminal
+// the program runs in: lines go to stdout, typed or piped lines come from
+// stdin. One instance exists from platform start-up to shut-down.
+#pragma once
+
+#include "console/console.h"
+#include "platform/types.h"
+
+#include <cstdio>
+
+class WinConsole
+{
+public:
+   // Makes the instance (disabled) and attaches it to the console's output;
+   // it reads lines from input and writes to output.
+   static void create(S32 inputDescriptor = 0, FILE* output = stdout);
+   // Detaches and deletes it.
+   static void destroy();
+   static WinConsole* get() { return smInstance; }
+
+   static bool isEnabled() { return smInstance && smInstance->mEnabled; }
+   static void enable(bool enabled);
+
+   // Once per frame: posts the lines waiting on the input.
+   void process();
+
+private:
+   WinConsole(S32 inputDescriptor, FILE* output);
+   ~WinConsole();
+
+   static void printMessage(ConsoleLogLevel level, const char* text);
+   void show(const char* text);
+   void setWatching(bool watching);
+   void take(const char* bytes, U32 count);
+   void endLine();
+
+   static WinConsole* smInstance;
+
+   bool mEnabled;
+   S32 mInput;
+   bool mInputOpen;
+   FILE* mOutput;
+   // The line being read: at most the longest console line; the rest of a
+   // longer one is dropped.
+   char mLine[512];
+   U32 mLineLength;
+   bool mAfterCarriageReturn;
+   // Reused for every shown line.
+   char* mShown;
+   U32 mShownCapacity;
+};

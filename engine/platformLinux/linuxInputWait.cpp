@@ -1,0 +1,47 @@
+// Waiting between frames on Linux: one poll() over the descriptors other
+// layers registered, with the rest of the frame interval as its time-out.
+#include "platform/platform.h"
+
+#include <poll.h>
+
+namespace
+{
+// Few layers wait on input: the console window's stdin and, later, sockets.
+const U32 maxDescriptors = 64;
+pollfd gDescriptors[maxDescriptors];
+U32 gDescriptorCount = 0;
+} // namespace
+
+namespace Platform
+{
+void addWaitDescriptor(S32 descriptor)
+{
+   for (U32 i = 0; i < gDescriptorCount; ++i)
+      if (gDescriptors[i].fd == descriptor)
+         return;
+   if (gDescriptorCount == maxDescriptors)
+      return;
+   gDescriptors[gDescriptorCount++] = pollfd{descriptor, POLLIN, 0};
+}
+
+void removeWaitDescriptor(S32 descriptor)
+{
+   for (U32 i = 0; i < gDescriptorCount; ++i)
+   {
+      if (gDescriptors[i].fd == descriptor)
+      {
+         gDescriptors[i] = gDescriptors[--gDescriptorCount];
+         return;
+      }
+   }
+}
+
+void waitForInput(U32 ms)
+{
+   if (ms == 0)
+      return;
+   // Input, the time-out and a signal (a quit request among them) all end the
+   // wait; the caller measures how long it really took.
+   poll(gDescriptors, gDescriptorCount, int(ms));
+}
+} // namespace Platform
