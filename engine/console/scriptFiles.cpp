@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
+#include "platform/gameInterface.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 #include "platform/scriptWritablePath.h"
@@ -137,6 +138,41 @@ void runScriptText(StringEntry scriptName, const std::string& text, bool noCalls
    (new CodeBlock)->compileAndExecute(scriptName, text.c_str(), noCalls, 0);
 }
 
+// The journal's stream when this run records into it (or plays it back).
+Stream* recordingJournal(bool journaled)
+{
+   return journaled && Game && Game->isJournalRecording() ? Game->journalStream() : nullptr;
+}
+
+Stream* playbackJournal(bool journaled)
+{
+   return journaled && Game && Game->isJournalPlaying() ? Game->journalStream() : nullptr;
+}
+
+// Takes a recorded script text from the journal and runs it. A journal comes
+// from outside: its size word is checked against what the journal still holds
+// before anything is allocated.
+bool runJournaledText(Stream& journal, StringEntry scriptName, bool noCalls)
+{
+   char recordedName[256];
+   journal.readString8(recordedName);
+   bool opened = false;
+   U32 size = 0;
+   std::string text;
+   const bool readable = journal.read(&opened) && opened && journal.read(&size) &&
+                         size <= journal.totalSize() - journal.tell();
+   if (readable)
+      text.resize(size);
+   if (!readable || (size && !(journal.readRaw(size, &text[0]) && journal.getLastReadCount() == size)))
+   {
+      Con::printErrorOfType(ConsoleMessageScript, "Journal script read (failed) for %s", recordedName);
+      return false;
+   }
+   Con::printNormal("Executing (journal-read) %s.", scriptName);
+   runScriptText(scriptName, text, noCalls);
+   return true;
+}
+
 bool isModifiedAfter(const std::string& path, const std::string& reference)
 {
    U64 pathTime = 0;
@@ -197,6 +233,9 @@ bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
                                  !Platform::isAbsolutePath(Platform::trimBaseDirectory(name.c_str())) &&
                                  !isInUserFolder(scriptFile);
 
+   if (Stream* journal = playbackJournal(journaled))
+      return runJournaledText(*journal, scriptName, noCalls);
+
    // A compiled file no older than its script is used as it is; one the
    // reader refuses is ignored and the script compiled again.
    if (compilingAllowed && Platform::isRegularFile(compiledFile.c_str()) &&
@@ -209,13 +248,28 @@ bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
          return false;
    }
 
+   Stream* journal = recordingJournal(journaled);
+   if (journal)
+      journal->writeString8(scriptFile.c_str());
    if (!scriptExists)
    {
+      if (journal)
+         journal->write(false);
       printWarningOfType(ConsoleMessageScript, "Missing file: %s!", name.c_str());
       return false;
    }
    std::string text;
-   if (!readWholeFile(scriptFile, text) || text.empty())
+   const bool opened = readWholeFile(scriptFile, text);
+   if (journal)
+   {
+      journal->write(opened);
+      if (opened)
+      {
+         journal->write(U32(text.size()));
+         journal->writeRaw(U32(text.size()), text.data());
+      }
+   }
+   if (!opened || text.empty())
    {
       printErrorOfType(ConsoleMessageScript, "exec: invalid script file %s.", scriptFile.c_str());
       return false;

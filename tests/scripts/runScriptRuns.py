@@ -4,14 +4,16 @@
 The folder holding NAME.runs is copied to a fresh scratch folder (as for a
 single script test: XDG_DATA_HOME inside it, headless, the scratch path written
 <testdir> in compared output). Each line of NAME.runs is one step, in order:
-  $ COMMAND                  a bash command run in the scratch folder; it must
-                             exit 0
-  run EXPECTED [exit=N] ARG...
+  $ COMMAND                  a bash command run in the scratch folder (with
+                             $KORVAL naming the executable); it must exit 0
+  env NAME=VALUE             sets the variable for the later steps
+  run EXPECTED [exit=N] [stdout=any] ARG...
                              korval with the arguments; its standard output
-                             must equal the file EXPECTED and its exit code N
-                             (default 0). Its standard output and error are
-                             left in the scratch folder as EXPECTED.stdout and
-                             EXPECTED.stderr for later steps to inspect.
+                             must equal the file EXPECTED (unless stdout=any)
+                             and its exit code N (default 0). Its standard
+                             output and error are left in the scratch folder
+                             as EXPECTED.stdout and EXPECTED.stderr for later
+                             steps to inspect.
 Blank lines and lines starting with '#' are skipped.
 """
 import argparse
@@ -26,9 +28,13 @@ from runScriptTest import TOKEN, compare_text, korval_environment, make_scratch,
 def run_step(words, korval, work, env, source_dir, timeout):
     expected_name = words[0]
     expected_exit = 0
+    compare_stdout = True
     args = words[1:]
-    if args and args[0].startswith("exit="):
-        expected_exit = int(args[0][len("exit="):])
+    while args and (args[0].startswith("exit=") or args[0] == "stdout=any"):
+        if args[0] == "stdout=any":
+            compare_stdout = False
+        else:
+            expected_exit = int(args[0][len("exit="):])
         args = args[1:]
     args = [arg.replace(TOKEN, work) for arg in args]
     try:
@@ -40,8 +46,9 @@ def run_step(words, korval, work, env, source_dir, timeout):
     for suffix, data in ((".stdout", result.stdout), (".stderr", result.stderr)):
         with open(os.path.join(work, expected_name + suffix), "wb") as f:
             f.write(data)
-    ok = compare_text(f"standard output of the run {expected_name}",
-                      read_optional(os.path.join(source_dir, expected_name)) or "", result.stdout, work)
+    ok = not compare_stdout or compare_text(f"standard output of the run {expected_name}",
+                                            read_optional(os.path.join(source_dir, expected_name)) or "",
+                                            result.stdout, work)
     if result.returncode != expected_exit:
         print(f"the run {expected_name} ended with code {result.returncode}, expected {expected_exit}")
         ok = False
@@ -62,6 +69,8 @@ def main():
     source_dir = os.path.dirname(os.path.abspath(args.runs))
     work = make_scratch(source_dir, args.work)
     env = korval_environment(work)
+    # Shell steps may run korval themselves (under another program, say).
+    env["KORVAL"] = os.path.abspath(args.korval)
     with open(args.runs) as f:
         steps = [line.rstrip("\n") for line in f]
 
@@ -71,10 +80,13 @@ def main():
             continue
         if stripped.startswith("$"):
             command = stripped[1:].strip()
-            result = subprocess.run(["bash", "-c", command], cwd=work, env=env)
+            result = subprocess.run(["/bin/bash", "-c", command], cwd=work, env=env)
             if result.returncode != 0:
                 print(f"line {number}: '{command}' failed with code {result.returncode}")
                 return 1
+        elif stripped.startswith("env "):
+            name, _, value = stripped[4:].strip().partition("=")
+            env[name] = value.replace(TOKEN, work)
         elif stripped.startswith("run "):
             if not run_step(shlex.split(stripped[4:]), args.korval, work, env, source_dir, args.timeout):
                 print(f"line {number}: {stripped}")
