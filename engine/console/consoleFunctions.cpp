@@ -1,7 +1,6 @@
 // The engine's built-in global script functions: the clipboard and the log
 // buffer, output, running scripts and calling by name, variables, tracing,
 // input activation, packages, quitting and a few platform calls.
-#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
 #include "console/namespace.h"
@@ -227,9 +226,8 @@ SCRIPT_FUNCTION(export, void, 2, 4,
       gEvalState.mGlobalVars.exportVariables(argv[1], nullptr, false);
       return;
    }
-   const char* running = CodeBlock::runningBlockName();
-   std::string expanded(stringLength(argv[2]) + (running ? stringLength(running) : 0) + 1, '\0');
-   if (!Con::expandRelativeFilename(&expanded[0], U32(expanded.size()), argv[2]))
+   const std::string expanded = Con::expandedScriptName(argv[2]);
+   if (expanded.empty())
       return;
    const StringEntry path = getPrefsPath(expanded.c_str());
    if (!path)

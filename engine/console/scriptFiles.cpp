@@ -36,12 +36,9 @@ public:
 // script, then made absolute. Empty when it can't be expanded.
 std::string absoluteScriptName(const char* name)
 {
-   const char* running = CodeBlock::runningBlockName();
-   std::string expanded(stringLength(name) + (running ? stringLength(running) : 0) + 1, '\0');
-   if (!Con::expandRelativeFilename(&expanded[0], U32(expanded.size()), name))
+   const std::string expanded = Con::expandedScriptName(name);
+   if (expanded.empty())
       return std::string();
-   expanded.resize(stringLength(expanded.c_str()));
-
    std::string absolute(expanded.size() + stringLength(Platform::getWorkingDirectory()) + 2, '\0');
    Platform::resolveFullPath(expanded.c_str(), &absolute[0], U32(absolute.size()));
    absolute.resize(stringLength(absolute.c_str()));
@@ -192,6 +189,16 @@ bool isInUserFolder(const std::string& path)
 
 namespace Con
 {
+std::string expandedScriptName(const char* fileName)
+{
+   const char* running = CodeBlock::runningBlockName();
+   std::string expanded(stringLength(fileName) + (running ? stringLength(running) : 0) + 1, '\0');
+   if (!expandRelativeFilename(&expanded[0], U32(expanded.size()), fileName))
+      return std::string();
+   expanded.resize(stringLength(expanded.c_str()));
+   return expanded;
+}
+
 bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
 {
    ExecDepthScope depth;

@@ -22,7 +22,7 @@ import shlex
 import subprocess
 import sys
 
-from runScriptTest import TOKEN, compare_text, korval_environment, make_scratch, read_optional
+from runScriptTest import TOKEN, compare_text, korval_environment, make_scratch, read_optional, run_korval
 
 
 def run_step(words, korval, work, env, source_dir, timeout):
@@ -37,11 +37,8 @@ def run_step(words, korval, work, env, source_dir, timeout):
             expected_exit = int(args[0][len("exit="):])
         args = args[1:]
     args = [arg.replace(TOKEN, work) for arg in args]
-    try:
-        result = subprocess.run([korval] + args, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        print(f"korval {' '.join(args)} did not finish within {timeout} s")
+    result = run_korval(korval, args, work, env, b"", timeout)
+    if result is None:
         return False
     for suffix, data in ((".stdout", result.stdout), (".stderr", result.stderr)):
         with open(os.path.join(work, expected_name + suffix), "wb") as f:

@@ -72,6 +72,16 @@ def compare_text(kind, expected, actual_bytes, work):
     return False
 
 
+def run_korval(korval, command_args, work, env, stdin_bytes, timeout):
+    """The finished run (output captured), or None when it did not end in time."""
+    try:
+        return subprocess.run([korval] + command_args, cwd=work, env=env, input=stdin_bytes,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        print(f"korval {' '.join(command_args)} did not finish within {timeout} s")
+        return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--korval", required=True)
@@ -101,11 +111,8 @@ def main():
         command_args = [line.replace(TOKEN, work) for line in arg_text.splitlines() if line != ""]
 
     stdin_bytes = read_optional(base + ".stdin", "rb") or b""
-    try:
-        result = subprocess.run([args.korval] + command_args, cwd=work, env=env, input=stdin_bytes,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=args.timeout)
-    except subprocess.TimeoutExpired:
-        print(f"korval did not finish within {args.timeout} s")
+    result = run_korval(args.korval, command_args, work, env, stdin_bytes, args.timeout)
+    if result is None:
         return 1
 
     failed = not compare_text("standard output", read_optional(base + ".out"), result.stdout, work)
