@@ -204,3 +204,25 @@ TEST(ConsoleFunctions, InputActivationFollowsTheDevicesState)
    Con::evaluateText("deactivateDirectInput();");
    EXPECT_FALSE(Input::devicesActive());
 }
+
+TEST(ConsoleFunctions, EscapesOfControlTextsTakeFourCharactersAndComeBack)
+{
+   const std::string control(1000, '\x10');
+   const char* expand[] = {"expandEscape", control.c_str()};
+   const std::string expanded = Con::executeFunction(2, expand);
+   ASSERT_EQ(4000u, expanded.size());
+   EXPECT_EQ("\\x10\\x10", expanded.substr(0, 8));
+   const char* collapse[] = {"collapseEscape", expanded.c_str()};
+   EXPECT_EQ(control, std::string(Con::executeFunction(2, collapse)));
+
+   const struct
+   {
+      const char* text;
+      const char* collapsed;
+   } badEndings[] = {{"a\\tb\\x4", "a\tb"}, {"a\\tb\\x", "a\tb"}, {"a\\tb\\c", "a\tb"}, {"a\\tb\\", "a\tb"}};
+   for (const auto& ending : badEndings)
+   {
+      const char* argv[] = {"collapseEscape", ending.text};
+      EXPECT_STREQ(ending.collapsed, Con::executeFunction(2, argv)) << ending.text;
+   }
+}
