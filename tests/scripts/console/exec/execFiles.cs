@@ -24,4 +24,9 @@ echo("after compile: " @ exec("quiet.cs"));
 echo("compile a syntax error: " @ compile("broken.cs"));
 echo("compile a missing file: " @ compile("nope.cs"));
 echo("compiled files live in " @ getDSOPath("quiet.cs"));
+
+for (%i = 1; %i <= 50; %i++)
+   %deep = %deep @ "folder_with_a_long_name_" @ (%i < 10 ? "0" : "") @ %i @ "/";
+%deep = %deep @ "deep.cs";
+echo("a name of " @ strlen(%deep) @ " characters: " @ exec(%deep) @ " " @ exec(%deep) @ " " @ compile(%deep));
 quit();
