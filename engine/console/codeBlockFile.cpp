@@ -11,6 +11,7 @@
 #include "console/parser.h"
 #include "console/scanner.h"
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "platform/platformAssert.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
@@ -186,9 +187,9 @@ bool CodeBlock::compile(const char* compiledPath, const char* fileName, const ch
    ByteWriter out;
    if (!compileToBytes(fileName, script, out))
       return false;
-   Platform::createPath(compiledPath);
+   // Compiled files go where scripts may write, and join the file index.
    FileStream file;
-   if (!file.openFile(compiledPath, File::Write))
+   if (!ResManager::openForWriting(file, compiledPath, File::Write))
       return false;
    const bool written = file.writeRaw(U32(out.size()), out.data());
    file.closeFile();

@@ -9,11 +9,10 @@
 #include "console/console.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "platform/gameInterface.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
-#include "platform/scriptWritablePath.h"
-#include "platformLinux/pathCase.h"
 
 #include <string>
 
@@ -64,64 +63,102 @@ const char* compiledSuffix(const std::string& script)
    return hasSuffixNoCase(script, ".ed.cs") || hasSuffixNoCase(script, ".ed.gui") ? ".edso" : ".dso";
 }
 
-// The spelling the disk has for a name that may differ in letter case, so the
-// compiled file lands beside the real script.
+// Scripts are found through the resource manager, which also knows the
+// entries of zip archives; a file it hasn't indexed is looked for on disk.
+bool scriptFileExists(const std::string& path)
+{
+   return ResManager::hasResource(path.c_str()) || Platform::isRegularFile(path.c_str());
+}
+
+// The spelling the index (or else the disk) has for a name that may differ in
+// letter case, so the compiled file lands beside the real script.
 std::string onDiskSpelling(const std::string& path)
 {
-   return PathCase::resolve(path.c_str());
+   if (ResourceObject* object = ResManager::lookupResource(path.c_str()))
+      return object->getFullPath();
+   return Platform::getOnDiskSpelling(path.c_str());
 }
+
+U64 modificationTime(const std::string& path)
+{
+   U64 time = 0;
+   if (ResourceObject* object = ResManager::lookupResource(path.c_str()))
+      object->queryFileTimes(nullptr, &time);
+   else
+      Platform::getFileTimes(path.c_str(), nullptr, &time);
+   return time;
+}
+
+// A file opened for reading through the index (zip entries too), or from the
+// disk when the index doesn't know it; closed when it goes.
+class ScriptStream
+{
+public:
+   explicit ScriptStream(const std::string& path)
+   {
+      mStream = ResManager::openReadStream(path.c_str());
+      if (!mStream && mFile.openFile(path.c_str(), File::Read))
+         mStream = &mFile;
+   }
+   ~ScriptStream()
+   {
+      if (mStream && mStream != &mFile)
+         ResManager::disposeStream(mStream);
+   }
+   ScriptStream(const ScriptStream&) = delete;
+   ScriptStream& operator=(const ScriptStream&) = delete;
+
+   Stream* get() const { return mStream; }
+
+private:
+   FileStream mFile;
+   Stream* mStream = nullptr;
+};
 
 bool readWholeFile(const std::string& path, std::string& text)
 {
-   FileStream file;
-   if (!file.openFile(path.c_str(), File::Read))
+   ScriptStream file(path);
+   Stream* stream = file.get();
+   if (!stream)
       return false;
-   text.resize(file.totalSize());
-   const bool complete = text.empty() || file.readRaw(U32(text.size()), &text[0]);
-   file.closeFile();
-   return complete;
+   text.resize(stream->totalSize());
+   return text.empty() ||
+          (stream->readRaw(U32(text.size()), &text[0]) && stream->getLastReadCount() == text.size());
 }
 
-// Compiled files are written only where scripts may write.
+// Compiled files are written only where scripts may write, and join the index.
 bool writeCompiledFile(const std::string& path, const ByteWriter& bytes)
 {
-   if (!isScriptWritablePath(path.c_str()))
-      return false;
-   Platform::createPath(path.c_str());
    FileStream file;
-   if (!file.openFile(path.c_str(), File::Write))
+   if (!ResManager::openForWriting(file, path.c_str(), File::Write))
       return false;
    const bool written = file.writeRaw(U32(bytes.size()), bytes.data());
    file.closeFile();
    return written;
 }
 
-// Opens a compiled file and reads its version word; false when it can't be
-// opened or is of another version (reported when asked).
-bool openCompiledFile(const std::string& path, FileStream& file, bool reportOldVersion)
+// Reads a compiled file's version word; false when it can't be read or is of
+// another version (reported when asked).
+bool isCurrentVersion(const std::string& path, Stream* stream, bool reportOldVersion)
 {
-   if (!file.openFile(path.c_str(), File::Read))
-      return false;
    U32 version = 0;
-   file.read(&version);
+   if (!stream || !stream->read(&version))
+      return false;
    if (version == CodeBlock::FileVersion)
       return true;
    if (reportOldVersion)
       Con::printWarning("exec: Found an old DSO (%s, ver %d < %d), ignoring.", path.c_str(), S32(version),
                         S32(CodeBlock::FileVersion));
-   file.closeFile();
    return false;
 }
 
 // Reads the compiled file (already past its version word) and runs it; false
 // when the reader refuses it.
-bool runCompiledFile(FileStream& file, StringEntry scriptName, bool noCalls)
+bool runCompiledFile(Stream& stream, StringEntry scriptName, bool noCalls)
 {
    Con::printNormal("Loading compiled script %s.", scriptName);
    CodeBlock* block = new CodeBlock;
-   const bool loaded = block->read(scriptName, file);
-   file.closeFile();
-   if (!loaded)
+   if (!block->read(scriptName, stream))
    {
       delete block;
       return false;
@@ -172,11 +209,7 @@ bool runJournaledText(Stream& journal, StringEntry scriptName, bool noCalls)
 
 bool isModifiedAfter(const std::string& path, const std::string& reference)
 {
-   U64 pathTime = 0;
-   U64 referenceTime = 0;
-   Platform::getFileTimes(path.c_str(), nullptr, &pathTime);
-   Platform::getFileTimes(reference.c_str(), nullptr, &referenceTime);
-   return pathTime > referenceTime;
+   return modificationTime(path) > modificationTime(reference);
 }
 
 // Scripts of the per-user folder are the user's own, never compiled.
@@ -223,15 +256,15 @@ bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
    // Beside the game's own files, or else among the per-user files.
    std::string scriptFile = onDiskSpelling(name);
    std::string compiledFile = scriptFile + compiledSuffix(scriptFile);
-   bool scriptExists = Platform::isRegularFile(scriptFile.c_str());
-   if (!scriptExists && !Platform::isRegularFile(compiledFile.c_str()))
+   bool scriptExists = scriptFileExists(scriptFile);
+   if (!scriptExists && !scriptFileExists(compiledFile))
    {
       const StringEntry userPath = getPrefsPath(Platform::trimBaseDirectory(name.c_str()));
       if (!userPath || !*userPath)
          return false;
       scriptFile = onDiskSpelling(userPath);
       compiledFile = scriptFile + compiledSuffix(scriptFile);
-      scriptExists = Platform::isRegularFile(scriptFile.c_str());
+      scriptExists = scriptFileExists(scriptFile);
    }
    const StringEntry scriptName = StringTable::intern(scriptFile.c_str(), true);
 
@@ -245,11 +278,12 @@ bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
 
    // A compiled file no older than its script is used as it is; one the
    // reader refuses is ignored and the script compiled again.
-   if (compilingAllowed && Platform::isRegularFile(compiledFile.c_str()) &&
+   if (compilingAllowed && scriptFileExists(compiledFile) &&
        (!scriptExists || !isModifiedAfter(scriptFile, compiledFile)))
    {
-      FileStream compiled;
-      if (openCompiledFile(compiledFile, compiled, true) && runCompiledFile(compiled, scriptName, noCalls))
+      ScriptStream compiled(compiledFile);
+      if (isCurrentVersion(compiledFile, compiled.get(), true) &&
+          runCompiledFile(*compiled.get(), scriptName, noCalls))
          return true;
       if (!scriptExists)
          return false;
@@ -290,9 +324,12 @@ bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
       ByteWriter bytes;
       if (!CodeBlock::compileToBytes(scriptName, text.c_str(), bytes))
          return false;
-      FileStream compiled;
-      if (writeCompiledFile(compiledFile, bytes) && openCompiledFile(compiledFile, compiled, false))
-         return runCompiledFile(compiled, scriptName, noCalls);
+      if (writeCompiledFile(compiledFile, bytes))
+      {
+         ScriptStream compiled(compiledFile);
+         if (isCurrentVersion(compiledFile, compiled.get(), false))
+            return runCompiledFile(*compiled.get(), scriptName, noCalls);
+      }
       // A valid script still runs when its compiled file can't be kept.
       printWarning("exec: could not write compiled script %s, running the script text.", compiledFile.c_str());
    }

@@ -66,3 +66,32 @@ bool FindMatch::wildcardMatchAny(const char* patternList, const char* text, bool
       start = end + 1;
    }
 }
+
+FindMatch::FindMatch(const char* pattern, U32 maxMatches) : mMaxMatches(maxMatches)
+{
+   setPattern(pattern);
+   mMatches.ensureCapacity(maxMatches);
+}
+
+FindMatch::~FindMatch()
+{
+}
+
+void FindMatch::setPattern(const char* pattern)
+{
+   mPattern = pattern ? pattern : "";
+   for (char& c : mPattern)
+      c = toUpperAscii(c);
+}
+
+bool FindMatch::addIfMatches(const char* text, bool caseSensitive)
+{
+   if (isFull())
+      return false;
+   std::string upper = text ? text : "";
+   for (char& c : upper)
+      c = toUpperAscii(c);
+   if (wildcardMatch(mPattern.c_str(), upper.c_str(), caseSensitive))
+      mMatches.pushBack(text);
+   return true;
+}

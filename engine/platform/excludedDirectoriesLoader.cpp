@@ -1,11 +1,17 @@
-// Filling the excluded-folder list from the game's preference belongs to the
-// resource manager, which replaces this file; until it does, callers add the
-// names themselves before a walk.
+// Filling the excluded-folder list from the game's preference
+// ("Pref::ResourceManager::excludedDirectories", ';'-separated names).
 #include "platform/platformPaths.h"
+
+#include "core/resManager.h"
+#include "core/separatedList.h"
+
+#include <string>
 
 namespace Platform
 {
 void loadExcludedDirectories()
 {
+   for (const std::string& name : splitSeparatedList(ResManager::excludedDirectories(), ';'))
+      addExcludedDirectory(name.c_str());
 }
 } // namespace Platform

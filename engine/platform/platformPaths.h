@@ -7,6 +7,8 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+#include <string>
+
 template <class T>
 class Vector;
 class File;
@@ -40,6 +42,9 @@ bool createPath(const char* path);
 // Never replaces an existing target.
 bool renameFile(const char* from, const char* to);
 bool removeFileOrDirectory(const char* path);
+// The path with every part that exists in another letter case spelled as it
+// is on disk; the parts that don't exist stay as given.
+std::string getOnDiskSpelling(const char* path);
 
 // Folders.
 StringEntry getWorkingDirectory();

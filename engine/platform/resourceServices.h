@@ -2,20 +2,7 @@
 // each subsystem registers with it.
 #pragma once
 
-namespace ResManager
-{
-void startUp();
-void closeDown();
-bool exists();
-// Destroys the instances nothing holds any more.
-void purgeUnlocked();
-// The ';'-separated folders that scripts may write to.
-void setWritableDirectories(const char* directories);
-// Scans the folder and everything below it (zip archives too, unless ignored).
-void addSearchPath(const char* directory, bool ignoreZips);
-// While on, every file opened is reported with "FILE ACCESS: " and its path.
-void setAccessLogging(bool logging);
-} // namespace ResManager
+#include "core/resManager.h"
 
 // ".jpg", ".gif", ".bmp", ".bm8", ".dbm" and ".png" bitmaps.
 void registerBitmapResourceTypes();

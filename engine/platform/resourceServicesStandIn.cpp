@@ -1,38 +1,6 @@
-// The resource manager as the program has it so far: files are opened by path
-// through the file layer, so there is nothing to start, scan or register.
+// The resource types of bitmaps, fonts and shapes, until their readers come:
+// nothing is registered, so such files open only as streams.
 #include "platform/resourceServices.h"
-
-namespace ResManager
-{
-void startUp()
-{
-}
-
-void closeDown()
-{
-}
-
-bool exists()
-{
-   return false;
-}
-
-void purgeUnlocked()
-{
-}
-
-void setWritableDirectories(const char*)
-{
-}
-
-void addSearchPath(const char*, bool)
-{
-}
-
-void setAccessLogging(bool)
-{
-}
-} // namespace ResManager
 
 void registerBitmapResourceTypes()
 {

@@ -4,7 +4,9 @@
 #include "consoleTestSupport.h"
 
 #include "console/namespace.h"
+#include "core/resManager.h"
 #include "platform/inputActivation.h"
+#include "platform/platformPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +227,25 @@ TEST(ConsoleFunctions, EscapesOfControlTextsTakeFourCharactersAndComeBack)
       const char* argv[] = {"collapseEscape", ending.text};
       EXPECT_STREQ(ending.collapsed, Con::executeFunction(2, argv)) << ending.text;
    }
+}
+
+TEST(ConsoleFunctions, EchoFileLoadsReportsEveryFileOpenedWhileOn)
+{
+   WorkingFolder working;
+   working.folder().writeFile("s.cs", "$echoFileLoadsRan = 1;\n");
+   const std::string dir = Platform::getWorkingDirectory();
+   ResManager::startUp();
+   ResManager::addSearchPath(dir.c_str(), false);
+
+   OutputCapture capture;
+   Con::evaluateText("setEchoFileLoads(1); exec(\"s.cs\"); setEchoFileLoads(0); exec(\"s.cs\");");
+   ResManager::closeDown();
+   std::vector<std::string> reported;
+   for (const std::string& line : capture.texts())
+   {
+      if (line.rfind("FILE ACCESS: ", 0) == 0)
+         reported.push_back(line);
+   }
+   const std::vector<std::string> expected = {"FILE ACCESS: " + dir + "/s.cs", "FILE ACCESS: " + dir + "/s.cs.dso"};
+   EXPECT_EQ(expected, reported);
 }

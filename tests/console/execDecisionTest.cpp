@@ -3,6 +3,7 @@
 // the script lies, with the lines printed and the files left behind.
 #include "consoleTestSupport.h"
 
+#include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "support/scopedEnvironment.h"
 
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,9 +161,13 @@ TEST(ExecDecision, ChoosesBetweenScriptAndCompiledFile)
       const std::string dir = Platform::getWorkingDirectory();
       test.prepare(files, dir);
       Con::evaluateText("function v() { return 0; }");
+      // The game's folder indexed, as korval does at start.
+      ResManager::startUp();
+      ResManager::addSearchPath(dir.c_str(), false);
 
       OutputCapture capture;
       EXPECT_EQ(test.result, execResult(test.execName));
+      ResManager::closeDown();
       std::vector<std::string> printed;
       for (const std::string& line : capture.texts())
       {
@@ -197,24 +201,23 @@ TEST(ExecDecision, ANewCompiledFileStartsWithItsVersion)
 
 TEST(ExecDecision, AScriptWhoseCompiledFileCantBeWrittenRunsFromItsText)
 {
-   // The game's folder lies outside the folders scripts may write to.
-   ScratchFolder game;
-   game.writeFile("s.cs", versionScript(7));
-   WorkingFolder elsewhere;
-   const std::string previousMain = Platform::getMainScriptDirectory();
-   Platform::setMainScriptDirectory(game.path().c_str());
+   // Scripts may write only elsewhere, so the game's folder takes no compiled file.
+   WorkingFolder game;
+   game.folder().writeFile("s.cs", versionScript(7));
+   const std::string dir = Platform::getWorkingDirectory();
+   ScratchFolder writable;
+   ResManager::startUp();
+   ResManager::setWritableDirectories(writable.path().c_str());
 
    OutputCapture capture;
-   EXPECT_EQ("1", execResult(game / "s.cs"));
-   Platform::setMainScriptDirectory(previousMain.c_str());
-   const std::vector<std::string> lines = capture.texts();
-   const auto warning = std::find(lines.begin(), lines.end(),
-                                  "exec: could not write compiled script " + game / "s.cs.dso" +
-                                     ", running the script text.");
-   ASSERT_NE(lines.end(), warning);
-   EXPECT_EQ("Executing " + game / "s.cs" + ".", *(warning + 1));
-   EXPECT_EQ("ran 7", *(warning + 2));
-   EXPECT_FALSE(exists(game / "s.cs.dso"));
+   EXPECT_EQ("1", execResult("s.cs"));
+   ResManager::closeDown();
+   const std::vector<std::string> expected = {
+      "Compiling " + dir + "/s.cs...",
+      "exec: could not write compiled script " + dir + "/s.cs.dso, running the script text.",
+      "Executing " + dir + "/s.cs.", "ran 7"};
+   EXPECT_EQ(expected, capture.texts());
+   EXPECT_FALSE(exists(dir + "/s.cs.dso"));
 }
 
 TEST(ExecDecision, PerUserScriptsAreNeverCompiled)

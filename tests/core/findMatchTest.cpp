@@ -45,3 +45,21 @@ TEST(FindMatch, AnyOfTabSeparatedPatterns)
    EXPECT_FALSE(FindMatch::wildcardMatchAny("*.png\t*.jpg", "a.gif", false));
    EXPECT_FALSE(FindMatch::wildcardMatchAny("", "a", false));
 }
+
+TEST(FindMatch, CollectorKeepsMatchingTextsUpToItsCount)
+{
+   const char* texts[] = {"art/a.PNG", "art/b.jpg", "ui/c.png", "d.png"};
+   FindMatch matcher("*.png", 2);
+   for (const char* text : texts)
+      matcher.addIfMatches(text);
+   ASSERT_EQ(2u, matcher.numMatches());
+   EXPECT_EQ(texts[0], matcher.match(0));
+   EXPECT_EQ(texts[2], matcher.match(1));
+   EXPECT_TRUE(matcher.isFull());
+   EXPECT_FALSE(matcher.addIfMatches("e.png"));
+
+   FindMatch other("X", 4);
+   other.setPattern("*.JPG");
+   other.addIfMatches(texts[1]);
+   EXPECT_EQ(1u, other.numMatches());
+}

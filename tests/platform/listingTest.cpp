@@ -108,12 +108,12 @@ TEST_F(Listing, FoldersAtEachDepthWithAndWithoutTheBase)
 
 TEST_F(Listing, ChildFoldersIgnoreExcludedNames)
 {
-   folder.writeFile("only/.svn/x", "");
+   folder.writeFile("only/skipme/x", "");
    folder.writeFile("only/file", "");
-   Platform::addExcludedDirectory(".svn");
+   Platform::addExcludedDirectory("skipme");
    EXPECT_FALSE(Platform::hasChildDirectories((folder / "only").c_str()));
    // The walk emptied the list, so the folder counts the next time.
-   EXPECT_FALSE(Platform::isExcludedDirectory(".svn"));
+   EXPECT_FALSE(Platform::isExcludedDirectory("skipme"));
    EXPECT_TRUE(Platform::hasChildDirectories((folder / "only").c_str()));
    EXPECT_TRUE(Platform::hasChildDirectories((folder / "ALPHA").c_str()));
    EXPECT_FALSE(Platform::hasChildDirectories((folder / "zeta").c_str()));

@@ -1,0 +1,246 @@
+// The script functions of the "FileSystem" group, which search, test,
+// measure, delete and take apart file names through the resource manager and
+// the file layer, and the two functions that expand script file names.
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "console/scriptPaths.h"
+#include "core/resManager.h"
+#include "core/tVector.h"
+#include "platform/platformFile.h"
+#include "platform/platformPaths.h"
+#include "platform/platformString.h"
+
+#include <string>
+
+namespace
+{
+const U32 nameBufferSize = 1024;
+
+// The name as the file functions take it: "./" and "~/" expanded.
+bool expandName(const char* name, char (&expanded)[nameBufferSize])
+{
+   return Con::expandRelativeFilename(expanded, nameBufferSize, name);
+}
+
+typedef ResourceObject* (*MatchWalk)(const char* pattern, const char** outPath, ResourceObject* previous);
+
+const char* findFirst(const char* pattern, MatchWalk walk)
+{
+   ResManager::setSearchPosition(nullptr);
+   char expanded[nameBufferSize];
+   if (!expandName(pattern, expanded))
+      return "";
+   const char* path = nullptr;
+   ResourceObject* match = walk(expanded, &path, nullptr);
+   ResManager::setSearchPosition(match);
+   return match ? path : "";
+}
+
+const char* findNext(const char* pattern, MatchWalk walk)
+{
+   char expanded[nameBufferSize];
+   if (!expandName(pattern, expanded))
+   {
+      ResManager::setSearchPosition(nullptr);
+      return "";
+   }
+   const char* path = nullptr;
+   ResourceObject* match = walk(expanded, &path, ResManager::searchPosition());
+   ResManager::setSearchPosition(match);
+   return match ? path : "";
+}
+
+S32 countMatches(const char* pattern, MatchWalk walk)
+{
+   S32 count = 0;
+   for (ResourceObject* match = walk(pattern, nullptr, nullptr); match; match = walk(pattern, nullptr, match))
+      ++count;
+   ResManager::setSearchPosition(nullptr);
+   return count;
+}
+
+// '\' read as '/', as in names written on other systems.
+std::string withForwardSlashes(const char* name)
+{
+   std::string text = name;
+   for (char& c : text)
+      if (c == '\\')
+         c = '/';
+   return text;
+}
+
+std::string afterLastSlash(const char* name)
+{
+   const std::string text = withForwardSlashes(name);
+   const size_t slash = text.rfind('/');
+   return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+} // namespace
+
+SCRIPT_GROUP_BEGIN(FileSystem, "Functions allowing you to search for files, read them, write them, and access "
+                               "their properties.");
+
+SCRIPT_FUNCTION(findFirstFile, const char*, 2, 2,
+                "( strPattern ) Returns the first known file whose path matches the wildcard pattern, or \"\".")
+{
+   return findFirst(argv[1], &ResManager::findNextMatch);
+}
+
+SCRIPT_FUNCTION(findNextFile, const char*, 2, 2,
+                "( strPattern ) Returns the next file matching the pattern after the last one found, or \"\".")
+{
+   return findNext(argv[1], &ResManager::findNextMatch);
+}
+
+SCRIPT_FUNCTION(getFileCount, S32, 2, 2, "(strPattern) Returns the number of known files matching the pattern.")
+{
+   return countMatches(argv[1], &ResManager::findNextMatch);
+}
+
+SCRIPT_FUNCTION(findFirstFileMultiExpr, const char*, 2, 2,
+                "(strPattern) As findFirstFile, with several patterns separated by tabs.")
+{
+   return findFirst(argv[1], &ResManager::findNextMatchAny);
+}
+
+SCRIPT_FUNCTION(findNextFileMultiExpr, const char*, 2, 2,
+                "(string pattern) As findNextFile, with several patterns separated by tabs.")
+{
+   return findNext(argv[1], &ResManager::findNextMatchAny);
+}
+
+SCRIPT_FUNCTION(getFileCountMultiExpr, S32, 2, 2,
+                "(strPattern) As getFileCount, with several patterns separated by tabs.")
+{
+   return countMatches(argv[1], &ResManager::findNextMatchAny);
+}
+
+SCRIPT_FUNCTION(getFileCRC, S32, 2, 2, "(filename) Returns the CRC of the file's bytes, or -1 when it can't be read.")
+{
+   char expanded[nameBufferSize];
+   U32 crc = 0;
+   if (!expandName(argv[1], expanded) || !ResManager::computeResourceCrc(expanded, &crc, 0xFFFFFFFF))
+      return -1;
+   return S32(crc);
+}
+
+SCRIPT_FUNCTION(isFile, bool, 2, 2, "(fileName) Whether the file is known, in the game or among the per-user files.")
+{
+   char expanded[nameBufferSize];
+   if (!expandName(argv[1], expanded))
+      return false;
+   if (ResManager::hasResource(expanded))
+      return true;
+   const StringEntry userPath = getPrefsPath(Platform::trimBaseDirectory(expanded));
+   return userPath && *userPath && ResManager::hasResource(userPath);
+}
+
+SCRIPT_FUNCTION(isWriteableFileName, bool, 2, 2,
+                "(fileName) Whether the file may be written among the per-user files.")
+{
+   char expanded[nameBufferSize];
+   if (!expandName(argv[1], expanded))
+      return false;
+   const StringEntry userPath = getPrefsPath(expanded);
+   if (!userPath || !*userPath || !ResManager::isWritablePath(userPath))
+      return false;
+   File file;
+   if (file.open(userPath, File::Read) != File::Ok)
+      return true;
+   file.close();
+   return file.open(userPath, File::ReadWrite) == File::Ok;
+}
+
+SCRIPT_FUNCTION(getDirectoryList, const char*, 2, 3,
+                "(strPath, intDepth) Returns the folders below the path, to the given depth (default 0), "
+                "separated by tabs.")
+{
+   const char* path = compareString(argv[1], "/") == 0 ? "" : argv[1];
+   const S32 depth = argc > 2 ? parseInt(argv[2]) : 0;
+   std::string base(stringLength(path) + 4096, '\0');
+   Platform::resolveFullPath(path, &base[0], U32(base.size()));
+   base.resize(stringLength(base.c_str()));
+   if (base.empty())
+      return "";
+   if (base.back() != '/')
+      base += '/';
+
+   Vector<StringEntry> folders;
+   Platform::listDirectories(base.c_str(), folders, depth, true);
+   std::string list;
+   for (StringEntry folder : folders)
+   {
+      if (!list.empty())
+         list += '\t';
+      list += folder;
+   }
+   return Con::copyResultText(list.c_str());
+}
+
+SCRIPT_FUNCTION(fileSize, S32, 2, 2, "(fileName) Returns the size of the file in bytes, or -1 when there is none.")
+{
+   char expanded[nameBufferSize];
+   if (!expandName(argv[1], expanded))
+      return -1;
+   return S32(Platform::queryFileSize(expanded));
+}
+
+SCRIPT_FUNCTION(fileDelete, bool, 2, 2,
+                "(fileName) Deletes the file (or empty folder), inside the writable folders only.")
+{
+   char expanded[nameBufferSize];
+   if (!expandName(argv[1], expanded))
+      return false;
+   // The text checked is the text deleted.
+   std::string full;
+   if (!ResManager::isInsideWritableFolders(expanded, &full))
+      return false;
+   return Platform::removeFileOrDirectory(full.c_str());
+}
+
+SCRIPT_FUNCTION(fileExt, const char*, 2, 2, "(fileName) Returns the extension from the last '.' on, or \"\".")
+{
+   const char* dot = findLastChar(argv[1], '.');
+   return dot ? dot : "";
+}
+
+SCRIPT_FUNCTION(fileBase, const char*, 2, 2, "fileBase(fileName) Returns the file name without folder or extension.")
+{
+   std::string name = afterLastSlash(argv[1]);
+   const size_t dot = name.rfind('.');
+   if (dot != std::string::npos)
+      name.erase(dot);
+   return Con::copyResultText(name.c_str());
+}
+
+SCRIPT_FUNCTION(fileName, const char*, 2, 2, "(filePathName) Returns the file name without its folder.")
+{
+   return Con::copyResultText(afterLastSlash(argv[1]).c_str());
+}
+
+SCRIPT_FUNCTION(filePath, const char*, 2, 2, "(fileName) Returns the folder of the file name, or \"\".")
+{
+   const std::string text = withForwardSlashes(argv[1]);
+   const size_t slash = text.rfind('/');
+   return slash == std::string::npos ? "" : Con::copyResultText(text.substr(0, slash).c_str());
+}
+
+SCRIPT_GROUP_END(FileSystem);
+
+SCRIPT_FUNCTION(expandFilename, const char*, 2, 2,
+                "(string filename) Returns the file name with \"./\" and \"~/\" expanded.")
+{
+   char* expanded = Con::reserveResultText(nameBufferSize);
+   if (!Con::expandRelativeFilename(expanded, nameBufferSize, argv[1]))
+      expanded[0] = 0;
+   return expanded;
+}
+
+SCRIPT_FUNCTION(expandOldFilename, const char*, 2, 2,
+                "(string filename) Returns the file name with \"./\" and \"~/\" expanded.")
+{
+   char* expanded = Con::reserveResultText(nameBufferSize);
+   if (!Con::expandRelativeFilename(expanded, nameBufferSize, argv[1]))
+      expanded[0] = 0;
+   return expanded;
+}

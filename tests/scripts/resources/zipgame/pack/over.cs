@@ -1,0 +1,1 @@
+echo("over.cs from the loose file");

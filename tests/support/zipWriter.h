@@ -1,0 +1,16 @@
+// A small writer of zip archives (stored or deflated entries) for tests and
+// benchmarks that build archives of their own.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef std::vector<std::pair<std::string, std::string>> ZipEntries;
+
+// The archive of the entries (name, contents), in order.
+std::string makeZip(const ZipEntries& entries, bool deflate);
+inline std::string makeStoredZip(const ZipEntries& entries)
+{
+   return makeZip(entries, false);
+}
