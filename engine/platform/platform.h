@@ -57,8 +57,15 @@ struct LocalTime
 void readLocalTime(LocalTime& time);
 
 // Waiting between frames: layers register the descriptors whose input should
-// end the wait early (the console window's stdin, sockets).
-void addWaitDescriptor(S32 descriptor);
+// end the wait early (the console window's stdin, sockets), or whose room for
+// output should (a socket connecting or with output queued). Registering a
+// descriptor again replaces what it waits for.
+enum WaitFor : U32
+{
+   WaitReadable = 1,
+   WaitWritable = 2
+};
+void addWaitDescriptor(S32 descriptor, U32 waitFor = WaitReadable);
 void removeWaitDescriptor(S32 descriptor);
 // Returns after ms milliseconds or as soon as a registered descriptor has
 // input; 0 returns at once.

@@ -6,22 +6,29 @@
 
 namespace
 {
-// Few layers wait on input: the console window's stdin and, later, sockets.
-const U32 maxDescriptors = 64;
+// The console window's stdin, the datagram socket and the TCP sockets of the
+// game's connections.
+const U32 maxDescriptors = 256;
 pollfd gDescriptors[maxDescriptors];
 U32 gDescriptorCount = 0;
 } // namespace
 
 namespace Platform
 {
-void addWaitDescriptor(S32 descriptor)
+void addWaitDescriptor(S32 descriptor, U32 waitFor)
 {
+   const short events = short(((waitFor & WaitReadable) ? POLLIN : 0) | ((waitFor & WaitWritable) ? POLLOUT : 0));
    for (U32 i = 0; i < gDescriptorCount; ++i)
+   {
       if (gDescriptors[i].fd == descriptor)
+      {
+         gDescriptors[i].events = events;
          return;
+      }
+   }
    if (gDescriptorCount == maxDescriptors)
       return;
-   gDescriptors[gDescriptorCount++] = pollfd{descriptor, POLLIN, 0};
+   gDescriptors[gDescriptorCount++] = pollfd{descriptor, events, 0};
 }
 
 void removeWaitDescriptor(S32 descriptor)

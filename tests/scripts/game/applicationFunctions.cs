@@ -13,7 +13,6 @@ echo("bound: " @ $timeScale @ " " @ $timeAdvance);
 echo("video " @ $Video::texResidentPercentage SPC $Video::textureCacheMisses SPC $Video::numTexelsLoaded);
 echo("master server [" @ $MasterServerAddress @ "]");
 echo("frame interval " @ $Pref::timeManagerProcessInterval @ ", background " @ $Pref::backgroundSleepTime);
-echo("no socket layer yet: setNetPort gives " @ setNetPort(28000));
 lockMouse(true);
 screenShot("shot.png", "PNG");
 echo("sim time " @ getSimTime());

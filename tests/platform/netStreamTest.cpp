@@ -1,0 +1,246 @@
+// TCP sockets on loopback: listening, connecting by address and by name,
+// accepts, sends and receives, closes, look-ups that fail or are cancelled,
+// the owner-driven operations, and numbers the layer never opened.
+#include "netTestSupport.h"
+#include "platform/socketEvents.h"
+#include "platform/threads/semaphore.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+Semaphore gSlowLookupEntered;
+Semaphore gSlowLookupRelease;
+
+// Knows "localhost"; "slow.test" answers only once the test lets it.
+bool testResolver(const char* host, U32& address)
+{
+   if (std::strcmp(host, "slow.test") == 0)
+   {
+      gSlowLookupEntered.post();
+      gSlowLookupRelease.wait();
+   }
+   else if (std::strcmp(host, "localhost") != 0)
+      return false;
+   address = htonl(INADDR_LOOPBACK);
+   return true;
+}
+
+class NetStream : public ::testing::Test, public NetSession
+{
+protected:
+   void SetUp() override
+   {
+      previousResolver = Net::setHostResolver(&testResolver);
+      port = freePort(SOCK_STREAM);
+   }
+   void TearDown() override { Net::setHostResolver(previousResolver); }
+
+   std::string target(const char* host) const { return std::string(host) + ":" + std::to_string(port); }
+
+   bool hasState(U32 state, Net::Socket socket) const
+   {
+      for (const auto& seen : states())
+         if (seen == std::make_pair(state, U32(socket)))
+            return true;
+      return false;
+   }
+
+   // A listener on the port and a client connected to it by address.
+   void connectPair()
+   {
+      listener = Net::startListening(port);
+      ASSERT_NE(Net::NoSocket, listener);
+      client = Net::beginConnect(target("127.0.0.1").c_str());
+      ASSERT_NE(Net::NoSocket, client);
+      ASSERT_TRUE(pumpUntil([&] { return hasState(SocketConnected, client) && !eventsOfType(SocketAcceptEventType).empty(); }));
+      accept = SocketAcceptEvent::fromRecord(PlatformEvent(eventsOfType(SocketAcceptEventType)[0].bytes.data()));
+   }
+
+   Net::HostResolver previousResolver = nullptr;
+   U16 port = 0;
+   Net::Socket listener = Net::NoSocket;
+   Net::Socket client = Net::NoSocket;
+   SocketAcceptEvent accept = {};
+};
+} // namespace
+
+TEST_F(NetStream, AConnectionByAddressIsAcceptedAndCarriesBytesBothWays)
+{
+   ASSERT_TRUE(Net::openPort(freePort(SOCK_DGRAM)));
+   connectPair();
+   EXPECT_EQ((std::vector<std::pair<U32, U32>>{{SocketConnected, U32(client)}}), states());
+   EXPECT_EQ(U32(listener), accept.listeningSocket);
+   EXPECT_TRUE(Net::sameAddress(loopbackAddress(localPort(client)), accept.peer));
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+
+   EXPECT_EQ(Net::NoError, Net::sendStream(client, "abc", 3));
+   EXPECT_EQ(Net::NoError, Net::sendOnSocket(accepted, "reply", 5));
+   ASSERT_TRUE(pumpUntil([&] { return receivedOn(accepted) == "abc" && receivedOn(client) == "reply"; }));
+   EXPECT_TRUE(everySocketClosesOnExec());
+}
+
+TEST_F(NetStream, EverythingSentBeforeACloseArrivesInOrderBeforeTheDisconnect)
+{
+   connectPair();
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+   std::string data(100 * 1024, '\0');
+   for (size_t i = 0; i < data.size(); ++i)
+      data[i] = char(i * 7 + i / 251);
+
+   // Far more than the system takes at once: the rest leaves as the peer
+   // reads, even after the socket is closed.
+   EXPECT_EQ(Net::NoError, Net::setBufferSizes(client, 4096));
+   EXPECT_EQ(Net::NoError, Net::sendStream(client, data.data(), U32(data.size())));
+   EXPECT_EQ(Net::NoError, Net::closeSocketHandle(client));
+   EXPECT_EQ(Net::InvalidSocket, Net::sendOnSocket(client, "late", 4));
+   ASSERT_TRUE(pumpUntil([&] { return hasState(SocketDisconnected, accepted); }));
+
+   const std::string received = receivedOn(accepted);
+   EXPECT_EQ(data.size(), received.size());
+   EXPECT_TRUE(received == data);
+   const HandledEvent& last = game.handled.back();
+   EXPECT_EQ(SocketStateEventType, last.type);
+   for (const HandledEvent& event : eventsOfType(ConnectedReceiveEventType))
+      EXPECT_LE(event.size, 8u + 1500u);
+}
+
+TEST_F(NetStream, SendsTakeAllOrNothingOnceAMegabyteWaits)
+{
+   connectPair();
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+   EXPECT_EQ(Net::NoError, Net::setBufferSizes(client, 4096));
+   const std::string block(600 * 1024, 'q');
+   // Nobody reads meanwhile, so most of the first block waits in the layer.
+   EXPECT_EQ(Net::NoError, Net::sendOnSocket(client, block.data(), U32(block.size())));
+   EXPECT_EQ(Net::WouldBlock, Net::sendOnSocket(client, block.data(), U32(block.size())));
+   EXPECT_EQ(Net::NoError, Net::sendOnSocket(client, "tail", 4));
+   ASSERT_TRUE(pumpUntil([&] { return receivedOn(accepted).size() >= block.size() + 4; }));
+   EXPECT_TRUE(receivedOn(accepted) == block + "tail");
+}
+
+TEST_F(NetStream, AClosedPortFailsTheConnect)
+{
+   const Net::Socket socket = Net::beginConnect(target("127.0.0.1").c_str());
+   ASSERT_NE(Net::NoSocket, socket);
+   ASSERT_TRUE(pumpUntil([&] { return !states().empty(); }));
+   pumpFor(50);
+   EXPECT_EQ((std::vector<std::pair<U32, U32>>{{SocketConnectFailed, U32(socket)}}), states());
+   EXPECT_EQ(Net::NoError, Net::closeSocketHandle(socket));
+}
+
+TEST_F(NetStream, HostNamesAreLookedUpAwayFromTheMainThread)
+{
+   ASSERT_NE(Net::NoSocket, Net::startListening(port));
+   const Net::Socket socket = Net::beginConnect(target("localhost").c_str());
+   ASSERT_NE(Net::NoSocket, socket);
+   ASSERT_TRUE(pumpUntil([&] { return hasState(SocketConnected, socket); }));
+   EXPECT_EQ((std::vector<std::pair<U32, U32>>{{SocketNameResolved, U32(socket)}, {SocketConnected, U32(socket)}}),
+             states());
+
+   const Net::Socket unknown = Net::beginConnect(target("nowhere.test").c_str());
+   ASSERT_NE(Net::NoSocket, unknown);
+   ASSERT_TRUE(pumpUntil([&] { return hasState(SocketNameLookupFailed, unknown); }));
+   // The layer closed it: it is no longer the owner's to close.
+   EXPECT_EQ(Net::InvalidSocket, Net::closeSocketHandle(unknown));
+}
+
+TEST_F(NetStream, ACancelledLookupIsNeverHeardOfAgain)
+{
+   ASSERT_NE(Net::NoSocket, Net::startListening(port));
+   const Net::Socket cancelled = Net::beginConnect(target("slow.test").c_str());
+   ASSERT_NE(Net::NoSocket, cancelled);
+   ASSERT_TRUE(gSlowLookupEntered.wait(true, 5000));
+   Net::closeOutgoingConnection(cancelled);
+   gSlowLookupRelease.post();
+
+   // One worker answers in order, so this one's answer comes after the
+   // cancelled one's; the new socket may well reuse the cancelled number.
+   const Net::Socket later = Net::beginConnect(target("localhost").c_str());
+   ASSERT_TRUE(pumpUntil([&] { return hasState(SocketConnected, later); }));
+   EXPECT_EQ((std::vector<std::pair<U32, U32>>{{SocketNameResolved, U32(later)}, {SocketConnected, U32(later)}}),
+             states());
+}
+
+TEST_F(NetStream, ASendAfterThePeerClosedFails)
+{
+   connectPair();
+   EXPECT_EQ(Net::NoError, Net::closeSocketHandle(S32(accept.acceptedSocket)));
+   ASSERT_TRUE(pumpUntil([&] { return hasState(SocketDisconnected, client); }));
+   S32 result = Net::NoError;
+   // The first send may still be taken; the peer's reset fails the next.
+   for (int attempt = 0; attempt < 100 && result == Net::NoError; ++attempt)
+   {
+      result = Net::sendStream(client, "x", 1);
+      pumpFor(5);
+   }
+   EXPECT_EQ(Net::UnknownError, result);
+}
+
+TEST_F(NetStream, OwnersCanDriveSocketsThemselves)
+{
+   const Net::Socket listening = Net::createStreamSocket();
+   ASSERT_NE(Net::NoSocket, listening);
+   EXPECT_EQ(Net::NoError, Net::bindToPort(listening, port));
+   EXPECT_EQ(Net::NoError, Net::listenOn(listening, 4));
+   EXPECT_EQ(Net::NoError, Net::setBufferSizes(listening, 16384));
+   // A second listener on a taken port gets no socket rather than another port.
+   EXPECT_EQ(Net::NoSocket, Net::startListening(port));
+
+   TransportAddress peer = {};
+   EXPECT_EQ(Net::NoSocket, Net::acceptConnection(listening, peer));
+   const int raw = rawConnect(port);
+   Net::Socket accepted = Net::NoSocket;
+   ASSERT_TRUE(pumpUntil([&] { return (accepted = Net::acceptConnection(listening, peer)) != Net::NoSocket; }));
+   EXPECT_TRUE(Net::sameAddress(loopbackAddress(localPort(raw)), peer));
+
+   char buffer[16];
+   S32 count = 0;
+   EXPECT_EQ(Net::WouldBlock, Net::receiveFromSocket(accepted, buffer, sizeof(buffer), count));
+   EXPECT_EQ(-1, count);
+   ASSERT_EQ(2, write(raw, "hi", 2));
+   close(raw);
+   pollfd readable = {accepted, POLLIN, 0};
+   ASSERT_EQ(1, poll(&readable, 1, 5000));
+   EXPECT_EQ(Net::NoError, Net::receiveFromSocket(accepted, buffer, sizeof(buffer), count));
+   EXPECT_EQ("hi", std::string(buffer, size_t(count)));
+   EXPECT_EQ(Net::NoError, Net::receiveFromSocket(accepted, buffer, sizeof(buffer), count));
+   EXPECT_EQ(0, count);
+   // Nothing of this reached the event queue: the owner polls these itself.
+   EXPECT_TRUE(game.handled.empty());
+}
+
+TEST_F(NetStream, NumbersTheLayerDidNotOpenAreLeftAlone)
+{
+   int ends[2];
+   ASSERT_EQ(0, pipe(ends));
+   TransportAddress peer = {};
+   char buffer[4];
+   S32 count = 0;
+   for (const Net::Socket socket : {ends[0], ends[1], -1, 100000})
+   {
+      EXPECT_EQ(Net::InvalidSocket, Net::sendOnSocket(socket, "x", 1));
+      EXPECT_EQ(Net::InvalidSocket, Net::receiveFromSocket(socket, buffer, sizeof(buffer), count));
+      EXPECT_EQ(Net::InvalidSocket, Net::setSocketBlocking(socket, true));
+      EXPECT_EQ(Net::InvalidSocket, Net::bindToPort(socket, port));
+      EXPECT_EQ(Net::InvalidSocket, Net::listenOn(socket, 1));
+      EXPECT_EQ(Net::InvalidSocket, Net::setBroadcast(socket, true));
+      EXPECT_EQ(Net::NoSocket, Net::acceptConnection(socket, peer));
+      EXPECT_EQ(Net::InvalidSocket, Net::closeSocketHandle(socket));
+      Net::closeOutgoingConnection(socket);
+   }
+   ASSERT_EQ(1, write(ends[1], "y", 1));
+   ASSERT_EQ(1, read(ends[0], buffer, 1));
+   EXPECT_EQ('y', buffer[0]);
+   close(ends[0]);
+   close(ends[1]);
+}
