@@ -8,6 +8,7 @@
 #include "console/formattedText.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
+#include "console/simObject.h"
 #include "console/stringStack.h"
 #include "platform/platformString.h"
 
@@ -194,7 +195,8 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
    formatString(idText, sizeof(idText), "%d", id);
    const char* savedSlot = argv[1];
    argv[1] = idText;
-   SimObject* savedThis = gEvalState.mThisObject;
+   // The caller's this-object may be deleted by the method.
+   SafeObjectPtr savedThis(gEvalState.mThisObject);
    gEvalState.mThisObject = object;
 
    const char* result = entry->execute(argc, argv, &gEvalState);

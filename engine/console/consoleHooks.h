@@ -34,6 +34,8 @@ struct ConsoleHooks
    // The object of that name, id text or path; null when none.
    SimObject* (*lookupObject)(const char* nameOrId);
    U32 (*objectId)(SimObject* object);
+   // The registered object with that id, or null.
+   SimObject* (*objectById)(U32 id);
    // The object's namespace, or null.
    Namespace* (*objectNamespace)(SimObject* object);
    // A field's value (static or dynamic) as text; null or "" when unset.

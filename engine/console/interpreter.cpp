@@ -9,6 +9,7 @@
 #include "console/consoleInternal.h"
 #include "console/debuggerHooks.h"
 #include "console/namespace.h"
+#include "console/simObject.h"
 #include "console/stringStack.h"
 #include "core/dataChunker.h"
 #include "platform/platformMemory.h"
@@ -196,6 +197,15 @@ SimObject* lookupObject(const char* text)
    return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
 }
 
+// The this-object saved before a call, or null when the call deleted it: the
+// id is looked up again, as for any object held across a run of script.
+SimObject* thisStillLive(SimObject* saved, U32 id)
+{
+   if (!saved || !Con::hooks.objectById)
+      return saved;
+   return Con::hooks.objectById(id) == saved ? saved : nullptr;
+}
+
 // True when the namespace is on the object's namespace chain: a native method
 // runs only on objects of its class.
 bool objectHasNamespace(SimObject* object, Namespace* nameSpace)
@@ -283,7 +293,8 @@ void takeDocumentation(const char* text, const char*& functionDoc, const char*& 
 // make it a stack.
 struct ObjectCreation
 {
-   SimObject* object = nullptr;
+   // Cleared should the object go while its fields run script.
+   SafeObjectPtr object;
    U32 failIndex = 0;
    U32 intDepth = 0;
 };
@@ -1025,6 +1036,7 @@ callInstruction:
       kindWord > CodeWord(CallKind::Parent) ? CallKind::Plain : CallKind(S32(kindWord));
    NamespaceEntry* entry = nullptr;
    SimObject* const savedThis = gEvalState.mThisObject;
+   const U32 savedThisId = savedThis ? objectIdOf(savedThis) : 0;
    SimObject* methodObject = nullptr;
 
    if (kind == CallKind::Plain)
@@ -1082,8 +1094,19 @@ callInstruction:
          SAVE_STACKS();
          Con::hooks.offerToComponents(methodObject, callArgc, callArgv);
          LOAD_STACKS();
-         // The components' runs may have moved the arguments.
+         // The components' runs may have moved the arguments, or deleted the object.
          gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+         SAVE_STACKS();
+         methodObject = lookupObject(callArgv[1]);
+         LOAD_STACKS();
+         gEvalState.mThisObject = methodObject;
+         if (!methodObject)
+         {
+            gStringStack.popFrame();
+            gStringStack.setText("");
+            gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+            NEXT();
+         }
       }
       Namespace* methods = objectNamespace(methodObject);
       entry = methods ? methods->findEntry(callName) : nullptr;
@@ -1112,7 +1135,7 @@ callInstruction:
       }
       gStringStack.popFrame();
       gStringStack.setText("");
-      gEvalState.mThisObject = savedThis;
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
 
@@ -1128,7 +1151,7 @@ callInstruction:
       }
       gStringStack.popFrame();
       gStringStack.setText(result);
-      gEvalState.mThisObject = savedThis;
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
 
@@ -1141,7 +1164,7 @@ callInstruction:
       Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
       gStringStack.popFrame();
       gStringStack.setText("");
-      gEvalState.mThisObject = savedThis;
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
 
@@ -1236,7 +1259,7 @@ callInstruction:
          break;
       }
       LOAD_STACKS();
-      gEvalState.mThisObject = savedThis;
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
 }

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/consoleHooks.h"
 #include "console/consoleInternal.h"
+#include "core/bitHelpers.h"
 #include "core/dataChunker.h"
 #include "platform/platformString.h"
 
@@ -31,6 +32,71 @@ DataChunker& lookupArena()
 {
    static DataChunker arena;
    return arena;
+}
+
+// Every namespace by its (name, package) pair: objects give their names
+// namespaces of their own, so a program can hold very many.
+class NamespaceIndex
+{
+public:
+   Namespace* find(StringEntry name, StringEntry package) const
+   {
+      if (!mSlots)
+         return nullptr;
+      for (U32 slot = slotOf(name, package); mSlots[slot]; slot = (slot + 1) & mMask)
+      {
+         if (mSlots[slot]->name() == name && mSlots[slot]->package() == package)
+            return mSlots[slot];
+      }
+      return nullptr;
+   }
+
+   void insert(Namespace* space)
+   {
+      if ((mCount + 1) * 2 > mMask + 1 || !mSlots)
+         grow();
+      U32 slot = slotOf(space->name(), space->package());
+      while (mSlots[slot])
+         slot = (slot + 1) & mMask;
+      mSlots[slot] = space;
+      ++mCount;
+   }
+
+private:
+   // Fibonacci hashing: the high bits of the product mix every bit of both
+   // addresses.
+   U32 slotOf(StringEntry name, StringEntry package) const
+   {
+      const U64 key = U64(uintptr_t(name)) ^ (U64(uintptr_t(package)) << 1);
+      return U32((key * 0x9E3779B97F4A7C15ull) >> mShift);
+   }
+
+   void grow()
+   {
+      Namespace** old = mSlots;
+      const U32 oldSize = mSlots ? mMask + 1 : 0;
+      const U32 size = oldSize ? oldSize * 2 : 256;
+      mSlots = new Namespace*[size]();
+      mMask = size - 1;
+      mShift = U32(64 - floorLog2(size));
+      mCount = 0;
+      for (U32 i = 0; i < oldSize; ++i)
+         if (old[i])
+            insert(old[i]);
+      delete[] old;
+   }
+
+   Namespace** mSlots = nullptr;
+   U32 mMask = 0;
+   U32 mShift = 64;
+   U32 mCount = 0;
+};
+
+// Lives until exit, like the namespaces it finds.
+NamespaceIndex& namespaceIndex()
+{
+   static NamespaceIndex* index = new NamespaceIndex;
+   return *index;
 }
 
 inline U32 slotOf(StringEntry name, U32 size)
@@ -155,11 +221,8 @@ const char* NamespaceEntry::execute(S32 argc, const char** argv, EvalState* stat
 
 Namespace* Namespace::find(StringEntry name, StringEntry package)
 {
-   for (Namespace* walk = gNamespaceList; walk; walk = walk->mNext)
-   {
-      if (walk->mName == name && walk->mPackage == package)
-         return walk;
-   }
+   if (Namespace* existing = namespaceIndex().find(name, package))
+      return existing;
    void* memory = namespaceArena().allocate(sizeof(Namespace));
    setMemory(memory, 0, sizeof(Namespace));
    Namespace* created = static_cast<Namespace*>(memory);
@@ -167,6 +230,7 @@ Namespace* Namespace::find(StringEntry name, StringEntry package)
    created->mPackage = package;
    created->mNext = gNamespaceList;
    gNamespaceList = created;
+   namespaceIndex().insert(created);
    return created;
 }
 
@@ -433,6 +497,19 @@ bool Namespace::classLinkTo(Namespace* parent)
       Con::printError("Error: cannot change namespace parent linkage of %s from %s to %s.", bottom->displayName(),
                       bottom->mParent->displayName(), parent ? parent->displayName() : "(null)");
       return false;
+   }
+   // A namespace above itself would make every lookup through it loop forever
+   // (an object named after its own class, or after a class above its own).
+   // Linking one under itself is no link at all and fails quietly.
+   for (Namespace* walk = parent; walk; walk = walk->mParent)
+   {
+      if (walk == bottom || walk == this)
+      {
+         if (parent != walk)
+            Con::printError("Error: cannot link namespace %s under %s, which already derives from it.",
+                            bottom->displayName(), parent->displayName());
+         return false;
+      }
    }
    ++mLinkCount;
    bottom->mParent = parent;

@@ -3,8 +3,8 @@
 #include "game/demoGame.h"
 
 #include "console/console.h"
+#include "console/simEvents.h"
 #include "game/gameStartUp.h"
-#include "game/objectModelStandIn.h"
 #include "platform/applicationCanvas.h"
 #include "platform/inputServices.h"
 #include "platform/netServices.h"

@@ -3,8 +3,8 @@
 // version of the executable.
 #include "console/console.h"
 #include "console/scriptBinding.h"
+#include "console/simEvents.h"
 #include "core/stringTable.h"
-#include "game/objectModelStandIn.h"
 #include "platform/applicationCanvas.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"

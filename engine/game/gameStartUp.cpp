@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
+#include "console/simManager.h"
 #include "core/stringTable.h"
 #include "game/demoGame.h"
 #include "game/objectModelStandIn.h"

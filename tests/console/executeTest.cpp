@@ -1,6 +1,6 @@
-// Calls on objects and object paths, through a small stand-in object model
-// installed in the console's hooks.
-#include "consoleTestSupport.h"
+// The console reaching objects: method calls by name from native code, object
+// paths in variable reads and method completion at the prompt.
+#include "simTestSupport.h"
 
 #include "console/consoleHooks.h"
 #include "console/consoleInternal.h"
@@ -8,74 +8,47 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct FakeObject
-{
-   U32 id;
-   std::string name;
-   Namespace* nameSpace;
-   std::map<std::string, std::string> fields;
-};
-
-std::vector<FakeObject*> gObjects;
 std::vector<std::string> gOffered;
 std::vector<std::string> gMethodSeen;
 SimObject* gThisDuringCall = nullptr;
 
-SimObject* asSim(FakeObject* object) { return reinterpret_cast<SimObject*>(object); }
-FakeObject* asFake(SimObject* object) { return reinterpret_cast<FakeObject*>(object); }
-
-SimObject* lookupObject(const char* nameOrId)
-{
-   for (FakeObject* object : gObjects)
-   {
-      if (object->name == nameOrId || std::to_string(object->id) == nameOrId)
-         return asSim(object);
-   }
-   return nullptr;
-}
-
-const char* fieldValue(SimObject* object, StringEntry field)
-{
-   auto found = asFake(object)->fields.find(field);
-   return found == asFake(object)->fields.end() ? "" : found->second.c_str();
-}
-
-// Installs the stand-in object model for one test and removes it afterwards.
-class ObjectModel
+// Records which calls are offered to an object's components.
+class ComponentOffers
 {
 public:
-   ObjectModel() : mSaved(Con::hooks)
+   ComponentOffers() : mSaved(Con::hooks.offerToComponents)
    {
-      Con::hooks.lookupObject = &lookupObject;
-      Con::hooks.objectId = [](SimObject* object) { return asFake(object)->id; };
-      Con::hooks.objectNamespace = [](SimObject* object) { return asFake(object)->nameSpace; };
-      Con::hooks.fieldValue = &fieldValue;
       Con::hooks.offerToComponents = [](SimObject*, S32, const char** argv) { gOffered.push_back(argv[0]); };
       gOffered.clear();
       gMethodSeen.clear();
    }
-   ~ObjectModel()
-   {
-      Con::hooks = mSaved;
-      gObjects.clear();
-   }
-   ObjectModel(const ObjectModel&) = delete;
-   ObjectModel& operator=(const ObjectModel&) = delete;
+   ~ComponentOffers() { Con::hooks.offerToComponents = mSaved; }
+   ComponentOffers(const ComponentOffers&) = delete;
+   ComponentOffers& operator=(const ComponentOffers&) = delete;
 
 private:
-   ConsoleHooks mSaved;
+   void (*mSaved)(SimObject*, S32, const char**);
 };
 
 Namespace* methodNamespace()
 {
    return Namespace::find(StringTable::intern("SimObject"), nullptr);
 }
+
+class ConsoleExecute : public SimTest
+{
+protected:
+   static void setField(SimObject* object, const char* field, const char* value)
+   {
+      object->assignFieldValue(StringTable::intern(field, false), nullptr, value);
+   }
+};
 } // namespace
 
 SCRIPT_CLASS_GROUP_BEGIN(SimObject, ExecuteTests, "Methods the console tests call.");
@@ -84,12 +57,12 @@ SCRIPT_CLASS_GROUP_BEGIN(SimObject, ExecuteTests, "Methods the console tests cal
 // back its own id argument.
 SCRIPT_METHOD(SimObject, testMethodRecord, const char*, 2, 0, "( ... )")
 {
-   gThisDuringCall = reinterpret_cast<SimObject*>(object);
+   gThisDuringCall = object;
    for (S32 i = 0; i < argc; ++i)
       gMethodSeen.push_back(argv[i]);
    if (argc > 2 && std::string(argv[2]) == "nest")
    {
-      SimObject* other = lookupObject("other");
+      SimObject* other = Sim::lookupObject("other");
       const char* nested[] = {"testMethodRecord", "slot"};
       Con::execute(other, 2, nested, true);
    }
@@ -98,92 +71,118 @@ SCRIPT_METHOD(SimObject, testMethodRecord, const char*, 2, 0, "( ... )")
 
 SCRIPT_CLASS_GROUP_END(SimObject, ExecuteTests);
 
-TEST(ConsoleExecute, MethodCallFillsTheIdSlotForTheCallOnly)
+TEST_F(ConsoleExecute, MethodCallFillsTheIdSlotForTheCallOnly)
 {
-   ObjectModel model;
-   FakeObject player{1500, "player", methodNamespace(), {}};
-   FakeObject other{1600, "other", methodNamespace(), {}};
-   gObjects = {&player, &other};
+   ComponentOffers offers;
+   SimObject* player = make<SimObject>("player");
+   SimObject* other = make<SimObject>("other");
+   const std::string playerId = std::to_string(player->getId());
 
    const char* argv[] = {"testMethodRecord", "callerSlot", "nest"};
-   const std::string result = Con::execute(asSim(&player), 3, argv);
-   EXPECT_EQ("1500", result);
+   const std::string result = Con::execute(player, 3, argv);
+   EXPECT_EQ(playerId, result);
    EXPECT_STREQ("callerSlot", argv[1]);
-   EXPECT_EQ((std::vector<std::string>{"testMethodRecord", "1500", "nest", "testMethodRecord", "1600"}), gMethodSeen);
+   EXPECT_EQ((std::vector<std::string>{"testMethodRecord", playerId, "nest", "testMethodRecord",
+                                       std::to_string(other->getId())}),
+             gMethodSeen);
    EXPECT_EQ(std::vector<std::string>{"testMethodRecord"}, gOffered);
-   EXPECT_EQ(asSim(&other), gThisDuringCall);
+   EXPECT_EQ(other, gThisDuringCall);
    EXPECT_EQ(nullptr, gEvalState.mThisObject);
 }
 
-TEST(ConsoleExecute, NeutralResultsWithoutArgumentsNamespaceOrMethod)
+TEST_F(ConsoleExecute, NeutralResultsWithoutArgumentsNamespaceOrMethod)
 {
-   ObjectModel model;
-   FakeObject orphan{1700, "orphan", nullptr, {}};
-   FakeObject player{1500, "player", methodNamespace(), {}};
-   gObjects = {&orphan, &player};
+   ComponentOffers offers;
+   SimObject orphan;
+   orphan.setId(1700);
+   SimObject* player = make<SimObject>("player");
    OutputCapture capture;
 
    const char* one[] = {"testMethodRecord"};
-   EXPECT_STREQ("", Con::execute(asSim(&player), 1, one));
+   EXPECT_STREQ("", Con::execute(player, 1, one));
    EXPECT_TRUE(gOffered.empty());
 
    const char* argv[] = {"testMethodRecord", ""};
-   EXPECT_STREQ("", Con::execute(asSim(&orphan), 2, argv, true));
+   EXPECT_STREQ("", Con::execute(&orphan, 2, argv, true));
    EXPECT_EQ(std::vector<std::string>{"Con::execute - 1700 has no namespace: testMethodRecord"}, capture.texts());
    EXPECT_EQ(ConsoleLogWarning, capture.lines()[0].level);
 
    capture.clear();
    const char* unknown[] = {"noSuchMethodAnywhere", ""};
-   EXPECT_STREQ("", Con::execute(asSim(&player), 2, unknown, true));
+   EXPECT_STREQ("", Con::execute(player, 2, unknown, true));
    EXPECT_TRUE(capture.lines().empty());
    EXPECT_TRUE(gMethodSeen.empty());
 }
 
-TEST(ConsoleExecute, CallScriptMethodBuildsTheVectorForTheCall)
+TEST_F(ConsoleExecute, CallScriptMethodBuildsTheVectorForTheCall)
 {
-   ObjectModel model;
-   FakeObject player{1500, "player", methodNamespace(), {}};
-   gObjects = {&player};
-   EXPECT_STREQ("1500", Con::callScriptMethod(asSim(&player), 3, "testMethodRecord", "a", "b"));
-   EXPECT_EQ((std::vector<std::string>{"testMethodRecord", "1500", "a", "b"}), gMethodSeen);
+   ComponentOffers offers;
+   SimObject* player = make<SimObject>("player");
+   const std::string playerId = std::to_string(player->getId());
+   EXPECT_EQ(playerId, Con::callScriptMethod(player, 3, "testMethodRecord", "a", "b"));
+   EXPECT_EQ((std::vector<std::string>{"testMethodRecord", playerId, "a", "b"}), gMethodSeen);
+   EXPECT_STREQ("player", Con::callScriptMethod(player, 1, "getName"));
+   EXPECT_STREQ("0", Con::callScriptMethod(Sim::guiGroup(), 1, "getCount"));
 }
 
-TEST(ConsoleExecute, ReadVariableFollowsObjectPaths)
+TEST_F(ConsoleExecute, TheCallMethodForwardsToAnotherMethod)
 {
-   ObjectModel model;
-   FakeObject player{1500, "player", methodNamespace(), {{"health", "75"}, {"target", "other"}}};
-   FakeObject other{1600, "other", methodNamespace(), {{"name", "Bob"}}};
-   gObjects = {&player, &other};
+   SimObject* object = make<SimObject>();
+   const char* call[] = {"call", "", "getId"};
+   EXPECT_EQ(std::to_string(object->getId()), Con::execute(object, 3, call));
+   const char* callWithArgument[] = {"call", "", "isMemberOfClass", "simobject"};
+   EXPECT_STREQ("1", Con::execute(object, 4, callWithArgument));
+}
+
+TEST_F(ConsoleExecute, ReadVariableFollowsObjectPaths)
+{
+   SimObject* player = make<SimObject>("player");
+   SimObject* other = make<SimObject>("other");
+   setField(player, "health", "75");
+   setField(player, "target", "other");
+   setField(other, "name", "Bob");
+   const std::string byId = std::to_string(other->getId()) + ".name";
    struct Case
    {
       const char* path;
       const char* expected;
    };
    const Case cases[] = {
-      {"player.health", "75"},        {"player.target.name", "Bob"}, {"1600.name", "Bob"},
-      {"noSuchObject.x", ""},         {"player.missing", ""},        {"player.missing.name", ""},
+      {"player.health", "75"},
+      {"player.target.name", "Bob"},
+      {byId.c_str(), "Bob"},
+      {"noSuchObject.x", ""},
+      {"player.missing", ""},
+      {"player.missing.name", ""},
       {"player.health.name", ""},
+      {"player.canSaveDynamicFields", "1"},
    };
    for (const Case& c : cases)
       EXPECT_STREQ(c.expected, Con::readVariable(c.path)) << c.path;
 }
 
-TEST(ConsoleExecute, CompletionOfObjectMethods)
+TEST_F(ConsoleExecute, CompletionOfObjectMethods)
 {
-   ObjectModel model;
-   FakeObject player{1500, "myObj", methodNamespace(), {}};
-   gObjects = {&player};
+   make<SimObject>("myObj");
    char input[64] = "myObj.testMethodR";
    const S32 cursor = Con::completeText(input, 17, sizeof(input), true);
    EXPECT_STREQ("myObj.testMethodRecord", input);
    EXPECT_EQ(22, cursor);
 
+   char group[64] = "GuiGroup.listOb";
+   Con::completeText(group, S32(std::strlen(group)), sizeof(group), true);
+   EXPECT_STREQ("GuiGroup.listObjects", group);
+
    char unknown[64] = "nobody.test";
    EXPECT_EQ(11, Con::completeText(unknown, 11, sizeof(unknown), true));
    EXPECT_STREQ("nobody.test", unknown);
+
+   EXPECT_STREQ("isMemberOfClass", Sim::guiGroup()->tabComplete("isMemberOf", 10, true));
+   SimObject unregistered;
+   EXPECT_EQ(nullptr, unregistered.tabComplete("get", 3, true));
 }
 
-TEST(ConsoleExecute, ClassGroupsBracketTheirMethodsInTheClassNamespace)
+TEST(ConsoleExecuteGroups, ClassGroupsBracketTheirMethodsInTheClassNamespace)
 {
    std::vector<std::string> names;
    const NamespaceEntry* closing = nullptr;

@@ -1,0 +1,118 @@
+// Dynamic fields: the per-object table of script-added fields, its entries
+// recycled through a pool shared by every object.
+#include "console/simFieldDictionary.h"
+
+#include "console/recordPool.h"
+#include "platform/platformString.h"
+
+namespace
+{
+// Never destroyed, like the objects' other shared records.
+RecordPool<DynamicFieldTable::Entry>& entryPool()
+{
+   static RecordPool<DynamicFieldTable::Entry>* pool = new RecordPool<DynamicFieldTable::Entry>(16376);
+   return *pool;
+}
+} // namespace
+
+DynamicFieldTable::Iterator::Iterator(const DynamicFieldTable& table)
+   : mTable(table), mBucket(0), mEntry(table.mBuckets[0])
+{
+   settle();
+}
+
+void DynamicFieldTable::Iterator::advance()
+{
+   if (!mEntry)
+      return;
+   mEntry = mEntry->next;
+   settle();
+}
+
+void DynamicFieldTable::Iterator::settle()
+{
+   while (!mEntry && ++mBucket < BucketCount)
+      mEntry = mTable.mBuckets[mBucket];
+}
+
+DynamicFieldTable::DynamicFieldTable() : mBuckets{}, mCount(0), mChangeCount(0)
+{
+}
+
+DynamicFieldTable::~DynamicFieldTable()
+{
+   for (Entry*& head : mBuckets)
+   {
+      while (Entry* entry = head)
+      {
+         head = entry->next;
+         delete[] entry->value;
+         entryPool().release(entry);
+      }
+   }
+}
+
+U32 DynamicFieldTable::bucketOf(StringEntry key)
+{
+   return StringTable::computeHash(key) % BucketCount;
+}
+
+void DynamicFieldTable::assignValue(StringEntry key, const char* value)
+{
+   Entry** link = &mBuckets[bucketOf(key)];
+   while (*link && (*link)->name != key)
+      link = &(*link)->next;
+   Entry* entry = *link;
+
+   if (!value || !value[0])
+   {
+      if (entry)
+      {
+         *link = entry->next;
+         delete[] entry->value;
+         entryPool().release(entry);
+         --mCount;
+         ++mChangeCount;
+      }
+      return;
+   }
+   char* copy = duplicateString(value);
+   if (entry)
+   {
+      delete[] entry->value;
+      entry->value = copy;
+      return;
+   }
+   entry = entryPool().allocate();
+   entry->name = key;
+   entry->value = copy;
+   entry->next = nullptr;
+   *link = entry;
+   ++mCount;
+   ++mChangeCount;
+}
+
+const char* DynamicFieldTable::findValue(StringEntry key) const
+{
+   for (const Entry* entry = mBuckets[bucketOf(key)]; entry; entry = entry->next)
+   {
+      if (entry->name == key)
+         return entry->value;
+   }
+   return nullptr;
+}
+
+void DynamicFieldTable::copyFrom(const DynamicFieldTable& source)
+{
+   ++mChangeCount;
+   for (Iterator walk(source); walk.entry(); walk.advance())
+      assignValue(walk.entry()->name, walk.entry()->value);
+}
+
+const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
+{
+   Iterator walk(*this);
+   for (; walk.entry() && index > 0; --index)
+      walk.advance();
+   return walk.entry();
+}

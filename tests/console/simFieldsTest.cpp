@@ -1,0 +1,234 @@
+// Field access by name: static fields with their element indexes, dynamic
+// fields with indexed keys, copying fields, and a dynamic-field order that
+// does not change between runs.
+#include "simTestSupport.h"
+
+#include "console/consoleTypes.h"
+#include "console/simFieldDictionary.h"
+#include "platform/platformString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace
+{
+class FieldProbe : public SimObject
+{
+   DECLARE_SCRIPT_CLASS(FieldProbe, SimObject);
+
+public:
+   S32 one = 5;
+   S32 many[3] = {1, 2, 3};
+   S32 modifiedCount = 0;
+
+   static void declareFields()
+   {
+      Parent::declareFields();
+      registerField("one", TypeS32, fieldOffset(&FieldProbe::one));
+      registerFieldArray("many", TypeS32, fieldOffset(&FieldProbe::many), 3);
+   }
+   void onFieldModified(StringEntry, const char*) override { ++modifiedCount; }
+};
+DEFINE_SCRIPT_CLASS(FieldProbe);
+
+StringEntry name(const char* text)
+{
+   return StringTable::intern(text, false);
+}
+
+// Lower case: names keep the spelling interned first, which differs between runs.
+std::string lowerCase(const char* text)
+{
+   std::string lower;
+   for (; *text; ++text)
+      lower += toLowerAscii(*text);
+   return lower;
+}
+
+std::string dynamicFieldOrder(SimObject* object)
+{
+   std::string order;
+   for (DynamicFieldTable::Iterator walk(*object->dynamicFields()); walk.entry(); walk.advance())
+      order += lowerCase(walk.entry()->name) + " ";
+   return order;
+}
+
+// Field names whose order a table hashing interned addresses would change
+// from one run to the next.
+const char* const gOrderedFields[] = {"alpha", "Bravo", "charlie", "delta", "echo", "foxtrot", "golf",
+                                      "hotel", "india", "juliet", "kilo",  "lima",  "mike", "november",
+                                      "oscar", "papa",  "quebec", "romeo", "sierra", "tango", "uniform"};
+
+std::string fieldOrderOfANewObject()
+{
+   FieldProbe probe;
+   for (const char* field : gOrderedFields)
+      probe.assignFieldValue(name(field), nullptr, "1");
+   return dynamicFieldOrder(&probe);
+}
+
+class SimFields : public SimTest
+{
+};
+} // namespace
+
+TEST_F(SimFields, ReadsStaticFieldsByIndex)
+{
+   FieldProbe probe;
+   const struct
+   {
+      const char* field;
+      const char* index;
+      const char* expected;
+   } reads[] = {
+      {"one", nullptr, "5"}, {"one", "-1", "5"},   {"one", "0", "5"},    {"one", "1", ""},
+      {"many", nullptr, ""}, {"many", "-1", ""},   {"many", "0", "1"},   {"many", "2", "3"},
+      {"many", "3", ""},     {"many", "-2", ""},   {"ONE", nullptr, "5"}, {"missing", nullptr, ""},
+      {"canSaveDynamicFields", nullptr, "1"},      {"SimBase_begingroup", nullptr, ""},
+   };
+   for (const auto& read : reads)
+      EXPECT_STREQ(read.expected, probe.lookupFieldValue(name(read.field), read.index))
+         << read.field << "[" << (read.index ? read.index : "none") << "]";
+}
+
+TEST_F(SimFields, WritesStaticFieldsByIndexAndReportsEveryWrite)
+{
+   const struct
+   {
+      const char* index;
+      const char* value;
+      S32 expected[3];
+   } writes[] = {
+      {"1", "20", {1, 20, 3}},
+      {nullptr, "10", {10, 2, 3}},
+      {"7", "99", {1, 2, 3}},
+      {"-1", "99", {1, 2, 3}},
+   };
+   for (const auto& write : writes)
+   {
+      FieldProbe probe;
+      probe.assignFieldValue(name("many"), write.index, write.value);
+      for (int i = 0; i < 3; ++i)
+         EXPECT_EQ(write.expected[i], probe.many[i]) << (write.index ? write.index : "none") << " element " << i;
+      // A bad index stores nothing but is still reported.
+      EXPECT_EQ(1, probe.modifiedCount);
+      EXPECT_EQ(nullptr, probe.dynamicFields());
+   }
+}
+
+TEST_F(SimFields, DynamicFieldsTakeIndexedKeysAndEmptyRemoves)
+{
+   FieldProbe probe;
+   probe.assignFieldValue(name("foo"), "2", "two");
+   probe.assignFieldValue(name("bar"), nullptr, "b");
+   ASSERT_NE(nullptr, probe.dynamicFields());
+   EXPECT_EQ(2U, probe.dynamicFields()->count());
+   EXPECT_STREQ("two", probe.lookupFieldValue(name("foo"), "2"));
+   EXPECT_STREQ("two", probe.lookupFieldValue(name("FOO2"), nullptr));
+   EXPECT_STREQ("", probe.lookupFieldValue(name("foo"), nullptr));
+   EXPECT_STREQ("", probe.lookupFieldValue(name("foo"), "never-written-index"));
+
+   const U32 changes = probe.dynamicFields()->changeCount();
+   probe.assignFieldValue(name("bar"), nullptr, "replaced");
+   EXPECT_EQ(changes, probe.dynamicFields()->changeCount());
+   probe.assignFieldValue(name("bar"), nullptr, "");
+   EXPECT_EQ(changes + 1, probe.dynamicFields()->changeCount());
+   EXPECT_EQ(1U, probe.dynamicFields()->count());
+   EXPECT_STREQ("", probe.lookupFieldValue(name("bar"), nullptr));
+   probe.assignFieldValue(name("absent"), nullptr, "");
+   EXPECT_EQ(1U, probe.dynamicFields()->count());
+   EXPECT_EQ(0, probe.modifiedCount);
+}
+
+TEST_F(SimFields, FieldAccessFlagsGateEachKind)
+{
+   FieldProbe probe;
+   probe.clearFlags(SimObject::StaticFieldAccess);
+   probe.assignFieldValue(name("one"), nullptr, "8");
+   EXPECT_EQ(5, probe.one);
+   EXPECT_STREQ("8", probe.lookupFieldValue(name("one"), nullptr));
+   probe.setFlags(SimObject::StaticFieldAccess);
+   probe.clearFlags(SimObject::DynamicFieldAccess);
+   probe.assignFieldValue(name("other"), nullptr, "x");
+   EXPECT_STREQ("", probe.lookupFieldValue(name("other"), nullptr));
+   EXPECT_STREQ("5", probe.lookupFieldValue(name("one"), nullptr));
+}
+
+TEST_F(SimFields, CopyFieldsFromTakesStaticAndDynamicFieldsSilently)
+{
+   FieldProbe source;
+   source.one = 42;
+   source.many[2] = 30;
+   source.setInternalName("inner");
+   source.setClassField("CopiedClass");
+   source.assignFieldValue(name("extra"), nullptr, "yes");
+
+   FieldProbe copy;
+   copy.copyFieldsFrom(&source);
+   EXPECT_EQ(42, copy.one);
+   EXPECT_EQ(30, copy.many[2]);
+   EXPECT_STREQ("inner", copy.getInternalName());
+   EXPECT_STREQ("CopiedClass", copy.getClassField());
+   EXPECT_STREQ("yes", copy.lookupFieldValue(name("extra"), nullptr));
+   EXPECT_EQ(0, copy.modifiedCount);
+
+   // Another class: only the dynamic fields travel.
+   SimObject other;
+   other.copyFieldsFrom(&source);
+   EXPECT_EQ(nullptr, other.getInternalName());
+   EXPECT_STREQ("yes", other.lookupFieldValue(name("extra"), nullptr));
+
+   SimObject target;
+   source.copyStateTo(&target);
+   EXPECT_STREQ("CopiedClass", target.getClassField());
+}
+
+TEST_F(SimFields, LockedAndHiddenFlagsAreDynamicFields)
+{
+   SimObject object;
+   EXPECT_FALSE(object.readLockedFlag());
+   EXPECT_FALSE(object.readHiddenFlag());
+   object.writeLockedFlag(true);
+   EXPECT_TRUE(object.readLockedFlag());
+   EXPECT_STREQ("true", object.lookupFieldValue(name("locked"), nullptr));
+   object.writeLockedFlag(false);
+   EXPECT_FALSE(object.readLockedFlag());
+   object.assignFieldValue(name("hidden"), nullptr, "1");
+   EXPECT_TRUE(object.readHiddenFlag());
+}
+
+TEST_F(SimFields, DynamicFieldOrderIsTheSameInAnotherProcess)
+{
+   const std::string here = fieldOrderOfANewObject();
+   // The child run of this same test only reports its order.
+   if (std::getenv("KORVAL_PRINT_FIELD_ORDER"))
+   {
+      std::printf("ORDER: %s\n", here.c_str());
+      return;
+   }
+   // The order is the table's, not the order of assignment.
+   std::string assigned;
+   for (const char* field : gOrderedFields)
+      assigned += lowerCase(field) + " ";
+   EXPECT_NE(assigned, here);
+
+   char self[4096];
+   const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+   ASSERT_GT(length, 0);
+   self[length] = 0;
+   const std::string command = std::string("KORVAL_PRINT_FIELD_ORDER=1 '") + self +
+                               "' --gtest_filter=SimFields.DynamicFieldOrderIsTheSameInAnotherProcess 2>&1";
+   FILE* child = popen(command.c_str(), "r");
+   ASSERT_NE(nullptr, child);
+   std::string output;
+   char buffer[512];
+   while (std::fgets(buffer, sizeof(buffer), child))
+      output += buffer;
+   EXPECT_EQ(0, pclose(child));
+   EXPECT_NE(std::string::npos, output.find("ORDER: " + here + "\n")) << output;
+}
