@@ -22,14 +22,17 @@ $Con::warnUndefinedVariables = 1;
 echo("[" @ getVariable("$neverSet") @ "]");
 $Con::warnUndefinedVariables = 0;
 echo("[" @ getVariable("noObject.health") @ "]");
+new SimObject(player) { health = 75; };
+echo("[" @ getVariable("player.health") @ "][" @ getVariable("player.noSuchField") @ "]");
 
 echo(isFunction("a") @ isFunction("strlen") @ isFunction("noSuchFn"));
 echo(isMethod("Ns", "method") @ isMethod("Ns", "other") @ isMethod("NoSuchNamespace", "method"));
+echo(isMethod("SimObject", "getId") @ isMethod("SimSet", "getId") @ isMethod("SimObject", "noSuchMethod"));
 echo("[" @ getModNameFromPath("game/data/x.png") @ "][" @ getModNameFromPath("x.png") @ "]");
 trace(1);
 trace(0);
 a();
-echo(runBatchFile("x.bat", "") @ " " @ isBatchFileDone(1) @ " " @ isCurrentScriptToolScript());
+echo(runBatchFile("x.bat", "") @ " " @ isBatchFileDone(1) @ " " @ isToolBuild() @ " " @ isCurrentScriptToolScript());
 
 // Every value comes back byte for byte through an exported file.
 $pref::quoted = "say \"hi\" \\ 'there'";
