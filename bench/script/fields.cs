@@ -10,3 +10,4 @@ function run()
    return %n;
 }
 echo(run());
+quit();

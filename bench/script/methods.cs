@@ -14,3 +14,4 @@ function run()
    return %n;
 }
 echo(run());
+quit();
