@@ -140,12 +140,13 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
    {
       if (!registerDeclared(object, fileLine))
       {
-         // An object that asked for its own deletion while it was added is
-         // simply gone; any other failure is reported.
-         if (held && !held->isDeleted())
+         // A failed registration leaves the object to its creator (the safe
+         // pointer is cleared already). One that asked for its own deletion
+         // while it was added is simply gone; any other failure is reported.
+         if (!object->isDeleted())
             Con::printWarning("%s: Register object failed for object %s of class %s.", fileLine,
                               nameOrEmpty(object), object->getClassName());
-         delete held.get();
+         delete object;
          return 0;
       }
       if (!held)
