@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each script benchmark of bench/script/ under korval and under Lua 5.4,
-# best of 3, less each interpreter's start-up (the time of an empty script),
+# best of 3, less each interpreter's start-up (the time of a script that does
+# nothing: korval's only quits, as korval runs frames until a script quits),
 # checks that both printed the same value, and prints both times and the
 # ratio korval/lua.
 set -euo pipefail
@@ -23,7 +24,7 @@ korval="$build/korval"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root"/bench/script/*.cs "$root"/bench/script/*.lua "$work"/
-: > "$work/empty.cs"
+echo "quit();" > "$work/empty.cs"
 : > "$work/empty.lua"
 
 # Best wall time of 3 runs, in seconds; the printed value goes to $work/NAME.value.

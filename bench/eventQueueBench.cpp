@@ -2,6 +2,7 @@
 // in 32 ms steps, from C++ with a trivial event and from script with
 // schedule, spread over 10 s or all due at once; and deleting objects while
 // many events are queued.
+#include "benchConsole.h"
 #include "console/console.h"
 #include "console/simEvents.h"
 #include "console/simManager.h"
@@ -17,16 +18,6 @@ namespace
 const U32 EventCount = 100000;
 const U32 SpreadMs = 10000;
 const U32 StepMs = 32;
-
-void ensureSimulation()
-{
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   if (!Con::isAvailable())
-      Con::startUp();
-   if (!Sim::isStarted())
-      Sim::startUp();
-}
 
 class NoOpEvent : public SimEvent
 {
@@ -49,7 +40,7 @@ void runEverything()
 // range(0): 1 spread, 0 all due at the same time.
 void PostAndRunEvents(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    const bool spread = state.range(0) != 0;
    SimObject* destination = Sim::rootGroup();
    for (auto _ : state)
@@ -65,7 +56,7 @@ BENCHMARK(PostAndRunEvents)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void ScriptScheduleAndRun(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    Con::evaluateText("function benchNothing() {}\n"
                      "function benchScheduleSpread(%count) { for (%i = 0; %i < %count; %i++) "
                      "schedule((%i * 7919) % 10000, 0, benchNothing); }\n"
@@ -87,7 +78,7 @@ BENCHMARK(ScriptScheduleAndRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // wait in the queue.
 void DeleteObjectsWithQueuedEvents(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    const U32 objectCount = 10000;
    SimObject* root = Sim::rootGroup();
    const SimTime now = Sim::currentTime();

@@ -1,6 +1,7 @@
 // The object model's hot paths: making, naming and registering objects with
 // dynamic fields and deleting them again (from C++ and from script), finding
 // objects by name and by id text, and field access by name.
+#include "benchConsole.h"
 #include "console/console.h"
 #include "console/simManager.h"
 #include "console/simSet.h"
@@ -16,16 +17,6 @@ namespace
 {
 const U32 ObjectCount = 100000;
 const char* const FieldNames[] = {"a", "b", "c", "d", "e"};
-
-void ensureSimulation()
-{
-   if (!StringTable::isStarted())
-      StringTable::startUp();
-   if (!Con::isAvailable())
-      Con::startUp();
-   if (!Sim::isStarted())
-      Sim::startUp();
-}
 
 std::vector<std::string> objectNames()
 {
@@ -59,7 +50,7 @@ std::vector<SimObject*> makeObjects(const std::vector<std::string>& names)
 
 void CreateObjectsWithFields(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    const std::vector<std::string> names = objectNames();
    for (auto _ : state)
    {
@@ -78,7 +69,7 @@ BENCHMARK(CreateObjectsWithFields)->Unit(benchmark::kMillisecond);
 // holds them all.
 void DeleteObjects(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    const std::vector<std::string> names = objectNames();
    for (auto _ : state)
    {
@@ -108,7 +99,7 @@ BENCHMARK(DeleteObjects)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void ScriptNewObjects(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    Con::evaluateText("function benchMakeObjects(%count) { for (%i = 0; %i < %count; %i++) "
                      "new SimObject(\"O\" @ %i) { a = %i; b = 1; c = 2; d = 3; e = 4; }; }",
                      false, "bench.cs");
@@ -129,7 +120,7 @@ BENCHMARK(ScriptNewObjects)->Unit(benchmark::kMillisecond);
 
 void ScriptDeleteObjects(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    const std::string count = std::to_string(ObjectCount);
    for (auto _ : state)
    {
@@ -145,7 +136,7 @@ BENCHMARK(ScriptDeleteObjects)->Unit(benchmark::kMillisecond);
 // range(0): 0 by name, 1 by id text.
 void LookupObject(benchmark::State& state)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    const std::vector<std::string> names = objectNames();
    std::vector<SimObject*> objects = makeObjects(names);
    // Every object once, in an order unrelated to memory; the texts lie side by
@@ -174,7 +165,7 @@ BENCHMARK(LookupObject)->Arg(0)->Arg(1);
 // script methods getFieldValue and setFieldValue do.
 void FieldValueByName(benchmark::State& state, bool write)
 {
-   ensureSimulation();
+   ensureSimulationStarted();
    SimObject object;
    const S32 fieldCount = S32(state.range(0));
    for (S32 i = 0; i < fieldCount; ++i)
