@@ -236,7 +236,8 @@ TEST(ClassRegistry, AssignFieldByNameSetsElementZeroWithoutTheSetter)
 TEST(ClassRegistry, ListsClassesByTypeThenName)
 {
    EXPECT_EQ("RegistryProbe\tRegistryProbeChild", std::string(AbstractClassRep::listClassNames("RegistryProbe")));
-   EXPECT_EQ("SimGroup\tSimSet", std::string(AbstractClassRep::listClassNames("SimSet")));
+   EXPECT_EQ("SimChunk\tSimGroup\tSimSet\tTextChunk\tUnknownChunk",
+             std::string(AbstractClassRep::listClassNames("SimSet")));
    EXPECT_EQ("", std::string(AbstractClassRep::listClassNames("NoSuchClass")));
 
    const std::vector<std::string> all = splitTabs(AbstractClassRep::listClassNames(nullptr));
