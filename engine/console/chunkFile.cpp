@@ -230,7 +230,7 @@ bool ChunkFile::save(const char* path)
 {
    SimChunk* chunk = root();
    FileStream file;
-   if (!chunk || !ResManager::openForWriting(file, fullPathOfFileName(path).c_str(), File::Write))
+   if (!chunk || !ResManager::openForWriting(file, absoluteFileName(path).c_str(), File::Write))
    {
       Con::printError("ChunkFile::save - cannot open '%s' for write.", path);
       return false;

@@ -83,7 +83,7 @@ bool ConsoleLogger::attach()
    if (mAttached)
       return false;
    const File::AccessMode mode = mAppend ? File::WriteAppend : File::Write;
-   if (!ResManager::openForWriting(mStream, fullPathOfFileName(mFileName.c_str()).c_str(), mode))
+   if (!ResManager::openForWriting(mStream, absoluteFileName(mFileName.c_str()).c_str(), mode))
    {
       // A logger that writes nothing must not look attached.
       Con::printError("ConsoleLogger failed to attach: could not open '%s' for writing.", mFileName.c_str());

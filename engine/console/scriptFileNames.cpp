@@ -20,12 +20,12 @@ std::string expandScriptFileName(const char* name)
    return out.data();
 }
 
-std::string fullPathOfFileName(const char* name)
+std::string absoluteFileName(const char* name)
 {
-   if (!name || !*name)
-      return std::string();
-   const char* workingFolder = Platform::getWorkingDirectory();
-   std::vector<char> out(stringLength(name) + stringLength(workingFolder) + 2);
-   Platform::resolveFullPath(name, out.data(), U32(out.size()));
-   return out.data();
+   if (!name || !*name || Platform::isAbsolutePath(name))
+      return name ? name : "";
+   std::string path = Platform::getWorkingDirectory();
+   if (path.empty() || path.back() != '/')
+      path += '/';
+   return path + name;
 }

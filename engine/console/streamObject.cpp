@@ -45,7 +45,7 @@ bool FileStreamObject::open(const char* fileName, File::AccessMode mode)
    }
    else
    {
-      if (!ResManager::openForWriting(mFile, fullPathOfFileName(name.c_str()).c_str(), mode))
+      if (!ResManager::openForWriting(mFile, absoluteFileName(name.c_str()).c_str(), mode))
          return false;
       if (mode == File::WriteAppend)
          mFile.seek(mFile.totalSize());

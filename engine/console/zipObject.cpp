@@ -194,7 +194,7 @@ SCRIPT_METHOD(ZipObject, addFile, bool, 4, 5, "(filename, pathInZip[, replace = 
 SCRIPT_METHOD(ZipObject, extractFile, bool, 4, 4, "(pathInZip, filename) Extract a file from the zip")
 {
    return object->archive() &&
-          object->archive()->extractFile(argv[2], fullPathOfFileName(argv[3]).c_str());
+          object->archive()->extractFile(argv[2], absoluteFileName(argv[3]).c_str());
 }
 
 SCRIPT_METHOD(ZipObject, deleteFile, bool, 3, 3, "(pathInZip) Delete a file from the zip")
