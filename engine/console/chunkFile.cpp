@@ -65,6 +65,16 @@ U32 bytesLeft(Stream& stream)
    return total > position ? total - position : 0;
 }
 
+// The streams are reused: the bits after the last one written in its byte
+// are cleared, so the same chunk always gives the same bytes.
+U32 finishBytes(BitStream& stream)
+{
+   const U32 bitPosition = stream.getBitPosition();
+   if (bitPosition & 7)
+      stream.getBuffer()[bitPosition >> 3] &= U8((1u << (bitPosition & 7)) - 1);
+   return stream.tell();
+}
+
 // One chunk header: its length byte, then the bit-packed fields.
 bool writeHeader(Stream& stream, U32 version, U32 dataSize, const char* code, U32 childCount, U32 checksum)
 {
@@ -75,7 +85,7 @@ bool writeHeader(Stream& stream, U32 version, U32 dataSize, const char* code, U3
    header.writeString8(code, 4);
    header.writeCompactU32(childCount);
    header.write(checksum);
-   const U32 length = header.tell();
+   const U32 length = finishBytes(header);
    const bool written = stream.write(U8(length)) && stream.writeRaw(length, header.getBuffer());
    header.rewind();
    return written;
@@ -246,7 +256,7 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk)
    InfiniteBitStream& data = dataStream();
    data.rewind();
    chunk->writeChunk(data);
-   const U32 dataSize = data.tell();
+   const U32 dataSize = finishBytes(data);
    const U32 checksum = updateCrc32(data.getBuffer(), dataSize, crc32Start);
    bool written = writeHeader(stream, chunk->getChunkVersion(), dataSize, chunk->getFourCCString(), chunk->count(),
                               checksum) &&
