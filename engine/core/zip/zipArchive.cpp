@@ -8,6 +8,7 @@
 #include "core/memStream.h"
 #include "core/resManager.h"
 #include "core/zip/zipCompressor.h"
+#include "core/zip/zipCopy.h"
 #include "core/zip/zipCryptRStream.h"
 #include "core/zip/zipStatFilter.h"
 #include "core/zip/zipTempStream.h"
@@ -499,7 +500,7 @@ bool ZipArchive::extractFile(const char* pathInZip, const char* targetPath, bool
    CentralDir computed;
    ZipStatFilter* counter = new ZipStatFilter(&computed);
    counter->attachSource(source);
-   bool result = target.copyRemainderFrom(counter) && counter->getStatus() != Stream::IOError;
+   bool result = copyToEnd(*counter, target);
    counter->detachSource();
    delete counter;
    if (result && computed.crc32 != record->crc32)

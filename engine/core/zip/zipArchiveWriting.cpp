@@ -7,6 +7,7 @@
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/zip/zipCompressor.h"
+#include "core/zip/zipCopy.h"
 #include "core/zip/zipStatFilter.h"
 #include "core/zip/zipSubWStream.h"
 #include "core/zip/zipTempStream.h"
@@ -24,7 +25,6 @@ namespace
 // offsets take 32 bits, all ones meaning "see the Zip64 record".
 const U32 maxEntryCount = 0xFFFF;
 const U64 maxArchiveSize = 0xFFFFFFFEull;
-const U32 copyPieceSize = 64 * 1024;
 
 // Names an archive can hold: relative, with a file name, never leaving the
 // folder they are extracted into.
@@ -53,22 +53,6 @@ void currentDosTime(U16& dosTime, U16& dosDate)
    dosTime = U16(local.tm_hour * 2048 + local.tm_min * 32 + local.tm_sec / 2);
    const int years = local.tm_year > 80 ? local.tm_year - 80 : local.tm_year;
    dosDate = U16(years * 512 + (local.tm_mon + 1) * 32 + local.tm_mday);
-}
-
-bool copyRange(Stream& from, U32 start, U32 size, Stream& to)
-{
-   if (!from.seek(start))
-      return false;
-   std::vector<U8> piece(std::min(size, copyPieceSize));
-   for (U32 left = size; left;)
-   {
-      const U32 wanted = std::min<U32>(left, U32(piece.size()));
-      if (!from.readRaw(wanted, piece.data()) || from.getLastReadCount() != wanted ||
-          !to.writeRaw(wanted, piece.data()))
-         return false;
-      left -= wanted;
-   }
-   return true;
 }
 
 // The flags an entry is written with. Its data descriptor is not copied, so
