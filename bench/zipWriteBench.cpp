@@ -106,19 +106,10 @@ BenchFiles& benchFiles()
    return *files;
 }
 
+// The same deflate as the archive's entries: raw, default level, memory level 9.
 std::string deflated(const std::string& data)
 {
-   z_stream stream{};
-   deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-   std::string out(deflateBound(&stream, uLong(data.size())), '\0');
-   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-   stream.avail_in = uInt(data.size());
-   stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-   stream.avail_out = uInt(out.size());
-   deflate(&stream, Z_FINISH);
-   out.resize(stream.total_out);
-   deflateEnd(&stream);
-   return out;
+   return rawDeflate(data, Z_DEFAULT_COMPRESSION, 9);
 }
 
 void ZlibDeflate(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/resizeBitStream.h"
+#include "core/streamBytesLeft.h"
 #include "core/tVector.h"
 
 #include <algorithm>
@@ -56,13 +57,6 @@ U32 classDepth(const AbstractClassRep* record)
 void reportDamage()
 {
    Con::printError("ChunkFile::load - the file is truncated or damaged!");
-}
-
-U32 bytesLeft(Stream& stream)
-{
-   const U32 total = stream.totalSize();
-   const U32 position = stream.tell();
-   return total > position ? total - position : 0;
 }
 
 // The streams are reused: the bits after the last one written in its byte
@@ -190,7 +184,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    U32 checksum = 0;
    fields.read(&checksum);
    // Every child takes at least a byte after the data.
-   if (fields.hasError() || dataSize > bytesLeft(stream) || childCount > bytesLeft(stream) - dataSize)
+   if (fields.hasError() || dataSize > streamBytesLeft(stream) || childCount > streamBytesLeft(stream) - dataSize)
    {
       reportDamage();
       return nullptr;

@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/chunkFile.h"
 #include "core/stream.h"
+#include "core/streamBytesLeft.h"
 
 #include <cstring>
 
@@ -19,14 +20,6 @@ namespace
 {
 // Constant-initialised: codes register from static initialisers.
 ChunkClassCode* gChunkCodes = nullptr;
-
-// The bytes a read from the stream can still deliver.
-U32 bytesLeft(Stream& stream)
-{
-   const U32 total = stream.totalSize();
-   const U32 position = stream.tell();
-   return total > position ? total - position : 0;
-}
 } // namespace
 
 U32 makeFourCC(const char* text)
@@ -143,7 +136,7 @@ bool TextChunk::readChunk(Stream& stream, U32, U32 version, U32, U32)
       return true;
    // The length comes from the file: it must fit the data that is there.
    U32 length = 0;
-   if (!stream.read(&length) || length > bytesLeft(stream))
+   if (!stream.read(&length) || length > streamBytesLeft(stream))
       return false;
    std::vector<char> text(size_t(length) + 1);
    if (!stream.readString32(length, text.data()))
@@ -170,7 +163,7 @@ bool UnknownChunk::readChunk(Stream& stream, U32 dataSize, U32 version, U32, U32
 {
    mCode = code;
    mVersion = version;
-   if (dataSize > bytesLeft(stream))
+   if (dataSize > streamBytesLeft(stream))
       return false;
    mData.resize(dataSize);
    return dataSize == 0 || (stream.readRaw(dataSize, mData.data()) && stream.getLastReadCount() == dataSize);

@@ -7,6 +7,7 @@
 #include "console/simManager.h"
 #include "core/lineReader.h"
 #include "core/resManager.h"
+#include "core/streamBytesLeft.h"
 #include "platform/platformString.h"
 
 DEFINE_SCRIPT_CLASS(StreamObject);
@@ -82,14 +83,6 @@ const char* statusText(Stream::Status status)
 bool isAtEnd(const StreamObject* object)
 {
    return !object->getStream() || object->getStream()->getStatus() == Stream::EOS;
-}
-
-// The bytes a read can still deliver.
-U32 bytesLeft(Stream& stream)
-{
-   const U32 total = stream.totalSize();
-   const U32 position = stream.tell();
-   return total > position ? total - position : 0;
 }
 } // namespace
 
@@ -168,7 +161,7 @@ SCRIPT_METHOD(StreamObject, readLongString, const char*, 3, 3,
       stream->setStatus(Stream::IOError);
       return "";
    }
-   if (length > bytesLeft(*stream))
+   if (length > streamBytesLeft(*stream))
    {
       stream->setStatus(Stream::EOS);
       return "";

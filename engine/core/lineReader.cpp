@@ -1,14 +1,12 @@
 // Handing out the lines of a text in memory and of a stream.
 #include "core/lineReader.h"
 
-#include "core/stream.h"
+#include "core/streamBytesLeft.h"
 
 bool LineReader::load(Stream& stream)
 {
    clear();
-   const U32 total = stream.totalSize();
-   const U32 position = stream.tell();
-   const U32 size = total > position ? total - position : 0;
+   const U32 size = streamBytesLeft(stream);
    mText = new char[size + 1];
    if (size && !stream.readRaw(size, mText))
    {

@@ -98,6 +98,20 @@ protected:
       return capture.texts();
    }
 
+   // The fixture's documentation and header, its script method, then the lines.
+   static std::vector<std::string> withHeader(const std::vector<std::string>& lines)
+   {
+      std::vector<std::string> all = {"/*!",
+                                      "Fixture class.",
+                                      "@brief Kept again.",
+                                      " */",
+                                      "class  DocFixture : public SimObject {",
+                                      "  public:",
+                                      "   virtual Script scripted() {}"};
+      all.insert(all.end(), lines.begin(), lines.end());
+      return all;
+   }
+
    // The lines of one class, from the line that opens its documentation or
    // its header to its closing line; empty when the class is not there.
    static std::vector<std::string> classBlock(const std::vector<std::string>& lines, const std::string& header)
@@ -116,14 +130,7 @@ protected:
 
 TEST_F(ConsoleDocTest, AClassPrintsItsDocumentationEntriesFieldsAndNotes)
 {
-   const std::vector<std::string> expected = {
-      "/*!",
-      "Fixture class.",
-      "@brief Kept again.",
-      " */",
-      "class  DocFixture : public SimObject {",
-      "  public:",
-      "   virtual Script scripted() {}",
+   const std::vector<std::string> expected = withHeader({
       "",
       "   /*! @name FixtureCalls",
       "   ",
@@ -166,7 +173,7 @@ TEST_F(ConsoleDocTest, AClassPrintsItsDocumentationEntriesFieldsAndNotes)
       "    */",
       "   int count;",
       "};",
-   };
+   });
    const std::vector<std::string> block = classBlock(dumpClasses(true, true), "class  DocFixture ");
    EXPECT_EQ(expected.size(), block.size());
    for (size_t i = 0; i < std::min(expected.size(), block.size()); ++i)
@@ -182,18 +189,8 @@ TEST_F(ConsoleDocTest, FiltersKeepWhatScriptsOrWhatTheEngineDeclared)
    EXPECT_EQ("   string label;", *(engineOnly.end() - 2));
 
    const std::vector<std::string> all = dumpClasses(true, false);
-   const std::vector<std::string> expected = {"/*!",
-                                              "Fixture class.",
-                                              "@brief Kept again.",
-                                              " */",
-                                              "class  DocFixture : public SimObject {",
-                                              "  public:",
-                                              "   virtual Script scripted() {}",
-                                              "   /*!",
-                                              "    The count in the notes.\n",
-                                              "    */",
-                                              "   int count;",
-                                              "};"};
+   const std::vector<std::string> expected =
+      withHeader({"   /*!", "    The count in the notes.\n", "    */", "   int count;", "};"});
    EXPECT_EQ(expected, classBlock(all, "class  DocFixture "));
    // Classes that scripts added nothing to are left out, stubs too.
    EXPECT_EQ(std::vector<std::string>{}, classBlock(all, "class  SimObject "));
