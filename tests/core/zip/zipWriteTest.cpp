@@ -385,6 +385,8 @@ TEST_F(ZipWriteTest, AFailedWriteKeepsTheOldArchiveAndRemovesTheNewFile)
    ASSERT_TRUE(archive.openArchive(path.c_str(), Zip::ZipArchive::ReadWrite));
    EXPECT_TRUE(writeEntry(archive, "more.txt", "more"));
 
+   // Failures of the write are reported whatever the verbose setting says.
+   Con::writeVariable("$Pref::Zip::Verbose", "0");
    // Files may grow to 100 KB from here on: the rebuild can't be written.
    struct rlimit saved;
    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
@@ -417,6 +419,7 @@ TEST_F(ZipWriteTest, MoreEntriesThanTheEndRecordCountsAreRefused)
    ASSERT_TRUE(archive.openArchive(path.c_str(), Zip::ZipArchive::ReadWrite));
    EXPECT_EQ(65535u, archive.numEntries());
    EXPECT_TRUE(writeEntry(archive, "one-more", ""));
+   Con::writeVariable("$Pref::Zip::Verbose", "0");
    mOutput.clear();
    EXPECT_FALSE(archive.closeArchive());
    ASSERT_FALSE(mOutput.lines().empty());

@@ -54,6 +54,23 @@ show(%z);
 echo("  [" @ %z.getFileEntry(3) @ "] [" @ %z.getFileEntry(-1) @ "]");
 %z.closeArchive();
 
+// Length-prefixed strings through an entry, and the entry's size once written.
+%z.openArchive("strings.zip", "ReadWrite");
+%w = %z.openFileForWrite("strings.bin");
+%w.writeString("short string");
+%w.writeLongString(100, "long string");
+%z.closeFile(%w);
+%r = %z.openFileForRead("strings.bin");
+echo("strings: " @ %r.getStreamSize() @ " " @ %r.readString() @ " / " @ %r.readLongString(100) @ " " @ %r.getPosition());
+%z.closeArchive();
+
+// The archive password is a setting; a wrong one is caught at once.
+%z.openArchive("encrypted.zip");
+echo("encrypted: " @ readEntry(%z, "secret.txt"));
+$Pref::Zip::Password = "wrong";
+echo("wrong password: " @ %z.openFileForRead("secret.txt"));
+$Pref::Zip::Password = "";
+
 echo("read: " @ %z.openArchive("made.zip"));
 echo("  " @ readEntry(%z, "a.txt") @ " / " @ readEntry(%z, "nested/folders/n.txt"));
 echo("  read-only: " @ %z.openFileForWrite("b.txt") @ %z.deleteFile("a.txt") @ %z.addFile("src.txt", "b.txt"));
