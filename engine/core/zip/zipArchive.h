@@ -84,8 +84,6 @@ public:
    // Stores a file found through the resource manager as an entry; with
    // replace false an existing live entry is kept and the result is false.
    bool importFile(const char* sourcePath, const char* pathInZip, bool replace = true);
-   // Whether the stream is a write stream of this archive still open.
-   bool isOpenForWriting(Stream* stream) const;
 
    AccessMode mode() const { return mMode; }
    bool isOpen() const { return mStream != nullptr; }

@@ -121,14 +121,6 @@ private:
 };
 } // namespace
 
-bool ZipArchive::isOpenForWriting(Stream* stream) const
-{
-   for (const OpenWrite& open : mOpenWrites)
-      if (stream && stream == open.stats)
-         return true;
-   return false;
-}
-
 Stream* ZipArchive::openFileForWriting(const char* path)
 {
    if (!mStream || !path)
