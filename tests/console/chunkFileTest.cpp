@@ -187,7 +187,7 @@ TEST_F(ChunkFileTest, MembersThatAreNoChunksBecomeEmptyPlaceholders)
    const UnknownChunk* placeholder = dynamic_cast<UnknownChunk*>(loaded->at(0));
    ASSERT_NE(nullptr, placeholder);
    EXPECT_TRUE(placeholder->data().empty());
-   EXPECT_EQ(std::vector<std::string>{"SimChunk::createChunkFromFourCC - encountered unknown fourCC '????'"}, printed);
+   EXPECT_EQ(std::vector<std::string>{"SimChunk::createChunkFromFourCC - encountered unknown fourCC '\?\?\?\?'"}, printed);
    EXPECT_STREQ("after the placeholder", static_cast<TextChunk*>(loaded->at(1))->getText());
 }
 
