@@ -56,3 +56,8 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
     set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60)
   endif()
 endforeach()
+
+file(GLOB KORVAL_TEST_CMAKE_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/tests/*.cmake)
+foreach(part ${KORVAL_TEST_CMAKE_PARTS})
+  include(${part})
+endforeach()

@@ -12,3 +12,4 @@ function run()
    return %sum @ " " @ %bits;
 }
 echo(run());
+quit();

@@ -7,3 +7,4 @@ function run()
    return strlen(%text);
 }
 echo(run());
+quit();

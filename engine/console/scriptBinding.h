@@ -147,6 +147,8 @@ namespace Con
 char* reserveResultText(U32 size);
 // text copied into a reserved result.
 char* copyResultText(const char* text);
+// length bytes of text (not terminated there) copied into a terminated result.
+char* copyResultText(const char* text, U32 length);
 // size bytes for an argument text of a nested call.
 char* reserveArgText(U32 size);
 // "%d" and "%g" texts for nested-call arguments.

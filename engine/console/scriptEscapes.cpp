@@ -10,6 +10,13 @@ namespace
 // 13 keep their usual meaning and are skipped.
 const U8 colorCodeBytes[10] = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14};
 
+// A malformed sequence ends the text after what was decoded before it.
+bool failAt(char* out)
+{
+   *out = '\0';
+   return false;
+}
+
 S32 hexDigitValue(char c)
 {
    const S32 value = charDigitValue(c);
@@ -35,7 +42,7 @@ bool decodeEscapes(char* text)
          const S32 high = hexDigitValue(in[2]);
          const S32 low = high < 0 ? -1 : hexDigitValue(in[3]);
          if (low < 0)
-            return false;
+            return failAt(out);
          *out++ = char(high * 16 + low);
          in += 4;
          break;
@@ -53,7 +60,7 @@ bool decodeEscapes(char* text)
          else if (code == 'o')
             value = 17;
          else
-            return false;
+            return failAt(out);
          // A text starting with byte 1 would read as a tagged-string
          // reference, so colour 0 at the very start is written as 2 and 1.
          if (value == 1 && out == text)

@@ -6,8 +6,8 @@
 
 // Replaces the escape sequences of text in place (the text only shrinks).
 // False on a malformed sequence ("\x" without two hexadecimal digits, "\c"
-// followed by anything but a digit, 'r', 'p' or 'o'); the text is then only
-// partly decoded.
+// followed by anything but a digit, 'r', 'p' or 'o'); the text then ends
+// with what was decoded before it.
 bool decodeEscapes(char* text);
 
 // source with every byte that a literal cannot hold as it is written as an

@@ -264,17 +264,23 @@ char* copyResultText(const char* text)
 {
    if (!text)
       text = "";
-   const U32 length = U32(stringLength(text));
+   return copyResultText(text, U32(stringLength(text)));
+}
+
+char* copyResultText(const char* text, U32 length)
+{
    if (gStringStack.holds(text))
    {
       // Reserving may move the buffer the text lies in: copy it out first.
       std::string copy(text, length);
       char* result = reserveResultText(length + 1);
-      copyMemory(result, copy.c_str(), length + 1);
+      copyMemory(result, copy.c_str(), length);
+      result[length] = 0;
       return result;
    }
    char* result = reserveResultText(length + 1);
-   moveMemory(result, text, length + 1);
+   moveMemory(result, text, length);
+   result[length] = 0;
    return result;
 }
 

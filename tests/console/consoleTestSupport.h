@@ -19,6 +19,7 @@ public:
    WorkingFolder& operator=(const WorkingFolder&) = delete;
 
    const std::string& path() const { return mFolder.path(); }
+   const ScratchFolder& folder() const { return mFolder; }
    // The whole content of a file in the folder ("" when missing).
    std::string read(const std::string& name) const { return mFolder.readFile(name); }
    bool exists(const std::string& name) const;

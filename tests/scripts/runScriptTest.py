@@ -33,6 +33,55 @@ def read_optional(path, mode="r"):
     return None
 
 
+def make_scratch(source_dir, work):
+    """A fresh copy of source_dir at work, with its per-user folder inside."""
+    work = os.path.abspath(work)
+    if os.path.exists(work):
+        shutil.rmtree(work)
+    shutil.copytree(source_dir, work, symlinks=True)
+    os.makedirs(os.path.join(work, ".xdg"), exist_ok=True)
+    return work
+
+
+def korval_environment(work, extra_env=None):
+    """The environment of a headless run in the scratch folder work."""
+    env = dict(os.environ)
+    env["KORVAL_HEADLESS"] = "1"
+    env["XDG_DATA_HOME"] = os.path.join(work, ".xdg")
+    env["TMPDIR"] = work
+    env["LC_ALL"] = env.get("LC_ALL", "C.UTF-8")
+    env.pop("DISPLAY", None)
+    if extra_env:
+        for line in extra_env.splitlines():
+            if "=" in line:
+                key, value = line.split("=", 1)
+                env[key.strip()] = value.replace(TOKEN, work)
+    return env
+
+
+def compare_text(kind, expected, actual_bytes, work):
+    """True when the output matches; otherwise prints the difference."""
+    actual = actual_bytes.decode("utf-8", errors="surrogateescape").replace(work, TOKEN)
+    if actual == expected:
+        return True
+    print(f"--- {kind} differs from the expected text:")
+    sys.stdout.writelines(difflib.unified_diff(
+        expected.splitlines(keepends=True), actual.splitlines(keepends=True),
+        fromfile="expected", tofile="actual"))
+    print()
+    return False
+
+
+def run_korval(korval, command_args, work, env, stdin_bytes, timeout):
+    """The finished run (output captured), or None when it did not end in time."""
+    try:
+        return subprocess.run([korval] + command_args, cwd=work, env=env, input=stdin_bytes,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        print(f"korval {' '.join(command_args)} did not finish within {timeout} s")
+        return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--korval", required=True)
@@ -45,25 +94,8 @@ def main():
     name = os.path.splitext(os.path.basename(args.script))[0]
     base = os.path.join(source_dir, name)
 
-    work = os.path.abspath(args.work)
-    if os.path.exists(work):
-        shutil.rmtree(work)
-    shutil.copytree(source_dir, work, symlinks=True)
-    xdg = os.path.join(work, ".xdg")
-    os.makedirs(xdg, exist_ok=True)
-
-    env = dict(os.environ)
-    env["KORVAL_HEADLESS"] = "1"
-    env["XDG_DATA_HOME"] = xdg
-    env["TMPDIR"] = work
-    env["LC_ALL"] = env.get("LC_ALL", "C.UTF-8")
-    env.pop("DISPLAY", None)
-    extra_env = read_optional(base + ".env")
-    if extra_env:
-        for line in extra_env.splitlines():
-            if "=" in line:
-                key, value = line.split("=", 1)
-                env[key.strip()] = value.replace(TOKEN, work)
+    work = make_scratch(source_dir, args.work)
+    env = korval_environment(work, read_optional(base + ".env"))
 
     setup = base + ".setup"
     if os.path.exists(setup):
@@ -79,30 +111,14 @@ def main():
         command_args = [line.replace(TOKEN, work) for line in arg_text.splitlines() if line != ""]
 
     stdin_bytes = read_optional(base + ".stdin", "rb") or b""
-    try:
-        result = subprocess.run([args.korval] + command_args, cwd=work, env=env, input=stdin_bytes,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=args.timeout)
-    except subprocess.TimeoutExpired:
-        print(f"korval did not finish within {args.timeout} s")
+    result = run_korval(args.korval, command_args, work, env, stdin_bytes, args.timeout)
+    if result is None:
         return 1
 
-    failed = False
-
-    def compare(kind, expected, actual_bytes):
-        nonlocal failed
-        actual = actual_bytes.decode("utf-8", errors="surrogateescape").replace(work, TOKEN)
-        if actual != expected:
-            failed = True
-            print(f"--- {kind} differs from the expected text:")
-            sys.stdout.writelines(difflib.unified_diff(
-                expected.splitlines(keepends=True), actual.splitlines(keepends=True),
-                fromfile="expected", tofile="actual"))
-            print()
-
-    compare("standard output", read_optional(base + ".out"), result.stdout)
+    failed = not compare_text("standard output", read_optional(base + ".out"), result.stdout, work)
     expected_err = read_optional(base + ".err")
     if expected_err is not None:
-        compare("standard error", expected_err, result.stderr)
+        failed = not compare_text("standard error", expected_err, result.stderr, work) or failed
 
     expected_exit = int((read_optional(base + ".exit") or "0").strip())
     if result.returncode != expected_exit:

@@ -1,0 +1,2 @@
+echo("a.cs runs");
+function aFunction() { return "declared by a.cs"; }

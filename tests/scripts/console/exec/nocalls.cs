@@ -1,0 +1,3 @@
+$assigned = "assigned";
+echo("a call runs");
+function declaredInNoCalls() {}

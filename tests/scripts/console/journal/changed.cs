@@ -1,0 +1,1 @@
+echo("the changed version runs");

@@ -1,0 +1,1 @@
+echo("the recorded version runs");

@@ -1,0 +1,3 @@
+echo("before the fatal error");
+quitWithErrorMessage("boom");
+echo("after the fatal error");

@@ -1,0 +1,2 @@
+function v() { return 1; }
+echo("version 1 runs");

@@ -1,0 +1,2 @@
+function v() { return 2; }
+echo("version 2 runs");
