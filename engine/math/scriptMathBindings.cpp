@@ -11,8 +11,6 @@
 #include "math/scriptMath.h"
 #include "platform/platformString.h"
 
-#include <cmath>
-
 namespace
 {
 constexpr U32 kResultTextSize = 256;
@@ -57,6 +55,13 @@ const char* integerResult(S32 value)
    return text;
 }
 } // namespace
+
+// A script function of one number: function of parseFloat of the argument.
+#define SCRIPT_FUNCTION_OF_ONE_NUMBER(name, Type, function, usage)                                            \
+   SCRIPT_FUNCTION(name, Type, 2, 2, usage)                                                                    \
+   {                                                                                                           \
+      return function(parseFloat(argv[1]));                                                                    \
+   }
 
 SCRIPT_GROUP_BEGIN(VectorMath, "Vector manipulation functions.");
 
@@ -294,26 +299,17 @@ SCRIPT_FUNCTION(mSolveQuartic, const char*, 6, 6,
    return rootsResult(count, roots, 4);
 }
 
-SCRIPT_FUNCTION(mFloor, S32, 2, 2,
-                "(float v) Rounds a number down to the nearest integer. "
-                "Returns the largest integer not above v.")
-{
-   return floorToS32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mFloor, S32, floorToS32,
+                              "(float v) Rounds a number down to the nearest integer. "
+                              "Returns the largest integer not above v.");
 
-SCRIPT_FUNCTION(mRound, S32, 2, 2,
-                "(float v) Rounds a number. 0.5 is rounded up. "
-                "Returns the nearest integer; halves go away from zero, so -0.5 gives -1.")
-{
-   return roundToS32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mRound, S32, roundToS32,
+                              "(float v) Rounds a number. 0.5 is rounded up. "
+                              "Returns the nearest integer; halves go away from zero, so -0.5 gives -1.");
 
-SCRIPT_FUNCTION(mCeil, S32, 2, 2,
-                "(float v) Rounds a number up to the nearest integer. "
-                "Returns the smallest integer not below v.")
-{
-   return ceilToS32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mCeil, S32, ceilToS32,
+                              "(float v) Rounds a number up to the nearest integer. "
+                              "Returns the smallest integer not below v.");
 
 SCRIPT_FUNCTION(mFloatLength, const char*, 3, 3,
                 "(float v, int numDecimals) Formats a number with a fixed number of digits after the point. "
@@ -325,17 +321,11 @@ SCRIPT_FUNCTION(mFloatLength, const char*, 3, 3,
    return text;
 }
 
-SCRIPT_FUNCTION(mAbs, F32, 2, 2,
-                "(float v) Returns the absolute value of a number.")
-{
-   return absF32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mAbs, F32, absF32,
+                              "(float v) Returns the absolute value of a number.");
 
-SCRIPT_FUNCTION(mSqrt, F32, 2, 2,
-                "(float v) Returns the square root of a number.")
-{
-   return sqrtF32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mSqrt, F32, sqrtF32,
+                              "(float v) Returns the square root of a number.");
 
 SCRIPT_FUNCTION(mPow, F32, 3, 3,
                 "(float v, float power) Returns v raised to the given power.")
@@ -343,41 +333,23 @@ SCRIPT_FUNCTION(mPow, F32, 3, 3,
    return powF32(parseFloat(argv[1]), parseFloat(argv[2]));
 }
 
-SCRIPT_FUNCTION(mLog, F32, 2, 2,
-                "(float v) Returns the natural logarithm of a number.")
-{
-   return F32(std::log(F64(parseFloat(argv[1]))));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mLog, F32, logF32,
+                              "(float v) Returns the natural logarithm of a number.");
 
-SCRIPT_FUNCTION(mSin, F32, 2, 2,
-                "(float th) Returns the sine of an angle in radians.")
-{
-   return sinF32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mSin, F32, sinF32,
+                              "(float th) Returns the sine of an angle in radians.");
 
-SCRIPT_FUNCTION(mCos, F32, 2, 2,
-                "(float th) Returns the cosine of an angle in radians.")
-{
-   return cosF32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mCos, F32, cosF32,
+                              "(float th) Returns the cosine of an angle in radians.");
 
-SCRIPT_FUNCTION(mTan, F32, 2, 2,
-                "(float th) Returns the tangent of an angle in radians.")
-{
-   return F32(std::tan(F64(parseFloat(argv[1]))));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mTan, F32, tanF32,
+                              "(float th) Returns the tangent of an angle in radians.");
 
-SCRIPT_FUNCTION(mAsin, F32, 2, 2,
-                "(float v) Returns the angle in radians whose sine is v.")
-{
-   return F32(std::asin(F64(parseFloat(argv[1]))));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mAsin, F32, asinF32,
+                              "(float v) Returns the angle in radians whose sine is v.");
 
-SCRIPT_FUNCTION(mAcos, F32, 2, 2,
-                "(float v) Returns the angle in radians whose cosine is v.")
-{
-   return acosF32(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mAcos, F32, acosF32,
+                              "(float v) Returns the angle in radians whose cosine is v.");
 
 SCRIPT_FUNCTION(mAtan, F32, 3, 3,
                 "(float rise, float run) Returns the angle in radians of the direction (run, rise), from -pi "
@@ -386,17 +358,11 @@ SCRIPT_FUNCTION(mAtan, F32, 3, 3,
    return atan2F32(parseFloat(argv[1]), parseFloat(argv[2]));
 }
 
-SCRIPT_FUNCTION(mRadToDeg, F32, 2, 2,
-                "(float radians) Converts an angle in radians to degrees.")
-{
-   return radiansToDegrees(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mRadToDeg, F32, radiansToDegrees,
+                              "(float radians) Converts an angle in radians to degrees.");
 
-SCRIPT_FUNCTION(mDegToRad, F32, 2, 2,
-                "(float degrees) Converts an angle in degrees to radians.")
-{
-   return degreesToRadians(parseFloat(argv[1]));
-}
+SCRIPT_FUNCTION_OF_ONE_NUMBER(mDegToRad, F32, degreesToRadians,
+                              "(float degrees) Converts an angle in degrees to radians.");
 
 SCRIPT_FUNCTION(mClamp, F32, 4, 4,
                 "(float number, float min, float max) Returns number kept within min and max; min wins when it "
@@ -406,3 +372,5 @@ SCRIPT_FUNCTION(mClamp, F32, 4, 4,
 }
 
 SCRIPT_GROUP_END(GeneralMath);
+
+#undef SCRIPT_FUNCTION_OF_ONE_NUMBER
