@@ -1,10 +1,12 @@
 // Math library costs: the 4x4 multiply in its portable and SSE forms, random
-// draws, quaternion to matrix, and the text forms every GUI and scene field
-// goes through.
+// draws, quaternion to matrix, the console types every GUI and scene field
+// goes through, and a script calling a vector function.
+#include "benchConsole.h"
+#include "console/consoleTypes.h"
 #include "math/mathKernels.h"
 #include "math/mathScalar.h"
-#include "math/mathTextForms.h"
 #include "math/processRandom.h"
+#include "math/rect.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,28 +61,45 @@ void BM_QuatToMatrix(benchmark::State& state)
 }
 BENCHMARK(BM_QuatToMatrix);
 
-template <typename T, bool (*Parse)(S32, const char* const*, T&), void (*Format)(const T&, char*, U32)>
-void textParseFormatBench(benchmark::State& state, const char* text)
+// One field write from a whole text and one read back, as an object field
+// takes them.
+template <typename T>
+void consoleTypeBench(benchmark::State& state, S32 type, const char* text)
 {
+   ensureConsoleStarted();
    T value;
-   char buffer[256];
+   const char* argv[] = {text};
    for (auto _ : state)
    {
-      Parse(1, &text, value);
-      Format(value, buffer, sizeof(buffer));
-      benchmark::DoNotOptimize(buffer);
+      Con::setTypedValue(type, &value, 0, 1, argv, nullptr, 0);
+      benchmark::DoNotOptimize(Con::getTypedValue(type, &value, 0, nullptr, 0));
    }
 }
 
-void BM_Point2FTextParseFormat(benchmark::State& state)
+void BM_Point2FConsoleTypeParseFormat(benchmark::State& state)
 {
-   textParseFormatBench<Point2F, parsePoint2F, formatPoint2F>(state, "123.456 -78.25");
+   consoleTypeBench<Point2F>(state, TypePoint2F, "123.456 -78.25");
 }
-void BM_RectITextParseFormat(benchmark::State& state)
+void BM_RectIConsoleTypeParseFormat(benchmark::State& state)
 {
-   textParseFormatBench<RectI, parseRectI, formatRectI>(state, "12 -34 640 480");
+   consoleTypeBench<RectI>(state, TypeRectI, "12 -34 640 480");
 }
-BENCHMARK(BM_Point2FTextParseFormat)->Iterations(1000000);
-BENCHMARK(BM_RectITextParseFormat)->Iterations(1000000);
+BENCHMARK(BM_Point2FConsoleTypeParseFormat)->Iterations(1000000);
+BENCHMARK(BM_RectIConsoleTypeParseFormat)->Iterations(1000000);
+
+// A million VectorAdd calls from a script loop: the interpreter's call, the
+// two vectors read from text and the sum written back as text.
+void BM_ScriptVectorAddLoop(benchmark::State& state)
+{
+   ensureConsoleStarted();
+   Con::evaluateText("function benchVectorAdds(%count) { %sum = \"0 0 0\"; "
+                     "for (%i = 0; %i < %count; %i++) %sum = VectorAdd(%sum, \"1 0.5 -2\"); return %sum; }",
+                     false, "mathBench.cs");
+   const char* const calls = "1000000";
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Con::callScriptFunction(2, "benchVectorAdds", calls));
+   state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_ScriptVectorAddLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,7 +8,9 @@ if(KORVAL_BENCH_SOURCES)
   target_link_libraries(korval_bench PRIVATE korval_engine benchmark::benchmark_main)
 endif()
 if(KORVAL_BENCH_SOURCES)
-  # Benchmarks that build zip archives share the tests' small writer.
-  target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp)
+  # Benchmarks that build zip archives share the tests' small writer and
+  # scratch folders.
+  target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()

@@ -1,7 +1,9 @@
 // Stand in for what other parts of the object model build: writing objects as
-// script text ("save", "dump"), the field filters of object storage, and chunk
-// files. Each prints that it is missing and does nothing.
+// script text ("save", "dump", the declarations FileObject.writeObject writes)
+// and the field filters of object storage. Each prints that it is missing and
+// does nothing.
 #include "console/console.h"
+#include "console/fileObject.h"
 #include "console/scriptBinding.h"
 #include "console/simManager.h"
 
@@ -28,9 +30,8 @@ SCRIPT_METHOD(SimObject, removeFieldFilter, void, 3, 3, "(fieldName) Stores the 
 
 namespace Sim
 {
-bool findChunkByName(const char*, SimChunk*& chunk)
+void writeObjectDeclaration(SimObject*, Stream&, U32, U32)
 {
-   chunk = nullptr;
-   return false;
+   Con::printError("SimObject::writeDeclaration - writing objects is not available in this build.");
 }
 } // namespace Sim

@@ -48,6 +48,9 @@ inline void storeField(U8* to, U32 value, U32 byteCount)
    default: std::memcpy(to, &value, 4); break;
    }
 }
+
+// The value widths of the compact form after its leading flags, narrowest first.
+const U32 compactWidths[] = {4, 8, 16, 24};
 } // namespace
 
 BitStream::BitStream(void* buffer, U32 size, S32 maxWriteSize) : mStringBuffer(nullptr)
@@ -182,6 +185,33 @@ bool BitStream::getFlag()
    const bool value = (mBuffer[mBitPosition >> 3] >> (mBitPosition & 7)) & 1;
    ++mBitPosition;
    return value;
+}
+
+void BitStream::writeCompactU32(U32 value)
+{
+   if (putFlag(value == 0))
+      return;
+   for (U32 width : compactWidths)
+   {
+      if (putFlag(value < (1u << width)))
+      {
+         writeUnsigned(value, width);
+         return;
+      }
+   }
+   writeUnsigned(value, 31);
+}
+
+U32 BitStream::readCompactU32()
+{
+   if (getFlag())
+      return 0;
+   for (U32 width : compactWidths)
+   {
+      if (getFlag())
+         return readUnsigned(width);
+   }
+   return readUnsigned(31);
 }
 
 bool BitStream::putField(U32 value, U32 count)

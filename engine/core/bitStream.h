@@ -67,6 +67,11 @@ public:
    void writeUnsigned(U32 value, U32 bitCount) { putField(value, bitCount < 32 ? bitCount : 32); }
    U32 readUnsigned(U32 bitCount) { return getField(bitCount < 32 ? bitCount : 32); }
 
+   // Small counts in few bits: a flag for 0, else flags choosing 4, 8, 16 or
+   // 24 value bits, else 31 bits (a value of 2^31 or more loses its top bit).
+   void writeCompactU32(U32 value);
+   U32 readCompactU32();
+
    // 0..1 in bitCount bits, truncated toward zero; values outside are clamped.
    void writeUnitFloat(F32 value, U32 bitCount);
    F32 readUnitFloat(U32 bitCount);

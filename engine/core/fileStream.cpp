@@ -1,6 +1,8 @@
 // Buffering of file reads and writes in aligned blocks.
 #include "core/fileStream.h"
 
+#include "platform/platformPaths.h"
+
 #include <algorithm>
 
 FileStream::FileStream()
@@ -30,6 +32,18 @@ bool FileStream::openFile(const char* path, File::AccessMode mode)
    case File::ReadWrite: mCapabilities = StreamRead | StreamWrite | StreamPosition; break;
    }
    return true;
+}
+
+StringEntry FileStream::openTemporaryFile()
+{
+   closeFile();
+   dropBuffer();
+   const StringEntry name = Platform::createTempFile(mFile);
+   if (!name)
+      return nullptr;
+   mStatus = Ok;
+   mCapabilities = StreamRead | StreamWrite | StreamPosition;
+   return name;
 }
 
 void FileStream::closeFile()

@@ -20,7 +20,13 @@ public:
    // The position starts at 0 in every mode, WriteAppend included: callers that
    // append seek to totalSize first.
    virtual bool openFile(const char* path, File::AccessMode mode);
+   // Opens a new temporary file of its own for reading and writing (created
+   // exclusively, mode 0600) and returns its name; null when none was made.
+   StringEntry openTemporaryFile();
    virtual void closeFile();
+
+   // Writes out what the buffer holds; false when the file refused it.
+   bool flush();
 
    bool readRaw(U32 size, void* destination) override;
    bool writeRaw(U32 size, const void* source) override;
@@ -33,7 +39,6 @@ private:
    static U32 blockEnd(U32 position) { return position | (BufferSize - 1); }
    static U32 bufferIndex(U32 position) { return position & (BufferSize - 1); }
 
-   bool flush();
    void dropBuffer();
    // Moves the file to `position` unless it is already there and readable.
    bool moveFileTo(U32 position);

@@ -1,13 +1,13 @@
 // Start-up and shut-down of the libraries and the game, and the entry script.
 #include "game/gameStartUp.h"
 
+#include "console/chunkFile.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "game/demoGame.h"
-#include "game/objectModelStandIn.h"
 #include "game/timeManager.h"
 #include "platform/audioServices.h"
 #include "platform/frameAllocator.h"

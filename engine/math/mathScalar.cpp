@@ -14,6 +14,9 @@ F32 sqrtF32(F32 value) { return F32(std::sqrt(F64(value))); }
 F32 sinF32(F32 radians) { return F32(std::sin(F64(radians))); }
 F32 cosF32(F32 radians) { return F32(std::cos(F64(radians))); }
 F32 acosF32(F32 value) { return F32(std::acos(F64(value))); }
+F32 asinF32(F32 value) { return F32(std::asin(F64(value))); }
+F32 tanF32(F32 radians) { return F32(std::tan(F64(radians))); }
+F32 logF32(F32 value) { return F32(std::log(F64(value))); }
 
 void sinCosF32(F32 radians, F32& sine, F32& cosine)
 {

@@ -7,6 +7,20 @@
 
 #include <time.h>
 
+Point3F parseVector(const char* text)
+{
+   Point3F vector;
+   scanString(text, "%g %g %g", &vector.x, &vector.y, &vector.z);
+   return vector;
+}
+
+AxisAngleF parseAxisAngle(const char* text)
+{
+   AxisAngleF rotation;
+   scanString(text, "%g %g %g %g", &rotation.axis.x, &rotation.axis.y, &rotation.axis.z, &rotation.angle);
+   return rotation;
+}
+
 TransformF parseTransform(const char* text)
 {
    TransformF transform;

@@ -14,6 +14,11 @@ struct TransformF
    AxisAngleF rotation;
 };
 
+// "x y z", missing numbers 0.
+Point3F parseVector(const char* text);
+// Axis x y z and angle, missing numbers 0.
+AxisAngleF parseAxisAngle(const char* text);
+
 // Seven numbers, missing ones 0.
 TransformF parseTransform(const char* text);
 void formatTransform(const TransformF& transform, char* buffer, U32 size);

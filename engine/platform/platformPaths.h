@@ -41,6 +41,9 @@ S32 compareTimestamps(U64 a, U64 b);
 bool createPath(const char* path);
 // Never replaces an existing target.
 bool renameFile(const char* from, const char* to);
+// Moves the file over the target in one step: the target's name always holds
+// either the old or the new file.
+bool replaceFile(const char* from, const char* to);
 bool removeFileOrDirectory(const char* path);
 // The path with every part that exists in another letter case spelled as it
 // is on disk; the parts that don't exist stay as given.

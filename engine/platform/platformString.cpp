@@ -9,11 +9,61 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
+// One conversion of a scanf format: '%', an optional '*', a width, length
+// modifiers and the conversion letter (with its set, for "%[").
+struct ScanDirective
+{
+   const char* start;
+   const char* end;
+   bool suppressed;
+   U32 width;
+   char modifier[3];
+   char conversion;
+};
+
+// Reads the directive whose '%' is at p (not "%%"); false when the format ends
+// inside it (an open "%[" among them), which the scanner could misread.
+bool readScanDirective(const char* p, ScanDirective& directive)
+{
+   directive.start = p++;
+   directive.suppressed = *p == '*';
+   if (directive.suppressed)
+      ++p;
+   directive.width = 0;
+   for (; isDigit(*p); ++p)
+      directive.width = directive.width * 10 + U32(*p - '0');
+   U32 modifierLength = 0;
+   for (; *p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'm'; ++p)
+   {
+      if (modifierLength < sizeof(directive.modifier) - 1)
+         directive.modifier[modifierLength++] = *p;
+   }
+   directive.modifier[modifierLength] = '\0';
+   directive.conversion = *p;
+   if (*p == '\0')
+      return false;
+   if (*p == '[')
+   {
+      ++p;
+      if (*p == '^')
+         ++p;
+      if (*p == ']')
+         ++p;
+      while (*p && *p != ']')
+         ++p;
+      if (*p == '\0')
+         return false;
+   }
+   directive.end = p + 1;
+   return true;
+}
+
 // Counts the conversions of a scanf format that store a value through a
-// pointer; returns -1 for a format the scanner could misread (an open "%[").
+// pointer; returns -1 for a format the scanner could misread.
 S32 countScanConversions(const char* format)
 {
    S32 count = 0;
@@ -21,37 +71,194 @@ S32 countScanConversions(const char* format)
    {
       if (*p != '%')
          continue;
-      ++p;
-      if (*p == '%')
+      if (p[1] == '%')
+      {
+         ++p;
          continue;
-      bool suppressed = false;
-      if (*p == '*')
-      {
-         suppressed = true;
-         ++p;
       }
-      while (isDigit(*p))
-         ++p;
-      while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'm')
-         ++p;
-      if (*p == '\0')
+      ScanDirective directive;
+      if (!readScanDirective(p, directive))
          return -1;
-      if (*p == '[')
-      {
-         ++p;
-         if (*p == '^')
-            ++p;
-         if (*p == ']')
-            ++p;
-         while (*p && *p != ']')
-            ++p;
-         if (*p == '\0')
-            return -1;
-      }
-      if (!suppressed)
+      if (!directive.suppressed)
          ++count;
+      p = directive.end - 1;
    }
    return count;
+}
+
+bool hasRoom(const ScanDirective& directive, size_t used)
+{
+   return directive.width == 0 || used < directive.width;
+}
+
+// Where the decimal number at the start of text ends (sign, digits with an
+// optional point, an exponent only when digits follow it), within the
+// directive's width; null when there is no digit. Hexadecimal forms stop after
+// their "0", and "inf" and "nan" are no numbers at all.
+const char* decimalNumberEnd(const char* text, const ScanDirective& directive)
+{
+   size_t i = 0;
+   if (hasRoom(directive, i) && (text[i] == '+' || text[i] == '-'))
+      ++i;
+   bool anyDigit = false;
+   for (; hasRoom(directive, i) && isDigit(text[i]); ++i)
+      anyDigit = true;
+   if (directive.conversion != 'd' && hasRoom(directive, i) && text[i] == '.')
+   {
+      for (++i; hasRoom(directive, i) && isDigit(text[i]); ++i)
+         anyDigit = true;
+   }
+   if (!anyDigit)
+      return nullptr;
+   if (directive.conversion != 'd' && hasRoom(directive, i) && (text[i] == 'e' || text[i] == 'E'))
+   {
+      size_t exponent = i + 1;
+      if (hasRoom(directive, exponent) && (text[exponent] == '+' || text[exponent] == '-'))
+         ++exponent;
+      if (hasRoom(directive, exponent) && isDigit(text[exponent]))
+      {
+         for (i = exponent; hasRoom(directive, i) && isDigit(text[i]); ++i)
+         {
+         }
+      }
+   }
+   return text + i;
+}
+
+// The number the converter reads from [text, end): the text itself unless a
+// width cut the number short.
+template <typename Convert>
+auto convertNumber(const char* text, const char* end, const ScanDirective& directive, Convert convert)
+{
+   if (directive.width == 0)
+      return convert(text);
+   const std::string piece(text, end);
+   return convert(piece.c_str());
+}
+
+// A float conversion, in decimal forms only. Answers where the number ends.
+const char* scanFloatDirective(const char* text, const ScanDirective& directive, void* target)
+{
+   while (isSpace(*text))
+      ++text;
+   const char* end = decimalNumberEnd(text, directive);
+   if (!end || !target)
+      return end;
+   const F64 value = convertNumber(text, end, directive, parseDouble);
+   if (directive.modifier[0] == 'l')
+      *static_cast<F64*>(target) = value;
+   else if (directive.modifier[0] == 'L')
+      *static_cast<long double*>(target) = value;
+   else
+      *static_cast<F32*>(target) = F32(value);
+   return end;
+}
+
+// "%d" without modifiers: the number as parseInt reads it.
+const char* scanIntDirective(const char* text, const ScanDirective& directive, void* target)
+{
+   while (isSpace(*text))
+      ++text;
+   const char* end = decimalNumberEnd(text, directive);
+   if (end && target)
+      *static_cast<S32*>(target) = convertNumber(text, end, directive, parseInt);
+   return end;
+}
+
+// "%n": the characters read so far, in the integer the modifier names.
+void storeScanCount(size_t count, const ScanDirective& directive, void* target)
+{
+   const char* modifier = directive.modifier;
+   if (compareString(modifier, "hh") == 0)
+      *static_cast<signed char*>(target) = static_cast<signed char>(count);
+   else if (compareString(modifier, "h") == 0)
+      *static_cast<short*>(target) = static_cast<short>(count);
+   else if (compareString(modifier, "l") == 0)
+      *static_cast<long*>(target) = long(count);
+   else if (compareString(modifier, "ll") == 0 || compareString(modifier, "q") == 0 ||
+            compareString(modifier, "L") == 0 || compareString(modifier, "j") == 0)
+      *static_cast<long long*>(target) = static_cast<long long>(count);
+   else if (compareString(modifier, "z") == 0 || compareString(modifier, "t") == 0)
+      *static_cast<size_t*>(target) = count;
+   else
+      *static_cast<int*>(target) = int(count);
+}
+
+// Every other conversion (texts, sets, characters, other integer forms) is the
+// C library's, one directive at a time.
+const char* scanLibraryDirective(const char* text, const ScanDirective& directive, void* target)
+{
+   std::string format(directive.start, directive.end);
+   format += "%n";
+   int used = -1;
+   CLocaleScope locale;
+   if (target)
+      std::sscanf(text, format.c_str(), target, &used);
+   else
+      std::sscanf(text, format.c_str(), &used);
+   return used < 0 ? nullptr : text + used;
+}
+
+// Walks the format over the text as scanf does, up to the first directive
+// that fails; answers the number of values stored.
+S32 scanDirectives(const char* text, const char* format, va_list arguments)
+{
+   S32 stored = 0;
+   const char* at = text;
+   for (const char* f = format; *f;)
+   {
+      if (isSpace(*f))
+      {
+         while (isSpace(*f))
+            ++f;
+         while (isSpace(*at))
+            ++at;
+         continue;
+      }
+      if (*f != '%' || f[1] == '%')
+      {
+         if (*f == '%')
+         {
+            while (isSpace(*at))
+               ++at;
+            ++f;
+         }
+         if (*at != *f)
+            break;
+         ++at;
+         ++f;
+         continue;
+      }
+
+      ScanDirective directive;
+      readScanDirective(f, directive);
+      f = directive.end;
+      void* target = directive.suppressed ? nullptr : va_arg(arguments, void*);
+      const char* next;
+      switch (directive.conversion)
+      {
+      case 'a': case 'A': case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+         next = scanFloatDirective(at, directive, target);
+         break;
+      case 'n':
+         if (target)
+            storeScanCount(size_t(at - text), directive, target);
+         continue;
+      case 'd':
+         next = directive.modifier[0] ? scanLibraryDirective(at, directive, target)
+                                      : scanIntDirective(at, directive, target);
+         break;
+      default:
+         next = scanLibraryDirective(at, directive, target);
+         break;
+      }
+      if (!next)
+         break;
+      at = next;
+      if (target)
+         ++stored;
+   }
+   return stored;
 }
 } // namespace
 
@@ -300,15 +507,11 @@ S32 scanString(const char* text, const char* format, ...)
    const S32 conversions = countScanConversions(format);
    if (conversions <= 0 || conversions > scanStringMaxValues)
       return 0;
-   S32 stored;
    va_list arguments;
    va_start(arguments, format);
-   {
-      CLocaleScope locale;
-      stored = std::vsscanf(text, format, arguments);
-   }
+   const S32 stored = scanDirectives(text, format, arguments);
    va_end(arguments);
-   return stored < 0 ? 0 : stored;
+   return stored;
 }
 
 S32 charDigitValue(S32 c)

@@ -80,7 +80,9 @@ char* intToString(S32 value, char* buffer);
 char* reverseString(char* s);
 
 // scanf into the pointers; returns the number of values stored. A format with
-// no conversion or more than scanStringMaxValues of them reads nothing.
+// no conversion or more than scanStringMaxValues of them reads nothing. Float
+// conversions read decimal forms only, as parseFloat does: "inf", "nan" and
+// hexadecimal floats are no numbers (a "0x.." reads as its leading 0).
 static const S32 scanStringMaxValues = 20;
 S32 scanString(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 

@@ -1,5 +1,5 @@
 // Path tests, queries and changes on Linux: stat, statx, mkdir, renameat2,
-// unlink and rmdir, each with the letter-case fallback.
+// rename, unlink and rmdir, each with the letter-case fallback.
 #include "platform/platformPaths.h"
 #include "platformLinux/pathCase.h"
 
@@ -46,6 +46,14 @@ DIR* openFolder(const char* path)
       return dir != nullptr;
    });
    return dir;
+}
+
+// The path of a file about to be moved: as given when that names something
+// (a link included), else as spelled on disk.
+std::string spellingOfSource(const char* from)
+{
+   struct stat info;
+   return lstat(from, &info) == 0 ? std::string(from) : PathCase::resolve(from);
 }
 
 U64 nanoseconds(const struct statx_timestamp& stamp)
@@ -163,10 +171,7 @@ bool renameFile(const char* from, const char* to)
 {
    if (!from || !*from || !to || !*to)
       return false;
-   std::string source(from);
-   struct stat info;
-   if (lstat(from, &info) != 0)
-      source = PathCase::resolve(from);
+   const std::string source = spellingOfSource(from);
    const std::string target = PathCase::resolve(to);
 
    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
@@ -178,6 +183,13 @@ bool renameFile(const char* from, const char* to)
    if (link(source.c_str(), target.c_str()) != 0)
       return false;
    return unlink(source.c_str()) == 0;
+}
+
+bool replaceFile(const char* from, const char* to)
+{
+   if (!from || !*from || !to || !*to)
+      return false;
+   return rename(spellingOfSource(from).c_str(), PathCase::resolve(to).c_str()) == 0;
 }
 
 bool removeFileOrDirectory(const char* path)

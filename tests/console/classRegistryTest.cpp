@@ -236,7 +236,12 @@ TEST(ClassRegistry, AssignFieldByNameSetsElementZeroWithoutTheSetter)
 TEST(ClassRegistry, ListsClassesByTypeThenName)
 {
    EXPECT_EQ("RegistryProbe\tRegistryProbeChild", std::string(AbstractClassRep::listClassNames("RegistryProbe")));
-   EXPECT_EQ("ScriptGroup\tSimGroup\tSimSet", std::string(AbstractClassRep::listClassNames("SimSet")));
+   // Sets, groups and whatever derives from them (chunks, test classes).
+   const std::vector<std::string> sets = splitTabs(AbstractClassRep::listClassNames("SimSet"));
+   EXPECT_NE(sets.end(), std::find(sets.begin(), sets.end(), "SimGroup"));
+   for (const std::string& name : sets)
+      EXPECT_TRUE(AbstractClassRep::findClassRep(name.c_str())->isDerivedFrom(AbstractClassRep::findClassRep("SimSet")))
+         << name;
    EXPECT_EQ("", std::string(AbstractClassRep::listClassNames("NoSuchClass")));
 
    const std::vector<std::string> all = splitTabs(AbstractClassRep::listClassNames(nullptr));

@@ -1,40 +1,11 @@
 // A whole run recorded into a journal and played back with the break flag:
 // korval prints the same lines and ends at the same simulation time, though
 // the replay gets no console input of its own.
-#include "support/scratchFolder.h"
+#include "support/korvalRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
-
-namespace
-{
-struct KorvalRun
-{
-   std::string out;
-   int exitCode;
-};
-
-KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, const std::string& input)
-{
-   folder.writeFile("input.txt", input);
-   const std::string command = "cd '" + folder.path() + "' && KORVAL_HEADLESS=1 '" KORVAL_EXECUTABLE "' " +
-                               arguments + " < input.txt 2> stderr.txt";
-   KorvalRun run{"", -1};
-   FILE* pipe = popen(command.c_str(), "r");
-   if (!pipe)
-      return run;
-   char buffer[4096];
-   size_t count;
-   while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-      run.out.append(buffer, count);
-   const int status = pclose(pipe);
-   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-   return run;
-}
-} // namespace
 
 TEST(JournalRun, APlayedBackRunPrintsWhatTheRecordedOneDid)
 {

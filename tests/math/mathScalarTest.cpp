@@ -62,6 +62,9 @@ TEST(MathScalar, LibraryFormsRoundTheDoubleResult)
       EXPECT_EQ(sinF32(x), F32(std::sin(F64(x))));
       EXPECT_EQ(cosF32(x), F32(std::cos(F64(x))));
       EXPECT_EQ(acosF32(x / 3), F32(std::acos(F64(x / 3))));
+      EXPECT_EQ(asinF32(x / 3), F32(std::asin(F64(x / 3))));
+      EXPECT_EQ(tanF32(x), F32(std::tan(F64(x))));
+      EXPECT_EQ(logF32(x * x), F32(std::log(F64(x * x))));
       EXPECT_EQ(powF32(x * x, 1.5f), F32(std::pow(F64(x * x), 1.5)));
       F32 sine, cosine;
       sinCosF32(x, sine, cosine);

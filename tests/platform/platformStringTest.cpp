@@ -182,6 +182,55 @@ TEST(PlatformString, ScanStringRefusesFormatsWithoutOrWithTooManyConversions)
    EXPECT_EQ(v[0], -1);
 }
 
+TEST(PlatformString, ScanStringReadsDecimalFloatsOnly)
+{
+   // Values start at -1; a row lists what each of the two is left holding.
+   const struct
+   {
+      const char* text;
+      S32 stored;
+      F32 first;
+      F32 second;
+   } cases[] = {
+      {"1.5 -2", 2, 1.5f, -2.0f},   {" +.5e1  3.", 2, 5.0f, 3.0f}, {"1e 2", 1, 1.0f, -1.0f},
+      {"inf 2", 0, -1.0f, -1.0f},   {"1 nan", 1, 1.0f, -1.0f},     {"-infinity 2", 0, -1.0f, -1.0f},
+      {"0x1p3 5", 1, 0.0f, -1.0f},  {"1.5e+2 -.25", 2, 150.0f, -0.25f}, {". 1", 0, -1.0f, -1.0f},
+      {"", 0, -1.0f, -1.0f},
+   };
+   for (const auto& c : cases)
+   {
+      F32 first = -1.0f, second = -1.0f;
+      EXPECT_EQ(scanString(c.text, "%g %g", &first, &second), c.stored) << '"' << c.text << '"';
+      EXPECT_EQ(first, c.first) << '"' << c.text << '"';
+      EXPECT_EQ(second, c.second) << '"' << c.text << '"';
+   }
+
+   // Doubles, widths, suppression and the count of characters read.
+   F64 wide = 0;
+   F32 cut = 0, rest = 0;
+   S32 read = 0;
+   EXPECT_EQ(scanString("0.1 12345", "%lf %3g%g%n", &wide, &cut, &rest, &read), 3);
+   EXPECT_EQ(wide, 0.1);
+   EXPECT_EQ(cut, 123.0f);
+   EXPECT_EQ(rest, 45.0f);
+   EXPECT_EQ(read, 9);
+   EXPECT_EQ(scanString("nan 7", "%*g %g", &cut), 0);
+   EXPECT_EQ(scanString("2.5 7", "%*g %g", &cut), 1);
+   EXPECT_EQ(cut, 7.0f);
+
+   // Integers are decimal too; other conversions keep the C library's rules.
+   S32 a = -1, b = -1;
+   EXPECT_EQ(scanString("0x10 -12345678901", "%d%d", &a, &b), 1);
+   EXPECT_EQ(a, 0);
+   EXPECT_EQ(scanString("12 -34", "%d %d", &a, &b), 2);
+   EXPECT_EQ(b, -34);
+   U32 hex = 0;
+   char word[8] = "";
+   EXPECT_EQ(scanString("ff:name", "%2x:%7s", &hex, word), 2);
+   EXPECT_EQ(hex, 0xffu);
+   EXPECT_STREQ(word, "name");
+}
+
 TEST(PlatformString, CharDigitValue)
 {
    const struct

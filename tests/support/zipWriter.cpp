@@ -21,22 +21,6 @@ void putU32(std::string& out, uint32_t value)
    putU16(out, value >> 16);
 }
 
-std::string rawDeflate(const std::string& data)
-{
-   z_stream stream{};
-   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw std::runtime_error("deflateInit2 failed");
-   std::string out(deflateBound(&stream, uLong(data.size())), '\0');
-   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-   stream.avail_in = uInt(data.size());
-   stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-   stream.avail_out = uInt(out.size());
-   deflate(&stream, Z_FINISH);
-   out.resize(stream.total_out);
-   deflateEnd(&stream);
-   return out;
-}
-
 // The fields the local header and the central record share, from the version
 // needed on.
 void putCommonFields(std::string& out, uint16_t method, uint32_t crc, uint32_t storedSize, uint32_t size,
@@ -58,6 +42,22 @@ void putCommonFields(std::string& out, uint16_t method, uint32_t crc, uint32_t s
 }
 } // namespace
 
+std::string rawDeflate(const std::string& data, int level, int memoryLevel)
+{
+   z_stream stream{};
+   if (deflateInit2(&stream, level, Z_DEFLATED, -15, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("deflateInit2 failed");
+   std::string out(deflateBound(&stream, uLong(data.size())), '\0');
+   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+   stream.avail_in = uInt(data.size());
+   stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+   stream.avail_out = uInt(out.size());
+   deflate(&stream, Z_FINISH);
+   out.resize(stream.total_out);
+   deflateEnd(&stream);
+   return out;
+}
+
 std::string makeZip(const ZipEntries& entries, bool deflate)
 {
    std::string body;
@@ -66,7 +66,7 @@ std::string makeZip(const ZipEntries& entries, bool deflate)
    {
       const std::string& name = entry.first;
       const std::string& data = entry.second;
-      const std::string stored = deflate ? rawDeflate(data) : data;
+      const std::string stored = deflate ? rawDeflate(data, Z_BEST_COMPRESSION, 8) : data;
       const uint16_t method = deflate ? 8 : 0;
       const uint32_t crc = ~updateCrc32(data.data(), data.size(), crc32Start);
       const uint32_t offset = uint32_t(body.size());

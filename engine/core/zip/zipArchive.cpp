@@ -5,10 +5,14 @@
 #include "console/console.h"
 #include "core/fileStream.h"
 #include "core/filterChain.h"
+#include "core/memStream.h"
 #include "core/resManager.h"
 #include "core/zip/zipCompressor.h"
+#include "core/zip/zipCopy.h"
 #include "core/zip/zipCryptRStream.h"
 #include "core/zip/zipStatFilter.h"
+#include "core/zip/zipTempStream.h"
+#include "platform/platformPaths.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -23,17 +27,6 @@ const char* const defaultPassword = "plumvest";
 // claims more is damaged, not big.
 const U64 maxDeflateRatio = 1032;
 
-void printVerbose(const char* format, ...) KORVAL_PRINTF(1, 2);
-void printVerbose(const char* format, ...)
-{
-   if (!ZipArchive::isVerbose())
-      return;
-   va_list arguments;
-   va_start(arguments, format);
-   Con::printMessage(ConsoleLogError, ConsoleMessageGeneral, format, arguments);
-   va_end(arguments);
-}
-
 U32 readLittleU32(const U8* bytes)
 {
    return U32(bytes[0]) | (U32(bytes[1]) << 8) | (U32(bytes[2]) << 16) | (U32(bytes[3]) << 24);
@@ -45,7 +38,9 @@ bool streamHasData(Stream* stream)
 }
 } // namespace
 
-ZipArchive::ZipArchive() : mStream(nullptr), mOwnedFile(nullptr), mMode(Read), mRoot(nullptr)
+ZipArchive::ZipArchive()
+   : mStream(nullptr), mOwnedFile(nullptr), mMode(Read), mRoot(nullptr), mEmptySource(nullptr), mSpool(nullptr),
+     mSpoolSize(0)
 {
 }
 
@@ -65,6 +60,16 @@ bool ZipArchive::isVerbose()
    return Con::readBoolVariable("$Pref::Zip::Verbose", false);
 }
 
+void ZipArchive::printVerbose(const char* format, ...)
+{
+   if (!isVerbose())
+      return;
+   va_list arguments;
+   va_start(arguments, format);
+   Con::printMessage(ConsoleLogError, ConsoleMessageGeneral, format, arguments);
+   va_end(arguments);
+}
+
 const char* ZipArchive::nameForMessages() const
 {
    return mPath.empty() ? "<no filename>" : mPath.c_str();
@@ -79,15 +84,28 @@ bool ZipArchive::openArchive(const char* path, AccessMode mode)
    if (mode != Read && !ResManager::isWritablePath(path))
       return false;
 
-   FileStream* file = new FileStream;
-   if (!file->openFile(path, File::AccessMode(mode)))
+   Stream* source = nullptr;
+   if (mode == ReadWrite && !Platform::isRegularFile(path))
    {
-      delete file;
-      return false;
+      // Nothing to read yet, and nothing is made on disk until the archive
+      // is written.
+      mEmptySource = new MemStream(0, nullptr, true, false);
+      source = mEmptySource;
    }
-   mOwnedFile = file;
+   else
+   {
+      // A ReadWrite archive is only read here: closing rebuilds it beside itself.
+      FileStream* file = new FileStream;
+      if (!file->openFile(path, mode == Write ? File::Write : File::Read))
+      {
+         delete file;
+         return false;
+      }
+      mOwnedFile = file;
+      source = file;
+   }
    mPath = path;
-   if (!openArchiveStream(file, mode))
+   if (!openArchiveStream(source, mode))
    {
       closeArchive();
       return false;
@@ -99,6 +117,7 @@ bool ZipArchive::openArchiveStream(Stream* stream, AccessMode mode)
 {
    if (!stream || mode < Read || mode > ReadWrite)
       return false;
+   discardWrites();
    mStream = stream;
    mMode = mode;
    clearTree();
@@ -124,17 +143,25 @@ bool ZipArchive::openArchiveStream(Stream* stream, AccessMode mode)
    return false;
 }
 
-void ZipArchive::closeArchive()
+bool ZipArchive::closeArchive()
 {
+   finishOpenWrites();
+   // Only archives opened by path are written.
+   const bool written = (mMode == Read || !mStream || mPath.empty()) ? true : writeArchive();
+   releaseSpool();
    if (mOwnedFile)
    {
       mOwnedFile->closeFile();
       delete mOwnedFile;
       mOwnedFile = nullptr;
    }
+   delete mEmptySource;
+   mEmptySource = nullptr;
    mStream = nullptr;
+   mMode = Read;
    mPath.clear();
    clearTree();
+   return written;
 }
 
 ZipArchive::DirectoryNode* ZipArchive::newNode(DirectoryNode* parent, const std::string& name, bool isDirectory,
@@ -269,7 +296,7 @@ bool ZipArchive::readCentralDirectory()
    return true;
 }
 
-void ZipArchive::insertRecord(CentralDir* record)
+ZipArchive::DirectoryNode* ZipArchive::insertRecord(CentralDir* record)
 {
    std::string name = record->filename;
    std::replace(name.begin(), name.end(), '\\', '/');
@@ -293,13 +320,38 @@ void ZipArchive::insertRecord(CentralDir* record)
    if (start == name.size())
    {
       delete record;
-      return;
+      return nullptr;
    }
-   newNode(parent, name.substr(start), false, record);
+   DirectoryNode* node = newNode(parent, name.substr(start), false, record);
    mEntries.pushBack(record);
+   return node;
+}
+
+void ZipArchive::removeEntry(DirectoryNode* node)
+{
+   if (!node)
+      return;
+   mSpooled.erase(std::remove_if(mSpooled.begin(), mSpooled.end(),
+                                 [node](const SpooledEntry& spooled) { return spooled.record == node->record; }),
+                  mSpooled.end());
+   DirectoryNode* parent = node->parent;
+   if (parent && parent->children->find(node->name.c_str()) == node)
+      parent->children->take(node->name.c_str());
+   const S32 index = mEntries.findIndex(node->record);
+   if (index >= 0)
+      mEntries.eraseAt(U32(index));
+   mNodes.erase(std::find(mNodes.begin(), mNodes.end(), node));
+   delete node->record;
+   delete node;
 }
 
 CentralDir* ZipArchive::findEntry(const char* path)
+{
+   DirectoryNode* node = findNode(path);
+   return node ? node->record : nullptr;
+}
+
+ZipArchive::DirectoryNode* ZipArchive::findNode(const char* path) const
 {
    if (!mRoot || !path)
       return nullptr;
@@ -315,7 +367,7 @@ CentralDir* ZipArchive::findEntry(const char* path)
       if (!child || child->name != component)
          return nullptr;
       if (slash == std::string::npos)
-         return child->record;
+         return child;
       node = child;
       start = slash + 1;
    }
@@ -324,9 +376,8 @@ CentralDir* ZipArchive::findEntry(const char* path)
 
 Stream* ZipArchive::openFile(const char* path, AccessMode mode)
 {
-   // Writing entries belongs to archives being written, and gives nothing here.
    if (mode == Write)
-      return nullptr;
+      return openFileForWriting(path);
    if (mode != Read)
    {
       printVerbose("ZipArchive::openFile - Files within zips can only be opened as read or write, but not both at "
@@ -344,6 +395,8 @@ Stream* ZipArchive::openFile(CentralDir* record)
    if (!mStream || !record || mMode == Write ||
        (record->internalFlags & (CentralDir::InternalDeleted | CentralDir::InternalOpenForWriting)))
       return nullptr;
+   if (record->internalFlags & CentralDir::InternalTemporaryFile)
+      return openSpooledEntry(record);
    const char* entryName = record->filename.c_str();
 
    if (!mStream->seek(record->localHeaderOffset))
@@ -414,7 +467,15 @@ Stream* ZipArchive::openFile(CentralDir* record)
 
 void ZipArchive::closeFile(Stream* stream)
 {
-   if (stream && stream != mStream)
+   for (size_t i = 0; i < mOpenWrites.size(); ++i)
+   {
+      if (stream && stream == mOpenWrites[i].stats)
+      {
+         finishEntry(i);
+         return;
+      }
+   }
+   if (stream && stream != mStream && stream != mSpool)
       takeApartFilterChain(stream);
 }
 
@@ -439,7 +500,7 @@ bool ZipArchive::extractFile(const char* pathInZip, const char* targetPath, bool
    CentralDir computed;
    ZipStatFilter* counter = new ZipStatFilter(&computed);
    counter->attachSource(source);
-   bool result = target.copyRemainderFrom(counter) && counter->getStatus() != Stream::IOError;
+   bool result = copyToEnd(*counter, target);
    counter->detachSource();
    delete counter;
    if (result && computed.crc32 != record->crc32)

@@ -1,8 +1,11 @@
 // Zip::ZipArchive: one zip archive opened from a path or a stream, its central
-// directory as a tree of folders and files, and the read streams of its
-// entries (stored, deflated, traditionally encrypted). Several entry streams
-// may be open at once and read in any interleaving; all of them must be
-// closed before the archive is.
+// directory as a tree of folders and files, the read streams of its entries
+// (stored, deflated, traditionally encrypted) and the write streams of new
+// ones. Several entry streams may be open at once and read in any
+// interleaving; all of them must be closed before the archive is. Nothing is
+// written into the archive while it is open: new entries are compressed into
+// temporary files and deletions only flag entries, and closing a Write or
+// ReadWrite archive writes it out (zipArchiveWriting.cpp).
 #pragma once
 
 #include "core/stringKeyMap.h"
@@ -17,6 +20,10 @@ class Stream;
 
 namespace Zip
 {
+class ZipStatFilter;
+class ZipSubWStream;
+class ZipTempStream;
+
 class ZipArchive
 {
 public:
@@ -48,11 +55,18 @@ public:
    // anything but a readable archive is refused.
    virtual bool openArchiveStream(Stream* stream, AccessMode mode = Read);
    // Opens the file and its archive. Write and ReadWrite are refused outside
-   // the writable folders, and leave a file that is not an archive untouched.
+   // the writable folders, and leave a file that is not an archive untouched;
+   // ReadWrite on a missing file starts an empty archive that closing creates.
    virtual bool openArchive(const char* path, AccessMode mode = Read);
-   virtual void closeArchive();
+   // Writes out a Write or ReadWrite archive opened by path (a ReadWrite one
+   // is rebuilt beside itself and then takes the old file's place), then
+   // closes. False when writing failed; the failure is printed, and a
+   // ReadWrite archive is then left as it was.
+   virtual bool closeArchive();
 
-   // Read streams only; give them back through closeFile.
+   // Read streams, and write streams of new entries (refused on a Read
+   // archive); give them back through closeFile, which finishes a written
+   // entry.
    virtual Stream* openFile(const char* path, AccessMode mode = Read);
    virtual Stream* openFile(CentralDir* record);
    virtual void closeFile(Stream* stream);
@@ -63,6 +77,13 @@ public:
    // Copies an entry into a file through the resource manager's writing
    // rules and checks its CRC; `crcFailed` reports a mismatch.
    bool extractFile(const char* pathInZip, const char* targetPath, bool* crcFailed = nullptr);
+
+   // Flags an entry of a Write or ReadWrite archive as deleted: it stays
+   // listed but can't be opened, and is left out when the archive is written.
+   bool deleteFile(const char* path);
+   // Stores a file found through the resource manager as an entry; with
+   // replace false an existing live entry is kept and the result is false.
+   bool importFile(const char* sourcePath, const char* pathInZip, bool replace = true);
 
    AccessMode mode() const { return mMode; }
    bool isOpen() const { return mStream != nullptr; }
@@ -80,15 +101,52 @@ public:
    static bool isVerbose();
 
 private:
+   // An entry being written: the stream handed out, the filters under it and
+   // the temporary file its compressed data goes into.
+   struct OpenWrite
+   {
+      ZipStatFilter* stats;
+      ZipSubWStream* deflater;
+      ZipTempStream* temp;
+   };
+   // A finished entry whose compressed data lies in the spool, in the order
+   // the entries were finished.
+   struct SpooledEntry
+   {
+      CentralDir* record;
+      U32 offset;
+   };
+
    bool readCentralDirectory();
    // Finds the end record scanning backwards from the end; false (silently)
    // when there is none.
    bool findEndRecord(U32& recordPosition);
    bool checkRecord(const CentralDir& record) const;
-   void insertRecord(CentralDir* record);
+   // Puts the record into the tree under its name; the file node, or null
+   // for a folder record (freed then).
+   DirectoryNode* insertRecord(CentralDir* record);
    DirectoryNode* newNode(DirectoryNode* parent, const std::string& name, bool isDirectory, CentralDir* record);
+   DirectoryNode* findNode(const char* path) const;
+   // Takes a file node out of the tree and the entry list and frees it.
+   void removeEntry(DirectoryNode* node);
    void clearTree();
    const char* nameForMessages() const;
+   // An error printed only while "$Pref::Zip::Verbose" is true.
+   static void printVerbose(const char* format, ...) KORVAL_PRINTF(1, 2);
+
+   // Writing (zipArchiveWriting.cpp).
+   Stream* openFileForWriting(const char* path);
+   // Finishes the entry of an open write stream: its data moves to the spool.
+   void finishEntry(size_t openWriteIndex);
+   bool appendToSpool(ZipTempStream& temp, U32 size, U32& offset);
+   Stream* openSpooledEntry(CentralDir* record);
+   // Closes whatever write streams are still open, finishing their entries.
+   void finishOpenWrites();
+   bool writeArchive();
+   bool writeEntriesTo(Stream& target);
+   void releaseSpool();
+   // Drops open write streams and finished entries' data without writing.
+   void discardWrites();
 
    Stream* mStream;
    FileStream* mOwnedFile;
@@ -97,7 +155,16 @@ private:
    DirectoryNode* mRoot;
    Vector<CentralDir*> mEntries;
    std::string mPath;
+   // An empty stream standing for a ReadWrite archive that has no file yet.
+   Stream* mEmptySource;
    // Every node of the tree, for freeing it.
    std::vector<DirectoryNode*> mNodes;
+   std::vector<OpenWrite> mOpenWrites;
+   // One temporary file for the data of every finished entry, so that an
+   // archive gaining thousands of entries holds no more files open than it
+   // has entries being written.
+   ZipTempStream* mSpool;
+   U32 mSpoolSize;
+   std::vector<SpooledEntry> mSpooled;
 };
 } // namespace Zip

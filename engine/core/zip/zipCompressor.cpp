@@ -5,6 +5,7 @@
 #include "core/zip/zipCryptRStream.h"
 #include "core/zip/zipRecords.h"
 #include "core/zip/zipSubRStream.h"
+#include "core/zip/zipSubWStream.h"
 
 namespace Zip
 {
@@ -43,12 +44,31 @@ Stream* createDeflateReadStream(const CentralDir& record, Stream* source, U32 da
    return inflater;
 }
 
-Compressor storedCompressor(FileHeader::MethodStored, "Stored", &createStoredReadStream);
-Compressor deflateCompressor(FileHeader::MethodDeflate, "Deflate", &createDeflateReadStream);
+Stream* createStoredWriteStream(Stream* target)
+{
+   return target;
+}
+
+Stream* createDeflateWriteStream(Stream* target)
+{
+   ZipSubWStream* deflater = new ZipSubWStream;
+   if (!deflater->attachSource(target))
+   {
+      delete deflater;
+      return nullptr;
+   }
+   return deflater;
+}
+
+Compressor storedCompressor(FileHeader::MethodStored, "Stored", &createStoredReadStream, &createStoredWriteStream);
+Compressor deflateCompressor(FileHeader::MethodDeflate, "Deflate", &createDeflateReadStream,
+                             &createDeflateWriteStream);
 } // namespace
 
-Compressor::Compressor(S32 method, const char* name, CreateReadStream createReadStream)
-   : mMethod(method), mName(name), mCreateReadStream(createReadStream), mNext(compressorList())
+Compressor::Compressor(S32 method, const char* name, CreateReadStream createReadStream,
+                       CreateWriteStream createWriteStream)
+   : mMethod(method), mName(name), mCreateReadStream(createReadStream), mCreateWriteStream(createWriteStream),
+     mNext(compressorList())
 {
    compressorList() = this;
 }

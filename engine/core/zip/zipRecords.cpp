@@ -1,4 +1,4 @@
-// Reading the zip records field by field.
+// Reading and writing the zip records field by field.
 #include "core/zip/zipRecords.h"
 
 #include "core/stream.h"
@@ -49,6 +49,81 @@ void FieldReader::skip(U32 length)
 {
    if (take(length))
       mPosition += length;
+}
+
+void FieldWriter::u16(U16 value)
+{
+   mBytes.push_back(U8(value));
+   mBytes.push_back(U8(value >> 8));
+}
+
+void FieldWriter::u32(U32 value)
+{
+   u16(U16(value));
+   u16(U16(value >> 16));
+}
+
+void FieldWriter::text(const std::string& value)
+{
+   mBytes.insert(mBytes.end(), value.begin(), value.end());
+}
+
+void FileHeader::writeSharedFields(FieldWriter& writer) const
+{
+   writer.u16(extractVersion);
+   writer.u16(flags);
+   writer.u16(compressMethod);
+   writer.u16(modTime);
+   writer.u16(modDate);
+   writer.u32(crc32);
+   writer.u32(compressedSize);
+   writer.u32(uncompressedSize);
+}
+
+void FileHeader::writeLocal(FieldWriter& writer) const
+{
+   writer.u32(Signature);
+   writeSharedFields(writer);
+   writer.u16(U16(filename.size()));
+   writer.u16(0);
+   writer.text(filename);
+}
+
+void DataDescriptor::write(FieldWriter& writer, const FileHeader& header)
+{
+   writer.u32(Signature);
+   writer.u32(header.crc32);
+   writer.u32(header.compressedSize);
+   writer.u32(header.uncompressedSize);
+}
+
+void CentralDir::write(FieldWriter& writer) const
+{
+   writer.u32(Signature);
+   writer.u16(versionMadeBy);
+   writeSharedFields(writer);
+   writer.u16(U16(filename.size()));
+   writer.u16(0);
+   writer.u16(U16(fileComment.size()));
+   writer.u16(diskNumStart);
+   writer.u16(internalFileAttributes);
+   writer.u32(externalFileAttributes);
+   writer.u32(localHeaderOffset);
+   writer.text(filename);
+   writer.text(fileComment);
+}
+
+void EndOfCentralDir::write(FieldWriter& writer) const
+{
+   writer.u32(Signature);
+   writer.u16(diskNum);
+   writer.u16(startCDDiskNum);
+   writer.u16(numEntriesInThisCD);
+   writer.u16(totalEntriesInCD);
+   writer.u32(cdSize);
+   writer.u32(cdOffset);
+   writer.u16(U16(zipComment.size()));
+   writer.text(zipComment);
 }
 
 void FileHeader::readSharedFields(FieldReader& reader)

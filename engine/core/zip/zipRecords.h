@@ -1,12 +1,13 @@
-// The three records of the zip format as the engine reads them: the local
-// file header before each entry's data, the central directory record of each
-// entry and the end record that locates the central directory. Every record
-// is read field by field, little-endian, and checked against the bytes there.
+// The three records of the zip format: the local file header before each
+// entry's data, the central directory record of each entry and the end record
+// that locates the central directory. Every record is read field by field,
+// little-endian, and checked against the bytes there, and written the same way.
 #pragma once
 
 #include "platform/types.h"
 
 #include <string>
+#include <vector>
 
 class Stream;
 
@@ -35,6 +36,20 @@ private:
    U32 mSize;
    U32 mPosition;
    bool mFailed;
+};
+
+// Appends little-endian fields to a byte buffer.
+class FieldWriter
+{
+public:
+   explicit FieldWriter(std::vector<U8>& bytes) : mBytes(bytes) {}
+
+   void u16(U16 value);
+   void u32(U32 value);
+   void text(const std::string& value);
+
+private:
+   std::vector<U8>& mBytes;
 };
 
 struct FileHeader
@@ -72,11 +87,25 @@ struct FileHeader
    // at the entry's first data byte. Returns the header's total length through
    // `length`.
    bool read(Stream& stream, U32* length = nullptr);
+   // The header as an entry's data follows it: name included, no extra field.
+   void writeLocal(FieldWriter& writer) const;
 
 protected:
    // The fields both headers share, from the version needed to extract to the
    // uncompressed size.
    void readSharedFields(FieldReader& reader);
+   void writeSharedFields(FieldWriter& writer) const;
+};
+
+// The optional record after an entry's data that carries its CRC and sizes
+// (general-purpose flag bit 3).
+struct DataDescriptor
+{
+   enum
+   {
+      Signature = 0x08074b50,
+   };
+   static void write(FieldWriter& writer, const FileHeader& header);
 };
 
 struct CentralDir : FileHeader
@@ -105,6 +134,8 @@ struct CentralDir : FileHeader
    // One record from the reader; false when it is short or its signature is
    // wrong.
    bool read(FieldReader& reader);
+   // No extra field is written.
+   void write(FieldWriter& writer) const;
 };
 
 struct EndOfCentralDir
@@ -126,5 +157,6 @@ struct EndOfCentralDir
    std::string zipComment;
 
    bool read(FieldReader& reader);
+   void write(FieldWriter& writer) const;
 };
 } // namespace Zip

@@ -19,6 +19,7 @@ bool ZipStatFilter::attachSource(Stream* source)
    mSource = source;
    mRecord->uncompressedSize = 0;
    mRecord->crc32 = crc32Start;
+   mCounted = 0;
    mStatus = source->getStatus();
    return true;
 }
@@ -35,6 +36,7 @@ void ZipStatFilter::detachSource()
 void ZipStatFilter::count(const void* bytes, U32 size)
 {
    mRecord->uncompressedSize += size;
+   mCounted += size;
    mRecord->crc32 = updateCrc32(bytes, size, mRecord->crc32);
 }
 

@@ -12,8 +12,8 @@ struct CentralDir;
 class ZipStatFilter : public FilterStream
 {
 public:
-   ZipStatFilter() : mSource(nullptr), mRecord(nullptr) {}
-   explicit ZipStatFilter(CentralDir* record) : mSource(nullptr), mRecord(record) {}
+   ZipStatFilter() : mSource(nullptr), mRecord(nullptr), mCounted(0) {}
+   explicit ZipStatFilter(CentralDir* record) : mSource(nullptr), mRecord(record), mCounted(0) {}
    ~ZipStatFilter() override;
 
    // Attaching clears the record's size and starts its CRC.
@@ -23,6 +23,8 @@ public:
    Stream* getSource() override { return mSource; }
 
    void setRecord(CentralDir* record) { mRecord = record; }
+   // More bytes passed than the record's 32-bit size can hold.
+   bool countedPast32Bits() const { return mCounted > 0xFFFFFFFFull; }
 
    bool readRaw(U32 size, void* destination) override;
    bool writeRaw(U32 size, const void* source) override;
@@ -32,5 +34,6 @@ private:
 
    Stream* mSource;
    CentralDir* mRecord;
+   U64 mCounted;
 };
 } // namespace Zip

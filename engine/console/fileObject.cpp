@@ -1,0 +1,156 @@
+// Text files for scripts, with the script methods of "FileObject".
+#include "console/fileObject.h"
+
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
+#include "console/simManager.h"
+#include "core/resManager.h"
+#include "platform/platformPaths.h"
+
+#include <cstring>
+
+DEFINE_SCRIPT_CLASS(FileObject);
+
+namespace
+{
+// The per-user path of a script's file name; null when the name has none.
+StringEntry perUserPath(const std::string& expanded)
+{
+   return expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
+}
+} // namespace
+
+FileObject::~FileObject()
+{
+   close();
+}
+
+bool FileObject::openForRead(const char* fileName)
+{
+   const std::string expanded = expandScriptFileName(fileName);
+   const StringEntry perUser = perUserPath(expanded);
+   // The per-user folder is never scanned: files written there in an earlier
+   // run are found on disk.
+   const bool knownPerUser = perUser && *perUser && ResManager::hasResource(perUser);
+   const bool onDiskPerUser = perUser && *perUser && !knownPerUser && Platform::isRegularFile(perUser);
+   close();
+
+   if (onDiskPerUser)
+   {
+      FileStream file;
+      return file.openFile(perUser, File::Read) && mReader.load(file);
+   }
+   const std::string path = knownPerUser ? std::string(perUser) : expanded;
+   Stream* stream = path.empty() ? nullptr : ResManager::openReadStream(path.c_str());
+   if (!stream)
+      return false;
+   const bool loaded = mReader.load(*stream);
+   ResManager::disposeStream(stream);
+   return loaded;
+}
+
+bool FileObject::openForWriting(const char* fileName, File::AccessMode mode)
+{
+   const StringEntry perUser = perUserPath(expandScriptFileName(fileName));
+   close();
+   if (!perUser || !*perUser || !ResManager::openForWriting(mStream, perUser, mode))
+      return false;
+   if (mode == File::WriteAppend)
+      mStream.seek(mStream.totalSize());
+   return true;
+}
+
+bool FileObject::openForWrite(const char* fileName)
+{
+   return openForWriting(fileName, File::Write);
+}
+
+bool FileObject::openForAppend(const char* fileName)
+{
+   return openForWriting(fileName, File::WriteAppend);
+}
+
+void FileObject::close()
+{
+   mStream.closeFile();
+   mReader.clear();
+}
+
+void FileObject::writeLine(const char* text)
+{
+   mStream.putLine(text);
+}
+
+void FileObject::writeObject(SimObject* object, const char* prefix)
+{
+   const char* lead = prefix ? prefix : "\r\n";
+   mStream.writeRaw(U32(std::strlen(lead)), lead);
+   Sim::writeObjectDeclaration(object, mStream, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Script methods
+
+SCRIPT_METHOD(FileObject, openForRead, bool, 3, 3,
+              "( filename ) Use the openForRead method to open a previously created file for reading.")
+{
+   return object->openForRead(argv[2]);
+}
+
+SCRIPT_METHOD(FileObject, openForWrite, bool, 3, 3,
+              "( filename ) Use the openForWrite method to previously created or a new file for writing. In either "
+              "case, the file will be overwritten.")
+{
+   return object->openForWrite(argv[2]);
+}
+
+SCRIPT_METHOD(FileObject, openForAppend, bool, 3, 3,
+              "( filename ) Use the openForAppend method to open a previously created file for appending. If the file "
+              "specified by filename does not exist, the file is created first.")
+{
+   return object->openForAppend(argv[2]);
+}
+
+SCRIPT_METHOD(FileObject, isEOF, bool, 2, 2,
+              "() Use the isEOF method to check to see if the end of the current file (opened for read) has been "
+              "reached.")
+{
+   return object->isEOF();
+}
+
+SCRIPT_METHOD(FileObject, readLine, const char*, 2, 2,
+              "() Use the readLine method to read a single line from a file previously opened for reading.")
+{
+   return object->readLine();
+}
+
+SCRIPT_METHOD(FileObject, peekLine, const char*, 2, 2, "Read a line from the file without moving the stream position.")
+{
+   return Con::copyResultText(object->peekLine().c_str());
+}
+
+SCRIPT_METHOD(FileObject, writeLine, void, 3, 3,
+              "( text ) Use the writeLine method to write a value ( text ) into a file that was previously opened for "
+              "appending or over-writing.")
+{
+   object->writeLine(argv[2]);
+}
+
+SCRIPT_METHOD(FileObject, close, void, 2, 2,
+              "() Use the close method to close the current file handle. If the file was opened for writing, this "
+              "flushes the contents of the last write to disk.")
+{
+   object->close();
+}
+
+SCRIPT_METHOD(FileObject, writeObject, void, 3, 4, "FileObject.writeObject(SimObject, object prepend)")
+{
+   SimObject* target = Sim::lookupObject(argv[2]);
+   if (!target)
+   {
+      Con::printNormal("FileObject::writeObject - Invalid Object!");
+      return;
+   }
+   object->writeObject(target, argc > 3 ? argv[3] : nullptr);
+}
