@@ -54,9 +54,11 @@ for script in "$root"/bench/script/*.cs; do
   [ -f "$name.lua" ] || continue
   korval_time=$(best_of_3 "$name.korval" env KORVAL_HEADLESS=1 "$korval" "$name.cs")
   lua_time=$(best_of_3 "$name.lua.value" lua5.4 "$name.lua")
-  if ! cmp -s "$name.korval" "$name.lua.value"; then
+  # The value is the last line: korval's start-up prints lines of its own.
+  tail -n 1 "$name.korval" > "$name.korval.value"
+  if ! cmp -s "$name.korval.value" "$name.lua.value"; then
     echo "$name: the two versions printed different values:" >&2
-    diff "$name.korval" "$name.lua.value" >&2 || true
+    diff "$name.korval.value" "$name.lua.value" >&2 || true
     status=1
   fi
   awk -v name="$name" -v k="$korval_time" -v kb="$korval_base" -v l="$lua_time" -v lb="$lua_base" 'BEGIN {
