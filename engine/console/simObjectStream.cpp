@@ -207,7 +207,7 @@ bool SimObject::storeToStream(Stream& stream)
          ++fields.count;
       }
    }
-   return fields.finish() && stream.getStatus() == Stream::Ok;
+   return fields.finish();
 }
 
 bool SimObject::loadFromStream(Stream& stream)
