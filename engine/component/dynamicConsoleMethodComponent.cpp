@@ -35,11 +35,8 @@ const char* DynamicConsoleMethodComponent::callOnComponents(S32 argc, const char
 {
    if (argc < 2)
       return "";
-   U32 childCount;
-   {
-      MutexGuard guard(mMutex);
-      childCount = mChildren.count();
-   }
+   // Read without the lock, as the list is changed on the main thread only.
+   U32 childCount = mChildren.count();
    if (childCount == 0)
       return callOnSelf ? Con::execute(this, argc, argv, true) : "";
 
@@ -76,10 +73,12 @@ const char* DynamicConsoleMethodComponent::callOnComponents(S32 argc, const char
 
 namespace
 {
+// Every callback of the engine comes through here: the class record answers
+// more quickly than a dynamic cast.
 void offerToComponents(SimObject* object, S32 argc, const char** argv)
 {
-   if (DynamicConsoleMethodComponent* component = dynamic_cast<DynamicConsoleMethodComponent*>(object))
-      component->callMethod(argc, argv, false);
+   if (object->isInstanceOf(DynamicConsoleMethodComponent::ownClassRep()))
+      static_cast<DynamicConsoleMethodComponent*>(object)->callMethod(argc, argv, false);
 }
 
 struct ComponentHooks

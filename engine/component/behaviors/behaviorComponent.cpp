@@ -196,19 +196,40 @@ const char* BehaviorComponent::callOnComponents(S32 argc, const char** argv, boo
    if (count == 0 || mInBehaviorCall || argc < 2)
       return Parent::callOnComponents(argc, argv, callOnSelf);
 
+   // A name never interned is no method of anything.
+   const StringEntry name = StringTable::find(argv[0], false);
+   if (!name)
+      return Parent::callOnComponents(argc, argv, callOnSelf);
+
+   // Behaviors of one template share its namespace, which is asked once.
+   Namespace* askedNamespace = nullptr;
+   bool asked = false;
+   bool defined = false;
+   auto definesMethod = [&](BehaviorInstance* instance) {
+      if (!asked || instance->getNamespace() != askedNamespace)
+      {
+         asked = true;
+         askedNamespace = instance->getNamespace();
+         defined = instance->definesScriptMethod(name);
+      }
+      return defined;
+   };
+   U32 first = 0;
+   while (first < count && !definesMethod(behaviorAt(first)))
+      ++first;
+   if (first == count)
+      return Parent::callOnComponents(argc, argv, callOnSelf);
+
    // The behaviors that define the method, by id: their methods are script,
    // which may remove, add or delete behaviors as the walk goes on.
-   const StringEntry name = StringTable::find(argv[0], false);
-   ScratchFrame<SimId> callees(count);
+   ScratchFrame<SimId> callees(count - first);
    U32 calleeCount = 0;
-   for (U32 i = 0; name && i < count; ++i)
+   for (U32 i = first; i < count; ++i)
    {
       BehaviorInstance* instance = behaviorAt(i);
-      if (instance->definesScriptMethod(name))
+      if (definesMethod(instance))
          callees[calleeCount++] = instance->getId();
    }
-   if (calleeCount == 0)
-      return Parent::callOnComponents(argc, argv, callOnSelf);
 
    ForwardedCall call(argc, argv);
    SafeObjectPtr self(this);
