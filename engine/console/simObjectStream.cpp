@@ -238,15 +238,20 @@ bool SimSet::storeToStream(Stream& stream)
       return false;
    ContainerPath::Step step(setsBeingStored(), this);
 
-   // Members run "buildFilterList" as they are stored and may change the
-   // list: each member of the snapshot is stored only while it is still one.
-   const Vector<SimObject*> snapshot = mObjects;
+   // Members run "buildFilterList" as they are stored and may change or
+   // delete members: each member of the snapshot is stored only while it is
+   // still one. Unless the list changed, it is still where it was.
+   std::vector<SafeObjectPtr> snapshot(mObjects.begin(), mObjects.end());
    PatchedCount members(stream);
-   for (SimObject* member : snapshot)
+   for (U32 i = 0; i < snapshot.size(); ++i)
    {
       if (!self)
          return false;
-      if (indexOfMember(member) < 0 || setsBeingStored().contains(member))
+      SimObject* member = snapshot[i].get();
+      if (!member)
+         continue;
+      const bool stillMember = (i < mObjects.count() && mObjects[i] == member) || indexOfMember(member) >= 0;
+      if (!stillMember || setsBeingStored().contains(member))
          continue;
       if (!Sim::writeObjectWithClass(member, stream))
          return false;

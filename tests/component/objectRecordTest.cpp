@@ -129,6 +129,25 @@ TEST_F(ObjectRecords, ASetThatListsItselfStoresOnlyWhatItReaches)
    copy->deleteSelf();
 }
 
+TEST_F(ObjectRecords, AMemberDeletedByAFilterScriptIsNotStored)
+{
+   // The first member's filter script deletes the next member before it is
+   // reached; the record counts the members it holds.
+   run(R"(function Remover::buildFilterList(%this) { if (isObject(Doomed)) Doomed.delete(); }
+          new SimGroup(Crowd) { new ScriptObject(Remover); new ScriptObject(Doomed); new ScriptObject(Survivor); };)");
+   const std::string record = stored("Crowd");
+   EXPECT_EQ(std::string::npos, record.find("Doomed"));
+   run("Crowd.delete();");
+   TextStream stream(record);
+   SimSet* copy = dynamic_cast<SimSet*>(Sim::restoreObjectStream(stream));
+   ASSERT_NE(nullptr, copy);
+   ASSERT_EQ(2u, copy->count());
+   EXPECT_STREQ("Remover", copy->at(0)->getName());
+   EXPECT_STREQ("Survivor", copy->at(1)->getName());
+   EXPECT_EQ(record.size(), stream.tell());
+   copy->deleteSelf();
+}
+
 TEST_F(ObjectRecords, LongNamesAndValuesAreCutWithAWarning)
 {
    const std::string longText(300, 'x');
