@@ -78,16 +78,18 @@ SimComponent* holderOf(SimComponent* component, SafeObjectPtr& holder)
 }
 } // namespace
 
-bool SimComponent::canHold(SimComponent* component)
+SimComponent::Attachment SimComponent::attachmentOf(SimComponent* component)
 {
+   if (mChildren.findIndex(component) >= 0)
+      return Attachment::AlreadyChild;
    // A component in its own subtree would make every walk of the tree
    // endless, and one in two lists would be deleted by both.
    for (SimComponent* walk = this; walk; walk = holderOf(walk, walk->mHolder))
    {
       if (walk == component)
-         return false;
+         return Attachment::Refused;
    }
-   return !holderOf(component, component->mHolder);
+   return holderOf(component, component->mHolder) ? Attachment::Refused : Attachment::Allowed;
 }
 
 bool SimComponent::attachComponent(SimComponent* component)
@@ -98,10 +100,9 @@ bool SimComponent::attachComponent(SimComponent* component)
       MutexGuard guard(mMutex);
       if (!guard.isLocked())
          return false;
-      if (mChildren.findIndex(component) >= 0)
-         return true;
-      if (!canHold(component))
-         return false;
+      const Attachment attachment = attachmentOf(component);
+      if (attachment != Attachment::Allowed)
+         return attachment == Attachment::AlreadyChild;
    }
    // "onComponentAdd" is script, which may delete either of the two or
    // attach the component elsewhere; the lock is not held across it, as this
@@ -114,10 +115,9 @@ bool SimComponent::attachComponent(SimComponent* component)
    MutexGuard guard(mMutex);
    if (!guard.isLocked())
       return false;
-   if (mChildren.findIndex(component) >= 0)
-      return true;
-   if (!canHold(component))
-      return false;
+   const Attachment attachment = attachmentOf(component);
+   if (attachment != Attachment::Allowed)
+      return attachment == Attachment::AlreadyChild;
    component->mOwner = this;
    component->mHolder = this;
    mChildren.pushBack(component);

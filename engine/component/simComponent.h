@@ -80,9 +80,16 @@ protected:
 
 private:
    static bool setEnabledField(ConsoleObject* object, const char* data);
-   // False for the component itself, one that holds this one (however far
-   // up) and one that another list holds.
-   bool canHold(SimComponent* component);
+   enum class Attachment
+   {
+      AlreadyChild,
+      Allowed,
+      // The component itself, one that holds this one (however far up), or
+      // one that another list holds.
+      Refused
+   };
+   // Taken under the lock.
+   Attachment attachmentOf(SimComponent* component);
    // Takes the child off the list without any callback.
    void dropChild(U32 index);
 
