@@ -12,7 +12,7 @@ new DynamicConsoleMethodComponent(CA);
 new DynamicConsoleMethodComponent(CB);
 new SimComponent(Plain);
 new DynamicConsoleMethodComponent(Own);
-echo("attach: " @ Own.addComponents(CA, CB, Plain, CA) SPC Own.getComponentCount());
+echo("attach: " @ Own.addComponents(CA, CB, Plain, CA, Nobody) SPC Own.getComponentCount());
 echo("children: " @ (Own.getComponent(0) == CA.getId()) SPC (Own.getComponent(1) == CB.getId())
      SPC (Own.getComponent(2) == Plain.getId()));
 
