@@ -100,21 +100,23 @@ BENCHMARK(EngineCallbacksPerTick)
 
 // A scratch game folder, the current directory, that the resource manager
 // may write into, with its own per-user folder; started once for the run.
+// The folder is removed when the run ends.
 void ensureFilesStarted()
 {
-   static ScratchFolder* folder = nullptr;
-   if (folder)
+   static ScratchFolder folder;
+   static bool started = false;
+   if (started)
       return;
+   started = true;
    ensureSimulationStarted();
-   folder = new ScratchFolder;
-   folder->makeFolder("user");
-   setenv("XDG_DATA_HOME", (*folder / "user").c_str(), 1);
-   if (chdir(folder->path().c_str()) != 0)
+   folder.makeFolder("user");
+   setenv("XDG_DATA_HOME", (folder / "user").c_str(), 1);
+   if (chdir(folder.path().c_str()) != 0)
       std::abort();
    ResManager::closeDown();
    ResManager::startUp();
-   ResManager::setWritableDirectories(folder->path().c_str());
-   ResManager::addSearchPath(folder->path().c_str(), true);
+   ResManager::setWritableDirectories(folder.path().c_str());
+   ResManager::addSearchPath(folder.path().c_str(), true);
 }
 
 // The group "BenchLevel" of that many script objects with ten fields each.
