@@ -1,6 +1,7 @@
 // Korval sample game: the start-up script. It shows what runs today: the
-// console window, objects in a group, a script object with its callbacks, and
-// a countdown scheduled over several frames that ends the game with quit().
+// console window, objects in a group, a ship built from behaviors, a script
+// object with its callbacks, and a countdown scheduled over several frames
+// that ends the game with quit().
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -19,6 +20,30 @@ for (%i = 0; %i < Crew.getCount(); %i++)
    %member = Crew.getObject(%i);
    echo("  " @ %member.getName() @ " " @ %member.role);
 }
+
+// The ship: a behavior component. A behavior is a piece of script that any
+// object can carry, with fields of its own; a call on the ship that the ship
+// doesn't answer itself reaches every behavior that defines it.
+new BehaviorTemplate(Thruster);
+Thruster.addBehaviorField(side, "Where it sits", string, "main");
+Thruster.addBehaviorField(power, "Thrust in kilonewtons", int, 100);
+
+function Thruster::ignite(%this)
+{
+   echo("  " @ %this.Owner.getName() @ "'s " @ %this.side @ " thruster fires at " @ %this.power @ " kN");
+}
+
+new BehaviorComponent(Ship);
+Ship.addBehavior(Thruster.createInstance());
+for (%i = 0; %i < 2; %i++)
+{
+   %side = getWord("left right", %i);
+   %thruster = Thruster.createInstance();
+   %thruster.side = %side;
+   %thruster.power = 40;
+   Ship.addBehavior(%thruster);
+}
+echo("The ship carries " @ Ship.getBehaviorCount() @ " thrusters.");
 
 // A countdown: a script object of class Countdown. The engine calls onAdd and
 // onRemove; tick schedules itself on the object until it reaches zero.
@@ -41,6 +66,7 @@ function Countdown::tick(%this)
 function Countdown::liftOff(%this)
 {
    echo("Lift-off at " @ getSimTime() @ " ms, after " @ $frames @ " frames.");
+   Ship.ignite();
    %this.delete();
    quit();
 }
