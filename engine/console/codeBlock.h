@@ -7,6 +7,7 @@
 
 #include "console/compiler.h"
 #include "console/instructionSet.h"
+#include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -47,8 +48,11 @@ public:
    // the function name), else top-level code. frameSelector -1 asks for a new
    // variable frame; n >= 0 runs in the variables of the frame n below the
    // innermost. Returns the current text of the string stack at the end.
+   // argNumbers, when given, tells what each argument text parses to (one per
+   // argument, argv[1] first).
    const char* exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
-                    bool noCalls, StringEntry packageName, S32 frameSelector);
+                    bool noCalls, StringEntry packageName, S32 frameSelector,
+                    const TextNumbers* argNumbers = nullptr);
 
    void retain() { ++mReferenceCount; }
    void release();

@@ -56,6 +56,11 @@ ValueStacks gStacks;
 CodeBlock* gRunningBlock = nullptr;
 // Slots of a run's cache of local variables (a power of two).
 const U32 LocalCacheSize = 8;
+
+inline U32 localCacheSlot(StringEntry name)
+{
+   return U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);
+}
 U32 gRunDepth = 0;
 
 // The index texts of the current and the previous field; shared by nested
@@ -116,15 +121,18 @@ VariableEntry* selectVariableCreate(StringEntry name)
    return frame->add(name);
 }
 
-// A variable's value as the current text, without going through a result text.
+// A variable's value as the current text, without going through a result
+// text, and with the numbers the variable holds already.
 void loadVariableText(VariableEntry* variable)
 {
    if (!variable)
-      gStringStack.setText("");
+      gStringStack.setText("", 0, TextNumbers{0, 0.0f, TextNumbers::Parsed});
    else if (variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
    else if (variable->mKind == VariableEntry::FloatKind)
       gStringStack.setFloat(variable->mFloat);
+   else if (variable->mKind == VariableEntry::TextKind)
+      gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
    else
       gStringStack.setText(variable->getText());
 }
@@ -336,7 +344,8 @@ U32 CodeBlock::runDepth()
 }
 
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
-                            bool noCalls, StringEntry packageName, S32 frameSelector)
+                            bool noCalls, StringEntry packageName, S32 frameSelector,
+                            const TextNumbers* argNumbers)
 {
    if (gRunDepth >= MaxCallDepth)
    {
@@ -359,7 +368,9 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    retain();
 
    CodeWord* const code = mCode;
-   U32 ip;
+   StringEntry cachedNames[LocalCacheSize] = {};
+   VariableEntry* cachedEntries[LocalCacheSize];
+   CodeWord* pc;
    const char* strings;
    const F64* floats;
    bool pushedFrame = false;
@@ -378,16 +389,30 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
       {
          // A "$" parameter sets the global of that name.
          const StringEntry parameter = nameOperand(parameterNames[i]);
-         if (parameter)
-            (parameter[0] == '$' ? gEvalState.mGlobalVars : *frame).add(parameter)->setText(argv[i + 1]);
+         if (!parameter)
+            continue;
+         VariableEntry* entry;
+         if (parameter[0] == '$')
+            entry = gEvalState.mGlobalVars.add(parameter);
+         else
+         {
+            entry = frame->add(parameter);
+            const U32 slot = localCacheSlot(parameter);
+            cachedNames[slot] = parameter;
+            cachedEntries[slot] = entry;
+         }
+         if (argNumbers && argv[i + 1])
+            entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
+         else
+            entry->setText(argv[i + 1]);
       }
-      ip = start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
+      pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings;
       floats = mFunctionFloats;
    }
    else
    {
-      ip = start;
+      pc = code + start;
       strings = mGlobalStrings;
       floats = mGlobalFloats;
       if (frameSelector < 0)
@@ -418,15 +443,15 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    }
 
    gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
-   S64* I = gStacks.ints;
-   F64* F = gStacks.floats;
-   U32 it = gStacks.intCount;
-   U32 ft = gStacks.floatCount;
+   // I and F point just above the top entries.
+   S64* I = gStacks.ints + gStacks.intCount;
+   F64* F = gStacks.floats + gStacks.floatCount;
 
    // Anything that may run script (calls, object hooks, the debugger) sees the
-   // stacks as they stand, and may move them.
-#define SAVE_STACKS() (gStacks.intCount = it, gStacks.floatCount = ft)
-#define LOAD_STACKS() (I = gStacks.ints, F = gStacks.floats)
+   // stacks as they stand, and may move them: values are pushed or popped only
+   // after the stacks are loaded again.
+#define SAVE_STACKS() (gStacks.intCount = U32(I - gStacks.ints), gStacks.floatCount = U32(F - gStacks.floats))
+#define LOAD_STACKS() (I = gStacks.ints + gStacks.intCount, F = gStacks.floats + gStacks.floatCount)
 
    VariableEntry* variable = nullptr;
    SimObject* object = nullptr;
@@ -441,31 +466,29 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    const char* callArgv[StringStack::MaxCallArguments + 1];
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
-   StringEntry cachedNames[LocalCacheSize] = {};
-   VariableEntry* cachedEntries[LocalCacheSize];
 
    static const void* const dispatch[OpcodeCount] = {
 #define KORVAL_OPCODE_LABEL(name) &&op_##name,
       KORVAL_OPCODES(KORVAL_OPCODE_LABEL)
 #undef KORVAL_OPCODE_LABEL
    };
-#define NEXT() goto* dispatch[code[ip++]]
+#define NEXT() goto* dispatch[*pc++]
 
    NEXT();
 
 op_DeclareFunction:
 {
-   const StringEntry name = nameOperand(code[ip]);
-   const StringEntry declaredNamespace = nameOperand(code[ip + 1]);
-   const StringEntry package = nameOperand(code[ip + 2]);
-   const bool hasBody = code[ip + 3] != 0;
-   const U32 end = U32(code[ip + 4]);
+   const StringEntry name = nameOperand(pc[0]);
+   const StringEntry declaredNamespace = nameOperand(pc[1]);
+   const StringEntry package = nameOperand(pc[2]);
+   const bool hasBody = pc[3] != 0;
+   const U32 end = U32(pc[4]);
    if (!noCalls && name)
    {
       // A function lands in the namespaces as they are without packages.
       Namespace::unlinkPackages();
       Namespace* target = Namespace::find(declaredNamespace, package);
-      target->addScriptFunction(name, this, hasBody ? ip : 0, functionDoc);
+      target->addScriptFunction(name, this, hasBody ? U32(pc - code) : 0, functionDoc);
       if (classDoc && declaredNamespace && declaredNamespace == className)
       {
          if (target->mDocumentationOwned)
@@ -478,30 +501,30 @@ op_DeclareFunction:
       Namespace::relinkPackages();
       functionDoc = nullptr;
    }
-   ip = end;
+   pc = code + end;
    NEXT();
 }
 
 op_CreateObject:
 {
-   const U32 at = ip - 1;
-   const StringEntry parentName = nameOperand(code[ip]);
-   const bool isDatablock = code[ip + 1] != 0;
-   const bool isInternalName = code[ip + 2] != 0;
-   const bool isMessage = code[ip + 3] != 0;
-   const U32 failIndex = U32(code[ip + 4]);
-   ip += 5;
+   const U32 at = U32(pc - code) - 1;
+   const StringEntry parentName = nameOperand(pc[0]);
+   const bool isDatablock = pc[1] != 0;
+   const bool isInternalName = pc[2] != 0;
+   const bool isMessage = pc[3] != 0;
+   const U32 failIndex = U32(pc[4]);
+   pc += 5;
    gStringStack.getArgs("", callArgc, callArgv, true);
    if (noCalls)
    {
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    if (!Con::hooks.createObject)
    {
       Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
                       callArgc > 1 ? callArgv[1] : "");
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    SAVE_STACKS();
@@ -510,7 +533,7 @@ op_CreateObject:
    LOAD_STACKS();
    if (!created)
    {
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    creations.emplace_back();
@@ -521,8 +544,8 @@ op_CreateObject:
 
 op_AddObject:
 {
-   const U32 at = ip - 1;
-   const bool root = code[ip++] != 0;
+   const U32 at = U32(pc - code) - 1;
+   const bool root = *pc++ != 0;
    functionDoc = nullptr;
    classDoc = nullptr;
    className = nullptr;
@@ -535,76 +558,76 @@ op_AddObject:
    if (created && Con::hooks.addObject)
    {
       SAVE_STACKS();
-      id = Con::hooks.addObject(created, root, U32(I[it - 1]), fileLine(at));
+      id = Con::hooks.addObject(created, root, U32(I[-1]), fileLine(at));
       LOAD_STACKS();
    }
    // Failed, or gone before it was registered: the children are skipped
    // and the declaration's value stays 0.
    if (!id)
    {
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    if (root)
-      I[it - 1] = id;
+      I[-1] = id;
    else
-      I[it++] = id;
+      *I++ = id;
    NEXT();
 }
 
 op_EndObject:
-   if (code[ip++] == 0)
-      --it;
+   if (*pc++ == 0)
+      --I;
    NEXT();
 
 op_JumpIfFloatZero:
-   ip = F[--ft] == 0.0 ? U32(code[ip]) : ip + 1;
+   pc = *--F == 0.0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfIntZero:
-   ip = I[--it] == 0 ? U32(code[ip]) : ip + 1;
+   pc = *--I == 0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfFloatNonzero:
-   ip = F[--ft] != 0.0 ? U32(code[ip]) : ip + 1;
+   pc = *--F != 0.0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfIntNonzero:
-   ip = I[--it] != 0 ? U32(code[ip]) : ip + 1;
+   pc = *--I != 0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfIntZeroKeep:
-   if (I[it - 1] == 0)
-      ip = U32(code[ip]);
+   if (I[-1] == 0)
+      pc = code + pc[0];
    else
    {
-      --it;
-      ++ip;
+      --I;
+      ++pc;
    }
    NEXT();
 
 op_JumpIfIntNonzeroKeep:
-   if (I[it - 1] != 0)
-      ip = U32(code[ip]);
+   if (I[-1] != 0)
+      pc = code + pc[0];
    else
    {
-      --it;
-      ++ip;
+      --I;
+      ++pc;
    }
    NEXT();
 
 op_Jump:
-   ip = U32(code[ip]);
+   pc = code + pc[0];
    NEXT();
 
    // The left operand is on top of the float stack, the right one below it.
 #define KORVAL_COMPARE(name, relation)  \
    op_##name:                           \
    {                                    \
-      const F64 left = F[ft - 1];       \
-      const F64 right = F[ft - 2];      \
-      ft -= 2;                          \
-      I[it++] = (relation) ? 1 : 0;     \
+      const F64 left = F[-1];       \
+      const F64 right = F[-2];      \
+      F -= 2;                          \
+      *I++ = (relation) ? 1 : 0;     \
       NEXT();                           \
    }
    KORVAL_COMPARE(CompareEqual, left == right)
@@ -618,10 +641,10 @@ op_Jump:
 #define KORVAL_INT_BINARY(name, expression) \
    op_##name:                               \
    {                                        \
-      const S64 left = I[it - 1];           \
-      const S64 right = I[it - 2];          \
-      it -= 1;                              \
-      I[it - 1] = (expression);             \
+      const S64 left = I[-1];           \
+      const S64 right = I[-2];          \
+      I -= 1;                              \
+      I[-1] = (expression);             \
       NEXT();                               \
    }
    KORVAL_INT_BINARY(BitXor, left ^ right)
@@ -637,24 +660,24 @@ op_Jump:
 #undef KORVAL_INT_BINARY
 
 op_Not:
-   I[it - 1] = I[it - 1] == 0 ? 1 : 0;
+   I[-1] = I[-1] == 0 ? 1 : 0;
    NEXT();
 
 op_NotFloat:
-   I[it++] = F[--ft] == 0.0 ? 1 : 0;
+   *I++ = *--F == 0.0 ? 1 : 0;
    NEXT();
 
 op_Complement:
-   I[it - 1] = ~I[it - 1];
+   I[-1] = ~I[-1];
    NEXT();
 
 #define KORVAL_FLOAT_BINARY(name, operator_) \
    op_##name:                                \
    {                                         \
-      const F64 left = F[ft - 1];            \
-      const F64 right = F[ft - 2];           \
-      ft -= 1;                               \
-      F[ft - 1] = left operator_ right;      \
+      const F64 left = F[-1];            \
+      const F64 right = F[-2];           \
+      F -= 1;                               \
+      F[-1] = left operator_ right;      \
       NEXT();                                \
    }
    KORVAL_FLOAT_BINARY(Add, +)
@@ -664,15 +687,15 @@ op_Complement:
 #undef KORVAL_FLOAT_BINARY
 
 op_Negate:
-   F[ft - 1] = -F[ft - 1];
+   F[-1] = -F[-1];
    NEXT();
 
    // Locals are looked up through a small cache of this run: the entries of
    // its frame stay where they are until the frame goes.
 #define KORVAL_CACHED_LOCAL(select)                                              \
    {                                                                            \
-      const StringEntry name = nameOperand(code[ip++]);                         \
-      const U32 slot = U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);        \
+      const StringEntry name = nameOperand(*pc++);                         \
+      const U32 slot = localCacheSlot(name);                                    \
       if (name && name == cachedNames[slot])                                    \
          variable = cachedEntries[slot];                                        \
       else                                                                      \
@@ -712,11 +735,11 @@ variableSelected:
    NEXT();
 
 op_LoadVariableInt:
-   I[it++] = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt();
+   *I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt();
    NEXT();
 
 op_LoadVariableFloat:
-   F[ft++] = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat();
+   *F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat();
    NEXT();
 
 op_LoadVariableText:
@@ -725,17 +748,17 @@ op_LoadVariableText:
 
 op_StoreVariableInt:
    if (variable)
-      variable->setInt(S32(I[it - 1]));
+      variable->setInt(S32(I[-1]));
    NEXT();
 
 op_StoreVariableFloat:
    if (variable)
-      variable->setFloat(F32(F[ft - 1]));
+      variable->setFloat(F32(F[-1]));
    NEXT();
 
 op_StoreVariableText:
    if (variable)
-      variable->setText(gStringStack.currentText());
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
    NEXT();
 
 op_SelectObject:
@@ -754,7 +777,7 @@ op_SelectNewObject:
 
 op_SelectInternalChild:
 {
-   const bool searchDescendants = code[ip++] != 0;
+   const bool searchDescendants = *pc++ != 0;
    U32 id = 0;
    if (object)
    {
@@ -764,18 +787,18 @@ op_SelectInternalChild:
       {
          const char* objectClass = Con::hooks.objectClassName ? Con::hooks.objectClassName(object) : "";
          Con::printErrorOfType(ConsoleMessageScript, "%s: Attempt to use -> on non-group %s of class %s.",
-                               fileLine(ip - 2), objectNameText(object), orEmpty(objectClass));
+                               fileLine(U32(pc - code) - 2), objectNameText(object), orEmpty(objectClass));
          id = 0;
       }
    }
-   I[it++] = id;
+   *I++ = id;
    NEXT();
 }
 
 op_SelectField:
    previousField = field;
    gPreviousFieldIndex.swap(gFieldIndex);
-   field = nameOperand(code[ip++]);
+   field = nameOperand(*pc++);
    gFieldIndex.clear();
    NEXT();
 
@@ -819,20 +842,20 @@ loadField:
    }
    LOAD_STACKS();
    if (loadKind == ValueKind::Int)
-      I[it++] = parseInt(value);
+      *I++ = parseInt(value);
    else if (loadKind == ValueKind::Float)
-      F[ft++] = parseFloat(value);
+      *F++ = parseFloat(value);
    else
       gStringStack.setText(value);
    NEXT();
 }
 
 op_StoreFieldInt:
-   gStringStack.setInt(S32(I[it - 1]));
+   gStringStack.setInt(S32(I[-1]));
    goto storeField;
 
 op_StoreFieldFloat:
-   gStringStack.setFloat(F[ft - 1]);
+   gStringStack.setFloat(F[-1]);
    goto storeField;
 
 op_StoreFieldText:
@@ -876,55 +899,61 @@ storeField:
 }
 
 op_TextToInt:
-   I[it++] = parseInt(gStringStack.currentText());
+{
+   const TextNumbers& numbers = gStringStack.currentNumbers();
+   *I++ = numbers.known() ? numbers.intValue : parseInt(gStringStack.currentText());
    NEXT();
+}
 
 op_TextToFloat:
-   F[ft++] = parseFloat(gStringStack.currentText());
+{
+   const TextNumbers& numbers = gStringStack.currentNumbers();
+   *F++ = numbers.known() ? numbers.floatValue : parseFloat(gStringStack.currentText());
    NEXT();
+}
 
 op_TextToNone:
    NEXT();
 
 op_FloatToInt:
-   I[it++] = truncateToInt(F[--ft]);
+   *I++ = truncateToInt(*--F);
    NEXT();
 
 op_FloatToText:
-   gStringStack.setFloat(F[--ft]);
+   gStringStack.setFloat(*--F);
    NEXT();
 
 op_FloatToNone:
-   --ft;
+   --F;
    NEXT();
 
 op_IntToFloat:
-   F[ft++] = F64(I[--it]);
+   *F++ = F64(*--I);
    NEXT();
 
 op_IntToText:
-   gStringStack.setInt(S32(I[--it]));
+   gStringStack.setInt(S32(*--I));
    NEXT();
 
 op_IntToNone:
-   --it;
+   --I;
    NEXT();
 
 op_PushIntImmediate:
    // Immediates are 32-bit and signed.
-   I[it++] = S32(U32(code[ip++]));
+   *I++ = S32(U32(*pc++));
    NEXT();
 
 op_PushFloatImmediate:
-   F[ft++] = floats[code[ip++]];
+   *F++ = floats[*pc++];
    NEXT();
 
 op_LoadTaggedText:
 {
-   char* literal = const_cast<char*>(strings) + code[ip];
+   char* literal = const_cast<char*>(strings) + pc[0];
    // Run through a breakpoint, the instruction stays where it is.
-   if (code[ip - 1] == OP_LoadTaggedText)
-      code[ip - 1] = OP_LoadText;
+   if (pc[-1] == OP_LoadTaggedText)
+      pc[-1] = OP_LoadText;
    if (U8(literal[0]) != 1)
    {
       // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
@@ -937,20 +966,20 @@ op_LoadTaggedText:
       }
    }
    gStringStack.setText(literal);
-   ++ip;
+   ++pc;
    NEXT();
 }
 
 op_LoadText:
-   gStringStack.setText(strings + code[ip++]);
+   gStringStack.setText(strings + *pc++);
    NEXT();
 
 op_DocumentationText:
-   takeDocumentation(strings + code[ip++], functionDoc, classDoc, className);
+   takeDocumentation(strings + *pc++, functionDoc, classDoc, className);
    NEXT();
 
 op_LoadIdentifier:
-   gStringStack.setText(orEmpty(nameOperand(code[ip++])));
+   gStringStack.setText(orEmpty(nameOperand(*pc++)));
    NEXT();
 
 op_AdvanceText:
@@ -958,7 +987,7 @@ op_AdvanceText:
    NEXT();
 
 op_AdvanceTextAppendChar:
-   gStringStack.advanceChar(char(code[ip++]));
+   gStringStack.advanceChar(char(*pc++));
    NEXT();
 
 op_AdvanceTextUnderscore:
@@ -979,7 +1008,7 @@ op_TerminateRewindText:
    NEXT();
 
 op_CompareText:
-   I[it++] = gStringStack.compare() ? 1 : 0;
+   *I++ = gStringStack.compare() ? 1 : 0;
    NEXT();
 
 op_PushCallFrame:
@@ -988,7 +1017,7 @@ op_PushCallFrame:
 
 op_Breakpoint:
 {
-   const U32 at = ip - 1;
+   const U32 at = U32(pc - code) - 1;
    if (VariableTable* frame = gEvalState.innermostFrame())
    {
       frame->mCode = this;
@@ -1020,11 +1049,11 @@ op_Call:
    callOpcode = OP_Call;
 callInstruction:
 {
-   const U32 at = ip - 1;
-   const StringEntry callName = nameOperand(code[ip]);
-   const StringEntry callNamespace = nameOperand(code[ip + 1]);
-   const CodeWord kindWord = code[ip + 2];
-   ip += 3;
+   const U32 at = U32(pc - code) - 1;
+   const StringEntry callName = nameOperand(pc[0]);
+   const StringEntry callNamespace = nameOperand(pc[1]);
+   const CodeWord kindWord = pc[2];
+   pc += 3;
    if (VariableTable* frame = gEvalState.innermostFrame())
    {
       frame->mCode = this;
@@ -1151,11 +1180,10 @@ callInstruction:
       {
          SAVE_STACKS();
          result = entry->mCode->exec(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                     false, entry->mPackage, -1);
+                                     false, entry->mPackage, -1, gStringStack.argumentNumbers());
          LOAD_STACKS();
       }
-      gStringStack.popFrame();
-      gStringStack.setText(result);
+      gStringStack.popFrameWithResult(result);
       gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
@@ -1196,7 +1224,7 @@ callInstruction:
       gStringStack.popFrame();
       const StringStack::Position position = gStringStack.position();
       SimObject* const thisObject = gEvalState.mThisObject;
-      const U32 next = U32(code[ip]);
+      const U32 next = U32(pc[0]);
       SAVE_STACKS();
       switch (entry->mKind)
       {
@@ -1234,20 +1262,21 @@ callInstruction:
          LOAD_STACKS();
          if (next == OP_TextToInt)
          {
-            I[it++] = whole;
-            ++ip;
+            *I++ = whole;
+            ++pc;
          }
          else if (next == OP_TextToFloat)
          {
-            F[ft++] = number;
-            ++ip;
+            *F++ = number;
+            ++pc;
          }
          else if (next == OP_TextToNone)
-            ++ip;
+            ++pc;
          else if (isFloat)
             gStringStack.setFloat(number);
          else
             gStringStack.setInt(S32(whole));
+         SAVE_STACKS();
          break;
       }
       case NamespaceEntry::VoidKind:
@@ -1272,11 +1301,10 @@ callInstruction:
 op_Return:
 op_Invalid:
 done:
+   SAVE_STACKS();
 #undef NEXT
 #undef SAVE_STACKS
 #undef LOAD_STACKS
-   gStacks.intCount = it;
-   gStacks.floatCount = ft;
    // A run cut off inside a declaration leaves its unregistered objects behind.
    for (ObjectCreation& creation : creations)
    {
