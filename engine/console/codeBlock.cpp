@@ -10,6 +10,7 @@
 #include "console/consoleHooks.h"
 #include "console/consoleParser.h"
 #include "console/debuggerHooks.h"
+#include "console/fusedInstructions.h"
 #include "console/parser.h"
 #include "console/scanner.h"
 #include "core/dataChunker.h"
@@ -275,6 +276,7 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    }
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
+   fuseInstructions(mCode, mCodeSize, mLineBreaks, mLineBreakCount);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
 }
 

@@ -8,6 +8,7 @@
 #include "console/compilerArena.h"
 #include "console/console.h"
 #include "console/consoleParser.h"
+#include "console/fusedInstructions.h"
 #include "console/parser.h"
 #include "console/scanner.h"
 #include "core/fileStream.h"
@@ -321,5 +322,6 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
       setName(fileName);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
+   fuseInstructions(mCode, mCodeSize, mLineBreaks, mLineBreakCount);
    return true;
 }

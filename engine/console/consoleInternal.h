@@ -32,10 +32,14 @@ public:
    void setText(const char* text);
    // The same, with the text's length and what it parses to when known.
    void setText(const char* text, U32 length, TextNumbers numbers);
-   // A number set on a plain variable without a text buffer needs no call.
+   // A text buffer up to this size stays with a variable that is set to a
+   // number, for its next text; larger ones are freed.
+   static const U32 KeptBufferLength = 64;
+
+   // A number set on a plain variable needs no call.
    void setInt(S32 value)
    {
-      if (mKind >= 0 || mBufferLength)
+      if (mKind >= 0 || mBufferLength > KeptBufferLength)
       {
          setIntOther(value);
          return;
@@ -46,7 +50,7 @@ public:
    }
    void setFloat(F32 value)
    {
-      if (mKind >= 0 || mBufferLength)
+      if (mKind >= 0 || mBufferLength > KeptBufferLength)
       {
          setFloatOther(value);
          return;
@@ -91,6 +95,8 @@ struct VariableHashData
 {
    VariableTable* owner;
    U32 bucketCount;
+   // Turns the remainder by bucketCount into multiplications.
+   U64 bucketDivisor;
    U32 entryCount;
    VariableEntry** buckets;
    // Slots of the bucket array, which keeps its size when the table is reset.

@@ -8,6 +8,7 @@
 #include "console/consoleHooks.h"
 #include "console/consoleInternal.h"
 #include "console/debuggerHooks.h"
+#include "console/fusedInstructions.h"
 #include "console/namespace.h"
 #include "console/simObject.h"
 #include "console/stringStack.h"
@@ -126,7 +127,7 @@ VariableEntry* selectVariableCreate(StringEntry name)
 void loadVariableText(VariableEntry* variable)
 {
    if (!variable)
-      gStringStack.setText("", 0, TextNumbers{0, 0.0f, TextNumbers::Parsed});
+      gStringStack.setText("", 0, TextNumbers::parsed(0, 0.0f));
    else if (variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
    else if (variable->mKind == VariableEntry::FloatKind)
@@ -401,10 +402,16 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
             cachedNames[slot] = parameter;
             cachedEntries[slot] = entry;
          }
-         if (argNumbers && argv[i + 1])
-            entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
-         else
+         if (!argNumbers || !argv[i + 1])
             entry->setText(argv[i + 1]);
+         else if (argNumbers[i].isCanonical() && parameter[0] == '%')
+         {
+            // The text is the integer's own: a local holding the integer reads
+            // the same as text and as numbers.
+            entry->setInt(argNumbers[i].intValue());
+         }
+         else
+            entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
       }
       pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings;
@@ -467,10 +474,13 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
 
-   static const void* const dispatch[OpcodeCount] = {
+   static const void* const dispatch[FusedOpcodeEnd] = {
 #define KORVAL_OPCODE_LABEL(name) &&op_##name,
       KORVAL_OPCODES(KORVAL_OPCODE_LABEL)
 #undef KORVAL_OPCODE_LABEL
+#define KORVAL_FUSED_LABEL(name) &&fop_##name,
+      KORVAL_FUSED_OPCODES(KORVAL_FUSED_LABEL)
+#undef KORVAL_FUSED_LABEL
    };
 #define NEXT() goto* dispatch[*pc++]
 
@@ -692,30 +702,36 @@ op_Negate:
 
    // Locals are looked up through a small cache of this run: the entries of
    // its frame stay where they are until the frame goes.
-#define KORVAL_CACHED_LOCAL(select)                                              \
-   {                                                                            \
-      const StringEntry name = nameOperand(*pc++);                         \
-      const U32 slot = localCacheSlot(name);                                    \
-      if (name && name == cachedNames[slot])                                    \
-         variable = cachedEntries[slot];                                        \
-      else                                                                      \
-      {                                                                         \
-         variable = select(name);                                               \
-         if (variable && name[0] == '%')                                        \
-         {                                                                      \
-            cachedNames[slot] = name;                                           \
-            cachedEntries[slot] = variable;                                     \
-         }                                                                      \
-      }                                                                         \
-      goto variableSelected;                                                    \
+#define KORVAL_SELECT_NAMED(select)                                \
+   {                                                              \
+      const StringEntry name = nameOperand(*pc++);                \
+      const U32 slot = localCacheSlot(name);                      \
+      if (name && name == cachedNames[slot])                      \
+         variable = cachedEntries[slot];                          \
+      else                                                        \
+      {                                                           \
+         variable = select(name);                                 \
+         if (variable && name[0] == '%')                          \
+         {                                                        \
+            cachedNames[slot] = name;                             \
+            cachedEntries[slot] = variable;                       \
+         }                                                        \
+      }                                                           \
    }
+   // What selecting any variable forgets.
+#define KORVAL_FORGET_SELECTION() \
+   (object = nullptr, previousObject = nullptr, previousField = nullptr, functionDoc = nullptr, classDoc = nullptr, \
+    className = nullptr)
+#define KORVAL_LOAD_INT() (*I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt())
+#define KORVAL_LOAD_FLOAT() (*F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat())
 
 op_SelectVariable:
-   KORVAL_CACHED_LOCAL(selectVariable)
+   KORVAL_SELECT_NAMED(selectVariable)
+   goto variableSelected;
 
 op_SelectVariableCreate:
-   KORVAL_CACHED_LOCAL(selectVariableCreate)
-#undef KORVAL_CACHED_LOCAL
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   goto variableSelected;
 
 op_SelectArrayVariable:
    variable = selectVariable(gStringStack.internText());
@@ -726,20 +742,15 @@ op_SelectArrayVariableCreate:
    goto variableSelected;
 
 variableSelected:
-   object = nullptr;
-   previousObject = nullptr;
-   previousField = nullptr;
-   functionDoc = nullptr;
-   classDoc = nullptr;
-   className = nullptr;
+   KORVAL_FORGET_SELECTION();
    NEXT();
 
 op_LoadVariableInt:
-   *I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt();
+   KORVAL_LOAD_INT();
    NEXT();
 
 op_LoadVariableFloat:
-   *F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat();
+   KORVAL_LOAD_FLOAT();
    NEXT();
 
 op_LoadVariableText:
@@ -760,6 +771,126 @@ op_StoreVariableText:
    if (variable)
       variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
    NEXT();
+
+   // Fused runs (see fusedInstructions.h): each does what its instructions
+   // do, then steps over their words.
+fop_LoadLocalInt:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_INT();
+   pc += 1;
+   NEXT();
+
+fop_LoadLocalFloat:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_FLOAT();
+   pc += 1;
+   NEXT();
+
+fop_LoadLocalText:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   loadVariableText(variable);
+   pc += 1;
+   NEXT();
+
+fop_LoadCreatedInt:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_INT();
+   pc += 1;
+   NEXT();
+
+fop_LoadCreatedFloat:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_FLOAT();
+   pc += 1;
+   NEXT();
+
+fop_AssignInt:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   --I;
+   pc += 2;
+   NEXT();
+
+fop_AssignFloat:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   --F;
+   pc += 2;
+   NEXT();
+
+fop_AssignText:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+   pc += 2;
+   NEXT();
+
+fop_StoreIntDrop:
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   --I;
+   pc += 1;
+   NEXT();
+
+fop_StoreFloatDrop:
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   --F;
+   pc += 1;
+   NEXT();
+
+fop_FloatArgument:
+   gStringStack.setFloat(*--F);
+   gStringStack.advanceChar(0);
+   pc += 1;
+   NEXT();
+
+fop_IntArgument:
+   gStringStack.setInt(S32(*--I));
+   gStringStack.advanceChar(0);
+   pc += 1;
+   NEXT();
+
+   // A comparison and the jump on its result; the jump's target is the
+   // second word after the fused opcode.
+#define KORVAL_COMPARE_JUMP(name, relation)                    \
+   fop_##name##JumpIfZero:                                     \
+   {                                                           \
+      const F64 left = F[-1];                                  \
+      const F64 right = F[-2];                                 \
+      F -= 2;                                                  \
+      pc = (relation) ? pc + 2 : code + pc[1];                 \
+      NEXT();                                                  \
+   }                                                           \
+   fop_##name##JumpIfNonzero:                                  \
+   {                                                           \
+      const F64 left = F[-1];                                  \
+      const F64 right = F[-2];                                 \
+      F -= 2;                                                  \
+      pc = (relation) ? code + pc[1] : pc + 2;                 \
+      NEXT();                                                  \
+   }
+   KORVAL_COMPARE_JUMP(Equal, left == right)
+   KORVAL_COMPARE_JUMP(Greater, left > right)
+   KORVAL_COMPARE_JUMP(GreaterEqual, left >= right)
+   KORVAL_COMPARE_JUMP(Less, left < right)
+   KORVAL_COMPARE_JUMP(LessEqual, left <= right)
+   KORVAL_COMPARE_JUMP(NotEqual, left != right)
+#undef KORVAL_COMPARE_JUMP
+#undef KORVAL_SELECT_NAMED
+#undef KORVAL_FORGET_SELECTION
+#undef KORVAL_LOAD_INT
+#undef KORVAL_LOAD_FLOAT
 
 op_SelectObject:
 {
@@ -901,14 +1032,14 @@ storeField:
 op_TextToInt:
 {
    const TextNumbers& numbers = gStringStack.currentNumbers();
-   *I++ = numbers.known() ? numbers.intValue : parseInt(gStringStack.currentText());
+   *I++ = numbers.known() ? numbers.intValue() : parseInt(gStringStack.currentText());
    NEXT();
 }
 
 op_TextToFloat:
 {
    const TextNumbers& numbers = gStringStack.currentNumbers();
-   *F++ = numbers.known() ? numbers.floatValue : parseFloat(gStringStack.currentText());
+   *F++ = numbers.known() ? numbers.floatValue() : parseFloat(gStringStack.currentText());
    NEXT();
 }
 

@@ -85,19 +85,6 @@ void StringStack::setText(const char* text)
    forgetNumbers();
 }
 
-void StringStack::setText(const char* text, U32 length, TextNumbers numbers)
-{
-   const bool ownText = holds(text);
-   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
-   ensureBuffer(mStart + length + 1);
-   if (ownText)
-      text = mBuffer + offset;
-   moveMemory(mBuffer + mStart, text, length);
-   mBuffer[mStart + length] = 0;
-   mLength = length;
-   mNumbers = numbers;
-}
-
 void StringStack::setOtherFloat(F64 value)
 {
    ensureBuffer(mStart + 32);
@@ -151,36 +138,6 @@ bool StringStack::compare()
    mBuffer[mStart] = 0;
    forgetNumbers();
    return equal;
-}
-
-void StringStack::popFrameWithResult(const char* result)
-{
-   // The numbers belong to the result only while it is still the current text.
-   const TextNumbers numbers = result == mBuffer + mStart ? mNumbers : TextNumbers::unknown();
-   const U32 length = result == mBuffer + mStart ? mLength : U32(stringLength(result));
-   popFrame();
-   setText(result, length, numbers);
-}
-
-void StringStack::getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo)
-{
-   argv[0] = name;
-   U32 count = 0;
-   mArgumentNumbers = nullptr;
-   if (mFrameCount)
-   {
-      const U32 first = mFrames[mFrameCount - 1] + 1;
-      mArgumentNumbers = mKeptNumbers + first;
-      count = mKeptCount > first ? mKeptCount - first : 0;
-      if (count > MaxCallArguments)
-         count = MaxCallArguments;
-      ensureBuffer(mStart + 1);
-      for (U32 i = 0; i < count; ++i)
-         argv[i + 1] = mBuffer + mKept[first + i];
-   }
-   argc = S32(count + 1);
-   if (popFrameToo)
-      popFrame();
 }
 
 char* StringStack::reserveResult(U32 size)

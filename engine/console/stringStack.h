@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 #include <cmath>
+#include <cstring>
 
 class StringStack
 {
@@ -43,7 +44,22 @@ public:
 
    void setText(const char* text);
    // The text with what it parses to, known already.
-   void setText(const char* text, U32 length, TextNumbers numbers);
+   void setText(const char* text, U32 length, TextNumbers numbers)
+   {
+      // A text from the stack itself moves with the buffer when it grows.
+      if (mStart + length + 1 > mBufferSize && holds(text))
+      {
+         const size_t offset = size_t(text - mBuffer);
+         growBuffer(mStart + length + 1);
+         text = mBuffer + offset;
+      }
+      else
+         ensureBuffer(mStart + length + 1);
+      std::memmove(mBuffer + mStart, text, length);
+      mBuffer[mStart + length] = 0;
+      mLength = length;
+      mNumbers = numbers;
+   }
    void setInt(S32 value)
    {
       ensureBuffer(mStart + 32);
@@ -63,7 +79,15 @@ public:
    const TextNumbers& currentNumbers() const { return mNumbers; }
    // Pops the innermost argument frame and makes result, a text of the run
    // that just ended, the current text, keeping what is known of its numbers.
-   void popFrameWithResult(const char* result);
+   void popFrameWithResult(const char* result)
+   {
+      // The numbers belong to the result only while it is still the current text.
+      const bool current = result == mBuffer + mStart;
+      const TextNumbers numbers = current ? mNumbers : TextNumbers::unknown();
+      const U32 length = current ? mLength : U32(std::strlen(result));
+      popFrame();
+      setText(result, length, numbers);
+   }
    // The current text interned without letter case.
    StringEntry internText();
 
@@ -123,7 +147,25 @@ public:
    }
    // argv (room for MaxCallArguments + 1) gets name and up to MaxCallArguments
    // arguments of the innermost frame; later ones are dropped.
-   void getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo);
+   void getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo)
+   {
+      argv[0] = name;
+      U32 count = 0;
+      mArgumentNumbers = nullptr;
+      if (mFrameCount)
+      {
+         const U32 first = mFrames[mFrameCount - 1] + 1;
+         mArgumentNumbers = mKeptNumbers + first;
+         count = mKeptCount > first ? mKeptCount - first : 0;
+         if (count > MaxCallArguments)
+            count = MaxCallArguments;
+         for (U32 i = 0; i < count; ++i)
+            argv[i + 1] = mBuffer + mKept[first + i];
+      }
+      argc = S32(count + 1);
+      if (popFrameToo)
+         popFrame();
+   }
    // What is known of the numbers of the arguments getArgs gave last (one per
    // argument, argv[1] first); valid until texts are advanced again.
    const TextNumbers* argumentNumbers() const { return mArgumentNumbers; }
@@ -170,13 +212,13 @@ private:
    void growFrames();
    void setOtherFloat(F64 value);
    U32 popKept();
-   void forgetNumbers() { mNumbers.kind = TextNumbers::Unknown; }
+   void forgetNumbers() { mNumbers = TextNumbers::unknown(); }
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
    U32 mStart = 0;
    U32 mLength = 0;
-   TextNumbers mNumbers = TextNumbers{0, 0.0f, TextNumbers::Unknown};
+   TextNumbers mNumbers = TextNumbers::unknown();
 
    // Start-stack size at each open argument frame.
    U32* mFrames = nullptr;

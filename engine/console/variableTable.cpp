@@ -55,9 +55,19 @@ void dropEntry(VariableEntry* entry)
    gSpareEntries = entry;
 }
 
-inline U32 bucketOf(StringEntry name, U32 bucketCount)
+void setBucketCount(VariableHashData& data, U32 count)
 {
-   return U32((uintptr_t(name) >> 2) % bucketCount);
+   data.bucketCount = count;
+   data.bucketDivisor = ~U64(0) / count + 1;
+}
+
+// The address of the interned name, shifted right by 2 and cut to 32 bits,
+// modulo the bucket count (by multiplication, which gives the exact remainder).
+inline U32 bucketOf(StringEntry name, const VariableHashData& data)
+{
+   const U32 key = U32(uintptr_t(name) >> 2);
+   const U64 fraction = data.bucketDivisor * key;
+   return U32((unsigned __int128)fraction * data.bucketCount >> 64);
 }
 
 inline void markUsed(VariableHashData& data, U32 bucket)
@@ -145,8 +155,8 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
    }
    else if (numbers.known())
    {
-      mInt = numbers.intValue;
-      mFloat = numbers.floatValue;
+      mInt = numbers.intValue();
+      mFloat = numbers.floatValue();
    }
    else
    {
@@ -246,7 +256,7 @@ TextNumbers VariableEntry::textNumbers() const
    }
    // A text's numbers were parsed when it was set; long texts hold 0 instead.
    if (mKind == TextKind && mTextLength <= maxNumericTextLength)
-      return TextNumbers{mInt, mFloat, TextNumbers::Parsed};
+      return TextNumbers::parsed(mInt, mFloat);
    return TextNumbers::unknown();
 }
 
@@ -286,7 +296,7 @@ void VariableTable::ensureHashData()
       return;
    mHashData = new VariableHashData;
    mHashData->owner = this;
-   mHashData->bucketCount = InitialBucketCount;
+   setBucketCount(*mHashData, InitialBucketCount);
    mHashData->entryCount = 0;
    mHashData->buckets = new VariableEntry*[InitialBucketCount]();
    mHashData->bucketCapacity = InitialBucketCount;
@@ -297,7 +307,7 @@ VariableEntry* VariableTable::lookup(StringEntry name) const
 {
    if (!mHashData)
       return nullptr;
-   for (VariableEntry* entry = mHashData->buckets[bucketOf(name, mHashData->bucketCount)]; entry;
+   for (VariableEntry* entry = mHashData->buckets[bucketOf(name, *mHashData)]; entry;
         entry = entry->mNext)
    {
       if (entry->mName == name)
@@ -328,12 +338,12 @@ void VariableTable::rehash(U32 newBucketCount)
       data.bucketCapacity = newBucketCount;
    }
    setMemory(data.buckets, 0, sizeof(VariableEntry*) * newBucketCount);
-   data.bucketCount = newBucketCount;
+   setBucketCount(data, newBucketCount);
    data.usedBuckets = 0;
    while (all)
    {
       VariableEntry* next = all->mNext;
-      const U32 bucket = bucketOf(all->mName, newBucketCount);
+      const U32 bucket = bucketOf(all->mName, data);
       all->mNext = data.buckets[bucket];
       data.buckets[bucket] = all;
       markUsed(data, bucket);
@@ -345,7 +355,7 @@ VariableEntry* VariableTable::add(StringEntry name)
 {
    ensureHashData();
    VariableHashData& data = *mHashData;
-   U32 bucket = bucketOf(name, data.bucketCount);
+   U32 bucket = bucketOf(name, data);
    for (VariableEntry* entry = data.buckets[bucket]; entry; entry = entry->mNext)
    {
       if (entry->mName == name)
@@ -354,7 +364,7 @@ VariableEntry* VariableTable::add(StringEntry name)
    if (++data.entryCount > 2 * data.bucketCount)
    {
       rehash(4 * data.bucketCount - 1);
-      bucket = bucketOf(name, data.bucketCount);
+      bucket = bucketOf(name, data);
    }
    VariableEntry* entry = makeEntry(name);
    entry->mNext = data.buckets[bucket];
@@ -367,7 +377,7 @@ void VariableTable::remove(VariableEntry* entry)
 {
    if (!mHashData)
       return;
-   VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, mHashData->bucketCount)];
+   VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, *mHashData)];
    while (*link && *link != entry)
       link = &(*link)->mNext;
    if (!*link)
@@ -398,7 +408,7 @@ void VariableTable::reset()
       }
    }
    data.usedBuckets = 0;
-   data.bucketCount = InitialBucketCount;
+   setBucketCount(data, InitialBucketCount);
    data.entryCount = 0;
 }
 
