@@ -207,13 +207,47 @@ SimObject* lookupObject(const char* text)
    return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
 }
 
+// Objects found by id lately. An answer stays good while no object has left
+// the id table since it was found (a deleted or renumbered object leaves it).
+struct FoundObject
+{
+   U32 id;
+   U64 generation;
+   SimObject* object;
+};
+const U32 FoundObjectSlots = 64;
+FoundObject gFoundObjects[FoundObjectSlots];
+
+SimObject* objectById(U32 id)
+{
+   if (!Con::hooks.objectById)
+      return nullptr;
+   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
+   FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
+   if (found.object && found.id == id && found.generation == generation && Con::hooks.objectIdGeneration)
+      return found.object;
+   SimObject* object = Con::hooks.objectById(id);
+   if (object)
+      found = FoundObject{id, generation, object};
+   return object;
+}
+
+// The object a text names. A text that is the "%d" text of an id needs no
+// parsing: a digit first, no '/', so it is that id.
+SimObject* lookupObject(const char* text, TextNumbers numbers)
+{
+   if (numbers.isCanonical() && numbers.intValue() >= 0 && Con::hooks.lookupObject)
+      return objectById(U32(numbers.intValue()));
+   return lookupObject(text);
+}
+
 // The this-object saved before a call, or null when the call deleted it: the
 // id is looked up again, as for any object held across a run of script.
 SimObject* thisStillLive(SimObject* saved, U32 id)
 {
    if (!saved || !Con::hooks.objectById)
       return saved;
-   return Con::hooks.objectById(id) == saved ? saved : nullptr;
+   return objectById(id) == saved ? saved : nullptr;
 }
 
 // True when the namespace is on the object's namespace chain: a native method
@@ -486,7 +520,9 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
 
    NEXT();
 
-op_DeclareFunction:
+   // Declarations, documentation, tagged literals and breakpoints run seldom:
+   // marked cold, they leave the registers to the instructions of loops.
+op_DeclareFunction: __attribute__((cold));
 {
    const StringEntry name = nameOperand(pc[0]);
    const StringEntry declaredNamespace = nameOperand(pc[1]);
@@ -515,7 +551,7 @@ op_DeclareFunction:
    NEXT();
 }
 
-op_CreateObject:
+op_CreateObject: __attribute__((cold));
 {
    const U32 at = U32(pc - code) - 1;
    const StringEntry parentName = nameOperand(pc[0]);
@@ -552,7 +588,7 @@ op_CreateObject:
    NEXT();
 }
 
-op_AddObject:
+op_AddObject: __attribute__((cold));
 {
    const U32 at = U32(pc - code) - 1;
    const bool root = *pc++ != 0;
@@ -585,7 +621,7 @@ op_AddObject:
    NEXT();
 }
 
-op_EndObject:
+op_EndObject: __attribute__((cold));
    if (*pc++ == 0)
       --I;
    NEXT();
@@ -895,18 +931,24 @@ fop_IntArgument:
 op_SelectObject:
 {
    previousObject = object;
-   const char* text = gStringStack.currentText();
    SAVE_STACKS();
-   object = lookupObject(findChar(text, ' ') ? "" : text);
+   const TextNumbers numbers = gStringStack.currentNumbers();
+   if (numbers.isCanonical() && numbers.intValue() >= 0)
+      object = lookupObject(nullptr, numbers);
+   else
+   {
+      const char* text = gStringStack.currentText();
+      object = lookupObject(findChar(text, ' ') ? "" : text);
+   }
    LOAD_STACKS();
    NEXT();
 }
 
-op_SelectNewObject:
+op_SelectNewObject: __attribute__((cold));
    object = creations.empty() ? nullptr : creations.back().object.get();
    NEXT();
 
-op_SelectInternalChild:
+op_SelectInternalChild: __attribute__((cold));
 {
    const bool searchDescendants = *pc++ != 0;
    U32 id = 0;
@@ -928,9 +970,13 @@ op_SelectInternalChild:
 
 op_SelectField:
    previousField = field;
-   gPreviousFieldIndex.swap(gFieldIndex);
+   // Fields are mostly used without an index: nothing to move then.
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
+   {
+      gPreviousFieldIndex.swap(gFieldIndex);
+      gFieldIndex.clear();
+   }
    field = nameOperand(*pc++);
-   gFieldIndex.clear();
    NEXT();
 
 op_SelectFieldIndex:
@@ -950,16 +996,19 @@ op_LoadFieldText:
 loadField:
 {
    const char* value;
+   TextNumbers numbers;
    SAVE_STACKS();
    if (object)
-      value = Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str()))
-                                          : "";
+      value = Con::hooks.lookupFieldValue
+                 ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str(), &numbers))
+                 : "";
    else
    {
       // A vector text in a variable or field: x, y and z are its words.
       const char* source;
       if (previousObject && previousField && Con::hooks.lookupFieldValue)
-         source = orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str()));
+         source =
+            orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(), nullptr));
       else
          source = gStringStack.currentText();
       const S32 word = componentIndex(field);
@@ -973,11 +1022,11 @@ loadField:
    }
    LOAD_STACKS();
    if (loadKind == ValueKind::Int)
-      *I++ = parseInt(value);
+      *I++ = numbers.known() ? numbers.intValue() : parseInt(value);
    else if (loadKind == ValueKind::Float)
-      *F++ = parseFloat(value);
+      *F++ = numbers.known() ? numbers.floatValue() : parseFloat(value);
    else
-      gStringStack.setText(value);
+      gStringStack.setText(value, U32(stringLength(value)), numbers);
    NEXT();
 }
 
@@ -996,7 +1045,8 @@ storeField:
    if (object)
    {
       if (Con::hooks.assignFieldValue)
-         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText());
+         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText(),
+                                     gStringStack.currentNumbers());
    }
    else
    {
@@ -1009,7 +1059,7 @@ storeField:
          const std::string value(gStringStack.currentText());
          const char* old = fromField ? (Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(
                                                                           previousObject, previousField,
-                                                                          gPreviousFieldIndex.c_str()))
+                                                                          gPreviousFieldIndex.c_str(), nullptr))
                                                                     : "")
                                      : variable->getText();
          replaceWord(old, word, value.c_str(), gComponentText);
@@ -1017,7 +1067,7 @@ storeField:
          {
             if (Con::hooks.assignFieldValue)
                Con::hooks.assignFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(),
-                                           gComponentText.c_str());
+                                           gComponentText.c_str(), TextNumbers::unknown());
          }
          else
             variable->setText(gComponentText.c_str());
@@ -1079,7 +1129,7 @@ op_PushFloatImmediate:
    *F++ = floats[*pc++];
    NEXT();
 
-op_LoadTaggedText:
+op_LoadTaggedText: __attribute__((cold));
 {
    char* literal = const_cast<char*>(strings) + pc[0];
    // Run through a breakpoint, the instruction stays where it is.
@@ -1105,7 +1155,7 @@ op_LoadText:
    gStringStack.setText(strings + *pc++);
    NEXT();
 
-op_DocumentationText:
+op_DocumentationText: __attribute__((cold));
    takeDocumentation(strings + *pc++, functionDoc, classDoc, className);
    NEXT();
 
@@ -1146,7 +1196,7 @@ op_PushCallFrame:
    gStringStack.pushFrame();
    NEXT();
 
-op_Breakpoint:
+op_Breakpoint: __attribute__((cold));
 {
    const U32 at = U32(pc - code) - 1;
    if (VariableTable* frame = gEvalState.innermostFrame())
@@ -1243,7 +1293,7 @@ callInstruction:
    {
       gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
       SAVE_STACKS();
-      methodObject = callArgc > 1 ? lookupObject(callArgv[1]) : nullptr;
+      methodObject = callArgc > 1 ? lookupObject(callArgv[1], gStringStack.argumentNumbers()[0]) : nullptr;
       LOAD_STACKS();
       if (!methodObject)
       {

@@ -7,12 +7,16 @@
 // ---------------------------------------------------------------------------
 // Ids
 
+U64 Sim::gObjectIdGeneration = 0;
+
 SimIdTable::SimIdTable() : mBuckets(new Bucket[InitialBucketCount]()), mMask(InitialBucketCount - 1), mCount(0)
 {
+   ++Sim::gObjectIdGeneration;
 }
 
 SimIdTable::~SimIdTable()
 {
+   ++Sim::gObjectIdGeneration;
    delete[] mBuckets;
 }
 
@@ -42,6 +46,7 @@ void SimIdTable::remove(SimObject* object)
       {
          *link = object->mIdTableLink;
          object->mIdTableLink = nullptr;
+         ++Sim::gObjectIdGeneration;
          if (bucket.head)
             bucket.headId = bucket.head->mId;
          --mCount;

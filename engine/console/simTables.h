@@ -105,4 +105,7 @@ namespace Sim
 // The tables of the running simulation; null outside start-up and shut-down.
 SimIdTable* objectIdTable();
 SimNameTable* objectNameTable();
+// Rises whenever an object leaves an id table and whenever an id table is
+// made or destroyed.
+extern U64 gObjectIdGeneration;
 } // namespace Sim

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/textNumbers.h"
+#include "core/byteMove.h"
 #include "core/stringTable.h"
 #include "platform/numberText.h"
 #include "platform/types.h"
@@ -55,7 +56,7 @@ public:
       }
       else
          ensureBuffer(mStart + length + 1);
-      std::memmove(mBuffer + mStart, text, length);
+      moveBytes(mBuffer + mStart, text, length);
       mBuffer[mStart + length] = 0;
       mLength = length;
       mNumbers = numbers;

@@ -15,6 +15,8 @@
 class TextNumbers
 {
 public:
+   // Nothing known.
+   constexpr TextNumbers() : mBits(U64(UnknownTag) << 32) {}
    static constexpr TextNumbers unknown() { return TextNumbers(U64(UnknownTag) << 32); }
    // The numbers of the "%d" text of value.
    static constexpr TextNumbers ofInt(S32 value) { return TextNumbers(U64(CanonicalTag) << 32 | U32(value)); }

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"
+#include "core/byteMove.h"
+#include "core/fastRemainder.h"
 #include "core/findMatch.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -58,16 +60,14 @@ void dropEntry(VariableEntry* entry)
 void setBucketCount(VariableHashData& data, U32 count)
 {
    data.bucketCount = count;
-   data.bucketDivisor = ~U64(0) / count + 1;
+   data.bucketDivisor = remainderMultiplier(count);
 }
 
 // The address of the interned name, shifted right by 2 and cut to 32 bits,
-// modulo the bucket count (by multiplication, which gives the exact remainder).
+// modulo the bucket count.
 inline U32 bucketOf(StringEntry name, const VariableHashData& data)
 {
-   const U32 key = U32(uintptr_t(name) >> 2);
-   const U64 fraction = data.bucketDivisor * key;
-   return U32((unsigned __int128)fraction * data.bucketCount >> 64);
+   return fastRemainder(U32(uintptr_t(name) >> 2), data.bucketDivisor, data.bucketCount);
 }
 
 inline void markUsed(VariableHashData& data, U32 bucket)
@@ -170,7 +170,7 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
    {
       // A fresh block first: the text may be this entry's own old value.
       char* buffer = static_cast<char*>(reallocateMemory(nullptr, size));
-      copyMemory(buffer, text, length);
+      moveBytes(buffer, text, length);
       buffer[length] = 0;
       if (mText != gSharedEmptyText)
          reallocateMemory(mText, 0);
@@ -178,7 +178,7 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
    }
    else
    {
-      moveMemory(mText, text, length);
+      moveBytes(mText, text, length);
       mText[length] = 0;
    }
    mBufferLength = size;
@@ -408,7 +408,8 @@ void VariableTable::reset()
       }
    }
    data.usedBuckets = 0;
-   setBucketCount(data, InitialBucketCount);
+   if (data.bucketCount != InitialBucketCount)
+      setBucketCount(data, InitialBucketCount);
    data.entryCount = 0;
 }
 

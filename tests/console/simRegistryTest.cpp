@@ -124,6 +124,52 @@ TEST_F(SimRegistryTest, SetIdMovesAnObjectToItsNewBucket)
    EXPECT_EQ(object, Sim::findObjectById(object->getId()));
 }
 
+// Scripts reach objects through ids they used a moment before: each use must
+// find the object that holds the id now, or none.
+TEST_F(SimRegistryTest, ScriptsFindWhicheverObjectHoldsAnIdNow)
+{
+   const auto fieldOf = [](SimId id) {
+      const std::string held = "$registryProbe = " + std::to_string(id) + "; return $registryProbe.";
+      // Calls on a missing object warn; the answer is what counts here.
+      OutputCapture capture;
+      const std::string field = Con::evaluateText((held + "mark;").c_str());
+      return field + "/" + Con::evaluateText((held + "getFieldValue(mark);").c_str());
+   };
+   const SimId id = 6000;
+   SimObject* first = new SimObject;
+   ASSERT_TRUE(first->addToSimulationWithId(id));
+   first->assignFieldValue(StringTable::intern("mark", false), nullptr, "first");
+   EXPECT_EQ("first/first", fieldOf(id));
+
+   first->setId(id + 1);
+   EXPECT_EQ("/", fieldOf(id));
+   EXPECT_EQ("first/first", fieldOf(id + 1));
+
+   SimObject* second = new SimObject;
+   ASSERT_TRUE(second->addToSimulationWithId(id));
+   second->assignFieldValue(StringTable::intern("mark", false), nullptr, "second");
+   EXPECT_EQ("second/second", fieldOf(id));
+
+   first->deleteSelf();
+   EXPECT_EQ("/", fieldOf(id + 1));
+   second->deleteSelf();
+   // A new object may take the freed memory; the id still finds nothing.
+   SimObject* third = make<SimObject>();
+   third->assignFieldValue(StringTable::intern("mark", false), nullptr, "third");
+   EXPECT_EQ("/", fieldOf(id));
+
+   // A restarted simulation starts from empty tables.
+   const SimId thirdId = third->getId();
+   EXPECT_EQ("third/third", fieldOf(thirdId));
+   Sim::closeDown();
+   Sim::startUp();
+   SimObject* fourth = new SimObject;
+   ASSERT_TRUE(fourth->addToSimulationWithId(thirdId));
+   EXPECT_EQ("/", fieldOf(thirdId));
+   fourth->deleteSelf();
+   EXPECT_EQ("/", fieldOf(thirdId));
+}
+
 TEST_F(SimRegistryTest, IdsInUseAreRefusedAndSkipped)
 {
    SimObject* holder = make<SimObject>();
