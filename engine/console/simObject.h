@@ -278,8 +278,6 @@ private:
    void storeStaticField(const AbstractClassRep::FieldRecord& field, U32 index, const char* value);
 
    StringEntry mName = nullptr;
-   // The name tables' hash of the name.
-   U32 mNameHash = 0;
    SimObject* mGroupTableLink;
    SimObject* mGlobalTableLink;
    SimObject* mIdTableLink = nullptr;

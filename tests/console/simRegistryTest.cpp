@@ -96,6 +96,62 @@ TEST_F(SimRegistryTest, ASharedNameFindsTheObjectNamedLast)
    EXPECT_EQ(first, Sim::lookupObject("RegistryTwin"));
 }
 
+TEST_F(SimRegistryTest, NamesMatchIgnoringOnlyTheCaseOfAsciiLetters)
+{
+   struct Case
+   {
+      const char* first;
+      const char* second;
+      bool sameName;
+   };
+   const Case cases[] = {
+      {"RegistryCaseFold", "REGISTRYCASEFOLD", true},             // all within the first 16 characters
+      {"RegistryCaseFoldLong", "registrycasefoldLONG", true},     // the rest compared apart
+      {"RegistrySixteenXa", "RegistrySixteenXb", false},          // differ only after 16 characters
+      {"RegistryEightA", "RegistryEightAB", false},               // one a start of the other
+      {"Registry@At", "Registry`At", false},                      // '@' and '`' are no pair of letters
+      {"Registry[Br", "Registry{Br", false},                      // nor '[' and '{'
+      {"Registry\xC1Hi", "Registry\xE1Hi", false},                // bytes past ASCII keep their case
+   };
+   for (const Case& c : cases)
+   {
+      SimObject* first = make<SimObject>(c.first);
+      SimObject* second = make<SimObject>(c.second);
+      EXPECT_EQ(c.sameName ? second : first, Sim::lookupObject(c.first)) << c.first;
+      EXPECT_EQ(second, Sim::lookupObject(c.second)) << c.second;
+      second->deleteSelf();
+      EXPECT_EQ(first, Sim::lookupObject(c.first)) << c.first;
+      EXPECT_EQ(c.sameName ? first : nullptr, Sim::lookupObject(c.second)) << c.second;
+      first->deleteSelf();
+      EXPECT_EQ(nullptr, Sim::lookupObject(c.first)) << c.first;
+   }
+}
+
+TEST_F(SimRegistryTest, RemovingNamesInAnyOrderLeavesTheOthersFound)
+{
+   const U32 count = 3000;
+   std::vector<SimObject*> objects;
+   for (U32 i = 0; i < count; ++i)
+      objects.push_back(make<SimObject>(("RegistryChurn" + std::to_string(i)).c_str()));
+   // Every third, in an order unrelated to insertion.
+   for (U32 step = 0; step < count; ++step)
+   {
+      const U32 i = U32((U64(step) * 1777) % count);
+      if (i % 3 == 0)
+      {
+         objects[i]->deleteSelf();
+         objects[i] = nullptr;
+      }
+   }
+   for (U32 i = 0; i < count; ++i)
+      ASSERT_EQ(objects[i], Sim::lookupObject(("RegistryChurn" + std::to_string(i)).c_str())) << i;
+   for (U32 i = 0; i < count; i += 3)
+      objects[i] = make<SimObject>(("registrychurn" + std::to_string(i)).c_str());
+   for (U32 i = 0; i < count; ++i)
+      ASSERT_EQ(objects[i], Sim::lookupObject(("REGISTRYCHURN" + std::to_string(i)).c_str())) << i;
+   EXPECT_EQ(nullptr, Sim::lookupObject(("RegistryChurn" + std::to_string(count)).c_str()));
+}
+
 TEST_F(SimRegistryTest, RenamingMovesTheObjectInBothTables)
 {
    SimGroup* group = make<SimGroup>("RegistryOwner");
