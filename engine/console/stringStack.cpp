@@ -126,7 +126,10 @@ void StringStack::rewindTerminate()
 {
    ensureBuffer(mStart + 1);
    mBuffer[mStart] = 0;
+   // The kept text comes back alone, so what was known of it holds again.
+   const TextNumbers numbers = mKeptCount ? mKeptNumbers[mKeptCount - 1] : TextNumbers::unknown();
    rewind();
+   mNumbers = numbers;
 }
 
 bool StringStack::compare()

@@ -96,7 +96,8 @@ public:
    // later rewind yields both joined.
    void advance()
    {
-      pushKept(mStart, TextNumbers::unknown());
+      // The numbers hold again only if the text comes back alone (rewindTerminate).
+      pushKept(mStart, mNumbers);
       forgetNumbers();
       mStart += mLength;
       mLength = 0;

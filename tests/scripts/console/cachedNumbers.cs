@@ -26,6 +26,9 @@ echo("text: " @ (%o.f + 1) @ " " @ (%o.f | 0) @ " " @ %o.f);
 echo("number first: " @ (%o.f + 1) @ " " @ (%o.f | 0));
 %o.f = 12;
 echo("shorter: " @ %o.f @ " " @ (%o.f * 2));
+%o.f[1 + 1] = 3 + 4;
+%o.g = %o.f2 @ "1";
+echo("indexed: " @ (%o.f2 + 1) @ " joined: " @ (%o.g + 1) @ " " @ (%o.g | 0));
 
 // A field reads its text as a number whatever its length; a variable or an
 // argument holding more than 255 characters reads as 0. A short value after a
