@@ -11,6 +11,7 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+struct CodeCheck;
 class ByteWriter;
 class DataChunker;
 class Namespace;
@@ -114,7 +115,7 @@ private:
    void buildBreakList();
    // Checks the code and records the stack room a run needs; false (with the
    // reason) when the code is unsound.
-   bool checkCode(const char*& reason);
+   bool checkCode(CodeCheck& check, const char*& reason);
    void freeGlobalTables();
    void freeEverything();
    // The cache of a plain call site: its namespace, and the entry found there

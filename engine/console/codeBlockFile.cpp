@@ -322,6 +322,6 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
       setName(fileName);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode, mCodeSize, mLineBreaks, mLineBreakCount);
+   fuseInstructions(mCode, mCodeSize, check.starts, mLineBreaks, mLineBreakCount);
    return true;
 }

@@ -91,6 +91,48 @@ StackEffect effectOf(U32 opcode, CodeWord flag)
    }
 }
 
+// What the check needs of each opcode, worked out once.
+struct OpcodeFacts
+{
+   StackEffect effect;
+   // A bit for each operand that is a name.
+   U32 nameOperands;
+   // Whether any operand has a bound to check.
+   bool boundedOperands;
+};
+
+struct OpcodeTable
+{
+   OpcodeFacts facts[OpcodeCount];
+
+   OpcodeTable()
+   {
+      for (U32 opcode = 0; opcode < OpcodeCount; ++opcode)
+      {
+         OpcodeFacts& fact = facts[opcode];
+         fact.effect = effectOf(opcode, 0);
+         fact.nameOperands = 0;
+         fact.boundedOperands = false;
+         for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
+         {
+            const OperandKind kind = gInstructionLayouts[opcode].operands[i];
+            if (kind == OperandKind::Name)
+               fact.nameOperands |= 1u << i;
+            if (kind == OperandKind::Target || kind == OperandKind::TextOffset ||
+                kind == OperandKind::TaggedOffset || kind == OperandKind::FloatIndex ||
+                kind == OperandKind::CallKindValue)
+               fact.boundedOperands = true;
+         }
+      }
+   }
+};
+
+const OpcodeTable& opcodeTable()
+{
+   static const OpcodeTable table;
+   return table;
+}
+
 bool endsPath(U32 opcode)
 {
    return opcode == OP_Return || opcode == OP_Invalid || opcode == OP_Jump;
@@ -99,20 +141,12 @@ bool endsPath(U32 opcode)
 class Checker
 {
 public:
-   explicit Checker(CodeCheck& check) : mCheck(check) {}
+   explicit Checker(CodeCheck& check) : mCheck(check), mFacts(opcodeTable().facts) {}
 
    bool run()
    {
-      for (U32 opcode = 0; opcode < OpcodeCount; ++opcode)
-      {
-         mNameOperands[opcode] = 0;
-         for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
-         {
-            if (gInstructionLayouts[opcode].operands[i] == OperandKind::Name)
-               mNameOperands[opcode] |= 1u << i;
-         }
-      }
       mCheck.marks.assign(mCheck.codeSize, 0);
+      mCheck.starts.clear();
       mRegions.clear();
       mRegions.push_back(Region{0, mCheck.codeSize});
       return walkInstructions() && checkStacks();
@@ -168,9 +202,11 @@ private:
                return fail("an instruction lacks operands");
             count += U32(parameters);
          }
+         mCheck.starts.push_back(at);
          U8* marks = &mCheck.marks[at];
-         marks[0] = CodeCheck::InstructionStart;
-         for (U32 names = mNameOperands[opcode], i = 1; names; names >>= 1, ++i)
+         marks[0] = currentRegion ? CodeCheck::InstructionStart | CodeCheck::InFunctionBody
+                                  : CodeCheck::InstructionStart;
+         for (U32 names = mFacts[opcode].nameOperands, i = 1; names; names >>= 1, ++i)
          {
             if (names & 1)
                marks[i] = CodeCheck::NameOperand;
@@ -215,9 +251,18 @@ private:
       return found && at < mRegions[found].end ? found : 0;
    }
 
+   // A jump target: an instruction of the same function body (or of the
+   // top-level code, outside every body).
    bool checkTarget(U32 region, CodeWord target) const
    {
-      return target < mCheck.codeSize && mCheck.isInstructionStart(U32(target)) && regionOf(U32(target)) == region;
+      if (target >= mCheck.codeSize)
+         return false;
+      const U8 mark = mCheck.marks[target];
+      if (!(mark & CodeCheck::InstructionStart))
+         return false;
+      if (!region)
+         return !(mark & CodeCheck::InFunctionBody);
+      return target >= mRegions[region].start && target < mRegions[region].end;
    }
 
    // The operands of one instruction that is reached.
@@ -237,7 +282,7 @@ private:
          case OperandKind::Target:
             if (opcode == OP_DeclareFunction)
             {
-               if (!mCheck.isInstructionStart(U32(operand)) || regionOf(U32(operand)) != 0)
+               if (!checkTarget(0, operand))
                   return fail("a function's end is not an instruction");
             }
             else if (!checkTarget(region, operand))
@@ -283,16 +328,18 @@ private:
       mSweeping = true;
       U32 region = 0;
       U32 nextRegion = 1;
-      for (U32 at = 0; at < mCheck.codeSize; at = mNextStart)
+      const std::vector<U32>& starts = mCheck.starts;
+      for (size_t k = 0; k < starts.size(); ++k)
       {
+         const U32 at = starts[k];
          // Bodies are in code order: the sweep enters and leaves them in turn.
          if (region && at >= mRegions[region].end)
             region = 0;
          if (nextRegion < mRegions.size() && at == mRegions[nextRegion].start)
             region = nextRegion++;
          mSweepAt = at;
-         mNextStart = at + 1 + operandCount(at);
-         if (mDepth[at].ints >= 0 && !step(at, region))
+         const U32 next = k + 1 < starts.size() ? starts[k + 1] : mCheck.codeSize;
+         if (mDepth[at].ints >= 0 && !step(at, next, region))
             return false;
       }
       mSweeping = false;
@@ -300,7 +347,7 @@ private:
       {
          const U32 at = mPending.back();
          mPending.pop_back();
-         if (!step(at, regionOf(at)))
+         if (!step(at, at + 1 + operandCount(at), regionOf(at)))
             return false;
       }
       return true;
@@ -324,18 +371,18 @@ private:
 
    // Operands are checked on the instructions a run can reach; the others
    // never run.
-   bool step(U32 at, U32 region)
+   // next is the index of the instruction after it.
+   __attribute__((always_inline)) bool step(U32 at, U32 next, U32 region)
    {
-      if (!checkOperands(at, region))
-         return false;
       const CodeWord* code = mCheck.code;
       const U32 opcode = U32(code[at]);
-      const U32 next = at + 1 + operandCount(at);
+      if (mFacts[opcode].boundedOperands && !checkOperands(at, region))
+         return false;
       S32 intDepth = mDepth[at].ints;
       S32 floatDepth = mDepth[at].floats;
 
       const bool hasFlag = opcode == OP_AddObject || opcode == OP_EndObject;
-      const StackEffect effect = effectOf(opcode, hasFlag ? code[at + 1] : 0);
+      const StackEffect effect = hasFlag ? effectOf(opcode, code[at + 1]) : mFacts[opcode].effect;
       const bool keeps = opcode == OP_JumpIfIntZeroKeep || opcode == OP_JumpIfIntNonzeroKeep;
       if (intDepth < effect.intPops + (keeps ? 1 : 0) || floatDepth < effect.floatPops)
          return fail("it takes more from a stack than it put there");
@@ -381,12 +428,10 @@ private:
    CodeCheck& mCheck;
    std::vector<Region> mRegions;
    std::vector<Depth> mDepth;
-   // Per opcode, a bit for each operand that is a name.
-   U32 mNameOperands[OpcodeCount];
+   const OpcodeFacts* mFacts;
    std::vector<U32> mPending;
    bool mSweeping = false;
    U32 mSweepAt = 0;
-   U32 mNextStart = 0;
 };
 } // namespace
 

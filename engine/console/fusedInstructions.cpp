@@ -5,15 +5,6 @@
 
 namespace
 {
-U32 instructionLength(const CodeWord* code, U32 at)
-{
-   const U32 opcode = U32(code[at]);
-   U32 count = gInstructionLayouts[opcode].operandCount;
-   if (opcode == OP_DeclareFunction)
-      count += U32(code[at + DeclareFunctionOperand::ParameterCount]);
-   return 1 + count;
-}
-
 // The compare opcodes in code order, each with its two fused forms.
 U32 fusedCompareJump(U32 compare, U32 jump)
 {
@@ -22,23 +13,25 @@ U32 fusedCompareJump(U32 compare, U32 jump)
 }
 } // namespace
 
-void fuseInstructions(CodeWord* code, U32 codeSize, const LineBreakPair* lineBreaks, U32 lineBreakCount)
+void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
+                      U32 lineBreakCount)
 {
-   std::vector<bool> lineStart(codeSize, false);
+   // Bytes rather than bits: read once per instruction, they cost less.
+   std::vector<U8> lineStart(codeSize, 0);
    for (U32 i = 0; i < lineBreakCount; ++i)
    {
       if (lineBreaks[i].codeIndex < codeSize)
-         lineStart[lineBreaks[i].codeIndex] = true;
+         lineStart[lineBreaks[i].codeIndex] = 1;
    }
    // The opcode of a later instruction of a run, or Invalid where a run may
    // not reach (past the end, or at the start of a line).
    auto laterOpcode = [&](U32 at) -> U32 { return at < codeSize && !lineStart[at] ? U32(code[at]) : U32(OP_Invalid); };
 
-   // Lengths are read before an opcode is changed to a fused one.
-   for (U32 at = 0, next = 0; at < codeSize; at = next)
+   for (size_t k = 0; k < starts.size(); ++k)
    {
+      const U32 at = starts[k];
       const U32 opcode = U32(code[at]);
-      next = at + instructionLength(code, at);
+      const U32 next = k + 1 < starts.size() ? starts[k + 1] : codeSize;
       const U32 second = laterOpcode(next);
       switch (opcode)
       {

@@ -11,6 +11,8 @@
 #include "console/instructionSet.h"
 #include "platform/types.h"
 
+#include <vector>
+
 // Each fused opcode with the run it stands for.
 #define KORVAL_FUSED_OPCODES(X)                                                                        \
    X(LoadLocalInt)       /* SelectVariable name, LoadVariableInt */                                    \
@@ -50,5 +52,7 @@ enum FusedOpcode : U32
 
 // Marks the runs in code that has passed the whole-code check. A run whose
 // later instructions begin a line keeps its instructions apart, so a
-// breakpoint on such a line is still met.
-void fuseInstructions(CodeWord* code, U32 codeSize, const LineBreakPair* lineBreaks, U32 lineBreakCount);
+// breakpoint on such a line is still met. starts lists every instruction's
+// index in code order, as the check found them.
+void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
+                      U32 lineBreakCount);
