@@ -3,6 +3,8 @@
 // integer and float stacks.
 #include "console/codeCheck.h"
 
+#include "core/byteMove.h"
+
 namespace
 {
 // Top-level code is region 0; function bodies count from 1.
@@ -91,14 +93,23 @@ StackEffect effectOf(U32 opcode, CodeWord flag)
    }
 }
 
+// Marks are written in blocks this long; no instruction has more fixed words.
+const U32 MarkBlock = 8;
+static_assert(1 + sizeof(InstructionLayout::operands) / sizeof(OperandKind) <= MarkBlock,
+              "an instruction's marks fit one block");
+
 // What the check needs of each opcode, worked out once.
 struct OpcodeFacts
 {
    StackEffect effect;
-   // A bit for each operand that is a name.
-   U32 nameOperands;
+   // The marks of the instruction's words (fixed operands only), written as
+   // one block; the bytes past its end are 0.
+   U8 marks[MarkBlock];
    // Whether any operand has a bound to check.
    bool boundedOperands;
+   // Whether the run only goes on to the next instruction, with no flag
+   // changing its stack effect: the common case, taken without a switch.
+   bool plain;
 };
 
 struct OpcodeTable
@@ -111,13 +122,36 @@ struct OpcodeTable
       {
          OpcodeFacts& fact = facts[opcode];
          fact.effect = effectOf(opcode, 0);
-         fact.nameOperands = 0;
+         for (U8& mark : fact.marks)
+            mark = 0;
+         fact.marks[0] = CodeCheck::InstructionStart;
          fact.boundedOperands = false;
+         switch (opcode)
+         {
+         case OP_Return:
+         case OP_Invalid:
+         case OP_Jump:
+         case OP_DeclareFunction:
+         case OP_JumpIfIntZeroKeep:
+         case OP_JumpIfIntNonzeroKeep:
+         case OP_JumpIfFloatZero:
+         case OP_JumpIfIntZero:
+         case OP_JumpIfFloatNonzero:
+         case OP_JumpIfIntNonzero:
+         case OP_CreateObject:
+         case OP_AddObject:
+         case OP_EndObject:
+            fact.plain = false;
+            break;
+         default:
+            fact.plain = true;
+            break;
+         }
          for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
          {
             const OperandKind kind = gInstructionLayouts[opcode].operands[i];
             if (kind == OperandKind::Name)
-               fact.nameOperands |= 1u << i;
+               fact.marks[i + 1] = CodeCheck::NameOperand;
             if (kind == OperandKind::Target || kind == OperandKind::TextOffset ||
                 kind == OperandKind::TaggedOffset || kind == OperandKind::FloatIndex ||
                 kind == OperandKind::CallKindValue)
@@ -145,8 +179,10 @@ public:
 
    bool run()
    {
-      mCheck.marks.assign(mCheck.codeSize, 0);
+      // Room past the end for the last block of marks.
+      mCheck.marks.assign(size_t(mCheck.codeSize) + MarkBlock, 0);
       mCheck.starts.clear();
+      mCheck.starts.reserve(mCheck.codeSize);
       mRegions.clear();
       mRegions.push_back(Region{0, mCheck.codeSize});
       return walkInstructions() && checkStacks();
@@ -203,14 +239,11 @@ private:
             count += U32(parameters);
          }
          mCheck.starts.push_back(at);
+         // Later instructions' marks are still 0, so the block may run over them.
          U8* marks = &mCheck.marks[at];
-         marks[0] = currentRegion ? CodeCheck::InstructionStart | CodeCheck::InFunctionBody
-                                  : CodeCheck::InstructionStart;
-         for (U32 names = mFacts[opcode].nameOperands, i = 1; names; names >>= 1, ++i)
-         {
-            if (names & 1)
-               marks[i] = CodeCheck::NameOperand;
-         }
+         moveBytes(marks, mFacts[opcode].marks, MarkBlock);
+         if (currentRegion)
+            marks[0] |= CodeCheck::InFunctionBody;
          // Each parameter of a function is a name.
          for (U32 i = layout.operandCount + 1; i <= count; ++i)
             marks[i] = CodeCheck::NameOperand;
@@ -353,6 +386,14 @@ private:
       return true;
    }
 
+   void noteDepths(S32 intDepth, S32 floatDepth)
+   {
+      if (U32(intDepth) > mCheck.maxIntDepth)
+         mCheck.maxIntDepth = U32(intDepth);
+      if (U32(floatDepth) > mCheck.maxFloatDepth)
+         mCheck.maxFloatDepth = U32(floatDepth);
+   }
+
    bool reach(U32 at, S32 intDepth, S32 floatDepth)
    {
       Depth& depth = mDepth[at];
@@ -376,10 +417,21 @@ private:
    {
       const CodeWord* code = mCheck.code;
       const U32 opcode = U32(code[at]);
-      if (mFacts[opcode].boundedOperands && !checkOperands(at, region))
+      const OpcodeFacts& facts = mFacts[opcode];
+      if (facts.boundedOperands && !checkOperands(at, region))
          return false;
       S32 intDepth = mDepth[at].ints;
       S32 floatDepth = mDepth[at].floats;
+      if (facts.plain)
+      {
+         const StackEffect effect = facts.effect;
+         if (intDepth < effect.intPops || floatDepth < effect.floatPops)
+            return fail("it takes more from a stack than it put there");
+         intDepth += S32(effect.intPushes) - S32(effect.intPops);
+         floatDepth += S32(effect.floatPushes) - S32(effect.floatPops);
+         noteDepths(intDepth, floatDepth);
+         return reach(next, intDepth, floatDepth);
+      }
 
       const bool hasFlag = opcode == OP_AddObject || opcode == OP_EndObject;
       const StackEffect effect = hasFlag ? effectOf(opcode, code[at + 1]) : mFacts[opcode].effect;
@@ -388,10 +440,7 @@ private:
          return fail("it takes more from a stack than it put there");
       intDepth += S32(effect.intPushes) - S32(effect.intPops);
       floatDepth += S32(effect.floatPushes) - S32(effect.floatPops);
-      if (U32(intDepth) > mCheck.maxIntDepth)
-         mCheck.maxIntDepth = U32(intDepth);
-      if (U32(floatDepth) > mCheck.maxFloatDepth)
-         mCheck.maxFloatDepth = U32(floatDepth);
+      noteDepths(intDepth, floatDepth);
 
       switch (opcode)
       {
