@@ -228,6 +228,15 @@ TEST(CompiledFile, DamagedFilesAreRefusedAndExecRunsTheSource)
        [](FileImage& image, U32 declare, U32 jump, U32, U32) {
           image.setWord(declare + DeclareFunctionOperand::End, U8(jump));
        }},
+      {"a value taken that was never put",
+       [](FileImage& image, U32, U32, U32, U32) { image.setWord(image.find(OP_LoadVariableFloat), OP_Multiply); }},
+      {"a value left on a stack at a return",
+       [](FileImage& image, U32, U32, U32, U32) { image.setWord(image.find(OP_FloatToText), OP_TextToNone); }},
+      {"paths meeting with different stacks",
+       [](FileImage& image, U32, U32 jump, U32, U32) {
+          // The return before the jump's target falls through with a value pushed.
+          image.setWord(image.words[jump + 1] - 1, OP_LoadVariableFloat);
+       }},
       {"a text offset past its table",
        [](FileImage& image, U32, U32, U32 text, U32) { image.setWord(text + 1, 250); }},
       {"a float index past its table",
