@@ -171,10 +171,18 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
       return "";
    const StringStack::Position position = gStringStack.position();
 
-   if (!thisCallOnly && hooks.offerToComponents)
-      hooks.offerToComponents(object, argc, argv);
-
    const S32 id = hooks.objectId ? S32(hooks.objectId(object)) : 0;
+   if (!thisCallOnly && hooks.offerToComponents)
+   {
+      hooks.offerToComponents(object, argc, argv);
+      // The components' methods may have deleted the object.
+      if (id && hooks.objectById && hooks.objectById(U32(id)) != object)
+      {
+         gStringStack.restore(position);
+         return "";
+      }
+   }
+
    Namespace* objectNamespace = hooks.objectNamespace ? hooks.objectNamespace(object) : nullptr;
    if (!objectNamespace)
    {

@@ -86,7 +86,7 @@ void FileObject::writeObject(SimObject* object, const char* prefix)
 {
    const char* lead = prefix ? prefix : "\r\n";
    mStream.writeRaw(U32(std::strlen(lead)), lead);
-   Sim::writeObjectDeclaration(object, mStream, 0, 0);
+   object->writeDeclaration(mStream, 0, 0);
 }
 
 // ---------------------------------------------------------------------------

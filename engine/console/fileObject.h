@@ -40,10 +40,3 @@ private:
    LineReader mReader;
    FileStream mStream;
 };
-
-namespace Sim
-{
-// The object written as the script declaration that makes it again, at the
-// indentation level; flags as the declaration writer takes them.
-void writeObjectDeclaration(SimObject* object, Stream& stream, U32 indent, U32 flags);
-} // namespace Sim

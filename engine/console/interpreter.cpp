@@ -1304,7 +1304,11 @@ callInstruction:
          NEXT();
       }
       gEvalState.mThisObject = methodObject;
-      if (Con::hooks.offerToComponents)
+      // A component may route the call to its parts before it runs here.
+      S32 route = 0;
+      const bool forwarded = Con::hooks.offerToComponents && methodObject->findMethodRoute(callName, route) &&
+                             route == -2;
+      if (forwarded)
       {
          SAVE_STACKS();
          Con::hooks.offerToComponents(methodObject, callArgc, callArgv);
@@ -1325,6 +1329,14 @@ callInstruction:
       }
       Namespace* methods = objectNamespace(methodObject);
       entry = methods ? methods->findEntry(callName) : nullptr;
+      // The parts served a call the object itself has no method for.
+      if (!entry && forwarded)
+      {
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+         NEXT();
+      }
    }
    else
    {

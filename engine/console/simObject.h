@@ -50,12 +50,14 @@
 #include "console/consoleObject.h"
 #include "console/textNumbers.h"
 #include "core/stringTable.h"
+#include "core/tVector.h"
 #include "platform/types.h"
 
 class DynamicFieldTable;
 class Namespace;
 class SimGroup;
 class SimObject;
+class Stream;
 struct NotifyNote;
 
 // The 32-bit id of a registered object: 0 means none yet, all bits set is the
@@ -119,6 +121,14 @@ public:
       StaticFieldAccess = 0x40,
       // ... and dynamic fields.
       DynamicFieldAccess = 0x80
+   };
+
+   // Flags of the declaration writers.
+   enum WriteFlags : U32
+   {
+      // Only Selected objects are written; the members of an unselected set
+      // are still offered the writer, at the set's own level.
+      SelectedOnly = 0x01
    };
 
    // Which script namespaces registration links above the class's own.
@@ -198,6 +208,28 @@ public:
    virtual void copyStateTo(SimObject* other);
    // Components answer where a method call goes; a plain object has no route.
    virtual bool findMethodRoute(StringEntry methodName, S32& route) { return false; }
+
+   // Script text that makes the object again (simObjectWriter.cpp): the
+   // declaration at an indentation level (three blanks each), and its field
+   // assignments alone.
+   virtual void writeDeclaration(Stream& stream, U32 indent, U32 flags);
+   virtual void writeFieldAssignments(Stream& stream, U32 indent);
+   // Writes the declaration into the file between the object-write
+   // delimiters, keeping the file's other lines (simObjectSave.cpp).
+   virtual bool save(const char* path, bool selectedOnly);
+   // Prints the member fields, dynamic fields and methods (simObjectDump.cpp).
+   void dump();
+
+   // The binary record (simObjectStream.cpp): from the object name on, the
+   // class name being its writer's part.
+   virtual bool storeToStream(Stream& stream);
+   virtual bool loadFromStream(Stream& stream);
+   // Field names that storeToStream leaves out; scripts fill the list from
+   // "buildFilterList". Names are interned without letter case.
+   void addFieldFilter(const char* fieldName);
+   void removeFieldFilter(const char* fieldName);
+   bool isFieldFiltered(StringEntry fieldName) const;
+   void clearFieldFilters();
 
    // Namespaces: the chain class record, superclass, class, object name.
    void attachNamespaces();
@@ -290,10 +322,15 @@ private:
    Namespace* mNamespace = nullptr;
 
 protected:
+   // For classes whose methods come from a namespace other than their class
+   // chain; registration's own linking runs first.
+   void setNamespace(Namespace* nameSpace) { mNamespace = nameSpace; }
+
    U32 mTypeMask = 0;
 
 private:
    DynamicFieldTable* mDynamicFields = nullptr;
+   Vector<StringEntry> mFieldFilters;
    bool mCanSaveDynamicFields = true;
    StringEntry mInternalName = nullptr;
    StringEntry mClassField = nullptr;

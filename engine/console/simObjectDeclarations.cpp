@@ -4,6 +4,7 @@
 // group or set, "$instantGroup" or the root group.
 #include "console/simObjectDeclarations.h"
 
+#include "component/simComponent.h"
 #include "console/console.h"
 #include "console/simDatablock.h"
 #include "console/simManager.h"
@@ -176,14 +177,23 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
    {
       SimObject* enclosing = findObjectById(enclosingId);
       group = dynamic_cast<SimGroup*>(enclosing);
-      // A set only lists its members: the root group owns them. Inside any
-      // other object (components attach theirs later) a child is owned as
-      // an outermost declaration would be.
+      // A set only lists its members: the root group owns them. A component
+      // inside a component becomes its child; inside any other object a
+      // child is owned as an outermost declaration would be.
       if (!group)
       {
          set = dynamic_cast<SimSet*>(enclosing);
          if (set)
             group = rootGroup();
+         else if (SimComponent* owner = dynamic_cast<SimComponent*>(enclosing))
+         {
+            SimComponent* component = dynamic_cast<SimComponent*>(object);
+            if (component && !owner->attachComponent(component) && held)
+               Con::printError("%s: Unable to add component %s, template not loaded?", fileLine,
+                               object->getName() ? object->getName() : object->idText());
+            if (!held)
+               return 0;
+         }
       }
    }
    if (!group)

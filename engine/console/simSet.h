@@ -46,6 +46,9 @@ public:
    void onUnregister() override;
    void onWatchedDeleted(SimObject* object) override;
    SimObject* findChildByPath(const char* path) override;
+   void writeDeclaration(Stream& stream, U32 indent, U32 flags) override;
+   bool storeToStream(Stream& stream) override;
+   bool loadFromStream(Stream& stream) override;
 
 protected:
    // The position of a member (searched from the end, where removals usually

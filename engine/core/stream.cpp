@@ -126,6 +126,20 @@ bool Stream::putLine(const char* text)
    return writeRaw(2, "\r\n");
 }
 
+bool Stream::writeIndent(U32 level)
+{
+   static const char blanks[] = "                                                ";
+   const U32 perChunk = U32(sizeof(blanks) - 1);
+   for (U32 left = level * 3; left > 0;)
+   {
+      const U32 count = left < perChunk ? left : perChunk;
+      if (!writeRaw(count, blanks))
+         return false;
+      left -= count;
+   }
+   return true;
+}
+
 bool Stream::writeColorI(const ColorI& color)
 {
    bool all = write(color.red);

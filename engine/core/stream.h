@@ -85,6 +85,8 @@ public:
    // line stays for the next call.
    void getLine(char* buffer, U32 bufferSize);
    bool putLine(const char* text);
+   // Three blanks for each level, as script text is indented.
+   bool writeIndent(U32 level);
 
    // Colours as four bytes red, green, blue, alpha; each succeeds only when all
    // four bytes do. Float channels are clamped to 0..1 before they become bytes.

@@ -1,0 +1,83 @@
+// Script methods of components: attaching and detaching children by name,
+// reading the child list, enabling, and calling a method on a component and
+// its children.
+#include "component/dynamicConsoleMethodComponent.h"
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "console/simManager.h"
+#include "platform/platformString.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Each named component attached (or detached); the names are copied first,
+// as attaching runs script, which may even delete the owner.
+void changeComponents(SimComponent* owner, S32 argc, const char** argv, bool attach, const char* method)
+{
+   const std::vector<std::string> names(argv + 2, argv + argc);
+   SafeObjectPtr held(owner);
+   for (const std::string& name : names)
+   {
+      if (!held)
+         return;
+      SimComponent* component = dynamic_cast<SimComponent*>(Sim::lookupObject(name.c_str()));
+      if (!component)
+      {
+         Con::printNormal("SimComponent::%s - Invalid Component Object \"%s\"", method, name.c_str());
+         continue;
+      }
+      if (attach)
+         owner->attachComponent(component);
+      else
+         owner->detachComponent(component);
+   }
+}
+} // namespace
+
+SCRIPT_METHOD(SimComponent, addComponents, bool, 3, 64,
+              "%obj.addComponents( %compObjName, %compObjName2, ... ) Attaches up to 62 components to the object.")
+{
+   changeComponents(object, argc, argv, true, "addComponents");
+   return true;
+}
+
+SCRIPT_METHOD(SimComponent, removeComponents, bool, 3, 64,
+              "%obj.removeComponents( %compObjName, %compObjName2, ... ) Detaches up to 62 components from the "
+              "object.")
+{
+   changeComponents(object, argc, argv, false, "removeComponents");
+   return true;
+}
+
+SCRIPT_METHOD(SimComponent, getComponentCount, S32, 2, 2, "() The number of child components.")
+{
+   return S32(object->getComponentCount());
+}
+
+SCRIPT_METHOD(SimComponent, getComponent, S32, 3, 3, "(idx) The id of the child component at that index.")
+{
+   const S32 index = parseInt(argv[2]);
+   if (index < 0 || U32(index) >= object->getComponentCount())
+   {
+      Con::printError("SimComponent::getComponent - Invalid index %d", index);
+      return 0;
+   }
+   return S32(object->getComponent(U32(index))->getId());
+}
+
+SCRIPT_METHOD(SimComponent, setEnabled, void, 3, 3, "(enabled) Whether forwarded method calls reach the component.")
+{
+   object->setEnabled(parseBool(argv[2]));
+}
+
+SCRIPT_METHOD(DynamicConsoleMethodComponent, callMethod, void, 3, 64,
+              "(methodName, argi) Calls the method with the arguments on the enabled child components, last first, "
+              "then on the object.")
+{
+   // The method name takes the object slot's place, which the call fills.
+   std::vector<const char*> callArgv(argv + 1, argv + argc);
+   callArgv[0] = argv[2];
+   object->callMethod(argc - 1, callArgv.data(), true);
+}
