@@ -40,6 +40,9 @@ void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& star
             code[at] = FOP_LoadLocalInt;
          else if (second == OP_LoadVariableFloat)
             code[at] = FOP_LoadLocalFloat;
+         else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
+                  laterOpcode(next + 2) == OP_SelectField)
+            code[at] = FOP_SelectLocalObject;
          else if (second == OP_LoadVariableText)
             code[at] = FOP_LoadLocalText;
          break;

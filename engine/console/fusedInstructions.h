@@ -18,6 +18,7 @@
    X(LoadLocalInt)       /* SelectVariable name, LoadVariableInt */                                    \
    X(LoadLocalFloat)     /* SelectVariable name, LoadVariableFloat */                                  \
    X(LoadLocalText)      /* SelectVariable name, LoadVariableText */                                   \
+   X(SelectLocalObject)  /* SelectVariable name, LoadVariableText, SelectObject; SelectField follows */ \
    X(LoadCreatedInt)     /* SelectVariableCreate name, LoadVariableInt */                              \
    X(LoadCreatedFloat)   /* SelectVariableCreate name, LoadVariableFloat */                            \
    X(AssignInt)          /* SelectVariableCreate name, StoreVariableInt, IntToNone */                  \

@@ -138,6 +138,13 @@ void loadVariableText(VariableEntry* variable)
       gStringStack.setText(variable->getText());
 }
 
+// The id a float variable's text names when the text is the "%d" text of a
+// non-negative whole number (as the string stack writes it), else -1.
+S32 wholeNumberId(F32 value)
+{
+   return value >= 0 && value < 1e6f && F32(S32(value)) == value && !std::signbit(value) ? S32(value) : -1;
+}
+
 // Vector component names ("x", "y", "z") as word numbers; -1 for other fields.
 S32 componentIndex(StringEntry field)
 {
@@ -830,6 +837,31 @@ fop_LoadLocalText:
    loadVariableText(variable);
    pc += 1;
    NEXT();
+
+// An object held in a variable as its id is found without writing the id as
+// text: the field instruction that follows reads the object, not the text.
+// Only when no object has that id is the text made, as SelectObject would.
+fop_SelectLocalObject:
+{
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   pc += 2;
+   S32 id = -1;
+   if (variable && variable->mKind == VariableEntry::IntKind)
+      id = variable->mInt;
+   else if (variable && variable->mKind == VariableEntry::FloatKind)
+      id = wholeNumberId(variable->mFloat);
+   if (id >= 0)
+   {
+      SAVE_STACKS();
+      object = lookupObject(nullptr, TextNumbers::ofInt(id));
+      LOAD_STACKS();
+      if (object)
+         NEXT();
+   }
+   loadVariableText(variable);
+   goto op_SelectObject;
+}
 
 fop_LoadCreatedInt:
    KORVAL_SELECT_NAMED(selectVariableCreate)

@@ -64,6 +64,16 @@ echo("copy: " @ %copy.f @ " original: " @ %o.f);
 %id = %named.getId();
 %text = "" @ %id;
 echo("by id: " @ %id.g @ " by name: " @ CachedNumbersNamed.g @ " by text: " @ %text.g);
+// Ids held as numbers; numbers naming no object are vectors of one word.
+%asInt = %id | 0;
+%asFloat = %id * 1;
+%asInt.h = 6;
+%asFloat.t = "a" @ %asInt.h;
+%five = 5;
+%half = 0.5;
+%negativeZero = -0.0;
+echo("held as numbers: " @ %asInt.g @ " " @ %asFloat.h @ " " @ %id.t @ " no object: " @ %five.x @ "|" @ %five.y @ " "
+     @ %half.x @ " " @ %negativeZero.x);
 
 // Once the object is deleted its id finds nothing, even straight after a use.
 for (%i = 0; %i < 3; %i++)
