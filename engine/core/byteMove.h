@@ -7,29 +7,31 @@
 
 #include <cstring>
 
+namespace byteMoveDetail
+{
+// The first and the last Word of count bytes (Word fits at most count bytes
+// and at least half of them), read both before either is written.
+template <class Word>
+inline void moveEnds(char* to, const char* from, size_t count)
+{
+   Word head;
+   Word tail;
+   std::memcpy(&head, from, sizeof(Word));
+   std::memcpy(&tail, from + count - sizeof(Word), sizeof(Word));
+   std::memcpy(to, &head, sizeof(Word));
+   std::memcpy(to + count - sizeof(Word), &tail, sizeof(Word));
+}
+} // namespace byteMoveDetail
+
 inline void moveBytes(void* destination, const void* source, size_t count)
 {
    char* to = static_cast<char*>(destination);
    const char* from = static_cast<const char*>(source);
-   // Both ends are read before either is written, so overlap is harmless.
+   // Every byte is read before any is written, so overlap is harmless.
    if (count >= 8 && count <= 16)
-   {
-      U64 head;
-      U64 tail;
-      std::memcpy(&head, from, 8);
-      std::memcpy(&tail, from + count - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + count - 8, &tail, 8);
-   }
+      byteMoveDetail::moveEnds<U64>(to, from, count);
    else if (count >= 4 && count < 8)
-   {
-      U32 head;
-      U32 tail;
-      std::memcpy(&head, from, 4);
-      std::memcpy(&tail, from + count - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + count - 4, &tail, 4);
-   }
+      byteMoveDetail::moveEnds<U32>(to, from, count);
    else if (count > 0 && count < 4)
    {
       const char first = from[0];
