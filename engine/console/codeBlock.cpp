@@ -10,6 +10,7 @@
 #include "console/consoleHooks.h"
 #include "console/consoleParser.h"
 #include "console/debuggerHooks.h"
+#include "console/fusedInstructions.h"
 #include "console/parser.h"
 #include "console/scanner.h"
 #include "core/dataChunker.h"
@@ -188,9 +189,8 @@ CodeBlock* CodeBlock::firstLoaded()
 // ---------------------------------------------------------------------------
 // Compiling in memory to run
 
-bool CodeBlock::checkCode(const char*& reason)
+bool CodeBlock::checkCode(CodeCheck& check, const char*& reason)
 {
-   CodeCheck check;
    check.code = mCode;
    check.codeSize = mCodeSize;
    check.globalStringsSize = mGlobalStringsSize;
@@ -266,7 +266,8 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
       Con::printWarning("precompile size mismatch");
 
    const char* reason = nullptr;
-   if (!checkCode(reason))
+   CodeCheck check;
+   if (!checkCode(check, reason))
    {
       Con::printErrorOfType(ConsoleMessageScript, "%s: compiled code refused (%s).",
                             fileName ? fileName : "<input>", reason);
@@ -275,6 +276,7 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    }
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
+   fuseInstructions(mCode, mCodeSize, check.starts, mLineBreaks, mLineBreakCount);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
 }
 

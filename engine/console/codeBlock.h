@@ -7,9 +7,11 @@
 
 #include "console/compiler.h"
 #include "console/instructionSet.h"
+#include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+struct CodeCheck;
 class ByteWriter;
 class DataChunker;
 class Namespace;
@@ -47,8 +49,11 @@ public:
    // the function name), else top-level code. frameSelector -1 asks for a new
    // variable frame; n >= 0 runs in the variables of the frame n below the
    // innermost. Returns the current text of the string stack at the end.
+   // argNumbers, when given, tells what each argument text parses to (one per
+   // argument, argv[1] first).
    const char* exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
-                    bool noCalls, StringEntry packageName, S32 frameSelector);
+                    bool noCalls, StringEntry packageName, S32 frameSelector,
+                    const TextNumbers* argNumbers = nullptr);
 
    void retain() { ++mReferenceCount; }
    void release();
@@ -110,7 +115,7 @@ private:
    void buildBreakList();
    // Checks the code and records the stack room a run needs; false (with the
    // reason) when the code is unsound.
-   bool checkCode(const char*& reason);
+   bool checkCode(CodeCheck& check, const char*& reason);
    void freeGlobalTables();
    void freeEverything();
    // The cache of a plain call site: its namespace, and the entry found there

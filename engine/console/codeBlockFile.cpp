@@ -8,6 +8,7 @@
 #include "console/compilerArena.h"
 #include "console/console.h"
 #include "console/consoleParser.h"
+#include "console/fusedInstructions.h"
 #include "console/parser.h"
 #include "console/scanner.h"
 #include "core/fileStream.h"
@@ -32,14 +33,6 @@ class ByteReader
 public:
    ByteReader(const U8* bytes, size_t size) : mBytes(bytes), mSize(size) {}
 
-   bool readU8(U8& value)
-   {
-      if (mPosition >= mSize)
-         return false;
-      value = mBytes[mPosition++];
-      return true;
-   }
-
    bool readU32(U32& value)
    {
       if (mSize - mPosition < 4)
@@ -59,6 +52,31 @@ public:
          bits |= U64(mBytes[mPosition + i]) << (8 * i);
       std::memcpy(&value, &bits, sizeof(value));
       mPosition += 8;
+      return true;
+   }
+
+   // count code words, each one byte or the wide-word marker and four bytes;
+   // false when the bytes run out first.
+   bool readCodeWords(CodeWord* words, U32 count)
+   {
+      const U8* at = mBytes + mPosition;
+      const U8* const end = mBytes + mSize;
+      for (U32 i = 0; i < count; ++i)
+      {
+         if (at == end)
+            return false;
+         const U8 byte = *at++;
+         if (byte != wideWordMarker)
+         {
+            words[i] = byte;
+            continue;
+         }
+         if (end - at < 4)
+            return false;
+         words[i] = U32(at[0]) | U32(at[1]) << 8 | U32(at[2]) << 16 | U32(at[3]) << 24;
+         at += 4;
+      }
+      mPosition = size_t(at - mBytes);
       return true;
    }
 
@@ -226,19 +244,8 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
    else
    {
       code.reset(new CodeWord[codeSize]);
-      for (U32 i = 0; i < codeSize && !reason; ++i)
-      {
-         U8 byte;
-         U32 wide;
-         if (!reader.readU8(byte))
-            reason = "its code is cut short";
-         else if (byte != wideWordMarker)
-            code[i] = byte;
-         else if (!reader.readU32(wide))
-            reason = "its code is cut short";
-         else
-            code[i] = wide;
-      }
+      if (!reader.readCodeWords(code.get(), codeSize))
+         reason = "its code is cut short";
    }
    if (!reason)
    {
@@ -321,5 +328,6 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
       setName(fileName);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
+   fuseInstructions(mCode, mCodeSize, check.starts, mLineBreaks, mLineBreakCount);
    return true;
 }

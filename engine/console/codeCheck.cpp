@@ -3,6 +3,8 @@
 // integer and float stacks.
 #include "console/codeCheck.h"
 
+#include "core/byteMove.h"
+
 namespace
 {
 // Top-level code is region 0; function bodies count from 1.
@@ -91,6 +93,80 @@ StackEffect effectOf(U32 opcode, CodeWord flag)
    }
 }
 
+// Marks are written in blocks this long; no instruction has more fixed words.
+const U32 MarkBlock = 8;
+static_assert(1 + sizeof(InstructionLayout::operands) / sizeof(OperandKind) <= MarkBlock,
+              "an instruction's marks fit one block");
+
+// What the check needs of each opcode, worked out once.
+struct OpcodeFacts
+{
+   StackEffect effect;
+   // The marks of the instruction's words (fixed operands only), written as
+   // one block; the bytes past its end are 0.
+   U8 marks[MarkBlock];
+   // Whether any operand has a bound to check.
+   bool boundedOperands;
+   // Whether the run only goes on to the next instruction, with no flag
+   // changing its stack effect: the common case, taken without a switch.
+   bool plain;
+};
+
+struct OpcodeTable
+{
+   OpcodeFacts facts[OpcodeCount];
+
+   OpcodeTable()
+   {
+      for (U32 opcode = 0; opcode < OpcodeCount; ++opcode)
+      {
+         OpcodeFacts& fact = facts[opcode];
+         fact.effect = effectOf(opcode, 0);
+         for (U8& mark : fact.marks)
+            mark = 0;
+         fact.marks[0] = CodeCheck::InstructionStart;
+         fact.boundedOperands = false;
+         switch (opcode)
+         {
+         case OP_Return:
+         case OP_Invalid:
+         case OP_Jump:
+         case OP_DeclareFunction:
+         case OP_JumpIfIntZeroKeep:
+         case OP_JumpIfIntNonzeroKeep:
+         case OP_JumpIfFloatZero:
+         case OP_JumpIfIntZero:
+         case OP_JumpIfFloatNonzero:
+         case OP_JumpIfIntNonzero:
+         case OP_CreateObject:
+         case OP_AddObject:
+         case OP_EndObject:
+            fact.plain = false;
+            break;
+         default:
+            fact.plain = true;
+            break;
+         }
+         for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
+         {
+            const OperandKind kind = gInstructionLayouts[opcode].operands[i];
+            if (kind == OperandKind::Name)
+               fact.marks[i + 1] = CodeCheck::NameOperand;
+            if (kind == OperandKind::Target || kind == OperandKind::TextOffset ||
+                kind == OperandKind::TaggedOffset || kind == OperandKind::FloatIndex ||
+                kind == OperandKind::CallKindValue)
+               fact.boundedOperands = true;
+         }
+      }
+   }
+};
+
+const OpcodeTable& opcodeTable()
+{
+   static const OpcodeTable table;
+   return table;
+}
+
 bool endsPath(U32 opcode)
 {
    return opcode == OP_Return || opcode == OP_Invalid || opcode == OP_Jump;
@@ -99,20 +175,14 @@ bool endsPath(U32 opcode)
 class Checker
 {
 public:
-   explicit Checker(CodeCheck& check) : mCheck(check) {}
+   explicit Checker(CodeCheck& check) : mCheck(check), mFacts(opcodeTable().facts) {}
 
    bool run()
    {
-      for (U32 opcode = 0; opcode < OpcodeCount; ++opcode)
-      {
-         mNameOperands[opcode] = 0;
-         for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
-         {
-            if (gInstructionLayouts[opcode].operands[i] == OperandKind::Name)
-               mNameOperands[opcode] |= 1u << i;
-         }
-      }
-      mCheck.marks.assign(mCheck.codeSize, 0);
+      // Room past the end for the last block of marks.
+      mCheck.marks.assign(size_t(mCheck.codeSize) + MarkBlock, 0);
+      mCheck.starts.clear();
+      mCheck.starts.reserve(mCheck.codeSize);
       mRegions.clear();
       mRegions.push_back(Region{0, mCheck.codeSize});
       return walkInstructions() && checkStacks();
@@ -168,13 +238,12 @@ private:
                return fail("an instruction lacks operands");
             count += U32(parameters);
          }
+         mCheck.starts.push_back(at);
+         // Later instructions' marks are still 0, so the block may run over them.
          U8* marks = &mCheck.marks[at];
-         marks[0] = CodeCheck::InstructionStart;
-         for (U32 names = mNameOperands[opcode], i = 1; names; names >>= 1, ++i)
-         {
-            if (names & 1)
-               marks[i] = CodeCheck::NameOperand;
-         }
+         moveBytes(marks, mFacts[opcode].marks, MarkBlock);
+         if (currentRegion)
+            marks[0] |= CodeCheck::InFunctionBody;
          // Each parameter of a function is a name.
          for (U32 i = layout.operandCount + 1; i <= count; ++i)
             marks[i] = CodeCheck::NameOperand;
@@ -215,9 +284,18 @@ private:
       return found && at < mRegions[found].end ? found : 0;
    }
 
+   // A jump target: an instruction of the same function body (or of the
+   // top-level code, outside every body).
    bool checkTarget(U32 region, CodeWord target) const
    {
-      return target < mCheck.codeSize && mCheck.isInstructionStart(U32(target)) && regionOf(U32(target)) == region;
+      if (target >= mCheck.codeSize)
+         return false;
+      const U8 mark = mCheck.marks[target];
+      if (!(mark & CodeCheck::InstructionStart))
+         return false;
+      if (!region)
+         return !(mark & CodeCheck::InFunctionBody);
+      return target >= mRegions[region].start && target < mRegions[region].end;
    }
 
    // The operands of one instruction that is reached.
@@ -237,7 +315,7 @@ private:
          case OperandKind::Target:
             if (opcode == OP_DeclareFunction)
             {
-               if (!mCheck.isInstructionStart(U32(operand)) || regionOf(U32(operand)) != 0)
+               if (!checkTarget(0, operand))
                   return fail("a function's end is not an instruction");
             }
             else if (!checkTarget(region, operand))
@@ -283,16 +361,18 @@ private:
       mSweeping = true;
       U32 region = 0;
       U32 nextRegion = 1;
-      for (U32 at = 0; at < mCheck.codeSize; at = mNextStart)
+      const std::vector<U32>& starts = mCheck.starts;
+      for (size_t k = 0; k < starts.size(); ++k)
       {
+         const U32 at = starts[k];
          // Bodies are in code order: the sweep enters and leaves them in turn.
          if (region && at >= mRegions[region].end)
             region = 0;
          if (nextRegion < mRegions.size() && at == mRegions[nextRegion].start)
             region = nextRegion++;
          mSweepAt = at;
-         mNextStart = at + 1 + operandCount(at);
-         if (mDepth[at].ints >= 0 && !step(at, region))
+         const U32 next = k + 1 < starts.size() ? starts[k + 1] : mCheck.codeSize;
+         if (mDepth[at].ints >= 0 && !step(at, next, region))
             return false;
       }
       mSweeping = false;
@@ -300,10 +380,18 @@ private:
       {
          const U32 at = mPending.back();
          mPending.pop_back();
-         if (!step(at, regionOf(at)))
+         if (!step(at, at + 1 + operandCount(at), regionOf(at)))
             return false;
       }
       return true;
+   }
+
+   void noteDepths(S32 intDepth, S32 floatDepth)
+   {
+      if (U32(intDepth) > mCheck.maxIntDepth)
+         mCheck.maxIntDepth = U32(intDepth);
+      if (U32(floatDepth) > mCheck.maxFloatDepth)
+         mCheck.maxFloatDepth = U32(floatDepth);
    }
 
    bool reach(U32 at, S32 intDepth, S32 floatDepth)
@@ -324,27 +412,35 @@ private:
 
    // Operands are checked on the instructions a run can reach; the others
    // never run.
-   bool step(U32 at, U32 region)
+   // next is the index of the instruction after it.
+   __attribute__((always_inline)) bool step(U32 at, U32 next, U32 region)
    {
-      if (!checkOperands(at, region))
-         return false;
       const CodeWord* code = mCheck.code;
       const U32 opcode = U32(code[at]);
-      const U32 next = at + 1 + operandCount(at);
+      const OpcodeFacts& facts = mFacts[opcode];
+      if (facts.boundedOperands && !checkOperands(at, region))
+         return false;
       S32 intDepth = mDepth[at].ints;
       S32 floatDepth = mDepth[at].floats;
+      if (facts.plain)
+      {
+         const StackEffect effect = facts.effect;
+         if (intDepth < effect.intPops || floatDepth < effect.floatPops)
+            return fail("it takes more from a stack than it put there");
+         intDepth += S32(effect.intPushes) - S32(effect.intPops);
+         floatDepth += S32(effect.floatPushes) - S32(effect.floatPops);
+         noteDepths(intDepth, floatDepth);
+         return reach(next, intDepth, floatDepth);
+      }
 
       const bool hasFlag = opcode == OP_AddObject || opcode == OP_EndObject;
-      const StackEffect effect = effectOf(opcode, hasFlag ? code[at + 1] : 0);
+      const StackEffect effect = hasFlag ? effectOf(opcode, code[at + 1]) : mFacts[opcode].effect;
       const bool keeps = opcode == OP_JumpIfIntZeroKeep || opcode == OP_JumpIfIntNonzeroKeep;
       if (intDepth < effect.intPops + (keeps ? 1 : 0) || floatDepth < effect.floatPops)
          return fail("it takes more from a stack than it put there");
       intDepth += S32(effect.intPushes) - S32(effect.intPops);
       floatDepth += S32(effect.floatPushes) - S32(effect.floatPops);
-      if (U32(intDepth) > mCheck.maxIntDepth)
-         mCheck.maxIntDepth = U32(intDepth);
-      if (U32(floatDepth) > mCheck.maxFloatDepth)
-         mCheck.maxFloatDepth = U32(floatDepth);
+      noteDepths(intDepth, floatDepth);
 
       switch (opcode)
       {
@@ -381,12 +477,10 @@ private:
    CodeCheck& mCheck;
    std::vector<Region> mRegions;
    std::vector<Depth> mDepth;
-   // Per opcode, a bit for each operand that is a name.
-   U32 mNameOperands[OpcodeCount];
+   const OpcodeFacts* mFacts;
    std::vector<U32> mPending;
    bool mSweeping = false;
    U32 mSweepAt = 0;
-   U32 mNextStart = 0;
 };
 } // namespace
 

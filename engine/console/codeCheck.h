@@ -24,9 +24,13 @@ struct CodeCheck
    enum Mark : U8
    {
       InstructionStart = 1,
-      NameOperand = 2
+      NameOperand = 2,
+      // An instruction start inside a function body.
+      InFunctionBody = 4
    };
    std::vector<U8> marks;
+   // Every instruction's index, in code order.
+   std::vector<U32> starts;
    U32 maxIntDepth = 0;
    U32 maxFloatDepth = 0;
    // Why the code was refused.

@@ -5,6 +5,7 @@
 // the console then does the least that stays correct.
 #pragma once
 
+#include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -36,6 +37,9 @@ struct ConsoleHooks
    U32 (*objectId)(SimObject* object);
    // The registered object with that id, or null.
    SimObject* (*objectById)(U32 id);
+   // Rises whenever an object leaves the id table and when the table goes, so
+   // an object found by id stays the answer for that id while it is unchanged.
+   const U64* objectIdGeneration;
    // The object's namespace, or null.
    Namespace* (*objectNamespace)(SimObject* object);
    // A field's value (static or dynamic) as text; null or "" when unset.
@@ -47,9 +51,11 @@ struct ConsoleHooks
    const char* (*objectName)(SimObject* object);
    const char* (*objectClassName)(SimObject* object);
    // A field element's value as text ("" when unset) and its assignment; the
-   // index text is empty for a field without one.
-   const char* (*lookupFieldValue)(SimObject* object, StringEntry field, const char* index);
-   void (*assignFieldValue)(SimObject* object, StringEntry field, const char* index, const char* value);
+   // index text is empty for a field without one. numbers (may be null on a
+   // read) carries what the text parses to, where that is known.
+   const char* (*lookupFieldValue)(SimObject* object, StringEntry field, const char* index, TextNumbers* numbers);
+   void (*assignFieldValue)(SimObject* object, StringEntry field, const char* index, const char* value,
+                            TextNumbers numbers);
    // The id of the member with that internal name (0 when none) in *id; false
    // when the object is no group.
    bool (*findInternalChild)(SimObject* object, StringEntry internalName, bool searchDescendants, U32* id);

@@ -3,6 +3,7 @@
 // numbers or native storage, and the interpreter's evaluation state.
 #pragma once
 
+#include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
@@ -29,13 +30,44 @@ public:
    bool isBound() const { return mKind >= 0; }
 
    void setText(const char* text);
-   void setInt(S32 value);
-   void setFloat(F32 value);
+   // The same, with the text's length and what it parses to when known.
+   void setText(const char* text, U32 length, TextNumbers numbers);
+   // A text buffer up to this size stays with a variable that is set to a
+   // number, for its next text; larger ones are freed.
+   static const U32 KeptBufferLength = 64;
+
+   // A number set on a plain variable needs no call.
+   void setInt(S32 value)
+   {
+      if (mKind >= 0 || mBufferLength > KeptBufferLength)
+      {
+         setIntOther(value);
+         return;
+      }
+      mInt = value;
+      mFloat = F32(value);
+      mKind = IntKind;
+   }
+   void setFloat(F32 value)
+   {
+      if (mKind >= 0 || mBufferLength > KeptBufferLength)
+      {
+         setFloatOther(value);
+         return;
+      }
+      mFloat = value;
+      mInt = S32(value);
+      mKind = FloatKind;
+   }
    // A number's text is made when it is read (in a result text of the string
    // stack, valid until the next console call).
    const char* getText() const;
    S32 getInt() const;
    F32 getFloat() const;
+   // What the text getText gives parses to, when that is known without parsing.
+   TextNumbers textNumbers() const;
+   // Length of the text of a text value (not of a number or bound value).
+   U32 textLength() const { return mTextLength; }
 
    // Turns the entry into a view of native storage of a console type.
    void bind(S32 typeId, void* address);
@@ -50,20 +82,28 @@ public:
    S32 mInt = 0;
    F32 mFloat = 0;
    U32 mBufferLength = 0;
+   U32 mTextLength = 0;
    void* mNativeAddress = nullptr;
 
 private:
    void releaseText();
+   void setIntOther(S32 value);
+   void setFloatOther(F32 value);
 };
 
 struct VariableHashData
 {
    VariableTable* owner;
    U32 bucketCount;
+   // Turns the remainder by bucketCount into multiplications.
+   U64 bucketDivisor;
    U32 entryCount;
    VariableEntry** buckets;
    // Slots of the bucket array, which keeps its size when the table is reset.
    U32 bucketCapacity;
+   // A bit for each of the first 64 buckets that may hold entries, so a
+   // call's frame is emptied without walking every bucket.
+   U64 usedBuckets;
 };
 
 class VariableTable

@@ -8,6 +8,7 @@
 #include "console/consoleHooks.h"
 #include "console/consoleInternal.h"
 #include "console/debuggerHooks.h"
+#include "console/fusedInstructions.h"
 #include "console/namespace.h"
 #include "console/simObject.h"
 #include "console/stringStack.h"
@@ -56,6 +57,11 @@ ValueStacks gStacks;
 CodeBlock* gRunningBlock = nullptr;
 // Slots of a run's cache of local variables (a power of two).
 const U32 LocalCacheSize = 8;
+
+inline U32 localCacheSlot(StringEntry name)
+{
+   return U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);
+}
 U32 gRunDepth = 0;
 
 // The index texts of the current and the previous field; shared by nested
@@ -116,17 +122,27 @@ VariableEntry* selectVariableCreate(StringEntry name)
    return frame->add(name);
 }
 
-// A variable's value as the current text, without going through a result text.
+// A variable's value as the current text, without going through a result
+// text, and with the numbers the variable holds already.
 void loadVariableText(VariableEntry* variable)
 {
    if (!variable)
-      gStringStack.setText("");
+      gStringStack.setText("", 0, TextNumbers::parsed(0, 0.0f));
    else if (variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
    else if (variable->mKind == VariableEntry::FloatKind)
       gStringStack.setFloat(variable->mFloat);
+   else if (variable->mKind == VariableEntry::TextKind)
+      gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
    else
       gStringStack.setText(variable->getText());
+}
+
+// The id a float variable's text names when the text is the "%d" text of a
+// non-negative whole number (as the string stack writes it), else -1.
+S32 wholeNumberId(F32 value)
+{
+   return value >= 0 && value < 1e6f && F32(S32(value)) == value && !std::signbit(value) ? S32(value) : -1;
 }
 
 // Vector component names ("x", "y", "z") as word numbers; -1 for other fields.
@@ -198,13 +214,47 @@ SimObject* lookupObject(const char* text)
    return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
 }
 
+// Objects found by id lately. An answer stays good while no object has left
+// the id table since it was found (a deleted or renumbered object leaves it).
+struct FoundObject
+{
+   U32 id;
+   U64 generation;
+   SimObject* object;
+};
+const U32 FoundObjectSlots = 64;
+FoundObject gFoundObjects[FoundObjectSlots];
+
+SimObject* objectById(U32 id)
+{
+   if (!Con::hooks.objectById)
+      return nullptr;
+   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
+   FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
+   if (found.object && found.id == id && found.generation == generation && Con::hooks.objectIdGeneration)
+      return found.object;
+   SimObject* object = Con::hooks.objectById(id);
+   if (object)
+      found = FoundObject{id, generation, object};
+   return object;
+}
+
+// The object a text names. A text that is the "%d" text of an id needs no
+// parsing: a digit first, no '/', so it is that id.
+SimObject* lookupObject(const char* text, TextNumbers numbers)
+{
+   if (numbers.isCanonical() && numbers.intValue() >= 0 && Con::hooks.lookupObject)
+      return objectById(U32(numbers.intValue()));
+   return lookupObject(text);
+}
+
 // The this-object saved before a call, or null when the call deleted it: the
 // id is looked up again, as for any object held across a run of script.
 SimObject* thisStillLive(SimObject* saved, U32 id)
 {
    if (!saved || !Con::hooks.objectById)
       return saved;
-   return Con::hooks.objectById(id) == saved ? saved : nullptr;
+   return objectById(id) == saved ? saved : nullptr;
 }
 
 // True when the namespace is on the object's namespace chain: a native method
@@ -336,7 +386,8 @@ U32 CodeBlock::runDepth()
 }
 
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
-                            bool noCalls, StringEntry packageName, S32 frameSelector)
+                            bool noCalls, StringEntry packageName, S32 frameSelector,
+                            const TextNumbers* argNumbers)
 {
    if (gRunDepth >= MaxCallDepth)
    {
@@ -359,7 +410,9 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    retain();
 
    CodeWord* const code = mCode;
-   U32 ip;
+   StringEntry cachedNames[LocalCacheSize] = {};
+   VariableEntry* cachedEntries[LocalCacheSize];
+   CodeWord* pc;
    const char* strings;
    const F64* floats;
    bool pushedFrame = false;
@@ -378,16 +431,36 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
       {
          // A "$" parameter sets the global of that name.
          const StringEntry parameter = nameOperand(parameterNames[i]);
-         if (parameter)
-            (parameter[0] == '$' ? gEvalState.mGlobalVars : *frame).add(parameter)->setText(argv[i + 1]);
+         if (!parameter)
+            continue;
+         VariableEntry* entry;
+         if (parameter[0] == '$')
+            entry = gEvalState.mGlobalVars.add(parameter);
+         else
+         {
+            entry = frame->add(parameter);
+            const U32 slot = localCacheSlot(parameter);
+            cachedNames[slot] = parameter;
+            cachedEntries[slot] = entry;
+         }
+         if (!argNumbers || !argv[i + 1])
+            entry->setText(argv[i + 1]);
+         else if (argNumbers[i].isCanonical() && parameter[0] == '%')
+         {
+            // The text is the integer's own: a local holding the integer reads
+            // the same as text and as numbers.
+            entry->setInt(argNumbers[i].intValue());
+         }
+         else
+            entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
       }
-      ip = start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
+      pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings;
       floats = mFunctionFloats;
    }
    else
    {
-      ip = start;
+      pc = code + start;
       strings = mGlobalStrings;
       floats = mGlobalFloats;
       if (frameSelector < 0)
@@ -418,15 +491,15 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    }
 
    gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
-   S64* I = gStacks.ints;
-   F64* F = gStacks.floats;
-   U32 it = gStacks.intCount;
-   U32 ft = gStacks.floatCount;
+   // I and F point just above the top entries.
+   S64* I = gStacks.ints + gStacks.intCount;
+   F64* F = gStacks.floats + gStacks.floatCount;
 
    // Anything that may run script (calls, object hooks, the debugger) sees the
-   // stacks as they stand, and may move them.
-#define SAVE_STACKS() (gStacks.intCount = it, gStacks.floatCount = ft)
-#define LOAD_STACKS() (I = gStacks.ints, F = gStacks.floats)
+   // stacks as they stand, and may move them: values are pushed or popped only
+   // after the stacks are loaded again.
+#define SAVE_STACKS() (gStacks.intCount = U32(I - gStacks.ints), gStacks.floatCount = U32(F - gStacks.floats))
+#define LOAD_STACKS() (I = gStacks.ints + gStacks.intCount, F = gStacks.floats + gStacks.floatCount)
 
    VariableEntry* variable = nullptr;
    SimObject* object = nullptr;
@@ -441,31 +514,34 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    const char* callArgv[StringStack::MaxCallArguments + 1];
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
-   StringEntry cachedNames[LocalCacheSize] = {};
-   VariableEntry* cachedEntries[LocalCacheSize];
 
-   static const void* const dispatch[OpcodeCount] = {
+   static const void* const dispatch[FusedOpcodeEnd] = {
 #define KORVAL_OPCODE_LABEL(name) &&op_##name,
       KORVAL_OPCODES(KORVAL_OPCODE_LABEL)
 #undef KORVAL_OPCODE_LABEL
+#define KORVAL_FUSED_LABEL(name) &&fop_##name,
+      KORVAL_FUSED_OPCODES(KORVAL_FUSED_LABEL)
+#undef KORVAL_FUSED_LABEL
    };
-#define NEXT() goto* dispatch[code[ip++]]
+#define NEXT() goto* dispatch[*pc++]
 
    NEXT();
 
-op_DeclareFunction:
+   // Declarations, documentation, tagged literals and breakpoints run seldom:
+   // marked cold, they leave the registers to the instructions of loops.
+op_DeclareFunction: __attribute__((cold));
 {
-   const StringEntry name = nameOperand(code[ip]);
-   const StringEntry declaredNamespace = nameOperand(code[ip + 1]);
-   const StringEntry package = nameOperand(code[ip + 2]);
-   const bool hasBody = code[ip + 3] != 0;
-   const U32 end = U32(code[ip + 4]);
+   const StringEntry name = nameOperand(pc[0]);
+   const StringEntry declaredNamespace = nameOperand(pc[1]);
+   const StringEntry package = nameOperand(pc[2]);
+   const bool hasBody = pc[3] != 0;
+   const U32 end = U32(pc[4]);
    if (!noCalls && name)
    {
       // A function lands in the namespaces as they are without packages.
       Namespace::unlinkPackages();
       Namespace* target = Namespace::find(declaredNamespace, package);
-      target->addScriptFunction(name, this, hasBody ? ip : 0, functionDoc);
+      target->addScriptFunction(name, this, hasBody ? U32(pc - code) : 0, functionDoc);
       if (classDoc && declaredNamespace && declaredNamespace == className)
       {
          if (target->mDocumentationOwned)
@@ -478,30 +554,30 @@ op_DeclareFunction:
       Namespace::relinkPackages();
       functionDoc = nullptr;
    }
-   ip = end;
+   pc = code + end;
    NEXT();
 }
 
-op_CreateObject:
+op_CreateObject: __attribute__((cold));
 {
-   const U32 at = ip - 1;
-   const StringEntry parentName = nameOperand(code[ip]);
-   const bool isDatablock = code[ip + 1] != 0;
-   const bool isInternalName = code[ip + 2] != 0;
-   const bool isMessage = code[ip + 3] != 0;
-   const U32 failIndex = U32(code[ip + 4]);
-   ip += 5;
+   const U32 at = U32(pc - code) - 1;
+   const StringEntry parentName = nameOperand(pc[0]);
+   const bool isDatablock = pc[1] != 0;
+   const bool isInternalName = pc[2] != 0;
+   const bool isMessage = pc[3] != 0;
+   const U32 failIndex = U32(pc[4]);
+   pc += 5;
    gStringStack.getArgs("", callArgc, callArgv, true);
    if (noCalls)
    {
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    if (!Con::hooks.createObject)
    {
       Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
                       callArgc > 1 ? callArgv[1] : "");
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    SAVE_STACKS();
@@ -510,7 +586,7 @@ op_CreateObject:
    LOAD_STACKS();
    if (!created)
    {
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    creations.emplace_back();
@@ -519,10 +595,10 @@ op_CreateObject:
    NEXT();
 }
 
-op_AddObject:
+op_AddObject: __attribute__((cold));
 {
-   const U32 at = ip - 1;
-   const bool root = code[ip++] != 0;
+   const U32 at = U32(pc - code) - 1;
+   const bool root = *pc++ != 0;
    functionDoc = nullptr;
    classDoc = nullptr;
    className = nullptr;
@@ -535,76 +611,76 @@ op_AddObject:
    if (created && Con::hooks.addObject)
    {
       SAVE_STACKS();
-      id = Con::hooks.addObject(created, root, U32(I[it - 1]), fileLine(at));
+      id = Con::hooks.addObject(created, root, U32(I[-1]), fileLine(at));
       LOAD_STACKS();
    }
    // Failed, or gone before it was registered: the children are skipped
    // and the declaration's value stays 0.
    if (!id)
    {
-      ip = failIndex;
+      pc = code + failIndex;
       NEXT();
    }
    if (root)
-      I[it - 1] = id;
+      I[-1] = id;
    else
-      I[it++] = id;
+      *I++ = id;
    NEXT();
 }
 
-op_EndObject:
-   if (code[ip++] == 0)
-      --it;
+op_EndObject: __attribute__((cold));
+   if (*pc++ == 0)
+      --I;
    NEXT();
 
 op_JumpIfFloatZero:
-   ip = F[--ft] == 0.0 ? U32(code[ip]) : ip + 1;
+   pc = *--F == 0.0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfIntZero:
-   ip = I[--it] == 0 ? U32(code[ip]) : ip + 1;
+   pc = *--I == 0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfFloatNonzero:
-   ip = F[--ft] != 0.0 ? U32(code[ip]) : ip + 1;
+   pc = *--F != 0.0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfIntNonzero:
-   ip = I[--it] != 0 ? U32(code[ip]) : ip + 1;
+   pc = *--I != 0 ? code + pc[0] : pc + 1;
    NEXT();
 
 op_JumpIfIntZeroKeep:
-   if (I[it - 1] == 0)
-      ip = U32(code[ip]);
+   if (I[-1] == 0)
+      pc = code + pc[0];
    else
    {
-      --it;
-      ++ip;
+      --I;
+      ++pc;
    }
    NEXT();
 
 op_JumpIfIntNonzeroKeep:
-   if (I[it - 1] != 0)
-      ip = U32(code[ip]);
+   if (I[-1] != 0)
+      pc = code + pc[0];
    else
    {
-      --it;
-      ++ip;
+      --I;
+      ++pc;
    }
    NEXT();
 
 op_Jump:
-   ip = U32(code[ip]);
+   pc = code + pc[0];
    NEXT();
 
    // The left operand is on top of the float stack, the right one below it.
 #define KORVAL_COMPARE(name, relation)  \
    op_##name:                           \
    {                                    \
-      const F64 left = F[ft - 1];       \
-      const F64 right = F[ft - 2];      \
-      ft -= 2;                          \
-      I[it++] = (relation) ? 1 : 0;     \
+      const F64 left = F[-1];       \
+      const F64 right = F[-2];      \
+      F -= 2;                          \
+      *I++ = (relation) ? 1 : 0;     \
       NEXT();                           \
    }
    KORVAL_COMPARE(CompareEqual, left == right)
@@ -618,10 +694,10 @@ op_Jump:
 #define KORVAL_INT_BINARY(name, expression) \
    op_##name:                               \
    {                                        \
-      const S64 left = I[it - 1];           \
-      const S64 right = I[it - 2];          \
-      it -= 1;                              \
-      I[it - 1] = (expression);             \
+      const S64 left = I[-1];           \
+      const S64 right = I[-2];          \
+      I -= 1;                              \
+      I[-1] = (expression);             \
       NEXT();                               \
    }
    KORVAL_INT_BINARY(BitXor, left ^ right)
@@ -637,24 +713,24 @@ op_Jump:
 #undef KORVAL_INT_BINARY
 
 op_Not:
-   I[it - 1] = I[it - 1] == 0 ? 1 : 0;
+   I[-1] = I[-1] == 0 ? 1 : 0;
    NEXT();
 
 op_NotFloat:
-   I[it++] = F[--ft] == 0.0 ? 1 : 0;
+   *I++ = *--F == 0.0 ? 1 : 0;
    NEXT();
 
 op_Complement:
-   I[it - 1] = ~I[it - 1];
+   I[-1] = ~I[-1];
    NEXT();
 
 #define KORVAL_FLOAT_BINARY(name, operator_) \
    op_##name:                                \
    {                                         \
-      const F64 left = F[ft - 1];            \
-      const F64 right = F[ft - 2];           \
-      ft -= 1;                               \
-      F[ft - 1] = left operator_ right;      \
+      const F64 left = F[-1];            \
+      const F64 right = F[-2];           \
+      F -= 1;                               \
+      F[-1] = left operator_ right;      \
       NEXT();                                \
    }
    KORVAL_FLOAT_BINARY(Add, +)
@@ -664,35 +740,41 @@ op_Complement:
 #undef KORVAL_FLOAT_BINARY
 
 op_Negate:
-   F[ft - 1] = -F[ft - 1];
+   F[-1] = -F[-1];
    NEXT();
 
    // Locals are looked up through a small cache of this run: the entries of
    // its frame stay where they are until the frame goes.
-#define KORVAL_CACHED_LOCAL(select)                                              \
-   {                                                                            \
-      const StringEntry name = nameOperand(code[ip++]);                         \
-      const U32 slot = U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);        \
-      if (name && name == cachedNames[slot])                                    \
-         variable = cachedEntries[slot];                                        \
-      else                                                                      \
-      {                                                                         \
-         variable = select(name);                                               \
-         if (variable && name[0] == '%')                                        \
-         {                                                                      \
-            cachedNames[slot] = name;                                           \
-            cachedEntries[slot] = variable;                                     \
-         }                                                                      \
-      }                                                                         \
-      goto variableSelected;                                                    \
+#define KORVAL_SELECT_NAMED(select)                                \
+   {                                                              \
+      const StringEntry name = nameOperand(*pc++);                \
+      const U32 slot = localCacheSlot(name);                      \
+      if (name && name == cachedNames[slot])                      \
+         variable = cachedEntries[slot];                          \
+      else                                                        \
+      {                                                           \
+         variable = select(name);                                 \
+         if (variable && name[0] == '%')                          \
+         {                                                        \
+            cachedNames[slot] = name;                             \
+            cachedEntries[slot] = variable;                       \
+         }                                                        \
+      }                                                           \
    }
+   // What selecting any variable forgets.
+#define KORVAL_FORGET_SELECTION() \
+   (object = nullptr, previousObject = nullptr, previousField = nullptr, functionDoc = nullptr, classDoc = nullptr, \
+    className = nullptr)
+#define KORVAL_LOAD_INT() (*I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt())
+#define KORVAL_LOAD_FLOAT() (*F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat())
 
 op_SelectVariable:
-   KORVAL_CACHED_LOCAL(selectVariable)
+   KORVAL_SELECT_NAMED(selectVariable)
+   goto variableSelected;
 
 op_SelectVariableCreate:
-   KORVAL_CACHED_LOCAL(selectVariableCreate)
-#undef KORVAL_CACHED_LOCAL
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   goto variableSelected;
 
 op_SelectArrayVariable:
    variable = selectVariable(gStringStack.internText());
@@ -703,20 +785,15 @@ op_SelectArrayVariableCreate:
    goto variableSelected;
 
 variableSelected:
-   object = nullptr;
-   previousObject = nullptr;
-   previousField = nullptr;
-   functionDoc = nullptr;
-   classDoc = nullptr;
-   className = nullptr;
+   KORVAL_FORGET_SELECTION();
    NEXT();
 
 op_LoadVariableInt:
-   I[it++] = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt();
+   KORVAL_LOAD_INT();
    NEXT();
 
 op_LoadVariableFloat:
-   F[ft++] = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat();
+   KORVAL_LOAD_FLOAT();
    NEXT();
 
 op_LoadVariableText:
@@ -725,36 +802,187 @@ op_LoadVariableText:
 
 op_StoreVariableInt:
    if (variable)
-      variable->setInt(S32(I[it - 1]));
+      variable->setInt(S32(I[-1]));
    NEXT();
 
 op_StoreVariableFloat:
    if (variable)
-      variable->setFloat(F32(F[ft - 1]));
+      variable->setFloat(F32(F[-1]));
    NEXT();
 
 op_StoreVariableText:
    if (variable)
-      variable->setText(gStringStack.currentText());
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
    NEXT();
+
+   // Fused runs (see fusedInstructions.h): each does what its instructions
+   // do, then steps over their words.
+fop_LoadLocalInt:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_INT();
+   pc += 1;
+   NEXT();
+
+fop_LoadLocalFloat:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_FLOAT();
+   pc += 1;
+   NEXT();
+
+fop_LoadLocalText:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   loadVariableText(variable);
+   pc += 1;
+   NEXT();
+
+// An object held in a variable as its id is found without writing the id as
+// text: the field instruction that follows reads the object, not the text.
+// Only when no object has that id is the text made, as SelectObject would.
+fop_SelectLocalObject:
+{
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   pc += 2;
+   S32 id = -1;
+   if (variable && variable->mKind == VariableEntry::IntKind)
+      id = variable->mInt;
+   else if (variable && variable->mKind == VariableEntry::FloatKind)
+      id = wholeNumberId(variable->mFloat);
+   if (id >= 0)
+   {
+      SAVE_STACKS();
+      object = lookupObject(nullptr, TextNumbers::ofInt(id));
+      LOAD_STACKS();
+      if (object)
+         NEXT();
+   }
+   loadVariableText(variable);
+   goto op_SelectObject;
+}
+
+fop_LoadCreatedInt:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_INT();
+   pc += 1;
+   NEXT();
+
+fop_LoadCreatedFloat:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_FLOAT();
+   pc += 1;
+   NEXT();
+
+fop_AssignInt:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   --I;
+   pc += 2;
+   NEXT();
+
+fop_AssignFloat:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   --F;
+   pc += 2;
+   NEXT();
+
+fop_AssignText:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+   pc += 2;
+   NEXT();
+
+fop_StoreIntDrop:
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   --I;
+   pc += 1;
+   NEXT();
+
+fop_StoreFloatDrop:
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   --F;
+   pc += 1;
+   NEXT();
+
+fop_FloatArgument:
+   gStringStack.setFloat(*--F);
+   gStringStack.advanceChar(0);
+   pc += 1;
+   NEXT();
+
+fop_IntArgument:
+   gStringStack.setInt(S32(*--I));
+   gStringStack.advanceChar(0);
+   pc += 1;
+   NEXT();
+
+   // A comparison and the jump on its result; the jump's target is the
+   // second word after the fused opcode.
+#define KORVAL_COMPARE_JUMP(name, relation)                    \
+   fop_##name##JumpIfZero:                                     \
+   {                                                           \
+      const F64 left = F[-1];                                  \
+      const F64 right = F[-2];                                 \
+      F -= 2;                                                  \
+      pc = (relation) ? pc + 2 : code + pc[1];                 \
+      NEXT();                                                  \
+   }                                                           \
+   fop_##name##JumpIfNonzero:                                  \
+   {                                                           \
+      const F64 left = F[-1];                                  \
+      const F64 right = F[-2];                                 \
+      F -= 2;                                                  \
+      pc = (relation) ? code + pc[1] : pc + 2;                 \
+      NEXT();                                                  \
+   }
+   KORVAL_COMPARE_JUMP(Equal, left == right)
+   KORVAL_COMPARE_JUMP(Greater, left > right)
+   KORVAL_COMPARE_JUMP(GreaterEqual, left >= right)
+   KORVAL_COMPARE_JUMP(Less, left < right)
+   KORVAL_COMPARE_JUMP(LessEqual, left <= right)
+   KORVAL_COMPARE_JUMP(NotEqual, left != right)
+#undef KORVAL_COMPARE_JUMP
+#undef KORVAL_SELECT_NAMED
+#undef KORVAL_FORGET_SELECTION
+#undef KORVAL_LOAD_INT
+#undef KORVAL_LOAD_FLOAT
 
 op_SelectObject:
 {
    previousObject = object;
-   const char* text = gStringStack.currentText();
    SAVE_STACKS();
-   object = lookupObject(findChar(text, ' ') ? "" : text);
+   const TextNumbers numbers = gStringStack.currentNumbers();
+   if (numbers.isCanonical() && numbers.intValue() >= 0)
+      object = lookupObject(nullptr, numbers);
+   else
+   {
+      const char* text = gStringStack.currentText();
+      object = lookupObject(findChar(text, ' ') ? "" : text);
+   }
    LOAD_STACKS();
    NEXT();
 }
 
-op_SelectNewObject:
+op_SelectNewObject: __attribute__((cold));
    object = creations.empty() ? nullptr : creations.back().object.get();
    NEXT();
 
-op_SelectInternalChild:
+op_SelectInternalChild: __attribute__((cold));
 {
-   const bool searchDescendants = code[ip++] != 0;
+   const bool searchDescendants = *pc++ != 0;
    U32 id = 0;
    if (object)
    {
@@ -764,19 +992,23 @@ op_SelectInternalChild:
       {
          const char* objectClass = Con::hooks.objectClassName ? Con::hooks.objectClassName(object) : "";
          Con::printErrorOfType(ConsoleMessageScript, "%s: Attempt to use -> on non-group %s of class %s.",
-                               fileLine(ip - 2), objectNameText(object), orEmpty(objectClass));
+                               fileLine(U32(pc - code) - 2), objectNameText(object), orEmpty(objectClass));
          id = 0;
       }
    }
-   I[it++] = id;
+   *I++ = id;
    NEXT();
 }
 
 op_SelectField:
    previousField = field;
-   gPreviousFieldIndex.swap(gFieldIndex);
-   field = nameOperand(code[ip++]);
-   gFieldIndex.clear();
+   // Fields are mostly used without an index: nothing to move then.
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
+   {
+      gPreviousFieldIndex.swap(gFieldIndex);
+      gFieldIndex.clear();
+   }
+   field = nameOperand(*pc++);
    NEXT();
 
 op_SelectFieldIndex:
@@ -796,16 +1028,19 @@ op_LoadFieldText:
 loadField:
 {
    const char* value;
+   TextNumbers numbers;
    SAVE_STACKS();
    if (object)
-      value = Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str()))
-                                          : "";
+      value = Con::hooks.lookupFieldValue
+                 ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str(), &numbers))
+                 : "";
    else
    {
       // A vector text in a variable or field: x, y and z are its words.
       const char* source;
       if (previousObject && previousField && Con::hooks.lookupFieldValue)
-         source = orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str()));
+         source =
+            orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(), nullptr));
       else
          source = gStringStack.currentText();
       const S32 word = componentIndex(field);
@@ -819,20 +1054,20 @@ loadField:
    }
    LOAD_STACKS();
    if (loadKind == ValueKind::Int)
-      I[it++] = parseInt(value);
+      *I++ = numbers.known() ? numbers.intValue() : parseInt(value);
    else if (loadKind == ValueKind::Float)
-      F[ft++] = parseFloat(value);
+      *F++ = numbers.known() ? numbers.floatValue() : parseFloat(value);
    else
-      gStringStack.setText(value);
+      gStringStack.setText(value, U32(stringLength(value)), numbers);
    NEXT();
 }
 
 op_StoreFieldInt:
-   gStringStack.setInt(S32(I[it - 1]));
+   gStringStack.setInt(S32(I[-1]));
    goto storeField;
 
 op_StoreFieldFloat:
-   gStringStack.setFloat(F[ft - 1]);
+   gStringStack.setFloat(F[-1]);
    goto storeField;
 
 op_StoreFieldText:
@@ -842,7 +1077,8 @@ storeField:
    if (object)
    {
       if (Con::hooks.assignFieldValue)
-         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText());
+         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText(),
+                                     gStringStack.currentNumbers());
    }
    else
    {
@@ -855,7 +1091,7 @@ storeField:
          const std::string value(gStringStack.currentText());
          const char* old = fromField ? (Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(
                                                                           previousObject, previousField,
-                                                                          gPreviousFieldIndex.c_str()))
+                                                                          gPreviousFieldIndex.c_str(), nullptr))
                                                                     : "")
                                      : variable->getText();
          replaceWord(old, word, value.c_str(), gComponentText);
@@ -863,7 +1099,7 @@ storeField:
          {
             if (Con::hooks.assignFieldValue)
                Con::hooks.assignFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(),
-                                           gComponentText.c_str());
+                                           gComponentText.c_str(), TextNumbers::unknown());
          }
          else
             variable->setText(gComponentText.c_str());
@@ -876,55 +1112,61 @@ storeField:
 }
 
 op_TextToInt:
-   I[it++] = parseInt(gStringStack.currentText());
+{
+   const TextNumbers& numbers = gStringStack.currentNumbers();
+   *I++ = numbers.known() ? numbers.intValue() : parseInt(gStringStack.currentText());
    NEXT();
+}
 
 op_TextToFloat:
-   F[ft++] = parseFloat(gStringStack.currentText());
+{
+   const TextNumbers& numbers = gStringStack.currentNumbers();
+   *F++ = numbers.known() ? numbers.floatValue() : parseFloat(gStringStack.currentText());
    NEXT();
+}
 
 op_TextToNone:
    NEXT();
 
 op_FloatToInt:
-   I[it++] = truncateToInt(F[--ft]);
+   *I++ = truncateToInt(*--F);
    NEXT();
 
 op_FloatToText:
-   gStringStack.setFloat(F[--ft]);
+   gStringStack.setFloat(*--F);
    NEXT();
 
 op_FloatToNone:
-   --ft;
+   --F;
    NEXT();
 
 op_IntToFloat:
-   F[ft++] = F64(I[--it]);
+   *F++ = F64(*--I);
    NEXT();
 
 op_IntToText:
-   gStringStack.setInt(S32(I[--it]));
+   gStringStack.setInt(S32(*--I));
    NEXT();
 
 op_IntToNone:
-   --it;
+   --I;
    NEXT();
 
 op_PushIntImmediate:
    // Immediates are 32-bit and signed.
-   I[it++] = S32(U32(code[ip++]));
+   *I++ = S32(U32(*pc++));
    NEXT();
 
 op_PushFloatImmediate:
-   F[ft++] = floats[code[ip++]];
+   *F++ = floats[*pc++];
    NEXT();
 
-op_LoadTaggedText:
+op_LoadTaggedText: __attribute__((cold));
 {
-   char* literal = const_cast<char*>(strings) + code[ip];
+   char* literal = const_cast<char*>(strings) + pc[0];
    // Run through a breakpoint, the instruction stays where it is.
-   if (code[ip - 1] == OP_LoadTaggedText)
-      code[ip - 1] = OP_LoadText;
+   if (pc[-1] == OP_LoadTaggedText)
+      pc[-1] = OP_LoadText;
    if (U8(literal[0]) != 1)
    {
       // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
@@ -937,20 +1179,20 @@ op_LoadTaggedText:
       }
    }
    gStringStack.setText(literal);
-   ++ip;
+   ++pc;
    NEXT();
 }
 
 op_LoadText:
-   gStringStack.setText(strings + code[ip++]);
+   gStringStack.setText(strings + *pc++);
    NEXT();
 
-op_DocumentationText:
-   takeDocumentation(strings + code[ip++], functionDoc, classDoc, className);
+op_DocumentationText: __attribute__((cold));
+   takeDocumentation(strings + *pc++, functionDoc, classDoc, className);
    NEXT();
 
 op_LoadIdentifier:
-   gStringStack.setText(orEmpty(nameOperand(code[ip++])));
+   gStringStack.setText(orEmpty(nameOperand(*pc++)));
    NEXT();
 
 op_AdvanceText:
@@ -958,7 +1200,7 @@ op_AdvanceText:
    NEXT();
 
 op_AdvanceTextAppendChar:
-   gStringStack.advanceChar(char(code[ip++]));
+   gStringStack.advanceChar(char(*pc++));
    NEXT();
 
 op_AdvanceTextUnderscore:
@@ -979,16 +1221,16 @@ op_TerminateRewindText:
    NEXT();
 
 op_CompareText:
-   I[it++] = gStringStack.compare() ? 1 : 0;
+   *I++ = gStringStack.compare() ? 1 : 0;
    NEXT();
 
 op_PushCallFrame:
    gStringStack.pushFrame();
    NEXT();
 
-op_Breakpoint:
+op_Breakpoint: __attribute__((cold));
 {
-   const U32 at = ip - 1;
+   const U32 at = U32(pc - code) - 1;
    if (VariableTable* frame = gEvalState.innermostFrame())
    {
       frame->mCode = this;
@@ -1020,11 +1262,11 @@ op_Call:
    callOpcode = OP_Call;
 callInstruction:
 {
-   const U32 at = ip - 1;
-   const StringEntry callName = nameOperand(code[ip]);
-   const StringEntry callNamespace = nameOperand(code[ip + 1]);
-   const CodeWord kindWord = code[ip + 2];
-   ip += 3;
+   const U32 at = U32(pc - code) - 1;
+   const StringEntry callName = nameOperand(pc[0]);
+   const StringEntry callNamespace = nameOperand(pc[1]);
+   const CodeWord kindWord = pc[2];
+   pc += 3;
    if (VariableTable* frame = gEvalState.innermostFrame())
    {
       frame->mCode = this;
@@ -1083,7 +1325,7 @@ callInstruction:
    {
       gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
       SAVE_STACKS();
-      methodObject = callArgc > 1 ? lookupObject(callArgv[1]) : nullptr;
+      methodObject = callArgc > 1 ? lookupObject(callArgv[1], gStringStack.argumentNumbers()[0]) : nullptr;
       LOAD_STACKS();
       if (!methodObject)
       {
@@ -1163,11 +1405,10 @@ callInstruction:
       {
          SAVE_STACKS();
          result = entry->mCode->exec(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                     false, entry->mPackage, -1);
+                                     false, entry->mPackage, -1, gStringStack.argumentNumbers());
          LOAD_STACKS();
       }
-      gStringStack.popFrame();
-      gStringStack.setText(result);
+      gStringStack.popFrameWithResult(result);
       gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
@@ -1208,7 +1449,7 @@ callInstruction:
       gStringStack.popFrame();
       const StringStack::Position position = gStringStack.position();
       SimObject* const thisObject = gEvalState.mThisObject;
-      const U32 next = U32(code[ip]);
+      const U32 next = U32(pc[0]);
       SAVE_STACKS();
       switch (entry->mKind)
       {
@@ -1246,20 +1487,21 @@ callInstruction:
          LOAD_STACKS();
          if (next == OP_TextToInt)
          {
-            I[it++] = whole;
-            ++ip;
+            *I++ = whole;
+            ++pc;
          }
          else if (next == OP_TextToFloat)
          {
-            F[ft++] = number;
-            ++ip;
+            *F++ = number;
+            ++pc;
          }
          else if (next == OP_TextToNone)
-            ++ip;
+            ++pc;
          else if (isFloat)
             gStringStack.setFloat(number);
          else
             gStringStack.setInt(S32(whole));
+         SAVE_STACKS();
          break;
       }
       case NamespaceEntry::VoidKind:
@@ -1284,11 +1526,10 @@ callInstruction:
 op_Return:
 op_Invalid:
 done:
+   SAVE_STACKS();
 #undef NEXT
 #undef SAVE_STACKS
 #undef LOAD_STACKS
-   gStacks.intCount = it;
-   gStacks.floatCount = ft;
    // A run cut off inside a declaration leaves its unregistered objects behind.
    for (ObjectCreation& creation : creations)
    {

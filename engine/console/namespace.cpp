@@ -8,6 +8,7 @@
 #include "console/consoleInternal.h"
 #include "core/bitHelpers.h"
 #include "core/dataChunker.h"
+#include "core/fastRemainder.h"
 #include "platform/platformString.h"
 
 #include <new>
@@ -99,9 +100,11 @@ NamespaceIndex& namespaceIndex()
    return *index;
 }
 
-inline U32 slotOf(StringEntry name, U32 size)
+// Interned names lie close together, so the address is mixed (Fibonacci
+// hashing) before it is reduced to a slot; probes then stay short.
+inline U32 slotOf(StringEntry name, U64 multiplier, U32 size)
 {
-   return U32((uintptr_t(name) >> 2) % size);
+   return fastRemainder(U32((U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull) >> 32), multiplier, size);
 }
 
 // Scratch set of names used to count the visible entries of a chain in one pass.
@@ -286,6 +289,7 @@ void Namespace::rebuildLookup()
          mParent->rebuildLookup();
       mLookup = mParent->mLookup;
       mLookupSize = mParent->mLookupSize;
+      mLookupMultiplier = mParent->mLookupMultiplier;
       mLookupGeneration = gGeneration;
       return;
    }
@@ -316,12 +320,13 @@ void Namespace::rebuildLookup()
    mLookup = static_cast<NamespaceEntry**>(lookupArena().allocate(U32(sizeof(NamespaceEntry*) * size)));
    setMemory(mLookup, 0, sizeof(NamespaceEntry*) * size);
    mLookupSize = size;
+   mLookupMultiplier = remainderMultiplier(size);
 
    for (Namespace* walk = this; walk; walk = walk->mParent)
    {
       for (NamespaceEntry* entry = walk->mEntries; entry; entry = entry->mNext)
       {
-         U32 slot = slotOf(entry->mName, size);
+         U32 slot = slotOf(entry->mName, mLookupMultiplier, size);
          while (mLookup[slot] && mLookup[slot]->mName != entry->mName)
             slot = slot + 1 == size ? 0 : slot + 1;
          if (!mLookup[slot])
@@ -342,7 +347,7 @@ NamespaceEntry* Namespace::findEntry(StringEntry name)
 {
    if (mLookupGeneration != gGeneration)
       rebuildLookup();
-   U32 slot = slotOf(name, mLookupSize);
+   U32 slot = slotOf(name, mLookupMultiplier, mLookupSize);
    for (;;)
    {
       NamespaceEntry* entry = mLookup[slot];

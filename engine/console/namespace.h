@@ -153,6 +153,7 @@ private:
    NamespaceEntry* mEntries;
    NamespaceEntry** mLookup;
    U32 mLookupSize;
+   U64 mLookupMultiplier;
    U32 mLookupGeneration;
    const char* mLastGroupDescription;
 };

@@ -7,6 +7,7 @@
 #include "console/simManager.h"
 #include "console/simObjectDeclarations.h"
 #include "console/simSet.h"
+#include "console/simTables.h"
 
 namespace
 {
@@ -46,14 +47,15 @@ const char* fieldValue(SimObject* object, StringEntry field)
    return object->lookupFieldValue(field, nullptr);
 }
 
-const char* lookupFieldValue(SimObject* object, StringEntry field, const char* index)
+const char* lookupFieldValue(SimObject* object, StringEntry field, const char* index, TextNumbers* numbers)
 {
-   return object->lookupFieldValue(field, indexOrNone(index));
+   return object->lookupFieldValue(field, indexOrNone(index), numbers);
 }
 
-void assignFieldValue(SimObject* object, StringEntry field, const char* index, const char* value)
+void assignFieldValue(SimObject* object, StringEntry field, const char* index, const char* value,
+                      TextNumbers numbers)
 {
-   object->assignFieldValue(field, indexOrNone(index), value);
+   object->assignFieldValue(field, indexOrNone(index), value, numbers);
 }
 
 bool findInternalChild(SimObject* object, StringEntry internalName, bool searchDescendants, U32* id)
@@ -80,6 +82,7 @@ struct ObjectModelHooks
       Con::hooks.lookupObject = &Sim::lookupObject;
       Con::hooks.objectId = &objectId;
       Con::hooks.objectById = &objectById;
+      Con::hooks.objectIdGeneration = &Sim::gObjectIdGeneration;
       Con::hooks.objectNamespace = &objectNamespace;
       Con::hooks.fieldValue = &fieldValue;
       Con::hooks.objectName = &objectName;

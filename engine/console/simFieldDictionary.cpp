@@ -3,6 +3,7 @@
 #include "console/simFieldDictionary.h"
 
 #include "console/recordPool.h"
+#include "core/byteMove.h"
 #include "platform/platformString.h"
 
 namespace
@@ -57,7 +58,7 @@ U32 DynamicFieldTable::bucketOf(StringEntry key)
    return StringTable::computeHash(key) % BucketCount;
 }
 
-void DynamicFieldTable::assignValue(StringEntry key, const char* value)
+void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumbers numbers)
 {
    Entry** link = &mBuckets[bucketOf(key)];
    while (*link && (*link)->name != key)
@@ -76,28 +77,50 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value)
       }
       return;
    }
-   char* copy = duplicateString(value);
+   const U32 length = U32(stringLength(value));
+   if (entry && length < entry->capacity)
+   {
+      moveBytes(entry->value, value, length);
+      entry->value[length] = 0;
+      entry->numbers = numbers;
+      return;
+   }
+   // Room to grow a little, so a field that changes keeps its buffer.
+   const U32 capacity = (length + 16) & ~15u;
+   char* copy = new char[capacity];
+   copyMemory(copy, value, length + 1);
    if (entry)
    {
       delete[] entry->value;
       entry->value = copy;
+      entry->capacity = capacity;
+      entry->numbers = numbers;
       return;
    }
    entry = entryPool().allocate();
    entry->name = key;
    entry->value = copy;
    entry->next = nullptr;
+   entry->capacity = capacity;
+   entry->numbers = numbers;
    *link = entry;
    ++mCount;
    ++mChangeCount;
 }
 
-const char* DynamicFieldTable::findValue(StringEntry key) const
+const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) const
 {
    for (const Entry* entry = mBuckets[bucketOf(key)]; entry; entry = entry->next)
    {
-      if (entry->name == key)
-         return entry->value;
+      if (entry->name != key)
+         continue;
+      if (numbers)
+      {
+         if (!entry->numbers.known())
+            entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
+         *numbers = entry->numbers;
+      }
+      return entry->value;
    }
    return nullptr;
 }
@@ -106,7 +129,7 @@ void DynamicFieldTable::copyFrom(const DynamicFieldTable& source)
 {
    ++mChangeCount;
    for (Iterator walk(source); walk.entry(); walk.advance())
-      assignValue(walk.entry()->name, walk.entry()->value);
+      assignValue(walk.entry()->name, walk.entry()->value, walk.entry()->numbers);
 }
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const

@@ -1,8 +1,11 @@
 // DynamicFieldTable: the fields a script adds to an object by name, each an
-// owned copy of its text. Buckets hash the case-folded name, so the iteration
-// order (bucket 0 to 18, each chain in insertion order) is the same on every run.
+// owned copy of its text (with what the text parses to, once known, so a field
+// used as a number is not parsed on every read). Buckets hash the case-folded
+// name, so the iteration order (bucket 0 to 18, each chain in insertion order)
+// is the same on every run.
 #pragma once
 
+#include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -16,6 +19,10 @@ public:
       StringEntry name;
       char* value;
       Entry* next;
+      // Bytes of the value's buffer, which a shorter text reuses.
+      U32 capacity;
+      // What value parses to, when known; found on the first read as a number.
+      mutable TextNumbers numbers;
    };
 
    // Entries in iteration order.
@@ -39,10 +46,12 @@ public:
    DynamicFieldTable& operator=(const DynamicFieldTable&) = delete;
 
    // A non-empty value replaces the field's text or adds the field at the end
-   // of its bucket; "" removes it.
-   void assignValue(StringEntry key, const char* value);
-   // The field's text, or null when absent.
-   const char* findValue(StringEntry key) const;
+   // of its bucket; "" removes it. numbers tells what value parses to, when
+   // the caller knows.
+   void assignValue(StringEntry key, const char* value, TextNumbers numbers = TextNumbers::unknown());
+   // The field's text, or null when absent; with numbers, also what the text
+   // parses to.
+   const char* findValue(StringEntry key, TextNumbers* numbers = nullptr) const;
    // Every field of source assigned here (added or replaced).
    void copyFrom(const DynamicFieldTable& source);
    // The index-th field in iteration order, or null.

@@ -289,8 +289,10 @@ void SimObject::storeStaticField(const AbstractClassRep::FieldRecord& field, U32
                       field.flagMask);
 }
 
-const char* SimObject::lookupFieldValue(StringEntry fieldName, const char* indexText)
+const char* SimObject::lookupFieldValue(StringEntry fieldName, const char* indexText, TextNumbers* numbers)
 {
+   if (numbers)
+      *numbers = TextNumbers::unknown();
    if (!fieldName)
       return "";
    AbstractClassRep* record = classRecord();
@@ -308,14 +310,14 @@ const char* SimObject::lookupFieldValue(StringEntry fieldName, const char* index
    if ((mFlags & DynamicFieldAccess) && mDynamicFields)
    {
       StringEntry key = dynamicFieldKey(fieldName, indexText, false);
-      const char* value = key ? mDynamicFields->findValue(key) : nullptr;
+      const char* value = key ? mDynamicFields->findValue(key, numbers) : nullptr;
       if (value)
          return value;
    }
    return "";
 }
 
-void SimObject::assignFieldValue(StringEntry fieldName, const char* indexText, const char* value)
+void SimObject::assignFieldValue(StringEntry fieldName, const char* indexText, const char* value, TextNumbers numbers)
 {
    if (!fieldName)
       return;
@@ -348,7 +350,7 @@ void SimObject::assignFieldValue(StringEntry fieldName, const char* indexText, c
             return;
          mDynamicFields = new DynamicFieldTable;
       }
-      mDynamicFields->assignValue(dynamicFieldKey(fieldName, indexText, true), value);
+      mDynamicFields->assignValue(dynamicFieldKey(fieldName, indexText, true), value, numbers);
    }
 }
 

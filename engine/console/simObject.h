@@ -48,6 +48,7 @@
 #pragma once
 
 #include "console/consoleObject.h"
+#include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
@@ -237,9 +238,12 @@ public:
    const char* tabComplete(const char* previousText, U32 baseLength, bool forward);
 
    // Fields by name. Reads never fail ("" for every miss); results that are
-   // formatted live in a result text of the string stack.
-   const char* lookupFieldValue(StringEntry fieldName, const char* indexText);
-   void assignFieldValue(StringEntry fieldName, const char* indexText, const char* value);
+   // formatted live in a result text of the string stack. numbers, when
+   // given, gets what the text parses to where that is known without parsing
+   // (a dynamic field keeps it), and tells it to an assignment.
+   const char* lookupFieldValue(StringEntry fieldName, const char* indexText, TextNumbers* numbers = nullptr);
+   void assignFieldValue(StringEntry fieldName, const char* indexText, const char* value,
+                         TextNumbers numbers = TextNumbers::unknown());
    // The console type of the static field of that name; 0 when none.
    S32 fieldTypeId(StringEntry fieldName) const;
    void copyFieldsFrom(SimObject* source);
@@ -306,8 +310,6 @@ private:
    void storeStaticField(const AbstractClassRep::FieldRecord& field, U32 index, const char* value);
 
    StringEntry mName = nullptr;
-   // The name tables' hash of the name.
-   U32 mNameHash = 0;
    SimObject* mGroupTableLink;
    SimObject* mGlobalTableLink;
    SimObject* mIdTableLink = nullptr;

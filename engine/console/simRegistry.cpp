@@ -238,7 +238,6 @@ void SimObject::assignName(const char* name)
    if (names)
       names->remove(this);
    mName = newName;
-   mNameHash = newName ? SimNameTable::nameHash(newName, stringLength(newName)) : 0;
    if (group)
       group->memberNames().insert(this);
    if (names)

@@ -61,8 +61,8 @@ public:
    SimNameTable(const SimNameTable&) = delete;
    SimNameTable& operator=(const SimNameTable&) = delete;
 
-   // Unnamed objects are not listed. The buckets are made on the first
-   // insertion; past one entry per bucket the table grows to 2n + 1 buckets.
+   // Unnamed objects are not listed; an object joins the others of its name
+   // (letter case ignored) ahead of them.
    void insert(SimObject* object);
    // Nothing for an unnamed or unlisted object.
    void remove(SimObject* object);
@@ -72,28 +72,43 @@ public:
    SimObject* find(const char* text, size_t length) const;
    SimObject* find(StringEntry name) const;
 
-   // The hash a name is listed under: its text with letter case folded.
-   static U32 nameHash(const char* text, size_t length);
-
+   // The size the table has as a bucket array: 0 until the first insertion,
+   // then 29, growing to 2n + 1 whenever the entries outnumber the buckets.
    U32 bucketCount() const { return mBucketCount; }
    U32 entryCount() const { return mCount; }
 
 private:
-   // A bucket keeps the name and hash of its first object beside it, so a
-   // lookup whose object heads its chain reads no object.
-   struct Bucket
+   static const U32 InlineNameLength = 16;
+   static const U32 InitialSlotCount = 16;
+   static const U32 CacheLine = 64;
+
+   // One slot per name, open addressing with linear probes: the object listed
+   // last under the name heads a chain, through the table's link member, of
+   // every object listed under it, newest first. The slot holds the name's
+   // hash, length and first characters folded to lower case, so a lookup of a
+   // name that short reads its slot and nothing else.
+   struct Slot
    {
-      SimObject* head;
-      StringEntry headName;
-      U32 headHash;
+      SimObject* head = nullptr;
+      U32 hash = 0;
+      U32 length = 0;
+      U64 folded[InlineNameLength / 8] = {};
    };
+   struct NameKey;
 
    SimObject*& linkOf(SimObject* object) const;
-   U32 bucketOf(U32 hash) const { return hash % mBucketCount; }
-   void pushHead(Bucket& bucket, SimObject* object);
-   void rebuild(U32 newBucketCount);
+   static bool slotHolds(const Slot& slot, const NameKey& key, const char* text);
+   // The slot holding the name, or the empty slot where it would go.
+   U32 probe(const NameKey& key, const char* text) const;
+   void allocateSlots(U32 count);
+   // Doubles the slots (or makes the first), keeping at most half of them used.
+   void grow();
+   void clearSlot(U32 hole);
 
-   Bucket* mBuckets;
+   char* mSlotBlock;
+   Slot* mSlots;
+   U32 mMask;
+   U32 mNameCount;
    U32 mBucketCount;
    U32 mCount;
    SimObject* SimObject::*mLink;
@@ -105,4 +120,7 @@ namespace Sim
 // The tables of the running simulation; null outside start-up and shut-down.
 SimIdTable* objectIdTable();
 SimNameTable* objectNameTable();
+// Rises whenever an object leaves an id table and whenever an id table is
+// made or destroyed.
+extern U64 gObjectIdGeneration;
 } // namespace Sim

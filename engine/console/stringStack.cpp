@@ -7,6 +7,7 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <cmath>
 #include <string>
 
 StringStack gStringStack;
@@ -38,6 +39,7 @@ StringStack::~StringStack()
    reallocateMemory(mBuffer, 0);
    reallocateMemory(mFrames, 0);
    reallocateMemory(mKept, 0);
+   reallocateMemory(mKeptNumbers, 0);
    reallocateMemory(mLargeResult, 0);
    for (U32 i = 0; i < mArgumentBlockCount; ++i)
       reallocateMemory(mArgumentBlocks[i].data, 0);
@@ -47,6 +49,8 @@ StringStack::~StringStack()
    mBuffer = nullptr;
    mFrames = nullptr;
    mKept = nullptr;
+   mKeptNumbers = nullptr;
+   mArgumentNumbers = nullptr;
    mLargeResult = nullptr;
    mArgumentBlocks = nullptr;
    mBufferSize = mStart = mLength = 0;
@@ -54,10 +58,8 @@ StringStack::~StringStack()
    mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
 
-void StringStack::ensureBuffer(U32 size)
+void StringStack::growBuffer(U32 size)
 {
-   if (size <= mBufferSize)
-      return;
    if (!mBuffer && size < initialBufferRequest)
       size = initialBufferRequest;
    const U32 newSize = size + growthSlack;
@@ -80,18 +82,14 @@ void StringStack::setText(const char* text)
       text = mBuffer + offset;
    moveMemory(mBuffer + mStart, text, length + 1);
    mLength = length;
+   forgetNumbers();
 }
 
-void StringStack::setInt(S32 value)
-{
-   ensureBuffer(mStart + 32);
-   mLength = U32(stringLength(intToString(value, mBuffer + mStart)));
-}
-
-void StringStack::setFloat(F64 value)
+void StringStack::setOtherFloat(F64 value)
 {
    ensureBuffer(mStart + 32);
    mLength = formatFloatText(value, mBuffer + mStart);
+   forgetNumbers();
 }
 
 StringEntry StringStack::internText()
@@ -99,10 +97,16 @@ StringEntry StringStack::internText()
    return StringTable::intern(currentText(), false);
 }
 
-void StringStack::pushKept(U32 offset)
+void StringStack::growKept()
 {
-   growArray(mKept, mKeptCapacity, mKeptCount + 1);
-   mKept[mKeptCount++] = offset;
+   U32 capacity = mKeptCapacity;
+   growArray(mKept, capacity, mKeptCount + 1);
+   growArray(mKeptNumbers, mKeptCapacity, mKeptCount + 1);
+}
+
+void StringStack::growFrames()
+{
+   growArray(mFrames, mFrameCapacity, mFrameCount + 1);
 }
 
 U32 StringStack::popKept()
@@ -111,37 +115,21 @@ U32 StringStack::popKept()
    return mKeptCount ? mKept[--mKeptCount] : 0;
 }
 
-void StringStack::advance()
-{
-   pushKept(mStart);
-   mStart += mLength;
-   mLength = 0;
-   ensureBuffer(mStart + 1);
-   mBuffer[mStart] = 0;
-}
-
-void StringStack::advanceChar(char c)
-{
-   pushKept(mStart);
-   mStart += mLength;
-   ensureBuffer(mStart + 2);
-   mBuffer[mStart] = c;
-   mBuffer[mStart + 1] = 0;
-   mStart += 1;
-   mLength = 0;
-}
-
 void StringStack::rewind()
 {
    mStart = popKept();
    mLength = U32(stringLength(currentText()));
+   forgetNumbers();
 }
 
 void StringStack::rewindTerminate()
 {
    ensureBuffer(mStart + 1);
    mBuffer[mStart] = 0;
+   // The kept text comes back alone, so what was known of it holds again.
+   const TextNumbers numbers = mKeptCount ? mKeptNumbers[mKeptCount - 1] : TextNumbers::unknown();
    rewind();
+   mNumbers = numbers;
 }
 
 bool StringStack::compare()
@@ -151,50 +139,14 @@ bool StringStack::compare()
    mStart = kept;
    mLength = 0;
    mBuffer[mStart] = 0;
+   forgetNumbers();
    return equal;
-}
-
-void StringStack::pushFrame()
-{
-   growArray(mFrames, mFrameCapacity, mFrameCount + 1);
-   mFrames[mFrameCount++] = mKeptCount;
-   pushKept(mStart);
-   mStart += ResultSpace;
-   mLength = 0;
-   ensureBuffer(mStart + 1);
-   mBuffer[mStart] = 0;
-}
-
-void StringStack::popFrame()
-{
-   if (!mFrameCount)
-      return;
-   mKeptCount = mFrames[--mFrameCount];
-   mStart = mKept[mKeptCount];
-   mLength = 0;
-}
-
-void StringStack::getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo)
-{
-   argv[0] = name;
-   U32 count = 0;
-   if (mFrameCount)
-   {
-      const U32 first = mFrames[mFrameCount - 1] + 1;
-      count = mKeptCount > first ? mKeptCount - first : 0;
-      if (count > MaxCallArguments)
-         count = MaxCallArguments;
-      ensureBuffer(mStart + 1);
-      for (U32 i = 0; i < count; ++i)
-         argv[i + 1] = mBuffer + mKept[first + i];
-   }
-   argc = S32(count + 1);
-   if (popFrameToo)
-      popFrame();
 }
 
 char* StringStack::reserveResult(U32 size)
 {
+   // The caller writes a text of its own where the current one was.
+   forgetNumbers();
    if (size <= ResultSpace)
    {
       ensureBuffer(mStart + size + 1);
@@ -251,6 +203,7 @@ void StringStack::restore(const Position& position)
    mKeptCount = position.keptCount;
    mArgumentBlock = position.argumentBlock;
    mArgumentOffset = position.argumentOffset;
+   forgetNumbers();
 }
 
 namespace Con

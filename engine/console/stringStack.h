@@ -3,8 +3,14 @@
 // result and argument texts that native script bindings reserve.
 #pragma once
 
+#include "console/textNumbers.h"
+#include "core/byteMove.h"
 #include "core/stringTable.h"
+#include "platform/numberText.h"
 #include "platform/types.h"
+
+#include <cmath>
+#include <cstring>
 
 class StringStack
 {
@@ -38,17 +44,80 @@ public:
    U32 currentLength() const { return mLength; }
 
    void setText(const char* text);
-   void setInt(S32 value);
-   void setFloat(F64 value);
+   // The text with what it parses to, known already.
+   void setText(const char* text, U32 length, TextNumbers numbers)
+   {
+      // A text from the stack itself moves with the buffer when it grows.
+      if (mStart + length + 1 > mBufferSize && holds(text))
+      {
+         const size_t offset = size_t(text - mBuffer);
+         growBuffer(mStart + length + 1);
+         text = mBuffer + offset;
+      }
+      else
+         ensureBuffer(mStart + length + 1);
+      moveBytes(mBuffer + mStart, text, length);
+      mBuffer[mStart + length] = 0;
+      mLength = length;
+      mNumbers = numbers;
+   }
+   void setInt(S32 value)
+   {
+      ensureBuffer(mStart + 32);
+      mLength = formatIntText(value, mBuffer + mStart);
+      mNumbers = TextNumbers::ofInt(value);
+   }
+   void setFloat(F64 value)
+   {
+      // A whole number prints as its digits, except negative zero.
+      if (value > -1e6 && value < 1e6 && F64(S32(value)) == value && (value != 0.0 || !std::signbit(value)))
+         setInt(S32(value));
+      else
+         setOtherFloat(value);
+   }
+
+   // What the current text parses to, when that is known without parsing.
+   const TextNumbers& currentNumbers() const { return mNumbers; }
+   // Pops the innermost argument frame and makes result, a text of the run
+   // that just ended, the current text, keeping what is known of its numbers.
+   void popFrameWithResult(const char* result)
+   {
+      // The numbers belong to the result only while it is still the current text.
+      const bool current = result == mBuffer + mStart;
+      const TextNumbers numbers = current ? mNumbers : TextNumbers::unknown();
+      const U32 length = current ? mLength : U32(std::strlen(result));
+      popFrame();
+      setText(result, length, numbers);
+   }
    // The current text interned without letter case.
    StringEntry internText();
 
    // Keeps the current text; the next text is written right after it, so a
    // later rewind yields both joined.
-   void advance();
+   void advance()
+   {
+      // The numbers hold again only if the text comes back alone (rewindTerminate).
+      pushKept(mStart, mNumbers);
+      forgetNumbers();
+      mStart += mLength;
+      mLength = 0;
+      ensureBuffer(mStart + 1);
+      mBuffer[mStart] = 0;
+   }
    // Keeps the current text followed by c; with c = 0 the kept text ends there
    // and the next text is a separate string.
-   void advanceChar(char c);
+   void advanceChar(char c)
+   {
+      // Only a text kept whole (an argument, or a text to compare) keeps its numbers.
+      pushKept(mStart, c == 0 ? mNumbers : TextNumbers::unknown());
+      forgetNumbers();
+      mStart += mLength;
+      ensureBuffer(mStart + 2);
+      mBuffer[mStart] = c;
+      mBuffer[mStart + 1] = 0;
+      mStart += 1;
+      mLength = 0;
+   }
    void rewind();
    void rewindTerminate();
    // Compares the last kept text with the current one, ignoring letter case,
@@ -57,11 +126,51 @@ public:
 
    // Opens an argument frame: texts advanced from now on are the arguments of
    // the pending call.
-   void pushFrame();
-   void popFrame();
+   void pushFrame()
+   {
+      if (mFrameCount == mFrameCapacity)
+         growFrames();
+      mFrames[mFrameCount++] = mKeptCount;
+      pushKept(mStart, TextNumbers::unknown());
+      forgetNumbers();
+      mStart += ResultSpace;
+      mLength = 0;
+      ensureBuffer(mStart + 1);
+      mBuffer[mStart] = 0;
+   }
+   void popFrame()
+   {
+      if (!mFrameCount)
+         return;
+      mKeptCount = mFrames[--mFrameCount];
+      mStart = mKept[mKeptCount];
+      mLength = 0;
+      forgetNumbers();
+   }
    // argv (room for MaxCallArguments + 1) gets name and up to MaxCallArguments
    // arguments of the innermost frame; later ones are dropped.
-   void getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo);
+   void getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo)
+   {
+      argv[0] = name;
+      U32 count = 0;
+      mArgumentNumbers = nullptr;
+      if (mFrameCount)
+      {
+         const U32 first = mFrames[mFrameCount - 1] + 1;
+         mArgumentNumbers = mKeptNumbers + first;
+         count = mKeptCount > first ? mKeptCount - first : 0;
+         if (count > MaxCallArguments)
+            count = MaxCallArguments;
+         for (U32 i = 0; i < count; ++i)
+            argv[i + 1] = mBuffer + mKept[first + i];
+      }
+      argc = S32(count + 1);
+      if (popFrameToo)
+         popFrame();
+   }
+   // What is known of the numbers of the arguments getArgs gave last (one per
+   // argument, argv[1] first); valid until texts are advanced again.
+   const TextNumbers* argumentNumbers() const { return mArgumentNumbers; }
 
    // Result texts of native routines: up to ResultSpace bytes at the start
    // position, more in the separate large-result buffer.
@@ -88,23 +197,42 @@ private:
       U32 size;
    };
 
-   void ensureBuffer(U32 size);
-   void pushKept(U32 offset);
+   void ensureBuffer(U32 size)
+   {
+      if (size > mBufferSize)
+         growBuffer(size);
+   }
+   void growBuffer(U32 size);
+   void pushKept(U32 offset, TextNumbers numbers)
+   {
+      if (mKeptCount == mKeptCapacity)
+         growKept();
+      mKeptNumbers[mKeptCount] = numbers;
+      mKept[mKeptCount++] = offset;
+   }
+   void growKept();
+   void growFrames();
+   void setOtherFloat(F64 value);
    U32 popKept();
+   void forgetNumbers() { mNumbers = TextNumbers::unknown(); }
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
    U32 mStart = 0;
    U32 mLength = 0;
+   TextNumbers mNumbers = TextNumbers::unknown();
 
    // Start-stack size at each open argument frame.
    U32* mFrames = nullptr;
    U32 mFrameCount = 0;
    U32 mFrameCapacity = 0;
-   // Kept text start positions.
+   // Kept text start positions, and what is known of each kept text's numbers
+   // (only a text kept whole, as an argument is, keeps them).
    U32* mKept = nullptr;
+   TextNumbers* mKeptNumbers = nullptr;
    U32 mKeptCount = 0;
    U32 mKeptCapacity = 0;
+   const TextNumbers* mArgumentNumbers = nullptr;
 
    char* mLargeResult = nullptr;
    U32 mLargeSize = 0;

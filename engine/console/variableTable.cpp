@@ -6,9 +6,13 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"
+#include "core/byteMove.h"
+#include "core/fastRemainder.h"
 #include "core/findMatch.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+
+#include <cmath>
 
 EvalState gEvalState;
 
@@ -47,14 +51,42 @@ void dropEntry(VariableEntry* entry)
       entry->mInt = 0;
       entry->mFloat = 0;
       entry->mText[0] = 0;
+      entry->mTextLength = 0;
    }
    entry->mNext = gSpareEntries;
    gSpareEntries = entry;
 }
 
-inline U32 bucketOf(StringEntry name, U32 bucketCount)
+void setBucketCount(VariableHashData& data, U32 count)
 {
-   return U32((uintptr_t(name) >> 2) % bucketCount);
+   data.bucketCount = count;
+   data.bucketDivisor = remainderMultiplier(count);
+}
+
+// The address of the interned name, shifted right by 2 and cut to 32 bits,
+// modulo the bucket count.
+inline U32 bucketOf(StringEntry name, const VariableHashData& data)
+{
+   return fastRemainder(U32(uintptr_t(name) >> 2), data.bucketDivisor, data.bucketCount);
+}
+
+inline void markUsed(VariableHashData& data, U32 bucket)
+{
+   if (bucket < 64)
+      data.usedBuckets |= U64(1) << bucket;
+}
+
+// Drops every entry of a bucket's chain and empties the bucket.
+void dropChain(VariableEntry*& head)
+{
+   VariableEntry* entry = head;
+   head = nullptr;
+   while (entry)
+   {
+      VariableEntry* next = entry->mNext;
+      dropEntry(entry);
+      entry = next;
+   }
 }
 
 // Size of a text buffer for length characters: the next multiple of 16 above it.
@@ -85,6 +117,7 @@ void VariableEntry::releaseText()
       mText = gSharedEmptyText;
    }
    mBufferLength = 0;
+   mTextLength = 0;
 }
 
 void VariableEntry::clearValue()
@@ -105,11 +138,25 @@ void VariableEntry::setText(const char* text)
       Con::setTypedValue(mKind, mNativeAddress, 0, 1, &text, nullptr, 0);
       return;
    }
-   const U32 length = U32(stringLength(text));
+   setText(text, U32(stringLength(text)), TextNumbers::unknown());
+}
+
+void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
+{
+   if (isBound())
+   {
+      Con::setTypedValue(mKind, mNativeAddress, 0, 1, &text, nullptr, 0);
+      return;
+   }
    if (length > maxNumericTextLength)
    {
       mInt = 0;
       mFloat = 0;
+   }
+   else if (numbers.known())
+   {
+      mInt = numbers.intValue();
+      mFloat = numbers.floatValue();
    }
    else
    {
@@ -123,19 +170,22 @@ void VariableEntry::setText(const char* text)
    {
       // A fresh block first: the text may be this entry's own old value.
       char* buffer = static_cast<char*>(reallocateMemory(nullptr, size));
-      copyMemory(buffer, text, length + 1);
+      moveBytes(buffer, text, length);
+      buffer[length] = 0;
       if (mText != gSharedEmptyText)
          reallocateMemory(mText, 0);
       mText = buffer;
    }
    else
    {
-      moveMemory(mText, text, length + 1);
+      moveBytes(mText, text, length);
+      mText[length] = 0;
    }
    mBufferLength = size;
+   mTextLength = length;
 }
 
-void VariableEntry::setInt(S32 value)
+void VariableEntry::setIntOther(S32 value)
 {
    if (isBound())
    {
@@ -150,7 +200,7 @@ void VariableEntry::setInt(S32 value)
    mKind = IntKind;
 }
 
-void VariableEntry::setFloat(F32 value)
+void VariableEntry::setFloatOther(F32 value)
 {
    if (isBound())
    {
@@ -194,6 +244,22 @@ F32 VariableEntry::getFloat() const
    return isBound() ? parseFloat(getText()) : mFloat;
 }
 
+TextNumbers VariableEntry::textNumbers() const
+{
+   if (mKind == IntKind)
+      return TextNumbers::ofInt(mInt);
+   if (mKind == FloatKind)
+   {
+      // A whole float prints as the digits of its integer.
+      const bool whole = mFloat > -1e6f && mFloat < 1e6f && F32(mInt) == mFloat && (mInt != 0 || !std::signbit(mFloat));
+      return whole ? TextNumbers::ofInt(mInt) : TextNumbers::unknown();
+   }
+   // A text's numbers were parsed when it was set; long texts hold 0 instead.
+   if (mKind == TextKind && mTextLength <= maxNumericTextLength)
+      return TextNumbers::parsed(mInt, mFloat);
+   return TextNumbers::unknown();
+}
+
 void VariableEntry::bind(S32 typeId, void* address)
 {
    releaseText();
@@ -230,17 +296,18 @@ void VariableTable::ensureHashData()
       return;
    mHashData = new VariableHashData;
    mHashData->owner = this;
-   mHashData->bucketCount = InitialBucketCount;
+   setBucketCount(*mHashData, InitialBucketCount);
    mHashData->entryCount = 0;
    mHashData->buckets = new VariableEntry*[InitialBucketCount]();
    mHashData->bucketCapacity = InitialBucketCount;
+   mHashData->usedBuckets = 0;
 }
 
 VariableEntry* VariableTable::lookup(StringEntry name) const
 {
    if (!mHashData)
       return nullptr;
-   for (VariableEntry* entry = mHashData->buckets[bucketOf(name, mHashData->bucketCount)]; entry;
+   for (VariableEntry* entry = mHashData->buckets[bucketOf(name, *mHashData)]; entry;
         entry = entry->mNext)
    {
       if (entry->mName == name)
@@ -271,13 +338,15 @@ void VariableTable::rehash(U32 newBucketCount)
       data.bucketCapacity = newBucketCount;
    }
    setMemory(data.buckets, 0, sizeof(VariableEntry*) * newBucketCount);
-   data.bucketCount = newBucketCount;
+   setBucketCount(data, newBucketCount);
+   data.usedBuckets = 0;
    while (all)
    {
       VariableEntry* next = all->mNext;
-      const U32 bucket = bucketOf(all->mName, newBucketCount);
+      const U32 bucket = bucketOf(all->mName, data);
       all->mNext = data.buckets[bucket];
       data.buckets[bucket] = all;
+      markUsed(data, bucket);
       all = next;
    }
 }
@@ -285,15 +354,22 @@ void VariableTable::rehash(U32 newBucketCount)
 VariableEntry* VariableTable::add(StringEntry name)
 {
    ensureHashData();
-   if (VariableEntry* existing = lookup(name))
-      return existing;
    VariableHashData& data = *mHashData;
+   U32 bucket = bucketOf(name, data);
+   for (VariableEntry* entry = data.buckets[bucket]; entry; entry = entry->mNext)
+   {
+      if (entry->mName == name)
+         return entry;
+   }
    if (++data.entryCount > 2 * data.bucketCount)
+   {
       rehash(4 * data.bucketCount - 1);
+      bucket = bucketOf(name, data);
+   }
    VariableEntry* entry = makeEntry(name);
-   const U32 bucket = bucketOf(name, data.bucketCount);
    entry->mNext = data.buckets[bucket];
    data.buckets[bucket] = entry;
+   markUsed(data, bucket);
    return entry;
 }
 
@@ -301,7 +377,7 @@ void VariableTable::remove(VariableEntry* entry)
 {
    if (!mHashData)
       return;
-   VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, mHashData->bucketCount)];
+   VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, *mHashData)];
    while (*link && *link != entry)
       link = &(*link)->mNext;
    if (!*link)
@@ -316,21 +392,24 @@ void VariableTable::reset()
    if (!mHashData)
       return;
    VariableHashData& data = *mHashData;
-   // A call's frame holds a few locals: stop once they are all gone.
-   U32 remaining = data.entryCount;
-   for (U32 i = 0; i < data.bucketCount && remaining; ++i)
+   if (data.entryCount)
    {
-      VariableEntry* entry = data.buckets[i];
-      while (entry)
+      // A call's frame holds a few locals in a few of its first buckets.
+      U64 used = data.usedBuckets;
+      const U32 end = data.bucketCount <= 64 ? 0 : data.bucketCount;
+      for (U32 i = 64; i < end; ++i)
+         dropChain(data.buckets[i]);
+      while (used)
       {
-         VariableEntry* next = entry->mNext;
-         dropEntry(entry);
-         --remaining;
-         entry = next;
+         const U32 i = U32(__builtin_ctzll(used));
+         used &= used - 1;
+         if (i < data.bucketCount)
+            dropChain(data.buckets[i]);
       }
-      data.buckets[i] = nullptr;
    }
-   data.bucketCount = InitialBucketCount;
+   data.usedBuckets = 0;
+   if (data.bucketCount != InitialBucketCount)
+      setBucketCount(data, InitialBucketCount);
    data.entryCount = 0;
 }
 

@@ -20,9 +20,40 @@ U32 formatFloatText(F64 value, char* buffer)
             copyString(buffer, "-0");
             return 2;
          }
-         intToString(whole, buffer);
-         return U32(stringLength(buffer));
+         return formatIntText(whole, buffer);
       }
    }
    return U32(formatString(buffer, 32, "%g", value));
+}
+
+U32 formatIntText(S32 value, char* buffer)
+{
+   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+   // The magnitude is taken unsigned so the most negative value has one too.
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   U32 digits = 1;
+   for (U32 bound = 10; digits < 10 && magnitude >= bound; bound *= 10)
+      ++digits;
+   const U32 length = digits + (value < 0 ? 1 : 0);
+   char* at = buffer + length;
+   *at = 0;
+   while (magnitude >= 100)
+   {
+      const U32 pair = (magnitude % 100) * 2;
+      magnitude /= 100;
+      *--at = pairs[pair + 1];
+      *--at = pairs[pair];
+   }
+   if (magnitude >= 10)
+   {
+      *--at = pairs[magnitude * 2 + 1];
+      *--at = pairs[magnitude * 2];
+   }
+   else
+      *--at = char('0' + magnitude);
+   if (value < 0)
+      *--at = '-';
+   return length;
 }

@@ -7,3 +7,5 @@
 // The same text formatString gives for "%g" (buffer of at least 32 bytes);
 // returns its length.
 U32 formatFloatText(F64 value, char* buffer);
+// The "%d" text of value (buffer of at least 12 bytes); returns its length.
+U32 formatIntText(S32 value, char* buffer);

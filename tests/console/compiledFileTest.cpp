@@ -132,7 +132,9 @@ const char* const damageScript = "function f(%a)\n"
                                  "      return \"yes\";\n"
                                  "   return %a * 2.5;\n"
                                  "}\n"
-                                 "echo(\"source ran \" @ f(1));\n";
+                                 "echo(\"source ran \" @ f(1));\n"
+                                 "if ($never)\n"
+                                 "   echo(\"never\");\n";
 
 void writeFile(const std::string& path, const std::string& content)
 {
@@ -211,6 +213,30 @@ TEST(CompiledFile, DamagedFilesAreRefusedAndExecRunsTheSource)
        [](FileImage& image, U32, U32 jump, U32, U32) { image.setWord(jump + 1, U8(jump + 1)); }},
       {"a jump out of its function",
        [](FileImage& image, U32 declare, U32 jump, U32, U32) { image.setWord(jump + 1, U8(declare)); }},
+      {"a jump past its function's end",
+       [](FileImage& image, U32 declare, U32 jump, U32, U32) {
+          image.setWord(jump + 1, U8(image.words[declare + DeclareFunctionOperand::End]));
+       }},
+      {"a jump of the top-level code to a function's first instruction",
+       [](FileImage& image, U32 declare, U32, U32, U32) {
+          const U32 outerJump = image.find(OP_JumpIfFloatZero, image.words[declare + DeclareFunctionOperand::End]);
+          const U32 bodyStart = declare + 1 + gInstructionLayouts[OP_DeclareFunction].operandCount +
+                                image.words[declare + DeclareFunctionOperand::ParameterCount];
+          image.setWord(outerJump + 1, U8(bodyStart));
+       }},
+      {"a function end inside its body",
+       [](FileImage& image, U32 declare, U32 jump, U32, U32) {
+          image.setWord(declare + DeclareFunctionOperand::End, U8(jump));
+       }},
+      {"a value taken that was never put",
+       [](FileImage& image, U32, U32, U32, U32) { image.setWord(image.find(OP_LoadVariableFloat), OP_Multiply); }},
+      {"a value left on a stack at a return",
+       [](FileImage& image, U32, U32, U32, U32) { image.setWord(image.find(OP_FloatToText), OP_TextToNone); }},
+      {"paths meeting with different stacks",
+       [](FileImage& image, U32, U32 jump, U32, U32) {
+          // The return before the jump's target falls through with a value pushed.
+          image.setWord(image.words[jump + 1] - 1, OP_LoadVariableFloat);
+       }},
       {"a text offset past its table",
        [](FileImage& image, U32, U32, U32 text, U32) { image.setWord(text + 1, 250); }},
       {"a float index past its table",

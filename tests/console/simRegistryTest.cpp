@@ -96,6 +96,62 @@ TEST_F(SimRegistryTest, ASharedNameFindsTheObjectNamedLast)
    EXPECT_EQ(first, Sim::lookupObject("RegistryTwin"));
 }
 
+TEST_F(SimRegistryTest, NamesMatchIgnoringOnlyTheCaseOfAsciiLetters)
+{
+   struct Case
+   {
+      const char* first;
+      const char* second;
+      bool sameName;
+   };
+   const Case cases[] = {
+      {"RegistryCaseFold", "REGISTRYCASEFOLD", true},             // all within the first 16 characters
+      {"RegistryCaseFoldLong", "registrycasefoldLONG", true},     // the rest compared apart
+      {"RegistrySixteenXa", "RegistrySixteenXb", false},          // differ only after 16 characters
+      {"RegistryEightA", "RegistryEightAB", false},               // one a start of the other
+      {"Registry@At", "Registry`At", false},                      // '@' and '`' are no pair of letters
+      {"Registry[Br", "Registry{Br", false},                      // nor '[' and '{'
+      {"Registry\xC1Hi", "Registry\xE1Hi", false},                // bytes past ASCII keep their case
+   };
+   for (const Case& c : cases)
+   {
+      SimObject* first = make<SimObject>(c.first);
+      SimObject* second = make<SimObject>(c.second);
+      EXPECT_EQ(c.sameName ? second : first, Sim::lookupObject(c.first)) << c.first;
+      EXPECT_EQ(second, Sim::lookupObject(c.second)) << c.second;
+      second->deleteSelf();
+      EXPECT_EQ(first, Sim::lookupObject(c.first)) << c.first;
+      EXPECT_EQ(c.sameName ? first : nullptr, Sim::lookupObject(c.second)) << c.second;
+      first->deleteSelf();
+      EXPECT_EQ(nullptr, Sim::lookupObject(c.first)) << c.first;
+   }
+}
+
+TEST_F(SimRegistryTest, RemovingNamesInAnyOrderLeavesTheOthersFound)
+{
+   const U32 count = 3000;
+   std::vector<SimObject*> objects;
+   for (U32 i = 0; i < count; ++i)
+      objects.push_back(make<SimObject>(("RegistryChurn" + std::to_string(i)).c_str()));
+   // Every third, in an order unrelated to insertion.
+   for (U32 step = 0; step < count; ++step)
+   {
+      const U32 i = U32((U64(step) * 1777) % count);
+      if (i % 3 == 0)
+      {
+         objects[i]->deleteSelf();
+         objects[i] = nullptr;
+      }
+   }
+   for (U32 i = 0; i < count; ++i)
+      ASSERT_EQ(objects[i], Sim::lookupObject(("RegistryChurn" + std::to_string(i)).c_str())) << i;
+   for (U32 i = 0; i < count; i += 3)
+      objects[i] = make<SimObject>(("registrychurn" + std::to_string(i)).c_str());
+   for (U32 i = 0; i < count; ++i)
+      ASSERT_EQ(objects[i], Sim::lookupObject(("REGISTRYCHURN" + std::to_string(i)).c_str())) << i;
+   EXPECT_EQ(nullptr, Sim::lookupObject(("RegistryChurn" + std::to_string(count)).c_str()));
+}
+
 TEST_F(SimRegistryTest, RenamingMovesTheObjectInBothTables)
 {
    SimGroup* group = make<SimGroup>("RegistryOwner");
@@ -122,6 +178,52 @@ TEST_F(SimRegistryTest, SetIdMovesAnObjectToItsNewBucket)
    object->setId(0);
    EXPECT_EQ(nullptr, Sim::findObjectById(moved));
    EXPECT_EQ(object, Sim::findObjectById(object->getId()));
+}
+
+// Scripts reach objects through ids they used a moment before: each use must
+// find the object that holds the id now, or none.
+TEST_F(SimRegistryTest, ScriptsFindWhicheverObjectHoldsAnIdNow)
+{
+   const auto fieldOf = [](SimId id) {
+      const std::string held = "$registryProbe = " + std::to_string(id) + "; return $registryProbe.";
+      // Calls on a missing object warn; the answer is what counts here.
+      OutputCapture capture;
+      const std::string field = Con::evaluateText((held + "mark;").c_str());
+      return field + "/" + Con::evaluateText((held + "getFieldValue(mark);").c_str());
+   };
+   const SimId id = 6000;
+   SimObject* first = new SimObject;
+   ASSERT_TRUE(first->addToSimulationWithId(id));
+   first->assignFieldValue(StringTable::intern("mark", false), nullptr, "first");
+   EXPECT_EQ("first/first", fieldOf(id));
+
+   first->setId(id + 1);
+   EXPECT_EQ("/", fieldOf(id));
+   EXPECT_EQ("first/first", fieldOf(id + 1));
+
+   SimObject* second = new SimObject;
+   ASSERT_TRUE(second->addToSimulationWithId(id));
+   second->assignFieldValue(StringTable::intern("mark", false), nullptr, "second");
+   EXPECT_EQ("second/second", fieldOf(id));
+
+   first->deleteSelf();
+   EXPECT_EQ("/", fieldOf(id + 1));
+   second->deleteSelf();
+   // A new object may take the freed memory; the id still finds nothing.
+   SimObject* third = make<SimObject>();
+   third->assignFieldValue(StringTable::intern("mark", false), nullptr, "third");
+   EXPECT_EQ("/", fieldOf(id));
+
+   // A restarted simulation starts from empty tables.
+   const SimId thirdId = third->getId();
+   EXPECT_EQ("third/third", fieldOf(thirdId));
+   Sim::closeDown();
+   Sim::startUp();
+   SimObject* fourth = new SimObject;
+   ASSERT_TRUE(fourth->addToSimulationWithId(thirdId));
+   EXPECT_EQ("/", fieldOf(thirdId));
+   fourth->deleteSelf();
+   EXPECT_EQ("/", fieldOf(thirdId));
 }
 
 TEST_F(SimRegistryTest, IdsInUseAreRefusedAndSkipped)

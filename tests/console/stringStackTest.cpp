@@ -38,6 +38,44 @@ TEST(StringStack, AdvanceAndRewindJoinTexts)
    EXPECT_EQ(0u, stack.keptCount());
 }
 
+// What is known of a kept text's numbers comes back with the text only when it
+// comes back alone; a joined text is parsed again.
+TEST(StringStack, KeptNumbersComeBackOnlyWithTheTextAlone)
+{
+   struct Case
+   {
+      const char* name;
+      void (*keep)(StringStack&);
+      bool terminate;
+      const char* text;
+      bool known;
+   };
+   const Case cases[] = {
+      {"advance, terminated", [](StringStack& s) { s.advance(); }, true, "42", true},
+      {"advance, joined", [](StringStack& s) { s.advance(); }, false, "42x", false},
+      {"ended, terminated", [](StringStack& s) { s.advanceChar(0); }, true, "42", true},
+      {"ended, joined", [](StringStack& s) { s.advanceChar(0); }, false, "42", false},
+      {"followed by a blank", [](StringStack& s) { s.advanceChar(' '); }, true, "42 ", false},
+   };
+   for (const Case& c : cases)
+   {
+      StringStack stack;
+      stack.setInt(42);
+      c.keep(stack);
+      stack.setText("x");
+      if (c.terminate)
+         stack.rewindTerminate();
+      else
+         stack.rewind();
+      EXPECT_STREQ(c.text, stack.currentText()) << c.name;
+      EXPECT_EQ(c.known, stack.currentNumbers().known()) << c.name;
+      if (c.known)
+      {
+         EXPECT_EQ(42, stack.currentNumbers().intValue()) << c.name;
+      }
+   }
+}
+
 TEST(StringStack, GetArgsGivesTheNameAndTheFirstTwenty)
 {
    StringStack stack;

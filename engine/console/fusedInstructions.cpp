@@ -1,0 +1,93 @@
+// Marking runs of checked code as fused instructions.
+#include "console/fusedInstructions.h"
+
+#include <vector>
+
+namespace
+{
+// The compare opcodes in code order, each with its two fused forms.
+U32 fusedCompareJump(U32 compare, U32 jump)
+{
+   const U32 index = compare - OP_CompareEqual;
+   return FOP_EqualJumpIfZero + 2 * index + (jump == OP_JumpIfIntNonzero ? 1 : 0);
+}
+} // namespace
+
+void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
+                      U32 lineBreakCount)
+{
+   // Bytes rather than bits: read once per instruction, they cost less.
+   std::vector<U8> lineStart(codeSize, 0);
+   for (U32 i = 0; i < lineBreakCount; ++i)
+   {
+      if (lineBreaks[i].codeIndex < codeSize)
+         lineStart[lineBreaks[i].codeIndex] = 1;
+   }
+   // The opcode of a later instruction of a run, or Invalid where a run may
+   // not reach (past the end, or at the start of a line).
+   auto laterOpcode = [&](U32 at) -> U32 { return at < codeSize && !lineStart[at] ? U32(code[at]) : U32(OP_Invalid); };
+
+   for (size_t k = 0; k < starts.size(); ++k)
+   {
+      const U32 at = starts[k];
+      const U32 opcode = U32(code[at]);
+      const U32 next = k + 1 < starts.size() ? starts[k + 1] : codeSize;
+      const U32 second = laterOpcode(next);
+      switch (opcode)
+      {
+      case OP_SelectVariable:
+         if (second == OP_LoadVariableInt)
+            code[at] = FOP_LoadLocalInt;
+         else if (second == OP_LoadVariableFloat)
+            code[at] = FOP_LoadLocalFloat;
+         else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
+                  laterOpcode(next + 2) == OP_SelectField)
+            code[at] = FOP_SelectLocalObject;
+         else if (second == OP_LoadVariableText)
+            code[at] = FOP_LoadLocalText;
+         break;
+      case OP_SelectVariableCreate:
+      {
+         const U32 third = laterOpcode(next + 1);
+         if (second == OP_LoadVariableInt)
+            code[at] = FOP_LoadCreatedInt;
+         else if (second == OP_LoadVariableFloat)
+            code[at] = FOP_LoadCreatedFloat;
+         else if (second == OP_StoreVariableInt && third == OP_IntToNone)
+            code[at] = FOP_AssignInt;
+         else if (second == OP_StoreVariableFloat && third == OP_FloatToNone)
+            code[at] = FOP_AssignFloat;
+         else if (second == OP_StoreVariableText && third == OP_TextToNone)
+            code[at] = FOP_AssignText;
+         break;
+      }
+      case OP_StoreVariableInt:
+         if (second == OP_IntToNone)
+            code[at] = FOP_StoreIntDrop;
+         break;
+      case OP_StoreVariableFloat:
+         if (second == OP_FloatToNone)
+            code[at] = FOP_StoreFloatDrop;
+         break;
+      case OP_FloatToText:
+         if (second == OP_PushArgument)
+            code[at] = FOP_FloatArgument;
+         break;
+      case OP_IntToText:
+         if (second == OP_PushArgument)
+            code[at] = FOP_IntArgument;
+         break;
+      case OP_CompareEqual:
+      case OP_CompareGreater:
+      case OP_CompareGreaterEqual:
+      case OP_CompareLess:
+      case OP_CompareLessEqual:
+      case OP_CompareNotEqual:
+         if (second == OP_JumpIfIntZero || second == OP_JumpIfIntNonzero)
+            code[at] = fusedCompareJump(opcode, second);
+         break;
+      default:
+         break;
+      }
+   }
+}
