@@ -26,7 +26,13 @@ struct CodeCheck
       InstructionStart = 1,
       NameOperand = 2,
       // An instruction start inside a function body.
-      InFunctionBody = 4
+      InFunctionBody = 4,
+      // A jump lands here.
+      JumpTarget = 8,
+      // A jump of the top-level code lands here.
+      TopLevelTarget = 16,
+      // The stack depths of a path arriving here are known.
+      Reached = 32
    };
    std::vector<U8> marks;
    // Every instruction's index, in code order.
