@@ -331,3 +331,47 @@ TEST(CompiledFile, EveryDamagedCopyIsReadOrRefusedSafely)
    EXPECT_GT(accepted, 0u);
    EXPECT_LT(accepted, 3000u);
 }
+
+// Jumps ahead are only marked when the check meets them and settled when it
+// reaches their targets: one that lands in a later function body, or on a
+// later declaration's parameter, must still be refused.
+TEST(CompiledFile, JumpsAheadIntoLaterFunctionsAreRefused)
+{
+   const FileImage good(compileBytes("if ($never)\n"
+                                     "   echo(\"never\");\n"
+                                     "function g(%p)\n"
+                                     "{\n"
+                                     "   return %p;\n"
+                                     "}\n"));
+   const U32 jump = good.find(OP_JumpIfFloatZero);
+   const U32 declare = good.find(OP_DeclareFunction);
+   const U32 firstParameter = declare + DeclareFunctionOperand::FirstParameter;
+   const U32 bodyStart = firstParameter + good.words[declare + DeclareFunctionOperand::ParameterCount];
+   ASSERT_LT(jump, declare);
+   ASSERT_NE(nullptr, readBytes(good.bytes));
+
+   OutputCapture capture;
+   for (const U32 target : {bodyStart, bodyStart + 2, firstParameter})
+   {
+      SCOPED_TRACE(target);
+      FileImage image = good;
+      image.setWord(jump + 1, U8(target));
+      EXPECT_EQ(nullptr, readBytes(image.bytes));
+   }
+   EXPECT_TRUE(contains(capture.texts(), "a jump leaves its instructions"));
+}
+
+// The deepest stacks are found past any number of function bodies, so a run
+// reserves room for all it pushes.
+TEST(CompiledFile, StackDepthsAreFoundAfterFunctionBodies)
+{
+   std::string sum = "1";
+   for (U32 i = 1; i < 3000; ++i)
+      sum = "1 + (" + sum + ")";
+   const std::string script = "function a() { return 1; }\n"
+                              "function b() { return 2; }\n"
+                              "function c() { return 3; }\n"
+                              "return " + sum + ";\n";
+   OutputCapture capture;
+   EXPECT_STREQ("3000", Con::evaluateText(script.c_str()));
+}
