@@ -32,7 +32,9 @@ struct CodeCheck
       // A jump of the top-level code lands here.
       TopLevelTarget = 16,
       // The stack depths of a path arriving here are known.
-      Reached = 32
+      Reached = 32,
+      // An instruction that begins a line.
+      LineStart = 64
    };
    std::vector<U8> marks;
    // Every instruction's index, in code order.
@@ -44,6 +46,15 @@ struct CodeCheck
 
    bool isInstructionStart(U32 index) const { return index < codeSize && (marks[index] & InstructionStart); }
    bool isNameOperand(U32 index) const { return index < codeSize && (marks[index] & NameOperand); }
+   // Marks an instruction as the start of a line; false when index is no
+   // instruction.
+   bool markLineStart(U32 index)
+   {
+      if (!isInstructionStart(index))
+         return false;
+      marks[index] |= LineStart;
+      return true;
+   }
 };
 
 // True when the code is sound; otherwise false with the reason.

@@ -13,19 +13,16 @@ U32 fusedCompareJump(U32 compare, U32 jump)
 }
 } // namespace
 
-void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
-                      U32 lineBreakCount)
+void fuseInstructions(CodeWord* code, const CodeCheck& check)
 {
-   // Bytes rather than bits: read once per instruction, they cost less.
-   std::vector<U8> lineStart(codeSize, 0);
-   for (U32 i = 0; i < lineBreakCount; ++i)
-   {
-      if (lineBreaks[i].codeIndex < codeSize)
-         lineStart[lineBreaks[i].codeIndex] = 1;
-   }
+   const U32 codeSize = check.codeSize;
+   const std::vector<U32>& starts = check.starts;
+   const U8* marks = check.marks.data();
    // The opcode of a later instruction of a run, or Invalid where a run may
    // not reach (past the end, or at the start of a line).
-   auto laterOpcode = [&](U32 at) -> U32 { return at < codeSize && !lineStart[at] ? U32(code[at]) : U32(OP_Invalid); };
+   auto laterOpcode = [&](U32 at) -> U32 {
+      return at < codeSize && !(marks[at] & CodeCheck::LineStart) ? U32(code[at]) : U32(OP_Invalid);
+   };
 
    for (size_t k = 0; k < starts.size(); ++k)
    {

@@ -7,7 +7,7 @@
 // Compiled files never hold fused opcodes.
 #pragma once
 
-#include "console/compiler.h"
+#include "console/codeCheck.h"
 #include "console/instructionSet.h"
 #include "platform/types.h"
 
@@ -51,9 +51,8 @@ enum FusedOpcode : U32
    FusedOpcodeEnd
 };
 
-// Marks the runs in code that has passed the whole-code check. A run whose
-// later instructions begin a line keeps its instructions apart, so a
-// breakpoint on such a line is still met. starts lists every instruction's
-// index in code order, as the check found them.
-void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
-                      U32 lineBreakCount);
+// Marks the runs in code that has passed the whole-code check, with the
+// instructions and line starts the check marked. A run whose later
+// instructions begin a line keeps its instructions apart, so a breakpoint on
+// such a line is still met.
+void fuseInstructions(CodeWord* code, const CodeCheck& check);
