@@ -35,12 +35,20 @@ const char* DynamicConsoleMethodComponent::callOnComponents(S32 argc, const char
 {
    if (argc < 2)
       return "";
+   return callOnComponents(StringTable::find(argv[0], false), argc, argv, callOnSelf);
+}
+
+const char* DynamicConsoleMethodComponent::callOnComponents(StringEntry name, S32 argc, const char** argv,
+                                                            bool callOnSelf)
+{
+   // A name never interned is no method of anything, here or in a child.
+   if (argc < 2 || !name)
+      return "";
    // Read without the lock, as the list is changed on the main thread only.
    U32 childCount = mChildren.count();
    if (childCount == 0)
       return callOnSelf ? Con::execute(this, argc, argv, true) : "";
 
-   const StringEntry name = StringTable::intern(argv[0], false);
    ScratchFrame<SimComponent*> snapshot(childCount);
    {
       MutexGuard guard(mMutex);
@@ -75,10 +83,10 @@ namespace
 {
 // Every callback of the engine comes through here: the class record answers
 // more quickly than a dynamic cast.
-void offerToComponents(SimObject* object, S32 argc, const char** argv)
+void offerToComponents(SimObject* object, StringEntry name, S32 argc, const char** argv)
 {
    if (object->isInstanceOf(DynamicConsoleMethodComponent::ownClassRep()))
-      static_cast<DynamicConsoleMethodComponent*>(object)->callMethod(argc, argv, false);
+      static_cast<DynamicConsoleMethodComponent*>(object)->callOnComponents(name, argc, argv, false);
 }
 
 struct ComponentHooks

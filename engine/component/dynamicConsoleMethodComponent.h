@@ -22,7 +22,10 @@ public:
    // on this object alone, whose result it hands back ("" otherwise). Each
    // object deleted meanwhile is passed over, and the walk stops when this
    // one goes.
-   virtual const char* callOnComponents(S32 argc, const char** argv, bool callOnSelf);
+   const char* callOnComponents(S32 argc, const char** argv, bool callOnSelf);
+   // The same with argv[0] already found in the string table (null when it
+   // never was, so that nothing can run).
+   virtual const char* callOnComponents(StringEntry name, S32 argc, const char** argv, bool callOnSelf);
    virtual const char* callMethod(S32 argc, const char** argv, bool callOnSelf)
    {
       return callOnComponents(argc, argv, callOnSelf);

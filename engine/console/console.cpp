@@ -172,9 +172,10 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
    const StringStack::Position position = gStringStack.position();
 
    const S32 id = hooks.objectId ? S32(hooks.objectId(object)) : 0;
+   const StringEntry name = StringTable::find(argv[0], false);
    if (!thisCallOnly && hooks.offerToComponents)
    {
-      hooks.offerToComponents(object, argc, argv);
+      hooks.offerToComponents(object, name, argc, argv);
       // The components' methods may have deleted the object.
       if (id && hooks.objectById && hooks.objectById(U32(id)) != object)
       {
@@ -190,7 +191,6 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
       return "";
    }
 
-   StringEntry name = StringTable::find(argv[0], false);
    NamespaceEntry* entry = name ? objectNamespace->findEntry(name) : nullptr;
    if (!entry)
    {

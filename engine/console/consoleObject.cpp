@@ -145,7 +145,10 @@ void AbstractClassRep::initialize()
       declared.clear();
       record->setupClass();
       if (declared.count() && !record->mFields.count())
+      {
          record->mFields = declared;
+         record->mRecentName = nullptr;
+      }
       declared.clear();
    }
 
@@ -166,12 +169,20 @@ void AbstractClassRep::linkToParentNamespace()
 
 const AbstractClassRep::FieldRecord* AbstractClassRep::findFieldEntry(StringEntry name) const
 {
+   if (name == mRecentName && name)
+      return mRecentField;
+   const FieldRecord* found = nullptr;
    for (const FieldRecord& field : mFields)
    {
       if (field.name == name)
-         return &field;
+      {
+         found = &field;
+         break;
+      }
    }
-   return nullptr;
+   mRecentName = name;
+   mRecentField = found;
+   return found;
 }
 
 bool AbstractClassRep::isDerivedFrom(const AbstractClassRep* ancestor) const

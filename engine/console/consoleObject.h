@@ -150,6 +150,11 @@ private:
    AbstractClassRep* mParent;
    Namespace* mNamespace;
    Vector<FieldRecord> mFields;
+   // The name asked for last and its answer (null too): a script touches the
+   // same field of a class over and over, mostly a dynamic one that no search
+   // of the list would find.
+   mutable StringEntry mRecentName = nullptr;
+   mutable const FieldRecord* mRecentField = nullptr;
 };
 
 // Class ids per network class group and type: the records of each (group,

@@ -1343,7 +1343,7 @@ callInstruction:
       if (forwarded)
       {
          SAVE_STACKS();
-         Con::hooks.offerToComponents(methodObject, callArgc, callArgv);
+         Con::hooks.offerToComponents(methodObject, callName, callArgc, callArgv);
          LOAD_STACKS();
          // The components' runs may have moved the arguments, or deleted the object.
          gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);

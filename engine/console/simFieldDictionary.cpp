@@ -36,7 +36,7 @@ void DynamicFieldTable::Iterator::settle()
       mEntry = mTable.mBuckets[mBucket];
 }
 
-DynamicFieldTable::DynamicFieldTable() : mBuckets{}, mCount(0), mChangeCount(0)
+DynamicFieldTable::DynamicFieldTable() : mBuckets{}, mRecent(nullptr), mCount(0), mChangeCount(0)
 {
 }
 
@@ -58,17 +58,32 @@ U32 DynamicFieldTable::bucketOf(StringEntry key)
    return StringTable::computeHash(key) % BucketCount;
 }
 
+DynamicFieldTable::Entry* DynamicFieldTable::entryOf(StringEntry key) const
+{
+   if (mRecent && mRecent->name == key)
+      return mRecent;
+   for (Entry* entry = mBuckets[bucketOf(key)]; entry; entry = entry->next)
+   {
+      if (entry->name == key)
+      {
+         mRecent = entry;
+         return entry;
+      }
+   }
+   return nullptr;
+}
+
 void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumbers numbers)
 {
-   Entry** link = &mBuckets[bucketOf(key)];
-   while (*link && (*link)->name != key)
-      link = &(*link)->next;
-   Entry* entry = *link;
-
    if (!value || !value[0])
    {
-      if (entry)
+      Entry** link = &mBuckets[bucketOf(key)];
+      while (*link && (*link)->name != key)
+         link = &(*link)->next;
+      if (Entry* entry = *link)
       {
+         if (entry == mRecent)
+            mRecent = nullptr;
          *link = entry->next;
          delete[] entry->value;
          entryPool().release(entry);
@@ -78,6 +93,7 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
       return;
    }
    const U32 length = U32(stringLength(value));
+   Entry* entry = entryOf(key);
    if (entry && length < entry->capacity)
    {
       moveBytes(entry->value, value, length);
@@ -97,6 +113,9 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
       entry->numbers = numbers;
       return;
    }
+   Entry** link = &mBuckets[bucketOf(key)];
+   while (*link)
+      link = &(*link)->next;
    entry = entryPool().allocate();
    entry->name = key;
    entry->value = copy;
@@ -104,25 +123,23 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
    entry->capacity = capacity;
    entry->numbers = numbers;
    *link = entry;
+   mRecent = entry;
    ++mCount;
    ++mChangeCount;
 }
 
 const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) const
 {
-   for (const Entry* entry = mBuckets[bucketOf(key)]; entry; entry = entry->next)
+   const Entry* entry = entryOf(key);
+   if (!entry)
+      return nullptr;
+   if (numbers)
    {
-      if (entry->name != key)
-         continue;
-      if (numbers)
-      {
-         if (!entry->numbers.known())
-            entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
-         *numbers = entry->numbers;
-      }
-      return entry->value;
+      if (!entry->numbers.known())
+         entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
+      *numbers = entry->numbers;
    }
-   return nullptr;
+   return entry->value;
 }
 
 void DynamicFieldTable::copyFrom(const DynamicFieldTable& source)

@@ -64,7 +64,13 @@ public:
    static U32 bucketOf(StringEntry key);
 
 private:
+   // The entry found or stored last: a script reads and writes the same field
+   // over and over, and this spares hashing its name and walking the chain.
+   // Cleared when that entry goes.
+   Entry* entryOf(StringEntry key) const;
+
    Entry* mBuckets[BucketCount];
+   mutable Entry* mRecent;
    U32 mCount;
    U32 mChangeCount;
 };

@@ -40,6 +40,7 @@ StringStack::~StringStack()
    reallocateMemory(mFrames, 0);
    reallocateMemory(mKept, 0);
    reallocateMemory(mKeptNumbers, 0);
+   reallocateMemory(mKeptLengths, 0);
    reallocateMemory(mLargeResult, 0);
    for (U32 i = 0; i < mArgumentBlockCount; ++i)
       reallocateMemory(mArgumentBlocks[i].data, 0);
@@ -50,6 +51,7 @@ StringStack::~StringStack()
    mFrames = nullptr;
    mKept = nullptr;
    mKeptNumbers = nullptr;
+   mKeptLengths = nullptr;
    mArgumentNumbers = nullptr;
    mLargeResult = nullptr;
    mArgumentBlocks = nullptr;
@@ -101,6 +103,8 @@ void StringStack::growKept()
 {
    U32 capacity = mKeptCapacity;
    growArray(mKept, capacity, mKeptCount + 1);
+   capacity = mKeptCapacity;
+   growArray(mKeptLengths, capacity, mKeptCount + 1);
    growArray(mKeptNumbers, mKeptCapacity, mKeptCount + 1);
 }
 
@@ -126,10 +130,17 @@ void StringStack::rewindTerminate()
 {
    ensureBuffer(mStart + 1);
    mBuffer[mStart] = 0;
-   // The kept text comes back alone, so what was known of it holds again.
-   const TextNumbers numbers = mKeptCount ? mKeptNumbers[mKeptCount - 1] : TextNumbers::unknown();
-   rewind();
-   mNumbers = numbers;
+   if (!mKeptCount)
+   {
+      rewind();
+      return;
+   }
+   // The kept text comes back alone, so its length and what was known of its
+   // numbers hold again.
+   --mKeptCount;
+   mStart = mKept[mKeptCount];
+   mLength = mKeptLengths[mKeptCount];
+   mNumbers = mKeptNumbers[mKeptCount];
 }
 
 bool StringStack::compare()

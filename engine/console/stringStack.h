@@ -97,7 +97,7 @@ public:
    void advance()
    {
       // The numbers hold again only if the text comes back alone (rewindTerminate).
-      pushKept(mStart, mNumbers);
+      pushKept(mStart, mLength, mNumbers);
       forgetNumbers();
       mStart += mLength;
       mLength = 0;
@@ -109,7 +109,7 @@ public:
    void advanceChar(char c)
    {
       // Only a text kept whole (an argument, or a text to compare) keeps its numbers.
-      pushKept(mStart, c == 0 ? mNumbers : TextNumbers::unknown());
+      pushKept(mStart, c == 0 ? mLength : mLength + 1, c == 0 ? mNumbers : TextNumbers::unknown());
       forgetNumbers();
       mStart += mLength;
       ensureBuffer(mStart + 2);
@@ -131,7 +131,7 @@ public:
       if (mFrameCount == mFrameCapacity)
          growFrames();
       mFrames[mFrameCount++] = mKeptCount;
-      pushKept(mStart, TextNumbers::unknown());
+      pushKept(mStart, mLength, TextNumbers::unknown());
       forgetNumbers();
       mStart += ResultSpace;
       mLength = 0;
@@ -203,11 +203,13 @@ private:
          growBuffer(size);
    }
    void growBuffer(U32 size);
-   void pushKept(U32 offset, TextNumbers numbers)
+   // length: of the kept text as a later rewindTerminate gives it back.
+   void pushKept(U32 offset, U32 length, TextNumbers numbers)
    {
       if (mKeptCount == mKeptCapacity)
          growKept();
       mKeptNumbers[mKeptCount] = numbers;
+      mKeptLengths[mKeptCount] = length;
       mKept[mKeptCount++] = offset;
    }
    void growKept();
@@ -230,6 +232,7 @@ private:
    // (only a text kept whole, as an argument is, keeps them).
    U32* mKept = nullptr;
    TextNumbers* mKeptNumbers = nullptr;
+   U32* mKeptLengths = nullptr;
    U32 mKeptCount = 0;
    U32 mKeptCapacity = 0;
    const TextNumbers* mArgumentNumbers = nullptr;

@@ -206,6 +206,34 @@ TEST(ClassRegistry, FieldListsStartWithTheInheritedFields)
              RegistryProbeChild::ownClassRep()->classNamespace()->parent());
 }
 
+// Field searches alternating between classes and names, found and not found,
+// each answer belonging to the class asked.
+TEST(ClassRegistry, FieldSearchesAnswerForTheClassAsked)
+{
+   const StringEntry values = StringTable::intern("values", false);
+   const StringEntry unknown = StringTable::intern("noSuchField", false);
+   const AbstractClassRep* probe = RegistryProbe::ownClassRep();
+   const AbstractClassRep* base = SimObject::ownClassRep();
+   const struct
+   {
+      const AbstractClassRep* record;
+      StringEntry name;
+      bool found;
+   } searches[] = {
+      {probe, values, true},  {base, values, false},   {probe, values, true}, {probe, unknown, false},
+      {probe, values, true},  {base, unknown, false},  {base, values, false},
+   };
+   for (const auto& search : searches)
+   {
+      const AbstractClassRep::FieldRecord* field = search.record->findFieldEntry(search.name);
+      EXPECT_EQ(search.found, field != nullptr) << search.record->className() << " " << search.name;
+      if (field)
+      {
+         EXPECT_EQ(search.name, field->name);
+      }
+   }
+}
+
 TEST(ClassRegistry, FieldOffsetIsTheMemberPosition)
 {
    RegistryProbe probe;

@@ -24,7 +24,11 @@ class ComponentOffers
 public:
    ComponentOffers() : mSaved(Con::hooks.offerToComponents)
    {
-      Con::hooks.offerToComponents = [](SimObject*, S32, const char** argv) { gOffered.push_back(argv[0]); };
+      // The name handed along is the method's entry in the string table.
+      Con::hooks.offerToComponents = [](SimObject*, StringEntry name, S32, const char** argv) {
+         EXPECT_EQ(name, StringTable::find(argv[0], false));
+         gOffered.push_back(argv[0]);
+      };
       gOffered.clear();
       gMethodSeen.clear();
    }
@@ -33,7 +37,7 @@ public:
    ComponentOffers& operator=(const ComponentOffers&) = delete;
 
 private:
-   void (*mSaved)(SimObject*, S32, const char**);
+   void (*mSaved)(SimObject*, StringEntry, S32, const char**);
 };
 
 Namespace* methodNamespace()

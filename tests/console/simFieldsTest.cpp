@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -143,6 +144,69 @@ TEST_F(SimFields, DynamicFieldsTakeIndexedKeysAndEmptyRemoves)
    probe.assignFieldValue(name("absent"), nullptr, "");
    EXPECT_EQ(1U, probe.dynamicFields()->count());
    EXPECT_EQ(0, probe.modifiedCount);
+}
+
+// Reads and writes of one name repeated across objects of two classes (a
+// static field on one, a dynamic field on the other), with the field removed,
+// added back and a neighbour in its chain touched between them: each access
+// sees the state as it stands, never an answer remembered from before.
+TEST_F(SimFields, RepeatedAccessFollowsClassesRemovalsAndNeighbours)
+{
+   FieldProbe probe;
+   SimObject plain;
+   const StringEntry one = name("one");
+   const struct
+   {
+      SimObject* object;
+      const char* assigned; // null: read only
+      const char* read;
+   } steps[] = {
+      {&probe, "7", "7"},   {&plain, "dyn", "dyn"}, {&probe, nullptr, "7"},  {&plain, nullptr, "dyn"},
+      {&plain, "", ""},     {&probe, nullptr, "7"}, {&plain, nullptr, ""},   {&plain, "back", "back"},
+      {&probe, "8", "8"},   {&plain, nullptr, "back"},
+   };
+   for (const auto& step : steps)
+   {
+      if (step.assigned)
+         step.object->assignFieldValue(one, nullptr, step.assigned);
+      EXPECT_STREQ(step.read, step.object->lookupFieldValue(one, nullptr)) << step.assigned;
+   }
+   EXPECT_EQ(8, probe.one);
+   EXPECT_EQ(nullptr, probe.dynamicFields());
+
+   // Two names sharing a bucket: removing the one used last leaves the other
+   // reachable, and the removed one stays gone.
+   StringEntry first = nullptr, second = nullptr;
+   for (size_t i = 0; i < std::size(gOrderedFields) && !second; ++i)
+   {
+      for (size_t j = 0; j < i && !second; ++j)
+      {
+         if (DynamicFieldTable::bucketOf(name(gOrderedFields[i])) ==
+             DynamicFieldTable::bucketOf(name(gOrderedFields[j])))
+         {
+            first = name(gOrderedFields[j]);
+            second = name(gOrderedFields[i]);
+         }
+      }
+   }
+   ASSERT_NE(nullptr, second);
+   DynamicFieldTable table;
+   table.assignValue(first, "1");
+   table.assignValue(second, "2");
+   EXPECT_STREQ("1", table.findValue(first));
+   table.assignValue(first, "");
+   EXPECT_EQ(nullptr, table.findValue(first));
+   EXPECT_STREQ("2", table.findValue(second));
+   table.assignValue(second, "a text longer than the buffer the field had before");
+   table.assignValue(first, "3");
+   EXPECT_STREQ("a text longer than the buffer the field had before", table.findValue(second));
+   EXPECT_STREQ("3", table.findValue(first));
+   TextNumbers numbers;
+   table.assignValue(first, "4.5", TextNumbers::parsed(4, 4.5));
+   table.assignValue(first, "6");
+   EXPECT_STREQ("6", table.findValue(first, &numbers));
+   EXPECT_EQ(6, numbers.intValue());
+   EXPECT_EQ(2U, table.count());
 }
 
 TEST_F(SimFields, FieldAccessFlagsGateEachKind)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 TEST(StringStack, AdvanceAndRewindJoinTexts)
@@ -68,6 +69,7 @@ TEST(StringStack, KeptNumbersComeBackOnlyWithTheTextAlone)
       else
          stack.rewind();
       EXPECT_STREQ(c.text, stack.currentText()) << c.name;
+      EXPECT_EQ(std::strlen(c.text), stack.currentLength()) << c.name;
       EXPECT_EQ(c.known, stack.currentNumbers().known()) << c.name;
       if (c.known)
       {

@@ -187,19 +187,14 @@ bool BehaviorComponent::findMethodRoute(StringEntry methodName, S32& route)
    return Parent::findMethodRoute(methodName, route);
 }
 
-const char* BehaviorComponent::callOnComponents(S32 argc, const char** argv, bool callOnSelf)
+const char* BehaviorComponent::callOnComponents(StringEntry name, S32 argc, const char** argv, bool callOnSelf)
 {
    // While a behavior's method runs, a call on this object goes to the child
    // components only: the behaviors are not reached again, and the object
    // itself runs the method once, through the call that got here.
    const U32 count = mBehaviors.count();
-   if (count == 0 || mInBehaviorCall || argc < 2)
-      return Parent::callOnComponents(argc, argv, callOnSelf);
-
-   // A name never interned is no method of anything.
-   const StringEntry name = StringTable::find(argv[0], false);
-   if (!name)
-      return Parent::callOnComponents(argc, argv, callOnSelf);
+   if (count == 0 || mInBehaviorCall || argc < 2 || !name)
+      return Parent::callOnComponents(name, argc, argv, callOnSelf);
 
    // Behaviors of one template share its namespace, which is asked once.
    Namespace* askedNamespace = nullptr;
@@ -218,7 +213,7 @@ const char* BehaviorComponent::callOnComponents(S32 argc, const char** argv, boo
    while (first < count && !definesMethod(behaviorAt(first)))
       ++first;
    if (first == count)
-      return Parent::callOnComponents(argc, argv, callOnSelf);
+      return Parent::callOnComponents(name, argc, argv, callOnSelf);
 
    // The behaviors that define the method, by id: their methods are script,
    // which may remove, add or delete behaviors as the walk goes on.
@@ -246,7 +241,7 @@ const char* BehaviorComponent::callOnComponents(S32 argc, const char** argv, boo
       mInBehaviorCall = false;
    }
    call.argv()[0] = name;
-   return call.keepResult(Parent::callOnComponents(argc, call.argv(), callOnSelf));
+   return call.keepResult(Parent::callOnComponents(name, argc, call.argv(), callOnSelf));
 }
 
 // ---------------------------------------------------------------------------

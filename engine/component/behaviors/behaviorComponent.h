@@ -46,7 +46,8 @@ public:
    void writeDeclaration(Stream& stream, U32 indent, U32 flags) override;
    bool findMethodRoute(StringEntry methodName, S32& route) override;
    void publishInterfaces(SimComponent* root) override;
-   const char* callOnComponents(S32 argc, const char** argv, bool callOnSelf) override;
+   using Parent::callOnComponents;
+   const char* callOnComponents(StringEntry name, S32 argc, const char** argv, bool callOnSelf) override;
 
    // True while one of its behaviors runs a forwarded method.
    bool isInBehaviorCall() const { return mInBehaviorCall; }
