@@ -4,6 +4,8 @@
 // that a backward jump alone reaches is walked again, afterwards.
 #include "console/codeCheck.h"
 
+#include "console/fusedInstructions.h"
+
 #include <cstring>
 #include <memory>
 
@@ -130,6 +132,19 @@ Flow flowOf(U32 opcode)
    }
 }
 
+// What the walk learns of a place before or as it gets there, kept apart from
+// the code's own marks: the walk reads each instruction's block of these
+// without having just written an overlapping block, which would stall it.
+enum Arrival : U8
+{
+   // A jump lands here.
+   JumpTarget = 1,
+   // A jump of the top-level code lands here.
+   TopLevelTarget = 2,
+   // The stack depths of a path arriving here are known.
+   Reached = 4
+};
+
 // Marks are written in blocks this long; no instruction has more fixed words.
 const U32 MarkBlock = 8;
 const U32 MaxOperands = sizeof(InstructionLayout::operands) / sizeof(OperandKind);
@@ -154,7 +169,7 @@ struct OpcodeFacts
    // The marks of the instruction's own words (fixed operands only), as one
    // block; the bytes past its end are 0.
    U64 marks;
-   // The jump marks any of its operand words may carry, as one block: a jump
+   // The arrivals any of its operand words may carry, as one block: a jump
    // landing on one of them lands inside the instruction.
    U64 operandJumpMarks;
    StackEffect effect;
@@ -169,6 +184,8 @@ struct OpcodeFacts
    OperandKind boundedKind[MaxOperands];
    // The word after the opcode where its jump target is, or 0.
    U8 targetAt;
+   // 1 when the instruction may begin a fused run.
+   U8 beginsRun;
    // Unknown opcodes and breakpoints are refused with this reason.
    const char* refusal;
 };
@@ -191,11 +208,12 @@ struct OpcodeTable
          fact.operandCount = layout.operandCount;
          fact.boundedCount = 0;
          fact.targetAt = 0;
+         fact.beginsRun = mayBeginFusedRun(opcode) ? 1 : 0;
          fact.refusal = opcode == OP_Breakpoint ? "it holds a breakpoint" : nullptr;
          for (U32 i = 0; i < layout.operandCount; ++i)
          {
             const OperandKind kind = layout.operands[i];
-            operandJumpMarks[i + 1] = CodeCheck::JumpTarget;
+            operandJumpMarks[i + 1] = JumpTarget;
             if (kind == OperandKind::Name)
                marks[i + 1] = CodeCheck::NameOperand;
             if (kind == OperandKind::Target)
@@ -243,8 +261,11 @@ public:
          return fail("it has no code");
       // Room past the end for the last block of marks.
       mCheck.marks.assign(size_t(size) + MarkBlock, 0);
-      mCheck.starts.clear();
-      mCheck.starts.reserve(size);
+      mArrivals.reset(new U8[size_t(size) + MarkBlock]());
+      // Written without a test per instruction: each start is stored, and
+      // counted only where a run may begin.
+      mCheck.runStarts.reset(new U32[size]);
+      mCheck.runStartCount = 0;
       mCheck.maxIntDepth = 0;
       mCheck.maxFloatDepth = 0;
       // A depth is read only where its place is marked Reached, so the rest
@@ -313,7 +334,7 @@ private:
             return fail("a jump leaves its instructions");
          if (target >= (mBodyEnd ? mBodyEnd : mCheck.codeSize))
             return fail("a jump leaves its instructions");
-         mMarks[target] |= mBodyEnd ? CodeCheck::JumpTarget : CodeCheck::JumpTarget | CodeCheck::TopLevelTarget;
+         mArrivals[target] |= mBodyEnd ? JumpTarget : JumpTarget | TopLevelTarget;
          return true;
       }
       const U8 mark = mMarks[target];
@@ -329,15 +350,15 @@ private:
    // depths is walked again afterwards.
    bool reach(U32 target, Depth depth, U32 walkedUpTo)
    {
-      U8& mark = mMarks[target];
-      if (mark & CodeCheck::Reached)
+      U8& arrival = mArrivals[target];
+      if (arrival & Reached)
       {
          const Depth& known = mDepth[target];
          if (known.ints != depth.ints || known.floats != depth.floats)
             return fail("its paths leave the stacks unbalanced");
          return true;
       }
-      mark |= CodeCheck::Reached;
+      arrival |= Reached;
       mDepth[target] = depth;
       if (target <= walkedUpTo)
          mPending.push_back(target);
@@ -427,26 +448,31 @@ private:
                return fail("an instruction lacks operands");
             count += U32(parameters);
          }
-         mCheck.starts.push_back(at);
 
+         // Only the walk writes the code's marks, in code order, so a block
+         // is stored whole over marks not yet written.
          U8* marks = mMarks + at;
-         const U64 found = loadMarks(marks);
-         if (found & facts.operandJumpMarks)
+         U8* arrivals = mArrivals.get() + at;
+         const U64 arrived = loadMarks(arrivals);
+         if (arrived & facts.operandJumpMarks)
             return fail("a jump leaves its instructions");
-         storeMarks(marks, found | facts.marks);
+         U64 own = facts.marks;
          if (mBodyEnd)
          {
-            if (found & CodeCheck::TopLevelTarget)
+            if (arrived & TopLevelTarget)
                return fail("a jump leaves its instructions");
-            marks[0] |= CodeCheck::InFunctionBody;
+            own |= CodeCheck::InFunctionBody;
          }
+         storeMarks(marks, own);
          // Each parameter of a function is a name.
          for (U32 i = facts.operandCount + 1; i <= count; ++i)
          {
-            if (marks[i] & CodeCheck::JumpTarget)
+            if (arrivals[i] & JumpTarget)
                return fail("a jump leaves its instructions");
             marks[i] |= CodeCheck::NameOperand;
          }
+         mCheck.runStarts[mCheck.runStartCount] = at;
+         mCheck.runStartCount += facts.beginsRun;
          if (facts.boundedCount && !checkBoundedOperands(facts, at, mBodyEnd != 0))
             return false;
          const U32 next = at + 1 + count;
@@ -457,16 +483,16 @@ private:
          // here first; where neither, no run gets here (yet).
          if (live)
          {
-            if (marks[0] & CodeCheck::Reached)
+            if (arrivals[0] & Reached)
             {
                const Depth& known = mDepth[at];
                if (known.ints != depth.ints || known.floats != depth.floats)
                   return fail("its paths leave the stacks unbalanced");
             }
-            marks[0] |= CodeCheck::Reached;
+            arrivals[0] |= Reached;
             mDepth[at] = depth;
          }
-         else if (marks[0] & CodeCheck::Reached)
+         else if (arrivals[0] & Reached)
          {
             depth = mDepth[at];
             live = true;
@@ -521,6 +547,7 @@ private:
    CodeCheck& mCheck;
    const OpcodeFacts* mFacts;
    U8* mMarks = nullptr;
+   std::unique_ptr<U8[]> mArrivals;
    std::unique_ptr<Depth[]> mDepth;
    // The body the walk is in; both 0 in top-level code.
    U32 mBodyStart = 0;

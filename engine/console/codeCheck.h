@@ -8,6 +8,7 @@
 #include "console/instructionSet.h"
 #include "platform/types.h"
 
+#include <memory>
 #include <vector>
 
 struct CodeCheck
@@ -27,18 +28,13 @@ struct CodeCheck
       NameOperand = 2,
       // An instruction start inside a function body.
       InFunctionBody = 4,
-      // A jump lands here.
-      JumpTarget = 8,
-      // A jump of the top-level code lands here.
-      TopLevelTarget = 16,
-      // The stack depths of a path arriving here are known.
-      Reached = 32,
       // An instruction that begins a line.
-      LineStart = 64
+      LineStart = 8
    };
    std::vector<U8> marks;
-   // Every instruction's index, in code order.
-   std::vector<U32> starts;
+   // The instructions that may begin a fused run, in code order.
+   std::unique_ptr<U32[]> runStarts;
+   U32 runStartCount = 0;
    U32 maxIntDepth = 0;
    U32 maxFloatDepth = 0;
    // Why the code was refused.

@@ -51,8 +51,12 @@ enum FusedOpcode : U32
    FusedOpcodeEnd
 };
 
-// Marks the runs in code that has passed the whole-code check, with the
-// instructions and line starts the check marked. A run whose later
+// True for the opcodes a fused run may begin with.
+bool mayBeginFusedRun(U32 opcode);
+
+// Marks the runs in code that has passed the whole-code check, with the line
+// starts marked on the check, visiting only the instructions the check found
+// may begin a run. A run whose later
 // instructions begin a line keeps its instructions apart, so a breakpoint on
 // such a line is still met.
 void fuseInstructions(CodeWord* code, const CodeCheck& check);

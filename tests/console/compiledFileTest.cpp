@@ -4,6 +4,7 @@
 
 #include "console/byteWriter.h"
 #include "console/codeBlock.h"
+#include "console/fusedInstructions.h"
 #include "console/instructionSet.h"
 #include "core/memStream.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -374,4 +376,46 @@ TEST(CompiledFile, StackDepthsAreFoundAfterFunctionBodies)
                               "return " + sum + ";\n";
    OutputCapture capture;
    EXPECT_STREQ("3000", Con::evaluateText(script.c_str()));
+}
+
+// A loaded file's runs are fused just as a compiled script's: the check hands
+// fusion only the instructions that may begin a run, so an opcode left off
+// that list would quietly run unfused.
+TEST(CompiledFile, LoadingFusesEveryKindOfRun)
+{
+   const char* const script = "function f(%i, %x, %t, %o)\n"
+                              "{\n"
+                              "   %a = %i; %b = %x * 1.5; %c = %t;\n"
+                              "   %n = %a + 1; %y = %b; %m = %c @ %o.field;\n"
+                              "   %a = %n; %b = %y;\n"
+                              "   %o.count = %n; %o.ratio = %y;\n"
+                              "   echo(%i + 1, %x * 2.5);\n"
+                              "   if (%i == 1) %a = 2; if (%i != 1) %a = 3;\n"
+                              "   if (%x > 1) %a = 4; if (%x >= 1) %a = 5;\n"
+                              "   if (%x < 1) %a = 6; if (%x <= 1) %a = 7;\n"
+                              "   while (%x == %a) %a++; while (%x != %a) %a++;\n"
+                              "   while (%x > %a) %a++; while (%x >= %a) %a++;\n"
+                              "   while (%x < %a) %a++; while (%x <= %a) %a++;\n"
+                              "   %a |= 1; %k = %i & 1; echo(%i & 3);\n"
+                              "   return %a @ %b @ %c @ %m;\n"
+                              "}\n";
+   const FileImage image(compileBytes(script));
+   CodeBlock* block = readBytes(image.bytes);
+   ASSERT_NE(nullptr, block);
+   std::set<U32> fused;
+   for (U32 at = 0; at < image.words.size();)
+   {
+      const U32 opcode = image.words[at];
+      if (block->code()[at] != opcode)
+         fused.insert(U32(block->code()[at]));
+      U32 count = gInstructionLayouts[opcode].operandCount;
+      if (opcode == OP_DeclareFunction)
+         count += image.words[at + DeclareFunctionOperand::ParameterCount];
+      at += 1 + count;
+   }
+   delete block;
+   std::set<U32> every;
+   for (U32 opcode = OpcodeCount; opcode < FusedOpcodeEnd; ++opcode)
+      every.insert(opcode);
+   EXPECT_EQ(every, fused);
 }
