@@ -110,17 +110,22 @@ struct FileImage
       bytes[wordAt[index]] = value;
    }
 
+   // The index of the instruction after the one at at.
+   U32 next(U32 at) const
+   {
+      U32 count = gInstructionLayouts[words[at]].operandCount;
+      if (words[at] == OP_DeclareFunction)
+         count += words[at + DeclareFunctionOperand::ParameterCount];
+      return at + 1 + count;
+   }
+
    // The index of the first instruction with that opcode, at or after from.
    U32 find(U32 opcode, U32 from = 0) const
    {
-      for (U32 at = 0; at < words.size();)
+      for (U32 at = 0; at < words.size(); at = next(at))
       {
          if (at >= from && words[at] == opcode)
             return at;
-         U32 count = gInstructionLayouts[words[at]].operandCount;
-         if (words[at] == OP_DeclareFunction)
-            count += words[at + DeclareFunctionOperand::ParameterCount];
-         at += 1 + count;
       }
       ADD_FAILURE() << "no instruction " << opcode;
       return 0;
@@ -403,15 +408,10 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
    CodeBlock* block = readBytes(image.bytes);
    ASSERT_NE(nullptr, block);
    std::set<U32> fused;
-   for (U32 at = 0; at < image.words.size();)
+   for (U32 at = 0; at < image.words.size(); at = image.next(at))
    {
-      const U32 opcode = image.words[at];
-      if (block->code()[at] != opcode)
+      if (block->code()[at] != image.words[at])
          fused.insert(U32(block->code()[at]));
-      U32 count = gInstructionLayouts[opcode].operandCount;
-      if (opcode == OP_DeclareFunction)
-         count += image.words[at + DeclareFunctionOperand::ParameterCount];
-      at += 1 + count;
    }
    delete block;
    std::set<U32> every;
