@@ -77,6 +77,9 @@ public:
    StringEntry mName;
    VariableEntry* mNext = nullptr;
    S32 mKind = TextKind;
+   // The entry is a live variable only while this equals its table's
+   // generation; an older one is a local of a call that has returned.
+   U32 mGeneration = 0;
    // Owned buffer, or the shared empty text.
    char* mText;
    S32 mInt = 0;
@@ -97,7 +100,12 @@ struct VariableHashData
    U32 bucketCount;
    // Turns the remainder by bucketCount into multiplications.
    U64 bucketDivisor;
+   // Live entries; entries of returned calls kept for reuse are counted apart.
    U32 entryCount;
+   U32 retiredCount;
+   // Bumped when a frame's call returns: its entries stay in their buckets,
+   // so the next call at that depth finds its locals where they were.
+   U32 generation;
    VariableEntry** buckets;
    // Slots of the bucket array, which keeps its size when the table is reset.
    U32 bucketCapacity;
@@ -124,6 +132,11 @@ public:
    void remove(VariableEntry* entry);
    // Frees every entry; the bucket count goes back to 15 (the bucket array keeps its size).
    void reset();
+   // Empties a frame whose call returned: a few entries stay in place, hidden,
+   // and come back emptied when the next call adds their names; more than
+   // that, or a grown table, is reset.
+   void retireLocals();
+   static const U32 MaxRetiredEntries = 16;
 
    void setVariable(StringEntry name, const char* text);
    // The text, or "" (with the undefined-variable warning when it is enabled).

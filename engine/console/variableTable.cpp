@@ -39,10 +39,10 @@ VariableEntry* makeEntry(StringEntry name)
    return new VariableEntry(name);
 }
 
-void dropEntry(VariableEntry* entry)
+// Back to the empty text; a text buffer is kept, emptied, so the locals of
+// the next call reuse it without allocating.
+void emptyEntry(VariableEntry* entry)
 {
-   // A spare keeps its text buffer, emptied: the locals of the next call reuse
-   // it without allocating.
    if (entry->isBound() || entry->mText == gSharedEmptyText)
       entry->clearValue();
    else
@@ -53,6 +53,11 @@ void dropEntry(VariableEntry* entry)
       entry->mText[0] = 0;
       entry->mTextLength = 0;
    }
+}
+
+void dropEntry(VariableEntry* entry)
+{
+   emptyEntry(entry);
    entry->mNext = gSpareEntries;
    gSpareEntries = entry;
 }
@@ -298,6 +303,8 @@ void VariableTable::ensureHashData()
    mHashData->owner = this;
    setBucketCount(*mHashData, InitialBucketCount);
    mHashData->entryCount = 0;
+   mHashData->retiredCount = 0;
+   mHashData->generation = 0;
    mHashData->buckets = new VariableEntry*[InitialBucketCount]();
    mHashData->bucketCapacity = InitialBucketCount;
    mHashData->usedBuckets = 0;
@@ -311,7 +318,7 @@ VariableEntry* VariableTable::lookup(StringEntry name) const
         entry = entry->mNext)
    {
       if (entry->mName == name)
-         return entry;
+         return entry->mGeneration == mHashData->generation ? entry : nullptr;
    }
    return nullptr;
 }
@@ -358,15 +365,25 @@ VariableEntry* VariableTable::add(StringEntry name)
    U32 bucket = bucketOf(name, data);
    for (VariableEntry* entry = data.buckets[bucket]; entry; entry = entry->mNext)
    {
-      if (entry->mName == name)
-         return entry;
+      if (entry->mName != name)
+         continue;
+      if (entry->mGeneration != data.generation)
+      {
+         // A local of a call that returned: it starts again as a new variable.
+         emptyEntry(entry);
+         entry->mGeneration = data.generation;
+         --data.retiredCount;
+         ++data.entryCount;
+      }
+      return entry;
    }
-   if (++data.entryCount > 2 * data.bucketCount)
+   if (++data.entryCount + data.retiredCount > 2 * data.bucketCount)
    {
       rehash(4 * data.bucketCount - 1);
       bucket = bucketOf(name, data);
    }
    VariableEntry* entry = makeEntry(name);
+   entry->mGeneration = data.generation;
    entry->mNext = data.buckets[bucket];
    data.buckets[bucket] = entry;
    markUsed(data, bucket);
@@ -392,7 +409,7 @@ void VariableTable::reset()
    if (!mHashData)
       return;
    VariableHashData& data = *mHashData;
-   if (data.entryCount)
+   if (data.entryCount || data.retiredCount)
    {
       // A call's frame holds a few locals in a few of its first buckets.
       U64 used = data.usedBuckets;
@@ -410,6 +427,25 @@ void VariableTable::reset()
    data.usedBuckets = 0;
    if (data.bucketCount != InitialBucketCount)
       setBucketCount(data, InitialBucketCount);
+   data.entryCount = 0;
+   data.retiredCount = 0;
+}
+
+void VariableTable::retireLocals()
+{
+   if (!mHashData)
+      return;
+   VariableHashData& data = *mHashData;
+   const U32 kept = data.entryCount + data.retiredCount;
+   if (kept > MaxRetiredEntries || data.bucketCount != InitialBucketCount || data.generation == ~0u)
+   {
+      reset();
+      // Nothing is left that an old generation could name.
+      data.generation = 0;
+      return;
+   }
+   ++data.generation;
+   data.retiredCount = kept;
    data.entryCount = 0;
 }
 
@@ -459,7 +495,10 @@ void VariableTable::collect(Vector<VariableEntry*>& entries) const
    for (U32 i = 0; i < mHashData->bucketCount; ++i)
    {
       for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
-         entries.pushBack(entry);
+      {
+         if (entry->mGeneration == mHashData->generation)
+            entries.pushBack(entry);
+      }
    }
 }
 
@@ -483,7 +522,8 @@ const char* VariableTable::completeName(const char* previousText, U32 typedLengt
    {
       for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
       {
-         if (Con::isBetterCompletion(previousText, best, entry->mName, typedLength, forward))
+         if (entry->mGeneration == mHashData->generation &&
+             Con::isBetterCompletion(previousText, best, entry->mName, typedLength, forward))
             best = entry->mName;
       }
    }
@@ -538,7 +578,7 @@ void EvalState::popFrame()
    mStack.popBack();
    if (frame->mOwnsHashData)
    {
-      frame->reset();
+      frame->retireLocals();
       mSpareFrames.pushBack(frame);
    }
    else
