@@ -96,7 +96,6 @@ private:
 
 struct VariableHashData
 {
-   VariableTable* owner;
    U32 bucketCount;
    // Turns the remainder by bucketCount into multiplications.
    U64 bucketDivisor;
@@ -151,8 +150,8 @@ public:
    void deleteVariables(const char* wildcard);
    const char* completeName(const char* previousText, U32 typedLength, bool forward) const;
 
-   U32 bucketCount() const { return mHashData ? mHashData->bucketCount : InitialBucketCount; }
-   U32 entryCount() const { return mHashData ? mHashData->entryCount : 0; }
+   U32 bucketCount() const { return mHashData->bucketCount; }
+   U32 entryCount() const { return mHashData->entryCount; }
    bool ownsVariables() const { return mOwnsHashData; }
    // Every entry, in no particular order.
    void collect(Vector<VariableEntry*>& entries) const;
@@ -165,11 +164,15 @@ public:
 
 private:
    friend struct EvalState;
-   void ensureHashData();
    void rehash(U32 newBucketCount);
 
-   VariableHashData* mHashData = nullptr;
+   // Its own or, for a shared frame, the other table's.
+   VariableHashData* mHashData;
    bool mOwnsHashData = true;
+   // Kept in the table itself, so a call's frame reaches its first buckets
+   // without following pointers to separate blocks.
+   VariableHashData mOwnData;
+   VariableEntry* mFirstBuckets[InitialBucketCount];
 };
 
 // The interpreter's global state: this-object, trace flag, the global

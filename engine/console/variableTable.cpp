@@ -275,45 +275,33 @@ void VariableEntry::bind(S32 typeId, void* address)
 // ---------------------------------------------------------------------------
 // Tables
 
-VariableTable::VariableTable(EvalState* state) : mState(state)
+VariableTable::VariableTable(EvalState* state) : mState(state), mHashData(&mOwnData), mFirstBuckets()
 {
+   setBucketCount(mOwnData, InitialBucketCount);
+   mOwnData.entryCount = 0;
+   mOwnData.retiredCount = 0;
+   mOwnData.generation = 0;
+   mOwnData.buckets = mFirstBuckets;
+   mOwnData.bucketCapacity = InitialBucketCount;
+   mOwnData.usedBuckets = 0;
 }
 
-VariableTable::VariableTable(EvalState* state, VariableTable* sharedWith) : mState(state)
+VariableTable::VariableTable(EvalState* state, VariableTable* sharedWith)
+   : mState(state), mHashData(sharedWith->mHashData), mOwnsHashData(false), mOwnData(), mFirstBuckets()
 {
-   sharedWith->ensureHashData();
-   mHashData = sharedWith->mHashData;
-   mOwnsHashData = false;
 }
 
 VariableTable::~VariableTable()
 {
-   if (!mOwnsHashData || !mHashData)
+   if (!mOwnsHashData)
       return;
    reset();
-   delete[] mHashData->buckets;
-   delete mHashData;
-}
-
-void VariableTable::ensureHashData()
-{
-   if (mHashData)
-      return;
-   mHashData = new VariableHashData;
-   mHashData->owner = this;
-   setBucketCount(*mHashData, InitialBucketCount);
-   mHashData->entryCount = 0;
-   mHashData->retiredCount = 0;
-   mHashData->generation = 0;
-   mHashData->buckets = new VariableEntry*[InitialBucketCount]();
-   mHashData->bucketCapacity = InitialBucketCount;
-   mHashData->usedBuckets = 0;
+   if (mOwnData.buckets != mFirstBuckets)
+      delete[] mOwnData.buckets;
 }
 
 VariableEntry* VariableTable::lookup(StringEntry name) const
 {
-   if (!mHashData)
-      return nullptr;
    for (VariableEntry* entry = mHashData->buckets[bucketOf(name, *mHashData)]; entry;
         entry = entry->mNext)
    {
@@ -340,7 +328,8 @@ void VariableTable::rehash(U32 newBucketCount)
    }
    if (newBucketCount > data.bucketCapacity)
    {
-      delete[] data.buckets;
+      if (data.buckets != mFirstBuckets)
+         delete[] data.buckets;
       data.buckets = new VariableEntry*[newBucketCount];
       data.bucketCapacity = newBucketCount;
    }
@@ -360,7 +349,6 @@ void VariableTable::rehash(U32 newBucketCount)
 
 VariableEntry* VariableTable::add(StringEntry name)
 {
-   ensureHashData();
    VariableHashData& data = *mHashData;
    U32 bucket = bucketOf(name, data);
    for (VariableEntry* entry = data.buckets[bucket]; entry; entry = entry->mNext)
@@ -392,8 +380,6 @@ VariableEntry* VariableTable::add(StringEntry name)
 
 void VariableTable::remove(VariableEntry* entry)
 {
-   if (!mHashData)
-      return;
    VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, *mHashData)];
    while (*link && *link != entry)
       link = &(*link)->mNext;
@@ -406,8 +392,6 @@ void VariableTable::remove(VariableEntry* entry)
 
 void VariableTable::reset()
 {
-   if (!mHashData)
-      return;
    VariableHashData& data = *mHashData;
    if (data.entryCount || data.retiredCount)
    {
@@ -433,8 +417,6 @@ void VariableTable::reset()
 
 void VariableTable::retireLocals()
 {
-   if (!mHashData)
-      return;
    VariableHashData& data = *mHashData;
    const U32 kept = data.entryCount + data.retiredCount;
    if (kept > MaxRetiredEntries || data.bucketCount != InitialBucketCount || data.generation == ~0u)
@@ -490,8 +472,6 @@ VariableEntry* VariableTable::addBoundVariable(const char* name, S32 typeId, voi
 
 void VariableTable::collect(Vector<VariableEntry*>& entries) const
 {
-   if (!mHashData)
-      return;
    for (U32 i = 0; i < mHashData->bucketCount; ++i)
    {
       for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
@@ -516,8 +496,6 @@ void VariableTable::deleteVariables(const char* wildcard)
 const char* VariableTable::completeName(const char* previousText, U32 typedLength, bool forward) const
 {
    const char* best = nullptr;
-   if (!mHashData)
-      return best;
    for (U32 i = 0; i < mHashData->bucketCount; ++i)
    {
       for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
