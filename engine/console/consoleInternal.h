@@ -134,7 +134,19 @@ public:
    // Empties a frame whose call returned: a few entries stay in place, hidden,
    // and come back emptied when the next call adds their names; more than
    // that, or a grown table, is reset.
-   void retireLocals();
+   void retireLocals()
+   {
+      VariableHashData& data = *mHashData;
+      const U32 kept = data.entryCount + data.retiredCount;
+      if (kept > MaxRetiredEntries || data.bucketCount != InitialBucketCount || data.generation == ~0u)
+      {
+         resetRetired();
+         return;
+      }
+      ++data.generation;
+      data.retiredCount = kept;
+      data.entryCount = 0;
+   }
    static const U32 MaxRetiredEntries = 16;
 
    void setVariable(StringEntry name, const char* text);
@@ -165,6 +177,7 @@ public:
 private:
    friend struct EvalState;
    void rehash(U32 newBucketCount);
+   void resetRetired();
 
    // Its own or, for a shared frame, the other table's.
    VariableHashData* mHashData;
@@ -184,11 +197,32 @@ struct EvalState
    EvalState(const EvalState&) = delete;
    EvalState& operator=(const EvalState&) = delete;
 
-   void pushFrame(StringEntry functionName, Namespace* nameSpace);
+   // Every script call opens and closes a frame: a spare table is taken and
+   // given back without a call.
+   void pushFrame(StringEntry functionName, Namespace* nameSpace)
+   {
+      VariableTable* frame = mSpareFrames.count() ? takeSpareFrame() : new VariableTable(this);
+      frame->mScopeName = functionName;
+      frame->mScopeNamespace = nameSpace;
+      mStack.pushBack(frame);
+   }
    // A frame sharing the variables of the frame at stackIndex (0 = outermost);
    // false, and nothing pushed, when there is no such frame.
    bool pushFrameRef(U32 stackIndex);
-   void popFrame();
+   void popFrame()
+   {
+      if (!mStack.count())
+         return;
+      VariableTable* frame = mStack.last();
+      mStack.popBack();
+      if (frame->mOwnsHashData)
+      {
+         frame->retireLocals();
+         mSpareFrames.pushBack(frame);
+      }
+      else
+         delete frame;
+   }
    U32 frameCount() const { return mStack.count(); }
    VariableTable* innermostFrame() const { return mStack.count() ? mStack[mStack.count() - 1] : nullptr; }
 
@@ -198,6 +232,15 @@ struct EvalState
    Vector<VariableTable*> mStack;
 
 private:
+   VariableTable* takeSpareFrame()
+   {
+      VariableTable* frame = mSpareFrames.last();
+      mSpareFrames.popBack();
+      frame->mCode = nullptr;
+      frame->mInstruction = 0;
+      return frame;
+   }
+
    // Frame tables kept for reuse, so a call does not allocate its table.
    Vector<VariableTable*> mSpareFrames;
 };

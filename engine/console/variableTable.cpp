@@ -415,20 +415,11 @@ void VariableTable::reset()
    data.retiredCount = 0;
 }
 
-void VariableTable::retireLocals()
+void VariableTable::resetRetired()
 {
-   VariableHashData& data = *mHashData;
-   const U32 kept = data.entryCount + data.retiredCount;
-   if (kept > MaxRetiredEntries || data.bucketCount != InitialBucketCount || data.generation == ~0u)
-   {
-      reset();
-      // Nothing is left that an old generation could name.
-      data.generation = 0;
-      return;
-   }
-   ++data.generation;
-   data.retiredCount = kept;
-   data.entryCount = 0;
+   reset();
+   // Nothing is left that an old generation could name.
+   mHashData->generation = 0;
 }
 
 void VariableTable::setVariable(StringEntry name, const char* text)
@@ -523,42 +514,10 @@ EvalState::~EvalState()
       delete mSpareFrames[i];
 }
 
-void EvalState::pushFrame(StringEntry functionName, Namespace* nameSpace)
-{
-   VariableTable* frame;
-   if (mSpareFrames.count())
-   {
-      frame = mSpareFrames.last();
-      mSpareFrames.popBack();
-      frame->mCode = nullptr;
-      frame->mInstruction = 0;
-   }
-   else
-      frame = new VariableTable(this);
-   frame->mScopeName = functionName;
-   frame->mScopeNamespace = nameSpace;
-   mStack.pushBack(frame);
-}
-
 bool EvalState::pushFrameRef(U32 stackIndex)
 {
    if (stackIndex >= mStack.count())
       return false;
    mStack.pushBack(new VariableTable(this, mStack[stackIndex]));
    return true;
-}
-
-void EvalState::popFrame()
-{
-   if (!mStack.count())
-      return;
-   VariableTable* frame = mStack.last();
-   mStack.popBack();
-   if (frame->mOwnsHashData)
-   {
-      frame->retireLocals();
-      mSpareFrames.pushBack(frame);
-   }
-   else
-      delete frame;
 }
