@@ -105,6 +105,10 @@ struct VariableHashData
    // Bumped when a frame's call returns: its entries stay in their buckets,
    // so the next call at that depth finds its locals where they were.
    U32 generation;
+   // The entries the first parameters of the last call went to; the next call
+   // of the same function at this depth finds them here without hashing.
+   static const U32 RememberedParameters = 4;
+   VariableEntry* parameters[RememberedParameters];
    VariableEntry** buckets;
    // Slots of the bucket array, which keeps its size when the table is reset.
    U32 bucketCapacity;
@@ -128,6 +132,23 @@ public:
 
    VariableEntry* lookup(StringEntry name) const;
    VariableEntry* add(StringEntry name);
+   // The same for the parameter at position of a call starting in this frame,
+   // whose value the caller sets at once (so an entry of the last call comes
+   // back without being emptied first).
+   VariableEntry* addParameter(U32 position, StringEntry name)
+   {
+      VariableHashData& data = *mHashData;
+      VariableEntry* entry = position < VariableHashData::RememberedParameters ? data.parameters[position] : nullptr;
+      if (!entry || entry->mName != name)
+         return addRememberedParameter(position, name);
+      if (entry->mGeneration != data.generation)
+      {
+         entry->mGeneration = data.generation;
+         --data.retiredCount;
+         ++data.entryCount;
+      }
+      return entry;
+   }
    void remove(VariableEntry* entry);
    // Frees every entry; the bucket count goes back to 15 (the bucket array keeps its size).
    void reset();
@@ -178,6 +199,7 @@ private:
    friend struct EvalState;
    void rehash(U32 newBucketCount);
    void resetRetired();
+   VariableEntry* addRememberedParameter(U32 position, StringEntry name);
 
    // Its own or, for a shared frame, the other table's.
    VariableHashData* mHashData;

@@ -284,6 +284,7 @@ VariableTable::VariableTable(EvalState* state) : mState(state), mHashData(&mOwnD
    mOwnData.buckets = mFirstBuckets;
    mOwnData.bucketCapacity = InitialBucketCount;
    mOwnData.usedBuckets = 0;
+   setMemory(mOwnData.parameters, 0, sizeof(mOwnData.parameters));
 }
 
 VariableTable::VariableTable(EvalState* state, VariableTable* sharedWith)
@@ -378,6 +379,14 @@ VariableEntry* VariableTable::add(StringEntry name)
    return entry;
 }
 
+VariableEntry* VariableTable::addRememberedParameter(U32 position, StringEntry name)
+{
+   VariableEntry* entry = add(name);
+   if (position < VariableHashData::RememberedParameters)
+      mHashData->parameters[position] = entry;
+   return entry;
+}
+
 void VariableTable::remove(VariableEntry* entry)
 {
    VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, *mHashData)];
@@ -387,6 +396,11 @@ void VariableTable::remove(VariableEntry* entry)
       return;
    *link = entry->mNext;
    --mHashData->entryCount;
+   for (VariableEntry*& parameter : mHashData->parameters)
+   {
+      if (parameter == entry)
+         parameter = nullptr;
+   }
    dropEntry(entry);
 }
 
@@ -413,6 +427,7 @@ void VariableTable::reset()
       setBucketCount(data, InitialBucketCount);
    data.entryCount = 0;
    data.retiredCount = 0;
+   setMemory(data.parameters, 0, sizeof(data.parameters));
 }
 
 void VariableTable::resetRetired()

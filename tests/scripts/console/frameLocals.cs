@@ -73,4 +73,29 @@ echo(kinds(1.5));
 echo(kinds("007"));
 echo(kinds(16777217));
 echo(kinds(0.1 + 0.2));
+
+// Parameters of one call reused by the next at the same depth: fewer
+// arguments, a long text then a number, a name given twice, and a body
+// replaced by one with other parameter names.
+function six(%a, %b, %c, %d, %e, %f)
+{
+   return %a SPC %b SPC %c SPC %d SPC %e SPC "[" @ %f @ "]";
+}
+echo(six(1, 2, 3, 4, 5, 6));
+echo(six(7, 8));
+echo(kinds("a text longer than sixty-four characters, so that it keeps a buffer"));
+echo(kinds(12));
+echo(kinds(""));
+function twice(%a, %a)
+{
+   return %a;
+}
+echo(twice(1, 2) SPC twice("x", "y"));
+function renamed(%p, %q)
+{
+   return %p @ %q;
+}
+echo(renamed("p", "q"));
+eval("function renamed(%q, %p) { return %p @ %q; }");
+echo(renamed("p", "q"));
 quit();
