@@ -274,9 +274,11 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
       delete this;
       return "";
    }
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+      check.markLineStart(mLineBreaks[i].codeIndex);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode, mCodeSize, check.starts, mLineBreaks, mLineBreakCount);
+   fuseInstructions(mCode, check);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
 }
 

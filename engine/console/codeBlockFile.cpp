@@ -274,7 +274,7 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
    }
    for (U32 i = 0; i < lineBreakCount && !reason; ++i)
    {
-      if (!check.isInstructionStart(lineBreaks[i].codeIndex))
+      if (!check.markLineStart(lineBreaks[i].codeIndex))
          reason = "a line points outside its instructions";
    }
    if (!reason && !reader.readU32(identifierCount))
@@ -328,6 +328,6 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
       setName(fileName);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode, mCodeSize, check.starts, mLineBreaks, mLineBreakCount);
+   fuseInstructions(mCode, check);
    return true;
 }

@@ -1,17 +1,27 @@
-// Checking compiled code whole: one walk over the instructions, one over
-// their operands, and a walk of every path that tracks the depth of the
-// integer and float stacks.
+// Checking compiled code whole in one walk in code order: each instruction's
+// opcode and operands, its place in a function body or the top-level code,
+// and the depth of the integer and float stacks along every path. Only code
+// that a backward jump alone reaches is walked again, afterwards.
 #include "console/codeCheck.h"
 
-#include "core/byteMove.h"
+#include "console/fusedInstructions.h"
+
+#include <cstring>
+#include <memory>
 
 namespace
 {
-// Top-level code is region 0; function bodies count from 1.
-struct Region
+// What an instruction does to the flow of a run.
+enum class Flow : U8
 {
-   U32 start;
-   U32 end;
+   Next,         // goes on to the next instruction
+   Jump,         // goes to its target only
+   Branch,       // its target or the next instruction
+   BranchKeep,   // as Branch; the tested integer stays for the target only
+   CreateObject, // the next instruction, or its fail target
+   Declare,      // skips the body it declares
+   Return,       // ends the path with the stacks back where they started
+   Flagged       // goes on; its flag decides its stack effect
 };
 
 struct StackEffect
@@ -93,23 +103,91 @@ StackEffect effectOf(U32 opcode, CodeWord flag)
    }
 }
 
+Flow flowOf(U32 opcode)
+{
+   switch (opcode)
+   {
+   case OP_Return:
+   case OP_Invalid:
+      return Flow::Return;
+   case OP_Jump:
+      return Flow::Jump;
+   case OP_JumpIfFloatZero:
+   case OP_JumpIfIntZero:
+   case OP_JumpIfFloatNonzero:
+   case OP_JumpIfIntNonzero:
+      return Flow::Branch;
+   case OP_JumpIfIntZeroKeep:
+   case OP_JumpIfIntNonzeroKeep:
+      return Flow::BranchKeep;
+   case OP_CreateObject:
+      return Flow::CreateObject;
+   case OP_DeclareFunction:
+      return Flow::Declare;
+   case OP_AddObject:
+   case OP_EndObject:
+      return Flow::Flagged;
+   default:
+      return Flow::Next;
+   }
+}
+
+// What the walk learns of a place before or as it gets there, kept apart from
+// the code's own marks: the walk reads each instruction's block of these
+// without having just written an overlapping block, which would stall it.
+enum Arrival : U8
+{
+   // A jump lands here.
+   JumpTarget = 1,
+   // A jump of the top-level code lands here.
+   TopLevelTarget = 2,
+   // The stack depths of a path arriving here are known.
+   Reached = 4
+};
+
 // Marks are written in blocks this long; no instruction has more fixed words.
 const U32 MarkBlock = 8;
-static_assert(1 + sizeof(InstructionLayout::operands) / sizeof(OperandKind) <= MarkBlock,
-              "an instruction's marks fit one block");
+const U32 MaxOperands = sizeof(InstructionLayout::operands) / sizeof(OperandKind);
+static_assert(1 + MaxOperands <= MarkBlock, "an instruction's marks fit one block");
+
+// A block of marks as one word: reading and writing it costs one access each.
+U64 loadMarks(const U8* marks)
+{
+   U64 word;
+   std::memcpy(&word, marks, sizeof(word));
+   return word;
+}
+
+void storeMarks(U8* marks, U64 word)
+{
+   std::memcpy(marks, &word, sizeof(word));
+}
 
 // What the check needs of each opcode, worked out once.
 struct OpcodeFacts
 {
+   // The marks of the instruction's own words (fixed operands only), as one
+   // block; the bytes past its end are 0.
+   U64 marks;
+   // The arrivals any of its operand words may carry, as one block: a jump
+   // landing on one of them lands inside the instruction.
+   U64 operandJumpMarks;
    StackEffect effect;
-   // The marks of the instruction's words (fixed operands only), written as
-   // one block; the bytes past its end are 0.
-   U8 marks[MarkBlock];
-   // Whether any operand has a bound to check.
-   bool boundedOperands;
-   // Whether the run only goes on to the next instruction, with no flag
-   // changing its stack effect: the common case, taken without a switch.
-   bool plain;
+   // Integers the instruction needs below it: what it takes, or for a jump
+   // that keeps its integer, the one it tests.
+   U8 intsNeeded;
+   Flow flow;
+   U8 operandCount;
+   // The operands with a bound of their own (not jump targets), by position.
+   U8 boundedCount;
+   U8 boundedAt[MaxOperands];
+   OperandKind boundedKind[MaxOperands];
+   // The word after the opcode where its jump target is, or 0.
+   U8 targetAt;
+   // 1 when the instruction may begin a fused run.
+   U8 beginsRun;
+   // Unknown opcodes and breakpoints are refused with this reason.
+   const char* refusal;
 };
 
 struct OpcodeTable
@@ -121,42 +199,35 @@ struct OpcodeTable
       for (U32 opcode = 0; opcode < OpcodeCount; ++opcode)
       {
          OpcodeFacts& fact = facts[opcode];
+         const InstructionLayout& layout = gInstructionLayouts[opcode];
+         U8 marks[MarkBlock] = {CodeCheck::InstructionStart};
+         U8 operandJumpMarks[MarkBlock] = {};
          fact.effect = effectOf(opcode, 0);
-         for (U8& mark : fact.marks)
-            mark = 0;
-         fact.marks[0] = CodeCheck::InstructionStart;
-         fact.boundedOperands = false;
-         switch (opcode)
+         fact.flow = flowOf(opcode);
+         fact.intsNeeded = U8(fact.effect.intPops + (fact.flow == Flow::BranchKeep ? 1 : 0));
+         fact.operandCount = layout.operandCount;
+         fact.boundedCount = 0;
+         fact.targetAt = 0;
+         fact.beginsRun = mayBeginFusedRun(opcode) ? 1 : 0;
+         fact.refusal = opcode == OP_Breakpoint ? "it holds a breakpoint" : nullptr;
+         for (U32 i = 0; i < layout.operandCount; ++i)
          {
-         case OP_Return:
-         case OP_Invalid:
-         case OP_Jump:
-         case OP_DeclareFunction:
-         case OP_JumpIfIntZeroKeep:
-         case OP_JumpIfIntNonzeroKeep:
-         case OP_JumpIfFloatZero:
-         case OP_JumpIfIntZero:
-         case OP_JumpIfFloatNonzero:
-         case OP_JumpIfIntNonzero:
-         case OP_CreateObject:
-         case OP_AddObject:
-         case OP_EndObject:
-            fact.plain = false;
-            break;
-         default:
-            fact.plain = true;
-            break;
-         }
-         for (U32 i = 0; i < gInstructionLayouts[opcode].operandCount; ++i)
-         {
-            const OperandKind kind = gInstructionLayouts[opcode].operands[i];
+            const OperandKind kind = layout.operands[i];
+            operandJumpMarks[i + 1] = JumpTarget;
             if (kind == OperandKind::Name)
-               fact.marks[i + 1] = CodeCheck::NameOperand;
-            if (kind == OperandKind::Target || kind == OperandKind::TextOffset ||
-                kind == OperandKind::TaggedOffset || kind == OperandKind::FloatIndex ||
-                kind == OperandKind::CallKindValue)
-               fact.boundedOperands = true;
+               marks[i + 1] = CodeCheck::NameOperand;
+            if (kind == OperandKind::Target)
+               fact.targetAt = U8(i + 1);
+            if (kind == OperandKind::TextOffset || kind == OperandKind::TaggedOffset ||
+                kind == OperandKind::FloatIndex || kind == OperandKind::CallKindValue)
+            {
+               fact.boundedAt[fact.boundedCount] = U8(i + 1);
+               fact.boundedKind[fact.boundedCount] = kind;
+               ++fact.boundedCount;
+            }
          }
+         fact.marks = loadMarks(marks);
+         fact.operandJumpMarks = loadMarks(operandJumpMarks);
       }
    }
 };
@@ -172,6 +243,12 @@ bool endsPath(U32 opcode)
    return opcode == OP_Return || opcode == OP_Invalid || opcode == OP_Jump;
 }
 
+struct Depth
+{
+   S32 ints;
+   S32 floats;
+};
+
 class Checker
 {
 public:
@@ -179,13 +256,24 @@ public:
 
    bool run()
    {
+      const U32 size = mCheck.codeSize;
+      if (size == 0)
+         return fail("it has no code");
       // Room past the end for the last block of marks.
-      mCheck.marks.assign(size_t(mCheck.codeSize) + MarkBlock, 0);
-      mCheck.starts.clear();
-      mCheck.starts.reserve(mCheck.codeSize);
-      mRegions.clear();
-      mRegions.push_back(Region{0, mCheck.codeSize});
-      return walkInstructions() && checkStacks();
+      mCheck.marks.assign(size_t(size) + MarkBlock, 0);
+      mArrivals.reset(new U8[size_t(size) + MarkBlock]());
+      // Written without a test per instruction: each start is stored, and
+      // counted only where a run may begin.
+      mCheck.runStarts.reset(new U32[size]);
+      mCheck.runStartCount = 0;
+      mCheck.maxIntDepth = 0;
+      mCheck.maxFloatDepth = 0;
+      // A depth is read only where its place is marked Reached, so the rest
+      // is never written.
+      mDepth.reset(new Depth[size]);
+      mMarks = mCheck.marks.data();
+      mPending.clear();
+      return walk() && walkPending();
    }
 
 private:
@@ -195,132 +283,23 @@ private:
       return false;
    }
 
-   U32 operandCount(U32 at) const
+   void noteDepths(Depth depth)
    {
-      const U32 opcode = U32(mCheck.code[at]);
-      U32 count = gInstructionLayouts[opcode].operandCount;
-      if (opcode == OP_DeclareFunction)
-         count += U32(mCheck.code[at + DeclareFunctionOperand::ParameterCount]);
-      return count;
+      if (U32(depth.ints) > mCheck.maxIntDepth)
+         mCheck.maxIntDepth = U32(depth.ints);
+      if (U32(depth.floats) > mCheck.maxFloatDepth)
+         mCheck.maxFloatDepth = U32(depth.floats);
    }
 
-   // Marks every instruction start and name operand and finds the function
-   // bodies; each body must end on an instruction that never falls through.
-   bool walkInstructions()
+   bool checkBoundedOperands(const OpcodeFacts& facts, U32 at, bool inFunction)
    {
-      const CodeWord* code = mCheck.code;
-      const U32 size = mCheck.codeSize;
-      if (size == 0)
-         return fail("it has no code");
-      U32 currentRegion = 0;
-      U32 lastOpcode = OP_Invalid;
-      for (U32 at = 0; at < size;)
-      {
-         if (currentRegion && at >= mRegions[currentRegion].end)
-         {
-            if (at != mRegions[currentRegion].end || !endsPath(lastOpcode))
-               return fail("a function body runs past its end");
-            currentRegion = 0;
-         }
-         const CodeWord opcode = code[at];
-         if (opcode >= OpcodeCount)
-            return fail("it holds an unknown instruction");
-         if (opcode == OP_Breakpoint)
-            return fail("it holds a breakpoint");
-         const InstructionLayout& layout = gInstructionLayouts[opcode];
-         if (size - at <= layout.operandCount)
-            return fail("an instruction lacks operands");
-         U32 count = layout.operandCount;
-         if (opcode == OP_DeclareFunction)
-         {
-            const CodeWord parameters = code[at + DeclareFunctionOperand::ParameterCount];
-            if (parameters >= size - at - count)
-               return fail("an instruction lacks operands");
-            count += U32(parameters);
-         }
-         mCheck.starts.push_back(at);
-         // Later instructions' marks are still 0, so the block may run over them.
-         U8* marks = &mCheck.marks[at];
-         moveBytes(marks, mFacts[opcode].marks, MarkBlock);
-         if (currentRegion)
-            marks[0] |= CodeCheck::InFunctionBody;
-         // Each parameter of a function is a name.
-         for (U32 i = layout.operandCount + 1; i <= count; ++i)
-            marks[i] = CodeCheck::NameOperand;
-         if (opcode == OP_DeclareFunction)
-         {
-            if (currentRegion)
-               return fail("a function is declared inside a function");
-            const CodeWord end = code[at + DeclareFunctionOperand::End];
-            const U32 bodyStart = at + 1 + count;
-            if (end <= bodyStart || end >= size)
-               return fail("a function ends outside the code");
-            mRegions.push_back(Region{bodyStart, U32(end)});
-            currentRegion = U32(mRegions.size() - 1);
-         }
-         lastOpcode = U32(opcode);
-         at += 1 + count;
-      }
-      if (currentRegion || !endsPath(lastOpcode))
-         return fail("the code runs past its end");
-      return true;
-   }
-
-   // The function body holding an index (found by halving: bodies are in code
-   // order), or 0 for top-level code.
-   U32 regionOf(U32 at) const
-   {
-      U32 low = 1;
-      U32 high = U32(mRegions.size());
-      while (low < high)
-      {
-         const U32 middle = (low + high) / 2;
-         if (mRegions[middle].start <= at)
-            low = middle + 1;
-         else
-            high = middle;
-      }
-      const U32 found = low - 1;
-      return found && at < mRegions[found].end ? found : 0;
-   }
-
-   // A jump target: an instruction of the same function body (or of the
-   // top-level code, outside every body).
-   bool checkTarget(U32 region, CodeWord target) const
-   {
-      if (target >= mCheck.codeSize)
-         return false;
-      const U8 mark = mCheck.marks[target];
-      if (!(mark & CodeCheck::InstructionStart))
-         return false;
-      if (!region)
-         return !(mark & CodeCheck::InFunctionBody);
-      return target >= mRegions[region].start && target < mRegions[region].end;
-   }
-
-   // The operands of one instruction that is reached.
-   bool checkOperands(U32 at, U32 region)
-   {
-      const CodeWord* code = mCheck.code;
-      const U32 opcode = U32(code[at]);
-      const InstructionLayout& layout = gInstructionLayouts[opcode];
-      const bool inFunction = region != 0;
       const U32 stringsSize = inFunction ? mCheck.functionStringsSize : mCheck.globalStringsSize;
       const U32 floatCount = inFunction ? mCheck.functionFloatCount : mCheck.globalFloatCount;
-      for (U32 i = 0; i < layout.operandCount; ++i)
+      for (U32 i = 0; i < facts.boundedCount; ++i)
       {
-         const CodeWord operand = code[at + 1 + i];
-         switch (layout.operands[i])
+         const CodeWord operand = mCheck.code[at + facts.boundedAt[i]];
+         switch (facts.boundedKind[i])
          {
-         case OperandKind::Target:
-            if (opcode == OP_DeclareFunction)
-            {
-               if (!checkTarget(0, operand))
-                  return fail("a function's end is not an instruction");
-            }
-            else if (!checkTarget(region, operand))
-               return fail("a jump leaves its instructions");
-            break;
          case OperandKind::TextOffset:
             if (operand >= stringsSize)
                return fail("a text offset lies past its table");
@@ -333,154 +312,247 @@ private:
             if (operand >= floatCount)
                return fail("a float index lies past its table");
             break;
-         case OperandKind::CallKindValue:
+         default:
             if (operand > CodeWord(CallKind::Parent))
                return fail("a call has an unknown kind");
-            break;
-         default:
             break;
          }
       }
       return true;
    }
 
-   // Every path through a function body or the top-level code, with the
-   // integer and float stack depths relative to the start of the run: never
-   // below it, the same wherever paths meet, and back at it on return. One
-   // sweep in code order does nearly all of it (compiled code jumps backwards
-   // only to places it already passed); what only a backward jump reaches is
-   // walked afterwards.
-   bool checkStacks()
+   // A jump target seen on the walk at the instruction at (the next one
+   // starts at next): an instruction of the same function body (or of the
+   // top-level code, outside every body). A place behind is checked now; a
+   // place ahead is marked, and the walk refuses the code if the mark ends up
+   // on an operand, or a top-level mark inside a body.
+   bool checkTarget(U32 at, U32 next, CodeWord target)
    {
-      mDepth.assign(mCheck.codeSize, Depth{-1, -1});
-      mCheck.maxIntDepth = 0;
-      mCheck.maxFloatDepth = 0;
-      mPending.clear();
-      for (const Region& region : mRegions)
-         mDepth[region.start] = Depth{0, 0};
-      mSweeping = true;
-      U32 region = 0;
-      U32 nextRegion = 1;
-      const std::vector<U32>& starts = mCheck.starts;
-      for (size_t k = 0; k < starts.size(); ++k)
+      if (target > at)
       {
-         const U32 at = starts[k];
-         // Bodies are in code order: the sweep enters and leaves them in turn.
-         if (region && at >= mRegions[region].end)
-            region = 0;
-         if (nextRegion < mRegions.size() && at == mRegions[nextRegion].start)
-            region = nextRegion++;
-         mSweepAt = at;
-         const U32 next = k + 1 < starts.size() ? starts[k + 1] : mCheck.codeSize;
-         if (mDepth[at].ints >= 0 && !step(at, next, region))
-            return false;
+         if (target < next)
+            return fail("a jump leaves its instructions");
+         if (target >= (mBodyEnd ? mBodyEnd : mCheck.codeSize))
+            return fail("a jump leaves its instructions");
+         mArrivals[target] |= mBodyEnd ? JumpTarget : JumpTarget | TopLevelTarget;
+         return true;
       }
-      mSweeping = false;
+      const U8 mark = mMarks[target];
+      if (!(mark & CodeCheck::InstructionStart))
+         return fail("a jump leaves its instructions");
+      if (mBodyEnd ? target < mBodyStart : (mark & CodeCheck::InFunctionBody) != 0)
+         return fail("a jump leaves its instructions");
+      return true;
+   }
+
+   // A path arrives at a checked place with these depths: the first path sets
+   // them, every other must match. A place the walk has passed without
+   // depths is walked again afterwards.
+   bool reach(U32 target, Depth depth, U32 walkedUpTo)
+   {
+      U8& arrival = mArrivals[target];
+      if (arrival & Reached)
+      {
+         const Depth& known = mDepth[target];
+         if (known.ints != depth.ints || known.floats != depth.floats)
+            return fail("its paths leave the stacks unbalanced");
+         return true;
+      }
+      arrival |= Reached;
+      mDepth[target] = depth;
+      if (target <= walkedUpTo)
+         mPending.push_back(target);
+      return true;
+   }
+
+   // The stacks after one instruction run at these depths; false when it
+   // takes more than is there.
+   bool apply(const OpcodeFacts& facts, U32 at, Depth& depth)
+   {
+      StackEffect effect = facts.effect;
+      if (facts.flow == Flow::Flagged)
+         effect = effectOf(U32(mCheck.code[at]), mCheck.code[at + 1]);
+      const U32 intsNeeded = facts.flow == Flow::Flagged ? effect.intPops : facts.intsNeeded;
+      if (depth.ints < S32(intsNeeded) || depth.floats < S32(effect.floatPops))
+         return fail("it takes more from a stack than it put there");
+      depth.ints += S32(effect.intPushes) - S32(effect.intPops);
+      depth.floats += S32(effect.floatPushes) - S32(effect.floatPops);
+      noteDepths(depth);
+      return true;
+   }
+
+   // Where a path goes from one instruction run at depth (after its effect):
+   // its targets are reached; true in live when the next instruction is.
+   bool follow(const OpcodeFacts& facts, U32 at, Depth& depth, U32 walkedUpTo, bool& live)
+   {
+      const CodeWord* code = mCheck.code;
+      live = true;
+      switch (facts.flow)
+      {
+      case Flow::Next:
+      case Flow::Flagged:
+         return true;
+      case Flow::Return:
+         live = false;
+         if (depth.ints != 0 || depth.floats != 0)
+            return fail("it returns with values left on a stack");
+         return true;
+      case Flow::Jump:
+      case Flow::Declare:
+         live = false;
+         return reach(U32(code[at + facts.targetAt]), depth, walkedUpTo);
+      case Flow::BranchKeep:
+         // The tested integer stays only on the jump.
+         if (!reach(U32(code[at + facts.targetAt]), depth, walkedUpTo))
+            return false;
+         --depth.ints;
+         return true;
+      case Flow::Branch:
+      case Flow::CreateObject:
+         return reach(U32(code[at + facts.targetAt]), depth, walkedUpTo);
+      }
+      return true;
+   }
+
+   // The one walk in code order. Each instruction is marked, its operands
+   // checked, and its stack depths found from the path falling into it or
+   // from a jump that reached it earlier.
+   bool walk()
+   {
+      const CodeWord* code = mCheck.code;
+      const U32 size = mCheck.codeSize;
+      U32 lastOpcode = OP_Invalid;
+      bool live = true;
+      Depth depth{0, 0};
+      for (U32 at = 0; at < size;)
+      {
+         if (mBodyEnd && at >= mBodyEnd)
+         {
+            if (at != mBodyEnd || !endsPath(lastOpcode))
+               return fail("a function body runs past its end");
+            mBodyStart = mBodyEnd = 0;
+         }
+         const CodeWord opcode = code[at];
+         if (opcode >= OpcodeCount)
+            return fail("it holds an unknown instruction");
+         const OpcodeFacts& facts = mFacts[opcode];
+         if (facts.refusal)
+            return fail(facts.refusal);
+         U32 count = facts.operandCount;
+         if (size - at <= count)
+            return fail("an instruction lacks operands");
+         if (opcode == OP_DeclareFunction)
+         {
+            const CodeWord parameters = code[at + DeclareFunctionOperand::ParameterCount];
+            if (parameters >= size - at - count)
+               return fail("an instruction lacks operands");
+            count += U32(parameters);
+         }
+
+         // Only the walk writes the code's marks, in code order, so a block
+         // is stored whole over marks not yet written.
+         U8* marks = mMarks + at;
+         U8* arrivals = mArrivals.get() + at;
+         const U64 arrived = loadMarks(arrivals);
+         if (arrived & facts.operandJumpMarks)
+            return fail("a jump leaves its instructions");
+         U64 own = facts.marks;
+         if (mBodyEnd)
+         {
+            if (arrived & TopLevelTarget)
+               return fail("a jump leaves its instructions");
+            own |= CodeCheck::InFunctionBody;
+         }
+         storeMarks(marks, own);
+         // Each parameter of a function is a name.
+         for (U32 i = facts.operandCount + 1; i <= count; ++i)
+         {
+            if (arrivals[i] & JumpTarget)
+               return fail("a jump leaves its instructions");
+            marks[i] |= CodeCheck::NameOperand;
+         }
+         mCheck.runStarts[mCheck.runStartCount] = at;
+         mCheck.runStartCount += facts.beginsRun;
+         if (facts.boundedCount && !checkBoundedOperands(facts, at, mBodyEnd != 0))
+            return false;
+         const U32 next = at + 1 + count;
+         if (facts.targetAt && opcode != OP_DeclareFunction && !checkTarget(at, next, code[at + facts.targetAt]))
+            return false;
+
+         // The depths here: from the path falling in, or from a jump that got
+         // here first; where neither, no run gets here (yet).
+         if (live)
+         {
+            if (arrivals[0] & Reached)
+            {
+               const Depth& known = mDepth[at];
+               if (known.ints != depth.ints || known.floats != depth.floats)
+                  return fail("its paths leave the stacks unbalanced");
+            }
+            arrivals[0] |= Reached;
+            mDepth[at] = depth;
+         }
+         else if (arrivals[0] & Reached)
+         {
+            depth = mDepth[at];
+            live = true;
+         }
+
+         if (opcode == OP_DeclareFunction)
+         {
+            if (mBodyEnd)
+               return fail("a function is declared inside a function");
+            const CodeWord end = code[at + DeclareFunctionOperand::End];
+            if (end <= next || end >= size)
+               return fail("a function ends outside the code");
+            if (live && !reach(U32(end), depth, at))
+               return false;
+            // A body starts with empty stacks, whether its declaration runs or not.
+            mBodyStart = next;
+            mBodyEnd = U32(end);
+            live = true;
+            depth = Depth{0, 0};
+         }
+         else if (live && (!apply(facts, at, depth) || !follow(facts, at, depth, at, live)))
+            return false;
+         lastOpcode = U32(opcode);
+         at = next;
+      }
+      if (mBodyEnd || !endsPath(lastOpcode))
+         return fail("the code runs past its end");
+      return true;
+   }
+
+   // What only a backward jump reaches, path by path from each such place.
+   bool walkPending()
+   {
+      const CodeWord* code = mCheck.code;
+      const U32 size = mCheck.codeSize;
       while (!mPending.empty())
       {
          const U32 at = mPending.back();
          mPending.pop_back();
-         if (!step(at, at + 1 + operandCount(at), regionOf(at)))
+         const U32 opcode = U32(code[at]);
+         const OpcodeFacts& facts = mFacts[opcode];
+         Depth depth = mDepth[at];
+         bool live = false;
+         if (!apply(facts, at, depth) || !follow(facts, at, depth, size, live))
+            return false;
+         if (live && !reach(at + 1 + facts.operandCount, depth, size))
             return false;
       }
       return true;
    }
 
-   void noteDepths(S32 intDepth, S32 floatDepth)
-   {
-      if (U32(intDepth) > mCheck.maxIntDepth)
-         mCheck.maxIntDepth = U32(intDepth);
-      if (U32(floatDepth) > mCheck.maxFloatDepth)
-         mCheck.maxFloatDepth = U32(floatDepth);
-   }
-
-   bool reach(U32 at, S32 intDepth, S32 floatDepth)
-   {
-      Depth& depth = mDepth[at];
-      if (depth.ints < 0)
-      {
-         depth = Depth{intDepth, floatDepth};
-         // The sweep gets to later places by itself.
-         if (!mSweeping || at <= mSweepAt)
-            mPending.push_back(at);
-         return true;
-      }
-      if (depth.ints != intDepth || depth.floats != floatDepth)
-         return fail("its paths leave the stacks unbalanced");
-      return true;
-   }
-
-   // Operands are checked on the instructions a run can reach; the others
-   // never run.
-   // next is the index of the instruction after it.
-   __attribute__((always_inline)) bool step(U32 at, U32 next, U32 region)
-   {
-      const CodeWord* code = mCheck.code;
-      const U32 opcode = U32(code[at]);
-      const OpcodeFacts& facts = mFacts[opcode];
-      if (facts.boundedOperands && !checkOperands(at, region))
-         return false;
-      S32 intDepth = mDepth[at].ints;
-      S32 floatDepth = mDepth[at].floats;
-      if (facts.plain)
-      {
-         const StackEffect effect = facts.effect;
-         if (intDepth < effect.intPops || floatDepth < effect.floatPops)
-            return fail("it takes more from a stack than it put there");
-         intDepth += S32(effect.intPushes) - S32(effect.intPops);
-         floatDepth += S32(effect.floatPushes) - S32(effect.floatPops);
-         noteDepths(intDepth, floatDepth);
-         return reach(next, intDepth, floatDepth);
-      }
-
-      const bool hasFlag = opcode == OP_AddObject || opcode == OP_EndObject;
-      const StackEffect effect = hasFlag ? effectOf(opcode, code[at + 1]) : mFacts[opcode].effect;
-      const bool keeps = opcode == OP_JumpIfIntZeroKeep || opcode == OP_JumpIfIntNonzeroKeep;
-      if (intDepth < effect.intPops + (keeps ? 1 : 0) || floatDepth < effect.floatPops)
-         return fail("it takes more from a stack than it put there");
-      intDepth += S32(effect.intPushes) - S32(effect.intPops);
-      floatDepth += S32(effect.floatPushes) - S32(effect.floatPops);
-      noteDepths(intDepth, floatDepth);
-
-      switch (opcode)
-      {
-      case OP_Return:
-      case OP_Invalid:
-         if (intDepth != 0 || floatDepth != 0)
-            return fail("it returns with values left on a stack");
-         return true;
-      case OP_Jump:
-         return reach(U32(code[at + 1]), intDepth, floatDepth);
-      case OP_DeclareFunction:
-         return reach(U32(code[at + DeclareFunctionOperand::End]), intDepth, floatDepth);
-      case OP_JumpIfIntZeroKeep:
-      case OP_JumpIfIntNonzeroKeep:
-         return reach(U32(code[at + 1]), intDepth, floatDepth) && reach(next, intDepth - 1, floatDepth);
-      case OP_JumpIfFloatZero:
-      case OP_JumpIfIntZero:
-      case OP_JumpIfFloatNonzero:
-      case OP_JumpIfIntNonzero:
-         return reach(U32(code[at + 1]), intDepth, floatDepth) && reach(next, intDepth, floatDepth);
-      case OP_CreateObject:
-         return reach(U32(code[at + 5]), intDepth, floatDepth) && reach(next, intDepth, floatDepth);
-      default:
-         return reach(next, intDepth, floatDepth);
-      }
-   }
-
-   struct Depth
-   {
-      S32 ints;
-      S32 floats;
-   };
-
    CodeCheck& mCheck;
-   std::vector<Region> mRegions;
-   std::vector<Depth> mDepth;
    const OpcodeFacts* mFacts;
+   U8* mMarks = nullptr;
+   std::unique_ptr<U8[]> mArrivals;
+   std::unique_ptr<Depth[]> mDepth;
+   // The body the walk is in; both 0 in top-level code.
+   U32 mBodyStart = 0;
+   U32 mBodyEnd = 0;
    std::vector<U32> mPending;
-   bool mSweeping = false;
-   U32 mSweepAt = 0;
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "console/instructionSet.h"
 #include "platform/types.h"
 
+#include <memory>
 #include <vector>
 
 struct CodeCheck
@@ -26,11 +27,14 @@ struct CodeCheck
       InstructionStart = 1,
       NameOperand = 2,
       // An instruction start inside a function body.
-      InFunctionBody = 4
+      InFunctionBody = 4,
+      // An instruction that begins a line.
+      LineStart = 8
    };
    std::vector<U8> marks;
-   // Every instruction's index, in code order.
-   std::vector<U32> starts;
+   // The instructions that may begin a fused run, in code order.
+   std::unique_ptr<U32[]> runStarts;
+   U32 runStartCount = 0;
    U32 maxIntDepth = 0;
    U32 maxFloatDepth = 0;
    // Why the code was refused.
@@ -38,6 +42,15 @@ struct CodeCheck
 
    bool isInstructionStart(U32 index) const { return index < codeSize && (marks[index] & InstructionStart); }
    bool isNameOperand(U32 index) const { return index < codeSize && (marks[index] & NameOperand); }
+   // Marks an instruction as the start of a line; false when index is no
+   // instruction.
+   bool markLineStart(U32 index)
+   {
+      if (!isInstructionStart(index))
+         return false;
+      marks[index] |= LineStart;
+      return true;
+   }
 };
 
 // True when the code is sound; otherwise false with the reason.

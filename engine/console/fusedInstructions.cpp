@@ -1,8 +1,6 @@
 // Marking runs of checked code as fused instructions.
 #include "console/fusedInstructions.h"
 
-#include <vector>
-
 namespace
 {
 // The compare opcodes in code order, each with its two fused forms.
@@ -13,25 +11,44 @@ U32 fusedCompareJump(U32 compare, U32 jump)
 }
 } // namespace
 
-void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
-                      U32 lineBreakCount)
+bool mayBeginFusedRun(U32 opcode)
 {
-   // Bytes rather than bits: read once per instruction, they cost less.
-   std::vector<U8> lineStart(codeSize, 0);
-   for (U32 i = 0; i < lineBreakCount; ++i)
+   switch (opcode)
    {
-      if (lineBreaks[i].codeIndex < codeSize)
-         lineStart[lineBreaks[i].codeIndex] = 1;
+   case OP_SelectVariable:
+   case OP_SelectVariableCreate:
+   case OP_StoreVariableInt:
+   case OP_StoreVariableFloat:
+   case OP_FloatToText:
+   case OP_IntToText:
+   case OP_CompareEqual:
+   case OP_CompareGreater:
+   case OP_CompareGreaterEqual:
+   case OP_CompareLess:
+   case OP_CompareLessEqual:
+   case OP_CompareNotEqual:
+      return true;
+   default:
+      return false;
    }
+}
+
+void fuseInstructions(CodeWord* code, const CodeCheck& check)
+{
+   const U32 codeSize = check.codeSize;
+   const U8* marks = check.marks.data();
    // The opcode of a later instruction of a run, or Invalid where a run may
    // not reach (past the end, or at the start of a line).
-   auto laterOpcode = [&](U32 at) -> U32 { return at < codeSize && !lineStart[at] ? U32(code[at]) : U32(OP_Invalid); };
+   auto laterOpcode = [&](U32 at) -> U32 {
+      return at < codeSize && !(marks[at] & CodeCheck::LineStart) ? U32(code[at]) : U32(OP_Invalid);
+   };
 
-   for (size_t k = 0; k < starts.size(); ++k)
+   for (U32 k = 0; k < check.runStartCount; ++k)
    {
-      const U32 at = starts[k];
+      const U32 at = check.runStarts[k];
       const U32 opcode = U32(code[at]);
-      const U32 next = k + 1 < starts.size() ? starts[k + 1] : codeSize;
+      // No instruction that begins a run has a variable length.
+      const U32 next = at + 1 + gInstructionLayouts[opcode].operandCount;
       const U32 second = laterOpcode(next);
       switch (opcode)
       {

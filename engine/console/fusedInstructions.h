@@ -7,7 +7,7 @@
 // Compiled files never hold fused opcodes.
 #pragma once
 
-#include "console/compiler.h"
+#include "console/codeCheck.h"
 #include "console/instructionSet.h"
 #include "platform/types.h"
 
@@ -51,9 +51,12 @@ enum FusedOpcode : U32
    FusedOpcodeEnd
 };
 
-// Marks the runs in code that has passed the whole-code check. A run whose
-// later instructions begin a line keeps its instructions apart, so a
-// breakpoint on such a line is still met. starts lists every instruction's
-// index in code order, as the check found them.
-void fuseInstructions(CodeWord* code, U32 codeSize, const std::vector<U32>& starts, const LineBreakPair* lineBreaks,
-                      U32 lineBreakCount);
+// True for the opcodes a fused run may begin with.
+bool mayBeginFusedRun(U32 opcode);
+
+// Marks the runs in code that has passed the whole-code check, with the line
+// starts marked on the check, visiting only the instructions the check found
+// may begin a run. A run whose later
+// instructions begin a line keeps its instructions apart, so a breakpoint on
+// such a line is still met.
+void fuseInstructions(CodeWord* code, const CodeCheck& check);

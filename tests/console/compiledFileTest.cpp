@@ -4,6 +4,7 @@
 
 #include "console/byteWriter.h"
 #include "console/codeBlock.h"
+#include "console/fusedInstructions.h"
 #include "console/instructionSet.h"
 #include "core/memStream.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,17 +110,22 @@ struct FileImage
       bytes[wordAt[index]] = value;
    }
 
+   // The index of the instruction after the one at at.
+   U32 next(U32 at) const
+   {
+      U32 count = gInstructionLayouts[words[at]].operandCount;
+      if (words[at] == OP_DeclareFunction)
+         count += words[at + DeclareFunctionOperand::ParameterCount];
+      return at + 1 + count;
+   }
+
    // The index of the first instruction with that opcode, at or after from.
    U32 find(U32 opcode, U32 from = 0) const
    {
-      for (U32 at = 0; at < words.size();)
+      for (U32 at = 0; at < words.size(); at = next(at))
       {
          if (at >= from && words[at] == opcode)
             return at;
-         U32 count = gInstructionLayouts[words[at]].operandCount;
-         if (words[at] == OP_DeclareFunction)
-            count += words[at + DeclareFunctionOperand::ParameterCount];
-         at += 1 + count;
       }
       ADD_FAILURE() << "no instruction " << opcode;
       return 0;
@@ -330,4 +337,85 @@ TEST(CompiledFile, EveryDamagedCopyIsReadOrRefusedSafely)
    // Changes to texts and line numbers are harmless and pass.
    EXPECT_GT(accepted, 0u);
    EXPECT_LT(accepted, 3000u);
+}
+
+// Jumps ahead are only marked when the check meets them and settled when it
+// reaches their targets: one that lands in a later function body, or on a
+// later declaration's parameter, must still be refused.
+TEST(CompiledFile, JumpsAheadIntoLaterFunctionsAreRefused)
+{
+   const FileImage good(compileBytes("if ($never)\n"
+                                     "   echo(\"never\");\n"
+                                     "function g(%p)\n"
+                                     "{\n"
+                                     "   return %p;\n"
+                                     "}\n"));
+   const U32 jump = good.find(OP_JumpIfFloatZero);
+   const U32 declare = good.find(OP_DeclareFunction);
+   const U32 firstParameter = declare + DeclareFunctionOperand::FirstParameter;
+   const U32 bodyStart = firstParameter + good.words[declare + DeclareFunctionOperand::ParameterCount];
+   ASSERT_LT(jump, declare);
+   ASSERT_NE(nullptr, readBytes(good.bytes));
+
+   OutputCapture capture;
+   for (const U32 target : {bodyStart, bodyStart + 2, firstParameter})
+   {
+      SCOPED_TRACE(target);
+      FileImage image = good;
+      image.setWord(jump + 1, U8(target));
+      EXPECT_EQ(nullptr, readBytes(image.bytes));
+   }
+   EXPECT_TRUE(contains(capture.texts(), "a jump leaves its instructions"));
+}
+
+// The deepest stacks are found past any number of function bodies, so a run
+// reserves room for all it pushes.
+TEST(CompiledFile, StackDepthsAreFoundAfterFunctionBodies)
+{
+   std::string sum = "1";
+   for (U32 i = 1; i < 3000; ++i)
+      sum = "1 + (" + sum + ")";
+   const std::string script = "function a() { return 1; }\n"
+                              "function b() { return 2; }\n"
+                              "function c() { return 3; }\n"
+                              "return " + sum + ";\n";
+   OutputCapture capture;
+   EXPECT_STREQ("3000", Con::evaluateText(script.c_str()));
+}
+
+// A loaded file's runs are fused just as a compiled script's: the check hands
+// fusion only the instructions that may begin a run, so an opcode left off
+// that list would quietly run unfused.
+TEST(CompiledFile, LoadingFusesEveryKindOfRun)
+{
+   const char* const script = "function f(%i, %x, %t, %o)\n"
+                              "{\n"
+                              "   %a = %i; %b = %x * 1.5; %c = %t;\n"
+                              "   %n = %a + 1; %y = %b; %m = %c @ %o.field;\n"
+                              "   %a = %n; %b = %y;\n"
+                              "   %o.count = %n; %o.ratio = %y;\n"
+                              "   echo(%i + 1, %x * 2.5);\n"
+                              "   if (%i == 1) %a = 2; if (%i != 1) %a = 3;\n"
+                              "   if (%x > 1) %a = 4; if (%x >= 1) %a = 5;\n"
+                              "   if (%x < 1) %a = 6; if (%x <= 1) %a = 7;\n"
+                              "   while (%x == %a) %a++; while (%x != %a) %a++;\n"
+                              "   while (%x > %a) %a++; while (%x >= %a) %a++;\n"
+                              "   while (%x < %a) %a++; while (%x <= %a) %a++;\n"
+                              "   %a |= 1; %k = %i & 1; echo(%i & 3);\n"
+                              "   return %a @ %b @ %c @ %m;\n"
+                              "}\n";
+   const FileImage image(compileBytes(script));
+   CodeBlock* block = readBytes(image.bytes);
+   ASSERT_NE(nullptr, block);
+   std::set<U32> fused;
+   for (U32 at = 0; at < image.words.size(); at = image.next(at))
+   {
+      if (block->code()[at] != image.words[at])
+         fused.insert(U32(block->code()[at]));
+   }
+   delete block;
+   std::set<U32> every;
+   for (U32 opcode = OpcodeCount; opcode < FusedOpcodeEnd; ++opcode)
+      every.insert(opcode);
+   EXPECT_EQ(every, fused);
 }
