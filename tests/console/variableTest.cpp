@@ -51,6 +51,8 @@ TEST(Variable, NumbersGiveTheirTextWhenRead)
 {
    VariableTable table(&gEvalState);
    VariableEntry* entry = table.add(name("%number"));
+   // Entries are reused, so one may come with a buffer; numbers never grow it.
+   const U32 bufferBefore = entry->mBufferLength;
 
    entry->setInt(-1);
    EXPECT_STREQ("-1", entry->getText());
@@ -68,7 +70,7 @@ TEST(Variable, NumbersGiveTheirTextWhenRead)
    EXPECT_EQ(2, entry->getInt());
    entry->setFloat(-2.9f);
    EXPECT_EQ(-2, entry->getInt());
-   EXPECT_EQ(0u, entry->mBufferLength);
+   EXPECT_EQ(bufferBefore, entry->mBufferLength);
 }
 
 TEST(Variable, TextBuffersGrowInSixteenByteSteps)
