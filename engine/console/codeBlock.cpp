@@ -102,6 +102,8 @@ void CodeBlock::freeEverything()
    mBreakListSize = 0;
    delete mCallSites;
    mCallSites = nullptr;
+   delete[] mFieldSites;
+   mFieldSites = nullptr;
 }
 
 void CodeBlock::release()

@@ -7,6 +7,7 @@
 
 #include "console/compiler.h"
 #include "console/instructionSet.h"
+#include "console/simFieldDictionary.h"
 #include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
@@ -15,6 +16,7 @@ struct CodeCheck;
 class ByteWriter;
 class DataChunker;
 class Namespace;
+class SimObject;
 class Stream;
 
 class CodeBlock
@@ -122,6 +124,25 @@ private:
    // at the namespace generation it records.
    struct CallSiteCache;
    CallSiteCache* newCallSiteCache();
+   // What a field instruction found last (a few places, chosen by the
+   // instruction's position): the dynamic field entry an unindexed access
+   // reached, or null for "take the general road", with everything that answer
+   // depends on.
+   struct FieldSiteCache
+   {
+      StringEntry name;
+      const DynamicFieldTable* table;
+      U64 stamp;
+      DynamicFieldTable::Entry* entry;
+      U32 accessFlags;
+      U32 fieldListGeneration;
+   };
+   static const U32 FieldSiteCount = 32;
+   // The dynamic field entry an unindexed access of field on object reaches,
+   // or null when the access must take the general road (a static field, no
+   // such field).
+   DynamicFieldTable::Entry* siteField(U32 site, SimObject* object, StringEntry field);
+   DynamicFieldTable::Entry* fillFieldSite(U32 site, SimObject* object, StringEntry field);
 
    StringEntry mName = nullptr;
    StringEntry mFullPath = nullptr;
@@ -153,4 +174,5 @@ private:
    CodeBlock* mNext = nullptr;
    bool mInList = false;
    DataChunker* mCallSites = nullptr;
+   FieldSiteCache* mFieldSites = nullptr;
 };

@@ -706,6 +706,16 @@ ValueKind SlotAssignNode::preferredKind() const { return ValueKind::Text; }
 
 void SlotAssignNode::generateExpression(CodeStream& stream, ValueKind wanted)
 {
+   // Arithmetic whose result is only stored goes to the field as a number: its
+   // text is the one a conversion would make, without a trip through the text stack.
+   if (wanted == ValueKind::None && !value->next && dynamic_cast<FloatBinaryExprNode*>(value))
+   {
+      stream.expression(value, ValueKind::Float);
+      emitFieldSelection(stream, object, index, slotName);
+      stream.emitOpcode(OP_StoreFieldFloat);
+      stream.emitConversion(ValueKind::Float, ValueKind::None);
+      return;
+   }
    // Of a braced list only the first value is stored.
    stream.expression(value, ValueKind::Text);
    stream.emitOpcode(OP_AdvanceText);

@@ -148,6 +148,7 @@ void AbstractClassRep::initialize()
       {
          record->mFields = declared;
          record->mRecentName = nullptr;
+         ++sFieldListGeneration;
       }
       declared.clear();
    }

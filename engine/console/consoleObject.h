@@ -113,6 +113,9 @@ public:
    // The field of that name (compared by entry) in this class's list, or null.
    const FieldRecord* findFieldEntry(StringEntry name) const;
    const Vector<FieldRecord>& fields() const { return mFields; }
+   // Rises whenever a class's field list is set, so that what was learnt about
+   // a field name (static or not) can be known to still hold.
+   static U32 fieldListGeneration() { return sFieldListGeneration; }
 
    const char* className() const { return mClassName; }
    AbstractClassRep* parentClass() const { return mParent; }
@@ -155,6 +158,7 @@ private:
    // of the list would find.
    mutable StringEntry mRecentName = nullptr;
    mutable const FieldRecord* mRecentField = nullptr;
+   static inline U32 sFieldListGeneration = 0;
 };
 
 // Class ids per network class group and type: the records of each (group,

@@ -225,23 +225,30 @@ struct FoundObject
 const U32 FoundObjectSlots = 64;
 FoundObject gFoundObjects[FoundObjectSlots];
 
-SimObject* objectById(U32 id)
+__attribute__((noinline)) SimObject* findAndRememberObject(U32 id)
 {
    if (!Con::hooks.objectById)
       return nullptr;
    const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
-   FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
-   if (found.object && found.id == id && found.generation == generation && Con::hooks.objectIdGeneration)
-      return found.object;
    SimObject* object = Con::hooks.objectById(id);
    if (object)
-      found = FoundObject{id, generation, object};
+      gFoundObjects[id & (FoundObjectSlots - 1)] = FoundObject{id, generation, object};
    return object;
+}
+
+// Inline: a loop touching one object finds it here on every pass.
+inline SimObject* objectById(U32 id)
+{
+   const FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
+   if (found.object && found.id == id && Con::hooks.objectIdGeneration &&
+       found.generation == *Con::hooks.objectIdGeneration)
+      return found.object;
+   return findAndRememberObject(id);
 }
 
 // The object a text names. A text that is the "%d" text of an id needs no
 // parsing: a digit first, no '/', so it is that id.
-SimObject* lookupObject(const char* text, TextNumbers numbers)
+inline SimObject* lookupObject(const char* text, TextNumbers numbers)
 {
    if (numbers.isCanonical() && numbers.intValue() >= 0 && Con::hooks.lookupObject)
       return objectById(U32(numbers.intValue()));
@@ -363,6 +370,37 @@ CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
    if (!mCallSites)
       mCallSites = new DataChunker(1024);
    return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
+}
+
+inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
+{
+   const DynamicFieldTable* table = object->dynamicFields();
+   if (mFieldSites && table)
+   {
+      const FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+      if (cache.name == field && cache.table == table && cache.stamp == table->stamp() &&
+          cache.accessFlags == object->fieldAccessFlags() &&
+          cache.fieldListGeneration == AbstractClassRep::fieldListGeneration())
+         return cache.entry;
+   }
+   return fillFieldSite(site, object, field);
+}
+
+DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, StringEntry field)
+{
+   if (!mFieldSites)
+      mFieldSites = new FieldSiteCache[FieldSiteCount]();
+   // A null answer is never wrong (the general road follows), so it is kept
+   // whichever object gave it; an entry is kept with the one table it lives in.
+   FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+   const DynamicFieldTable* table = object->dynamicFields();
+   cache.name = field;
+   cache.table = table;
+   cache.stamp = table ? table->stamp() : 0;
+   cache.accessFlags = object->fieldAccessFlags();
+   cache.fieldListGeneration = AbstractClassRep::fieldListGeneration();
+   cache.entry = object->plainDynamicField(field);
+   return cache.entry;
 }
 
 StringEntry CodeBlock::runningBlockName()
@@ -505,6 +543,8 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
    SimObject* object = nullptr;
    SimObject* previousObject = nullptr;
    StringEntry field = nullptr;
+   // Where the current field was selected, for the field caches.
+   U32 fieldSite = 0;
    StringEntry previousField = nullptr;
    std::vector<ObjectCreation> creations;
    const char* functionDoc = nullptr;
@@ -1008,6 +1048,7 @@ op_SelectField:
       gPreviousFieldIndex.swap(gFieldIndex);
       gFieldIndex.clear();
    }
+   fieldSite = U32(pc - code);
    field = nameOperand(*pc++);
    NEXT();
 
@@ -1029,6 +1070,20 @@ loadField:
 {
    const char* value;
    TextNumbers numbers;
+   if (object && gFieldIndex.empty())
+   {
+      if (const DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
+      {
+         numbers = DynamicFieldTable::numbersOf(entry);
+         if (loadKind == ValueKind::Int)
+            *I++ = numbers.known() ? numbers.intValue() : parseInt(entry->value);
+         else if (loadKind == ValueKind::Float)
+            *F++ = numbers.known() ? numbers.floatValue() : parseFloat(entry->value);
+         else
+            gStringStack.setText(entry->value, U32(stringLength(entry->value)), numbers);
+         NEXT();
+      }
+   }
    SAVE_STACKS();
    if (object)
       value = Con::hooks.lookupFieldValue
@@ -1073,6 +1128,15 @@ op_StoreFieldFloat:
 op_StoreFieldText:
 storeField:
 {
+   if (object && gFieldIndex.empty() && gStringStack.currentLength() != 0)
+   {
+      if (DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
+      {
+         object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
+                                               gStringStack.currentNumbers());
+         NEXT();
+      }
+   }
    SAVE_STACKS();
    if (object)
    {

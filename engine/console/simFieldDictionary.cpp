@@ -14,6 +14,8 @@ RecordPool<DynamicFieldTable::Entry>& entryPool()
    static RecordPool<DynamicFieldTable::Entry>* pool = new RecordPool<DynamicFieldTable::Entry>(16376);
    return *pool;
 }
+
+U64 gLastStamp = 0;
 } // namespace
 
 DynamicFieldTable::Iterator::Iterator(const DynamicFieldTable& table)
@@ -36,7 +38,7 @@ void DynamicFieldTable::Iterator::settle()
       mEntry = mTable.mBuckets[mBucket];
 }
 
-DynamicFieldTable::DynamicFieldTable() : mBuckets{}, mRecent(nullptr), mCount(0), mChangeCount(0)
+DynamicFieldTable::DynamicFieldTable() : mBuckets{}, mRecent(nullptr), mCount(0), mChangeCount(0), mStamp(++gLastStamp)
 {
 }
 
@@ -89,30 +91,21 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
          entryPool().release(entry);
          --mCount;
          ++mChangeCount;
+         mStamp = ++gLastStamp;
       }
       return;
    }
    const U32 length = U32(stringLength(value));
    Entry* entry = entryOf(key);
-   if (entry && length < entry->capacity)
+   if (entry)
    {
-      moveBytes(entry->value, value, length);
-      entry->value[length] = 0;
-      entry->numbers = numbers;
+      replaceValue(entry, value, length, numbers);
       return;
    }
    // Room to grow a little, so a field that changes keeps its buffer.
    const U32 capacity = (length + 16) & ~15u;
    char* copy = new char[capacity];
    copyMemory(copy, value, length + 1);
-   if (entry)
-   {
-      delete[] entry->value;
-      entry->value = copy;
-      entry->capacity = capacity;
-      entry->numbers = numbers;
-      return;
-   }
    Entry** link = &mBuckets[bucketOf(key)];
    while (*link)
       link = &(*link)->next;
@@ -126,6 +119,33 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
    mRecent = entry;
    ++mCount;
    ++mChangeCount;
+   mStamp = ++gLastStamp;
+}
+
+void DynamicFieldTable::replaceValue(Entry* entry, const char* value, U32 length, TextNumbers numbers)
+{
+   entry->numbers = numbers;
+   if (length < entry->capacity)
+   {
+      // The value may lie inside the old text (a field assigned part of itself).
+      moveBytes(entry->value, value, length);
+      entry->value[length] = 0;
+      return;
+   }
+   const U32 capacity = (length + 16) & ~15u;
+   char* copy = new char[capacity];
+   copyMemory(copy, value, length);
+   copy[length] = 0;
+   delete[] entry->value;
+   entry->value = copy;
+   entry->capacity = capacity;
+}
+
+TextNumbers DynamicFieldTable::numbersOf(const Entry* entry)
+{
+   if (!entry->numbers.known())
+      entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
+   return entry->numbers;
 }
 
 const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) const
@@ -134,17 +154,14 @@ const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) 
    if (!entry)
       return nullptr;
    if (numbers)
-   {
-      if (!entry->numbers.known())
-         entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
-      *numbers = entry->numbers;
-   }
+      *numbers = numbersOf(entry);
    return entry->value;
 }
 
 void DynamicFieldTable::copyFrom(const DynamicFieldTable& source)
 {
    ++mChangeCount;
+   mStamp = ++gLastStamp;
    for (Iterator walk(source); walk.entry(); walk.advance())
       assignValue(walk.entry()->name, walk.entry()->value, walk.entry()->numbers);
 }

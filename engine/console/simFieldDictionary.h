@@ -52,6 +52,12 @@ public:
    // The field's text, or null when absent; with numbers, also what the text
    // parses to.
    const char* findValue(StringEntry key, TextNumbers* numbers = nullptr) const;
+   // The field's entry, or null. Valid until the table's stamp changes.
+   Entry* find(StringEntry key) const { return entryOf(key); }
+   // Replaces the text of an entry of this table by a non-empty value of that length.
+   void replaceValue(Entry* entry, const char* value, U32 length, TextNumbers numbers);
+   // What the entry's text parses to, parsed on first need.
+   static TextNumbers numbersOf(const Entry* entry);
    // Every field of source assigned here (added or replaced).
    void copyFrom(const DynamicFieldTable& source);
    // The index-th field in iteration order, or null.
@@ -60,6 +66,11 @@ public:
    U32 count() const { return mCount; }
    // Rises when a field is added or removed (not replaced) and once per bulk copy.
    U32 changeCount() const { return mChangeCount; }
+   // Changes whenever an entry is added or removed, and is never the same for
+   // two tables: an entry found in a table stays valid while the table at that
+   // address shows the stamp it had then, even across a table freed and
+   // another made in its place.
+   U64 stamp() const { return mStamp; }
 
    static U32 bucketOf(StringEntry key);
 
@@ -73,4 +84,5 @@ private:
    mutable Entry* mRecent;
    U32 mCount;
    U32 mChangeCount;
+   U64 mStamp;
 };

@@ -317,6 +317,16 @@ const char* SimObject::lookupFieldValue(StringEntry fieldName, const char* index
    return "";
 }
 
+DynamicFieldTable::Entry* SimObject::plainDynamicField(StringEntry fieldName)
+{
+   if (!fieldName || !(mFlags & DynamicFieldAccess) || !mDynamicFields)
+      return nullptr;
+   AbstractClassRep* record = classRecord();
+   if ((mFlags & StaticFieldAccess) && record && record->findFieldEntry(fieldName))
+      return nullptr;
+   return mDynamicFields->find(fieldName);
+}
+
 void SimObject::assignFieldValue(StringEntry fieldName, const char* indexText, const char* value, TextNumbers numbers)
 {
    if (!fieldName)

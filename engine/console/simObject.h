@@ -48,12 +48,12 @@
 #pragma once
 
 #include "console/consoleObject.h"
+#include "console/simFieldDictionary.h"
 #include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
 
-class DynamicFieldTable;
 class Namespace;
 class SimGroup;
 class SimObject;
@@ -244,6 +244,12 @@ public:
    const char* lookupFieldValue(StringEntry fieldName, const char* indexText, TextNumbers* numbers = nullptr);
    void assignFieldValue(StringEntry fieldName, const char* indexText, const char* value,
                          TextNumbers numbers = TextNumbers::unknown());
+   // The dynamic field an unindexed access of fieldName reaches, or null when
+   // it reaches a static field or none. What it answers holds while the
+   // object's field access flags, its table's stamp and the class field lists'
+   // generation stay as they were.
+   DynamicFieldTable::Entry* plainDynamicField(StringEntry fieldName);
+   U32 fieldAccessFlags() const { return mFlags & (StaticFieldAccess | DynamicFieldAccess); }
    // The console type of the static field of that name; 0 when none.
    S32 fieldTypeId(StringEntry fieldName) const;
    void copyFieldsFrom(SimObject* source);

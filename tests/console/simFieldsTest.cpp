@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -207,6 +208,59 @@ TEST_F(SimFields, RepeatedAccessFollowsClassesRemovalsAndNeighbours)
    EXPECT_STREQ("6", table.findValue(first, &numbers));
    EXPECT_EQ(6, numbers.intValue());
    EXPECT_EQ(2U, table.count());
+}
+
+// An entry found in a table may be used again only while the table shows the
+// stamp it had: every add and remove changes it, a replaced text does not, and
+// a table made where a freed one lay never shows an old stamp.
+TEST_F(SimFields, TableStampsTellAddsRemovalsAndNewTablesApart)
+{
+   const StringEntry key = name("stamped");
+   std::vector<U64> seen;
+   auto* table = new DynamicFieldTable;
+   seen.push_back(table->stamp());
+   table->assignValue(key, "1");
+   EXPECT_NE(seen.back(), table->stamp());
+   seen.push_back(table->stamp());
+   DynamicFieldTable::Entry* entry = table->find(key);
+   ASSERT_NE(nullptr, entry);
+   table->assignValue(key, "a longer text that needs a new buffer");
+   EXPECT_EQ(seen.back(), table->stamp());
+   EXPECT_EQ(entry, table->find(key));
+   table->replaceValue(entry, "22x", 2, TextNumbers::ofInt(22));
+   EXPECT_STREQ("22", table->findValue(key));
+   EXPECT_EQ(22, DynamicFieldTable::numbersOf(entry).intValue());
+   table->assignValue(key, "");
+   EXPECT_EQ(nullptr, table->find(key));
+   seen.push_back(table->stamp());
+   delete table;
+   for (int i = 0; i < 3; ++i)
+   {
+      DynamicFieldTable again;
+      for (U64 old : seen)
+         EXPECT_NE(old, again.stamp());
+      seen.push_back(again.stamp());
+   }
+}
+
+// The dynamic field a plain access reaches: never one shadowed by a static
+// field of that name, never one the access flags close.
+TEST_F(SimFields, PlainDynamicFieldFollowsStaticFieldsAndFlags)
+{
+   FieldProbe probe;
+   probe.assignFieldValue(name("other"), nullptr, "x");
+   ASSERT_NE(nullptr, probe.plainDynamicField(name("other")));
+   EXPECT_STREQ("x", probe.plainDynamicField(name("other"))->value);
+   EXPECT_EQ(nullptr, probe.plainDynamicField(name("absent")));
+   EXPECT_EQ(nullptr, probe.plainDynamicField(name("one")));
+   probe.clearFlags(SimObject::StaticFieldAccess);
+   probe.assignFieldValue(name("one"), nullptr, "dynamic");
+   ASSERT_NE(nullptr, probe.plainDynamicField(name("one")));
+   EXPECT_STREQ("dynamic", probe.plainDynamicField(name("one"))->value);
+   probe.setFlags(SimObject::StaticFieldAccess);
+   EXPECT_EQ(nullptr, probe.plainDynamicField(name("one")));
+   probe.clearFlags(SimObject::DynamicFieldAccess);
+   EXPECT_EQ(nullptr, probe.plainDynamicField(name("other")));
 }
 
 TEST_F(SimFields, FieldAccessFlagsGateEachKind)
