@@ -236,14 +236,21 @@ __attribute__((noinline)) SimObject* findAndRememberObject(U32 id)
    return object;
 }
 
-// Inline: a loop touching one object finds it here on every pass.
-inline SimObject* objectById(U32 id)
+// The object found lately for id and still good, or null. Inline: a loop
+// touching one object finds it here on every pass.
+inline SimObject* rememberedObject(U32 id)
 {
    const FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
    if (found.object && found.id == id && Con::hooks.objectIdGeneration &&
        found.generation == *Con::hooks.objectIdGeneration)
       return found.object;
-   return findAndRememberObject(id);
+   return nullptr;
+}
+
+inline SimObject* objectById(U32 id)
+{
+   SimObject* object = rememberedObject(id);
+   return object ? object : findAndRememberObject(id);
 }
 
 // The object a text names. A text that is the "%d" text of an id needs no
@@ -893,9 +900,14 @@ fop_SelectLocalObject:
       id = wholeNumberId(variable->mFloat);
    if (id >= 0)
    {
-      SAVE_STACKS();
-      object = lookupObject(nullptr, TextNumbers::ofInt(id));
-      LOAD_STACKS();
+      // Only a search may reach the object model; a remembered object is at hand.
+      object = Con::hooks.lookupObject ? rememberedObject(U32(id)) : nullptr;
+      if (!object)
+      {
+         SAVE_STACKS();
+         object = lookupObject(nullptr, TextNumbers::ofInt(id));
+         LOAD_STACKS();
+      }
       if (object)
          NEXT();
    }
@@ -1040,17 +1052,51 @@ op_SelectInternalChild: __attribute__((cold));
    NEXT();
 }
 
-op_SelectField:
-   previousField = field;
-   // Fields are mostly used without an index: nothing to move then.
-   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
-   {
-      gPreviousFieldIndex.swap(gFieldIndex);
-      gFieldIndex.clear();
-   }
-   fieldSite = U32(pc - code);
+#define KORVAL_SELECT_FIELD()                                     \
+   previousField = field;                                         \
+   /* Fields are mostly used without an index: nothing to move then. */ \
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())      \
+   {                                                              \
+      gPreviousFieldIndex.swap(gFieldIndex);                      \
+      gFieldIndex.clear();                                        \
+   }                                                              \
+   fieldSite = U32(pc - code);                                    \
    field = nameOperand(*pc++);
+
+op_SelectField:
+   KORVAL_SELECT_FIELD()
    NEXT();
+
+   // A field selection run together with the access that follows it; the
+   // access's own words are stepped over.
+fop_LoadNamedFieldInt:
+   KORVAL_SELECT_FIELD()
+   ++pc;
+   goto op_LoadFieldInt;
+
+fop_LoadNamedFieldFloat:
+   KORVAL_SELECT_FIELD()
+   ++pc;
+   goto op_LoadFieldFloat;
+
+fop_LoadNamedFieldText:
+   KORVAL_SELECT_FIELD()
+   ++pc;
+   goto op_LoadFieldText;
+
+fop_StoreNamedFieldFloatDrop:
+   KORVAL_SELECT_FIELD()
+   pc += 2;
+   // The stored value is dropped after the store, which needs only its text.
+   gStringStack.setFloat(*--F);
+   goto storeField;
+
+fop_StoreNamedFieldTextDrop:
+   KORVAL_SELECT_FIELD()
+   pc += 3;
+   gStringStack.rewindTerminate();
+   goto storeField;
+#undef KORVAL_SELECT_FIELD
 
 op_SelectFieldIndex:
    gFieldIndex.assign(gStringStack.currentText());

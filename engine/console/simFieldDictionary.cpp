@@ -3,7 +3,6 @@
 #include "console/simFieldDictionary.h"
 
 #include "console/recordPool.h"
-#include "core/byteMove.h"
 #include "platform/platformString.h"
 
 namespace
@@ -122,16 +121,8 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
    mStamp = ++gLastStamp;
 }
 
-void DynamicFieldTable::replaceValue(Entry* entry, const char* value, U32 length, TextNumbers numbers)
+void DynamicFieldTable::growValue(Entry* entry, const char* value, U32 length)
 {
-   entry->numbers = numbers;
-   if (length < entry->capacity)
-   {
-      // The value may lie inside the old text (a field assigned part of itself).
-      moveBytes(entry->value, value, length);
-      entry->value[length] = 0;
-      return;
-   }
    const U32 capacity = (length + 16) & ~15u;
    char* copy = new char[capacity];
    copyMemory(copy, value, length);
@@ -141,11 +132,9 @@ void DynamicFieldTable::replaceValue(Entry* entry, const char* value, U32 length
    entry->capacity = capacity;
 }
 
-TextNumbers DynamicFieldTable::numbersOf(const Entry* entry)
+void DynamicFieldTable::parseNumbers(const Entry* entry)
 {
-   if (!entry->numbers.known())
-      entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
-   return entry->numbers;
+   entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
 }
 
 const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/textNumbers.h"
+#include "core/byteMove.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -54,10 +55,27 @@ public:
    const char* findValue(StringEntry key, TextNumbers* numbers = nullptr) const;
    // The field's entry, or null. Valid until the table's stamp changes.
    Entry* find(StringEntry key) const { return entryOf(key); }
-   // Replaces the text of an entry of this table by a non-empty value of that length.
-   void replaceValue(Entry* entry, const char* value, U32 length, TextNumbers numbers);
+   // Replaces the text of an entry of this table by a non-empty value of that
+   // length (which may lie inside the old text). Inline: scripts storing into
+   // one field in a loop come here on every pass.
+   void replaceValue(Entry* entry, const char* value, U32 length, TextNumbers numbers)
+   {
+      entry->numbers = numbers;
+      if (length >= entry->capacity)
+      {
+         growValue(entry, value, length);
+         return;
+      }
+      moveBytes(entry->value, value, length);
+      entry->value[length] = 0;
+   }
    // What the entry's text parses to, parsed on first need.
-   static TextNumbers numbersOf(const Entry* entry);
+   static TextNumbers numbersOf(const Entry* entry)
+   {
+      if (!entry->numbers.known())
+         parseNumbers(entry);
+      return entry->numbers;
+   }
    // Every field of source assigned here (added or replaced).
    void copyFrom(const DynamicFieldTable& source);
    // The index-th field in iteration order, or null.
@@ -79,6 +97,9 @@ private:
    // over and over, and this spares hashing its name and walking the chain.
    // Cleared when that entry goes.
    Entry* entryOf(StringEntry key) const;
+   // A buffer of its own for a value too long for the entry's.
+   static void growValue(Entry* entry, const char* value, U32 length);
+   static void parseNumbers(const Entry* entry);
 
    Entry* mBuckets[BucketCount];
    mutable Entry* mRecent;
