@@ -33,13 +33,17 @@ U32 formatIntText(S32 value, char* buffer)
                                "8081828384858687888990919293949596979899";
    // The magnitude is taken unsigned so the most negative value has one too.
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   // The digit count from the bit length (1233 / 4096 is just under log10 2),
-   // corrected by one comparison, instead of a loop over the powers of ten.
+   // Small numbers (counters, indices) are the common ones; longer ones get
+   // their digit count from the bit length (1233 / 4096 is just under
+   // log10 2), corrected by one comparison, instead of a loop.
    static const U32 powersOfTen[] = {0,      10,      100,      1000,      10000,
                                      100000, 1000000, 10000000, 100000000, 1000000000};
-   const U32 bitLength = 32 - U32(__builtin_clz(magnitude | 1));
-   const U32 estimate = (bitLength * 1233) >> 12;
-   const U32 digits = estimate + (magnitude < powersOfTen[estimate] ? 0 : 1);
+   U32 digits = magnitude < 10 ? 1 : 2;
+   if (magnitude >= 100)
+   {
+      const U32 estimate = ((32 - U32(__builtin_clz(magnitude))) * 1233) >> 12;
+      digits = estimate + (magnitude < powersOfTen[estimate] ? 0 : 1);
+   }
    const U32 length = digits + (value < 0 ? 1 : 0);
    char* at = buffer + length;
    *at = 0;
