@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/iTickable.h"
 #include "game/demoGame.h"
+#include "game/fpsCounter.h"
 #include "game/winTimer.h"
 #include "platform/applicationCanvas.h"
 #include "platform/netServices.h"
@@ -257,6 +258,8 @@ TEST_F(FrameLoopTest, PublishesTheVirtualClockInSeconds)
 
 TEST_F(FrameLoopTest, PublishesFramesPerSecondAbout750MsAfterTheFirstFrame)
 {
+   // The counter is one for the whole program: start it afresh.
+   fpsReset();
    Con::writeVariable("fps::real", "");
    Con::writeVariable("fps::virtual", "");
    U32 frames = 0;
