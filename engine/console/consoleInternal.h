@@ -77,6 +77,9 @@ public:
    StringEntry mName;
    VariableEntry* mNext = nullptr;
    S32 mKind = TextKind;
+   // The entry is a live variable only while this equals its table's
+   // generation; an older one is a local of a call that has returned.
+   U32 mGeneration = 0;
    // Owned buffer, or the shared empty text.
    char* mText;
    S32 mInt = 0;
@@ -93,11 +96,19 @@ private:
 
 struct VariableHashData
 {
-   VariableTable* owner;
    U32 bucketCount;
    // Turns the remainder by bucketCount into multiplications.
    U64 bucketDivisor;
+   // Live entries; entries of returned calls kept for reuse are counted apart.
    U32 entryCount;
+   U32 retiredCount;
+   // Bumped when a frame's call returns: its entries stay in their buckets,
+   // so the next call at that depth finds its locals where they were.
+   U32 generation;
+   // The entries the first parameters of the last call went to; the next call
+   // of the same function at this depth finds them here without hashing.
+   static const U32 RememberedParameters = 4;
+   VariableEntry* parameters[RememberedParameters];
    VariableEntry** buckets;
    // Slots of the bucket array, which keeps its size when the table is reset.
    U32 bucketCapacity;
@@ -121,9 +132,43 @@ public:
 
    VariableEntry* lookup(StringEntry name) const;
    VariableEntry* add(StringEntry name);
+   // The same for the parameter at position of a call starting in this frame,
+   // whose value the caller sets at once (so an entry of the last call comes
+   // back without being emptied first).
+   VariableEntry* addParameter(U32 position, StringEntry name)
+   {
+      VariableHashData& data = *mHashData;
+      VariableEntry* entry = position < VariableHashData::RememberedParameters ? data.parameters[position] : nullptr;
+      if (!entry || entry->mName != name)
+         return addRememberedParameter(position, name);
+      if (entry->mGeneration != data.generation)
+      {
+         entry->mGeneration = data.generation;
+         --data.retiredCount;
+         ++data.entryCount;
+      }
+      return entry;
+   }
    void remove(VariableEntry* entry);
    // Frees every entry; the bucket count goes back to 15 (the bucket array keeps its size).
    void reset();
+   // Empties a frame whose call returned: a few entries stay in place, hidden,
+   // and come back emptied when the next call adds their names; more than
+   // that, or a grown table, is reset.
+   void retireLocals()
+   {
+      VariableHashData& data = *mHashData;
+      const U32 kept = data.entryCount + data.retiredCount;
+      if (kept > MaxRetiredEntries || data.bucketCount != InitialBucketCount || data.generation == ~0u)
+      {
+         resetRetired();
+         return;
+      }
+      ++data.generation;
+      data.retiredCount = kept;
+      data.entryCount = 0;
+   }
+   static const U32 MaxRetiredEntries = 16;
 
    void setVariable(StringEntry name, const char* text);
    // The text, or "" (with the undefined-variable warning when it is enabled).
@@ -138,8 +183,8 @@ public:
    void deleteVariables(const char* wildcard);
    const char* completeName(const char* previousText, U32 typedLength, bool forward) const;
 
-   U32 bucketCount() const { return mHashData ? mHashData->bucketCount : InitialBucketCount; }
-   U32 entryCount() const { return mHashData ? mHashData->entryCount : 0; }
+   U32 bucketCount() const { return mHashData->bucketCount; }
+   U32 entryCount() const { return mHashData->entryCount; }
    bool ownsVariables() const { return mOwnsHashData; }
    // Every entry, in no particular order.
    void collect(Vector<VariableEntry*>& entries) const;
@@ -152,11 +197,17 @@ public:
 
 private:
    friend struct EvalState;
-   void ensureHashData();
    void rehash(U32 newBucketCount);
+   void resetRetired();
+   VariableEntry* addRememberedParameter(U32 position, StringEntry name);
 
-   VariableHashData* mHashData = nullptr;
+   // Its own or, for a shared frame, the other table's.
+   VariableHashData* mHashData;
    bool mOwnsHashData = true;
+   // Kept in the table itself, so a call's frame reaches its first buckets
+   // without following pointers to separate blocks.
+   VariableHashData mOwnData;
+   VariableEntry* mFirstBuckets[InitialBucketCount];
 };
 
 // The interpreter's global state: this-object, trace flag, the global
@@ -168,11 +219,32 @@ struct EvalState
    EvalState(const EvalState&) = delete;
    EvalState& operator=(const EvalState&) = delete;
 
-   void pushFrame(StringEntry functionName, Namespace* nameSpace);
+   // Every script call opens and closes a frame: a spare table is taken and
+   // given back without a call.
+   void pushFrame(StringEntry functionName, Namespace* nameSpace)
+   {
+      VariableTable* frame = mSpareFrames.count() ? takeSpareFrame() : new VariableTable(this);
+      frame->mScopeName = functionName;
+      frame->mScopeNamespace = nameSpace;
+      mStack.pushBack(frame);
+   }
    // A frame sharing the variables of the frame at stackIndex (0 = outermost);
    // false, and nothing pushed, when there is no such frame.
    bool pushFrameRef(U32 stackIndex);
-   void popFrame();
+   void popFrame()
+   {
+      if (!mStack.count())
+         return;
+      VariableTable* frame = mStack.last();
+      mStack.popBack();
+      if (frame->mOwnsHashData)
+      {
+         frame->retireLocals();
+         mSpareFrames.pushBack(frame);
+      }
+      else
+         delete frame;
+   }
    U32 frameCount() const { return mStack.count(); }
    VariableTable* innermostFrame() const { return mStack.count() ? mStack[mStack.count() - 1] : nullptr; }
 
@@ -182,6 +254,15 @@ struct EvalState
    Vector<VariableTable*> mStack;
 
 private:
+   VariableTable* takeSpareFrame()
+   {
+      VariableTable* frame = mSpareFrames.last();
+      mSpareFrames.popBack();
+      frame->mCode = nullptr;
+      frame->mInstruction = 0;
+      return frame;
+   }
+
    // Frame tables kept for reuse, so a call does not allocate its table.
    Vector<VariableTable*> mSpareFrames;
 };

@@ -438,7 +438,7 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
             entry = gEvalState.mGlobalVars.add(parameter);
          else
          {
-            entry = frame->add(parameter);
+            entry = frame->addParameter(i, parameter);
             const U32 slot = localCacheSlot(parameter);
             cachedNames[slot] = parameter;
             cachedEntries[slot] = entry;

@@ -39,10 +39,10 @@ VariableEntry* makeEntry(StringEntry name)
    return new VariableEntry(name);
 }
 
-void dropEntry(VariableEntry* entry)
+// Back to the empty text; a text buffer is kept, emptied, so the locals of
+// the next call reuse it without allocating.
+void emptyEntry(VariableEntry* entry)
 {
-   // A spare keeps its text buffer, emptied: the locals of the next call reuse
-   // it without allocating.
    if (entry->isBound() || entry->mText == gSharedEmptyText)
       entry->clearValue();
    else
@@ -53,6 +53,11 @@ void dropEntry(VariableEntry* entry)
       entry->mText[0] = 0;
       entry->mTextLength = 0;
    }
+}
+
+void dropEntry(VariableEntry* entry)
+{
+   emptyEntry(entry);
    entry->mNext = gSpareEntries;
    gSpareEntries = entry;
 }
@@ -270,48 +275,39 @@ void VariableEntry::bind(S32 typeId, void* address)
 // ---------------------------------------------------------------------------
 // Tables
 
-VariableTable::VariableTable(EvalState* state) : mState(state)
+VariableTable::VariableTable(EvalState* state) : mState(state), mHashData(&mOwnData), mFirstBuckets()
 {
+   setBucketCount(mOwnData, InitialBucketCount);
+   mOwnData.entryCount = 0;
+   mOwnData.retiredCount = 0;
+   mOwnData.generation = 0;
+   mOwnData.buckets = mFirstBuckets;
+   mOwnData.bucketCapacity = InitialBucketCount;
+   mOwnData.usedBuckets = 0;
+   setMemory(mOwnData.parameters, 0, sizeof(mOwnData.parameters));
 }
 
-VariableTable::VariableTable(EvalState* state, VariableTable* sharedWith) : mState(state)
+VariableTable::VariableTable(EvalState* state, VariableTable* sharedWith)
+   : mState(state), mHashData(sharedWith->mHashData), mOwnsHashData(false), mOwnData(), mFirstBuckets()
 {
-   sharedWith->ensureHashData();
-   mHashData = sharedWith->mHashData;
-   mOwnsHashData = false;
 }
 
 VariableTable::~VariableTable()
 {
-   if (!mOwnsHashData || !mHashData)
+   if (!mOwnsHashData)
       return;
    reset();
-   delete[] mHashData->buckets;
-   delete mHashData;
-}
-
-void VariableTable::ensureHashData()
-{
-   if (mHashData)
-      return;
-   mHashData = new VariableHashData;
-   mHashData->owner = this;
-   setBucketCount(*mHashData, InitialBucketCount);
-   mHashData->entryCount = 0;
-   mHashData->buckets = new VariableEntry*[InitialBucketCount]();
-   mHashData->bucketCapacity = InitialBucketCount;
-   mHashData->usedBuckets = 0;
+   if (mOwnData.buckets != mFirstBuckets)
+      delete[] mOwnData.buckets;
 }
 
 VariableEntry* VariableTable::lookup(StringEntry name) const
 {
-   if (!mHashData)
-      return nullptr;
    for (VariableEntry* entry = mHashData->buckets[bucketOf(name, *mHashData)]; entry;
         entry = entry->mNext)
    {
       if (entry->mName == name)
-         return entry;
+         return entry->mGeneration == mHashData->generation ? entry : nullptr;
    }
    return nullptr;
 }
@@ -333,7 +329,8 @@ void VariableTable::rehash(U32 newBucketCount)
    }
    if (newBucketCount > data.bucketCapacity)
    {
-      delete[] data.buckets;
+      if (data.buckets != mFirstBuckets)
+         delete[] data.buckets;
       data.buckets = new VariableEntry*[newBucketCount];
       data.bucketCapacity = newBucketCount;
    }
@@ -353,30 +350,45 @@ void VariableTable::rehash(U32 newBucketCount)
 
 VariableEntry* VariableTable::add(StringEntry name)
 {
-   ensureHashData();
    VariableHashData& data = *mHashData;
    U32 bucket = bucketOf(name, data);
    for (VariableEntry* entry = data.buckets[bucket]; entry; entry = entry->mNext)
    {
-      if (entry->mName == name)
-         return entry;
+      if (entry->mName != name)
+         continue;
+      if (entry->mGeneration != data.generation)
+      {
+         // A local of a call that returned: it starts again as a new variable.
+         emptyEntry(entry);
+         entry->mGeneration = data.generation;
+         --data.retiredCount;
+         ++data.entryCount;
+      }
+      return entry;
    }
-   if (++data.entryCount > 2 * data.bucketCount)
+   if (++data.entryCount + data.retiredCount > 2 * data.bucketCount)
    {
       rehash(4 * data.bucketCount - 1);
       bucket = bucketOf(name, data);
    }
    VariableEntry* entry = makeEntry(name);
+   entry->mGeneration = data.generation;
    entry->mNext = data.buckets[bucket];
    data.buckets[bucket] = entry;
    markUsed(data, bucket);
    return entry;
 }
 
+VariableEntry* VariableTable::addRememberedParameter(U32 position, StringEntry name)
+{
+   VariableEntry* entry = add(name);
+   if (position < VariableHashData::RememberedParameters)
+      mHashData->parameters[position] = entry;
+   return entry;
+}
+
 void VariableTable::remove(VariableEntry* entry)
 {
-   if (!mHashData)
-      return;
    VariableEntry** link = &mHashData->buckets[bucketOf(entry->mName, *mHashData)];
    while (*link && *link != entry)
       link = &(*link)->mNext;
@@ -384,15 +396,18 @@ void VariableTable::remove(VariableEntry* entry)
       return;
    *link = entry->mNext;
    --mHashData->entryCount;
+   for (VariableEntry*& parameter : mHashData->parameters)
+   {
+      if (parameter == entry)
+         parameter = nullptr;
+   }
    dropEntry(entry);
 }
 
 void VariableTable::reset()
 {
-   if (!mHashData)
-      return;
    VariableHashData& data = *mHashData;
-   if (data.entryCount)
+   if (data.entryCount || data.retiredCount)
    {
       // A call's frame holds a few locals in a few of its first buckets.
       U64 used = data.usedBuckets;
@@ -411,6 +426,15 @@ void VariableTable::reset()
    if (data.bucketCount != InitialBucketCount)
       setBucketCount(data, InitialBucketCount);
    data.entryCount = 0;
+   data.retiredCount = 0;
+   setMemory(data.parameters, 0, sizeof(data.parameters));
+}
+
+void VariableTable::resetRetired()
+{
+   reset();
+   // Nothing is left that an old generation could name.
+   mHashData->generation = 0;
 }
 
 void VariableTable::setVariable(StringEntry name, const char* text)
@@ -454,12 +478,13 @@ VariableEntry* VariableTable::addBoundVariable(const char* name, S32 typeId, voi
 
 void VariableTable::collect(Vector<VariableEntry*>& entries) const
 {
-   if (!mHashData)
-      return;
    for (U32 i = 0; i < mHashData->bucketCount; ++i)
    {
       for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
-         entries.pushBack(entry);
+      {
+         if (entry->mGeneration == mHashData->generation)
+            entries.pushBack(entry);
+      }
    }
 }
 
@@ -477,13 +502,12 @@ void VariableTable::deleteVariables(const char* wildcard)
 const char* VariableTable::completeName(const char* previousText, U32 typedLength, bool forward) const
 {
    const char* best = nullptr;
-   if (!mHashData)
-      return best;
    for (U32 i = 0; i < mHashData->bucketCount; ++i)
    {
       for (VariableEntry* entry = mHashData->buckets[i]; entry; entry = entry->mNext)
       {
-         if (Con::isBetterCompletion(previousText, best, entry->mName, typedLength, forward))
+         if (entry->mGeneration == mHashData->generation &&
+             Con::isBetterCompletion(previousText, best, entry->mName, typedLength, forward))
             best = entry->mName;
       }
    }
@@ -505,42 +529,10 @@ EvalState::~EvalState()
       delete mSpareFrames[i];
 }
 
-void EvalState::pushFrame(StringEntry functionName, Namespace* nameSpace)
-{
-   VariableTable* frame;
-   if (mSpareFrames.count())
-   {
-      frame = mSpareFrames.last();
-      mSpareFrames.popBack();
-      frame->mCode = nullptr;
-      frame->mInstruction = 0;
-   }
-   else
-      frame = new VariableTable(this);
-   frame->mScopeName = functionName;
-   frame->mScopeNamespace = nameSpace;
-   mStack.pushBack(frame);
-}
-
 bool EvalState::pushFrameRef(U32 stackIndex)
 {
    if (stackIndex >= mStack.count())
       return false;
    mStack.pushBack(new VariableTable(this, mStack[stackIndex]));
    return true;
-}
-
-void EvalState::popFrame()
-{
-   if (!mStack.count())
-      return;
-   VariableTable* frame = mStack.last();
-   mStack.popBack();
-   if (frame->mOwnsHashData)
-   {
-      frame->reset();
-      mSpareFrames.pushBack(frame);
-   }
-   else
-      delete frame;
 }

@@ -4,6 +4,7 @@
 #include "componentTestSupport.h"
 
 #include "component/behaviors/behaviorComponent.h"
+#include "component/behaviors/behaviorInstance.h"
 #include "console/console.h"
 #include "console/simEvents.h"
 #include "console/simManager.h"
@@ -177,4 +178,51 @@ TEST_F(Behaviors, AMissingTemplateIsReportedOrHandedToTheObjectAndConsumed)
       echo(Handled.getBehaviorCount() @ "[" @ Handled._behavior0 @ "]");
    )");
    EXPECT_EQ((std::vector<std::string>{"missing NoSuchB", "0[]"}), lines);
+}
+
+// Other components reach the behaviors through the interface the component
+// publishes under "behaviors"; a call through it never runs on the owner.
+TEST_F(Behaviors, TheBehaviorInterfaceActsOnTheOwnersListAndAnOwnerlessOneOnNothing)
+{
+   run(TableScript);
+   auto* owner = static_cast<BehaviorComponent*>(object("TableOwner"));
+   Vector<ComponentInterface*> found;
+   ASSERT_TRUE(owner->findInterfaces(&found, nullptr, "behaviors", nullptr, false));
+   ASSERT_EQ(1u, found.count());
+   auto* face = dynamic_cast<BehaviorInterface*>(found[0]);
+   ASSERT_NE(nullptr, face);
+   auto* x = dynamic_cast<BehaviorInstance*>(object(run("return $x;").c_str()));
+   auto* y = dynamic_cast<BehaviorInstance*>(object(run("return $y;").c_str()));
+   ASSERT_TRUE(x && y);
+
+   EXPECT_EQ(2u, face->getBehaviorCount());
+   EXPECT_EQ(owner->getBehaviorSet(), face->getBehaviorSet());
+   EXPECT_EQ(y, face->getBehaviorByIndex(1));
+   EXPECT_EQ(nullptr, face->getBehaviorByIndex(2));
+   EXPECT_EQ(x, face->getBehavior(StringTable::intern("TableB", false)));
+   EXPECT_EQ(x, owner->findBehaviorByName("tableb"));
+   EXPECT_EQ(nullptr, owner->findBehaviorByName("NoSuchB"));
+
+   const std::string ownerId = std::to_string(owner->getId());
+   const char* argv[] = {"hop", ownerId.c_str(), "7"};
+   face->callOnBehaviors(3, argv);
+   EXPECT_STREQ(" x.hop7 y.hop7", Con::readVariable("$log"));
+
+   EXPECT_TRUE(face->reOrder(y, 0));
+   EXPECT_EQ(y, face->getBehaviorByIndex(0));
+   EXPECT_FALSE(face->reOrder(y, 3));
+   const SimId yId = y->getId();
+   EXPECT_TRUE(face->removeBehavior(y));
+   EXPECT_EQ(nullptr, Sim::findObjectById(yId));
+   EXPECT_EQ(1u, owner->getBehaviorCount());
+
+   BehaviorInterface ownerless;
+   const SimId xId = x->getId();
+   EXPECT_FALSE(ownerless.addBehavior(x));
+   EXPECT_EQ(0u, ownerless.getBehaviorCount());
+   EXPECT_EQ(nullptr, ownerless.getBehaviorSet());
+   EXPECT_EQ(nullptr, ownerless.getBehaviorByIndex(0));
+   EXPECT_STREQ("", ownerless.callOnBehaviors(3, argv));
+   EXPECT_FALSE(ownerless.reOrder(x, 0));
+   EXPECT_EQ(static_cast<SimObject*>(x), Sim::findObjectById(xId));
 }

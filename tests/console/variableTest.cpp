@@ -51,6 +51,8 @@ TEST(Variable, NumbersGiveTheirTextWhenRead)
 {
    VariableTable table(&gEvalState);
    VariableEntry* entry = table.add(name("%number"));
+   // Entries are reused, so one may come with a buffer; numbers never grow it.
+   const U32 bufferBefore = entry->mBufferLength;
 
    entry->setInt(-1);
    EXPECT_STREQ("-1", entry->getText());
@@ -68,7 +70,7 @@ TEST(Variable, NumbersGiveTheirTextWhenRead)
    EXPECT_EQ(2, entry->getInt());
    entry->setFloat(-2.9f);
    EXPECT_EQ(-2, entry->getInt());
-   EXPECT_EQ(0u, entry->mBufferLength);
+   EXPECT_EQ(bufferBefore, entry->mBufferLength);
 }
 
 TEST(Variable, TextBuffersGrowInSixteenByteSteps)
@@ -230,6 +232,51 @@ TEST(Variable, FramesHoldLocalsAndSharedFramesShareThem)
    gEvalState.pushFrame(name("again"), nullptr);
    EXPECT_EQ(nullptr, gEvalState.innermostFrame()->lookup(name("%local")));
    gEvalState.popFrame();
+}
+
+// A frame whose call returned keeps its entries for the next call, hidden:
+// nothing may see them, and a name added again starts as a new variable, also
+// after the table has grown around them.
+TEST(Variable, ReturnedCallsLeaveNoLocalsBehind)
+{
+   VariableTable table(&gEvalState);
+   table.add(name("%text"))->setText("a text long enough to keep its own buffer 12");
+   table.add(name("%int"))->setInt(-5);
+   table.add(name("%float"))->setFloat(2.5f);
+   table.retireLocals();
+
+   const char* const names[] = {"%text", "%int", "%float"};
+   for (const char* hidden : names)
+      EXPECT_EQ(nullptr, table.lookup(name(hidden))) << hidden;
+   Vector<VariableEntry*> visible;
+   table.collect(visible);
+   EXPECT_EQ(0u, visible.count());
+   EXPECT_EQ(nullptr, table.completeName("%", 1, true));
+   EXPECT_EQ(0u, table.entryCount());
+
+   // Enough new names to grow the buckets while the old ones sit in them.
+   for (int i = 0; i < 40; ++i)
+      table.add(name("%new" + std::to_string(i)))->setInt(i);
+   EXPECT_EQ(59u, table.bucketCount());
+   for (const char* revived : names)
+   {
+      EXPECT_EQ(nullptr, table.lookup(name(revived))) << revived;
+      VariableEntry* entry = table.add(name(revived));
+      EXPECT_STREQ("", entry->getText()) << revived;
+      EXPECT_EQ(0, entry->getInt()) << revived;
+      EXPECT_EQ(0.0f, entry->getFloat()) << revived;
+      EXPECT_FALSE(entry->textNumbers().isCanonical()) << revived;
+      EXPECT_EQ(entry, table.lookup(name(revived))) << revived;
+   }
+   EXPECT_EQ(43u, table.entryCount());
+   table.collect(visible);
+   EXPECT_EQ(43u, visible.count());
+
+   // A grown frame goes back to its first size for the next call.
+   table.retireLocals();
+   EXPECT_EQ(15u, table.bucketCount());
+   EXPECT_EQ(nullptr, table.lookup(name("%new7")));
+   EXPECT_STREQ("", table.add(name("%new7"))->getText());
 }
 
 TEST(Variable, DeleteVariablesByWildcard)

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "core/iTickable.h"
 #include "game/demoGame.h"
-#include "game/frameTimer.h"
+#include "game/winTimer.h"
 #include "platform/applicationCanvas.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
@@ -279,7 +279,7 @@ TEST_F(FrameLoopTest, PublishesFramesPerSecondAbout750MsAfterTheFirstFrame)
 
 TEST_F(FrameLoopTest, FrameTimerCarriesFractionsOfAMillisecond)
 {
-   FrameTimer timer;
+   WinTimer timer;
    U32 total = 0;
    for (int frame = 0; frame < 1000; ++frame)
    {
