@@ -295,17 +295,20 @@ TEST(FreeMemoryDump, PrintsEachOccupiedSizeClassAndTheirTotal)
 {
    if (!getEngineMemoryManager())
       GTEST_SKIP() << "built on the system allocator";
-   // A free block of a small size class, whatever the heap looked like before.
+   // Free blocks of a small size class, whatever the heap looked like before:
+   // every other one of a run of small blocks, so that most freed ones lie
+   // between blocks still held and can't merge with free neighbours.
    std::vector<void*> held;
-   for (int i = 0; i < 3; ++i)
+   for (int i = 0; i < 64; ++i)
       held.push_back(::operator new(40));
-   ::operator delete(held[1]);
+   for (size_t i = 1; i < held.size(); i += 2)
+      ::operator delete(held[i]);
 
    OutputCapture capture;
    FreeMemoryDump();
    const std::vector<std::string> lines = capture.texts();
-   ::operator delete(held[0]);
-   ::operator delete(held[2]);
+   for (size_t i = 0; i < held.size(); i += 2)
+      ::operator delete(held[i]);
 
    ASSERT_GE(lines.size(), 2u);
    long previousSize = 0, countSum = 0, greatest = 0, smallest = 1000;
@@ -345,7 +348,7 @@ TEST(FreeMemoryDump, PrintsEachOccupiedSizeClassAndTheirTotal)
    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.rfind("Size: 64 -", 0) == 0; }),
              lines.end())
-      << "the freed 48-byte block is in the class up to 64 bytes";
+      << "the freed 48-byte blocks are in the class up to 64 bytes";
 }
 
 // Damage done to the structures must be found, or the stress test below
