@@ -232,7 +232,6 @@ SCRIPT_FUNCTION(export, void, 2, 4,
    const StringEntry path = getPrefsPath(expanded.c_str());
    if (!path)
       return;
-   Platform::createPath(path);
    gEvalState.mGlobalVars.exportVariables(argv[1], path, argc > 3 && parseBool(argv[3]));
 }
 

@@ -3,8 +3,10 @@
 
 #include "console/console.h"
 #include "console/scriptEscapes.h"
+#include "console/scriptFileNames.h"
+#include "core/fileStream.h"
 #include "core/findMatch.h"
-#include "platform/platformFile.h"
+#include "core/resManager.h"
 #include "platform/platformString.h"
 
 #include <string>
@@ -59,24 +61,27 @@ void VariableTable::exportVariables(const char* wildcard, const char* fileName, 
       return;
    sortArray(matched.address(), matched.count(), sizeof(VariableEntry*), compareEntryNames);
 
-   File file;
+   // Through the resource manager, so the file lands only where writes are
+   // allowed and is known to it at once (exec finds it there afterwards).
+   FileStream file;
    if (fileName)
    {
-      if (file.open(fileName, append ? File::ReadWrite : File::Write) != File::Ok)
+      if (!ResManager::openForWriting(file, absoluteFileName(fileName).c_str(),
+                                      append ? File::ReadWrite : File::Write))
       {
          Con::printError("Unable to open file '%s for writing.", fileName);
          return;
       }
       if (append)
-         file.setPosition(file.getSize());
+         file.seek(file.totalSize());
    }
    for (VariableEntry* entry : matched)
    {
       const std::string line = exportLine(entry);
       if (fileName)
       {
-         file.write(U32(line.size()), line.data());
-         file.write(2, "\r\n");
+         file.writeRaw(U32(line.size()), line.data());
+         file.writeRaw(2, "\r\n");
       }
       else
          Con::printNormal("%s", line.c_str());

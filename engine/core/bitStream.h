@@ -118,9 +118,9 @@ public:
    static DatagramSender setDatagramSender(DatagramSender sender);
 
    // Where class-id widths and counts come from: the class registry's answer for
-   // a network class group and type, installed once the registry is initialised.
-   // Until then every group and type has no classes (ids take 0 bits and read
-   // as -1). Returns the one it replaces.
+   // a network class group and type, installed as the program starts. Without
+   // one, or before the registry is initialised, every group and type has no
+   // classes (ids take 0 bits and read as -1). Returns the one it replaces.
    typedef NetClassIdRange (*ClassIdRangeLookup)(U32 classGroup, U32 classType);
    static ClassIdRangeLookup setClassIdRangeLookup(ClassIdRangeLookup lookup);
 

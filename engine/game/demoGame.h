@@ -5,7 +5,6 @@
 // and networking.
 #pragma once
 
-#include "game/fpsCounter.h"
 #include "game/frameServices.h"
 #include "game/timeManager.h"
 #include "platform/gameInterface.h"
@@ -53,7 +52,6 @@ public:
 private:
    FrameServices mServices;
    TimeManager mTimeManager;
-   FpsCounter mFps;
    U32 mServerTime;
    U32 mLastServerTick;
    U32 mFramesDrawn;

@@ -27,44 +27,52 @@ void publish(const char* name, F32 smoothedDuration)
    formatString(text, sizeof(text), "%4.1f", F64(1.0f / smoothedDuration));
    Con::writeVariable(name, text);
 }
+
+// All in seconds.
+struct FpsState
+{
+   F32 realAtReset = 0;
+   F32 virtualAtReset = 0;
+   F32 nextPublication = 0;
+   F32 lastReal = 0;
+   F32 lastVirtual = 0;
+   F32 smoothedReal = 0;
+   F32 smoothedVirtual = 0;
+   U32 frameCount = 0;
+   bool initialized = false;
+} gFps;
 } // namespace
 
-FpsCounter::FpsCounter()
-   : mRealAtReset(0), mVirtualAtReset(0), mNextPublication(0), mLastReal(0), mLastVirtual(0), mSmoothedReal(0),
-     mSmoothedVirtual(0), mFrameCount(0), mInitialized(false)
+void fpsReset()
 {
+   gFps.realAtReset = realSeconds();
+   gFps.virtualAtReset = virtualSeconds();
+   gFps.nextPublication = gFps.realAtReset + 0.25f;
+   gFps.lastReal = gFps.lastVirtual = 0;
+   gFps.smoothedReal = gFps.smoothedVirtual = 0;
+   gFps.frameCount = 0;
+   gFps.initialized = true;
 }
 
-void FpsCounter::reset()
+void fpsUpdate()
 {
-   mRealAtReset = realSeconds();
-   mVirtualAtReset = virtualSeconds();
-   mNextPublication = mRealAtReset + 0.25f;
-   mLastReal = mLastVirtual = 0;
-   mSmoothedReal = mSmoothedVirtual = 0;
-   mFrameCount = 0;
-   mInitialized = true;
-}
-
-void FpsCounter::update()
-{
-   if (!mInitialized)
-      reset();
+   if (!gFps.initialized)
+      fpsReset();
    const F32 real = realSeconds();
    const F32 virt = virtualSeconds();
-   ++mFrameCount;
-   if (mFrameCount > 1)
+   ++gFps.frameCount;
+   if (gFps.frameCount > 1)
    {
-      mSmoothedReal = F32(F64(real - mLastReal) * newWeight + F64(mSmoothedReal) * oldWeight);
-      mSmoothedVirtual = F32(F64(virt - mLastVirtual) * newWeight + F64(mSmoothedVirtual) * oldWeight);
+      gFps.smoothedReal = F32(F64(real - gFps.lastReal) * newWeight + F64(gFps.smoothedReal) * oldWeight);
+      gFps.smoothedVirtual = F32(F64(virt - gFps.lastVirtual) * newWeight + F64(gFps.smoothedVirtual) * oldWeight);
    }
-   mLastReal = real;
-   mLastVirtual = virt;
+   gFps.lastReal = real;
+   gFps.lastVirtual = virt;
 
-   if (real - mNextPublication > 0.5f)
+   if (real - gFps.nextPublication > 0.5f)
    {
-      publish("fps::real", mSmoothedReal);
-      publish("fps::virtual", mSmoothedVirtual);
-      mNextPublication = real + 0.25f;
+      publish("fps::real", gFps.smoothedReal);
+      publish("fps::virtual", gFps.smoothedVirtual);
+      gFps.nextPublication = real + 0.25f;
    }
 }

@@ -116,11 +116,7 @@ SCRIPT_FUNCTION(getBuildString, const char*, 1, 1, "() The kind of build.")
 
 SCRIPT_GROUP_END(CompileInformation);
 
-SCRIPT_GROUP_BEGIN(MetaScripting, "Functions that let you manipulate the scripting engine programmatically.");
-
 SCRIPT_FUNCTION(isToolBuild, bool, 1, 1, "() Whether this is a tool build: never.")
 {
    return false;
 }
-
-SCRIPT_GROUP_END(MetaScripting);

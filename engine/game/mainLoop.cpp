@@ -2,6 +2,7 @@
 // order, the scaled step, the server and client sides, rendering and the
 // frame statistics.
 #include "game/demoGame.h"
+#include "game/fpsCounter.h"
 
 #include "console/console.h"
 #include "core/iTickable.h"
@@ -133,7 +134,7 @@ void DemoGame::processTimeEvent(const PlatformEvent& event)
 
       if (gNetInterface)
          gNetInterface->handleTimeouts();
-      mFps.update();
+      fpsUpdate();
    }
    Con::writeFloatVariable("Sim::Time", F32(F64(Platform::virtualTimeMs()) / 1000.0));
 }

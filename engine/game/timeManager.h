@@ -3,7 +3,7 @@
 // the milliseconds since the previous one.
 #pragma once
 
-#include "game/frameTimer.h"
+#include "game/winTimer.h"
 #include "platform/types.h"
 
 class GameInterface;
@@ -20,5 +20,5 @@ public:
    void process(GameInterface& game, void (*wait)(U32 ms));
 
 private:
-   FrameTimer mTimer;
+   WinTimer mTimer;
 };

@@ -27,12 +27,17 @@ public:
    // Once per frame: posts the lines waiting on the input.
    void process();
 
+   // Writes the formatted text (at most 4095 bytes) to the output as it is,
+   // with tabs shown as '^' and colour codes removed, and flushes it.
+   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 private:
    WinConsole(S32 inputDescriptor, FILE* output);
    ~WinConsole();
 
    static void printMessage(ConsoleLogLevel level, const char* text);
-   void show(const char* text);
+   // Writes the text as printf does, with a line break after it when asked.
+   void show(const char* text, bool lineBreak = true);
    void setWatching(bool watching);
    void take(const char* bytes, U32 count);
    void endLine();

@@ -12,6 +12,8 @@
 #include "platform/platformString.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
@@ -75,7 +77,17 @@ void WinConsole::printMessage(ConsoleLogLevel, const char* text)
       smInstance->show(text);
 }
 
-void WinConsole::show(const char* text)
+void WinConsole::printf(const char* format, ...)
+{
+   char text[4096];
+   va_list arguments;
+   va_start(arguments, format);
+   std::vsnprintf(text, sizeof(text), format, arguments);
+   va_end(arguments);
+   show(text, false);
+}
+
+void WinConsole::show(const char* text, bool lineBreak)
 {
    const U32 length = U32(std::strlen(text));
    if (length + 2 > mShownCapacity)
@@ -90,7 +102,8 @@ void WinConsole::show(const char* text)
    for (; mShown[shownLength]; ++shownLength)
       if (mShown[shownLength] == '\t')
          mShown[shownLength] = '^';
-   mShown[shownLength++] = '\n';
+   if (lineBreak)
+      mShown[shownLength++] = '\n';
    std::fwrite(mShown, 1, shownLength, mOutput);
    std::fflush(mOutput);
 }

@@ -7,6 +7,7 @@
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/simObject.h"
+#include "core/bitStream.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,33 @@ TEST(ClassRegistry, CreatesByExactClassNameAndById)
    EXPECT_EQ(nullptr, ConsoleObject::createByClassId(0, AbstractClassRep::DataBlockClass, count));
    // Classes that never travel over the network have no id.
    EXPECT_EQ(-1, RegistryProbe::ownClassRep()->classId(0));
+}
+
+TEST(ClassRegistry, BitStreamsCarryClassIdsInTheRegistryWidth)
+{
+   const U32 type = AbstractClassRep::DataBlockClass;
+   const S32 id = RegistryDatablockProbe::ownClassRep()->classId(0);
+   ASSERT_GE(id, 0);
+   const U32 count = AbstractClassRep::classCount(0, type);
+   const U32 bits = AbstractClassRep::classIdBitSize(0, type);
+   ASSERT_GT(bits, 0U);
+
+   U8 buffer[16] = {};
+   BitStream writer(buffer, sizeof(buffer));
+   writer.writeClassIndex(U32(id), type, 0);
+   writer.writeClassIndex(count, type, 0);
+   // Groups and types beyond the registry's tables name no class and take no bits.
+   writer.writeClassIndex(1, type, AbstractClassRep::ClassGroupCount);
+   writer.writeClassIndex(1, AbstractClassRep::ClassTypeCount, 0);
+   EXPECT_EQ(2 * bits, writer.getBitPosition());
+
+   BitStream reader(buffer, sizeof(buffer));
+   EXPECT_EQ(id, reader.readClassIndex(type, 0));
+   EXPECT_EQ(-1, reader.readClassIndex(type, 0));
+   EXPECT_EQ(-1, reader.readClassIndex(type, AbstractClassRep::ClassGroupCount));
+   EXPECT_EQ(-1, reader.readClassIndex(AbstractClassRep::ClassTypeCount, 0));
+   EXPECT_EQ(2 * bits, reader.getBitPosition());
+   EXPECT_FALSE(reader.hasError());
 }
 
 TEST(ClassRegistry, FieldListsStartWithTheInheritedFields)

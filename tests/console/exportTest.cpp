@@ -5,6 +5,7 @@
 #include "console/consoleInternal.h"
 #include "console/consoleTypes.h"
 #include "console/scriptEscapes.h"
+#include "core/resManager.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,24 @@ TEST(VariableExport, FilesGetCarriageReturnLineFeedAndCanBeAppended)
    exportGlobals("$expFile::*", "folder.cs");
    EXPECT_EQ(std::vector<std::string>{"Unable to open file 'folder.cs for writing."}, capture.texts());
    EXPECT_EQ(ConsoleLogError, capture.lines()[0].level);
+}
+
+TEST(VariableExport, FilesGoOnlyWhereWritesAreAllowed)
+{
+   WorkingFolder game;
+   ScratchFolder writable;
+   global("$expWhere::value")->setInt(3);
+   ResManager::startUp();
+   ResManager::setWritableDirectories(writable.path().c_str());
+
+   OutputCapture capture;
+   exportGlobals("$expWhere::*", "prefs.cs");
+   exportGlobals("$expWhere::*", (writable.path() + "/sub/prefs.cs").c_str());
+   ResManager::closeDown();
+
+   EXPECT_EQ(std::vector<std::string>{"Unable to open file 'prefs.cs for writing."}, capture.texts());
+   EXPECT_FALSE(game.exists("prefs.cs"));
+   EXPECT_EQ("$expWhere::value = 3;\r\n", writable.readFile("sub/prefs.cs"));
 }
 
 TEST(VariableExport, LongValueOfControlBytesIsWrittenWhole)

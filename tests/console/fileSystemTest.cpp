@@ -8,6 +8,7 @@
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "support/scopedEnvironment.h"
+#include "support/zipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,20 @@ TEST_F(FileSystemFunctions, CrcsSizesAndKnownFiles)
    call({"removeResPath", "*/saved.cs"});
    EXPECT_EQ("0", call({"isFile", "saved.cs"}));
    EXPECT_EQ("0", call({"isUsingVFS"}));
+}
+
+TEST_F(FileSystemFunctions, AddedPathsMountArchivesUnlessAskedToIgnoreThem)
+{
+   for (const char* folder : {"ignored", "mounted"})
+   {
+      write(std::string(folder) + "/pack.zip", makeStoredZip({{"inside.txt", "entry"}}));
+      write(std::string(folder) + "/loose.txt", "file");
+   }
+   call({"addResPath", full("ignored").c_str(), "true"});
+   call({"addResPath", full("mounted").c_str()});
+   EXPECT_EQ("1", call({"isFile", "ignored/loose.txt"}));
+   EXPECT_EQ("0", call({"isFile", "ignored/pack/inside.txt"}));
+   EXPECT_EQ("1", call({"isFile", "mounted/pack/inside.txt"}));
 }
 
 TEST_F(FileSystemFunctions, SearchesWalkEachMatchOnceAndCountsStartThemAgain)

@@ -5,7 +5,8 @@
 #include "console/console.h"
 #include "core/iTickable.h"
 #include "game/demoGame.h"
-#include "game/frameTimer.h"
+#include "game/fpsCounter.h"
+#include "game/winTimer.h"
 #include "platform/applicationCanvas.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
@@ -257,6 +258,8 @@ TEST_F(FrameLoopTest, PublishesTheVirtualClockInSeconds)
 
 TEST_F(FrameLoopTest, PublishesFramesPerSecondAbout750MsAfterTheFirstFrame)
 {
+   // The counter is one for the whole program: start it afresh.
+   fpsReset();
    Con::writeVariable("fps::real", "");
    Con::writeVariable("fps::virtual", "");
    U32 frames = 0;
@@ -279,7 +282,7 @@ TEST_F(FrameLoopTest, PublishesFramesPerSecondAbout750MsAfterTheFirstFrame)
 
 TEST_F(FrameLoopTest, FrameTimerCarriesFractionsOfAMillisecond)
 {
-   FrameTimer timer;
+   WinTimer timer;
    U32 total = 0;
    for (int frame = 0; frame < 1000; ++frame)
    {

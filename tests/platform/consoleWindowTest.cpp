@@ -96,3 +96,10 @@ TEST_F(ConsoleWindowTest, LeavesInputUnreadWhileDisabled)
    WinConsole::enable(true);
    EXPECT_EQ(std::vector<std::string>{"quit();"}, postedLines());
 }
+
+TEST_F(ConsoleWindowTest, PrintfWritesTheFormattedTextAsItIsCutAt4095Bytes)
+{
+   WinConsole::get()->printf("%d\tpieces%s", 3, "\x03 here");
+   WinConsole::get()->printf("%s", std::string(5000, 'x').c_str());
+   EXPECT_EQ("3^pieces here" + std::string(4095, 'x'), shown());
+}

@@ -2,14 +2,17 @@
 // under threads, and the out-of-memory exit of the engine's memory manager.
 #include "platform/memoryManager.h"
 #include "platform/platformMemory.h"
+#include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -284,6 +287,68 @@ TEST_F(MemoryManagerTest, CountsFreeBlocksBySizeAndDepth)
    EXPECT_EQ(2u * 2, three.buckets[2].depthSum);
    EXPECT_EQ(2u, three.buckets[19].maxDepth);
    EXPECT_EQ(0u, three.oversizedBlockCount);
+}
+
+// The script-facing report of the engine's own manager: one line per size
+// class holding free blocks, smallest first, and a total that adds them up.
+TEST(FreeMemoryDump, PrintsEachOccupiedSizeClassAndTheirTotal)
+{
+   if (!getEngineMemoryManager())
+      GTEST_SKIP() << "built on the system allocator";
+   // Free blocks of a small size class, whatever the heap looked like before:
+   // every other one of a run of small blocks, so that most freed ones lie
+   // between blocks still held and can't merge with free neighbours.
+   std::vector<void*> held;
+   for (int i = 0; i < 64; ++i)
+      held.push_back(::operator new(40));
+   for (size_t i = 1; i < held.size(); i += 2)
+      ::operator delete(held[i]);
+
+   OutputCapture capture;
+   FreeMemoryDump();
+   const std::vector<std::string> lines = capture.texts();
+   for (size_t i = 0; i < held.size(); i += 2)
+      ::operator delete(held[i]);
+
+   ASSERT_GE(lines.size(), 2u);
+   long previousSize = 0, countSum = 0, greatest = 0, smallest = 1000;
+   double depthSum = 0;
+   for (size_t i = 0; i + 1 < lines.size(); ++i)
+   {
+      long size, count, maxDepth, minDepth;
+      double average;
+      char rest;
+      ASSERT_EQ(5, std::sscanf(lines[i].c_str(),
+                               "Size: %ld - Free blocks: %ld  Max Depth: %ld  Min Depth: %ld  Average Depth: %lf%c",
+                               &size, &count, &maxDepth, &minDepth, &average, &rest))
+         << lines[i];
+      EXPECT_GT(size, previousSize);
+      EXPECT_EQ(0, size & (size - 1)) << size;
+      EXPECT_GE(size, 16);
+      EXPECT_LE(size, 8388608);
+      EXPECT_GT(count, 0);
+      EXPECT_LE(minDepth, average);
+      EXPECT_LE(average, maxDepth);
+      previousSize = size;
+      countSum += count;
+      depthSum += average * double(count);
+      greatest = std::max(greatest, maxDepth);
+      smallest = std::min(smallest, minDepth);
+   }
+   long total, maxDepth, minDepth;
+   double totalAverage;
+   ASSERT_EQ(4, std::sscanf(lines.back().c_str(),
+                            "Total free blocks: %ld  Max Depth: %ld  Min Depth: %ld  Average Depth: %lf", &total,
+                            &maxDepth, &minDepth, &totalAverage))
+      << lines.back();
+   EXPECT_EQ(countSum, total);
+   EXPECT_EQ(greatest, maxDepth);
+   EXPECT_EQ(smallest, minDepth);
+   EXPECT_NEAR(depthSum / double(total), totalAverage, 1e-4) << lines.back();
+   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("Size: 64 -", 0) == 0; }),
+             lines.end())
+      << "the freed 48-byte blocks are in the class up to 64 bytes";
 }
 
 // Damage done to the structures must be found, or the stress test below

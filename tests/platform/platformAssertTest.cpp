@@ -1,8 +1,13 @@
 // The assertion service: reports, message boxes, exit codes and the busy flag.
 #include "platform/platformAssert.h"
 
+#include "console/console.h"
+#include "core/stringTable.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -144,6 +149,57 @@ class PlatformAssertDeathTest : public ::testing::Test
 protected:
    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
+
+// Cases with a running console start it in the child process, so the console
+// of this binary stays as its other tests expect; what the console prints is
+// copied to stderr, where the parent matches it.
+void startConsoleEchoingToStderr()
+{
+   if (!StringTable::isStarted())
+      StringTable::startUp();
+   Con::startUp();
+   Con::attachOutputListener([](ConsoleLogLevel level, const char* text) {
+      std::fprintf(stderr, "[%d] %s\n", int(level), text);
+   });
+}
+
+// A handler whose box must never be reached.
+class NoBoxHandler : public PlatformAssert
+{
+public:
+   bool displayMessageBox(const char*, const char*, bool) override
+   {
+      std::fputs("box shown\n", stderr);
+      std::exit(3);
+   }
+};
+
+TEST_F(PlatformAssertDeathTest, WithTheConsoleAWarningPrintsOneWarningLineAndGoesOn)
+{
+   EXPECT_EXIT(
+      {
+         startConsoleEchoingToStderr();
+         PlatformAssert::install(new NoBoxHandler);
+         const bool answer = PlatformAssert::report(AssertKind::Warning, "file.cpp", 12, "odd");
+         std::exit(answer && !PlatformAssert::isActive() ? 0 : 2);
+      },
+      ExitedWithCode(0), "^\\[1\\] Warning: \\(file.cpp @ 12\\) odd\n$");
+}
+
+// "$FP::DisableAsserts" ends the program at the first non-warning assertion,
+// after its console report and without asking anyone.
+TEST_F(PlatformAssertDeathTest, DisabledAssertsEndWithExitCodeOneWithoutABox)
+{
+   EXPECT_EXIT(
+      {
+         startConsoleEchoingToStderr();
+         Con::writeVariable("$FP::DisableAsserts", "true");
+         PlatformAssert::install(new NoBoxHandler);
+         PlatformAssert::report(AssertKind::Fatal, "file.cpp", 7, "broken");
+         std::exit(4);
+      },
+      ExitedWithCode(1), "^\\[2\\] Fatal: \\(file.cpp @ 7\\) broken\n$");
+}
 
 TEST_F(PlatformAssertDeathTest, FatalAnsweredCancelEndsWithExitCodeOne)
 {

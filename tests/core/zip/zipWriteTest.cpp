@@ -183,7 +183,9 @@ TEST_F(ZipWriteTest, WrittenEntriesReadBackBeforeTheArchiveIsClosed)
    Stream* first = archive.openFile("one.txt", Zip::ZipArchive::Write);
    Stream* second = archive.openFile("two.txt", Zip::ZipArchive::Write);
    ASSERT_TRUE(first && second);
+   mOutput.clear();
    EXPECT_EQ(nullptr, archive.openFile("one.txt", Zip::ZipArchive::Write));
+   EXPECT_EQ(std::vector<std::string>{"ZipArchive::openFile - File one.txt is already open"}, mOutput.texts());
    EXPECT_EQ(nullptr, archive.openFile("one.txt")) << "an entry being written can't be read";
    for (int i = 0; i < 100; ++i)
    {

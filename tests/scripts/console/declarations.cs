@@ -57,4 +57,15 @@ new SimGroup(Mailbox) { new Message(Letter); };
 echo("plain message: " @ Letter.getType() SPC (Letter.getId() <= 1089) SPC where(Letter) SPC Mailbox.getCount());
 %wrong = newmsg ScriptObject(Hey) {};
 echo("newmsg on a script object: " @ %wrong);
+// Messages share 63 ids; once they are all taken a new one is refused.
+for (%made = 0; %made < 70; %made++)
+{
+   %extra[%made] = newmsg Message() {};
+   if (!%extra[%made])
+      break;
+}
+echo("messages until the ids ran out: " @ %made);
+for (%i = 0; %i < %made; %i++)
+   %extra[%i].delete();
+echo("a message after freeing ids: " @ isObject(newmsg Message() {}));
 quit();

@@ -45,6 +45,8 @@ echo("emptied: " @ readLog("emptied.log"));
 
 %none = new ConsoleLogger();
 echo("without a file name: " @ isObject(%none));
+new ConsoleLogger(Unnamed, "");
+echo("empty file name: " @ isObject(Unnamed) SPC Unnamed.attach());
 %refused = new ConsoleLogger(Refused, "../up.log");
 echo("refused: " @ isObject(%refused) @ " " @ Refused.attach());
 new ConsoleLogger(Outside, $Game::argv2 @ "X/outside.log");

@@ -41,6 +41,16 @@ echo("max 0: [" @ %s.readLongString(0) @ "] " @ %s.getPosition());
 echo("max 2^31-1: [" @ %s.readLongString(2147483647) @ "] " @ %s.getStatus());
 %s.close();
 
+// Table strings: without letter case the first spelling interned wins.
+function quirkyspellingzq() {}
+%s.open("table.bin", "Write");
+%s.writeString("QuirkySpellingZq");
+%s.writeString("QuirkySpellingZq");
+%s.close();
+%s.open("table.bin", "Read");
+echo("table strings: " @ %s.readSTString() @ " " @ %s.readSTString(true));
+%s.close();
+
 // WriteAppend appends.
 %s.open("app.txt", "WriteAppend");
 %s.writeLine("new line");

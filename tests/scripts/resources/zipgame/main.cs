@@ -11,4 +11,7 @@ echo("evil: \"" @ findFirstFile("*evil*") @ "\"");
 
 setModPaths("nosuch");
 echo("mods: \"" @ getModPaths() @ "\"");
+// Purging drops unused instances, never the index itself.
+purgeResources();
+echo("after purging: " @ isFile("pack/data/a.txt") SPC isFile("pack/over.cs"));
 quit();

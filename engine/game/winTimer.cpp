@@ -1,16 +1,16 @@
 // Frame measurement in milliseconds with the fraction carried over.
-#include "game/frameTimer.h"
+#include "game/winTimer.h"
 
 #include "platform/platform.h"
 
 #include <cmath>
 
-FrameTimer::FrameTimer()
+WinTimer::WinTimer()
    : mStart(Platform::getMonotonicNanoseconds()), mCurrent(mStart), mCarriedFraction(0), mNewFraction(0)
 {
 }
 
-U32 FrameTimer::getElapsedMs()
+U32 WinTimer::getElapsedMs()
 {
    mCurrent = Platform::getMonotonicNanoseconds();
    const F64 exact = F64(mCurrent - mStart) / 1000000.0 + mCarriedFraction;
@@ -20,7 +20,7 @@ U32 FrameTimer::getElapsedMs()
    return whole >= 4294967295.0 ? 0xffffffffu : U32(whole);
 }
 
-void FrameTimer::restart()
+void WinTimer::restart()
 {
    mStart = mCurrent;
    mCarriedFraction = mNewFraction;

@@ -1,15 +1,15 @@
-// FrameTimer: measures each frame in whole milliseconds on the platform's
-// monotonic clock, carrying the fraction below a millisecond into the next
-// frame, so no time is lost however short the frames are.
+// WinTimer, the frame timer: measures each frame in whole milliseconds on the
+// platform's monotonic clock, carrying the fraction below a millisecond into
+// the next frame, so no time is lost however short the frames are.
 #pragma once
 
 #include "platform/types.h"
 
-class FrameTimer
+class WinTimer
 {
 public:
    // Starts measuring now.
-   FrameTimer();
+   WinTimer();
 
    // Whole milliseconds since the start, the carried fraction included; the
    // fraction left over is kept for restart.
