@@ -9,23 +9,6 @@ U32 fusedCompareJump(U32 compare, U32 jump)
    const U32 index = compare - OP_CompareEqual;
    return FOP_EqualJumpIfZero + 2 * index + (jump == OP_JumpIfIntNonzero ? 1 : 0);
 }
-
-// A field selection, fused into a run of its own or not.
-bool selectsField(U32 opcode)
-{
-   switch (opcode)
-   {
-   case OP_SelectField:
-   case FOP_LoadNamedFieldInt:
-   case FOP_LoadNamedFieldFloat:
-   case FOP_LoadNamedFieldText:
-   case FOP_StoreNamedFieldFloatDrop:
-   case FOP_StoreNamedFieldTextDrop:
-      return true;
-   default:
-      return false;
-   }
-}
 } // namespace
 
 bool mayBeginFusedRun(U32 opcode)
@@ -34,7 +17,6 @@ bool mayBeginFusedRun(U32 opcode)
    {
    case OP_SelectVariable:
    case OP_SelectVariableCreate:
-   case OP_SelectField:
    case OP_StoreVariableInt:
    case OP_StoreVariableFloat:
    case OP_FloatToText:
@@ -76,7 +58,7 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
          else if (second == OP_LoadVariableFloat)
             code[at] = FOP_LoadLocalFloat;
          else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
-                  selectsField(laterOpcode(next + 2)))
+                  laterOpcode(next + 2) == OP_SelectField)
             code[at] = FOP_SelectLocalObject;
          else if (second == OP_LoadVariableText)
             code[at] = FOP_LoadLocalText;
@@ -96,19 +78,6 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
             code[at] = FOP_AssignText;
          break;
       }
-      case OP_SelectField:
-         if (second == OP_LoadFieldInt)
-            code[at] = FOP_LoadNamedFieldInt;
-         else if (second == OP_LoadFieldFloat)
-            code[at] = FOP_LoadNamedFieldFloat;
-         else if (second == OP_LoadFieldText)
-            code[at] = FOP_LoadNamedFieldText;
-         else if (second == OP_StoreFieldFloat && laterOpcode(next + 1) == OP_FloatToNone)
-            code[at] = FOP_StoreNamedFieldFloatDrop;
-         else if (second == OP_TerminateRewindText && laterOpcode(next + 1) == OP_StoreFieldText &&
-                  laterOpcode(next + 2) == OP_TextToNone)
-            code[at] = FOP_StoreNamedFieldTextDrop;
-         break;
       case OP_StoreVariableInt:
          if (second == OP_IntToNone)
             code[at] = FOP_StoreIntDrop;

@@ -18,7 +18,7 @@
    X(LoadLocalInt)       /* SelectVariable name, LoadVariableInt */                                    \
    X(LoadLocalFloat)     /* SelectVariable name, LoadVariableFloat */                                  \
    X(LoadLocalText)      /* SelectVariable name, LoadVariableText */                                   \
-   X(SelectLocalObject)  /* SelectVariable name, LoadVariableText, SelectObject; a field follows */      \
+   X(SelectLocalObject)  /* SelectVariable name, LoadVariableText, SelectObject; SelectField follows */ \
    X(LoadCreatedInt)     /* SelectVariableCreate name, LoadVariableInt */                              \
    X(LoadCreatedFloat)   /* SelectVariableCreate name, LoadVariableFloat */                            \
    X(AssignInt)          /* SelectVariableCreate name, StoreVariableInt, IntToNone */                  \
@@ -28,11 +28,6 @@
    X(StoreFloatDrop)     /* StoreVariableFloat, FloatToNone */                                         \
    X(FloatArgument)      /* FloatToText, PushArgument */                                               \
    X(IntArgument)        /* IntToText, PushArgument */                                                 \
-   X(LoadNamedFieldInt)   /* SelectField name, LoadFieldInt */                                         \
-   X(LoadNamedFieldFloat) /* SelectField name, LoadFieldFloat */                                       \
-   X(LoadNamedFieldText)  /* SelectField name, LoadFieldText */                                        \
-   X(StoreNamedFieldFloatDrop) /* SelectField name, StoreFieldFloat, FloatToNone */                    \
-   X(StoreNamedFieldTextDrop)  /* SelectField name, TerminateRewindText, StoreFieldText, TextToNone */ \
    X(EqualJumpIfZero)    /* CompareEqual, JumpIfIntZero target */                                      \
    X(EqualJumpIfNonzero) /* CompareEqual, JumpIfIntNonzero target */                                   \
    X(GreaterJumpIfZero)                                                                                \

@@ -1052,51 +1052,17 @@ op_SelectInternalChild: __attribute__((cold));
    NEXT();
 }
 
-#define KORVAL_SELECT_FIELD()                                     \
-   previousField = field;                                         \
-   /* Fields are mostly used without an index: nothing to move then. */ \
-   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())      \
-   {                                                              \
-      gPreviousFieldIndex.swap(gFieldIndex);                      \
-      gFieldIndex.clear();                                        \
-   }                                                              \
-   fieldSite = U32(pc - code);                                    \
-   field = nameOperand(*pc++);
-
 op_SelectField:
-   KORVAL_SELECT_FIELD()
+   previousField = field;
+   // Fields are mostly used without an index: nothing to move then.
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
+   {
+      gPreviousFieldIndex.swap(gFieldIndex);
+      gFieldIndex.clear();
+   }
+   fieldSite = U32(pc - code);
+   field = nameOperand(*pc++);
    NEXT();
-
-   // A field selection run together with the access that follows it; the
-   // access's own words are stepped over.
-fop_LoadNamedFieldInt:
-   KORVAL_SELECT_FIELD()
-   ++pc;
-   goto op_LoadFieldInt;
-
-fop_LoadNamedFieldFloat:
-   KORVAL_SELECT_FIELD()
-   ++pc;
-   goto op_LoadFieldFloat;
-
-fop_LoadNamedFieldText:
-   KORVAL_SELECT_FIELD()
-   ++pc;
-   goto op_LoadFieldText;
-
-fop_StoreNamedFieldFloatDrop:
-   KORVAL_SELECT_FIELD()
-   pc += 2;
-   // The stored value is dropped after the store, which needs only its text.
-   gStringStack.setFloat(*--F);
-   goto storeField;
-
-fop_StoreNamedFieldTextDrop:
-   KORVAL_SELECT_FIELD()
-   pc += 3;
-   gStringStack.rewindTerminate();
-   goto storeField;
-#undef KORVAL_SELECT_FIELD
 
 op_SelectFieldIndex:
    gFieldIndex.assign(gStringStack.currentText());
