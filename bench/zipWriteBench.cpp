@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ BenchFiles& benchFiles()
    {
       ensureConsoleStarted();
       files = new BenchFiles;
+      // Hundreds of megabytes: the folder goes when the process ends.
+      std::atexit([] { delete files; });
       files->text = files->folder / "big.txt";
       writeFile(files->text, bigText());
 
