@@ -402,7 +402,7 @@ TEST_F(ZipArchiveTest, ExtractionCopiesEntriesOfEverySizeWholeAndCatchesDamageAn
       // fails its CRC check, a deflated one its CRC check or its inflating.
       const Zip::CentralDir* big = archive.findEntry(entries.back().first.c_str());
       ASSERT_NE(nullptr, big);
-      const size_t dataStart = big->localHeaderOffset + 30 + entries.back().first.size();
+      const size_t dataStart = big->localHeaderOffset + Zip::FileHeader::FixedSize + entries.back().first.size();
       std::string damaged = bytes;
       damaged[dataStart + big->compressedSize * 3 / 4] ^= 0x21;
       archive.closeArchive();
