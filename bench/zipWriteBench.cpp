@@ -5,7 +5,9 @@
 // - ZipExtractFile against ZlibInflate: that entry extracted to a file;
 //   target within 1.2x. Extracting also reads the archive, checks the CRC and
 //   writes the file, so ZlibInflateFileToFile, zlib inflating the same bytes
-//   from a file into a file, is the like-for-like measure.
+//   from a file into a file, is the like-for-like measure;
+//   ZlibInflateFileToFileWithCrc adds zlib's crc32 over every inflated piece,
+//   the share of the time the CRC check costs.
 // - ZipRebuild against CopyFile: closing a 100 MB ReadWrite archive after one
 //   small entry was added, its other entries copied as they are stored;
 //   target within 2x of copying the archive file.
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,6 +78,8 @@ BenchFiles& benchFiles()
    {
       ensureConsoleStarted();
       files = new BenchFiles;
+      // Hundreds of megabytes: the folder goes when the process ends.
+      std::atexit([] { delete files; });
       files->text = files->folder / "big.txt";
       writeFile(files->text, bigText());
 
@@ -156,7 +161,9 @@ void ZlibInflate(benchmark::State& state)
 }
 BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void ZlibInflateFileToFile(benchmark::State& state)
+// Zlib inflating the entry's compressed bytes from a file into a file in
+// 64 KiB pieces, with or without a CRC over what it inflated.
+void inflateFileToFile(benchmark::State& state, bool checkCrc)
 {
    BenchFiles& files = benchFiles();
    const std::string compressedPath = files.folder / "big.deflated";
@@ -170,6 +177,7 @@ void ZlibInflateFileToFile(benchmark::State& state)
       FILE* to = std::fopen(target.c_str(), "wb");
       z_stream stream{};
       inflateInit2(&stream, -15);
+      uLong crc = crc32(0, Z_NULL, 0);
       int result = Z_OK;
       while (result == Z_OK)
       {
@@ -181,15 +189,30 @@ void ZlibInflateFileToFile(benchmark::State& state)
          stream.next_out = output.data();
          stream.avail_out = uInt(output.size());
          result = inflate(&stream, Z_NO_FLUSH);
-         std::fwrite(output.data(), 1, output.size() - stream.avail_out, to);
+         const uInt produced = uInt(output.size() - stream.avail_out);
+         if (checkCrc)
+            crc = crc32(crc, output.data(), produced);
+         std::fwrite(output.data(), 1, produced, to);
       }
       inflateEnd(&stream);
+      benchmark::DoNotOptimize(crc);
       std::fclose(from);
       std::fclose(to);
    }
    state.SetBytesProcessed(S64(state.iterations()) * S64(bigSize));
 }
+
+void ZlibInflateFileToFile(benchmark::State& state)
+{
+   inflateFileToFile(state, false);
+}
 BENCHMARK(ZlibInflateFileToFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ZlibInflateFileToFileWithCrc(benchmark::State& state)
+{
+   inflateFileToFile(state, true);
+}
+BENCHMARK(ZlibInflateFileToFileWithCrc)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ZipExtractFile(benchmark::State& state)
 {

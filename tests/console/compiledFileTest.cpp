@@ -355,7 +355,9 @@ TEST(CompiledFile, JumpsAheadIntoLaterFunctionsAreRefused)
    const U32 firstParameter = declare + DeclareFunctionOperand::FirstParameter;
    const U32 bodyStart = firstParameter + good.words[declare + DeclareFunctionOperand::ParameterCount];
    ASSERT_LT(jump, declare);
-   ASSERT_NE(nullptr, readBytes(good.bytes));
+   CodeBlock* undamaged = readBytes(good.bytes);
+   EXPECT_NE(nullptr, undamaged) << "the undamaged file is refused";
+   delete undamaged;
 
    OutputCapture capture;
    for (const U32 target : {bodyStart, bodyStart + 2, firstParameter})

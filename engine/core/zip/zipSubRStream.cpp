@@ -42,6 +42,7 @@ bool ZipSubRStream::attachEntry(Stream* source, U32 dataStart, U32 dataSize, U32
    mDataStart = dataStart;
    mDataEnd = dataStart + dataSize;
    mUncompressedSize = uncompressedSize;
+   mInput.resize(std::max<U32>(1, std::min<U32>(MaxInputPiece, dataSize)));
    std::memset(&mInflate, 0, sizeof(mInflate));
    if (inflateInit2(&mInflate, rawDeflateWindowBits) != Z_OK)
    {
@@ -65,7 +66,7 @@ void ZipSubRStream::detachSource()
 bool ZipSubRStream::restart()
 {
    inflateReset(&mInflate);
-   mInflate.next_in = mInput;
+   mInflate.next_in = mInput.data();
    mInflate.avail_in = 0;
    mSourcePosition = mDataStart;
    mPosition = 0;
@@ -81,14 +82,15 @@ bool ZipSubRStream::restart()
 
 bool ZipSubRStream::refill()
 {
-   const U32 piece = std::min<U32>(InputBufferSize, mDataEnd - mSourcePosition);
-   mInflate.next_in = mInput;
+   const U32 piece = std::min<U32>(U32(mInput.size()), mDataEnd - mSourcePosition);
+   mInflate.next_in = mInput.data();
    mInflate.avail_in = 0;
    if (piece == 0)
       return true;
-   if (!mSource->seek(mSourcePosition))
+   const bool inPlace = mSource->getStatus() == Ok && mSource->tell() == mSourcePosition;
+   if (!inPlace && !mSource->seek(mSourcePosition))
       return false;
-   mSource->readRaw(piece, mInput);
+   mSource->readRaw(piece, mInput.data());
    const U32 got = mSource->getLastReadCount();
    // A source that ends before the entry's data does is an entry that ends
    // there; the inflate then reports the damage.
@@ -101,7 +103,6 @@ bool ZipSubRStream::refill()
 
 bool ZipSubRStream::readAvailable(U32 size, void* destination)
 {
-
    const U32 wanted = std::min(size, mUncompressedSize - std::min(mPosition, mUncompressedSize));
    mInflate.next_out = static_cast<Bytef*>(destination);
    mInflate.avail_out = wanted;

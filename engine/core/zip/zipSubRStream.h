@@ -2,10 +2,13 @@
 // deflate, no zlib header). It keeps its own place in the source and moves the
 // source there before every read, so several entries of one archive can be
 // read interleaved; it never reads past the end of its entry's stored data.
+// Compressed data comes in pieces of up to 64 KiB (small entries get a buffer
+// of their own size), so a big entry costs few reads and inflate calls.
 #pragma once
 
 #include "core/zip/forwardReadStream.h"
 
+#include <vector>
 #include <zlib.h>
 
 namespace Zip
@@ -15,7 +18,7 @@ class ZipSubRStream : public ForwardReadStream
 public:
    enum
    {
-      InputBufferSize = 4096,
+      MaxInputPiece = 64 * 1024,
    };
 
    ZipSubRStream();
@@ -39,7 +42,8 @@ private:
    bool readAvailable(U32 size, void* destination) override;
    bool restart() override;
    // Reads the next piece of compressed data into the input buffer; false
-   // when the source fails.
+   // when the source fails. The source is moved only when another reader
+   // took it elsewhere.
    bool refill();
 
    Stream* mSource;
@@ -50,6 +54,6 @@ private:
    bool mEndOfData;
    bool mInflateLive;
    z_stream mInflate;
-   U8 mInput[InputBufferSize];
+   std::vector<U8> mInput;
 };
 } // namespace Zip

@@ -29,6 +29,24 @@ std::string readAll(Stream* stream, U32 piece = 1000)
 }
 
 
+// Text of the given size that deflates about as game data does, so a big
+// entry's compressed data spans many input pieces.
+std::string wordText(size_t size, U32 seed)
+{
+   static const char* const words[] = {"sprite", "layer", "scene", "tile", "frame", "mount", "\r\n", ";"};
+   std::string text;
+   U32 state = seed;
+   while (text.size() < size)
+   {
+      state = state * 1103515245u + 12345u;
+      text += words[(state >> 16) & 7];
+      text += std::to_string((state >> 8) & 1023);
+      text += ' ';
+   }
+   text.resize(size);
+   return text;
+}
+
 class ZipArchiveTest : public WithStringTable
 {
 protected:
@@ -167,6 +185,45 @@ TEST_F(ZipArchiveTest, InterleavedEntriesOfOneArchiveGetTheirOwnBytes)
       archive.closeFile(first);
       archive.closeFile(second);
    }
+}
+
+TEST_F(ZipArchiveTest, BigDeflatedEntriesReadInterleavedGetTheirOwnBytes)
+{
+   // Entries whose compressed data is several input pieces long, so each
+   // stream has to find its own place in the archive again after the other
+   // one read.
+   const std::string first = wordText(1200 * 1024, 1);
+   const std::string second = wordText(500 * 1024, 2);
+   const std::string path = mScratch / "big.zip";
+   writeFileBytes(path, makeZip({{"first.txt", first}, {"second.txt", second}}, true));
+   Zip::ZipArchive archive;
+   ASSERT_TRUE(archive.openArchive(path.c_str()));
+   ASSERT_GT(archive.findEntry("first.txt")->compressedSize, 3u * 64 * 1024);
+   Stream* streams[] = {archive.openFile("first.txt"), archive.openFile("second.txt")};
+   ASSERT_NE(nullptr, streams[0]);
+   ASSERT_NE(nullptr, streams[1]);
+   std::string got[2];
+   const U32 pieces[] = {4096, 3001};
+   std::vector<char> buffer(4096);
+   while (streams[0]->getStatus() == Stream::Ok || streams[1]->getStatus() == Stream::Ok)
+      for (int i = 0; i < 2; ++i)
+         if (streams[i]->getStatus() == Stream::Ok)
+         {
+            streams[i]->readRaw(pieces[i], buffer.data());
+            got[i].append(buffer.data(), streams[i]->getLastReadCount());
+         }
+   EXPECT_EQ(Stream::EOS, streams[0]->getStatus());
+   EXPECT_EQ(Stream::EOS, streams[1]->getStatus());
+   EXPECT_TRUE(first == got[0]);
+   EXPECT_TRUE(second == got[1]);
+
+   // Going back re-reads the entry from its start.
+   ASSERT_TRUE(streams[0]->seek(100));
+   std::vector<char> again(5000);
+   ASSERT_TRUE(streams[0]->readRaw(U32(again.size()), again.data()));
+   EXPECT_EQ(first.substr(100, again.size()), std::string(again.data(), again.size()));
+   archive.closeFile(streams[0]);
+   archive.closeFile(streams[1]);
 }
 
 TEST_F(ZipArchiveTest, EncryptedStoredEntriesOfferExactlyTheirData)
@@ -313,6 +370,51 @@ TEST_F(ZipArchiveTest, ExtractionChecksTheCrcAndTouchesNoTargetItMayNotWrite)
    const std::string forbidden = outside / "x.txt";
    EXPECT_FALSE(archive.extractFile("music.txt", forbidden.c_str()));
    EXPECT_EQ("", readFileBytes(forbidden));
+}
+
+TEST_F(ZipArchiveTest, ExtractionCopiesEntriesOfEverySizeWholeAndCatchesDamageAnywhere)
+{
+   // Empty entries, entries of exactly the copy's piece size and entries many
+   // pieces long, stored and deflated.
+   const size_t sizes[] = {0, 1, 256 * 1024, 256 * 1024 + 1, 900 * 1024};
+   ZipEntries entries;
+   for (size_t size : sizes)
+      entries.push_back({"e" + std::to_string(size) + ".txt", wordText(size, U32(size))});
+   const std::string target = mScratch / "extracted.txt";
+   for (bool deflate : {false, true})
+   {
+      SCOPED_TRACE(deflate ? "deflated" : "stored");
+      const std::string path = mScratch / "sizes.zip";
+      const std::string bytes = makeZip(entries, deflate);
+      writeFileBytes(path, bytes);
+      Zip::ZipArchive archive;
+      ASSERT_TRUE(archive.openArchive(path.c_str()));
+      for (const auto& entry : entries)
+      {
+         SCOPED_TRACE(entry.first);
+         bool crcFailed = true;
+         EXPECT_TRUE(archive.extractFile(entry.first.c_str(), target.c_str(), &crcFailed));
+         EXPECT_FALSE(crcFailed);
+         EXPECT_TRUE(entry.second == readFileBytes(target));
+      }
+
+      // One byte changed deep inside the biggest entry's data: a stored entry
+      // fails its CRC check, a deflated one its CRC check or its inflating.
+      const Zip::CentralDir* big = archive.findEntry(entries.back().first.c_str());
+      ASSERT_NE(nullptr, big);
+      const size_t dataStart = big->localHeaderOffset + Zip::FileHeader::FixedSize + entries.back().first.size();
+      std::string damaged = bytes;
+      damaged[dataStart + big->compressedSize * 3 / 4] ^= 0x21;
+      archive.closeArchive();
+      writeFileBytes(path, damaged);
+      ASSERT_TRUE(archive.openArchive(path.c_str()));
+      bool crcFailed = false;
+      EXPECT_FALSE(archive.extractFile(entries.back().first.c_str(), target.c_str(), &crcFailed));
+      if (!deflate)
+      {
+         EXPECT_TRUE(crcFailed);
+      }
+   }
 }
 
 TEST_F(ZipArchiveTest, WritingModesKeepToTheWritableFoldersAndNeverReplaceAForeignFile)
