@@ -52,10 +52,12 @@ public:
    // variable frame; n >= 0 runs in the variables of the frame n below the
    // innermost. Returns the current text of the string stack at the end.
    // argNumbers, when given, tells what each argument text parses to (one per
-   // argument, argv[1] first).
+   // argument, argv[1] first). resultToCallFrame: the caller gives the result
+   // straight to StringStack::popFrameWithResult, so a number's digits may
+   // still be pending in it.
    const char* exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                     bool noCalls, StringEntry packageName, S32 frameSelector,
-                    const TextNumbers* argNumbers = nullptr);
+                    const TextNumbers* argNumbers = nullptr, bool resultToCallFrame = false);
 
    void retain() { ++mReferenceCount; }
    void release();

@@ -432,7 +432,7 @@ U32 CodeBlock::runDepth()
 
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                             bool noCalls, StringEntry packageName, S32 frameSelector,
-                            const TextNumbers* argNumbers)
+                            const TextNumbers* argNumbers, bool resultToCallFrame)
 {
    if (gRunDepth >= MaxCallDepth)
    {
@@ -467,7 +467,10 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
       const U32 given = argc > 0 ? U32(argc - 1) : 0;
       const U32 used = given < parameters ? given : parameters;
       if (gEvalState.mTraceOn)
+      {
+         gStringStack.writeArgumentDigits();
          traceEntering(packageName, nameSpace, functionName, used, argv);
+      }
       gEvalState.pushFrame(functionName, nameSpace);
       pushedFrame = true;
       VariableTable* frame = gEvalState.innermostFrame();
@@ -497,7 +500,10 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
             entry->setInt(argNumbers[i].intValue());
          }
          else
+         {
+            gStringStack.writeArgumentDigits();
             entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
+         }
       }
       pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings;
@@ -1395,7 +1401,9 @@ callInstruction:
          gStringStack.setText("");
          NEXT();
       }
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+      // A script function reads its integer arguments as numbers.
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false,
+                           entry->mKind == NamespaceEntry::ScriptFunction);
    }
    else if (kind == CallKind::Method)
    {
@@ -1481,7 +1489,7 @@ callInstruction:
       {
          SAVE_STACKS();
          result = entry->mCode->exec(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                     false, entry->mPackage, -1, gStringStack.argumentNumbers());
+                                     false, entry->mPackage, -1, gStringStack.argumentNumbers(), true);
          LOAD_STACKS();
       }
       gStringStack.popFrameWithResult(result);
@@ -1616,8 +1624,9 @@ done:
       Con::debugger.onFrameLeft();
    if (pushedFrame)
       gEvalState.popFrame();
-   const char* result = gStringStack.currentText();
-   if (argv && gEvalState.mTraceOn)
+   const bool traced = argv && gEvalState.mTraceOn;
+   const char* result = resultToCallFrame && !traced ? gStringStack.currentPlace() : gStringStack.currentText();
+   if (traced)
       traceLeaving(packageName, nameSpace, functionName, result);
    if (!argv)
       freeGlobalTables();

@@ -56,6 +56,7 @@ StringStack::~StringStack()
    mLargeResult = nullptr;
    mArgumentBlocks = nullptr;
    mBufferSize = mStart = mLength = 0;
+   mDigitsPending = false;
    mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
    mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
@@ -121,6 +122,10 @@ U32 StringStack::popKept()
 
 void StringStack::rewind()
 {
+   // The current text joins the kept one: its digits are part of the result.
+   writePendingDigits();
+   if (mKeptCount)
+      writeKeptDigits(mKeptCount - 1);
    mStart = popKept();
    mLength = U32(stringLength(currentText()));
    forgetNumbers();
@@ -128,6 +133,7 @@ void StringStack::rewind()
 
 void StringStack::rewindTerminate()
 {
+   mDigitsPending = false;
    ensureBuffer(mStart + 1);
    mBuffer[mStart] = 0;
    if (!mKeptCount)
@@ -141,10 +147,13 @@ void StringStack::rewindTerminate()
    mStart = mKept[mKeptCount];
    mLength = mKeptLengths[mKeptCount];
    mNumbers = mKeptNumbers[mKeptCount];
+   mDigitsPending = mLength == PendingLength;
 }
 
 bool StringStack::compare()
 {
+   if (mKeptCount)
+      writeKeptDigits(mKeptCount - 1);
    const U32 kept = popKept();
    const bool equal = compareStringNoCase(mBuffer + kept, currentText()) == 0;
    mStart = kept;
@@ -201,8 +210,9 @@ char* StringStack::reserveArgumentText(U32 size)
    return block.data;
 }
 
-StringStack::Position StringStack::position() const
+StringStack::Position StringStack::position()
 {
+   writePendingDigits();
    return Position{mStart, mLength, mFrameCount, mKeptCount, mArgumentBlock, mArgumentOffset};
 }
 

@@ -40,8 +40,24 @@ public:
    StringStack& operator=(const StringStack&) = delete;
 
    // The current text: zero-terminated, at the start position.
-   const char* currentText() { ensureBuffer(mStart + 1); return mBuffer + mStart; }
-   U32 currentLength() const { return mLength; }
+   const char* currentText()
+   {
+      writePendingDigits();
+      ensureBuffer(mStart + 1);
+      return mBuffer + mStart;
+   }
+   U32 currentLength()
+   {
+      writePendingDigits();
+      return mLength;
+   }
+   // Where the current text lies, its digits possibly not written yet: for a
+   // caller that hands the result straight to popFrameWithResult.
+   const char* currentPlace()
+   {
+      ensureBuffer(mStart + 1);
+      return mBuffer + mStart;
+   }
 
    void setText(const char* text);
    // The text with what it parses to, known already.
@@ -60,12 +76,15 @@ public:
       mBuffer[mStart + length] = 0;
       mLength = length;
       mNumbers = numbers;
+      mDigitsPending = false;
    }
+   // The digits are written only when something reads the text: a number that
+   // is only used as a number (a call's result added up) never becomes text.
    void setInt(S32 value)
    {
       ensureBuffer(mStart + 32);
-      mLength = formatIntText(value, mBuffer + mStart);
       mNumbers = TextNumbers::ofInt(value);
+      mDigitsPending = true;
    }
    void setFloat(F64 value)
    {
@@ -80,10 +99,19 @@ public:
    const TextNumbers& currentNumbers() const { return mNumbers; }
    // Pops the innermost argument frame and makes result, a text of the run
    // that just ended, the current text, keeping what is known of its numbers.
+   // result may be currentPlace(): an integer whose digits are still pending
+   // stays so.
    void popFrameWithResult(const char* result)
    {
       // The numbers belong to the result only while it is still the current text.
       const bool current = result == mBuffer + mStart;
+      if (current && mDigitsPending)
+      {
+         const S32 value = mNumbers.intValue();
+         popFrame();
+         setInt(value);
+         return;
+      }
       const TextNumbers numbers = current ? mNumbers : TextNumbers::unknown();
       const U32 length = current ? mLength : U32(std::strlen(result));
       popFrame();
@@ -96,6 +124,7 @@ public:
    // later rewind yields both joined.
    void advance()
    {
+      writePendingDigits();
       // The numbers hold again only if the text comes back alone (rewindTerminate).
       pushKept(mStart, mLength, mNumbers);
       forgetNumbers();
@@ -108,6 +137,19 @@ public:
    // and the next text is a separate string.
    void advanceChar(char c)
    {
+      if (mDigitsPending && c == 0)
+      {
+         // An integer argument keeps its number; its digits are written in
+         // the room left for them when something reads its text.
+         pushKept(mStart, PendingLength, mNumbers);
+         forgetNumbers();
+         mStart += IntTextRoom;
+         mLength = 0;
+         ensureBuffer(mStart + 1);
+         mBuffer[mStart] = 0;
+         return;
+      }
+      writePendingDigits();
       // Only a text kept whole (an argument, or a text to compare) keeps its numbers.
       pushKept(mStart, c == 0 ? mLength : mLength + 1, c == 0 ? mNumbers : TextNumbers::unknown());
       forgetNumbers();
@@ -131,6 +173,8 @@ public:
       if (mFrameCount == mFrameCapacity)
          growFrames();
       mFrames[mFrameCount++] = mKeptCount;
+      // The text below a frame is dropped when the frame pops (popFrame leaves
+      // an empty text there): pending digits need not be written.
       pushKept(mStart, mLength, TextNumbers::unknown());
       forgetNumbers();
       mStart += ResultSpace;
@@ -149,7 +193,9 @@ public:
    }
    // argv (room for MaxCallArguments + 1) gets name and up to MaxCallArguments
    // arguments of the innermost frame; later ones are dropped.
-   void getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo)
+   // digitsMayWait: the caller reads the text of an integer argument only
+   // after writeArgumentDigits (a script function's parameters).
+   void getArgs(StringEntry name, S32& argc, const char** argv, bool popFrameToo, bool digitsMayWait = false)
    {
       argv[0] = name;
       U32 count = 0;
@@ -162,7 +208,11 @@ public:
          if (count > MaxCallArguments)
             count = MaxCallArguments;
          for (U32 i = 0; i < count; ++i)
+         {
+            if (!digitsMayWait)
+               writeKeptDigits(first + i);
             argv[i + 1] = mBuffer + mKept[first + i];
+         }
       }
       argc = S32(count + 1);
       if (popFrameToo)
@@ -171,6 +221,15 @@ public:
    // What is known of the numbers of the arguments getArgs gave last (one per
    // argument, argv[1] first); valid until texts are advanced again.
    const TextNumbers* argumentNumbers() const { return mArgumentNumbers; }
+   // Writes the digits still pending in the innermost frame's arguments; the
+   // argv pointers getArgs gave stay valid.
+   void writeArgumentDigits()
+   {
+      if (!mFrameCount)
+         return;
+      for (U32 i = mFrames[mFrameCount - 1] + 1; i < mKeptCount; ++i)
+         writeKeptDigits(i);
+   }
 
    // Result texts of native routines: up to ResultSpace bytes at the start
    // position, more in the separate large-result buffer.
@@ -182,7 +241,7 @@ public:
    // True when text lies in the stack's own buffer (and may move when it grows).
    bool holds(const char* text) const { return text >= mBuffer && text < mBuffer + mBufferSize; }
 
-   Position position() const;
+   Position position();
    void restore(const Position& position);
 
    U32 frameCount() const { return mFrameCount; }
@@ -191,6 +250,11 @@ public:
    U32 largeResultSize() const { return mLargeSize; }
 
 private:
+   // The kept length of an integer whose digits are not written yet.
+   static const U32 PendingLength = ~0u;
+   // Room for the longest "%d" text of an S32 and its terminator.
+   static const U32 IntTextRoom = 12;
+
    struct ArgumentBlock
    {
       char* data;
@@ -216,13 +280,34 @@ private:
    void growFrames();
    void setOtherFloat(F64 value);
    U32 popKept();
-   void forgetNumbers() { mNumbers = TextNumbers::unknown(); }
+   // Also drops pending digits: every caller has written them or replaces the text.
+   void forgetNumbers()
+   {
+      mNumbers = TextNumbers::unknown();
+      mDigitsPending = false;
+   }
+   void writeKeptDigits(U32 index)
+   {
+      if (mKeptLengths[index] == PendingLength)
+         mKeptLengths[index] = formatIntText(mKeptNumbers[index].intValue(), mBuffer + mKept[index]);
+   }
+   void writePendingDigits()
+   {
+      if (mDigitsPending)
+      {
+         mLength = formatIntText(mNumbers.intValue(), mBuffer + mStart);
+         mDigitsPending = false;
+      }
+   }
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
    U32 mStart = 0;
    U32 mLength = 0;
    TextNumbers mNumbers = TextNumbers::unknown();
+   // The current text is the "%d" text of mNumbers' integer, not yet written
+   // (setInt made room for it).
+   bool mDigitsPending = false;
 
    // Start-stack size at each open argument frame.
    U32* mFrames = nullptr;

@@ -78,6 +78,55 @@ TEST(StringStack, KeptNumbersComeBackOnlyWithTheTextAlone)
    }
 }
 
+// Integers get their digits only when their text is read; every way of
+// reading must see exactly the "%d" text.
+TEST(StringStack, IntegerDigitsAreWrittenWhenRead)
+{
+   const S32 values[] = {0, 7, -1, 123456, -2147483647 - 1, 2147483647};
+   for (const S32 value : values)
+   {
+      const std::string digits = std::to_string(value);
+      StringStack stack;
+      stack.setText("before");
+      stack.setInt(value);
+      EXPECT_EQ(digits.size(), stack.position().length) << digits;
+      EXPECT_EQ(digits, stack.currentText());
+
+      // Compared as text after being kept.
+      stack.setInt(value);
+      stack.advanceChar(0);
+      stack.setText(digits.c_str());
+      EXPECT_TRUE(stack.compare()) << digits;
+
+      // An argument list whose texts wait, then are written in place.
+      for (const bool wait : {true, false})
+      {
+         stack.pushFrame();
+         stack.setInt(value);
+         stack.advanceChar(0);
+         stack.setText("after");
+         stack.advanceChar(0);
+         S32 argc = 0;
+         const char* argv[StringStack::MaxCallArguments + 1];
+         stack.getArgs("called", argc, argv, false, wait);
+         ASSERT_EQ(3, argc);
+         EXPECT_EQ(value, stack.argumentNumbers()[0].intValue());
+         if (wait)
+            stack.writeArgumentDigits();
+         EXPECT_EQ(digits, argv[1]) << (wait ? "waited" : "written at once");
+         EXPECT_STREQ("after", argv[2]);
+
+         // A result still waiting for its digits comes back to the caller so.
+         stack.setInt(value);
+         stack.popFrameWithResult(stack.currentPlace());
+         EXPECT_EQ(0u, stack.frameCount());
+         EXPECT_EQ(value, stack.currentNumbers().intValue());
+         EXPECT_EQ(digits.size(), stack.currentLength());
+         EXPECT_EQ(digits, stack.currentText());
+      }
+   }
+}
+
 TEST(StringStack, GetArgsGivesTheNameAndTheFirstTwenty)
 {
    StringStack stack;

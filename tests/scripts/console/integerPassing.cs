@@ -1,0 +1,54 @@
+// Whole numbers handed to script functions and back keep their numbers; their
+// text appears exactly as "%d" writes it wherever a script reads it.
+function pair(%a, %b)
+{
+   return %a @ "|" @ %b;
+}
+
+function twice(%n)
+{
+   return %n * 2;
+}
+
+function same(%n)
+{
+   return %n;
+}
+
+function toGlobal($given, %other)
+{
+   return $given @ "/" @ %other;
+}
+
+function sumTo(%n)
+{
+   if (%n <= 0)
+      return 0;
+   return %n + sumTo(%n - 1);
+}
+
+function firstOnly(%a)
+{
+   return %a;
+}
+
+%x = 20;
+echo(pair(%x + 1, %x - 41));
+echo(pair(twice(3), twice(-4)));
+echo(same(same(same(%x * 5))));
+echo("r=" @ twice(21) @ "!");
+echo(twice(3) $= "6" ? "compares as text" : "wrong");
+echo(strlen(twice(50000)) SPC twice(500000) SPC twice(-500000));
+echo(twice(0.25) SPC twice(%x * 0 - 0.0) SPC same(-%x * 0));
+echo(toGlobal(%x + 7, %x) SPC $given);
+echo(sumTo(100));
+echo(firstOnly(%x + 1, %x + 2, %x + 3));
+echo(getWord(pair(%x * 3, 7), 0) + 1);
+%held = twice(%x);
+echo(%held @ %held);
+echo(same(1 << 31) SPC same(~0 ^ (1 << 31)) SPC pair(1 << 31, 7 & 5));
+
+trace(1);
+pair(%x + 2, 3);
+trace(0);
+quit();
