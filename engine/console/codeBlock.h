@@ -52,12 +52,10 @@ public:
    // variable frame; n >= 0 runs in the variables of the frame n below the
    // innermost. Returns the current text of the string stack at the end.
    // argNumbers, when given, tells what each argument text parses to (one per
-   // argument, argv[1] first). resultToCallFrame: the caller gives the result
-   // straight to StringStack::popFrameWithResult, so a number's digits may
-   // still be pending in it.
+   // argument, argv[1] first).
    const char* exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                     bool noCalls, StringEntry packageName, S32 frameSelector,
-                    const TextNumbers* argNumbers = nullptr, bool resultToCallFrame = false);
+                    const TextNumbers* argNumbers = nullptr);
 
    void retain() { ++mReferenceCount; }
    void release();
@@ -106,6 +104,12 @@ public:
    U32 lineBreakCount() const { return mLineBreakCount; }
 
 private:
+   // exec for a script call, which hands the result straight to
+   // StringStack::popFrameWithResult: a function's integer result may come
+   // back with its digits still pending.
+   const char* run(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                   bool noCalls, StringEntry packageName, S32 frameSelector, const TextNumbers* argNumbers);
+
    friend struct CodeRun;
 
    // The block's name, full path, mod path and root from a file name, and its

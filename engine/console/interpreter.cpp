@@ -432,7 +432,16 @@ U32 CodeBlock::runDepth()
 
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                             bool noCalls, StringEntry packageName, S32 frameSelector,
-                            const TextNumbers* argNumbers, bool resultToCallFrame)
+                            const TextNumbers* argNumbers)
+{
+   const char* result = run(start, functionName, nameSpace, argc, argv, noCalls, packageName, frameSelector, argNumbers);
+   // These callers read the result as text.
+   return result == gStringStack.currentPlace() ? gStringStack.currentText() : result;
+}
+
+const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                           bool noCalls, StringEntry packageName, S32 frameSelector,
+                           const TextNumbers* argNumbers)
 {
    if (gRunDepth >= MaxCallDepth)
    {
@@ -501,7 +510,10 @@ const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* name
          }
          else
          {
-            gStringStack.writeArgumentDigits();
+            // Only an integer can wait for its digits, and one reaches this
+            // branch only for a "$" parameter.
+            if (parameter[0] != '%')
+               gStringStack.writeArgumentDigits();
             entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
          }
       }
@@ -1488,8 +1500,8 @@ callInstruction:
       if (entry->mFunctionOffset && entry->mCode)
       {
          SAVE_STACKS();
-         result = entry->mCode->exec(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                     false, entry->mPackage, -1, gStringStack.argumentNumbers(), true);
+         result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
+                                    false, entry->mPackage, -1, gStringStack.argumentNumbers());
          LOAD_STACKS();
       }
       gStringStack.popFrameWithResult(result);
@@ -1625,7 +1637,7 @@ done:
    if (pushedFrame)
       gEvalState.popFrame();
    const bool traced = argv && gEvalState.mTraceOn;
-   const char* result = resultToCallFrame && !traced ? gStringStack.currentPlace() : gStringStack.currentText();
+   const char* result = argv && !traced ? gStringStack.currentPlace() : gStringStack.currentText();
    if (traced)
       traceLeaving(packageName, nameSpace, functionName, result);
    if (!argv)
