@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs each script benchmark of bench/script/ under korval and under Lua 5.4,
-# best of 3, less each interpreter's start-up (the time of a script that does
+# best of 3 (KORVAL_COMPARE_RUNS sets another count), less each interpreter's start-up (the time of a script that does
 # nothing: korval's only quits, as korval runs frames until a script quits),
 # checks that both printed the same value, and prints both times and the
 # ratio korval/lua.
@@ -27,10 +27,12 @@ cp "$root"/bench/script/*.cs "$root"/bench/script/*.lua "$work"/
 echo "quit();" > "$work/empty.cs"
 : > "$work/empty.lua"
 
-# Best wall time of 3 runs, in seconds; the printed value goes to $work/NAME.value.
-best_of_3() {
+# Best wall time of the runs, in seconds; the printed value goes to the file
+# named first.
+runs=${KORVAL_COMPARE_RUNS:-3}
+best_of_runs() {
   local best="" value_file=$1; shift
-  for _ in 1 2 3; do
+  for _ in $(seq "$runs"); do
     local start end elapsed
     start=$(date +%s.%N)
     "$@" > "$value_file"
@@ -44,16 +46,16 @@ best_of_3() {
 }
 
 cd "$work"
-korval_base=$(best_of_3 /dev/null env KORVAL_HEADLESS=1 "$korval" empty.cs)
-lua_base=$(best_of_3 /dev/null lua5.4 empty.lua)
+korval_base=$(best_of_runs /dev/null env KORVAL_HEADLESS=1 "$korval" empty.cs)
+lua_base=$(best_of_runs /dev/null lua5.4 empty.lua)
 
 status=0
 printf "%-12s %12s %12s %8s\n" case "korval (s)" "lua (s)" ratio
 for script in "$root"/bench/script/*.cs; do
   name=$(basename "$script" .cs)
   [ -f "$name.lua" ] || continue
-  korval_time=$(best_of_3 "$name.korval" env KORVAL_HEADLESS=1 "$korval" "$name.cs")
-  lua_time=$(best_of_3 "$name.lua.value" lua5.4 "$name.lua")
+  korval_time=$(best_of_runs "$name.korval" env KORVAL_HEADLESS=1 "$korval" "$name.cs")
+  lua_time=$(best_of_runs "$name.lua.value" lua5.4 "$name.lua")
   # The value is the last line: korval's start-up prints lines of its own.
   tail -n 1 "$name.korval" > "$name.korval.value"
   if ! cmp -s "$name.korval.value" "$name.lua.value"; then
