@@ -1,10 +1,10 @@
 // The message path: formatted prints handed to the output listeners, the
-// in-memory log buffer and the log file "console.log" with its modes.
+// in-memory log buffer (the most recent lines only) and the log file
+// "console.log" with its modes.
 #include "console/console.h"
 
 #include "console/formattedText.h"
 #include "console/consoleInternal.h"
-#include "core/dataChunker.h"
 #include "core/tVector.h"
 #include "platform/platformFile.h"
 #include "platform/platformString.h"
@@ -17,12 +17,64 @@ namespace
 const char* const logFileName = "console.log";
 const U32 traceIndentPerFrame = 3;
 
+// The in-memory log keeps the most recent "$Con::maxLogLines" lines, each
+// text a heap copy of its own, so a program that prints for days holds a
+// bounded amount. The kept lines stay one array for the readers: dropped
+// lines leave a gap at the front that is closed once it is as long as the
+// kept part, so dropping a line costs no more than appending one.
+class LogBuffer
+{
+public:
+   const ConsoleLogLine* lines() const { return mLines.address() + mFirstKept; }
+   U32 count() const { return mLines.count() - mFirstKept; }
+   U64 linesAdded() const { return mLinesAdded; }
+
+   void append(ConsoleLogLevel level, ConsoleMessageType type, const char* text, U32 maxLines)
+   {
+      ++mLinesAdded;
+      while (count() > 0 && count() >= maxLines)
+         dropOldest();
+      if (maxLines == 0)
+         return;
+      const U32 length = U32(stringLength(text));
+      char* copy = new char[length + 1];
+      copyMemory(copy, text, length + 1);
+      // Doubling keeps appending to a long log cheap.
+      if (mLines.count() == mLines.capacity())
+         mLines.ensureCapacity(mLines.capacity() * 2 + 16);
+      mLines.pushBack(ConsoleLogLine{level, type, copy});
+   }
+
+   void clear()
+   {
+      for (U32 i = mFirstKept; i < mLines.count(); ++i)
+         delete[] mLines[i].text;
+      mLines.clear();
+      mFirstKept = 0;
+   }
+
+private:
+   void dropOldest()
+   {
+      delete[] mLines[mFirstKept].text;
+      ++mFirstKept;
+      if (mFirstKept >= count())
+      {
+         moveMemory(mLines.address(), mLines.address() + mFirstKept, count() * sizeof(ConsoleLogLine));
+         mLines.setCount(count());
+         mFirstKept = 0;
+      }
+   }
+
+   Vector<ConsoleLogLine> mLines;
+   U32 mFirstKept = 0;
+   U64 mLinesAdded = 0;
+};
+
 struct OutputState
 {
    Vector<ConsoleOutputListener> listeners;
-   Vector<ConsoleLogLine> logBuffer;
-   // Holds the text of every buffered line; released only as a whole.
-   DataChunker logText;
+   LogBuffer logBuffer;
    bool logBufferLocked = false;
    S32 logMode = 0;
    File logFile;
@@ -93,15 +145,7 @@ void printMessage(ConsoleLogLevel level, ConsoleMessageType type, const char* fo
             *end = 0;
          writeLogLine(line);
          if (gLogBufferEnabled && !state.logBufferLocked)
-         {
-            const U32 lineLength = U32(stringLength(line));
-            char* copy = static_cast<char*>(state.logText.allocate(lineLength + 1));
-            copyMemory(copy, line, lineLength + 1);
-            // Doubling keeps appending to a long log cheap.
-            if (state.logBuffer.count() == state.logBuffer.capacity())
-               state.logBuffer.ensureCapacity(state.logBuffer.capacity() * 2 + 16);
-            state.logBuffer.pushBack(ConsoleLogLine{level, type, copy});
-         }
+            state.logBuffer.append(level, type, line, gMaxLogLines > 0 ? U32(gMaxLogLines) : 0);
          if (!end)
             break;
          line = end + 1;
@@ -160,7 +204,7 @@ void detachOutputListener(ConsoleOutputListener listener)
 void lockLogBuffer(const ConsoleLogLine*& lines, U32& count)
 {
    OutputState& state = output();
-   lines = state.logBuffer.address();
+   lines = state.logBuffer.lines();
    count = state.logBuffer.count();
    state.logBufferLocked = true;
 }
@@ -175,8 +219,18 @@ void clearLogBuffer()
    OutputState& state = output();
    if (state.logBufferLocked)
       return;
-   state.logText.releaseAllBlocks();
    state.logBuffer.clear();
+}
+
+U64 logLinesAdded()
+{
+   return output().logBuffer.linesAdded();
+}
+
+U64 oldestLogLineNumber()
+{
+   const LogBuffer& buffer = output().logBuffer;
+   return buffer.linesAdded() - buffer.count();
 }
 
 S32 logMode()
