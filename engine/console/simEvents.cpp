@@ -5,6 +5,7 @@
 #include "console/simEvents.h"
 
 #include "console/simObject.h"
+#include "platform/platform.h"
 #include "platform/platformString.h"
 #include "platform/threads/mutex.h"
 #include "platform/threads/mutexGuard.h"
@@ -284,13 +285,19 @@ void shutDownEventQueue()
 
 U32 queueEvent(SimObject* destination, SimEvent* event, SimTime time)
 {
-   MutexGuard guard(eventLock());
-   if (!destination || !gQueue)
+   U32 sequence;
    {
-      delete event;
-      return 0;
+      MutexGuard guard(eventLock());
+      if (!destination || !gQueue)
+      {
+         delete event;
+         return 0;
+      }
+      sequence = gQueue->post(destination, event, time);
    }
-   return gQueue->post(destination, event, time);
+   // Posted from another thread, it may be due before the frame wait ends.
+   Platform::wakeWaitingThread();
+   return sequence;
 }
 
 void withdrawEvent(U32 sequence)
