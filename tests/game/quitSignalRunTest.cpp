@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -24,6 +26,12 @@ struct SignalledRun
 SignalledRun runAndSignal(const ScratchFolder& folder, const char* script, int signalNumber)
 {
    SignalledRun run;
+   // Made before the fork: the child only calls what is safe there.
+   std::string headless = "KORVAL_HEADLESS=1";
+   std::vector<char*> environment = {&headless[0]};
+   for (char** variable = environ; *variable; ++variable)
+      environment.push_back(*variable);
+   environment.push_back(nullptr);
    int output[2];
    if (pipe(output) != 0)
       return run;
@@ -36,8 +44,7 @@ SignalledRun runAndSignal(const ScratchFolder& folder, const char* script, int s
       close(output[1]);
       if (chdir(folder.path().c_str()) != 0)
          _exit(127);
-      setenv("KORVAL_HEADLESS", "1", 1);
-      execl(KORVAL_EXECUTABLE, KORVAL_EXECUTABLE, script, static_cast<char*>(nullptr));
+      execle(KORVAL_EXECUTABLE, KORVAL_EXECUTABLE, script, static_cast<char*>(nullptr), environment.data());
       _exit(127);
    }
    close(output[1]);
