@@ -11,9 +11,9 @@ The comparison of standard output starts at the script's own first line: the
 lines korval prints before the entry script runs (tests/scripts/startUpLines.txt)
 are dropped from the actual output, so a new start-up line changes that file
 and the one test that checks them (game/startUpLines), not every expected
-output. An expected output that itself begins with the start-up lines is
-compared whole; a run that prints no start-up lines (the console window off)
-is compared as it is.
+output. An expected output that itself begins with the start-up lines (or
+with one of them) is compared whole; a run that prints no start-up lines (the
+console window off) is compared as it is.
 
 Optional files beside the script change the run:
   NAME.args   the command line (one argument per line) instead of "NAME.cs";
@@ -33,6 +33,10 @@ import sys
 
 TOKEN = "<testdir>"
 START_UP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startUpLines.txt")
+CHANGED_START_UP_HINT = ("(korval printed start-up lines other than those of tests/scripts/startUpLines.txt:"
+                         " if start-up has changed, update that file and tests/scripts/game/startUpLines.out)")
+STALE_EXPECTED_HINT = ("(the expected output begins with start-up lines other than those of"
+                       " tests/scripts/startUpLines.txt)")
 
 
 def read_optional(path, mode="r"):
@@ -84,35 +88,43 @@ def compare_text(kind, expected, actual):
     return False
 
 
-def start_up_changed(expected, actual, start_up):
-    """Whether the lines the actual output has before the script's own output
-    differ from the start-up lines while sharing some of them: start-up
-    printing has changed since startUpLines.txt was written."""
-    if expected.startswith(start_up):
-        return not actual.startswith(start_up)
+def checks_start_up(expected, start_up):
+    """Whether an expected output holds start-up lines itself: it begins with
+    them, or with one of them (written before start-up last changed)."""
+    first_line = expected.split("\n", 1)[0]
+    return expected.startswith(start_up) or (expected != "" and first_line in start_up.splitlines())
+
+
+def start_up_hint(expected, actual, start_up):
+    """A line saying how a mismatch may come from changed start-up lines, or
+    None. Lines before the script's own output that share some start-up lines
+    without being exactly those of startUpLines.txt mean start-up changed."""
+    if checks_start_up(expected, start_up):
+        if actual.startswith(start_up):
+            return None if expected.startswith(start_up) else STALE_EXPECTED_HINT
+        return CHANGED_START_UP_HINT
     if not actual.endswith(expected):
-        return False
+        return None
     head = actual[:len(actual) - len(expected)]
-    if head == start_up or not (head == "" or head.endswith("\n")):
-        return False
-    return bool(set(head.splitlines()) & set(start_up.splitlines()))
+    if not (head == "" or head.endswith("\n")):
+        return None
+    return CHANGED_START_UP_HINT if set(head.splitlines()) & set(start_up.splitlines()) else None
 
 
 def compare_output(kind, expected, actual_bytes, work):
     """compare_text for korval's standard output, from the script's own first
-    line: the start-up lines are left out unless the expected text begins
-    with them."""
+    line: the start-up lines are left out unless the expected text holds them."""
     actual = decode_output(actual_bytes, work)
     with open(START_UP_FILE) as f:
         start_up = f.read()
     compared = actual
-    if start_up and not expected.startswith(start_up) and actual.startswith(start_up):
+    if start_up and not checks_start_up(expected, start_up) and actual.startswith(start_up):
         compared = actual[len(start_up):]
     if compare_text(kind, expected, compared):
         return True
-    if start_up_changed(expected, actual, start_up):
-        print("(the output begins with start-up lines other than those of tests/scripts/startUpLines.txt:"
-              " if start-up has changed, update that file and tests/scripts/game/startUpLines.out)")
+    hint = start_up_hint(expected, actual, start_up)
+    if hint:
+        print(hint)
     return False
 
 
