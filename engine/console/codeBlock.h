@@ -5,8 +5,8 @@
 // messages and the script debugger use.
 #pragma once
 
-#include "console/compiler.h"
-#include "console/instructionSet.h"
+#include "console/compiler/compiler.h"
+#include "console/compiler/instructionSet.h"
 #include "console/simFieldDictionary.h"
 #include "console/textNumbers.h"
 #include "core/stringTable.h"

@@ -8,7 +8,7 @@
 #include "console/consoleHooks.h"
 #include "console/consoleInternal.h"
 #include "console/debuggerHooks.h"
-#include "console/fusedInstructions.h"
+#include "console/compiler/fusedInstructions.h"
 #include "console/namespace.h"
 #include "console/simObject.h"
 #include "console/stringStack.h"

@@ -4,7 +4,7 @@
 // another file.
 #include "console/scriptFiles.h"
 
-#include "console/byteWriter.h"
+#include "console/compiler/byteWriter.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/scriptPaths.h"

@@ -3,7 +3,7 @@
 
 #include "console/chunkFile.h"
 #include "console/console.h"
-#include "console/consoleParser.h"
+#include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/simManager.h"

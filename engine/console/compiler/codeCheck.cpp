@@ -2,9 +2,9 @@
 // opcode and operands, its place in a function body or the top-level code,
 // and the depth of the integer and float stacks along every path. Only code
 // that a backward jump alone reaches is walked again, afterwards.
-#include "console/codeCheck.h"
+#include "console/compiler/codeCheck.h"
 
-#include "console/fusedInstructions.h"
+#include "console/compiler/fusedInstructions.h"
 
 #include <cstring>
 #include <memory>

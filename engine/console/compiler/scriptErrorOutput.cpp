@@ -1,6 +1,6 @@
 // The syntax-error report's way out: script-error prints and the two script
 // globals that tell scripts about the errors.
-#include "console/scriptErrorOutput.h"
+#include "console/compiler/scriptErrorOutput.h"
 
 #include "platform/platformString.h"
 

@@ -1,6 +1,6 @@
 // The operand layout of every instruction and the conversion instructions
 // between value kinds.
-#include "console/instructionSet.h"
+#include "console/compiler/instructionSet.h"
 
 namespace
 {

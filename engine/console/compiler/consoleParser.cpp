@@ -1,11 +1,11 @@
 // The parser registry, and the registration of the script parser for "cs" as
 // the default at console start-up.
-#include "console/consoleParser.h"
+#include "console/compiler/consoleParser.h"
 
-#include "console/compilerArena.h"
+#include "console/compiler/compilerArena.h"
 #include "console/consoleHooks.h"
-#include "console/parser.h"
-#include "console/scanner.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 

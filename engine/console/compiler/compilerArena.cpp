@@ -1,5 +1,5 @@
 // The compiler arena over a DataChunker.
-#include "console/compilerArena.h"
+#include "console/compiler/compilerArena.h"
 
 #include "core/dataChunker.h"
 

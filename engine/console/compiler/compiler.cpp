@@ -1,8 +1,8 @@
 // The code generator's literal tables, identifier fix-ups and output stream.
-#include "console/compiler.h"
+#include "console/compiler/compiler.h"
 
-#include "console/ast.h"
-#include "console/byteWriter.h"
+#include "console/compiler/ast.h"
+#include "console/compiler/byteWriter.h"
 #include "console/console.h"
 #include "platform/platformString.h"
 

@@ -7,8 +7,8 @@
 // Compiled files never hold fused opcodes.
 #pragma once
 
-#include "console/codeCheck.h"
-#include "console/instructionSet.h"
+#include "console/compiler/codeCheck.h"
+#include "console/compiler/instructionSet.h"
 #include "platform/types.h"
 
 #include <vector>

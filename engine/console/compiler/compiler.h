@@ -4,7 +4,7 @@
 // in the emitting pass).
 #pragma once
 
-#include "console/instructionSet.h"
+#include "console/compiler/instructionSet.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"

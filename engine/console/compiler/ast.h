@@ -3,7 +3,7 @@
 // compiler arena and released with it; no node is ever destroyed on its own.
 #pragma once
 
-#include "console/instructionSet.h"
+#include "console/compiler/instructionSet.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 

@@ -9,7 +9,7 @@
 %expect 0
 
 %code requires {
-#include "console/ast.h"
+#include "console/compiler/ast.h"
 
 // A list under construction: keeping its last node makes appending cheap.
 struct ParseList
@@ -73,8 +73,8 @@ union ScriptTokenValue
 }
 
 %code {
-#include "console/parser.h"
-#include "console/scanner.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
 #include "platform/platformString.h"
 
 namespace

@@ -1,9 +1,9 @@
 // Building syntax-tree nodes: each is carved from the compiler arena and
 // records the file and line the scanner stands at.
-#include "console/ast.h"
+#include "console/compiler/ast.h"
 
-#include "console/compilerArena.h"
-#include "console/scanner.h"
+#include "console/compiler/compilerArena.h"
+#include "console/compiler/scanner.h"
 #include "platform/platformString.h"
 
 #include <new>

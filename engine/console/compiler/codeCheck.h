@@ -5,7 +5,7 @@
 // without further checks on these points.
 #pragma once
 
-#include "console/instructionSet.h"
+#include "console/compiler/instructionSet.h"
 #include "platform/types.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 // Marking runs of checked code as fused instructions.
-#include "console/fusedInstructions.h"
+#include "console/compiler/fusedInstructions.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // Code generation: the instructions each syntax-tree node compiles to, for
 // the value kind its consumer wants. Both passes (sizing and emitting) run
 // this same code, so their counts always agree.
-#include "console/ast.h"
-#include "console/compiler.h"
-#include "console/grammar.h"
+#include "console/compiler/ast.h"
+#include "console/compiler/compiler.h"
+#include "console/compiler/grammar.h"
 
 #include <vector>
 

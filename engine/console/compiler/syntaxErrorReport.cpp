@@ -1,8 +1,8 @@
 // The scanner's syntax-error report: the message, the context around the
 // read position, and the running error number behind $ScriptErrorHash.
-#include "console/scanner.h"
+#include "console/compiler/scanner.h"
 
-#include "console/scriptErrorOutput.h"
+#include "console/compiler/scriptErrorOutput.h"
 #include "platform/platformString.h"
 
 #include <cstdarg>
