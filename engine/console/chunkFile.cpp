@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/crc.h"
 #include "core/fileStream.h"

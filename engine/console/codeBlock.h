@@ -7,7 +7,7 @@
 
 #include "console/compiler/compiler.h"
 #include "console/compiler/instructionSet.h"
-#include "console/simFieldDictionary.h"
+#include "console/objects/simFieldDictionary.h"
 #include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"

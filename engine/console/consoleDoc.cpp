@@ -3,7 +3,7 @@
 #include "console/consoleDoc.h"
 
 #include "console/console.h"
-#include "console/consoleObject.h"
+#include "console/objects/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
 #include <string>

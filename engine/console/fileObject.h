@@ -4,7 +4,7 @@
 // and reading prefers the per-user copy of a file.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 #include "core/lineReader.h"
 

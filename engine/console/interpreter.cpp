@@ -10,7 +10,7 @@
 #include "console/debuggerHooks.h"
 #include "console/compiler/fusedInstructions.h"
 #include "console/namespace.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "console/stringStack.h"
 #include "core/dataChunker.h"
 #include "platform/platformMemory.h"

@@ -5,7 +5,7 @@
 // (DECLARE_CHUNK_CODE), which ChunkFile reads without making any object.
 #pragma once
 
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 
 #include <string>
 #include <vector>

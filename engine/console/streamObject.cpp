@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/lineReader.h"
 #include "core/resManager.h"
 #include "core/streamBytesLeft.h"

@@ -5,7 +5,7 @@
 // StreamObject.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
 class StreamObject : public SimObject

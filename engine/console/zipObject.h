@@ -4,7 +4,7 @@
 // writes out a Write archive and rebuilds a ReadWrite one.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/zip/zipArchive.h"
 
 #include <vector>

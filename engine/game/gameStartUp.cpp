@@ -6,7 +6,7 @@
 #include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "game/demoGame.h"
 #include "game/timeManager.h"

@@ -8,7 +8,7 @@
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 
 DEFINE_SCRIPT_CLASS(Message);
 
