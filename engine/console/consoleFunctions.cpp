@@ -6,7 +6,7 @@
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "console/scriptEscapes.h"
-#include "console/scriptFiles.h"
+#include "console/runtime/scriptFiles.h"
 #include "console/scriptPaths.h"
 #include "platform/clipboard.h"
 #include "platform/inputActivation.h"

@@ -4,7 +4,7 @@
 #include "consoleTestSupport.h"
 
 #include "console/compiler/byteWriter.h"
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 #include "console/consoleInternal.h"
 #include "console/debuggerHooks.h"
 #include "console/compiler/instructionSet.h"

@@ -3,7 +3,7 @@
 #include "consoleTestSupport.h"
 
 #include "console/compiler/byteWriter.h"
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 #include "console/compiler/fusedInstructions.h"
 #include "console/compiler/instructionSet.h"
 #include "core/memStream.h"

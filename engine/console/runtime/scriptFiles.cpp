@@ -2,10 +2,10 @@
 // the compiled file is current, compiling it, and running either. Every name
 // is built per call at whatever length it has, since a cut name would name
 // another file.
-#include "console/scriptFiles.h"
+#include "console/runtime/scriptFiles.h"
 
 #include "console/compiler/byteWriter.h"
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 #include "console/console.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"

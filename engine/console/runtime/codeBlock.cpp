@@ -1,7 +1,7 @@
 // Code blocks: naming and the list of loaded blocks, reference counting,
 // compiling in memory to run, the line-break table with its line lookup, and
 // breakpoints.
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 
 #include "console/compiler/ast.h"
 #include "console/compiler/codeCheck.h"

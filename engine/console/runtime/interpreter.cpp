@@ -2,7 +2,7 @@
 // stacks (integers, floats and the string stack), a current variable, object
 // and field, and the variable frames of the evaluation state. Script calls are
 // nested runs; native routines get their arguments as texts.
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 
 #include "console/console.h"
 #include "console/consoleHooks.h"

@@ -1,7 +1,7 @@
 // Compiled script files (".dso"): compiling a script into one, and reading one
 // back. Every field is written and read on its own, little-endian; a file is
 // checked whole against its real size and its code checked before it runs.
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 
 #include "console/compiler/byteWriter.h"
 #include "console/compiler/codeCheck.h"
