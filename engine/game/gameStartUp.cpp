@@ -1,7 +1,7 @@
 // Start-up and shut-down of the libraries and the game, and the entry script.
 #include "game/gameStartUp.h"
 
-#include "console/chunkFile.h"
+#include "console/library/chunkFile.h"
 #include "console/console.h"
 #include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"

@@ -4,7 +4,7 @@
 // after their parents; and the same text on every run.
 #include "consoleTestSupport.h"
 
-#include "console/consoleDoc.h"
+#include "console/library/consoleDoc.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"

@@ -1,5 +1,5 @@
 // Text files for scripts, with the script methods of "FileObject".
-#include "console/fileObject.h"
+#include "console/library/fileObject.h"
 
 #include "console/console.h"
 #include "console/scriptBinding.h"

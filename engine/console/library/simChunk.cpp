@@ -1,9 +1,9 @@
 // The built-in chunk classes and the codes chunk classes are declared with.
-#include "console/simChunk.h"
+#include "console/library/simChunk.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/chunkFile.h"
+#include "console/library/chunkFile.h"
 #include "core/stream.h"
 #include "core/streamBytesLeft.h"
 

@@ -1,6 +1,6 @@
 // Printing namespaces, their entries and class fields as pseudo-source, and
 // the two script functions that do it.
-#include "console/consoleDoc.h"
+#include "console/library/consoleDoc.h"
 
 #include "console/console.h"
 #include "console/objects/consoleObject.h"

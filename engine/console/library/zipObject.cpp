@@ -1,12 +1,12 @@
 // Zip archives for scripts, with the script methods of "ZipObject".
-#include "console/zipObject.h"
+#include "console/library/zipObject.h"
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
-#include "console/streamObject.h"
+#include "console/library/streamObject.h"
 #include "platform/platformString.h"
 
 DEFINE_SCRIPT_CLASS(ZipObject);

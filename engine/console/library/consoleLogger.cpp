@@ -1,5 +1,5 @@
 // Console loggers, the one output listener they share, and their script class.
-#include "console/consoleLogger.h"
+#include "console/library/consoleLogger.h"
 
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"

@@ -1,6 +1,6 @@
 // Chunk files: the class map, loading and saving, the ".chunk" resource type
 // and the script functions that load and save chunk trees.
-#include "console/chunkFile.h"
+#include "console/library/chunkFile.h"
 
 #include "console/console.h"
 #include "console/scriptBinding.h"

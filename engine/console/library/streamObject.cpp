@@ -1,5 +1,5 @@
 // Stream objects and file stream objects, with their script methods.
-#include "console/streamObject.h"
+#include "console/library/streamObject.h"
 
 #include "console/console.h"
 #include "console/scriptBinding.h"

@@ -4,7 +4,7 @@
 // from type codes to chunk classes is built once at start-up.
 #pragma once
 
-#include "console/simChunk.h"
+#include "console/library/simChunk.h"
 #include "core/resourceInstance.h"
 
 class Stream;
