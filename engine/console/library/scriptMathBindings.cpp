@@ -5,7 +5,7 @@
 #include "math/box3.h"
 #include "math/mathKernels.h"
 #include "math/mathScalar.h"
-#include "math/mathTextForms.h"
+#include "console/library/mathTextForms.h"
 #include "math/polynomialSolvers.h"
 #include "math/processRandom.h"
 #include "math/scriptMath.h"

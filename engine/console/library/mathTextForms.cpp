@@ -1,5 +1,5 @@
 // Parsing and formatting of the math types' script text.
-#include "math/mathTextForms.h"
+#include "console/library/mathTextForms.h"
 
 #include "console/console.h"
 #include "math/axisAngle.h"

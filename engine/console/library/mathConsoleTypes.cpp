@@ -3,7 +3,7 @@
 // script text forms. Each takes its fixed id from consoleTypes.h.
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"
-#include "math/mathTextForms.h"
+#include "console/library/mathTextForms.h"
 
 namespace
 {
