@@ -1,9 +1,8 @@
-// Chunk files: the class map, loading and saving, the ".chunk" resource type
-// and the script functions that load and save chunk trees.
+// Chunk files: the class map, loading and saving, and the ".chunk" resource type
+// (the script functions that load and save chunk trees are in chunkFileBindings.cpp).
 #include "console/library/chunkFile.h"
 
 #include "console/console.h"
-#include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
@@ -279,47 +278,3 @@ bool findChunkByName(const char* text, SimChunk*& chunk)
    return chunk != nullptr;
 }
 } // namespace Sim
-
-// ---------------------------------------------------------------------------
-// Script functions
-
-SCRIPT_FUNCTION(saveChunkFile, bool, 3, 3, "(SimChunk chunk, Filename file)Write a chunk hierarchy to a file.")
-{
-   SimChunk* chunk = nullptr;
-   if (!Sim::findChunkByName(argv[1], chunk))
-   {
-      Con::printError("writeChunkFile - Unable to locate root chunk '%s'", argv[1]);
-      return false;
-   }
-   ChunkFile file;
-   file.setRoot(chunk);
-   if (!file.save(argv[2]))
-   {
-      Con::printError("writeChunkFile - Failed to save '%s' to '%s'", argv[1], argv[2]);
-      return false;
-   }
-   return true;
-}
-
-SCRIPT_FUNCTION(loadChunkFile, S32, 2, 2, "(Filename file)Read a chunk hierarchy from a file.")
-{
-   ResourceObject* object = ResManager::loadResource(argv[1]);
-   ChunkFile* file = object ? dynamic_cast<ChunkFile*>(object->instance) : nullptr;
-   if (file && !file->root())
-   {
-      // The cached tree is gone (a script deleted its root): read the file again.
-      ResManager::unlockResource(object);
-      ResManager::discardInstance(object);
-      object = ResManager::loadResource(argv[1]);
-      file = object ? dynamic_cast<ChunkFile*>(object->instance) : nullptr;
-   }
-   const SimChunk* root = file ? file->root() : nullptr;
-   if (object)
-      ResManager::unlockResource(object);
-   if (!root)
-   {
-      Con::printError("loadChunkFile - failed to open '%s'", argv[1]);
-      return 0;
-   }
-   return S32(root->getId());
-}
