@@ -1,8 +1,8 @@
-// Console loggers, the one output listener they share, and their script class.
+// Console loggers, the one output listener they share, and their script class
+// (its script methods are in consoleLoggerBindings.cpp).
 #include "console/library/consoleLogger.h"
 
 #include "console/consoleTypes.h"
-#include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
 #include "core/resManager.h"
 #include "platform/platformString.h"
@@ -105,14 +105,4 @@ bool ConsoleLogger::detach()
    loggers.erase(std::find(loggers.begin(), loggers.end(), this));
    mAttached = false;
    return true;
-}
-
-SCRIPT_METHOD(ConsoleLogger, attach, bool, 2, 2, "() Attaches this object to the console and begins logging")
-{
-   return object->attach();
-}
-
-SCRIPT_METHOD(ConsoleLogger, detach, bool, 2, 2, "() Detaches this object from the console and stops logging")
-{
-   return object->detach();
 }
