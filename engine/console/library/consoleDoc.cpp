@@ -1,12 +1,11 @@
-// Printing namespaces, their entries and class fields as pseudo-source, and
-// the two script functions that do it.
+// Printing namespaces, their entries and class fields as pseudo-source (the two
+// script functions that do it are in consoleDocBindings.cpp).
 #include "console/library/consoleDoc.h"
 
 #include "console/console.h"
 #include "console/objects/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
-#include "console/scriptBinding.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -347,21 +346,3 @@ void dumpFunctions(bool dumpScript, bool dumpEngine)
    printer.printGlobalFunctions();
 }
 } // namespace ConsoleDoc
-
-SCRIPT_GROUP_BEGIN(ConsoleDoc, "Console self-documentation functions. These output pseudo-source text for a source "
-                               "documentation generator.");
-
-SCRIPT_FUNCTION(dumpConsoleClasses, void, 1, 3,
-                "(bool dumpScript = true, bool dumpEngine = true) Dumps every class namespace with its parent, methods "
-                "and fields.")
-{
-   ConsoleDoc::dumpClasses(argc > 1 ? parseBool(argv[1]) : true, argc > 2 ? parseBool(argv[2]) : true);
-}
-
-SCRIPT_FUNCTION(dumpConsoleFunctions, void, 1, 3,
-                "(bool dumpScript = true, bool dumpEngine = true) Dumps every global function.")
-{
-   ConsoleDoc::dumpFunctions(argc > 1 ? parseBool(argv[1]) : true, argc > 2 ? parseBool(argv[2]) : true);
-}
-
-SCRIPT_GROUP_END(ConsoleDoc);
