@@ -1,10 +1,9 @@
 // The running simulation: its tables, the object id counter, the root group and
-// the named sets and groups of start-up, lookups by id, name or path, and the
-// script functions that find objects.
+// the named sets and groups of start-up, and lookups by id, name or path (the
+// script functions that find objects are in simManagerBindings.cpp).
 #include "console/objects/simManager.h"
 
 #include "console/console.h"
-#include "console/scriptBinding.h"
 #include "console/objects/simEvents.h"
 #include "console/objects/simSet.h"
 #include "console/objects/simTables.h"
@@ -227,20 +226,3 @@ SimGroup* chunkFileGroup() { return namedGroup(ChunkFileGroupIndex); }
 SimSet* behaviorSet() { return namedSet(BehaviorSetIndex); }
 SimGroup* dataBlockGroup() { return namedGroup(DataBlockGroupIndex); }
 } // namespace Sim
-
-SCRIPT_GROUP_BEGIN(SimFunctions, "Functions relating to Sim.");
-
-SCRIPT_FUNCTION(nameToID, S32, 2, 2, "(objectName) The id of the object of that name, id or path, or -1.")
-{
-   SimObject* object = Sim::lookupObject(argv[1]);
-   return object ? S32(object->getId()) : -1;
-}
-
-SCRIPT_FUNCTION(isObject, bool, 2, 2, "(handle) Whether the name, id or path names an object.")
-{
-   if (compareString(argv[1], "0") == 0 || !argv[1][0])
-      return false;
-   return Sim::lookupObject(argv[1]) != nullptr;
-}
-
-SCRIPT_GROUP_END(SimFunctions);
