@@ -1,9 +1,8 @@
-// Datablocks: their id range, their modification numbers, their place in
-// "DataBlockGroup", and the script function that deletes them all.
+// Datablocks: their id range, their modification numbers and their place in
+// "DataBlockGroup" (the script function that deletes them all is in simDatablockBindings.cpp).
 #include "console/objects/simDatablock.h"
 
 #include "console/console.h"
-#include "console/scriptBinding.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 
@@ -70,12 +69,4 @@ void SimDataBlock::deleteAll()
    }
    gModificationCounter = 0;
    gNextDataBlockId = FirstId;
-}
-
-SCRIPT_FUNCTION(deleteDataBlocks, void, 1, 1,
-                "() Use the deleteDataBlocks function to cause a server to delete all datablocks that have thus "
-                "far been loaded and defined. A server does this before it sends a new set of datablocks to its "
-                "clients. Datablock ids and modification numbers then start over.")
-{
-   SimDataBlock::deleteAll();
 }
