@@ -1,12 +1,11 @@
 // The class registry: the list of class records, their initialisation (namespaces,
 // field lists, class ids), creation by name or id, field declarations and
-// assignment by name, and the script function that lists classes.
+// assignment by name (the script function that lists classes is in consoleObjectBindings.cpp).
 #include "console/objects/consoleObject.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
-#include "console/scriptBinding.h"
 #include "core/bitHelpers.h"
 #include "platform/platformString.h"
 
@@ -374,14 +373,4 @@ void ConsoleObject::openFieldGroup(const char* groupName, const char* documentat
 void ConsoleObject::closeFieldGroup(const char* groupName)
 {
    appendGroupRecord(groupName, "_endgroup", AbstractClassRep::FieldRecord::EndGroupField, nullptr);
-}
-
-// ---------------------------------------------------------------------------
-// Script function
-
-SCRIPT_FUNCTION(enumerateConsoleClasses, const char*, 1, 2,
-                "([baseClassName]) Lists the script-visible classes, or those derived from baseClassName "
-                "(itself included), separated by tabs.")
-{
-   return AbstractClassRep::listClassNames(argc > 1 ? argv[1] : nullptr);
 }
