@@ -2,9 +2,11 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
+#include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
 namespace
@@ -214,4 +216,14 @@ SCRIPT_METHOD(SimObject, setClassNamespace, void, 2, 3, "")
 SCRIPT_METHOD(SimObject, setSuperClassNamespace, void, 2, 3, "")
 {
    object->setSuperClassField(argc > 2 ? argv[2] : "");
+}
+
+SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
+{
+   const bool selectedOnly = argc > 3 && parseBool(argv[3]);
+   const std::string expanded = expandScriptFileName(argv[2]);
+   const StringEntry path = expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
+   if (!path || !path[0])
+      return false;
+   return object->save(path, selectedOnly);
 }

@@ -1,15 +1,12 @@
 // Saving an object into a script file: its declaration goes between the
 // object-write delimiter lines, and every other line of the file stays where
-// it was. The script method "save" writes into the per-user folder only.
+// it was. The script method "save" (in simObjectBindings.cpp) writes into the
+// per-user folder only.
 #include "console/console.h"
-#include "console/scriptBinding.h"
-#include "console/scriptFileNames.h"
 #include "console/objects/simObjectWriter.h"
 #include "core/fileStream.h"
 #include "core/lineReader.h"
 #include "core/resManager.h"
-#include "platform/platformPaths.h"
-#include "platform/platformString.h"
 
 #include <string>
 #include <vector>
@@ -84,14 +81,4 @@ bool SimObject::save(const char* path, bool selectedOnly)
    Con::writeVariable("$DocRoot", "");
    Con::writeVariable("$ModRoot", "");
    return written;
-}
-
-SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
-{
-   const bool selectedOnly = argc > 3 && parseBool(argv[3]);
-   const std::string expanded = expandScriptFileName(argv[2]);
-   const StringEntry path = expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
-   if (!path || !path[0])
-      return false;
-   return object->save(path, selectedOnly);
 }
