@@ -227,3 +227,8 @@ SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
       return false;
    return object->save(path, selectedOnly);
 }
+
+SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields and methods on the console.")
+{
+   object->dump();
+}

@@ -1,9 +1,9 @@
 // Listing an object on the console: its member fields, its tagged (dynamic)
-// fields and the methods its namespace offers, each list sorted by name.
+// fields and the methods its namespace offers, each list sorted by name (the
+// script method "dump" is in simObjectBindings.cpp).
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
-#include "console/scriptBinding.h"
 #include "console/scriptEscapes.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/objects/simObject.h"
@@ -80,9 +80,4 @@ void SimObject::dump()
       for (NamespaceEntry* entry : entries)
          Con::printNormal("  %s() - %s", entry->mName, entry->mUsage ? entry->mUsage : "");
    }
-}
-
-SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields and methods on the console.")
-{
-   object->dump();
 }
