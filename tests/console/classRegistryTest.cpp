@@ -2,7 +2,7 @@
 // and id, inherited field lists, assignment by name and the class listing.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/objects/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"

@@ -5,7 +5,7 @@
 
 #include "console/compiler/byteWriter.h"
 #include "console/runtime/codeBlock.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/debuggerHooks.h"
 #include "console/compiler/instructionSet.h"
 #include "console/namespace.h"

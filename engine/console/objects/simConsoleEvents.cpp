@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/consoleHooks.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/consoleHooks.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/debuggerHooks.h"
 #include "console/compiler/fusedInstructions.h"
 #include "console/namespace.h"

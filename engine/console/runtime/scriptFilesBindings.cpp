@@ -1,7 +1,7 @@
 // The script functions that run, compile and evaluate scripts, call functions by name, look
 // up functions and methods, read, export and delete variables, and turn call tracing on.
 #include "console/console.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "console/runtime/scriptFiles.h"
