@@ -1,6 +1,7 @@
-// The compiler arena: syntax-tree nodes, decoded string literals and the
-// compiler's literal tables live here for one compilation and are released
-// all at once when it ends.
+// The compiler arena (consoleAlloc and consoleAllocReset keep their names; they
+// serve the script compiler, not the console): syntax-tree nodes, decoded
+// string literals and the compiler's literal tables live here for one
+// compilation and are released all at once when it ends.
 #pragma once
 
 #include "platform/types.h"

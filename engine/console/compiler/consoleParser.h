@@ -1,5 +1,6 @@
-// The registry of script parsers by file extension: a file is compiled by the
-// parser registered for its extension, or by the default parser.
+// ConsoleParser: the registry of script parsers by file extension (the name is
+// kept; it belongs to the script compiler, not the console): a file is compiled
+// by the parser registered for its extension, or by the default parser.
 #pragma once
 
 #include "platform/types.h"

@@ -1,6 +1,7 @@
 // The class registry: one record per script-visible class, with its name,
 // parent, network class group and type, class ids, namespace and persistent
-// fields, and ConsoleObject, the root of every class that has a record.
+// fields, and ConsoleObject, the root of every class that has a record (the
+// name is kept; it belongs to the object model, not the console).
 //
 // Declaring a class
 // -----------------

@@ -1,6 +1,8 @@
-// Timed events that run script: a function or method call posted for later
-// (schedule, console lines), and a call another thread asks the main thread
-// to make, whose result goes back to the waiting thread.
+// SimConsoleEvent, SimConsoleThreadExecEvent and ConsoleResultHolder (the names
+// are kept; they run script, not the console). Timed events that run script: a
+// function or method call posted for later (schedule, console lines), and a
+// call another thread asks the main thread to make, whose result goes back to
+// the waiting thread.
 #pragma once
 
 #include "console/objects/simEvents.h"
