@@ -74,6 +74,12 @@ ScriptArgs methodArgs(std::vector<const char*>& argv)
 {
    return ScriptArgs(S32(argv.size()), argv.data(), 2, "ScriptObject", "probe", "( value )");
 }
+
+// The two warnings of a refused argument of "probe", as PrintedLines keeps them.
+std::vector<std::string> refusal(const std::string& firstLine)
+{
+   return {"1/2 " + firstLine, "1/2 usage: ( value )"};
+}
 } // namespace
 
 TEST_F(ScriptArgsTest, FunctionsAndMethodsIndexFromTheFirstScriptArgument)
@@ -209,7 +215,9 @@ TEST_F(ScriptArgsTest, GetObjectPrintsTheUsageLineOnAMiss)
    const Case cases[] = {
       {false, {"ArgsTarget"}, "(null)::probe - argument 1 (\"ArgsTarget\") is not an object of class SimSet."},
       {true, {"ArgsTarget"}, "ScriptObject::probe - argument 1 (\"ArgsTarget\") is not an object of class SimSet."},
-      {false, {"NoSuchArgsObject"}, "(null)::probe - argument 1 (\"NoSuchArgsObject\") is not an object of class SimSet."},
+      {false,
+       {"NoSuchArgsObject"},
+       "(null)::probe - argument 1 (\"NoSuchArgsObject\") is not an object of class SimSet."},
       {false, {}, "(null)::probe - argument 1 (\"\") is not an object of class SimSet."},
    };
    for (const Case& c : cases)
@@ -221,8 +229,7 @@ TEST_F(ScriptArgsTest, GetObjectPrintsTheUsageLineOnAMiss)
       const ScriptArgs args = c.method ? methodArgs(call) : functionArgs(call);
       PrintedLines printed;
       EXPECT_EQ(nullptr, args.getObject<SimSet>(0));
-      const std::vector<std::string> expected = {std::string("1/2 ") + c.firstLine, "1/2 usage: ( value )"};
-      EXPECT_EQ(expected, printed.lines());
+      EXPECT_EQ(refusal(c.firstLine), printed.lines());
    }
 }
 
@@ -266,24 +273,19 @@ TEST_F(ScriptArgsTest, ReadIntAndReadFloatTakeWholeNumbersOnly)
       const ScriptArgs args = functionArgs(call);
       PrintedLines printed;
 
+      const std::string refused = std::string("(null)::probe - argument 1 (\"") + c.text + "\") is not ";
+      const std::vector<std::string> silent;
+
       S32 intValue = -99;
       EXPECT_EQ(c.isInt, args.readInt(0, intValue)) << c.text;
       EXPECT_EQ(c.isInt ? c.intValue : -99, intValue) << c.text;
-      std::vector<std::string> expected;
-      if (!c.isInt)
-         expected = {std::string("1/2 (null)::probe - argument 1 (\"") + c.text + "\") is not a whole number.",
-                     "1/2 usage: ( value )"};
-      EXPECT_EQ(expected, printed.lines()) << c.text;
+      EXPECT_EQ(c.isInt ? silent : refusal(refused + "a whole number."), printed.lines()) << c.text;
 
       printed.clear();
       F32 floatValue = -99.0f;
       EXPECT_EQ(c.isFloat, args.readFloat(0, floatValue)) << c.text;
       EXPECT_EQ(c.isFloat ? c.floatValue : -99.0f, floatValue) << c.text;
-      expected.clear();
-      if (!c.isFloat)
-         expected = {std::string("1/2 (null)::probe - argument 1 (\"") + c.text + "\") is not a number.",
-                     "1/2 usage: ( value )"};
-      EXPECT_EQ(expected, printed.lines()) << c.text;
+      EXPECT_EQ(c.isFloat ? silent : refusal(refused + "a number."), printed.lines()) << c.text;
    }
 
    // A missing argument is refused by both, under the method's class.
@@ -294,8 +296,8 @@ TEST_F(ScriptArgsTest, ReadIntAndReadFloatTakeWholeNumbersOnly)
    F32 floatValue = 0.0f;
    EXPECT_FALSE(args.readInt(0, intValue));
    EXPECT_FALSE(args.readFloat(0, floatValue));
-   const std::vector<std::string> expected = {
-      "1/2 ScriptObject::probe - argument 1 (\"\") is not a whole number.", "1/2 usage: ( value )",
-      "1/2 ScriptObject::probe - argument 1 (\"\") is not a number.", "1/2 usage: ( value )"};
+   std::vector<std::string> expected = refusal("ScriptObject::probe - argument 1 (\"\") is not a whole number.");
+   const std::vector<std::string> notANumber = refusal("ScriptObject::probe - argument 1 (\"\") is not a number.");
+   expected.insert(expected.end(), notANumber.begin(), notANumber.end());
    EXPECT_EQ(expected, printed.lines());
 }
