@@ -218,6 +218,11 @@ SCRIPT_METHOD(SimObject, setSuperClassNamespace, void, 2, 3, "")
    object->setSuperClassField(argc > 2 ? argv[2] : "");
 }
 
+SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields and methods on the console.")
+{
+   object->dump();
+}
+
 SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
 {
    const bool selectedOnly = argc > 3 && parseBool(argv[3]);
@@ -226,9 +231,4 @@ SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
    if (!path || !path[0])
       return false;
    return object->save(path, selectedOnly);
-}
-
-SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields and methods on the console.")
-{
-   object->dump();
 }
