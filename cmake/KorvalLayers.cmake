@@ -162,6 +162,12 @@ korval_layer(korval_util
   EXPOSES util
   DEPENDS korval_console korval_console_objects)
 
+korval_layer_glob(i18nSources ${KORVAL_ENGINE_DIR}/i18n/*.cpp)
+korval_layer(korval_i18n
+  SOURCES ${i18nSources}
+  EXPOSES i18n
+  DEPENDS korval_console korval_console_objects)
+
 korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim
   SOURCES ${simSources}

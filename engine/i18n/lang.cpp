@@ -3,7 +3,7 @@
 #include "i18n/lang.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "core/stream.h"
 #include "platform/platformString.h"

@@ -4,7 +4,7 @@
 // and the "$I18N::<mod>" variables through which GUI controls find theirs.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/tVector.h"
 #include "platform/types.h"
 

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 
 #include <initializer_list>
 

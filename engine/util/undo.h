@@ -3,7 +3,7 @@
 // and deletes those it clears; plus the program's default manager.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/tVector.h"
 #include "platform/types.h"
 

@@ -4,8 +4,8 @@
 #include "i18n/lang.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "core/memStream.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"

@@ -3,7 +3,7 @@
 // manager's deletion while still naming that manager until then.
 #include "util/undo.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
