@@ -6,13 +6,14 @@
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "console/scriptEscapes.h"
+#include "core/resManager.h"
 #include "platform/clipboard.h"
-#include "platform/inputActivation.h"
+#include "platform/displayConnection.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
-#include "platform/resourceServices.h"
 #include "platform/webBrowser.h"
 
 #include <string>
@@ -54,12 +55,12 @@ SCRIPT_FUNCTION(cls, void, 1, 1, "() Clears the console's log buffer.")
 
 SCRIPT_FUNCTION(getClipboard, const char*, 1, 1, "() Returns the clipboard's text, or \"\" when it holds none.")
 {
-   return textResult(Platform::readClipboardText());
+   return textResult(Game->services().clipboard().readText());
 }
 
 SCRIPT_FUNCTION(setClipboard, bool, 2, 2, "( string ) Puts the text on the clipboard; false when it can't.")
 {
-   return Platform::writeClipboardText(argv[1]);
+   return Game->services().clipboard().writeText(argv[1]);
 }
 
 SCRIPT_GROUP_END(Clipboard);
@@ -149,14 +150,16 @@ SCRIPT_GROUP_BEGIN(InputManagement, "Functions that let you deal with input from
 
 SCRIPT_FUNCTION(deactivateDirectInput, void, 1, 1, "() Switches the input devices off.")
 {
-   if (Input::devicesActive())
-      Input::deactivateDevices();
+   DisplayConnection& display = Game->services().display();
+   if (display.inputDevicesActive())
+      display.deactivateInputDevices();
 }
 
 SCRIPT_FUNCTION(activateDirectInput, void, 1, 1, "() Switches the input devices on.")
 {
-   if (!Input::devicesActive())
-      Input::activateDevices();
+   DisplayConnection& display = Game->services().display();
+   if (!display.inputDevicesActive())
+      display.activateInputDevices();
 }
 
 SCRIPT_GROUP_END(InputManagement);

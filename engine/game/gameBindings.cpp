@@ -4,15 +4,16 @@
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/objects/simEvents.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "platform/applicationCanvas.h"
+#include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/glContext.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
-#include "platform/resourceServices.h"
-#include "platform/screenShot.h"
 #include "platform/scriptWritablePath.h"
 
 #include <string>
@@ -28,8 +29,9 @@ SCRIPT_FUNCTION(screenShot, void, 3, 3, "(string file, string format) Saves the 
                                         "or as a JPEG file when format is \"JPEG\".")
 {
    // Without a canvas nothing has been drawn, and no file is made.
-   if (ApplicationCanvas* canvas = ApplicationCanvas::current())
-      writeScreenShot(argv[1], argv[2], canvas->getExtent());
+   ApplicationServices& services = Game->services();
+   if (ApplicationCanvas* canvas = services.canvas())
+      services.glContext().writeScreenShot(argv[1], argv[2], canvas->getExtent());
 }
 
 SCRIPT_GROUP_END(GameFunctions);
@@ -38,7 +40,7 @@ SCRIPT_GROUP_BEGIN(Platform, "General platform functions.");
 
 SCRIPT_FUNCTION(lockMouse, void, 2, 2, "(bool isLocked) Keeps the mouse inside the window, or lets it go.")
 {
-   Platform::setMouseLocked(parseBool(argv[1]));
+   Game->services().display().setMouseLocked(parseBool(argv[1]));
 }
 
 SCRIPT_FUNCTION(setNetPort, bool, 2, 2, "(int port) Opens the datagram port; returns whether it is open.")
