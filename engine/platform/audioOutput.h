@@ -1,7 +1,8 @@
 // AudioOutput: the sound device the audio layer plays through.
 // HeadlessAudioOutput is the answer when no device opens: nothing is open, so
-// audio is silently off. Back-ends hold their AL buffers and sources in RAII
-// wrappers (see backEnd.h).
+// audio is silently off. Back-ends hold what they take from the system (SDL
+// objects, GL names, AL buffers and sources, FreeType faces) in RAII wrappers
+// from the moment it exists (backEnd.h).
 #pragma once
 
 #include "platform/backEnd.h"

@@ -1,8 +1,9 @@
 // AudioServices: what the platform and the frame loop ask of the audio layer:
 // the per-frame update of playing sounds and the CD-audio devices. This class
 // answers for a program without an audio layer: no sounds to update and no
-// CD-audio devices; the audio layer derives from it. AL buffers and sources
-// are held by RAII wrappers from the moment they exist.
+// CD-audio devices; the audio layer derives from it. What an implementation
+// takes from the system (SDL objects, GL names, AL buffers and sources,
+// FreeType faces) it holds in RAII wrappers from the moment it exists.
 #pragma once
 
 class AudioServices

@@ -1,6 +1,7 @@
 // Clipboard: the system clipboard's text. It needs the desktop: the headless
-// clipboard reads as empty and refuses writes. Back-ends hold their SDL
-// objects in RAII wrappers (see backEnd.h).
+// clipboard reads as empty and refuses writes. Back-ends hold what they take
+// from the system (SDL objects, GL names, AL buffers and sources, FreeType
+// faces) in RAII wrappers from the moment it exists (backEnd.h).
 #pragma once
 
 #include "platform/backEnd.h"

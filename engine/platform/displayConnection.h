@@ -3,7 +3,9 @@
 // system's events, and the input devices. Chosen at start-up: the SDL
 // connection when a desktop is reached, else HeadlessDisplay, which has no
 // window (never in the background, always rendering) and no input devices.
-// Back-ends hold their SDL objects in RAII wrappers (see backEnd.h).
+// Back-ends hold what they take from the system (SDL objects, GL names, AL
+// buffers and sources, FreeType faces) in RAII wrappers from the moment it
+// exists (backEnd.h).
 #pragma once
 
 #include "platform/backEnd.h"

@@ -2,8 +2,9 @@
 // read back from it: screenshots of the frame just drawn, taken from the back
 // buffer (pack alignment 1) and written as PNG, or as JPEG when the format is
 // "JPEG". HeadlessGlContext is the answer without a display: no context,
-// nothing to read. Back-ends hold their SDL objects and GL names in RAII
-// wrappers (see backEnd.h).
+// nothing to read. Back-ends hold what they take from the system (SDL objects,
+// GL names, AL buffers and sources, FreeType faces) in RAII wrappers from the
+// moment it exists (backEnd.h).
 #pragma once
 
 #include "math/point2.h"

@@ -2,7 +2,9 @@
 // assertions). PrintedMessageBoxes is their unattended form, used without a
 // desktop and always with KORVAL_HEADLESS=1: title and text go to stderr and
 // the box takes its default answer, so a run without a person never waits.
-// Back-ends hold their SDL objects in RAII wrappers (see backEnd.h).
+// Back-ends hold what they take from the system (SDL objects, GL names, AL
+// buffers and sources, FreeType faces) in RAII wrappers from the moment it
+// exists (backEnd.h).
 #pragma once
 
 #include "platform/backEnd.h"

@@ -1,10 +1,12 @@
 // NetServices: what the application object and the frame loop ask of
 // networking: the game's network interface with its packet handler and send
 // phases, the net string table, the telnet console and debugger, the TCP
-// objects' socket events and the master-server address. This class answers
-// for a program without networking above the socket layer: no interface, no
-// table to make, no telnet console or debugger, no TCP objects; networking
-// derives from it.
+// objects' socket events and the master-server address. This class answers for
+// a program without networking above the socket layer: no interface, no table
+// to make, no telnet console or debugger, no TCP objects; networking derives
+// from it. What an implementation takes from the system (SDL objects, GL names,
+// AL buffers and sources, FreeType faces) it holds in RAII wrappers from the
+// moment it exists.
 #pragma once
 
 #include "core/stringTable.h"

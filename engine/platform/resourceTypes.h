@@ -1,7 +1,9 @@
 // ResourceTypes: the file types each subsystem registers with the resource
-// manager at start-up. This class answers for a program without those
-// readers: nothing is registered, so such files open only as streams; the
-// subsystems' own registration derives from it.
+// manager at start-up. This class answers for a program without those readers:
+// nothing is registered, so such files open only as streams; the subsystems'
+// own registration derives from it. What an implementation takes from the
+// system (SDL objects, GL names, AL buffers and sources, FreeType faces) it
+// holds in RAII wrappers from the moment it exists.
 #pragma once
 
 class ResourceTypes

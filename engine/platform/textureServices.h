@@ -1,9 +1,10 @@
-// TextureServices: what the application object asks of the texture manager:
-// its life cycle, releasing and re-creating every OpenGL texture around a
-// device change, and the counter of texels loaded ("$Video::numTexelsLoaded").
-// This class answers for a program without a texture manager: nothing to make
-// or release, no texels; the manager derives from it. GL names are held by
-// RAII wrappers from the moment they exist.
+// TextureServices: what the application object asks of the texture manager: its
+// life cycle, releasing and re-creating every OpenGL texture around a device
+// change, and the counter of texels loaded ("$Video::numTexelsLoaded"). This
+// class answers for a program without a texture manager: nothing to make or
+// release, no texels; the manager derives from it. What an implementation takes
+// from the system (SDL objects, GL names, AL buffers and sources, FreeType
+// faces) it holds in RAII wrappers from the moment it exists.
 #pragma once
 
 #include "platform/types.h"

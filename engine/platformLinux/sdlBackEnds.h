@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/displayConnection.h"
 #include "platform/messageBoxes.h"
+#include "platform/threads/thread.h"
 #include "platformLinux/sdlVideo.h"
 
 // Until a window opens, the window state and the input devices' activation
@@ -37,12 +38,16 @@ private:
    std::shared_ptr<SdlVideo> mVideo;
 };
 
-// Real boxes that wait for the person at the desktop, except with
-// KORVAL_HEADLESS=1 (or when SDL can't show one): then they are printed.
+// Real boxes that wait for the person at the desktop. They are printed with
+// KORVAL_HEADLESS=1, on another thread than the one that made them (SDL shows
+// boxes on the main thread only) and when SDL can't show one.
 class SdlMessageBoxes : public MessageBoxes
 {
 public:
-   explicit SdlMessageBoxes(std::shared_ptr<SdlVideo> video) : mVideo(std::move(video)) {}
+   explicit SdlMessageBoxes(std::shared_ptr<SdlVideo> video)
+      : mVideo(std::move(video)), mThread(Thread::getCurrentThreadId())
+   {
+   }
 
    bool usesDisplay() const override { return true; }
    void info(const char* title, const char* text) override;
@@ -50,6 +55,9 @@ public:
    bool confirm(const char* title, const char* text) override;
 
 private:
+   bool printsHere() const;
+
    std::shared_ptr<SdlVideo> mVideo;
+   ThreadId mThread;
    PrintedMessageBoxes mPrinted;
 };

@@ -41,15 +41,20 @@ BoxAnswer showBox(const char* title, const char* text, const char* confirmLabel,
 }
 } // namespace
 
+bool SdlMessageBoxes::printsHere() const
+{
+   return Platform::isHeadless() || !sameThreadId(Thread::getCurrentThreadId(), mThread);
+}
+
 void SdlMessageBoxes::info(const char* title, const char* text)
 {
-   if (Platform::isHeadless() || showBox(title, text, "OK", false) == Failed)
+   if (printsHere() || showBox(title, text, "OK", false) == Failed)
       mPrinted.info(title, text);
 }
 
 bool SdlMessageBoxes::askRetry(const char* title, const char* text)
 {
-   if (Platform::isHeadless())
+   if (printsHere())
       return mPrinted.askRetry(title, text);
    const BoxAnswer answer = showBox(title, text, "Retry", true);
    return answer == Failed ? mPrinted.askRetry(title, text) : answer == Confirm;
@@ -57,7 +62,7 @@ bool SdlMessageBoxes::askRetry(const char* title, const char* text)
 
 bool SdlMessageBoxes::confirm(const char* title, const char* text)
 {
-   if (Platform::isHeadless())
+   if (printsHere())
       return mPrinted.confirm(title, text);
    const BoxAnswer answer = showBox(title, text, "OK", true);
    return answer == Failed ? mPrinted.confirm(title, text) : answer == Confirm;
