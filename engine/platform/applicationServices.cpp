@@ -10,6 +10,7 @@
 #include "platform/glContext.h"
 #include "platform/messageBoxes.h"
 #include "platform/netServices.h"
+#include "platform/platformAssert.h"
 #include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
 
@@ -24,29 +25,37 @@ ApplicationServices::ApplicationServices()
 
 ApplicationServices::~ApplicationServices() = default;
 
+template <class Service>
+void ApplicationServices::replace(std::unique_ptr<Service>& current, std::unique_ptr<Service> next)
+{
+   AssertFatal(next, "ApplicationServices - a service is installed as nothing.");
+   if (next)
+      current = std::move(next);
+}
+
 void ApplicationServices::installDisplay(std::unique_ptr<DisplayConnection> display)
 {
-   mDisplay = std::move(display);
+   replace(mDisplay, std::move(display));
 }
 
 void ApplicationServices::installGlContext(std::unique_ptr<GlContext> glContext)
 {
-   mGlContext = std::move(glContext);
+   replace(mGlContext, std::move(glContext));
 }
 
 void ApplicationServices::installAudioOutput(std::unique_ptr<AudioOutput> audioOutput)
 {
-   mAudioOutput = std::move(audioOutput);
+   replace(mAudioOutput, std::move(audioOutput));
 }
 
 void ApplicationServices::installClipboard(std::unique_ptr<Clipboard> clipboard)
 {
-   mClipboard = std::move(clipboard);
+   replace(mClipboard, std::move(clipboard));
 }
 
 void ApplicationServices::installMessageBoxes(std::unique_ptr<MessageBoxes> messageBoxes)
 {
-   mMessageBoxes = std::move(messageBoxes);
+   replace(mMessageBoxes, std::move(messageBoxes));
 }
 
 void ApplicationServices::useHeadlessDevices()
@@ -90,25 +99,25 @@ void ApplicationServices::releaseLost()
 
 void ApplicationServices::installTextures(std::unique_ptr<TextureServices> textures)
 {
-   mTextures = std::move(textures);
+   replace(mTextures, std::move(textures));
 }
 
 void ApplicationServices::installActionMaps(std::unique_ptr<ActionMapServices> actionMaps)
 {
-   mActionMaps = std::move(actionMaps);
+   replace(mActionMaps, std::move(actionMaps));
 }
 
 void ApplicationServices::installAudio(std::unique_ptr<AudioServices> audio)
 {
-   mAudio = std::move(audio);
+   replace(mAudio, std::move(audio));
 }
 
 void ApplicationServices::installNet(std::unique_ptr<NetServices> net)
 {
-   mNet = std::move(net);
+   replace(mNet, std::move(net));
 }
 
 void ApplicationServices::installResourceTypes(std::unique_ptr<ResourceTypes> resourceTypes)
 {
-   mResourceTypes = std::move(resourceTypes);
+   replace(mResourceTypes, std::move(resourceTypes));
 }

@@ -44,7 +44,8 @@ public:
    Clipboard& clipboard() { return *mClipboard; }
    MessageBoxes& messageBoxes() { return *mMessageBoxes; }
 
-   // A new back-end replaces the device's current one, which is destroyed.
+   // A new back-end replaces the device's current one, which is destroyed;
+   // null is refused.
    void installDisplay(std::unique_ptr<DisplayConnection> display);
    void installGlContext(std::unique_ptr<GlContext> glContext);
    void installAudioOutput(std::unique_ptr<AudioOutput> audioOutput);
@@ -65,7 +66,7 @@ public:
    void releaseLost();
 
    // Subsystems. Start-up binds script variables to their storage, so a
-   // subsystem is installed before start-up and kept.
+   // subsystem is installed before start-up and kept; null is refused.
    TextureServices& textures() { return *mTextures; }
    ActionMapServices& actionMaps() { return *mActionMaps; }
    AudioServices& audio() { return *mAudio; }
@@ -84,6 +85,8 @@ public:
    void setCanvas(ApplicationCanvas* canvas) { mCanvas = canvas; }
 
 private:
+   template <class Service>
+   void replace(std::unique_ptr<Service>& current, std::unique_ptr<Service> next);
    template <class Headless, class Device>
    void fallBack(std::unique_ptr<Device>& device, const BackEnd& lost, bool displayLost);
 
