@@ -3,6 +3,7 @@
 
 #include "core/resManager.h"
 #include "dgl/gBitmap.h"
+#include "platform/platformString.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,6 +19,19 @@ ResourceInstance* createBitmap(Stream& stream)
       return nullptr;
    return bitmap.release();
 }
+
+struct BitmapFileType
+{
+   const char* extension;
+   ResourceCreateFunction create;
+};
+
+// In the order the resource manager gets them.
+const BitmapFileType bitmapFileTypes[] = {
+   {".jpg", &createBitmap<&GBitmap::readJpeg>}, {".gif", &createBitmap<&GBitmap::readGif>},
+   {".bmp", &createBitmap<&GBitmap::readBmp>},  {".bm8", &createBitmap<&GBitmap::readBm8>},
+   {".dbm", &createBitmap<&GBitmap::readStream>}, {".png", &createBitmap<&GBitmap::readPng>},
+};
 
 // The name findBitmapResource would answer with, or "" when nothing exists.
 std::string findBitmapName(const std::string& baseName)
@@ -35,12 +49,16 @@ std::string findBitmapName(const std::string& baseName)
 
 void registerBitmapResourceTypes()
 {
-   ResManager::registerResourceType(".jpg", &createBitmap<&GBitmap::readJpeg>);
-   ResManager::registerResourceType(".gif", &createBitmap<&GBitmap::readGif>);
-   ResManager::registerResourceType(".bmp", &createBitmap<&GBitmap::readBmp>);
-   ResManager::registerResourceType(".bm8", &createBitmap<&GBitmap::readBm8>);
-   ResManager::registerResourceType(".dbm", &createBitmap<&GBitmap::readStream>);
-   ResManager::registerResourceType(".png", &createBitmap<&GBitmap::readPng>);
+   for (const BitmapFileType& type : bitmapFileTypes)
+      ResManager::registerResourceType(type.extension, type.create);
+}
+
+ResourceCreateFunction findBitmapCreateFunction(const char* extension)
+{
+   for (const BitmapFileType& type : bitmapFileTypes)
+      if (compareStringNoCase(type.extension, extension) == 0)
+         return type.create;
+   return nullptr;
 }
 
 ResourceObject* findBitmapResource(const char* baseName)

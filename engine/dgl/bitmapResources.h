@@ -2,12 +2,15 @@
 // GBitmaps, and the searches that find a bitmap by its name without suffix.
 #pragma once
 
+#include "core/resourceInstance.h"
 #include "core/resourceObject.h"
 
 class GBitmap;
 
 // ".jpg", ".gif", ".bmp", ".bm8", ".dbm" and ".png", each through its reader.
 void registerBitmapResourceTypes();
+// The create function registered for the extension (".png", ...), or null.
+ResourceCreateFunction findBitmapCreateFunction(const char* extension);
 
 // The resource of the name as given, or else with ".jpg", ".png", ".gif" or
 // ".bmp" appended, the first that exists; null when none does (a name too
