@@ -150,18 +150,24 @@ void setPngLabel(benchmark::State& state)
    state.SetLabel(state.range(0) == 0 ? "2048x2048 RGBA" : "1024x1024 palette+tRNS");
 }
 
-void PngReadFromFileStream(benchmark::State& state)
+// One reader over a FileStream of the file, as the resource manager opens it.
+template <bool (GBitmap::*Read)(Stream&)>
+void readFromFileStream(benchmark::State& state, const std::string& path)
 {
-   const std::string path = pngPath(state.range(0));
    for (auto _ : state)
    {
       FileStream stream;
       stream.openFile(path.c_str(), File::Read);
       GBitmap bitmap;
-      if (!bitmap.readPng(stream))
-         state.SkipWithError("readPng failed");
+      if (!(bitmap.*Read)(stream))
+         state.SkipWithError("the reader failed");
       benchmark::DoNotOptimize(bitmap.pixels.get());
    }
+}
+
+void PngReadFromFileStream(benchmark::State& state)
+{
+   readFromFileStream<&GBitmap::readPng>(state, pngPath(state.range(0)));
    setPngLabel(state);
 }
 BENCHMARK(PngReadFromFileStream)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -216,16 +222,7 @@ BENCHMARK(PlainLibpngDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void JpegRead(benchmark::State& state)
 {
-   const std::string& path = benchFiles().rgbJpeg;
-   for (auto _ : state)
-   {
-      FileStream stream;
-      stream.openFile(path.c_str(), File::Read);
-      GBitmap bitmap;
-      if (!bitmap.readJpeg(stream))
-         state.SkipWithError("readJpeg failed");
-      benchmark::DoNotOptimize(bitmap.pixels.get());
-   }
+   readFromFileStream<&GBitmap::readJpeg>(state, benchFiles().rgbJpeg);
 }
 BENCHMARK(JpegRead)->Unit(benchmark::kMillisecond);
 
