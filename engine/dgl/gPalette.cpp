@@ -13,5 +13,5 @@ bool GPalette::read(Stream& stream)
       return false;
    for (U32 i = 0; i < ColorCount; ++i)
       colors[i] = ColorI(entries[i * 4], entries[i * 4 + 1], entries[i * 4 + 2], entries[i * 4 + 3]);
-   return stream.getStatus() == Stream::Ok;
+   return true;
 }
