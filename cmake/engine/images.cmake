@@ -4,4 +4,5 @@
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
-target_link_libraries(korval_deps INTERFACE PNG::PNG JPEG::JPEG GIF::GIF)
+target_link_libraries(korval_dgl PRIVATE PNG::PNG JPEG::JPEG GIF::GIF)
+target_link_libraries(korval_engine INTERFACE PNG::PNG JPEG::JPEG GIF::GIF)
