@@ -6,6 +6,7 @@
 #include "console/objects/simConsoleEvents.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
+#include "game/engineSubsystems.h"
 #include "game/gameStartUp.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationCanvas.h"
@@ -24,6 +25,7 @@ DemoGame gDemoGame;
 DemoGame::DemoGame(const FrameServices& frameServices)
    : mFrameServices(frameServices), mServerTime(0), mLastServerTick(0), mFramesDrawn(0), mLastAudioUpdate(0)
 {
+   installEngineSubsystems(services());
 }
 
 void DemoGame::onTexturesLost()

@@ -9,6 +9,7 @@
 #include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
+#include "dgl/bitmapFilters.h"
 #include "game/demoGame.h"
 #include "game/timeManager.h"
 #include "platform/actionMapServices.h"
@@ -87,6 +88,9 @@ bool initLibraries(ApplicationServices& services)
    net.createTelnetConsole();
    net.createTelnetDebugger();
    Processor::init();
+   // The last step of processor detection: the filters that may depend on
+   // the processor (called here because the platform layer sits below dgl).
+   installBitmapFilters();
    installMathExtensions(0);
    Con::writeVariable("platform", Platform::systemName());
    Platform::init(services);
