@@ -29,8 +29,15 @@ void quitWhenUnused()
 
 std::shared_ptr<SdlVideo> SdlVideo::startOnDesktop()
 {
-   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+   const bool x11 = isSet("DISPLAY");
+   const bool wayland = isSet("WAYLAND_DISPLAY");
+   if (!x11 && !wayland)
       return nullptr;
+   // Only the desktop the environment names is tried (SDL_VIDEODRIVER, when
+   // set, still decides): SDL would go on to the others and to the console's
+   // frame buffer, and reports on stderr what it finds missing there.
+   if (x11 != wayland)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
    // The platform layer handles SIGINT and SIGTERM itself; SDL must not take them over.
    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
