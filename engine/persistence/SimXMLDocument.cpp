@@ -281,8 +281,10 @@ void SimXMLDocument::addNewElement(const char* name)
       mElementStack.push_back(element);
       return;
    }
+   // The new element takes the top's place, as deep as the top was (or its
+   // sibling, when the top is null), so it never nests deeper than the bound.
    TiXmlElement* parent = mElementStack[mElementStack.size() - 2];
-   if (!parent || !hasRoomBelow(parent, "addNewElement"))
+   if (!parent)
       return;
    TiXmlElement* element = new TiXmlElement(name);
    parent->LinkEndChild(element);

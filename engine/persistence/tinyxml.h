@@ -211,7 +211,7 @@ class TiXmlElement : public TiXmlNode
 {
 public:
    // The deepest nesting of elements: a top-level element is at level 1.
-   static const S32 MaxDepth = 256;
+   static constexpr S32 MaxDepth = 256;
 
    explicit TiXmlElement(const TiXmlString& name) : TiXmlNode(ELEMENT) { mValue = name; }
 
@@ -330,7 +330,7 @@ public:
    };
 
    // The largest file LoadFile reads.
-   static const U32 MaxFileSize = 16 * 1024 * 1024;
+   static constexpr U32 MaxFileSize = 16 * 1024 * 1024;
 
    TiXmlDocument() : TiXmlNode(DOCUMENT) {}
 

@@ -1,0 +1,115 @@
+// The script XML document from C++: the bytes its saveFile writes into the
+// per-user folder, loading the per-user copy back, and the nesting bound of
+// the methods that add elements.
+#include "xmlTestSupport.h"
+
+#include "console/console.h"
+#include "console/scriptObject.h"
+#include "console/simManager.h"
+#include "persistence/SimXMLDocument.h"
+#include "support/consoleCapture.h"
+#include "support/scopedEnvironment.h"
+#include "support/scratchFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class XmlDocumentObject : public ::testing::Test
+{
+protected:
+   void SetUp() override
+   {
+      mEnvironment.set("XDG_DATA_HOME", mFolder.path());
+      Sim::startUp();
+      mObject = new SimXMLDocument;
+      ASSERT_TRUE(mObject->addToSimulation());
+   }
+   void TearDown() override { Sim::closeDown(); }
+
+   std::string userFile(const std::string& name) const
+   {
+      return mFolder.readFile("Vantorel/Korval Studio/" + name);
+   }
+
+   ScratchFolder mFolder;
+   ScopedEnvironment mEnvironment;
+   SimXMLDocument* mObject = nullptr;
+};
+
+TEST_F(XmlDocumentObject, SavesIntoThePerUserFolderWithCrLfAndIndentation)
+{
+   mObject->addHeader();
+   mObject->addComment("made by a test");
+   mObject->pushNewElement("level");
+   mObject->setAttribute("name", "First");
+   mObject->pushNewElement("object");
+   mObject->setAttribute("id", "1");
+   mObject->addText("a \"text\" & more");
+   mObject->popElement();
+   mObject->pushNewElement("object");
+   mObject->addData("x < y");
+   mObject->popElement();
+   mObject->addText("after");
+   ASSERT_TRUE(mObject->saveFile("saves/t.xml"));
+   EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\r\n"
+             "<!--made by a test-->\r\n"
+             "<level name=\"First\">\r\n"
+             "   <object id=\"1\">a &quot;text&quot; &amp; more</object>\r\n"
+             "   <object>\r\n"
+             "<![CDATA[x &lt; y]]>\r\n"
+             "   </object>after\r\n"
+             "</level>\r\n",
+             userFile("saves/t.xml"));
+
+   SimXMLDocument* reader = new SimXMLDocument;
+   ASSERT_TRUE(reader->addToSimulation());
+   ASSERT_TRUE(reader->loadFile("saves/t.xml"));
+   EXPECT_EQ(dumpTree(*mObject->document()), dumpTree(*reader->document()));
+}
+
+TEST_F(XmlDocumentObject, AFileThatDoesNotOpenLoadsNothingAndKeepsTheError)
+{
+   mObject->parse("");
+   EXPECT_FALSE(mObject->loadFile("missing.xml"));
+   EXPECT_STREQ("Error document empty.", mObject->getErrorDesc());
+   mObject->clearError();
+   EXPECT_FALSE(mObject->loadFile("missing.xml"));
+   EXPECT_STREQ("", mObject->getErrorDesc());
+}
+
+TEST_F(XmlDocumentObject, ElementsNestAtMostTheBound)
+{
+   for (S32 level = 1; level <= TiXmlElement::MaxDepth; ++level)
+      mObject->pushNewElement("a");
+   SimObject* described = new ScriptObject;
+   ASSERT_TRUE(described->addToSimulation());
+   described->assignName("Described");
+
+   OutputCapture output;
+   mObject->pushNewElement("deeper");
+   mObject->setObjectAttributes("Described");
+   EXPECT_EQ((std::vector<std::string>{
+                "SimXMLDocument::pushNewElement - elements nest deeper than 256 levels.",
+                "SimXMLDocument::setObjectAttributes - elements nest deeper than 256 levels.",
+             }),
+             output.texts());
+
+   // The deepest element got the name but no children.
+   EXPECT_STREQ("a", mObject->elementValue());
+   EXPECT_STREQ("Described", mObject->attribute("Name"));
+   EXPECT_FALSE(mObject->pushFirstChildElement(""));
+
+   // A new element in the top's place stands as deep as the top did: beside
+   // it, under the element one level up.
+   mObject->addNewElement("b");
+   EXPECT_STREQ("b", mObject->elementValue());
+   EXPECT_EQ(2u, output.texts().size());
+   const TiXmlElement* above = mObject->document()->FirstChildElement();
+   for (S32 level = 1; level < TiXmlElement::MaxDepth - 1; ++level)
+      above = above->FirstChildElement();
+   EXPECT_EQ(TiXmlElement::MaxDepth - 1, above->Depth());
+   EXPECT_EQ("a[a{Name=\"Described\"}, b]", dumpTree(*above));
+}
+
+} // namespace
