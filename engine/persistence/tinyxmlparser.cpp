@@ -9,8 +9,9 @@
 #include "platform/platformString.h"
 
 #include <cstring>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -60,6 +61,69 @@ const NamedEntity gNamedEntities[] = {
 // Elements with more attributes than this find repeated names through an
 // index; below it a walk of the list is quicker.
 const U32 IndexedAttributeCount = 16;
+
+// The attributes of the element being parsed by name: an open-addressed
+// table in one block, so finding a repeated name takes the same time however
+// many attributes the element has.
+class AttributeIndex
+{
+public:
+   bool empty() const { return mCount == 0; }
+
+   TiXmlAttribute* find(std::string_view name) const
+   {
+      if (mSlots.empty())
+         return nullptr;
+      const size_t hash = std::hash<std::string_view>()(name);
+      for (size_t i = hash & mMask;; i = (i + 1) & mMask)
+      {
+         const Slot& slot = mSlots[i];
+         if (!slot.attribute)
+            return nullptr;
+         if (slot.hash == hash && slot.attribute->NameText() == name)
+            return slot.attribute;
+      }
+   }
+
+   // The name must not be in the index yet.
+   void add(TiXmlAttribute* attribute)
+   {
+      if ((mCount + 1) * 2 > mSlots.size())
+         grow();
+      place(std::hash<std::string_view>()(attribute->NameText()), attribute);
+      ++mCount;
+   }
+
+private:
+   struct Slot
+   {
+      size_t hash;
+      TiXmlAttribute* attribute;
+   };
+
+   void place(size_t hash, TiXmlAttribute* attribute)
+   {
+      size_t i = hash & mMask;
+      while (mSlots[i].attribute)
+         i = (i + 1) & mMask;
+      mSlots[i] = {hash, attribute};
+   }
+
+   void grow()
+   {
+      std::vector<Slot> old;
+      old.swap(mSlots);
+      mSlots.assign(old.empty() ? 64 : old.size() * 2, Slot{0, nullptr});
+      mMask = mSlots.size() - 1;
+      for (const Slot& slot : old)
+         if (slot.attribute)
+            place(slot.hash, slot.attribute);
+   }
+
+   std::vector<Slot> mSlots;
+   size_t mMask = 0;
+   size_t mCount = 0;
+};
 
 // Counts the nesting of the element being parsed for as long as it lives.
 class NestingLevel
@@ -278,7 +342,7 @@ const char* TiXmlElement::Parse(const char* p, TiXmlParsingData& data)
    // replaces the earlier value in its place.
    TiXmlAttribute read;
    U32 attributeCount = 0;
-   std::unordered_map<std::string_view, TiXmlAttribute*> index;
+   AttributeIndex index;
    while (*p)
    {
       p = SkipWhiteSpace(p);
@@ -324,9 +388,8 @@ const char* TiXmlElement::Parse(const char* p, TiXmlParsingData& data)
       {
          if (index.empty())
             for (TiXmlAttribute* a = FirstAttribute(); a; a = a->Next())
-               index.emplace(a->NameText(), a);
-         auto found = index.find(read.NameText());
-         existing = found == index.end() ? nullptr : found->second;
+               index.add(a);
+         existing = index.find(read.NameText());
       }
       if (existing)
       {
@@ -339,7 +402,7 @@ const char* TiXmlElement::Parse(const char* p, TiXmlParsingData& data)
       mAttributes.Link(added);
       ++attributeCount;
       if (!index.empty())
-         index.emplace(added->NameText(), added);
+         index.add(added);
    }
    return p;
 }
