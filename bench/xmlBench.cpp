@@ -14,15 +14,9 @@
 
 namespace
 {
-const std::string& document()
-{
-   static const std::string text = generateXmlDocument(4u * 1024u * 1024u);
-   return text;
-}
-
 void BM_XmlParse(benchmark::State& state)
 {
-   const std::string& text = document();
+   const std::string& text = benchmarkXmlDocument();
    for (auto _ : state)
    {
       TiXmlDocument parsed;
@@ -37,7 +31,7 @@ BENCHMARK(BM_XmlParse)->Unit(benchmark::kMillisecond);
 
 void BM_XmlWrite(benchmark::State& state)
 {
-   const std::string& text = document();
+   const std::string& text = benchmarkXmlDocument();
    TiXmlDocument parsed;
    parsed.Parse(text.c_str());
    // Room for the written form, which spells out every byte of UTF-8.

@@ -81,6 +81,12 @@ std::string generateXmlDocument(size_t size)
    return out;
 }
 
+const std::string& benchmarkXmlDocument()
+{
+   static const std::string text = generateXmlDocument(4u * 1024u * 1024u);
+   return text;
+}
+
 std::string generateAttributeElement(size_t count)
 {
    std::string out = "<a";

@@ -9,6 +9,8 @@
 // text with the named entities, UTF-8 characters and references to tab, line
 // feed and carriage return (the only control bytes both readers take).
 std::string generateXmlDocument(size_t size);
+// The 4 MB one both benchmarks read, made once.
+const std::string& benchmarkXmlDocument();
 
 // One element with `count` distinct attributes.
 std::string generateAttributeElement(size_t count);

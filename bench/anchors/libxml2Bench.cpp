@@ -10,15 +10,9 @@
 
 namespace
 {
-const std::string& document()
-{
-   static const std::string text = generateXmlDocument(4u * 1024u * 1024u);
-   return text;
-}
-
 void BM_XmlParse(benchmark::State& state)
 {
-   const std::string& text = document();
+   const std::string& text = benchmarkXmlDocument();
    for (auto _ : state)
    {
       xmlDocPtr parsed = xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr, XML_PARSE_NOBLANKS);
@@ -33,7 +27,7 @@ BENCHMARK(BM_XmlParse)->Unit(benchmark::kMillisecond);
 
 void BM_XmlWrite(benchmark::State& state)
 {
-   const std::string& text = document();
+   const std::string& text = benchmarkXmlDocument();
    xmlDocPtr parsed = xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr, XML_PARSE_NOBLANKS);
    for (auto _ : state)
    {

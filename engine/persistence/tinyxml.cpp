@@ -156,10 +156,11 @@ bool TiXmlNode::PrintToStream(Stream& stream, S32 depth) const
    return out.Finish();
 }
 
-void TiXmlNode::CopyTo(TiXmlNode& target) const
+TiXmlNode* TiXmlNode::CopyTo(TiXmlNode* target) const
 {
-   target.mValue = mValue;
-   target.mUserData = mUserData;
+   target->mValue = mValue;
+   target->mUserData = mUserData;
+   return target;
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +266,7 @@ S32 TiXmlElement::Depth() const
 TiXmlNode* TiXmlElement::Clone() const
 {
    TiXmlElement* copy = new TiXmlElement(mValue);
-   CopyTo(*copy);
+   CopyTo(copy);
    for (const TiXmlAttribute* attribute = FirstAttribute(); attribute; attribute = attribute->Next())
       copy->mAttributes.Link(new TiXmlAttribute(attribute->NameText(), attribute->ValueText()));
    for (const TiXmlNode* child = FirstChild(); child; child = child->NextSibling())
@@ -275,43 +276,33 @@ TiXmlNode* TiXmlElement::Clone() const
 
 TiXmlNode* TiXmlText::Clone() const
 {
-   TiXmlText* copy = new TiXmlText;
-   CopyTo(*copy);
-   return copy;
+   return CopyTo(new TiXmlText);
 }
 
 TiXmlNode* TiXmlData::Clone() const
 {
-   TiXmlData* copy = new TiXmlData;
-   CopyTo(*copy);
-   return copy;
+   return CopyTo(new TiXmlData);
 }
 
 TiXmlNode* TiXmlComment::Clone() const
 {
-   TiXmlComment* copy = new TiXmlComment;
-   CopyTo(*copy);
-   return copy;
+   return CopyTo(new TiXmlComment);
 }
 
 TiXmlNode* TiXmlUnknown::Clone() const
 {
-   TiXmlUnknown* copy = new TiXmlUnknown;
-   CopyTo(*copy);
-   return copy;
+   return CopyTo(new TiXmlUnknown);
 }
 
 TiXmlNode* TiXmlDeclaration::Clone() const
 {
-   TiXmlDeclaration* copy = new TiXmlDeclaration(mVersion, mEncoding, mStandalone);
-   CopyTo(*copy);
-   return copy;
+   return CopyTo(new TiXmlDeclaration(mVersion, mEncoding, mStandalone));
 }
 
 TiXmlNode* TiXmlDocument::Clone() const
 {
    TiXmlDocument* copy = new TiXmlDocument;
-   CopyTo(*copy);
+   CopyTo(copy);
    copy->mError = mError;
    copy->mErrorId = mErrorId;
    copy->mErrorDesc = mErrorDesc;
@@ -379,17 +370,12 @@ bool TiXmlDocument::SaveFile(Stream& stream) const
 
 namespace
 {
-bool isHexDigit(char c)
-{
-   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Whether text holds "&#x", two hexadecimal digits and ';' at i: the one
 // reference that is written as it stands (reading gives its byte).
 bool isCompleteReference(const TiXmlString& text, size_t i)
 {
-   return i + 5 < text.size() && text[i + 1] == '#' && text[i + 2] == 'x' && isHexDigit(text[i + 3]) &&
-          isHexDigit(text[i + 4]) && text[i + 5] == ';';
+   return i + 5 < text.size() && text[i + 1] == '#' && text[i + 2] == 'x' && hexDigitValue(text[i + 3]) >= 0 &&
+          hexDigitValue(text[i + 4]) >= 0 && text[i + 5] == ';';
 }
 
 bool isPlainByte(char c)

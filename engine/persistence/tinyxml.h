@@ -126,8 +126,8 @@ public:
 
 protected:
    explicit TiXmlNode(NodeType type) : mType(type) {}
-   // The value and the user data.
-   void CopyTo(TiXmlNode& target) const;
+   // Gives target the value and the user data; returns it.
+   TiXmlNode* CopyTo(TiXmlNode* target) const;
    // The kind of node that starts at p (after white space); null when it is
    // none (text or the end).
    static TiXmlNode* Identify(const char* p);

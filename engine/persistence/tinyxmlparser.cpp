@@ -15,36 +15,9 @@
 
 namespace
 {
-bool isAsciiLetter(char c)
-{
-   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c)
-{
-   return c >= '0' && c <= '9';
-}
-
-char lowerAscii(char c)
-{
-   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-// The value of a hexadecimal digit, or -1.
-S32 hexValue(char c)
-{
-   if (c >= '0' && c <= '9')
-      return c - '0';
-   if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-   if (c >= 'A' && c <= 'F')
-      return c - 'A' + 10;
-   return -1;
-}
-
 bool isNameCharacter(char c)
 {
-   return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == ':' || c == '_';
+   return isAlphaNumeric(c) || c == '-' || c == '.' || c == ':' || c == '_';
 }
 
 struct NamedEntity
@@ -143,6 +116,20 @@ void setError(TiXmlParsingData& data, S32 code)
    if (data.document)
       data.document->SetError(code);
 }
+
+// The decoded text between start (after white space) and end, for CDATA
+// sections and comments; error when p does not begin with start.
+const char* readDelimited(const char* p, const char* start, const char* end, S32 error, TiXmlString& text,
+                          TiXmlParsingData& data)
+{
+   p = TiXmlBase::SkipWhiteSpace(p);
+   if (!TiXmlBase::StringEqual(p, start, false))
+   {
+      setError(data, error);
+      return nullptr;
+   }
+   return TiXmlBase::ReadText(p + std::strlen(start), text, false, end);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -150,7 +137,7 @@ void setError(TiXmlParsingData& data, S32 code)
 
 bool TiXmlBase::IsWhiteSpace(char c)
 {
-   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+   return isSpace(c);
 }
 
 const char* TiXmlBase::SkipWhiteSpace(const char* p)
@@ -165,7 +152,7 @@ bool TiXmlBase::StringEqual(const char* p, const char* tag, bool exact)
    // A mismatch at p's terminating zero ends the comparison there.
    for (; *tag; ++p, ++tag)
    {
-      if (exact ? *p != *tag : lowerAscii(*p) != lowerAscii(*tag))
+      if (exact ? *p != *tag : toLowerAscii(*p) != toLowerAscii(*tag))
          return false;
    }
    return true;
@@ -173,7 +160,7 @@ bool TiXmlBase::StringEqual(const char* p, const char* tag, bool exact)
 
 const char* TiXmlBase::ReadName(const char* p, TiXmlString& name)
 {
-   if (!isAsciiLetter(*p) && *p != '_')
+   if (!isAlpha(*p) && *p != '_')
       return nullptr;
    const char* start = p;
    while (isNameCharacter(*p))
@@ -193,8 +180,8 @@ const char* TiXmlBase::GetChar(const char* p, char& value)
    {
       // "&#x" and two hexadecimal digits; the sixth character, normally ';',
       // is taken without being looked at, unless the text ends before it.
-      const S32 high = hexValue(p[3]);
-      const S32 low = high >= 0 ? hexValue(p[4]) : -1;
+      const S32 high = hexDigitValue(p[3]);
+      const S32 low = high >= 0 ? hexDigitValue(p[4]) : -1;
       if (low >= 0)
       {
          value = char(high * 16 + low);
@@ -226,7 +213,7 @@ const char* TiXmlBase::ReadText(const char* p, TiXmlString& text, bool trim, con
 const char* TiXmlBase::ReadTextUpTo(const char* p, TiXmlString& text, bool trim, const char* endTag)
 {
    text.clear();
-   const char endFirst = lowerAscii(endTag[0]);
+   const char endFirst = toLowerAscii(endTag[0]);
    // True once white space was passed after the last character taken.
    bool pendingBlank = false;
    if (trim)
@@ -235,7 +222,7 @@ const char* TiXmlBase::ReadTextUpTo(const char* p, TiXmlString& text, bool trim,
    {
       // A run of bytes taken as they are, in one piece.
       const char* run = p;
-      while (*p && *p != '&' && lowerAscii(*p) != endFirst && !(trim && IsWhiteSpace(*p)))
+      while (*p && *p != '&' && toLowerAscii(*p) != endFirst && !(trim && IsWhiteSpace(*p)))
          ++p;
       if (p != run)
       {
@@ -268,7 +255,7 @@ const char* TiXmlBase::ReadTextUpTo(const char* p, TiXmlString& text, bool trim,
 
 bool TiXmlNode::StartsElement(const char* p)
 {
-   return p[0] == '<' && (isAsciiLetter(p[1]) || p[1] == '_');
+   return p[0] == '<' && (isAlpha(p[1]) || p[1] == '_');
 }
 
 TiXmlNode* TiXmlNode::Identify(const char* p)
@@ -484,24 +471,12 @@ const char* TiXmlText::Parse(const char* p, TiXmlParsingData&)
 
 const char* TiXmlData::Parse(const char* p, TiXmlParsingData& data)
 {
-   p = SkipWhiteSpace(p);
-   if (!StringEqual(p, "<![CDATA[", false))
-   {
-      setError(data, TiXmlDocument::TIXML_ERROR_PARSING_CDATA);
-      return nullptr;
-   }
-   return ReadText(p + 9, mValue, false, "]]>");
+   return readDelimited(p, "<![CDATA[", "]]>", TiXmlDocument::TIXML_ERROR_PARSING_CDATA, mValue, data);
 }
 
 const char* TiXmlComment::Parse(const char* p, TiXmlParsingData& data)
 {
-   p = SkipWhiteSpace(p);
-   if (!StringEqual(p, "<!--", false))
-   {
-      setError(data, TiXmlDocument::TIXML_ERROR_PARSING_COMMENT);
-      return nullptr;
-   }
-   return ReadText(p + 4, mValue, false, "-->");
+   return readDelimited(p, "<!--", "-->", TiXmlDocument::TIXML_ERROR_PARSING_COMMENT, mValue, data);
 }
 
 const char* TiXmlUnknown::Parse(const char* p, TiXmlParsingData& data)

@@ -57,28 +57,17 @@ const ParseCase gParseCases[] = {
    {"<a/><b x></b>", 4, "a, b"},
    {"<a><!--open", 6, "a[comment\"open\"]"},
    {"<a><?xml version=\"1\"", 6, "a[decl\"1||\"]"},
+   // Unterminated nodes at the top level keep what was read.
+   {"<!--open", 0, "comment\"open\""},
+   {"<![CDATA[open", 0, "cdata\"open\""},
+   {"<!DOCTYPE open", 0, "unknown\"!DOCTYPE open\""},
+   {"<?xml version=\"1.0\" encoding", 0, "decl\"1.0||\""},
+   {"<a x='open/>", 4, "a"},
 };
 
 TEST(XmlParse, EachTextGivesItsErrorAndTree)
 {
    for (const ParseCase& c : gParseCases)
-   {
-      const ParseResult result = parseText(c.text);
-      EXPECT_EQ(c.error, result.error) << c.text;
-      EXPECT_EQ(c.tree, result.tree) << c.text;
-   }
-}
-
-TEST(XmlParse, UnterminatedNodesAtTheTopLevelKeepWhatWasRead)
-{
-   const ParseCase cases[] = {
-      {"<!--open", 0, "comment\"open\""},
-      {"<![CDATA[open", 0, "cdata\"open\""},
-      {"<!DOCTYPE open", 0, "unknown\"!DOCTYPE open\""},
-      {"<?xml version=\"1.0\" encoding", 0, "decl\"1.0||\""},
-      {"<a x='open/>", 4, "a"},
-   };
-   for (const ParseCase& c : cases)
    {
       const ParseResult result = parseText(c.text);
       EXPECT_EQ(c.error, result.error) << c.text;
