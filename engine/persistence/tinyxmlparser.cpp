@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,8 @@ public:
    {
       if (mSlots.empty())
          return nullptr;
-      const size_t hash = std::hash<std::string_view>()(name);
-      for (size_t i = hash & mMask;; i = (i + 1) & mMask)
+      const U64 hash = hashOf(name);
+      for (size_t i = slotOf(hash);; i = (i + 1) & mMask)
       {
          const Slot& slot = mSlots[i];
          if (!slot.attribute)
@@ -63,20 +64,30 @@ public:
    {
       if ((mCount + 1) * 2 > mSlots.size())
          grow();
-      place(std::hash<std::string_view>()(attribute->NameText()), attribute);
+      place(hashOf(attribute->NameText()), attribute);
       ++mCount;
    }
 
 private:
    struct Slot
    {
-      size_t hash;
+      U64 hash;
       TiXmlAttribute* attribute;
    };
 
-   void place(size_t hash, TiXmlAttribute* attribute)
+   // Names are hashed under a key of this process, and slots taken from the
+   // high bits of a multiplication, so a file can't be made of names that all
+   // fall into one run of slots.
+   static U64 hashOf(std::string_view name)
    {
-      size_t i = hash & mMask;
+      static const U64 key = (U64(std::random_device()()) << 32) | std::random_device()();
+      return (U64(std::hash<std::string_view>()(name)) ^ key) * 0x9E3779B97F4A7C15ull;
+   }
+   size_t slotOf(U64 hash) const { return size_t(hash >> mShift); }
+
+   void place(U64 hash, TiXmlAttribute* attribute)
+   {
+      size_t i = slotOf(hash);
       while (mSlots[i].attribute)
          i = (i + 1) & mMask;
       mSlots[i] = {hash, attribute};
@@ -88,6 +99,7 @@ private:
       old.swap(mSlots);
       mSlots.assign(old.empty() ? 64 : old.size() * 2, Slot{0, nullptr});
       mMask = mSlots.size() - 1;
+      mShift = 64 - U32(__builtin_ctzll(mSlots.size()));
       for (const Slot& slot : old)
          if (slot.attribute)
             place(slot.hash, slot.attribute);
@@ -95,6 +107,7 @@ private:
 
    std::vector<Slot> mSlots;
    size_t mMask = 0;
+   U32 mShift = 64;
    size_t mCount = 0;
 };
 
