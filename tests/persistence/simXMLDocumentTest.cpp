@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/scriptObject.h"
 #include "console/simManager.h"
+#include "console/simSet.h"
 #include "persistence/SimXMLDocument.h"
 #include "support/consoleCapture.h"
 #include "support/scopedEnvironment.h"
@@ -22,10 +23,19 @@ protected:
    {
       mEnvironment.set("XDG_DATA_HOME", mFolder.path());
       Sim::startUp();
-      mObject = new SimXMLDocument;
-      ASSERT_TRUE(mObject->addToSimulation());
+      mObject = make<SimXMLDocument>();
    }
    void TearDown() override { Sim::closeDown(); }
+
+   // Registered and held by the root group, which deletes it at shut-down.
+   template <class T>
+   T* make()
+   {
+      T* object = new T;
+      EXPECT_TRUE(object->addToSimulation());
+      Sim::rootGroup()->addObject(object);
+      return object;
+   }
 
    std::string userFile(const std::string& name) const
    {
@@ -62,8 +72,7 @@ TEST_F(XmlDocumentObject, SavesIntoThePerUserFolderWithCrLfAndIndentation)
              "</level>\r\n",
              userFile("saves/t.xml"));
 
-   SimXMLDocument* reader = new SimXMLDocument;
-   ASSERT_TRUE(reader->addToSimulation());
+   SimXMLDocument* reader = make<SimXMLDocument>();
    ASSERT_TRUE(reader->loadFile("saves/t.xml"));
    EXPECT_EQ(dumpTree(*mObject->document()), dumpTree(*reader->document()));
 }
@@ -82,9 +91,7 @@ TEST_F(XmlDocumentObject, ElementsNestAtMostTheBound)
 {
    for (S32 level = 1; level <= TiXmlElement::MaxDepth; ++level)
       mObject->pushNewElement("a");
-   SimObject* described = new ScriptObject;
-   ASSERT_TRUE(described->addToSimulation());
-   described->assignName("Described");
+   make<ScriptObject>()->assignName("Described");
 
    OutputCapture output;
    mObject->pushNewElement("deeper");
