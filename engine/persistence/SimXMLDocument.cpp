@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/objects/simManager.h"
 #include "console/scriptEscapes.h"
 #include "console/scriptFileNames.h"
-#include "console/simManager.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 

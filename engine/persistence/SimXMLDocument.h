@@ -4,7 +4,7 @@
 // Files are written under the per-user folder only and read from there first.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "persistence/tinyxml.h"
 
 #include <memory>

@@ -4,9 +4,9 @@
 #include "xmlTestSupport.h"
 
 #include "console/console.h"
-#include "console/scriptObject.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/scriptObject.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "persistence/SimXMLDocument.h"
 #include "support/consoleCapture.h"
 #include "support/scopedEnvironment.h"
