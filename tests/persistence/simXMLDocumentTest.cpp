@@ -5,36 +5,24 @@
 
 #include "console/console.h"
 #include "console/objects/scriptObject.h"
-#include "console/objects/simManager.h"
-#include "console/objects/simSet.h"
 #include "persistence/SimXMLDocument.h"
 #include "support/consoleCapture.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
+#include "support/simTest.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class XmlDocumentObject : public ::testing::Test
+class XmlDocumentObject : public SimTest
 {
 protected:
    void SetUp() override
    {
       mEnvironment.set("XDG_DATA_HOME", mFolder.path());
-      Sim::startUp();
+      SimTest::SetUp();
       mObject = make<SimXMLDocument>();
-   }
-   void TearDown() override { Sim::closeDown(); }
-
-   // Registered and held by the root group, which deletes it at shut-down.
-   template <class T>
-   T* make()
-   {
-      T* object = new T;
-      EXPECT_TRUE(object->addToSimulation());
-      Sim::rootGroup()->addObject(object);
-      return object;
    }
 
    std::string userFile(const std::string& name) const
@@ -91,7 +79,7 @@ TEST_F(XmlDocumentObject, ElementsNestAtMostTheBound)
 {
    for (S32 level = 1; level <= TiXmlElement::MaxDepth; ++level)
       mObject->pushNewElement("a");
-   make<ScriptObject>()->assignName("Described");
+   make<ScriptObject>("Described");
 
    OutputCapture output;
    mObject->pushNewElement("deeper");
