@@ -9,6 +9,7 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +32,8 @@ public:
    void reset();
 
    U32 totalLength() const { return U32(mBytes.size()); }
-   // A copy of every entry at its offset (new[]); null for an empty table.
-   char* build() const;
+   // A copy of every entry at its offset; null for an empty table.
+   std::unique_ptr<char[]> build() const;
    void write(ByteWriter& out) const;
 
 private:
@@ -51,8 +52,8 @@ public:
    void reset();
 
    U32 count() const { return U32(mValues.size()); }
-   // A copy of the values (new[]); null for an empty table.
-   F64* build() const;
+   // A copy of the values; null for an empty table.
+   std::unique_ptr<F64[]> build() const;
    void write(ByteWriter& out) const;
 
 private:

@@ -69,41 +69,14 @@ CodeBlock::~CodeBlock()
 {
    if (mInList)
       removeFromList();
-   freeEverything();
 }
 
 void CodeBlock::freeGlobalTables()
 {
-   delete[] mGlobalStrings;
-   mGlobalStrings = nullptr;
+   mGlobalStrings.reset();
    mGlobalStringsSize = 0;
-   delete[] mGlobalFloats;
-   mGlobalFloats = nullptr;
+   mGlobalFloats.reset();
    mGlobalFloatCount = 0;
-}
-
-void CodeBlock::freeEverything()
-{
-   freeGlobalTables();
-   delete[] mFunctionStrings;
-   mFunctionStrings = nullptr;
-   mFunctionStringsSize = 0;
-   delete[] mFunctionFloats;
-   mFunctionFloats = nullptr;
-   mFunctionFloatCount = 0;
-   delete[] mCode;
-   mCode = nullptr;
-   mCodeSize = 0;
-   delete[] mLineBreaks;
-   mLineBreaks = nullptr;
-   mLineBreakCount = 0;
-   delete[] mBreakList;
-   mBreakList = nullptr;
-   mBreakListSize = 0;
-   delete mCallSites;
-   mCallSites = nullptr;
-   delete[] mFieldSites;
-   mFieldSites = nullptr;
 }
 
 void CodeBlock::release()
@@ -193,7 +166,7 @@ CodeBlock* CodeBlock::firstLoaded()
 
 bool CodeBlock::checkCode(CodeCheck& check, const char*& reason)
 {
-   check.code = mCode;
+   check.code = mCode.get();
    check.codeSize = mCodeSize;
    check.globalStringsSize = mGlobalStringsSize;
    check.functionStringsSize = mFunctionStringsSize;
@@ -257,10 +230,11 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    mFunctionFloats = Compiler::functionFloats().build();
 
    mCodeSize = size;
-   mCode = new CodeWord[size];
+   mCode.reset(new CodeWord[size]);
    mLineBreakCount = lineBreakCount;
-   mLineBreaks = lineBreakCount ? new LineBreakPair[lineBreakCount] : nullptr;
-   const U32 last = emitBlock(statements, mCode, mLineBreaks);
+   if (lineBreakCount)
+      mLineBreaks.reset(new LineBreakPair[lineBreakCount]);
+   const U32 last = emitBlock(statements, mCode.get(), mLineBreaks.get());
    mCode[last] = OP_Return;
    consoleAllocReset();
    Compiler::resetTables();
@@ -280,7 +254,7 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
       check.markLineStart(mLineBreaks[i].codeIndex);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode, check);
+   fuseInstructions(mCode.get(), check);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
 }
 
@@ -304,8 +278,7 @@ void CodeBlock::buildBreakList()
 {
    // Runs of consecutive lines, each after the gap before it: gap, length,
    // gap, length... A repeated or falling line makes a wrapped gap.
-   delete[] mBreakList;
-   mBreakList = nullptr;
+   mBreakList.reset();
    mBreakListSize = 0;
    for (U32 pass = 0; pass < 2; ++pass)
    {
@@ -343,9 +316,9 @@ void CodeBlock::buildBreakList()
       if (pass == 0)
       {
          mBreakListSize = count;
-         mBreakList = count ? new U32[count] : nullptr;
          if (!count)
             break;
+         mBreakList.reset(new U32[count]);
       }
    }
 }

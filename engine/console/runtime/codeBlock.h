@@ -12,6 +12,8 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+#include <memory>
+
 struct CodeCheck;
 class ByteWriter;
 class DataChunker;
@@ -88,7 +90,7 @@ public:
    // The first line at or after line that has code, or 0.
    U32 nextBreakableLine(U32 line) const;
    // The runs of breakable lines: gap, run length, gap, run length...
-   const U32* breakList() const { return mBreakList; }
+   const U32* breakList() const { return mBreakList.get(); }
    U32 breakListSize() const { return mBreakListSize; }
 
    // "var a, var b" for the parameters of the function whose DeclareFunction
@@ -100,7 +102,7 @@ public:
    StringEntry modPath() const { return mModPath; }
    StringEntry root() const { return mRoot; }
    U32 codeSize() const { return mCodeSize; }
-   const CodeWord* code() const { return mCode; }
+   const CodeWord* code() const { return mCode.get(); }
    U32 lineBreakCount() const { return mLineBreakCount; }
 
 private:
@@ -124,8 +126,8 @@ private:
    // Checks the code and records the stack room a run needs; false (with the
    // reason) when the code is unsound.
    bool checkCode(CodeCheck& check, const char*& reason);
+   // Top-level code runs once: its literals go after the run.
    void freeGlobalTables();
-   void freeEverything();
    // The cache of a plain call site: its namespace, and the entry found there
    // at the namespace generation it records.
    struct CallSiteCache;
@@ -155,21 +157,21 @@ private:
    StringEntry mModPath = nullptr;
    StringEntry mRoot;
 
-   char* mGlobalStrings = nullptr;
+   std::unique_ptr<char[]> mGlobalStrings;
    U32 mGlobalStringsSize = 0;
-   char* mFunctionStrings = nullptr;
+   std::unique_ptr<char[]> mFunctionStrings;
    U32 mFunctionStringsSize = 0;
-   F64* mGlobalFloats = nullptr;
+   std::unique_ptr<F64[]> mGlobalFloats;
    U32 mGlobalFloatCount = 0;
-   F64* mFunctionFloats = nullptr;
+   std::unique_ptr<F64[]> mFunctionFloats;
    U32 mFunctionFloatCount = 0;
 
-   CodeWord* mCode = nullptr;
+   std::unique_ptr<CodeWord[]> mCode;
    U32 mCodeSize = 0;
    // {line << 8 | opcode, code index} once packed.
-   LineBreakPair* mLineBreaks = nullptr;
+   std::unique_ptr<LineBreakPair[]> mLineBreaks;
    U32 mLineBreakCount = 0;
-   U32* mBreakList = nullptr;
+   std::unique_ptr<U32[]> mBreakList;
    U32 mBreakListSize = 0;
 
    // Most integer and float stack entries any run of this code holds at once.
@@ -179,6 +181,6 @@ private:
    U32 mReferenceCount = 0;
    CodeBlock* mNext = nullptr;
    bool mInList = false;
-   DataChunker* mCallSites = nullptr;
-   FieldSiteCache* mFieldSites = nullptr;
+   std::unique_ptr<DataChunker> mCallSites;
+   std::unique_ptr<FieldSiteCache[]> mFieldSites;
 };

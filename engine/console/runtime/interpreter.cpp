@@ -375,7 +375,7 @@ struct CodeBlock::CallSiteCache
 CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
 {
    if (!mCallSites)
-      mCallSites = new DataChunker(1024);
+      mCallSites.reset(new DataChunker(1024));
    return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
 }
 
@@ -396,7 +396,7 @@ inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* objec
 DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, StringEntry field)
 {
    if (!mFieldSites)
-      mFieldSites = new FieldSiteCache[FieldSiteCount]();
+      mFieldSites.reset(new FieldSiteCache[FieldSiteCount]());
    // A null answer is never wrong (the general road follows), so it is kept
    // whichever object gave it; an entry is kept with the one table it lives in.
    FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
@@ -463,7 +463,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    ++gRunDepth;
    retain();
 
-   CodeWord* const code = mCode;
+   CodeWord* const code = mCode.get();
    StringEntry cachedNames[LocalCacheSize] = {};
    VariableEntry* cachedEntries[LocalCacheSize];
    CodeWord* pc;
@@ -518,14 +518,14 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          }
       }
       pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
-      strings = mFunctionStrings;
-      floats = mFunctionFloats;
+      strings = mFunctionStrings.get();
+      floats = mFunctionFloats.get();
    }
    else
    {
       pc = code + start;
-      strings = mGlobalStrings;
-      floats = mGlobalFloats;
+      strings = mGlobalStrings.get();
+      floats = mGlobalFloats.get();
       if (frameSelector < 0)
       {
          gEvalState.pushFrame(nullptr, nullptr);
