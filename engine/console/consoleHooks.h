@@ -22,8 +22,6 @@ struct ConsoleHooks
    // Runs a script function's body from its code block.
    const char* (*runScriptFunction)(CodeBlock* code, U32 functionOffset, StringEntry name, Namespace* nameSpace,
                                     S32 argc, const char** argv, StringEntry package);
-   void (*retainCode)(CodeBlock* code);
-   void (*releaseCode)(CodeBlock* code);
    // Registers the script parser for "cs" (Con::startUp, after the bindings).
    void (*registerParsers)();
 

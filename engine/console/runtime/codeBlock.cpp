@@ -1,5 +1,4 @@
-// Code blocks: naming and the list of loaded blocks, reference counting,
-// compiling in memory to run, the line-break table with its line lookup, and
+// Code blocks: naming and the list of loaded blocks, compiling in memory to run, the line-break table with its line lookup, and
 // breakpoints.
 #include "console/runtime/codeBlock.h"
 
@@ -25,7 +24,7 @@ CodeBlock* gLoadedBlocks = nullptr;
 // What the console asks of the compiler and interpreter.
 const char* compileAndExecuteText(StringEntry fileName, const char* text, bool noCalls, S32 frameSelector)
 {
-   return (new CodeBlock)->compileAndExecute(fileName, text, noCalls, frameSelector);
+   return Ref<CodeBlock>(new CodeBlock)->compileAndExecute(fileName, text, noCalls, frameSelector);
 }
 
 const char* runScriptFunction(CodeBlock* code, U32 functionOffset, StringEntry name, Namespace* nameSpace, S32 argc,
@@ -40,8 +39,6 @@ struct InterpreterRegistration
    {
       Con::hooks.compileAndExecute = &compileAndExecuteText;
       Con::hooks.runScriptFunction = &runScriptFunction;
-      Con::hooks.retainCode = [](CodeBlock* code) { code->retain(); };
-      Con::hooks.releaseCode = [](CodeBlock* code) { code->release(); };
    }
 } gInterpreterRegistration;
 
@@ -77,12 +74,6 @@ void CodeBlock::freeGlobalTables()
    mGlobalStringsSize = 0;
    mGlobalFloats.reset();
    mGlobalFloatCount = 0;
-}
-
-void CodeBlock::release()
-{
-   if (--mReferenceCount == 0)
-      delete this;
 }
 
 // ---------------------------------------------------------------------------
@@ -194,10 +185,7 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    ConsoleParser* parser = Con::parserForFile(fileName);
    AssertFatal(parser, formatTempString("CodeBlock::compile - no parser available for '%s'!", fileName));
    if (!parser)
-   {
-      delete this;
       return "";
-   }
    parser->setSource(script, fileName);
    parser->restart();
    parser->parse();
@@ -206,7 +194,6 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    if (!statements)
    {
       consoleAllocReset();
-      delete this;
       return "";
    }
 
@@ -217,7 +204,6 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    if (failed)
    {
       consoleAllocReset();
-      delete this;
       return "";
    }
    mGlobalStringsSize = Compiler::globalStrings().totalLength();
@@ -247,7 +233,6 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    {
       Con::printErrorOfType(ConsoleMessageScript, "%s: compiled code refused (%s).",
                             fileName ? fileName : "<input>", reason);
-      delete this;
       return "";
    }
    for (U32 i = 0; i < mLineBreakCount; ++i)

@@ -1,14 +1,16 @@
 // CodeBlock: one compiled script (its literal tables, code words and
 // line-break table), the three roads that make one (compiling to a compiled
 // file, reading such a file, compiling in memory to run), the list of loaded
-// blocks, reference counting, and the line and breakpoint services that
-// messages and the script debugger use.
+// blocks, and the line and breakpoint services that messages and the script
+// debugger use. A block lives while a Ref holds it: its script functions' entries
+// and each run of its code.
 #pragma once
 
 #include "console/compiler/compiler.h"
 #include "console/compiler/instructionSet.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/textNumbers.h"
+#include "core/refCounted.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -21,7 +23,7 @@ class Namespace;
 class SimObject;
 class Stream;
 
-class CodeBlock
+class CodeBlock : public RefCounted
 {
 public:
    // Version of the compiled file format.
@@ -31,7 +33,7 @@ public:
    static const U32 MaxCallDepth = 1000;
 
    CodeBlock();
-   ~CodeBlock();
+   ~CodeBlock() override;
    CodeBlock(const CodeBlock&) = delete;
    CodeBlock& operator=(const CodeBlock&) = delete;
 
@@ -46,7 +48,8 @@ public:
    // and leaves this block empty and unnamed.
    bool read(StringEntry fileName, Stream& stream);
    // Compiles in memory and runs. Declarations before a syntax error still run.
-   // May destroy this block (nothing to run, or nothing refers to it after).
+   // The caller holds the block; once it lets go, the block lives on only
+   // while functions it declared hold it.
    const char* compileAndExecute(StringEntry fileName, const char* script, bool noCalls, S32 frameSelector);
 
    // Runs the code from start: a function body when argv is given (argv[0]
@@ -58,10 +61,6 @@ public:
    const char* exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                     bool noCalls, StringEntry packageName, S32 frameSelector,
                     const TextNumbers* argNumbers = nullptr);
-
-   void retain() { ++mReferenceCount; }
-   void release();
-   U32 referenceCount() const { return mReferenceCount; }
 
    // The loaded block of that name, or null.
    static CodeBlock* findByName(StringEntry name);
@@ -178,7 +177,6 @@ private:
    U32 mMaxIntDepth = 0;
    U32 mMaxFloatDepth = 0;
 
-   U32 mReferenceCount = 0;
    CodeBlock* mNext = nullptr;
    bool mInList = false;
    std::unique_ptr<DataChunker> mCallSites;

@@ -443,6 +443,9 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
                            bool noCalls, StringEntry packageName, S32 frameSelector,
                            const TextNumbers* argNumbers)
 {
+   // The run holds its block: a declaration it runs may take the block from
+   // the functions that held it.
+   const Ref<CodeBlock> keep(this);
    if (gRunDepth >= MaxCallDepth)
    {
       // Told at the call that went too deep, which its frame recorded.
@@ -455,13 +458,9 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
       else
          Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
                                where.c_str(), MaxCallDepth);
-      // A block nothing else holds (text compiled to run once) goes now.
-      retain();
-      release();
       return "";
    }
    ++gRunDepth;
-   retain();
 
    CodeWord* const code = mCode.get();
    StringEntry cachedNames[LocalCacheSize] = {};
@@ -606,7 +605,7 @@ op_DeclareFunction: __attribute__((cold));
       // A function lands in the namespaces as they are without packages.
       Namespace::unlinkPackages();
       Namespace* target = Namespace::find(declaredNamespace, package);
-      target->addScriptFunction(name, this, hasBody ? U32(pc - code) : 0, functionDoc);
+      target->addScriptFunction(name, keep, hasBody ? U32(pc - code) : 0, functionDoc);
       if (classDoc && declaredNamespace && declaredNamespace == className)
       {
          if (target->mDocumentationOwned)
@@ -1646,6 +1645,5 @@ done:
    Con::gCurrentFile = previousFile;
    Con::gCurrentRoot = previousRoot;
    --gRunDepth;
-   release();
    return result;
 }

@@ -157,19 +157,16 @@ bool isCurrentVersion(const std::string& path, Stream* stream, bool reportOldVer
 bool runCompiledFile(Stream& stream, StringEntry scriptName, bool noCalls)
 {
    Con::printNormal("Loading compiled script %s.", scriptName);
-   CodeBlock* block = new CodeBlock;
+   const Ref<CodeBlock> block(new CodeBlock);
    if (!block->read(scriptName, stream))
-   {
-      delete block;
       return false;
-   }
    block->exec(0, scriptName, nullptr, 0, nullptr, noCalls, nullptr, 0);
    return true;
 }
 
 void runScriptText(StringEntry scriptName, const std::string& text, bool noCalls)
 {
-   (new CodeBlock)->compileAndExecute(scriptName, text.c_str(), noCalls, 0);
+   Ref<CodeBlock>(new CodeBlock)->compileAndExecute(scriptName, text.c_str(), noCalls, 0);
 }
 
 // The journal's stream when this run records into it (or plays it back).
