@@ -12,6 +12,7 @@
 #include "console/scriptBinding.h"
 #include "core/memStream.h"
 #include "platform/platformString.h"
+#include "sim/netStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,18 @@ TEST(CodeBlock, NativeCallsThroughTheStringStack)
    ASSERT_EQ(300u * 40u + 3u, joined.size());
    EXPECT_EQ(std::string(40, 'a' + 299 % 26), joined.substr(0, 40));
    EXPECT_EQ("end", joined.substr(joined.size() - 3));
+}
+
+// A tagged literal runs as byte 1 and its id in the net string table; it is
+// added there once, on its first run.
+TEST(CodeBlock, TaggedLiteralsBecomeTheirNetStringId)
+{
+   Con::evaluateText("function taggedText() { return 'a tagged literal'; }");
+   const std::string first = Con::evaluateText("return taggedText();");
+   ASSERT_GT(first.size(), 1u);
+   EXPECT_EQ('\x01', first[0]);
+   const U32 id = U32(std::stoul(first.substr(1)));
+   EXPECT_STREQ("a tagged literal", netStringText(id));
+   EXPECT_EQ(first, Con::evaluateText("return taggedText();"));
+   EXPECT_EQ(1u, netStringReferences(id));
 }

@@ -33,12 +33,26 @@ const char* runScriptFunction(CodeBlock* code, U32 functionOffset, StringEntry n
    return code->exec(functionOffset, name, nameSpace, argc, argv, false, package, -1);
 }
 
+RunningScript runningScript()
+{
+   const CodeBlock* block = CodeBlock::running();
+   RunningScript script;
+   if (block)
+   {
+      script.name = block->name();
+      script.fullPath = block->fullPath();
+      script.modPath = block->modPath();
+   }
+   return script;
+}
+
 struct InterpreterRegistration
 {
    InterpreterRegistration()
    {
       Con::hooks.compileAndExecute = &compileAndExecuteText;
       Con::hooks.runScriptFunction = &runScriptFunction;
+      Con::hooks.runningScript = &runningScript;
    }
 } gInterpreterRegistration;
 

@@ -67,12 +67,8 @@ public:
    // The list of loaded blocks, the newest first.
    static CodeBlock* firstLoaded();
    CodeBlock* nextLoaded() const { return mNext; }
-   // Fields of the block being run, or null.
-   static StringEntry runningBlockName();
-   static StringEntry runningBlockFullPath();
-   static StringEntry runningBlockModPath();
-   // Nested runs of code right now.
-   static U32 runDepth();
+   // The innermost block being run, or null.
+   static const CodeBlock* running();
 
    // The line and the saved opcode at an instruction: the last pair at or
    // before it; past the last pair, the last pair's line. Line 0 and OP_Invalid

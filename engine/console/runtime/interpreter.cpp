@@ -15,7 +15,6 @@
 #include "core/dataChunker.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "sim/netStringTable.h"
 
 #include <string>
 #include <vector>
@@ -410,24 +409,9 @@ DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, 
    return cache.entry;
 }
 
-StringEntry CodeBlock::runningBlockName()
+const CodeBlock* CodeBlock::running()
 {
-   return gRunningBlock ? gRunningBlock->mName : nullptr;
-}
-
-StringEntry CodeBlock::runningBlockFullPath()
-{
-   return gRunningBlock ? gRunningBlock->mFullPath : nullptr;
-}
-
-StringEntry CodeBlock::runningBlockModPath()
-{
-   return gRunningBlock ? gRunningBlock->mModPath : nullptr;
-}
-
-U32 CodeBlock::runDepth()
-{
-   return gRunDepth;
+   return gRunningBlock;
 }
 
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
@@ -1260,11 +1244,11 @@ op_LoadTaggedText: __attribute__((cold));
    // Run through a breakpoint, the instruction stays where it is.
    if (pc[-1] == OP_LoadTaggedText)
       pc[-1] = OP_LoadText;
-   if (U8(literal[0]) != 1)
+   if (U8(literal[0]) != 1 && Con::hooks.addTaggedString)
    {
       // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
       char id[16];
-      const S32 digits = formatString(id, sizeof(id), "%u", addNetString(literal));
+      const S32 digits = formatString(id, sizeof(id), "%u", Con::hooks.addTaggedString(literal));
       if (digits <= 5)
       {
          literal[0] = 1;

@@ -7,6 +7,7 @@
 #include "console/compiler/byteWriter.h"
 #include "console/runtime/codeBlock.h"
 #include "console/console.h"
+#include "console/consoleHooks.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
@@ -221,7 +222,7 @@ namespace Con
 {
 std::string expandedScriptName(const char* fileName)
 {
-   const char* running = CodeBlock::runningBlockName();
+   const char* running = Con::runningScript().name;
    std::string expanded(stringLength(fileName) + (running ? stringLength(running) : 0) + 1, '\0');
    if (!expandRelativeFilename(&expanded[0], U32(expanded.size()), fileName))
       return std::string();
