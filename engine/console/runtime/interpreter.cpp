@@ -2,17 +2,11 @@
 // stacks (integers, floats and the string stack), a current variable, object
 // and field, and the variable frames of the evaluation state. Script calls are
 // nested runs; native routines get their arguments as texts.
-#include "console/runtime/codeBlock.h"
+#include "console/runtime/codeRun.h"
 
 #include "console/console.h"
-#include "console/consoleHooks.h"
-#include "console/variableTable.h"
 #include "console/debuggerHooks.h"
 #include "console/compiler/fusedInstructions.h"
-#include "console/namespace.h"
-#include "console/objects/simObject.h"
-#include "console/stringStack.h"
-#include "core/dataChunker.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -70,22 +64,12 @@ std::string gPreviousFieldIndex;
 // Component reads and writes are built here; they grow as needed.
 std::string gComponentText;
 
-inline StringEntry nameOperand(CodeWord word)
-{
-   return StringEntry(uintptr_t(word));
-}
-
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
    if (left == S32(left) && right == S32(right))
       return S32(left) % S32(right);
    return left % right;
-}
-
-inline const char* orEmpty(const char* text)
-{
-   return text ? text : "";
 }
 
 VariableEntry* lookupVariable(StringEntry name)
@@ -191,104 +175,6 @@ void replaceWord(const char* text, S32 index, const char* value, std::string& ou
    out.replace(position, end == std::string::npos ? std::string::npos : end - position, value);
 }
 
-// The object's name, as messages show it.
-const char* objectNameText(SimObject* object)
-{
-   const char* name = Con::hooks.objectName ? Con::hooks.objectName(object) : nullptr;
-   return orEmpty(name);
-}
-
-U32 objectIdOf(SimObject* object)
-{
-   return Con::hooks.objectId ? Con::hooks.objectId(object) : 0;
-}
-
-Namespace* objectNamespace(SimObject* object)
-{
-   return Con::hooks.objectNamespace ? Con::hooks.objectNamespace(object) : nullptr;
-}
-
-SimObject* lookupObject(const char* text)
-{
-   return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
-}
-
-// Objects found by id lately. An answer stays good while no object has left
-// the id table since it was found (a deleted or renumbered object leaves it).
-struct FoundObject
-{
-   U32 id;
-   U64 generation;
-   SimObject* object;
-};
-const U32 FoundObjectSlots = 64;
-FoundObject gFoundObjects[FoundObjectSlots];
-
-__attribute__((noinline)) SimObject* findAndRememberObject(U32 id)
-{
-   if (!Con::hooks.objectById)
-      return nullptr;
-   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
-   SimObject* object = Con::hooks.objectById(id);
-   if (object)
-      gFoundObjects[id & (FoundObjectSlots - 1)] = FoundObject{id, generation, object};
-   return object;
-}
-
-// The object found lately for id and still good, or null. Inline: a loop
-// touching one object finds it here on every pass.
-inline SimObject* rememberedObject(U32 id)
-{
-   const FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
-   if (found.object && found.id == id && Con::hooks.objectIdGeneration &&
-       found.generation == *Con::hooks.objectIdGeneration)
-      return found.object;
-   return nullptr;
-}
-
-inline SimObject* objectById(U32 id)
-{
-   SimObject* object = rememberedObject(id);
-   return object ? object : findAndRememberObject(id);
-}
-
-// The object a text names. A text that is the "%d" text of an id needs no
-// parsing: a digit first, no '/', so it is that id.
-inline SimObject* lookupObject(const char* text, TextNumbers numbers)
-{
-   if (numbers.isCanonical() && numbers.intValue() >= 0 && Con::hooks.lookupObject)
-      return objectById(U32(numbers.intValue()));
-   return lookupObject(text);
-}
-
-// The this-object saved before a call, or null when the call deleted it: the
-// id is looked up again, as for any object held across a run of script.
-SimObject* thisStillLive(SimObject* saved, U32 id)
-{
-   if (!saved || !Con::hooks.objectById)
-      return saved;
-   return objectById(id) == saved ? saved : nullptr;
-}
-
-// True when the namespace is on the object's namespace chain: a native method
-// runs only on objects of its class.
-bool objectHasNamespace(SimObject* object, Namespace* nameSpace)
-{
-   for (Namespace* walk = object ? objectNamespace(object) : nullptr; walk; walk = walk->parent())
-   {
-      if (walk == nameSpace)
-         return true;
-   }
-   return false;
-}
-
-// A native entry that belongs to a class's namespace: a method.
-bool isClassMethod(const NamespaceEntry* entry)
-{
-   const StringEntry name = entry->mNamespace ? entry->mNamespace->name() : nullptr;
-   return name && Namespace::find(name, nullptr)->mClassRep;
-}
-
 // "Entering [package]ns::name(a, b)" and "Leaving [package]ns::name() - return r".
 void appendTraceName(std::string& line, StringEntry package, Namespace* nameSpace, StringEntry name)
 {
@@ -352,30 +238,39 @@ void takeDocumentation(const char* text, const char*& functionDoc, const char*& 
    classDoc = *nameEnd ? nameEnd + 1 : nameEnd;
 }
 
-// An object whose declaration is being run, from its creation to its
-// registration: the one its fields are written to. A declaration in a field
-// value stacks its object on the outer one, so the outer one gets its own
-// later fields back.
-struct ObjectCreation
-{
-   // Cleared should the object go while its fields run script.
-   SafeObjectPtr object;
-   U32 failIndex = 0;
-};
 } // namespace
 
-struct CodeBlock::CallSiteCache
+const char* objectNameText(SimObject* object)
 {
-   Namespace* nameSpace;
-   NamespaceEntry* entry;
-   U32 generation;
-};
+   return orEmpty(Con::hooks.objectName ? Con::hooks.objectName(object) : nullptr);
+}
 
-CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
+U32 objectIdOf(SimObject* object)
 {
-   if (!mCallSites)
-      mCallSites.reset(new DataChunker(1024));
-   return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
+   return Con::hooks.objectId ? Con::hooks.objectId(object) : 0;
+}
+
+Namespace* objectNamespace(SimObject* object)
+{
+   return Con::hooks.objectNamespace ? Con::hooks.objectNamespace(object) : nullptr;
+}
+
+SimObject* lookupObject(const char* text)
+{
+   return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
+}
+
+FoundObject gFoundObjects[FoundObjectSlots];
+
+SimObject* findAndRememberObject(U32 id)
+{
+   if (!Con::hooks.objectById)
+      return nullptr;
+   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
+   SimObject* object = Con::hooks.objectById(id);
+   if (object)
+      gFoundObjects[id & (FoundObjectSlots - 1)] = FoundObject{id, generation, object};
+   return object;
 }
 
 inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
@@ -558,8 +453,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    const char* functionDoc = nullptr;
    const char* classDoc = nullptr;
    StringEntry className = nullptr;
-   S32 callArgc = 0;
-   const char* callArgv[StringStack::MaxCallArguments + 1];
+   CodeRun state(*this, code, functionName, nameSpace, noCalls);
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
 
@@ -615,7 +509,7 @@ op_CreateObject: __attribute__((cold));
    const bool isMessage = pc[3] != 0;
    const U32 failIndex = U32(pc[4]);
    pc += 5;
-   gStringStack.getArgs("", callArgc, callArgv, true);
+   gStringStack.getArgs("", state.callArgc, state.callArgv, true);
    if (noCalls)
    {
       pc = code + failIndex;
@@ -624,12 +518,12 @@ op_CreateObject: __attribute__((cold));
    if (!Con::hooks.createObject)
    {
       Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
-                      callArgc > 1 ? callArgv[1] : "");
+                      state.callArgc > 1 ? state.callArgv[1] : "");
       pc = code + failIndex;
       NEXT();
    }
    SAVE_STACKS();
-   SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
+   SimObject* created = Con::hooks.createObject(state.callArgc, state.callArgv, parentName, isDatablock, isInternalName,
                                                 isMessage, fileLine(at));
    LOAD_STACKS();
    if (!created)
@@ -1340,266 +1234,61 @@ op_Call:
 callInstruction:
 {
    const U32 at = U32(pc - code) - 1;
-   const StringEntry callName = nameOperand(pc[0]);
-   const StringEntry callNamespace = nameOperand(pc[1]);
-   const CodeWord kindWord = pc[2];
    pc += 3;
-   if (VariableTable* frame = gEvalState.innermostFrame())
+   SAVE_STACKS();
+   if (NamespaceEntry* const entry = state.cachedScriptFunction(at, callOpcode))
    {
-      frame->mCode = this;
-      frame->mInstruction = at;
-   }
-   if (noCalls)
-   {
-      gStringStack.popFrame();
-      gStringStack.setText("");
-      NEXT();
-   }
-
-   const CallKind kind =
-      kindWord > CodeWord(CallKind::Parent) ? CallKind::Plain : CallKind(S32(kindWord));
-   NamespaceEntry* entry = nullptr;
-   SimObject* const savedThis = gEvalState.mThisObject;
-   const U32 savedThisId = savedThis ? objectIdOf(savedThis) : 0;
-   SimObject* methodObject = nullptr;
-
-   if (kind == CallKind::Plain)
-   {
-      if (callOpcode == OP_CallUnresolved)
-      {
-         // The site keeps what it found until the namespaces change.
-         CallSiteCache* cache;
-         if (kindWord > CodeWord(CallKind::Parent))
-            cache = reinterpret_cast<CallSiteCache*>(uintptr_t(kindWord));
-         else
-         {
-            cache = newCallSiteCache();
-            cache->nameSpace = Namespace::find(callNamespace, nullptr);
-            cache->entry = nullptr;
-            cache->generation = Namespace::generation() - 1;
-            code[at + 3] = CodeWord(uintptr_t(cache));
-         }
-         if (cache->generation != Namespace::generation())
-         {
-            cache->entry = cache->nameSpace->findEntry(callName);
-            cache->generation = Namespace::generation();
-         }
-         entry = cache->entry;
-      }
-      else
-         entry = Namespace::find(callNamespace, nullptr)->findEntry(callName);
-      if (!entry)
-      {
-         Con::printWarning("%s: Unable to find function %s%s%s", fileLine(at), orEmpty(callNamespace),
-                           callNamespace ? "::" : "", orEmpty(callName));
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         NEXT();
-      }
-      // A script function reads its integer arguments as numbers.
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false,
-                           entry->mKind == NamespaceEntry::ScriptFunction);
-   }
-   else if (kind == CallKind::Method)
-   {
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-      SAVE_STACKS();
-      methodObject = callArgc > 1 ? lookupObject(callArgv[1], gStringStack.argumentNumbers()[0]) : nullptr;
+      state.callScriptFunction(entry, at);
       LOAD_STACKS();
-      if (!methodObject)
-      {
-         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
-                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         NEXT();
-      }
-      gEvalState.mThisObject = methodObject;
-      // A component may route the call to its parts before it runs here.
-      S32 route = 0;
-      const bool forwarded = Con::hooks.offerToComponents && methodObject->findMethodRoute(callName, route) &&
-                             route == -2;
-      if (forwarded)
-      {
-         SAVE_STACKS();
-         Con::hooks.offerToComponents(methodObject, callName, callArgc, callArgv);
-         LOAD_STACKS();
-         // The components' runs may have moved the arguments, or deleted the object.
-         gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-         SAVE_STACKS();
-         methodObject = lookupObject(callArgv[1]);
-         LOAD_STACKS();
-         gEvalState.mThisObject = methodObject;
-         if (!methodObject)
-         {
-            gStringStack.popFrame();
-            gStringStack.setText("");
-            gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-            NEXT();
-         }
-      }
-      Namespace* methods = objectNamespace(methodObject);
-      entry = methods ? methods->findEntry(callName) : nullptr;
-      // The parts served a call the object itself has no method for.
-      if (!entry && forwarded)
-      {
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-         NEXT();
-      }
-   }
-   else
-   {
-      Namespace* parent = nameSpace ? nameSpace->parent() : nullptr;
-      entry = parent ? parent->findEntry(callName) : nullptr;
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-   }
-
-   if (!entry)
-   {
-      Con::printWarning("%s: Unknown command %s.", fileLine(at), orEmpty(callName));
-      if (methodObject)
-      {
-         std::string chain;
-         for (Namespace* walk = objectNamespace(methodObject); walk; walk = walk->parent())
-         {
-            if (!chain.empty())
-               chain += " -> ";
-            chain += orEmpty(walk->name());
-         }
-         Con::printWarning("  Object %s(%u) %s", objectNameText(methodObject), objectIdOf(methodObject),
-                           chain.c_str());
-      }
-      gStringStack.popFrame();
-      gStringStack.setText("");
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
-
-   if (entry->mKind == NamespaceEntry::ScriptFunction)
+   if (NamespaceEntry* const entry = state.call(at, callOpcode, U32(pc[0])))
    {
-      const char* result = "";
-      if (entry->mFunctionOffset && entry->mCode)
-      {
-         SAVE_STACKS();
-         result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                    false, entry->mPackage, -1, gStringStack.argumentNumbers());
-         LOAD_STACKS();
-      }
-      gStringStack.popFrameWithResult(result);
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-      NEXT();
-   }
-
-   if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
-   {
-      const StringEntry entryNamespace = entry->mNamespace ? entry->mNamespace->name() : nullptr;
-      const std::string where = fileLine(at);
-      Con::printWarningOfType(ConsoleMessageScript, "%s: %s::%s - wrong number of arguments.", where.c_str(),
-                              orEmpty(entryNamespace), orEmpty(callName));
-      Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
-      gStringStack.popFrame();
-      gStringStack.setText("");
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-      NEXT();
-   }
-
-   // A native method runs only on an object of its class: a plain call gets
-   // it from its first argument, a parent call from the running method.
-   if (kind != CallKind::Method && isClassMethod(entry))
-   {
-      SimObject* target = kind == CallKind::Plain ? (callArgc > 1 ? lookupObject(callArgv[1]) : nullptr)
-                                                  : gEvalState.mThisObject;
-      if (!objectHasNamespace(target, entry->mNamespace))
-      {
-         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
-                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         NEXT();
-      }
-      gEvalState.mThisObject = target;
-   }
-
-   {
-      // Results up to 512 bytes are written where the frame began, below the
-      // arguments, which stay readable while the routine runs.
-      gStringStack.popFrame();
+      // A number result goes straight onto a number stack when the next
+      // instruction would only convert its text.
       const StringStack::Position position = gStringStack.position();
       SimObject* const thisObject = gEvalState.mThisObject;
-      const U32 next = U32(pc[0]);
-      SAVE_STACKS();
-      switch (entry->mKind)
+      const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
+      F64 number;
+      S64 whole;
+      if (isFloat)
       {
-      case NamespaceEntry::StringKind:
+         const F32 value = entry->mFloatRoutine(thisObject, state.callArgc, state.callArgv);
+         number = value;
+         whole = truncateToInt(value);
+      }
+      else
       {
-         const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
-         gStringStack.restore(position);
-         gStringStack.setText(result);
-         break;
+         const S32 value = entry->mKind == NamespaceEntry::IntKind
+                              ? entry->mIntRoutine(thisObject, state.callArgc, state.callArgv)
+                              : (entry->mBoolRoutine(thisObject, state.callArgc, state.callArgv) ? 1 : 0);
+         number = value;
+         whole = value;
       }
-      case NamespaceEntry::IntKind:
-      case NamespaceEntry::BoolKind:
-      case NamespaceEntry::FloatKind:
-      {
-         // A number result goes straight onto a number stack when the next
-         // instruction would only convert its text.
-         const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
-         F64 number;
-         S64 whole;
-         if (isFloat)
-         {
-            const F32 value = entry->mFloatRoutine(thisObject, callArgc, callArgv);
-            number = value;
-            whole = truncateToInt(value);
-         }
-         else
-         {
-            const S32 value = entry->mKind == NamespaceEntry::IntKind
-                                 ? entry->mIntRoutine(thisObject, callArgc, callArgv)
-                                 : (entry->mBoolRoutine(thisObject, callArgc, callArgv) ? 1 : 0);
-            number = value;
-            whole = value;
-         }
-         gStringStack.restore(position);
-         LOAD_STACKS();
-         if (next == OP_TextToInt)
-         {
-            *I++ = whole;
-            ++pc;
-         }
-         else if (next == OP_TextToFloat)
-         {
-            *F++ = number;
-            ++pc;
-         }
-         else if (next == OP_TextToNone)
-            ++pc;
-         else if (isFloat)
-            gStringStack.setFloat(number);
-         else
-            gStringStack.setInt(S32(whole));
-         SAVE_STACKS();
-         break;
-      }
-      case NamespaceEntry::VoidKind:
-         entry->mVoidRoutine(thisObject, callArgc, callArgv);
-         gStringStack.restore(position);
-         if (next != OP_TextToNone)
-            Con::printWarning("%s: Call to %s in %s uses result of void function call.", fileLine(at),
-                              orEmpty(callName), functionName);
-         gStringStack.setText("");
-         break;
-      default:
-         gStringStack.restore(position);
-         gStringStack.setText("");
-         break;
-      }
+      gStringStack.restore(position);
       LOAD_STACKS();
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+      const U32 next = U32(pc[0]);
+      if (next == OP_TextToInt)
+      {
+         *I++ = whole;
+         ++pc;
+      }
+      else if (next == OP_TextToFloat)
+      {
+         *F++ = number;
+         ++pc;
+      }
+      else if (next == OP_TextToNone)
+         ++pc;
+      else if (isFloat)
+         gStringStack.setFloat(number);
+      else
+         gStringStack.setInt(S32(whole));
+      state.restoreThis();
       NEXT();
    }
+   LOAD_STACKS();
+   NEXT();
 }
 
 op_Return:
