@@ -13,6 +13,7 @@
 #include "console/stringStack.h"
 #include "console/variableTable.h"
 
+#include <string>
 #include <vector>
 
 inline StringEntry nameOperand(CodeWord word)
@@ -27,6 +28,11 @@ inline const char* orEmpty(const char* text)
 
 // ---------------------------------------------------------------------------
 // Objects
+
+// The index texts of the current and the previous field; shared by nested
+// runs, which never run between selecting a field and using it.
+extern std::string gFieldIndex;
+extern std::string gPreviousFieldIndex;
 
 // The object's name, as messages show it.
 const char* objectNameText(SimObject* object);
@@ -110,6 +116,13 @@ struct CodeRun
    Namespace* const nameSpace;
    const bool noCalls;
 
+   // Objects whose declarations are being run, the innermost last.
+   std::vector<ObjectCreation> creations;
+   // Documentation texts waiting for the next function or class declaration.
+   const char* functionDoc = nullptr;
+   const char* classDoc = nullptr;
+   StringEntry className = nullptr;
+
    // The arguments of the call or declaration being made.
    S32 callArgc = 0;
    const char* callArgv[StringStack::MaxCallArguments + 1];
@@ -130,6 +143,31 @@ struct CodeRun
    NamespaceEntry* call(U32 at, Opcode opcode, U32 next);
 
    void restoreThis() { gEvalState.mThisObject = thisStillLive(savedThis, savedThisId); }
+
+   // Declarations, objects and fields (interpreterObjects.cpp). The code
+   // index to go on from: the end of the declaration, or the failure target
+   // of an object declaration.
+   U32 declareFunction(U32 at);
+   void takeDocumentation(const char* text);
+   U32 createObject(U32 at);
+   // id gets the registered object's id, 0 when none.
+   U32 addObject(U32 at, bool root, U32 enclosingId, U32& id);
+   // A run cut off inside a declaration leaves its unregistered objects behind.
+   void dropUnregisteredCreations();
+   U32 internalChildId(SimObject* object, bool searchDescendants, U32 at);
+   // A field's value on the general road: the object's field, or a word of a
+   // vector text (the previous field's or the current text) when there is no
+   // object. numbers tells what the value parses to, where known.
+   const char* readField(SimObject* object, StringEntry field, SimObject* previousObject, StringEntry previousField,
+                         TextNumbers& numbers);
+   // Writes the current text to the object's field, or as a word of the
+   // previous field's or the variable's vector text.
+   void writeField(SimObject* object, StringEntry field, SimObject* previousObject, StringEntry previousField,
+                   VariableEntry* variable);
+   void loadTaggedText(U32 at, const char* strings);
+   // Lets the debugger stop at a breakpoint; the instruction it replaced, or
+   // OP_Invalid when the code has no line there.
+   U32 breakAt(U32 at);
 
 private:
    // The frame records where its code calls from, for messages and the debugger.

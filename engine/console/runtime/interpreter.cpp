@@ -57,13 +57,6 @@ inline U32 localCacheSlot(StringEntry name)
 }
 U32 gRunDepth = 0;
 
-// The index texts of the current and the previous field; shared by nested
-// runs, which never run between selecting a field and using it.
-std::string gFieldIndex;
-std::string gPreviousFieldIndex;
-// Component reads and writes are built here; they grow as needed.
-std::string gComponentText;
-
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
@@ -128,53 +121,6 @@ S32 wholeNumberId(F32 value)
    return value >= 0 && value < 1e6f && F32(S32(value)) == value && !std::signbit(value) ? S32(value) : -1;
 }
 
-// Vector component names ("x", "y", "z") as word numbers; -1 for other fields.
-S32 componentIndex(StringEntry field)
-{
-   static const StringEntry x = StringTable::intern("x", false);
-   static const StringEntry y = StringTable::intern("y", false);
-   static const StringEntry z = StringTable::intern("z", false);
-   return field == x ? 0 : field == y ? 1 : field == z ? 2 : -1;
-}
-
-// Word `index` of text, words separated by single blanks (two blanks make an
-// empty word); false when the text has fewer words.
-bool findWord(const char* text, S32 index, const char*& start, size_t& length)
-{
-   const char* at = text;
-   for (S32 i = 0; i < index; ++i)
-   {
-      at = findChar(at, ' ');
-      if (!at)
-         return false;
-      ++at;
-   }
-   const char* end = findChar(at, ' ');
-   start = at;
-   length = end ? size_t(end - at) : stringLength(at);
-   return true;
-}
-
-// text with word `index` replaced by value; missing words are added as blanks.
-void replaceWord(const char* text, S32 index, const char* value, std::string& out)
-{
-   out.assign(text);
-   size_t position = 0;
-   for (S32 i = 0; i < index; ++i)
-   {
-      const size_t blank = out.find(' ', position);
-      if (blank == std::string::npos)
-      {
-         out.append(size_t(index - i), ' ');
-         out.append(value);
-         return;
-      }
-      position = blank + 1;
-   }
-   const size_t end = out.find(' ', position);
-   out.replace(position, end == std::string::npos ? std::string::npos : end - position, value);
-}
-
 // "Entering [package]ns::name(a, b)" and "Leaving [package]ns::name() - return r".
 void appendTraceName(std::string& line, StringEntry package, Namespace* nameSpace, StringEntry name)
 {
@@ -215,29 +161,6 @@ void traceLeaving(StringEntry package, Namespace* nameSpace, StringEntry name, c
    line += orEmpty(result);
    Con::printNormal("%s", line.c_str());
 }
-
-// "@class Name text" (or "\class") documents a class; anything else the next
-// function.
-void takeDocumentation(const char* text, const char*& functionDoc, const char*& classDoc, StringEntry& className)
-{
-   const char* marker = findSubstring(text, "@class");
-   if (!marker)
-      marker = findSubstring(text, "\\class");
-   if (!marker)
-   {
-      functionDoc = text;
-      return;
-   }
-   const char* nameStart = marker;
-   for (U32 i = 0; i < 7 && *nameStart; ++i)
-      ++nameStart;
-   const char* nameEnd = nameStart;
-   while (*nameEnd && *nameEnd != ' ' && *nameEnd != '\n' && nameEnd - nameStart < 127)
-      ++nameEnd;
-   className = StringTable::internN(nameStart, size_t(nameEnd - nameStart), false);
-   classDoc = *nameEnd ? nameEnd + 1 : nameEnd;
-}
-
 } // namespace
 
 const char* objectNameText(SimObject* object)
@@ -449,10 +372,6 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // Where the current field was selected, for the field caches.
    U32 fieldSite = 0;
    StringEntry previousField = nullptr;
-   std::vector<ObjectCreation> creations;
-   const char* functionDoc = nullptr;
-   const char* classDoc = nullptr;
-   StringEntry className = nullptr;
    CodeRun state(*this, code, functionName, nameSpace, noCalls);
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
@@ -472,100 +391,27 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // Declarations, documentation, tagged literals and breakpoints run seldom:
    // marked cold, they leave the registers to the instructions of loops.
 op_DeclareFunction: __attribute__((cold));
-{
-   const StringEntry name = nameOperand(pc[0]);
-   const StringEntry declaredNamespace = nameOperand(pc[1]);
-   const StringEntry package = nameOperand(pc[2]);
-   const bool hasBody = pc[3] != 0;
-   const U32 end = U32(pc[4]);
-   if (!noCalls && name)
-   {
-      // A function lands in the namespaces as they are without packages.
-      Namespace::unlinkPackages();
-      Namespace* target = Namespace::find(declaredNamespace, package);
-      target->addScriptFunction(name, keep, hasBody ? U32(pc - code) : 0, functionDoc);
-      if (classDoc && declaredNamespace && declaredNamespace == className)
-      {
-         if (target->mDocumentationOwned)
-            delete[] const_cast<char*>(target->mDocumentation);
-         target->mDocumentation = duplicateString(classDoc);
-         target->mDocumentationOwned = true;
-         classDoc = nullptr;
-         className = nullptr;
-      }
-      Namespace::relinkPackages();
-      functionDoc = nullptr;
-   }
-   pc = code + end;
+   SAVE_STACKS();
+   pc = code + state.declareFunction(U32(pc - code) - 1);
+   LOAD_STACKS();
    NEXT();
-}
 
 op_CreateObject: __attribute__((cold));
-{
-   const U32 at = U32(pc - code) - 1;
-   const StringEntry parentName = nameOperand(pc[0]);
-   const bool isDatablock = pc[1] != 0;
-   const bool isInternalName = pc[2] != 0;
-   const bool isMessage = pc[3] != 0;
-   const U32 failIndex = U32(pc[4]);
-   pc += 5;
-   gStringStack.getArgs("", state.callArgc, state.callArgv, true);
-   if (noCalls)
-   {
-      pc = code + failIndex;
-      NEXT();
-   }
-   if (!Con::hooks.createObject)
-   {
-      Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
-                      state.callArgc > 1 ? state.callArgv[1] : "");
-      pc = code + failIndex;
-      NEXT();
-   }
    SAVE_STACKS();
-   SimObject* created = Con::hooks.createObject(state.callArgc, state.callArgv, parentName, isDatablock, isInternalName,
-                                                isMessage, fileLine(at));
+   pc = code + state.createObject(U32(pc - code) - 1);
    LOAD_STACKS();
-   if (!created)
-   {
-      pc = code + failIndex;
-      NEXT();
-   }
-   creations.emplace_back();
-   creations.back().object = created;
-   creations.back().failIndex = failIndex;
    NEXT();
-}
 
 op_AddObject: __attribute__((cold));
 {
-   const U32 at = U32(pc - code) - 1;
-   const bool root = *pc++ != 0;
-   functionDoc = nullptr;
-   classDoc = nullptr;
-   className = nullptr;
-   if (creations.empty())
-      NEXT();
-   SimObject* const created = creations.back().object;
-   const U32 failIndex = creations.back().failIndex;
-   creations.pop_back();
-   U32 id = 0;
-   if (created && Con::hooks.addObject)
-   {
-      SAVE_STACKS();
-      id = Con::hooks.addObject(created, root, U32(I[-1]), fileLine(at));
-      LOAD_STACKS();
-   }
-   // Failed, or gone before it was registered: the children are skipped
-   // and the declaration's value stays 0.
-   if (!id)
-   {
-      pc = code + failIndex;
-      NEXT();
-   }
-   if (root)
+   const bool root = pc[0] != 0;
+   U32 id;
+   SAVE_STACKS();
+   pc = code + state.addObject(U32(pc - code) - 1, root, U32(I[-1]), id);
+   LOAD_STACKS();
+   if (id && root)
       I[-1] = id;
-   else
+   else if (id)
       *I++ = id;
    NEXT();
 }
@@ -705,8 +551,8 @@ op_Negate:
    }
    // What selecting any variable forgets.
 #define KORVAL_FORGET_SELECTION() \
-   (object = nullptr, previousObject = nullptr, previousField = nullptr, functionDoc = nullptr, classDoc = nullptr, \
-    className = nullptr)
+   (object = nullptr, previousObject = nullptr, previousField = nullptr, state.functionDoc = nullptr, \
+    state.classDoc = nullptr, state.className = nullptr)
 #define KORVAL_LOAD_INT() (*I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt())
 #define KORVAL_LOAD_FLOAT() (*F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat())
 
@@ -924,25 +770,16 @@ op_SelectObject:
 }
 
 op_SelectNewObject: __attribute__((cold));
-   object = creations.empty() ? nullptr : creations.back().object.get();
+   object = state.creations.empty() ? nullptr : state.creations.back().object.get();
    NEXT();
 
 op_SelectInternalChild: __attribute__((cold));
 {
+   const U32 at = U32(pc - code) - 1;
    const bool searchDescendants = *pc++ != 0;
-   U32 id = 0;
-   if (object)
-   {
-      const StringEntry internalName = gStringStack.internText();
-      if (!Con::hooks.findInternalChild ||
-          !Con::hooks.findInternalChild(object, internalName, searchDescendants, &id))
-      {
-         const char* objectClass = Con::hooks.objectClassName ? Con::hooks.objectClassName(object) : "";
-         Con::printErrorOfType(ConsoleMessageScript, "%s: Attempt to use -> on non-group %s of class %s.",
-                               fileLine(U32(pc - code) - 2), objectNameText(object), orEmpty(objectClass));
-         id = 0;
-      }
-   }
+   SAVE_STACKS();
+   const U32 id = object ? state.internalChildId(object, searchDescendants, at) : 0;
+   LOAD_STACKS();
    *I++ = id;
    NEXT();
 }
@@ -975,7 +812,6 @@ op_LoadFieldText:
    loadKind = ValueKind::Text;
 loadField:
 {
-   const char* value;
    TextNumbers numbers;
    if (object && gFieldIndex.empty())
    {
@@ -992,28 +828,7 @@ loadField:
       }
    }
    SAVE_STACKS();
-   if (object)
-      value = Con::hooks.lookupFieldValue
-                 ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str(), &numbers))
-                 : "";
-   else
-   {
-      // A vector text in a variable or field: x, y and z are its words.
-      const char* source;
-      if (previousObject && previousField && Con::hooks.lookupFieldValue)
-         source =
-            orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(), nullptr));
-      else
-         source = gStringStack.currentText();
-      const S32 word = componentIndex(field);
-      const char* start;
-      size_t length;
-      if (*source && word >= 0 && findWord(source, word, start, length))
-         gComponentText.assign(start, length);
-      else
-         gComponentText.clear();
-      value = gComponentText.c_str();
-   }
+   const char* const value = state.readField(object, field, previousObject, previousField, numbers);
    LOAD_STACKS();
    if (loadKind == ValueKind::Int)
       *I++ = numbers.known() ? numbers.intValue() : parseInt(value);
@@ -1045,40 +860,10 @@ storeField:
       }
    }
    SAVE_STACKS();
-   if (object)
-   {
-      if (Con::hooks.assignFieldValue)
-         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText(),
-                                     gStringStack.currentNumbers());
-   }
-   else
-   {
-      const S32 word = componentIndex(field);
-      const bool fromField = previousObject && previousField;
-      if (word >= 0 && (fromField || variable))
-      {
-         // The new word first: reading a number variable's text reuses the
-         // place of the current text.
-         const std::string value(gStringStack.currentText());
-         const char* old = fromField ? (Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(
-                                                                          previousObject, previousField,
-                                                                          gPreviousFieldIndex.c_str(), nullptr))
-                                                                    : "")
-                                     : variable->getText();
-         replaceWord(old, word, value.c_str(), gComponentText);
-         if (fromField)
-         {
-            if (Con::hooks.assignFieldValue)
-               Con::hooks.assignFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(),
-                                           gComponentText.c_str(), TextNumbers::unknown());
-         }
-         else
-            variable->setText(gComponentText.c_str());
-         gStringStack.setText(value.c_str());
-      }
-      previousObject = nullptr;
-   }
+   state.writeField(object, field, previousObject, previousField, variable);
    LOAD_STACKS();
+   if (!object)
+      previousObject = nullptr;
    NEXT();
 }
 
@@ -1133,33 +918,16 @@ op_PushFloatImmediate:
    NEXT();
 
 op_LoadTaggedText: __attribute__((cold));
-{
-   char* literal = const_cast<char*>(strings) + pc[0];
-   // Run through a breakpoint, the instruction stays where it is.
-   if (pc[-1] == OP_LoadTaggedText)
-      pc[-1] = OP_LoadText;
-   if (U8(literal[0]) != 1 && Con::hooks.addTaggedString)
-   {
-      // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
-      char id[16];
-      const S32 digits = formatString(id, sizeof(id), "%u", Con::hooks.addTaggedString(literal));
-      if (digits <= 5)
-      {
-         literal[0] = 1;
-         copyMemory(literal + 1, id, size_t(digits) + 1);
-      }
-   }
-   gStringStack.setText(literal);
+   state.loadTaggedText(U32(pc - code) - 1, strings);
    ++pc;
    NEXT();
-}
 
 op_LoadText:
    gStringStack.setText(strings + *pc++);
    NEXT();
 
 op_DocumentationText: __attribute__((cold));
-   takeDocumentation(strings + *pc++, functionDoc, classDoc, className);
+   state.takeDocumentation(strings + *pc++);
    NEXT();
 
 op_LoadIdentifier:
@@ -1201,23 +969,10 @@ op_PushCallFrame:
 
 op_Breakpoint: __attribute__((cold));
 {
-   const U32 at = U32(pc - code) - 1;
-   if (VariableTable* frame = gEvalState.innermostFrame())
-   {
-      frame->mCode = this;
-      frame->mInstruction = at;
-   }
-   U32 line;
-   U32 replaced;
-   lineForInstruction(at, line, replaced);
-   if (!line)
-      goto done;
-   if (Con::debugger.onBreakInstruction)
-   {
-      SAVE_STACKS();
-      Con::debugger.onBreakInstruction(this, line);
-      LOAD_STACKS();
-   }
+   SAVE_STACKS();
+   const U32 replaced = state.breakAt(U32(pc - code) - 1);
+   LOAD_STACKS();
+   // OP_Invalid ends the run.
    goto* dispatch[replaced];
 }
 
@@ -1293,17 +1048,12 @@ callInstruction:
 
 op_Return:
 op_Invalid:
-done:
    SAVE_STACKS();
 #undef NEXT
 #undef SAVE_STACKS
 #undef LOAD_STACKS
-   // A run cut off inside a declaration leaves its unregistered objects behind.
-   for (ObjectCreation& creation : creations)
-   {
-      if (creation.object && !creation.object->isRegistered())
-         delete creation.object.get();
-   }
+   if (!state.creations.empty())
+      state.dropUnregisteredCreations();
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameLeft)
       Con::debugger.onFrameLeft();
    if (pushedFrame)
