@@ -1,7 +1,8 @@
 // The code generator's shared state: the string- and float-literal tables,
 // the identifier fix-up table of compiled files, and the stream the two
 // passes of code generation write into (counting in the sizing pass, storing
-// in the emitting pass).
+// in the emitting pass); and consoleStringToNumber, which keeps its name but
+// reads the compiler's literals, not console text.
 #pragma once
 
 #include "console/compiler/instructionSet.h"
