@@ -1,7 +1,10 @@
 // The bytecode interpreter: CodeBlock::exec runs code words on three value
 // stacks (integers, floats and the string stack), a current variable, object
 // and field, and the variable frames of the evaluation state. Script calls are
-// nested runs; native routines get their arguments as texts.
+// nested runs; native routines get their arguments as texts. The dispatch loop
+// and its fast paths are here; the call path and declarations, objects and
+// fields on their general roads are in interpreterCalls.cpp and
+// interpreterObjects.cpp.
 #include "console/runtime/codeRun.h"
 
 #include "console/console.h"
@@ -11,7 +14,6 @@
 #include "platform/platformString.h"
 
 #include <string>
-#include <vector>
 
 namespace
 {
