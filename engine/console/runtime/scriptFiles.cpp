@@ -7,7 +7,7 @@
 #include "console/compiler/byteWriter.h"
 #include "console/runtime/codeBlock.h"
 #include "console/console.h"
-#include "console/consoleHooks.h"
+#include "console/scriptFileNames.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
@@ -36,7 +36,7 @@ public:
 // script, then made absolute. Empty when it can't be expanded.
 std::string absoluteScriptName(const char* name)
 {
-   const std::string expanded = Con::expandedScriptName(name);
+   const std::string expanded = expandScriptFileName(name);
    if (expanded.empty())
       return std::string();
    std::string absolute(expanded.size() + stringLength(Platform::getWorkingDirectory()) + 2, '\0');
@@ -220,16 +220,6 @@ bool isInUserFolder(const std::string& path)
 
 namespace Con
 {
-std::string expandedScriptName(const char* fileName)
-{
-   const char* running = Con::runningScript().name;
-   std::string expanded(stringLength(fileName) + (running ? stringLength(running) : 0) + 1, '\0');
-   if (!expandRelativeFilename(&expanded[0], U32(expanded.size()), fileName))
-      return std::string();
-   expanded.resize(stringLength(expanded.c_str()));
-   return expanded;
-}
-
 bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
 {
    ExecDepthScope depth;
