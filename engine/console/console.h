@@ -1,7 +1,7 @@
 // The console: where native code and scripts meet. Start-up and shut-down of
 // the script engine, printing and logging, evaluating script text, calling
 // script functions and methods by name, script variables from native code,
-// tab completion and two text utilities.
+// tab completion and the mod name of a path.
 #pragma once
 
 #include "core/stringTable.h"
@@ -126,9 +126,6 @@ S32 completeText(char* input, S32 cursor, S32 maxLength, bool forward);
 bool isBetterCompletion(const char* previousText, const char* best, const char* name, U32 typedLength,
                         bool forward);
 
-// Removes the colour-code control bytes (0x01-0x11 other than backspace, tab,
-// line feed and carriage return) in place; everything else, UTF-8 included, stays.
-void removeColorCodes(char* text);
 // The first folder of the path relative to the main-script folder, or null.
 StringEntry modNameFromPath(const char* path);
 } // namespace Con

@@ -96,7 +96,7 @@ void WinConsole::show(const char* text, bool lineBreak)
       mShown = new char[mShownCapacity];
    }
    std::memcpy(mShown, text, length + 1);
-   Con::removeColorCodes(mShown);
+   removeColorCodes(mShown);
    U32 shownLength = 0;
    for (; mShown[shownLength]; ++shownLength)
       if (mShown[shownLength] == '\t')
