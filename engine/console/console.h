@@ -1,30 +1,17 @@
 // The console: where native code and scripts meet. Start-up and shut-down of
 // the script engine, printing and logging, evaluating script text, calling
 // script functions and methods by name, script variables from native code,
-// tab completion and the mod name of a path.
+// tab completion and the mod name of a path. The console is the log sink and
+// the settings reader of the layers below it.
 #pragma once
 
 #include "core/stringTable.h"
+#include "platform/logSink.h"
 #include "platform/types.h"
 
 #include <cstdarg>
 
 class SimObject;
-
-enum ConsoleMessageType : S32
-{
-   ConsoleMessageGeneral = 0,
-   ConsoleMessageAssert = 1,
-   ConsoleMessageScript = 2,
-   ConsoleMessageUserInterface = 3
-};
-
-enum ConsoleLogLevel : S32
-{
-   ConsoleLogNormal = 0,
-   ConsoleLogWarning = 1,
-   ConsoleLogError = 2
-};
 
 // One line of the in-memory log: a message's line with every tab turned into '^'.
 struct ConsoleLogLine
@@ -33,8 +20,6 @@ struct ConsoleLogLine
    ConsoleMessageType type;
    const char* text;
 };
-
-typedef void (*ConsoleOutputListener)(ConsoleLogLevel level, const char* text);
 
 namespace Con
 {

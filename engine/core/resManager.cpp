@@ -10,6 +10,7 @@
 #include "core/findMatch.h"
 #include "core/resDictionary.h"
 #include "core/separatedList.h"
+#include "platform/logSink.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -434,7 +435,7 @@ ResourceInstance* construct(ResourceObject* object, bool computeCrc)
    ResourceCreateFunction create = findCreateFunction(object->name);
    if (!create)
    {
-      Con::printError("ResourceObject::construct: NULL resource create function for '%s'.", object->diskName);
+      Log::error("ResourceObject::construct: NULL resource create function for '%s'.", object->diskName);
       ResManager::disposeStream(stream);
       return nullptr;
    }
@@ -574,7 +575,7 @@ void setModPaths(U32 count, const char* const* paths)
          }
          if (!isFolder && !zip)
          {
-            Con::printError("setModPaths: invalid mod path directory name: '%s'", path);
+            Log::error("setModPaths: invalid mod path directory name: '%s'", path);
             continue;
          }
          if (zip && compareString(zip->directory, workingDirectory) == 0)
@@ -712,7 +713,7 @@ Stream* openObjectStream(ResourceObject* object)
    if (!object || !gManager)
       return nullptr;
    if (gManager->accessLogging)
-      Con::printNormal("FILE ACCESS: %s/%s", object->diskPath, object->diskName);
+      Log::normal("FILE ACCESS: %s/%s", object->diskPath, object->diskName);
 
    if (object->isFile())
    {

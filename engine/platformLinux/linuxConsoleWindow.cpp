@@ -42,14 +42,14 @@ void WinConsole::create(S32 inputDescriptor, FILE* output)
    if (smInstance)
       return;
    smInstance = new WinConsole(inputDescriptor, output);
-   Con::attachOutputListener(&WinConsole::printMessage);
+   Log::attachListener(&WinConsole::printMessage);
 }
 
 void WinConsole::destroy()
 {
    if (!smInstance)
       return;
-   Con::detachOutputListener(&WinConsole::printMessage);
+   Log::detachListener(&WinConsole::printMessage);
    delete smInstance;
    smInstance = nullptr;
 }
