@@ -2,8 +2,6 @@
 // purging, writing, searches and the missing-file record.
 #include "core/resManager.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/crc.h"
 #include "core/fileStream.h"
 #include "core/filterChain.h"
@@ -29,7 +27,7 @@ const size_t maxPathLength = 1023;
 const U32 matchBufferSize = 16384;
 const U32 matchBufferLimit = 16380;
 
-// Storage of the bound preference while the manager runs.
+// Storage of the excluded-folder preference while the manager runs.
 StringEntry gExcludedDirectories = nullptr;
 
 struct ResourceType
@@ -488,7 +486,6 @@ void startUp()
       return;
    gManager = new ManagerState;
    gExcludedDirectories = StringTable::intern(excludedDirectoriesDefault, true);
-   Con::bindVariable("Pref::ResourceManager::excludedDirectories", TypeString, &gExcludedDirectories);
 }
 
 void closeDown()
@@ -517,6 +514,11 @@ bool exists()
 const char* excludedDirectories()
 {
    return gExcludedDirectories ? gExcludedDirectories : excludedDirectoriesDefault;
+}
+
+StringEntry* excludedDirectoriesSetting()
+{
+   return &gExcludedDirectories;
 }
 
 void registerResourceType(const char* extension, ResourceCreateFunction create)

@@ -1,6 +1,7 @@
 // The resource manager over scratch game folders: which object answers a
 // path, letter case, loading and purging, CRCs, the writable-path rule, mod
 // paths, searches and the missing-file record.
+#include "console/library/foundationVariables.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"
 #include "core/crc.h"
@@ -70,6 +71,7 @@ protected:
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mGame.path().c_str());
       ResManager::startUp();
+      bindFoundationVariables();
       ResManager::registerResourceType(".tst", &makeTestInstance);
       TestInstance::built = TestInstance::destroyed = 0;
    }
@@ -416,6 +418,7 @@ TEST_F(ResManagerTest, ModPathsRescanTheirFoldersAndForgetTheRest)
 
 TEST_F(ResManagerTest, ExcludedFoldersAreSkippedAsThePreferenceSays)
 {
+   EXPECT_STREQ(".svn;CVS", Con::readVariable("$Pref::ResourceManager::excludedDirectories"));
    mGame.writeFile(".svn/entries.txt", "svn");
    mGame.writeFile("CVS/Root.txt", "cvs");
    mGame.writeFile("build/out.txt", "build");
