@@ -525,6 +525,12 @@ S32 charDigitValue(S32 c)
    return -1;
 }
 
+S32 hexDigitValue(S32 c)
+{
+   const S32 value = charDigitValue(c);
+   return value < 16 ? value : -1;
+}
+
 void removeColorCodes(char* text)
 {
    char* to = text;
