@@ -2,6 +2,7 @@
 #include "game/gameStartUp.h"
 
 #include "console/library/chunkFile.h"
+#include "console/library/foundationVariables.h"
 #include "console/console.h"
 #include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
@@ -77,6 +78,7 @@ bool initLibraries(ApplicationServices& services)
    StringTable::startUp();
    services.textures().create();
    ResManager::startUp();
+   bindFoundationVariables();
    ResourceTypes& resourceTypes = services.resourceTypes();
    resourceTypes.registerBitmapTypes();
    resourceTypes.registerFontType();
