@@ -2,6 +2,7 @@
 #include "game/engineSubsystems.h"
 
 #include "dgl/bitmapResources.h"
+#include "input/inputLayer.h"
 #include "platform/applicationServices.h"
 #include "platform/resourceTypes.h"
 
@@ -19,4 +20,5 @@ public:
 void installEngineSubsystems(ApplicationServices& services)
 {
    services.installResourceTypes(std::make_unique<EngineResourceTypes>());
+   services.installInput(std::make_unique<InputLayer>());
 }
