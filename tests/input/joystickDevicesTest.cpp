@@ -3,6 +3,8 @@
 #include "input/inputDevices.h"
 #include "input/inputLayer.h"
 #include "platform/applicationServices.h"
+#include "platform/displayConnection.h"
+#include "platform/gameInterface.h"
 #include "platform/keyCodes.h"
 #include "platformLinux/sdlVideo.h"
 #include "support/consoleCapture.h"
@@ -183,5 +185,43 @@ TEST_F(JoystickDevices, NothingIsReadWhileTheDevicesAreInactiveOrTheKindDisabled
    EXPECT_EQ(2u, read().size());
    Con::evaluateText("disableJoystick();");
    EXPECT_TRUE(read().empty());
+}
+} // namespace
+
+namespace
+{
+TEST(InputLayer, StartUpReportsTheJoystickRoad)
+{
+   RecordingGame game;
+   game.services().installInput(std::make_unique<InputLayer>());
+   OutputCapture capture;
+   game.services().input().init();
+   EXPECT_EQ((std::vector<std::string>{"Input Init:", "   DirectInput enabled.", ""}), capture.texts());
+   EXPECT_TRUE(game.services().input().isEnabled());
+   game.services().input().destroy();
+   EXPECT_FALSE(game.services().input().isEnabled());
+}
+
+// Shape names ignore letter case; a name that is none (the last shape has
+// no name) pushes the arrow; the bottom of the stack stays.
+TEST(CursorShapes, ScriptsPushShapesByNameAndPopAllButTheFirst)
+{
+   const DisplayConnection& display = Game->services().display();
+   ASSERT_EQ(CursorShape::Arrow, display.cursorShape());
+   const struct
+   {
+      const char* name;
+      S32 shape;
+   } cases[] = {{"ResizeAll", CursorShape::ResizeAll}, {"IBEAM", CursorShape::IBeam},
+                {"resizenesw", CursorShape::ResizeNESW}, {"ResizeNWSE", CursorShape::Arrow},
+                {"nothing", CursorShape::Arrow}};
+   for (const auto& c : cases)
+   {
+      Con::evaluateText((std::string("inputPushCursor(\"") + c.name + "\");").c_str());
+      EXPECT_EQ(c.shape, display.cursorShape()) << c.name;
+      Con::evaluateText("inputPopCursor();");
+   }
+   Con::evaluateText("inputPopCursor();");
+   EXPECT_EQ(CursorShape::Arrow, display.cursorShape());
 }
 } // namespace
