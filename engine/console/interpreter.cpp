@@ -64,6 +64,41 @@ inline U32 localCacheSlot(StringEntry name)
 }
 U32 gRunDepth = 0;
 
+// The step budget (see CodeBlock::limitSteps): steps until the next
+// checkpoint, which never comes while there is no budget.
+const U64 UnlimitedSteps = ~U64(0);
+const U64 StepsPerCheckpoint = 1024;
+U64 gStepsToCheckpoint = UnlimitedSteps;
+U64 gStepBudget = 0;
+bool gBudgetSet = false;
+bool gStepsRanOut = false;
+bool (*gMayContinue)() = nullptr;
+
+// Reached every StepsPerCheckpoint steps while a budget is set: false once it
+// is spent (and at every step after that).
+__attribute__((noinline, cold)) bool reachStepCheckpoint()
+{
+   if (!gBudgetSet)
+   {
+      gStepsToCheckpoint = UnlimitedSteps;
+      return true;
+   }
+   if (gStepsRanOut || gStepBudget == 0 || (gMayContinue && !gMayContinue()))
+   {
+      gStepsRanOut = true;
+      gStepsToCheckpoint = 1;
+      return false;
+   }
+   gStepsToCheckpoint = gStepBudget < StepsPerCheckpoint ? gStepBudget : StepsPerCheckpoint;
+   gStepBudget -= gStepsToCheckpoint;
+   return true;
+}
+
+inline bool takeStep()
+{
+   return --gStepsToCheckpoint != 0 || reachStepCheckpoint();
+}
+
 // The index texts of the current and the previous field; shared by nested
 // runs, which never run between selecting a field and using it.
 std::string gFieldIndex;
@@ -430,6 +465,28 @@ U32 CodeBlock::runDepth()
    return gRunDepth;
 }
 
+void CodeBlock::limitSteps(U64 steps, bool (*mayContinue)())
+{
+   gBudgetSet = true;
+   gStepBudget = steps;
+   gMayContinue = mayContinue;
+   gStepsRanOut = false;
+   gStepsToCheckpoint = 1;
+}
+
+void CodeBlock::removeStepLimit()
+{
+   gBudgetSet = false;
+   gMayContinue = nullptr;
+   gStepsRanOut = false;
+   gStepsToCheckpoint = UnlimitedSteps;
+}
+
+bool CodeBlock::stepsRanOut()
+{
+   return gStepsRanOut;
+}
+
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                             bool noCalls, StringEntry packageName, S32 frameSelector,
                             const TextNumbers* argNumbers)
@@ -456,6 +513,12 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
                                where.c_str(), MaxCallDepth);
       // A block nothing else holds (text compiled to run once) goes now.
+      retain();
+      release();
+      return "";
+   }
+   if (!takeStep())
+   {
       retain();
       release();
       return "";
@@ -554,6 +617,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    }
 
    gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
+   const U32 entryIntCount = gStacks.intCount;
+   const U32 entryFloatCount = gStacks.floatCount;
    // I and F point just above the top entries.
    S64* I = gStacks.ints + gStacks.intCount;
    F64* F = gStacks.floats + gStacks.floatCount;
@@ -589,6 +654,15 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
 #undef KORVAL_FUSED_LABEL
    };
 #define NEXT() goto* dispatch[*pc++]
+   // Every backward jump spends a step of the budget.
+#define JUMP_TO(index)                                      \
+   do                                                       \
+   {                                                        \
+      CodeWord* const jumpTarget = code + (index);          \
+      if (jumpTarget < pc && !takeStep())                   \
+         goto stepsRanOut;                                  \
+      pc = jumpTarget;                                      \
+   } while (0)
 
    NEXT();
 
@@ -619,7 +693,7 @@ op_DeclareFunction: __attribute__((cold));
       Namespace::relinkPackages();
       functionDoc = nullptr;
    }
-   pc = code + end;
+   JUMP_TO(end);
    NEXT();
 }
 
@@ -635,14 +709,14 @@ op_CreateObject: __attribute__((cold));
    gStringStack.getArgs("", callArgc, callArgv, true);
    if (noCalls)
    {
-      pc = code + failIndex;
+      JUMP_TO(failIndex);
       NEXT();
    }
    if (!Con::hooks.createObject)
    {
       Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
                       callArgc > 1 ? callArgv[1] : "");
-      pc = code + failIndex;
+      JUMP_TO(failIndex);
       NEXT();
    }
    SAVE_STACKS();
@@ -651,7 +725,7 @@ op_CreateObject: __attribute__((cold));
    LOAD_STACKS();
    if (!created)
    {
-      pc = code + failIndex;
+      JUMP_TO(failIndex);
       NEXT();
    }
    creations.emplace_back();
@@ -683,7 +757,7 @@ op_AddObject: __attribute__((cold));
    // and the declaration's value stays 0.
    if (!id)
    {
-      pc = code + failIndex;
+      JUMP_TO(failIndex);
       NEXT();
    }
    if (root)
@@ -699,24 +773,36 @@ op_EndObject: __attribute__((cold));
    NEXT();
 
 op_JumpIfFloatZero:
-   pc = *--F == 0.0 ? code + pc[0] : pc + 1;
+   if (*--F == 0.0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfIntZero:
-   pc = *--I == 0 ? code + pc[0] : pc + 1;
+   if (*--I == 0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfFloatNonzero:
-   pc = *--F != 0.0 ? code + pc[0] : pc + 1;
+   if (*--F != 0.0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfIntNonzero:
-   pc = *--I != 0 ? code + pc[0] : pc + 1;
+   if (*--I != 0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfIntZeroKeep:
    if (I[-1] == 0)
-      pc = code + pc[0];
+      JUMP_TO(pc[0]);
    else
    {
       --I;
@@ -726,7 +812,7 @@ op_JumpIfIntZeroKeep:
 
 op_JumpIfIntNonzeroKeep:
    if (I[-1] != 0)
-      pc = code + pc[0];
+      JUMP_TO(pc[0]);
    else
    {
       --I;
@@ -735,7 +821,7 @@ op_JumpIfIntNonzeroKeep:
    NEXT();
 
 op_Jump:
-   pc = code + pc[0];
+   JUMP_TO(pc[0]);
    NEXT();
 
    // The left operand is on top of the float stack, the right one below it.
@@ -1007,7 +1093,10 @@ fop_IntArgument:
       const F64 left = F[-1];                                  \
       const F64 right = F[-2];                                 \
       F -= 2;                                                  \
-      pc = (relation) ? pc + 2 : code + pc[1];                 \
+      if (relation)                                            \
+         pc += 2;                                              \
+      else                                                     \
+         JUMP_TO(pc[1]);                                       \
       NEXT();                                                  \
    }                                                           \
    fop_##name##JumpIfNonzero:                                  \
@@ -1015,7 +1104,10 @@ fop_IntArgument:
       const F64 left = F[-1];                                  \
       const F64 right = F[-2];                                 \
       F -= 2;                                                  \
-      pc = (relation) ? code + pc[1] : pc + 2;                 \
+      if (relation)                                            \
+         JUMP_TO(pc[1]);                                       \
+      else                                                     \
+         pc += 2;                                              \
       NEXT();                                                  \
    }
    KORVAL_COMPARE_JUMP(Equal, left == right)
@@ -1619,11 +1711,16 @@ callInstruction:
    }
 }
 
+stepsRanOut:
+   // Ended between statements or mid-expression: what this run pushed goes.
+   I = gStacks.ints + entryIntCount;
+   F = gStacks.floats + entryFloatCount;
 op_Return:
 op_Invalid:
 done:
    SAVE_STACKS();
 #undef NEXT
+#undef JUMP_TO
 #undef SAVE_STACKS
 #undef LOAD_STACKS
    // A run cut off inside a declaration leaves its unregistered objects behind.
