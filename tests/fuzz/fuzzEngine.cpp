@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "console/namespace.h"
 #include "console/simManager.h"
+#include "core/fileStream.h"
+#include "core/resManager.h"
 #include "platform/gameInterface.h"
 #include "platform/inputServices.h"
 
@@ -113,7 +115,8 @@ void startEngine()
 
    if (const char* print = std::getenv("KORVAL_FUZZ_PRINT"); print && std::string(print) == "1")
       Con::attachOutputListener(printLine);
-   writeScratchFile("main.cs", nullptr, 0);
+   // An empty entry script: the game starts with nothing of its own.
+   std::ofstream(scratchPath("main.cs"));
    const char* argv[] = {"korval", "main.cs"};
    if (!Game || !Game->startUp(2, argv))
    {
@@ -138,6 +141,7 @@ void endInput()
    CodeBlock::limitSteps(StepBudget, withinMemoryBudget);
    while (U32 count = Namespace::activePackageCount())
       Namespace::deactivatePackage(Namespace::activePackage(count - 1));
+   stopJournal();
    Sim::closeDown();
    Con::closeDown();
    Con::startUp();
@@ -148,6 +152,17 @@ void endInput()
    replaceOutsideReaches();
 }
 
+void stopJournal()
+{
+   if (Game->journalMode() == GameInterface::JournalOff)
+      return;
+   // Playback of an empty journal ends at its first frame, without the break
+   // flag back to no journal at all.
+   writeScratchFile("empty.jrn", nullptr, 0);
+   Game->playJournal(scratchPath("empty.jrn").c_str(), false);
+   Game->journalProcess();
+}
+
 std::string scratchPath(const char* name)
 {
    return gScratch + "/" + name;
@@ -155,9 +170,13 @@ std::string scratchPath(const char* name)
 
 void writeScratchFile(const char* name, const uint8_t* data, size_t size)
 {
-   std::ofstream out(scratchPath(name), std::ios::binary | std::ios::trunc);
-   if (size)
-      out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+   // Written as the game writes files, so the resource manager knows it.
+   FileStream file;
+   if (!ResManager::openForWriting(file, scratchPath(name).c_str()) || (size && !file.writeRaw(U32(size), data)))
+   {
+      std::fprintf(stderr, "korval fuzz: cannot write %s\n", name);
+      std::abort();
+   }
 }
 
 SplitInput splitInput(const uint8_t* data, size_t size)

@@ -23,6 +23,9 @@ void startEngine();
 void beginInput();
 void endInput();
 
+// Ends a journal being recorded or played back.
+void stopJournal();
+
 // The absolute path of a name in the scratch folder, and writing the input
 // there as a file.
 std::string scratchPath(const char* name);
