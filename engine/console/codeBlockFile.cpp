@@ -295,13 +295,15 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
          {
             U32 index = 0;
             reader.readU32(index);
-            if (!check.isNameOperand(index))
+            if (!check.markNamePatched(index))
                reason = "an identifier fix-up lands on no name";
             else
                code[index] = CodeWord(uintptr_t(name));
          }
       }
    }
+   if (!reason && !check.everyNameSet())
+      reason = "a name operand holds a number no fix-up replaced";
    if (reason)
    {
       Con::printErrorOfType(ConsoleMessageScript, "CodeBlock::read - %s is damaged (%s); it is ignored.",

@@ -29,7 +29,9 @@ struct CodeCheck
       // An instruction start inside a function body.
       InFunctionBody = 4,
       // An instruction that begins a line.
-      LineStart = 8
+      LineStart = 8,
+      // A name operand a compiled file's fix-up table gave its name.
+      NamePatched = 16
    };
    std::vector<U8> marks;
    // The instructions that may begin a fused run, in code order.
@@ -42,6 +44,25 @@ struct CodeCheck
 
    bool isInstructionStart(U32 index) const { return index < codeSize && (marks[index] & InstructionStart); }
    bool isNameOperand(U32 index) const { return index < codeSize && (marks[index] & NameOperand); }
+   // Marks a name operand as given its name; false when index is no name operand.
+   bool markNamePatched(U32 index)
+   {
+      if (!isNameOperand(index))
+         return false;
+      marks[index] |= NamePatched;
+      return true;
+   }
+   // True when every name operand either got its name or holds none (0, the
+   // empty name): no other number may reach the interpreter as a name.
+   bool everyNameSet() const
+   {
+      for (U32 i = 0; i < codeSize; ++i)
+      {
+         if ((marks[i] & (NameOperand | NamePatched)) == NameOperand && code[i] != 0)
+            return false;
+      }
+      return true;
+   }
    // Marks an instruction as the start of a line; false when index is no
    // instruction.
    bool markLineStart(U32 index)

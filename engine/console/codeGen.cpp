@@ -694,9 +694,13 @@ void InternalSlotAccessNode::generateExpression(CodeStream& stream, ValueKind wa
 {
    if (wanted == ValueKind::None)
       return;
+   // The name first and kept, as a field's index is: evaluating it (a
+   // variable, a field, a call) forgets the selected object.
+   stream.expression(nameExpr, ValueKind::Text);
+   stream.emitOpcode(OP_AdvanceText);
    stream.expression(object, ValueKind::Text);
    stream.emitOpcode(OP_SelectObject);
-   stream.expression(nameExpr, ValueKind::Text);
+   stream.emitOpcode(OP_TerminateRewindText);
    stream.emitOpcode(OP_SelectInternalChild);
    stream.emit(searchDescendants ? 1 : 0);
    stream.emitConversion(ValueKind::Int, wanted);

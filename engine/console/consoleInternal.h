@@ -96,6 +96,9 @@ private:
 
 struct VariableHashData
 {
+   // The table that made the buckets: only it grows or frees them, whichever
+   // table sharing them adds a variable.
+   VariableTable* owner;
    U32 bucketCount;
    // Turns the remainder by bucketCount into multiplications.
    U64 bucketDivisor;
@@ -197,6 +200,7 @@ public:
 
 private:
    friend struct EvalState;
+   // Only on the owner of the buckets: the first buckets are its own.
    void rehash(U32 newBucketCount);
    void resetRetired();
    VariableEntry* addRememberedParameter(U32 position, StringEntry name);

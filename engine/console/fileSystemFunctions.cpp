@@ -227,8 +227,7 @@ SCRIPT_FUNCTION(filePath, const char*, 2, 2, "(fileName) Returns the folder of t
 
 SCRIPT_GROUP_END(FileSystem);
 
-SCRIPT_FUNCTION(expandFilename, const char*, 2, 2,
-                "(string filename) Returns the file name with \"./\" and \"~/\" expanded.")
+SCRIPT_FUNCTION(expandFilename, const char*, 2, 2, "(string filename)")
 {
    char* expanded = Con::reserveResultText(nameBufferSize);
    if (!Con::expandRelativeFilename(expanded, nameBufferSize, argv[1]))
@@ -236,8 +235,7 @@ SCRIPT_FUNCTION(expandFilename, const char*, 2, 2,
    return expanded;
 }
 
-SCRIPT_FUNCTION(expandOldFilename, const char*, 2, 2,
-                "(string filename) Returns the file name with \"./\" and \"~/\" expanded.")
+SCRIPT_FUNCTION(expandOldFilename, const char*, 2, 2, "(string filename)")
 {
    char* expanded = Con::reserveResultText(nameBufferSize);
    if (!Con::expandRelativeFilename(expanded, nameBufferSize, argv[1]))

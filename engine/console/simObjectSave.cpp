@@ -86,9 +86,7 @@ bool SimObject::save(const char* path, bool selectedOnly)
    return written;
 }
 
-SCRIPT_METHOD(SimObject, save, bool, 3, 4,
-              "obj.save(fileName, [selectedOnly]) Writes the object's declaration into the file in the user's "
-              "folder, between the object-write delimiter lines.")
+SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
 {
    const bool selectedOnly = argc > 3 && parseBool(argv[3]);
    const std::string expanded = expandScriptFileName(argv[2]);

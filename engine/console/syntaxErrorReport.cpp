@@ -26,11 +26,11 @@ void Scanner::clearSyntaxError() { sHadSyntaxError = false; }
 
 std::string Scanner::errorContext(const char* text, U32 position)
 {
-   // Walking back never takes the first character of the text, and past 256
-   // characters stops at a line break.
+   // Walking back goes as far as the first character of the text, and past
+   // 256 characters stops at a line break.
    U32 start = position;
    U32 taken = 0;
-   while (start > 1 && taken < contextLimit)
+   while (start > 0 && taken < contextLimit)
    {
       if (isLineBreak(text[start - 1]) && taken > wholeLinesAfter)
          break;

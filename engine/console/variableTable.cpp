@@ -277,6 +277,7 @@ void VariableEntry::bind(S32 typeId, void* address)
 
 VariableTable::VariableTable(EvalState* state) : mState(state), mHashData(&mOwnData), mFirstBuckets()
 {
+   mOwnData.owner = this;
    setBucketCount(mOwnData, InitialBucketCount);
    mOwnData.entryCount = 0;
    mOwnData.retiredCount = 0;
@@ -314,7 +315,7 @@ VariableEntry* VariableTable::lookup(StringEntry name) const
 
 void VariableTable::rehash(U32 newBucketCount)
 {
-   VariableHashData& data = *mHashData;
+   VariableHashData& data = mOwnData;
    VariableEntry* all = nullptr;
    for (U32 i = 0; i < data.bucketCount; ++i)
    {
@@ -368,7 +369,7 @@ VariableEntry* VariableTable::add(StringEntry name)
    }
    if (++data.entryCount + data.retiredCount > 2 * data.bucketCount)
    {
-      rehash(4 * data.bucketCount - 1);
+      data.owner->rehash(4 * data.bucketCount - 1);
       bucket = bucketOf(name, data);
    }
    VariableEntry* entry = makeEntry(name);

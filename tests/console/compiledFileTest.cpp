@@ -250,6 +250,12 @@ TEST(CompiledFile, DamagedFilesAreRefusedAndExecRunsTheSource)
        [](FileImage& image, U32, U32, U32, U32 number) { image.setWord(number + 1, 1); }},
       {"a fix-up on an opcode",
        [](FileImage& image, U32, U32 jump, U32, U32) { image.write32(image.fixupsAt + 12, jump); }},
+      {"a name operand holding a number no fix-up replaces",
+       [](FileImage& image, U32, U32, U32, U32) {
+          image.write32(image.fixupsAt, 0);
+          image.bytes.resize(image.fixupsAt + 4);
+          image.setWord(image.find(OP_CallUnresolved) + 1, 110);
+       }},
       {"a function end past the code",
        [](FileImage& image, U32 declare, U32, U32, U32) {
           image.setWord(declare + DeclareFunctionOperand::End, U8(image.words.size() + 5));
@@ -420,4 +426,54 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
    for (U32 opcode = OpcodeCount; opcode < FusedOpcodeEnd; ++opcode)
       every.insert(opcode);
    EXPECT_EQ(every, fused);
+}
+
+// A call whose name operand holds a number that no fix-up replaced: read as a
+// name it would point nowhere. The file is refused; with no script beside it
+// exec runs nothing.
+TEST(CompiledFile, AFileWithANameNoFixUpReplacedIsRefused)
+{
+   const std::string hexBytes = "290000001900000000000000000000000000000000000000000000000000000000110000"
+                                "000000000000000000000000000000000000000000000000000015000000030000005043"
+                                "004f466e0000390000000000140043000b0b0b0000000000000000000000000000000000"
+                                "0000000000000000000000";
+   std::vector<U8> bytes;
+   for (size_t at = 0; at + 1 < hexBytes.size(); at += 2)
+      bytes.push_back(U8(std::stoul(hexBytes.substr(at, 2), nullptr, 16)));
+   ASSERT_EQ(119u, bytes.size());
+   {
+      OutputCapture capture;
+      EXPECT_EQ(nullptr, readBytes(bytes));
+      EXPECT_TRUE(contains(capture.texts(), "a name operand holds a number no fix-up replaced"));
+   }
+   WorkingFolder folder;
+   writeFile("t.cs.dso", bytes);
+   OutputCapture capture;
+   EXPECT_STREQ("0", Con::evaluateText("return exec(\"t.cs\");"));
+   EXPECT_TRUE(contains(capture.texts(), "t.cs is damaged (a name operand holds a number no fix-up replaced)"));
+}
+
+// A name operand no fix-up names holds 0, no name, wherever the interpreter
+// reads a name: such a file is sound and runs.
+TEST(CompiledFile, NameOperandsLeftEmptyRunAsNoName)
+{
+   FileImage image(compileBytes("package P { function Ns::f(%a, %b) { return %a @ %b; } };\n"
+                                "function g(%x) { return %x; }\n"
+                                "function Ns::h(%this) { return Parent::h(%this); }\n"
+                                "$x = 1; %y = 2; $list[1] = 3; %y++;\n"
+                                "new ScriptObject(NoNames : Parent) { field = 1; kid = 2; };\n"
+                                "NoNames.field = 2; NoNames.field += 1; %y.x = 5;\n"
+                                "echo(g(1), Ns::f(1, 2), NoNames.getId(), someName, NoNames->kid, NoNames-->(%y));\n"
+                                "echo(\"names ran\");\n"));
+   image.write32(image.fixupsAt, 0);
+   image.bytes.resize(image.fixupsAt + 4);
+   WorkingFolder folder;
+   writeFile("n.cs.dso", image.bytes);
+   OutputCapture capture;
+   EXPECT_STREQ("1", Con::evaluateText("return exec(\"n.cs\");"));
+   const std::vector<std::string> lines = capture.texts();
+   EXPECT_FALSE(contains(lines, "is damaged"));
+   // Every call finds no function of no name, through to the last line.
+   EXPECT_TRUE(contains(lines, "n.cs (7): Unable to find object: '' attempting to call function ''"));
+   EXPECT_TRUE(contains(lines, "n.cs (8): Unable to find function "));
 }

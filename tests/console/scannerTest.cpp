@@ -224,6 +224,15 @@ TEST(ScriptScanner, TokensLongerThanItsBuffer)
    const std::string body(100000, 'q');
    const std::string text = "a = \"" + body + "\"; ///" + body + "\n$" + body;
    EXPECT_EQ(scanAll(text.c_str()), "id:a = str:\"" + body + "\" ; doc:\"" + body + "\\n\" var:$" + body);
+
+   // Escapes cut by the pieces the text is read in decode whole.
+   std::string escapes;
+   for (int i = 0; i < 30000; ++i)
+      escapes += "\\x41\\n";
+   std::string decoded;
+   for (int i = 0; i < 30000; ++i)
+      decoded += "A\\n";
+   EXPECT_EQ(scanAll(("b = \"" + escapes + "\";").c_str()), "id:b = str:\"" + decoded + "\" ;");
 }
 
 TEST(ScriptScanner, StopsAtTheFirstZeroByte)

@@ -28,12 +28,12 @@ TEST_F(SyntaxErrorReport, NamedFile)
 
    EXPECT_EQ(parseScript("echo(\"a\");\n%x = ;\necho(\"b\");\n", "bad.cs"), 1);
    // The scanner has taken line 2 whole, so the mark stands on line 3; the
-   // walk back never reaches the first character of the text.
+   // walk back takes everything before it, from the first character on.
    const std::vector<std::string> expected = {
       "2/2 bad.cs Line: 2 - parse error",
       "1/2 >>> Advanced script error report.  Line 2.",
       "1/2 >>> Some error context, with ## on sides of error halt:",
-      "2/2 cho(\"a\");\n%x = ;\n##e##cho(\"b\");\n",
+      "2/2 echo(\"a\");\n%x = ;\n##e##cho(\"b\");\n",
       "1/2 >>> Error report complete.\n",
    };
    EXPECT_EQ(printed.lines(), expected);
@@ -67,7 +67,7 @@ TEST_F(SyntaxErrorReport, UnfinishedBlockComment)
    ASSERT_EQ(printed.lines().size(), 5u);
    EXPECT_EQ(printed.lines()[0], "2/2 comment.cs Line: 3 - unexpected end of file found in comment");
    // Nothing stands at the end of the text to be marked.
-   EXPECT_EQ(printed.lines()[3], "2/2 ();\n/* never\nclosed##");
+   EXPECT_EQ(printed.lines()[3], "2/2 f();\n/* never\nclosed##");
 
    printed.clear();
    EXPECT_EQ(parseScript("f( /* open"), 1);
@@ -101,17 +101,17 @@ TEST(SyntaxErrorContext, Table)
       std::string context;
    } cases[] = {
       {"abc", 0, "##a##bc"},
-      {"abc", 1, "##b##c"},
-      {"abc", 2, "b##c##"},
-      {"abc", 3, "bc##"},
+      {"abc", 1, "a##b##c"},
+      {"abc", 2, "ab##c##"},
+      {"abc", 3, "abc##"},
       // A lone carriage return shows as a line feed; a CR LF pair stays.
-      {"x\ra\rb", 3, "\na##\n##b"},
-      {"x\r\na\r\nb", 3, "\r\n##a##\r\nb"},
+      {"x\ra\rb", 3, "x\na##\n##b"},
+      {"x\r\na\r\nb", 3, "x\r\n##a##\r\nb"},
       // At most 1015 characters are taken before the mark, and nothing after
       // it once the context is that long.
       {longLine, 1500, std::string(1015, 'x') + "##x##"},
       // After it at most 511.
-      {longLine, 1, "##x##" + std::string(511, 'x')},
+      {longLine, 1, "x##x##" + std::string(511, 'x')},
       // Past 256 characters each way the context stops at a line break:
       // 258 characters back, the first line start beyond 256, and 259
       // forward, to the first line break beyond 256.

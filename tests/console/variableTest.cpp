@@ -234,6 +234,46 @@ TEST(Variable, FramesHoldLocalsAndSharedFramesShareThem)
    gEvalState.popFrame();
 }
 
+// Text run by exec or eval inside a call works on the caller's locals: its
+// frame shares them, and when it adds enough to grow the table, the caller's
+// frame (which made the buckets) grows them. The caller reads every one back.
+TEST(Variable, LocalsMadeByExecAndEvalGrowTheCallersFrame)
+{
+   WorkingFolder working;
+   struct Road
+   {
+      const char* what;
+      const char* statement;
+   };
+   const Road roads[] = {
+      {"exec", "exec($localsFile);"},
+      {"eval", "eval($localsText);"},
+      {"exec inside eval", "eval(\"exec($localsFile);\");"},
+   };
+   for (const int count : {1, 30, 31, 1000})
+   {
+      std::string assignments;
+      for (int i = 0; i < count; ++i)
+         assignments += "%v" + std::to_string(i) + " = " + std::to_string(i + 1) + ";\n";
+      // A file of its own for each count: a compiled file is never older than its script.
+      const std::string file = "locals" + std::to_string(count) + ".cs";
+      working.folder().writeFile(file, assignments);
+      Con::writeVariable("$localsFile", file.c_str());
+      Con::writeVariable("$localsText", assignments.c_str());
+      for (const Road& road : roads)
+      {
+         SCOPED_TRACE(std::string(road.what) + ", " + std::to_string(count) + " locals");
+         OutputCapture quiet;
+         Con::evaluateText((std::string("function readLocalsBack(%count) {\n") + road.statement +
+                            "\n%sum = 0;\nfor (%i = 0; %i < %count; %i++)\n   %sum += %v[%i];\nreturn %sum;\n}")
+                              .c_str());
+         EXPECT_EQ(std::to_string(count * (count + 1) / 2),
+                   std::string(Con::evaluateText(("return readLocalsBack(" + std::to_string(count) + ");").c_str())));
+         EXPECT_EQ(0u, gEvalState.frameCount());
+      }
+   }
+}
+
 // A frame whose call returned keeps its entries for the next call, hidden:
 // nothing may see them, and a name added again starts as a new variable, also
 // after the table has grown around them.
