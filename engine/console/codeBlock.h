@@ -75,7 +75,7 @@ public:
 
    // A budget for scripts from outside that may never end (a fuzzer's inputs):
    // every script call and every backward jump costs a step. Once the steps
-   // are spent, or mayContinue (asked every thousand steps or so) says no,
+   // are spent, or mayContinue (asked every few hundred steps) says no,
    // every run ends at its next call or backward jump, and so each run returns
    // soon, until the limit is set again or removed. No limit by default.
    static void limitSteps(U64 steps, bool (*mayContinue)() = nullptr);

@@ -67,7 +67,7 @@ U32 gRunDepth = 0;
 // The step budget (see CodeBlock::limitSteps): steps until the next
 // checkpoint, which never comes while there is no budget.
 const U64 UnlimitedSteps = ~U64(0);
-const U64 StepsPerCheckpoint = 1024;
+const U64 StepsPerCheckpoint = 256;
 U64 gStepsToCheckpoint = UnlimitedSteps;
 U64 gStepBudget = 0;
 bool gBudgetSet = false;

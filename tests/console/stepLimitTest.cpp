@@ -100,5 +100,5 @@ TEST_F(StepLimit, TheCallerCanEndTheRunsEarly)
    gMayContinue = false;
    Con::evaluateText("$steps = 0; while (1) $steps++;");
    EXPECT_TRUE(CodeBlock::stepsRanOut());
-   EXPECT_LE(Con::readIntVariable("$steps", -1), 1024 + 1);
+   EXPECT_LE(Con::readIntVariable("$steps", -1), 256 + 1);
 }

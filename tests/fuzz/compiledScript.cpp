@@ -1,6 +1,7 @@
 // Fuzz target: compiled script files. The bytes are a whole compiled file,
-// version word first, read and run as exec reads and runs one found beside
-// its script: a file the reader refuses never runs.
+// version word first, read as exec reads one found beside its script, and run
+// in a variable frame of its own (as the entry script runs) under the step
+// budget: a file the reader refuses never runs.
 #include "fuzzEngine.h"
 
 #include "console/codeBlock.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       const StringEntry name = StringTable::intern("input.cs", true);
       CodeBlock* block = new CodeBlock;
       if (block->read(name, stream))
-         block->exec(0, name, nullptr, 0, nullptr, false, nullptr, 0);
+         block->exec(0, name, nullptr, 0, nullptr, false, nullptr, -1);
       else
          delete block;
    }

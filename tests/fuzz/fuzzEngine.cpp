@@ -11,6 +11,7 @@
 #include "platform/gameInterface.h"
 #include "platform/inputServices.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +38,11 @@ namespace
 // milliseconds.
 const uint64_t StepBudget = 200000;
 // Scripts that build texts or objects without end stop well before the
-// fuzzer's memory limit.
+// fuzzer's memory limit, and scripts whose steps grow dearer (a text that
+// grows at each step) well before its time limit.
 const size_t MemoryBudget = size_t(256) << 20;
+const auto TimeBudget = std::chrono::milliseconds(250);
+std::chrono::steady_clock::time_point gInputStart;
 
 std::string gScratch;
 
@@ -52,9 +56,9 @@ size_t bytesInUse()
 #endif
 }
 
-bool withinMemoryBudget()
+bool withinBudget()
 {
-   return bytesInUse() < MemoryBudget;
+   return bytesInUse() < MemoryBudget && std::chrono::steady_clock::now() - gInputStart < TimeBudget;
 }
 
 // Script functions that would reach outside the scratch folder or end the
@@ -132,13 +136,15 @@ void beginInput()
    startEngine();
    quietConsole();
    Game->setRunning(true);
-   CodeBlock::limitSteps(StepBudget, withinMemoryBudget);
+   gInputStart = std::chrono::steady_clock::now();
+   CodeBlock::limitSteps(StepBudget, withinBudget);
 }
 
 void endInput()
 {
    // Objects may run script as they go.
-   CodeBlock::limitSteps(StepBudget, withinMemoryBudget);
+   gInputStart = std::chrono::steady_clock::now();
+   CodeBlock::limitSteps(StepBudget, withinBudget);
    while (U32 count = Namespace::activePackageCount())
       Namespace::deactivatePackage(Namespace::activePackage(count - 1));
    stopJournal();
