@@ -1603,11 +1603,14 @@ callInstruction:
 
    if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
    {
-      const StringEntry entryNamespace = entry->mNamespace ? entry->mNamespace->name() : nullptr;
-      const std::string where = fileLine(at);
-      Con::printWarningOfType(ConsoleMessageScript, "%s: %s::%s - wrong number of arguments.", where.c_str(),
-                              orEmpty(entryNamespace), orEmpty(callName));
-      Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
+      {
+         // Scoped: a computed goto leaves a scope without running destructors.
+         const StringEntry entryNamespace = entry->mNamespace ? entry->mNamespace->name() : nullptr;
+         const std::string where = fileLine(at);
+         Con::printWarningOfType(ConsoleMessageScript, "%s: %s::%s - wrong number of arguments.", where.c_str(),
+                                 orEmpty(entryNamespace), orEmpty(callName));
+         Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
+      }
       gStringStack.popFrame();
       gStringStack.setText("");
       gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
