@@ -7,12 +7,15 @@
 
 #include "console/console.h"
 #include "console/fileObject.h"
+#include "console/simManager.h"
+#include "console/simSet.h"
 #include "console/streamObject.h"
 
 #include <string>
 
 namespace
 {
+// Registered and placed in the root group, as a script's "new" makes it.
 SimObject* made(SimObject* object)
 {
    if (!object->addToSimulation())
@@ -20,6 +23,7 @@ SimObject* made(SimObject* object)
       delete object;
       return nullptr;
    }
+   Sim::rootGroup()->addObject(object);
    return object;
 }
 

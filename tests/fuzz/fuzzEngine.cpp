@@ -86,8 +86,12 @@ void printLine(ConsoleLogLevel, const char* text)
    std::fprintf(stderr, "%s\n", text);
 }
 
-void removeScratchFolder()
+// At exit the engine shuts down as the program's does, so what it still holds
+// is freed (and the leak check sees only real leaks).
+void stopEngine()
 {
+   CodeBlock::limitSteps(StepBudget, withinBudget);
+   Game->tearDown();
    std::error_code ignored;
    std::filesystem::remove_all(gScratch, ignored);
 }
@@ -107,7 +111,6 @@ void startEngine()
       std::abort();
    }
    gScratch = pattern;
-   std::atexit(removeScratchFolder);
    std::filesystem::create_directories(gScratch + "/user");
    std::filesystem::create_directories(gScratch + "/temp");
    setenv("XDG_DATA_HOME", (gScratch + "/user").c_str(), 1);
@@ -127,6 +130,7 @@ void startEngine()
       std::fprintf(stderr, "korval fuzz: the engine did not start\n");
       std::abort();
    }
+   std::atexit(stopEngine);
    quietConsole();
    replaceOutsideReaches();
 }
@@ -149,13 +153,9 @@ void endInput()
       Namespace::deactivatePackage(Namespace::activePackage(count - 1));
    stopJournal();
    Sim::closeDown();
-   Con::closeDown();
-   Con::startUp();
    Sim::startUp();
    ActionMap::createGlobal();
    CodeBlock::removeStepLimit();
-   quietConsole();
-   replaceOutsideReaches();
 }
 
 void stopJournal()

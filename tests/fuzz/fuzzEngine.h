@@ -19,7 +19,7 @@ void startEngine();
 // Brackets one input that may run script. Begin sets a fresh step budget and
 // quiets the console again; end deletes every object the input made (the
 // object world starts anew), deactivates its packages and stops a journal it
-// started.
+// started. Script functions stay declared, as in a long run of the program.
 void beginInput();
 void endInput();
 
