@@ -2,10 +2,18 @@
 # Installs what is missing, builds, and runs the sample game in example/.
 #   ./run.sh                       runs example/main.cs
 #   ./run.sh -project DIR [script] runs another game
+#   ./run.sh DIR/script.cs         runs another game from DIR
+# Relative folders and scripts are taken from the folder this is started in,
+# as korval itself would take them.
 set -euo pipefail
-cd "$(dirname "$0")"
-source tools/setup.sh
-korval_setup
+root=$(cd "$(dirname "$0")" && pwd)
+# A build folder given relative is the checkout's, as for test.sh.
+case "${KORVAL_BUILD:-}" in
+  "" | /*) ;;
+  *) KORVAL_BUILD="$root/$KORVAL_BUILD" ;;
+esac
+source "$root/tools/setup.sh"
+(cd "$root" && korval_setup)
 if [ $# -eq 0 ]; then
   exec "$KORVAL_BUILD/korval" -project "$KORVAL_ROOT/example"
 fi

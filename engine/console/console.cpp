@@ -21,6 +21,7 @@ ConsoleHooks hooks = {};
 bool gActive = false;
 bool gNewLogFile = false;
 bool gLogBufferEnabled = true;
+S32 gMaxLogLines = 10000;
 S32 gPrintLevel = 10;
 bool gWarnUndefinedVariables = false;
 StringEntry gCurrentFile = nullptr;
@@ -86,6 +87,7 @@ void startUp()
    if (!gCurrentRoot)
       gCurrentRoot = StringTable::intern("", false);
    bindVariable("Con::logBufferEnabled", TypeBool, &gLogBufferEnabled);
+   bindVariable("Con::maxLogLines", TypeS32, &gMaxLogLines);
    bindVariable("Con::printLevel", TypeS32, &gPrintLevel);
    bindVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
    bindVariable("Con::File", TypeString, &gCurrentFile);

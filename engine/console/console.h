@@ -58,10 +58,18 @@ void attachOutputListener(ConsoleOutputListener listener);
 void detachOutputListener(ConsoleOutputListener listener);
 
 // The log buffer: lock, copy what you need, unlock. While locked, printed
-// lines are not added to it.
+// lines are not added to it. It keeps the latest "$Con::maxLogLines" lines
+// (10,000 at first; 0 keeps none) and drops the oldest; the log file and the
+// listeners still get every line.
 void lockLogBuffer(const ConsoleLogLine*& lines, U32& count);
 void unlockLogBuffer();
 void clearLogBuffer();
+// Lines are numbered from 0 in the order they joined the log buffer, dropped
+// and cleared lines included: the locked array's line i is line number
+// oldestLogLineNumber() + i. A reader remembers the number of the last line it
+// took and finds where to go on, however many lines were dropped meanwhile.
+U64 logLinesAdded();
+U64 oldestLogLineNumber();
 
 // Log modes: 0 no file; 1 "console.log" opened, appended to and closed for
 // every line; 2 kept open from now on (emptied first). Adding 4 copies the log

@@ -285,6 +285,9 @@ void closeLogFile();
 // Console settings scripts reach as bound variables.
 // "$Con::logBufferEnabled": printed lines go to the log buffer.
 extern bool gLogBufferEnabled;
+// "$Con::maxLogLines": the log buffer keeps at most this many of the latest
+// lines (none at 0 or below).
+extern S32 gMaxLogLines;
 // "$Con::printLevel": for scripts only.
 extern S32 gPrintLevel;
 // "$Con::warnUndefinedVariables": reading an undefined variable warns.

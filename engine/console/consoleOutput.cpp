@@ -1,28 +1,146 @@
 // The message path: formatted prints handed to the output listeners, the
-// in-memory log buffer and the log file "console.log" with its modes.
+// in-memory log buffer (the most recent lines only) and the log file
+// "console.log" with its modes.
 #include "console/console.h"
 
 #include "console/formattedText.h"
 #include "console/consoleInternal.h"
-#include "core/dataChunker.h"
 #include "core/tVector.h"
 #include "platform/platformFile.h"
 #include "platform/platformString.h"
 
 #include <cstdio>
 #include <ctime>
+#include <new>
+#include <vector>
 
 namespace
 {
 const char* const logFileName = "console.log";
 const U32 traceIndentPerFrame = 3;
 
+// The text of the kept log lines, carved one after another from blocks that
+// are given back whole once every line in them has been dropped: printing
+// neither allocates nor frees line by line, and the log holds at most one
+// block more than its kept lines need.
+class LogText
+{
+public:
+   ~LogText() { releaseAll(); }
+
+   // A copy of the text of the line numbered lineNumber.
+   const char* copy(const char* text, U32 length, U64 lineNumber)
+   {
+      if (!mNewest || mNewest->size - mNewest->used < length + 1)
+         addBlock(length + 1 > blockSize ? length + 1 : blockSize);
+      char* copy = mNewest->data() + mNewest->used;
+      copyMemory(copy, text, length + 1);
+      mNewest->used += length + 1;
+      mNewest->lastLine = lineNumber;
+      return copy;
+   }
+
+   // Gives back the blocks holding only lines numbered below oldestKept.
+   void releaseBefore(U64 oldestKept)
+   {
+      while (mOldest && mOldest->lastLine < oldestKept)
+         releaseOldest();
+   }
+
+   void releaseAll()
+   {
+      while (mOldest)
+         releaseOldest();
+   }
+
+private:
+   static const U32 blockSize = 16376;
+
+   struct Block
+   {
+      Block* next;
+      U64 lastLine;
+      U32 used;
+      U32 size;
+      char* data() { return reinterpret_cast<char*>(this + 1); }
+   };
+
+   void addBlock(U32 size)
+   {
+      Block* block = new (::operator new(sizeof(Block) + size)) Block{nullptr, 0, 0, size};
+      if (mNewest)
+         mNewest->next = block;
+      else
+         mOldest = block;
+      mNewest = block;
+   }
+
+   void releaseOldest()
+   {
+      Block* block = mOldest;
+      mOldest = block->next;
+      if (!mOldest)
+         mNewest = nullptr;
+      ::operator delete(block);
+   }
+
+   Block* mOldest = nullptr;
+   Block* mNewest = nullptr;
+};
+
+// The in-memory log keeps the most recent "$Con::maxLogLines" lines, so a
+// program that prints for days holds a bounded amount. The kept lines stay
+// one array for the readers: dropped lines leave a gap at the front that is
+// closed once it is as long as the kept part, so dropping a line costs no
+// more than appending one.
+class LogBuffer
+{
+public:
+   const ConsoleLogLine* lines() const { return mLines.data() + mFirstKept; }
+   U32 count() const { return U32(mLines.size()) - mFirstKept; }
+   U64 linesAdded() const { return mLinesAdded; }
+
+   void append(ConsoleLogLevel level, ConsoleMessageType type, const char* text, U32 maxLines)
+   {
+      const U64 lineNumber = mLinesAdded++;
+      if (count() >= maxLines)
+      {
+         const U32 dropped = count() - (maxLines > 0 ? maxLines - 1 : 0);
+         mFirstKept += dropped;
+         if (mFirstKept >= count())
+         {
+            mLines.erase(mLines.begin(), mLines.begin() + mFirstKept);
+            mFirstKept = 0;
+         }
+         mText.releaseBefore(lineNumber - count());
+      }
+      if (maxLines == 0)
+      {
+         mText.releaseAll();
+         return;
+      }
+      const U32 length = U32(stringLength(text));
+      mLines.push_back(ConsoleLogLine{level, type, mText.copy(text, length, lineNumber)});
+   }
+
+   void clear()
+   {
+      mLines.clear();
+      mFirstKept = 0;
+      mText.releaseAll();
+   }
+
+private:
+   std::vector<ConsoleLogLine> mLines;
+   U32 mFirstKept = 0;
+   U64 mLinesAdded = 0;
+   LogText mText;
+};
+
 struct OutputState
 {
    Vector<ConsoleOutputListener> listeners;
-   Vector<ConsoleLogLine> logBuffer;
-   // Holds the text of every buffered line; released only as a whole.
-   DataChunker logText;
+   LogBuffer logBuffer;
    bool logBufferLocked = false;
    S32 logMode = 0;
    File logFile;
@@ -93,15 +211,7 @@ void printMessage(ConsoleLogLevel level, ConsoleMessageType type, const char* fo
             *end = 0;
          writeLogLine(line);
          if (gLogBufferEnabled && !state.logBufferLocked)
-         {
-            const U32 lineLength = U32(stringLength(line));
-            char* copy = static_cast<char*>(state.logText.allocate(lineLength + 1));
-            copyMemory(copy, line, lineLength + 1);
-            // Doubling keeps appending to a long log cheap.
-            if (state.logBuffer.count() == state.logBuffer.capacity())
-               state.logBuffer.ensureCapacity(state.logBuffer.capacity() * 2 + 16);
-            state.logBuffer.pushBack(ConsoleLogLine{level, type, copy});
-         }
+            state.logBuffer.append(level, type, line, gMaxLogLines > 0 ? U32(gMaxLogLines) : 0);
          if (!end)
             break;
          line = end + 1;
@@ -160,7 +270,7 @@ void detachOutputListener(ConsoleOutputListener listener)
 void lockLogBuffer(const ConsoleLogLine*& lines, U32& count)
 {
    OutputState& state = output();
-   lines = state.logBuffer.address();
+   lines = state.logBuffer.lines();
    count = state.logBuffer.count();
    state.logBufferLocked = true;
 }
@@ -175,8 +285,18 @@ void clearLogBuffer()
    OutputState& state = output();
    if (state.logBufferLocked)
       return;
-   state.logText.releaseAllBlocks();
    state.logBuffer.clear();
+}
+
+U64 logLinesAdded()
+{
+   return output().logBuffer.linesAdded();
+}
+
+U64 oldestLogLineNumber()
+{
+   const LogBuffer& buffer = output().logBuffer;
+   return buffer.linesAdded() - buffer.count();
 }
 
 S32 logMode()

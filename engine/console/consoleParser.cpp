@@ -2,6 +2,7 @@
 // the default at console start-up.
 #include "console/consoleParser.h"
 
+#include "console/compilerArena.h"
 #include "console/consoleHooks.h"
 #include "console/parser.h"
 #include "console/scanner.h"
@@ -62,5 +63,20 @@ ConsoleParser* parserForFile(const char* fileName)
          return parser;
    }
    return gDefaultParser;
+}
+
+bool checkSyntax(const char* fileName, const char* text)
+{
+   ConsoleParser* parser = parserForFile(fileName);
+   if (!parser)
+      return false;
+   Scanner::clearSyntaxError();
+   Parser::clearStatementList();
+   parser->setSource(text, fileName);
+   parser->restart();
+   const bool accepted = parser->parse() == 0 && !Scanner::hadSyntaxError();
+   Parser::clearStatementList();
+   consoleAllocReset();
+   return accepted;
 }
 } // namespace Con

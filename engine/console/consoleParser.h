@@ -33,4 +33,7 @@ bool registerParser(const char* extension, ConsoleParser::CurrentFileFn currentF
 // The parser for the text after the file name's last '.' (letter case
 // ignored); the default parser without a name, a dot or a match.
 ConsoleParser* parserForFile(const char* fileName);
+// Parses the text with the parser for its file name and compiles nothing:
+// false after a syntax error, whose report is printed.
+bool checkSyntax(const char* fileName, const char* text);
 } // namespace Con

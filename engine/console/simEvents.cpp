@@ -5,6 +5,7 @@
 #include "console/simEvents.h"
 
 #include "console/simObject.h"
+#include "platform/platform.h"
 #include "platform/platformString.h"
 #include "platform/threads/mutex.h"
 #include "platform/threads/mutexGuard.h"
@@ -26,6 +27,8 @@ public:
    SimEvent* takeDue(SimTime target);
    // Events held back during an advance join the heap once it is over.
    void releaseDeferred();
+   // The due time of the first event; false when none is queued.
+   bool firstTime(SimTime& time) const;
 
    SimTime mCurrentTime = 0;
    SimTime mTargetTime = 0;
@@ -118,6 +121,19 @@ U32 SimEventQueue::post(SimObject* destination, SimEvent* event, SimTime time)
    else
       pushHeap(event);
    return event->sequence;
+}
+
+bool SimEventQueue::firstTime(SimTime& time) const
+{
+   if (!mDeferred.empty())
+   {
+      time = mCurrentTime;
+      return true;
+   }
+   if (mHeap.empty())
+      return false;
+   time = mHeap.front().time;
+   return true;
 }
 
 SimEvent* SimEventQueue::find(U32 sequence) const
@@ -269,13 +285,19 @@ void shutDownEventQueue()
 
 U32 queueEvent(SimObject* destination, SimEvent* event, SimTime time)
 {
-   MutexGuard guard(eventLock());
-   if (!destination || !gQueue)
+   U32 sequence;
    {
-      delete event;
-      return 0;
+      MutexGuard guard(eventLock());
+      if (!destination || !gQueue)
+      {
+         delete event;
+         return 0;
+      }
+      sequence = gQueue->post(destination, event, time);
    }
-   return gQueue->post(destination, event, time);
+   // Posted from another thread, it may be due before the frame wait ends.
+   Platform::wakeWaitingThread();
+   return sequence;
 }
 
 void withdrawEvent(U32 sequence)
@@ -320,6 +342,16 @@ S32 getTimeSinceStart(U32 sequence)
    MutexGuard guard(eventLock());
    const SimEvent* event = gQueue ? gQueue->find(sequence) : nullptr;
    return event ? S32(gQueue->mCurrentTime - event->startTime) : 0;
+}
+
+bool timeToNextEvent(U32& ms)
+{
+   MutexGuard guard(eventLock());
+   SimTime next;
+   if (!gQueue || !gQueue->firstTime(next))
+      return false;
+   ms = next > gQueue->mCurrentTime ? next - gQueue->mCurrentTime : 0;
+   return true;
 }
 
 SimTime currentTime()

@@ -66,6 +66,10 @@ S32 getEventTimeLeft(U32 sequence);
 S32 getScheduleDuration(U32 sequence);
 S32 getTimeSinceStart(U32 sequence);
 
+// The simulation milliseconds until the first queued event is due (0 when
+// it is due now); false when no event is queued.
+bool timeToNextEvent(U32& ms);
+
 SimTime currentTime();
 SimTime targetTime();
 // Runs every event due by the target, then sets the clock to it.

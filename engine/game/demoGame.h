@@ -49,6 +49,11 @@ public:
    // Frames the canvas was called for.
    U32 framesDrawn() const { return mFramesDrawn; }
 
+   // When, in real milliseconds after the previous time event, something is
+   // next due: 0 while a window draws, events wait, a journal plays back or a
+   // simulation event is due; TimeManager::NothingDue when nothing is queued.
+   U32 nextDueMs();
+
 private:
    FrameServices mServices;
    TimeManager mTimeManager;

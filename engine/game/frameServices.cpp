@@ -11,7 +11,7 @@ const FrameServices& FrameServices::engine()
 {
    static const FrameServices services = {
       Net::process, Platform::process, ::pollTelnetConsole, ::pollTelnetDebugger,
-      Platform::waitForInput, Sim::advanceBy, ::updateAudio,
+      Platform::waitForInput, Sim::advanceBy, Sim::timeToNextEvent, ::updateAudio,
    };
    return services;
 }

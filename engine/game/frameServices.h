@@ -18,6 +18,9 @@ struct FrameServices
    void (*waitForInput)(U32 ms);
    // The object model's clock and event queue ("SimAdvanceTime").
    void (*advanceSimulation)(U32 ms);
+   // Simulation milliseconds until the object model's next event is due;
+   // false when none is queued.
+   bool (*timeToNextSimEvent)(U32& ms);
    // The audio layer's update, at most every 125 ms.
    void (*updateAudio)();
 

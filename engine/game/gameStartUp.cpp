@@ -3,6 +3,7 @@
 
 #include "console/chunkFile.h"
 #include "console/console.h"
+#include "console/consoleParser.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/simManager.h"
@@ -24,6 +25,7 @@
 #include "platform/resourceServices.h"
 #include "platform/textureServices.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -129,19 +131,37 @@ bool initGame(S32 argc, const char** argv)
 
 bool runEntryScript(S32 argc, const char** argv)
 {
+   const bool projectGiven = argc > 2 && compareStringNoCase(argv[1], "-project") == 0;
+   // The script as typed, and as it is opened once in the game folder.
+   const char* typedScript = argc > (projectGiven ? 3 : 1) ? argv[projectGiven ? 3 : 1] : nullptr;
+   const char* scriptName = typedScript;
+   std::string gameFolder;
+   if (projectGiven)
+      gameFolder = argv[2];
+   else if (const char* slash = typedScript ? findLastChar(typedScript, '/') : nullptr)
+   {
+      // A game seldom lies beside the executable on Linux: the folder of a
+      // script named with one is the game's, as "-project" would make it, so
+      // the game isn't indexed, read and written where it was launched from.
+      const std::string folder(typedScript, slash == typedScript ? 1 : size_t(slash - typedScript));
+      if (Platform::isExistingDirectory(folder.c_str()))
+      {
+         gameFolder = folder;
+         scriptName = slash + 1;
+      }
+   }
+
    char path[1024];
-   if (argc > 2 && compareStringNoCase(argv[1], "-project") == 0)
+   if (!gameFolder.empty())
    {
       // A folder that can't be entered must not run whatever lies in the
       // current one.
-      Platform::resolveFullPath(argv[2], path, sizeof(path));
+      Platform::resolveFullPath(gameFolder.c_str(), path, sizeof(path));
       if (!path[0] || !Platform::setWorkingDirectory(path))
       {
-         showOpenFailure(argv[2]);
+         showOpenFailure(gameFolder.c_str());
          return false;
       }
-      argv += 2;
-      argc -= 2;
    }
 
    StringEntry workingDirectory = Platform::getWorkingDirectory();
@@ -149,9 +169,11 @@ bool runEntryScript(S32 argc, const char** argv)
    ResManager::addSearchPath(workingDirectory, false);
 
    std::string text;
-   const char* scriptName = argc > 1 ? argv[1] : nullptr;
    if (!readScript(scriptName, text))
    {
+      if (typedScript)
+         std::fprintf(stderr, "Start-up script \"%s\" not found, running %s instead.\n", typedScript,
+                      defaultScript);
       scriptName = defaultScript;
       if (!readScript(scriptName, text))
       {
@@ -159,6 +181,12 @@ bool runEntryScript(S32 argc, const char** argv)
          return false;
       }
    }
+
+   // A start-up script with a syntax error runs nothing, not even what comes
+   // before the error: the game would start half made, and with nobody at
+   // hand nothing would ever end it.
+   if (!Con::checkSyntax(scriptName, text.c_str()))
+      return false;
 
    Platform::resolveFullPath(scriptName, path, sizeof(path));
    if (char* lastSlash = findLastChar(path, '/'))

@@ -10,11 +10,13 @@ bool initLibraries();
 void shutdownLibraries();
 
 // The engine globals, the object model and the entry script; false when the
-// entry script can't be found or its folder entered.
+// entry script can't be found, its folder entered or its text compiled.
 bool initGame(S32 argc, const char** argv);
-// "-project DIR" makes DIR the working folder; the script named next (else
-// "main.cs") is read and run, and its folder becomes the main-script folder
-// and the working folder.
+// "-project DIR" makes DIR the game folder (the working folder, searched and
+// writable); without it, so does the folder of a script named with one. The
+// script named (else "main.cs") is read there and run, unless it has a syntax
+// error, and its folder becomes the main-script folder and the working
+// folder.
 bool runEntryScript(S32 argc, const char** argv);
 // "onExit", then the object model.
 void shutdownGame();

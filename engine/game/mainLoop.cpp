@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "platform/profiler.h"
 
+#include <cmath>
+
 F32 gTimeScale = 1.0f;
 S32 gTimeAdvance = 0;
 S32 gFrameSkip = 0;
@@ -47,7 +49,7 @@ void DemoGame::mainLoop()
    }
    {
       PROFILE_SCOPE(TimeManagerProcessMain);
-      mTimeManager.process(*this, mServices.waitForInput);
+      mTimeManager.process(*this, mServices.waitForInput, nextDueMs());
    }
    {
       PROFILE_SCOPE(GameProcessEvents);
@@ -67,6 +69,23 @@ U32 scaledTimeStep(U32 elapsedMs)
    if (scaled >= 2147483648.0f)
       return 0x7fffffffu;
    return U32(scaled);
+}
+
+U32 DemoGame::nextDueMs()
+{
+   ApplicationCanvas* canvas = ApplicationCanvas::current();
+   if ((canvas && Platform::isRendering()) || isJournalPlaying() || hasPendingEvents())
+      return 0;
+   U32 simulationMs;
+   if (!mServices.timeToNextSimEvent(simulationMs))
+      return TimeManager::NothingDue;
+   // Every frame is a step of its own then, whatever real time it takes.
+   if (gTimeAdvance != 0)
+      return 0;
+   if (!(gTimeScale > 0.0f))
+      return TimeManager::NothingDue;
+   const F64 realMs = std::ceil(F64(simulationMs) / F64(gTimeScale));
+   return realMs < F64(TimeManager::NothingDue) ? U32(realMs) : TimeManager::NothingDue;
 }
 
 bool DemoGame::advanceServerTime(U32 ms)

@@ -18,12 +18,19 @@ void TimeManager::bindPreferences()
    Con::bindVariable("Pref::backgroundSleepTime", TypeS32, &gBackgroundSleepTime);
 }
 
-void TimeManager::process(GameInterface& game, void (*wait)(U32 ms))
+void TimeManager::process(GameInterface& game, void (*wait)(U32 ms), U32 nextDueMs)
 {
    const S32 interval = Platform::isInBackground() ? gBackgroundSleepTime : gProcessInterval;
    const U32 elapsed = mTimer.getElapsedMs();
-   if (interval > 0 && elapsed < U32(interval))
-      wait(U32(interval) - elapsed);
+   U32 waitMs = interval > 0 && elapsed < U32(interval) ? U32(interval) - elapsed : 0;
+   if (nextDueMs > elapsed)
+   {
+      const U32 idleMs = nextDueMs - elapsed < MaxIdleWaitMs ? nextDueMs - elapsed : MaxIdleWaitMs;
+      if (idleMs > waitMs)
+         waitMs = idleMs;
+   }
+   if (waitMs > 0)
+      wait(waitMs);
 
    const U32 frame = mTimer.getElapsedMs();
    mTimer.restart();

@@ -41,6 +41,12 @@ void PlatformEventQueue::post(const PlatformEvent& event)
    half.used += size;
 }
 
+bool PlatformEventQueue::hasPosted()
+{
+   MutexGuard guard(mLock);
+   return mHalves[mPosting].used > 0;
+}
+
 PlatformEventQueue::Half& PlatformEventQueue::swapHalves()
 {
    MutexGuard guard(mLock);

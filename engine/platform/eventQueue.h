@@ -20,6 +20,8 @@ public:
 
    // Any thread: copies the record (its header's size in bytes).
    void post(const PlatformEvent& event);
+   // Any thread: whether anything was posted since the last drain.
+   bool hasPosted();
 
    // Main thread: takes the half posted to so far, hands each of its records
    // in posting order to visit, then empties it. Records posted meanwhile (by

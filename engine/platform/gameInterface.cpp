@@ -2,6 +2,7 @@
 // per frame, and dispatch by event type.
 #include "platform/gameInterface.h"
 
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
 
 GameInterface* Game = nullptr;
@@ -34,6 +35,7 @@ void GameInterface::postEvent(const PlatformEvent& event)
    if (mJournalMode == JournalPlay && event.type() != ExitRequestEventType)
       return;
    mQueue.post(event);
+   Platform::wakeWaitingThread();
 }
 
 bool GameInterface::canDispatch() const

@@ -39,6 +39,8 @@ public:
    // Main thread, once per frame: dispatches what was posted since the last
    // call, recording each event into the journal just before its handler runs.
    virtual void processEvents();
+   // Any thread: whether events wait for the next processEvents.
+   bool hasPendingEvents() { return mQueue.hasPosted(); }
 
    // Start-up, frames while running, tear-down. 1 when start-up failed, else 0.
    virtual S32 run(S32 argc, const char** argv);

@@ -70,10 +70,13 @@ void removeWaitDescriptor(S32 descriptor);
 // Returns after ms milliseconds or as soon as a registered descriptor has
 // input; 0 returns at once.
 void waitForInput(U32 ms);
+// Any other thread than the one that waits: ends the wait under way, or the
+// next one, at once (it has posted something for that thread to handle).
+void wakeWaitingThread();
 
 // Quitting. A request is reported once, by the next platform step, which
 // posts the exit-request event. SIGINT and SIGTERM request it too; a second
-// such signal ends the process at once.
+// such signal, a second or more after the first, ends the process at once.
 void requestQuit(S32 exitCode);
 bool takeQuitRequest();
 void installQuitSignals();

@@ -1,5 +1,7 @@
 // Directory listings on Linux: opendir/readdir, names sorted ignoring ASCII
-// case, symbolic links followed but no folder entered twice on one walk.
+// case. A walk enters every real folder (device and inode) once: the folders
+// reached without links first, in sorted order, then those reached only
+// through links, so link cycles and many links to one folder cost nothing.
 #include "core/tVector.h"
 #include "platform/platformPaths.h"
 #include "platformLinux/pathCase.h"
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,8 @@ struct FolderEntry
 {
    std::string name;
    bool isFolder;
+   // A link to a folder: entered after the folders reached without links.
+   bool isLink;
    U32 size;
 };
 
@@ -26,11 +31,28 @@ struct FolderIdentity
 {
    dev_t device;
    ino_t inode;
-   bool operator==(const FolderIdentity& other) const { return device == other.device && inode == other.inode; }
+   bool operator<(const FolderIdentity& other) const
+   {
+      return device != other.device ? device < other.device : inode < other.inode;
+   }
 };
 
-// Folders of the walk from its start down to the current one.
-typedef std::vector<FolderIdentity> WalkPath;
+// A folder reached through a link, waiting until the folders reached without
+// links are done: its path as the caller names it and on disk, and the depth
+// left below it.
+struct LinkedFolder
+{
+   std::string given;
+   std::string onDisk;
+   S32 depth;
+};
+
+// What one walk has entered, and the linked folders still to enter.
+struct Walk
+{
+   std::set<FolderIdentity> entered;
+   std::vector<LinkedFolder> linked;
+};
 
 bool lessIgnoringCaseThenBytes(const FolderEntry& a, const FolderEntry& b)
 {
@@ -53,8 +75,8 @@ bool lessIgnoringCaseThenBytes(const FolderEntry& a, const FolderEntry& b)
 
 // Reads a folder's regular files and folders (FIFOs, sockets, devices and
 // dangling links left out), sorted. False when the folder can't be read or
-// already lies on the walk; otherwise the folder joins the walk.
-bool readFolder(const std::string& path, WalkPath& walk, std::vector<FolderEntry>& entries)
+// the walk has entered it already; otherwise the walk enters it.
+bool readFolder(const std::string& path, Walk& walk, std::vector<FolderEntry>& entries)
 {
    DIR* dir = nullptr;
    PathCase::withFallback(path.c_str(), [&](const char* candidate) {
@@ -65,13 +87,11 @@ bool readFolder(const std::string& path, WalkPath& walk, std::vector<FolderEntry
       return false;
 
    struct stat self;
-   if (fstat(dirfd(dir), &self) != 0 ||
-       std::find(walk.begin(), walk.end(), FolderIdentity{self.st_dev, self.st_ino}) != walk.end())
+   if (fstat(dirfd(dir), &self) != 0 || !walk.entered.insert(FolderIdentity{self.st_dev, self.st_ino}).second)
    {
       closedir(dir);
       return false;
    }
-   walk.push_back(FolderIdentity{self.st_dev, self.st_ino});
 
    while (const dirent* entry = readdir(dir))
    {
@@ -79,12 +99,15 @@ bool readFolder(const std::string& path, WalkPath& walk, std::vector<FolderEntry
       if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
          continue;
       struct stat info;
-      if (fstatat(dirfd(dir), name, &info, 0) != 0)
+      if (fstatat(dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+         continue;
+      const bool isLink = S_ISLNK(info.st_mode);
+      if (isLink && fstatat(dirfd(dir), name, &info, 0) != 0)
          continue;
       if (S_ISDIR(info.st_mode))
-         entries.push_back(FolderEntry{name, true, 0});
+         entries.push_back(FolderEntry{name, true, isLink, 0});
       else if (S_ISREG(info.st_mode))
-         entries.push_back(FolderEntry{name, false, U32(info.st_size)});
+         entries.push_back(FolderEntry{name, false, false, U32(info.st_size)});
    }
    closedir(dir);
    std::sort(entries.begin(), entries.end(), lessIgnoringCaseThenBytes);
@@ -103,7 +126,7 @@ StringEntry internPath(const std::string& path)
    return StringTable::intern(path.c_str(), true);
 }
 
-bool walkFiles(const std::string& given, const std::string& onDisk, WalkPath& walk, S32 depth,
+bool walkFiles(const std::string& given, const std::string& onDisk, S32 depth, Walk& walk,
                Vector<Platform::FileInfo>& files)
 {
    std::vector<FolderEntry> entries;
@@ -115,15 +138,19 @@ bool walkFiles(const std::string& given, const std::string& onDisk, WalkPath& wa
       if (!entry.isFolder)
          files.pushBack(Platform::FileInfo{directory, internPath(entry.name), entry.size});
       else if ((depth > 0 || depth == -1) && !Platform::isExcludedDirectory(entry.name.c_str()))
-         walkFiles(joinPath(given, entry.name), joinPath(onDisk, entry.name), walk, depth == -1 ? -1 : depth - 1,
-                   files);
+      {
+         LinkedFolder child{joinPath(given, entry.name), joinPath(onDisk, entry.name), depth == -1 ? -1 : depth - 1};
+         if (entry.isLink)
+            walk.linked.push_back(child);
+         else
+            walkFiles(child.given, child.onDisk, child.depth, walk, files);
+      }
    }
-   walk.pop_back();
    return true;
 }
 
 void walkFolders(const std::string& base, const std::string& relative, S32 depth, S32 maxDepth,
-                 bool namesWithoutBase, WalkPath& walk, std::vector<FolderEntry>& entries,
+                 bool namesWithoutBase, Walk& walk, std::vector<FolderEntry>& entries,
                  Vector<StringEntry>& folders)
 {
    if (!Platform::isExcludedDirectory(relative.c_str()))
@@ -141,11 +168,10 @@ void walkFolders(const std::string& base, const std::string& relative, S32 depth
       if (depth < maxDepth || maxDepth == -1)
       {
          std::vector<FolderEntry> childEntries;
-         if (readFolder(joinPath(base, child), walk, childEntries))
-         {
+         if (entry.isLink)
+            walk.linked.push_back(LinkedFolder{child, joinPath(base, child), depth + 1});
+         else if (readFolder(joinPath(base, child), walk, childEntries))
             walkFolders(base, child, depth + 1, maxDepth, namesWithoutBase, walk, childEntries, folders);
-            walk.pop_back();
-         }
       }
    }
 }
@@ -160,8 +186,16 @@ bool listFiles(const char* directory, Vector<FileInfo>& files, S32 depth)
    char full[4096];
    resolveFullPath(directory, full, sizeof(full));
    const std::string onDisk = *full ? std::string(full) : std::string(directory);
-   WalkPath walk;
-   return walkFiles(directory, onDisk, walk, depth, files);
+   Walk walk;
+   if (!walkFiles(directory, onDisk, depth, walk, files))
+      return false;
+   // Entering one adds more to the end of the list.
+   for (size_t i = 0; i < walk.linked.size(); ++i)
+   {
+      const LinkedFolder linked = walk.linked[i];
+      walkFiles(linked.given, linked.onDisk, linked.depth, walk, files);
+   }
+   return true;
 }
 
 bool listDirectories(const char* base, Vector<StringEntry>& directories, S32 depth, bool namesWithoutBase)
@@ -169,11 +203,18 @@ bool listDirectories(const char* base, Vector<StringEntry>& directories, S32 dep
    if (!base || !*base)
       return false;
    loadExcludedDirectories();
-   WalkPath walk;
+   Walk walk;
    std::vector<FolderEntry> entries;
    const bool found = readFolder(base, walk, entries);
    if (found)
       walkFolders(base, std::string(), -1, depth, namesWithoutBase, walk, entries, directories);
+   for (size_t i = 0; found && i < walk.linked.size(); ++i)
+   {
+      const LinkedFolder linked = walk.linked[i];
+      entries.clear();
+      if (readFolder(linked.onDisk, walk, entries))
+         walkFolders(base, linked.given, linked.depth, depth, namesWithoutBase, walk, entries, directories);
+   }
    clearExcludedDirectories();
    return found;
 }

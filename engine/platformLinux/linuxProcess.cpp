@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -18,21 +19,38 @@ extern char** environ;
 namespace
 {
 std::atomic<bool> gQuitRequested{false};
-volatile sig_atomic_t gQuitSignals = 0;
+// When the first quit signal came (monotonic nanoseconds), 0 before.
+std::atomic<S64> gFirstQuitSignal{0};
+const S64 secondSignalDelayNs = 1000000000;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+static_assert(std::atomic<S64>::is_always_lock_free, "set from a signal handler");
+
+S64 monotonicNowNs()
+{
+   timespec now;
+   clock_gettime(CLOCK_MONOTONIC, &now);
+   // Never 0, which stands for "no signal yet".
+   return S64(now.tv_sec) * 1000000000 + now.tv_nsec + 1;
+}
 
 void onQuitSignal(int signalNumber)
 {
    // The first signal asks the game to end its run (so "onExit" still runs);
    // a second one, when that doesn't come, ends the process the usual way.
-   if (gQuitSignals++ > 0)
+   // Copies sent together (timeout signals the process, then its group) are
+   // one request: only a signal a second or more after the first ends it.
+   const S64 now = monotonicNowNs();
+   S64 first = 0;
+   if (gFirstQuitSignal.compare_exchange_strong(first, now))
    {
-      std::signal(signalNumber, SIG_DFL);
-      std::raise(signalNumber);
+      gQuitRequested.store(true);
       return;
    }
-   gQuitRequested.store(true);
+   if (now - first < secondSignalDelayNs)
+      return;
+   std::signal(signalNumber, SIG_DFL);
+   std::raise(signalNumber);
 }
 } // namespace
 

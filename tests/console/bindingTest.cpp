@@ -269,16 +269,14 @@ TEST(ScriptBinding, BindingInAnUnreferencedEngineFileIsRegistered)
 TEST(ScriptBinding, UnknownNameWarnsWithTheScriptCategory)
 {
    OutputCapture capture;
-   const unsigned before = logBufferCount();
+   const U64 before = logLineMark();
    EXPECT_STREQ("", call({"noSuchFunctionAnywhere", "x"}));
    EXPECT_EQ(std::vector<std::string>{"noSuchFunctionAnywhere: Unknown command."}, capture.texts());
-   const ConsoleLogLine* lines;
-   U32 count;
-   Con::lockLogBuffer(lines, count);
-   ASSERT_EQ(before + 1, count);
-   EXPECT_EQ(ConsoleLogWarning, lines[before].level);
-   EXPECT_EQ(ConsoleMessageScript, lines[before].type);
-   Con::unlockLogBuffer();
+   ASSERT_EQ(before + 1, logLineMark());
+   const ConsoleLogLine* line = logBufferLine(before);
+   ASSERT_TRUE(line);
+   EXPECT_EQ(ConsoleLogWarning, line->level);
+   EXPECT_EQ(ConsoleMessageScript, line->type);
 }
 
 TEST(ScriptBinding, StringStackIsBackInPlaceAfterEveryCall)

@@ -29,16 +29,32 @@ bool WorkingFolder::exists(const std::string& name) const
    return access((mFolder / name).c_str(), F_OK) == 0;
 }
 
-std::vector<std::string> logBufferLinesFrom(unsigned first)
+U64 logLineMark()
+{
+   return Con::logLinesAdded();
+}
+
+std::vector<std::string> logBufferLinesFrom(U64 mark)
 {
    const ConsoleLogLine* lines;
    U32 count;
    Con::lockLogBuffer(lines, count);
+   const U64 oldest = Con::oldestLogLineNumber();
    std::vector<std::string> result;
-   for (U32 i = first; i < count; ++i)
+   for (U64 i = mark > oldest ? mark - oldest : 0; i < count; ++i)
       result.push_back(lines[i].text);
    Con::unlockLogBuffer();
    return result;
+}
+
+const ConsoleLogLine* logBufferLine(U64 mark)
+{
+   const ConsoleLogLine* lines;
+   U32 count;
+   Con::lockLogBuffer(lines, count);
+   Con::unlockLogBuffer();
+   const U64 oldest = Con::oldestLogLineNumber();
+   return mark >= oldest && mark - oldest < count ? &lines[mark - oldest] : nullptr;
 }
 
 unsigned logBufferCount()

@@ -29,6 +29,10 @@ private:
    std::string mPrevious;
 };
 
-// The log buffer's lines from index first on.
-std::vector<std::string> logBufferLinesFrom(unsigned first);
+// The number the next line added to the log buffer gets.
+U64 logLineMark();
+// The kept lines of the log buffer numbered mark and later.
+std::vector<std::string> logBufferLinesFrom(U64 mark);
+// The kept line numbered mark, or null when it was dropped or not printed.
+const ConsoleLogLine* logBufferLine(U64 mark);
 unsigned logBufferCount();

@@ -35,7 +35,7 @@ TEST(ConsolePrint, MessagesReachListenersWholeAndTheBufferLineByLine)
    for (const Case& c : cases)
    {
       OutputCapture capture;
-      const unsigned before = logBufferCount();
+      const U64 before = logLineMark();
       Con::printNormal("%s", c.message);
       ASSERT_EQ(1u, capture.lines().size()) << c.message;
       EXPECT_EQ(c.message, capture.lines()[0].text);
@@ -46,7 +46,7 @@ TEST(ConsolePrint, MessagesReachListenersWholeAndTheBufferLineByLine)
 TEST(ConsolePrint, LevelsAndCategoriesPass)
 {
    OutputCapture capture;
-   const unsigned before = logBufferCount();
+   const U64 before = logLineMark();
    Con::printNormal("n");
    Con::printWarning("w");
    Con::printError("e");
@@ -58,17 +58,15 @@ TEST(ConsolePrint, LevelsAndCategoriesPass)
    const ConsoleMessageType types[] = {ConsoleMessageGeneral, ConsoleMessageGeneral, ConsoleMessageGeneral,
                                        ConsoleMessageScript, ConsoleMessageUserInterface};
    ASSERT_EQ(5u, capture.lines().size());
-   const ConsoleLogLine* lines;
-   U32 count;
-   Con::lockLogBuffer(lines, count);
-   ASSERT_EQ(before + 5, count);
+   ASSERT_EQ(before + 5, logLineMark());
    for (U32 i = 0; i < 5; ++i)
    {
       EXPECT_EQ(levels[i], capture.lines()[i].level);
-      EXPECT_EQ(levels[i], lines[before + i].level);
-      EXPECT_EQ(types[i], lines[before + i].type);
+      const ConsoleLogLine* line = logBufferLine(before + i);
+      ASSERT_TRUE(line);
+      EXPECT_EQ(levels[i], line->level);
+      EXPECT_EQ(types[i], line->type);
    }
-   Con::unlockLogBuffer();
 }
 
 TEST(ConsolePrint, ListenerAttachedTwiceIsCalledTwiceAndDetachRemovesOne)
@@ -91,6 +89,7 @@ TEST(ConsolePrint, ListenerAttachedTwiceIsCalledTwiceAndDetachRemovesOne)
 TEST(ConsolePrint, LockedBufferAndDisabledBufferTakeNoLines)
 {
    const unsigned before = logBufferCount();
+   const U64 mark = logLineMark();
    const ConsoleLogLine* lines;
    U32 count;
    Con::lockLogBuffer(lines, count);
@@ -98,13 +97,15 @@ TEST(ConsolePrint, LockedBufferAndDisabledBufferTakeNoLines)
    Con::clearLogBuffer();
    Con::unlockLogBuffer();
    EXPECT_EQ(before, logBufferCount());
+   EXPECT_EQ(mark, logLineMark());
 
    Con::writeVariable("$Con::logBufferEnabled", "0");
    Con::printNormal("while disabled");
    EXPECT_EQ(before, logBufferCount());
+   EXPECT_EQ(mark, logLineMark());
    Con::writeVariable("$Con::logBufferEnabled", "1");
    Con::printNormal("enabled again");
-   EXPECT_EQ(std::vector<std::string>{"enabled again"}, logBufferLinesFrom(before));
+   EXPECT_EQ(std::vector<std::string>{"enabled again"}, logBufferLinesFrom(mark));
 
    Con::clearLogBuffer();
    EXPECT_EQ(0u, logBufferCount());
@@ -130,7 +131,7 @@ TEST(ConsolePrint, TraceIndentsByThreeBlanksPerFrame)
 TEST(ConsolePrint, LongMessageArrivesWhole)
 {
    OutputCapture capture;
-   const unsigned before = logBufferCount();
+   const U64 before = logLineMark();
    std::string message(20 * 1024, 'x');
    message[10000] = 'y';
    Con::printNormal("%s", message.c_str());

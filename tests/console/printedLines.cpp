@@ -9,7 +9,7 @@ namespace
 struct Printed
 {
    S32 level;
-   U32 bufferIndex;
+   U64 lineNumber;
    std::string text;
 };
 std::vector<Printed> sPrinted;
@@ -18,7 +18,7 @@ std::vector<std::string> sLines;
 // Listeners hear a message before its lines join the log buffer.
 void recordLine(ConsoleLogLevel level, const char* text)
 {
-   sPrinted.push_back(Printed{S32(level), logBufferCount(), text});
+   sPrinted.push_back(Printed{S32(level), logLineMark(), text});
 }
 } // namespace
 
@@ -32,16 +32,13 @@ PrintedLines::~PrintedLines() { Con::detachOutputListener(recordLine); }
 
 const std::vector<std::string>& PrintedLines::lines() const
 {
-   const ConsoleLogLine* buffer;
-   U32 count;
-   Con::lockLogBuffer(buffer, count);
    sLines.clear();
    for (const Printed& printed : sPrinted)
    {
-      const S32 type = printed.bufferIndex < count ? S32(buffer[printed.bufferIndex].type) : -1;
+      const ConsoleLogLine* line = logBufferLine(printed.lineNumber);
+      const S32 type = line ? S32(line->type) : -1;
       sLines.push_back(std::to_string(printed.level) + "/" + std::to_string(type) + " " + printed.text);
    }
-   Con::unlockLogBuffer();
    return sLines;
 }
 

@@ -1,7 +1,8 @@
 // One frame and its time step, watched through recording services, a fake
 // clock, a recording network interface and a fake canvas: the phases and
 // their zones, the scaled step, the server and client sides, rendering with
-// "$frameSkip", the published clock and frame rate, pacing and quitting.
+// "$frameSkip", the published clock and frame rate, pacing (the idle wait
+// included) and quitting.
 #include "console/console.h"
 #include "core/iTickable.h"
 #include "game/demoGame.h"
@@ -22,6 +23,16 @@ namespace
 {
 U64 gNow = 0;
 std::vector<std::string> gCalls;
+// Simulation milliseconds until the next queued event; negative: none queued.
+S64 gNextSimEventMs = -1;
+
+bool fakeTimeToNextSimEvent(U32& ms)
+{
+   if (gNextSimEventMs < 0)
+      return false;
+   ms = U32(gNextSimEventMs);
+   return true;
+}
 
 U64 fakeClock()
 {
@@ -54,6 +65,7 @@ const FrameServices recordingServices = {
       advanceClockMs(ms);
    },
    [](U32 ms) { note("advance " + std::to_string(ms)); },
+   fakeTimeToNextSimEvent,
    [] { note("audio"); },
 };
 
@@ -90,6 +102,7 @@ protected:
    void SetUp() override
    {
       gNow = 0;
+      gNextSimEventMs = -1;
       gCalls.clear();
       Platform::setClockSource(fakeClock);
       Platform::resetVirtualTime();
@@ -296,7 +309,8 @@ TEST_F(FrameLoopTest, FrameTimerCarriesFractionsOfAMillisecond)
 TEST_F(FrameLoopTest, AQuitRequestEndsTheRunBeforeThatFramesTimeStep)
 {
    DemoGame game(FrameServices{[] {}, Platform::process, [] {}, [] {}, [](U32) {},
-                               [](U32 ms) { note("advance " + std::to_string(ms)); }, [] {}});
+                               [](U32 ms) { note("advance " + std::to_string(ms)); }, fakeTimeToNextSimEvent,
+                               [] {}});
    advanceClockMs(20);
    game.mainLoop();
    EXPECT_TRUE(game.isRunning());
@@ -307,4 +321,59 @@ TEST_F(FrameLoopTest, AQuitRequestEndsTheRunBeforeThatFramesTimeStep)
    game.mainLoop();
    EXPECT_FALSE(game.isRunning());
    EXPECT_EQ(std::vector<std::string>{"advance 20"}, callsStartingWith("advance"));
+}
+
+TEST_F(FrameLoopTest, WhileNothingIsDrawnAFrameWaitsForWhatIsDueNext)
+{
+   FakeCanvas canvas;
+   struct Case
+   {
+      const char* what;
+      S64 nextSimEventMs;
+      F64 alreadyElapsedMs;
+      F32 timeScale;
+      S32 timeAdvance;
+      S32 interval;
+      bool canvasDrawing;
+      bool canvasHidden;
+      bool eventPosted;
+      std::vector<std::string> waits;
+   };
+   const Case cases[] = {
+      {"nothing queued", -1, 0, 1.0f, 0, 0, false, false, false, {"wait 32"}},
+      {"event in 10 ms", 10, 0, 1.0f, 0, 0, false, false, false, {"wait 10"}},
+      {"event in 10 ms, 4 ms gone", 10, 4, 1.0f, 0, 0, false, false, false, {"wait 6"}},
+      {"event in 10 ms at half speed", 10, 0, 0.5f, 0, 0, false, false, false, {"wait 20"}},
+      {"event in 10 ms, 12 ms gone", 10, 12, 1.0f, 0, 0, false, false, false, {}},
+      {"event in 1 ms, 0.5 ms gone", 1, 0.5, 1.0f, 0, 0, false, false, false, {"wait 1"}},
+      {"event due now", 0, 0, 1.0f, 0, 0, false, false, false, {}},
+      {"event far ahead", 5000, 0, 1.0f, 0, 0, false, false, false, {"wait 32"}},
+      {"time standing still", 10, 0, 0.0f, 0, 0, false, false, false, {"wait 32"}},
+      {"fixed steps with an event", 5000, 0, 1.0f, 16, 0, false, false, false, {}},
+      {"fixed steps without events", -1, 0, 1.0f, 16, 0, false, false, false, {"wait 32"}},
+      {"a window draws", -1, 0, 1.0f, 0, 0, true, false, false, {}},
+      {"a hidden window", -1, 0, 1.0f, 0, 0, true, true, false, {"wait 32"}},
+      {"an event waits", -1, 0, 1.0f, 0, 0, false, false, true, {}},
+      {"a longer interval", -1, 0, 1.0f, 0, 50, false, false, false, {"wait 50"}},
+      {"a shorter interval", -1, 0, 1.0f, 0, 10, false, false, false, {"wait 32"}},
+      {"a shorter interval, event sooner", 3, 0, 1.0f, 0, 10, false, false, false, {"wait 10"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      gNow = 0;
+      mGame.reset(new DemoGame(recordingServices));
+      gNextSimEventMs = c.nextSimEventMs;
+      gTimeScale = c.timeScale;
+      gTimeAdvance = c.timeAdvance;
+      Con::writeIntVariable("Pref::timeManagerProcessInterval", c.interval);
+      ApplicationCanvas::setCurrent(c.canvasDrawing ? &canvas : nullptr);
+      Platform::setRendering(!c.canvasHidden);
+      if (c.eventPosted)
+         mGame->postEvent(makeTimeEvent(0));
+      advanceClockMs(c.alreadyElapsedMs);
+      gCalls.clear();
+      mGame->mainLoop();
+      EXPECT_EQ(c.waits, callsStartingWith("wait"));
+   }
 }

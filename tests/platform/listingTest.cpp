@@ -1,4 +1,5 @@
-// Listings of files and folders: depths, excluded names, links, FIFOs, order.
+// Listings of files and folders: depths, excluded names, links, FIFOs, order,
+// and every real folder entered once however many links lead to it.
 #include "core/tVector.h"
 #include "platform/platformPaths.h"
 #include "support/scratchFolder.h"
@@ -59,14 +60,15 @@ protected:
 
 TEST_F(Listing, FilesAtEachDepthComeSortedWithoutExcludedFoldersFifosOrLoops)
 {
+   // zlink leads to zeta, which is listed under its own name only.
    const struct
    {
       S32 depth;
       std::vector<std::string> expected;
    } cases[] = {
       {0, {"/A.txt", "/b.txt"}},
-      {1, {"/A.txt", "/Alpha/a1.txt", "/b.txt", "/zeta/z1.txt", "/zlink/z1.txt"}},
-      {-1, {"/A.txt", "/Alpha/a1.txt", "/Alpha/deep/d.txt", "/b.txt", "/zeta/z1.txt", "/zlink/z1.txt"}},
+      {1, {"/A.txt", "/Alpha/a1.txt", "/b.txt", "/zeta/z1.txt"}},
+      {-1, {"/A.txt", "/Alpha/a1.txt", "/Alpha/deep/d.txt", "/b.txt", "/zeta/z1.txt"}},
    };
    for (const auto& c : cases)
    {
@@ -88,10 +90,10 @@ TEST_F(Listing, FoldersAtEachDepthWithAndWithoutTheBase)
       bool namesWithoutBase;
       std::vector<std::string> expected;
    } cases[] = {
-      {0, true, {"Alpha", "zeta", "zlink"}},
-      {1, true, {"Alpha", "Alpha/deep", "zeta", "zlink"}},
-      {-1, true, {"Alpha", "Alpha/deep", "zeta", "zlink"}},
-      {0, false, {base, base + "Alpha", base + "zeta", base + "zlink"}},
+      {0, true, {"Alpha", "zeta"}},
+      {1, true, {"Alpha", "Alpha/deep", "zeta"}},
+      {-1, true, {"Alpha", "Alpha/deep", "zeta"}},
+      {0, false, {base, base + "Alpha", base + "zeta"}},
    };
    for (const auto& c : cases)
    {
@@ -99,7 +101,7 @@ TEST_F(Listing, FoldersAtEachDepthWithAndWithoutTheBase)
       EXPECT_EQ(folders(base, c.depth, c.namesWithoutBase), c.expected);
    }
    EXPECT_EQ(folders(folder.path(), 0, false),
-             (std::vector<std::string>{folder.path(), folder / "Alpha", folder / "zeta", folder / "zlink"}));
+             (std::vector<std::string>{folder.path(), folder / "Alpha", folder / "zeta"}));
 
    Vector<StringEntry> none;
    EXPECT_FALSE(Platform::listDirectories((folder / "missing").c_str(), none, -1, true));
@@ -117,4 +119,36 @@ TEST_F(Listing, ChildFoldersIgnoreExcludedNames)
    EXPECT_TRUE(Platform::hasChildDirectories((folder / "only").c_str()));
    EXPECT_TRUE(Platform::hasChildDirectories((folder / "ALPHA").c_str()));
    EXPECT_FALSE(Platform::hasChildDirectories((folder / "zeta").c_str()));
+}
+
+TEST_F(Listing, AFolderReachedOnlyThroughLinksIsEnteredOnceWhateverTheLinksAndLoops)
+{
+   // Outside the listed folder, a chain of 19 folders where each holds two
+   // links to the next (2^18 paths to the last) and the last links back to
+   // the first; the listed folder reaches the chain through one link.
+   const int chainLength = 19;
+   std::vector<std::string> expectedFiles;
+   std::vector<std::string> expectedFolders;
+   std::string path = "/start";
+   for (int i = 0; i < chainLength; ++i)
+   {
+      const std::string name = "chain/f" + std::to_string(i);
+      folder.writeFile(name + "/f" + std::to_string(i) + ".txt", "x");
+      if (i + 1 < chainLength)
+      {
+         const std::string next = "../f" + std::to_string(i + 1);
+         EXPECT_EQ(0, symlink(next.c_str(), (folder / (name + "/a")).c_str()));
+         EXPECT_EQ(0, symlink(next.c_str(), (folder / (name + "/b")).c_str()));
+      }
+      expectedFiles.push_back(path + "/f" + std::to_string(i) + ".txt");
+      expectedFolders.push_back(path.substr(1));
+      path += "/a";
+   }
+   EXPECT_EQ(0, symlink("../f0", (folder / "chain/f18/back").c_str()));
+   folder.writeFile("listed/own.txt", "x");
+   EXPECT_EQ(0, symlink("../chain/f0", (folder / "listed/start").c_str()));
+
+   expectedFiles.insert(expectedFiles.begin(), "/own.txt");
+   EXPECT_EQ(expectedFiles, files(folder / "listed", -1));
+   EXPECT_EQ(expectedFolders, folders(folder / "listed", -1, true));
 }
