@@ -14,6 +14,14 @@ class SimObject;
 class VariableTable;
 struct EvalState;
 
+// A float variable's integer value: truncated toward zero. NaN and values
+// beyond the 32-bit range give -2147483648, what the processor's own
+// conversion gives, without the undefined conversion in C++.
+inline S32 variableIntOf(F32 value)
+{
+   return value > -2147483904.0f && value < 2147483648.0f ? S32(value) : S32(-2147483647 - 1);
+}
+
 class VariableEntry
 {
 public:
@@ -56,7 +64,7 @@ public:
          return;
       }
       mFloat = value;
-      mInt = S32(value);
+      mInt = variableIntOf(value);
       mKind = FloatKind;
    }
    // A number's text is made when it is read (in a result text of the string
