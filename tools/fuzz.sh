@@ -61,7 +61,7 @@ set +e
 "$build/fuzz_$name" "${options[@]}" "$@" "$corpus" "$seeds" > "$log" 2>&1
 status=$?
 set -e
-grep -E "^#[0-9]+ +(INITED|DONE)|ERROR|SUMMARY|Test unit written|stat::" "$log" || true
+grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|ERROR|SUMMARY|Test unit written|stat::" "$log" || true
 if [ "$status" -ne 0 ]; then
   echo "fuzz_$name failed (exit $status); see $log and $artifacts" >&2
 fi
