@@ -6,7 +6,7 @@
 // -------------------
 //   SCRIPT_FUNCTION(name, Type, minArgs, maxArgs, "usage")
 //   {
-//      ...body, sees S32 argc and const char** argv...
+//      ...body, sees const ScriptArgs& args (and S32 argc, const char** argv)...
 //   }
 //   SCRIPT_METHOD(Class, name, Type, minArgs, maxArgs, "usage")
 //   {
@@ -20,13 +20,26 @@
 //     F32          "%g" (C locale)
 //     bool         "1" or "0"
 //     void         ""
-// - argc counts argv[0], the function name, and for methods argv[1], the
-//   object's id; the script's own arguments follow. minArgs and maxArgs count
-//   the same way; a maximum of 0 means no upper bound. A call outside the range
-//   prints "<Namespace>::<name> - wrong number of arguments." and
+// - args (console/scriptArgs.h) holds the script's own arguments, indexed from
+//   0 for the first one: args.count(), args.text(i), args.getInt(i),
+//   args.getFloat(i), args.getBool(i) (converted as the language converts,
+//   each with a fallback for an argument not passed), args.findObject<T>(i)
+//   (null for none or another class) and, for a binding that refuses a bad
+//   argument, args.getObject<T>(i), args.readInt(i, value) and
+//   args.readFloat(i, value), which print the usage line (below) on a miss.
+//   args.texts() and args.callVector() hand arguments on. New bindings read
+//   their arguments through args only.
+// - argc and argv are the call as received, kept until every binding reads
+//   args: argv[0] is the function name and for methods argv[1] the object's
+//   id; the script's arguments follow.
+// - minArgs and maxArgs count as argc does (the name, and for methods the
+//   object, included); a maximum of 0 means no upper bound. A call outside the
+//   range prints "<Namespace>::<name> - wrong number of arguments." and
 //   "usage: <usage>" (the global namespace reads "(null)") and the body is not
-//   run.
-// - argv is read-only: a routine that edits a text edits its own copy.
+//   run. A refused argument prints "<Class>::<name> - argument <n> ("<text>")
+//   is not <what>." and the same usage line.
+// - The argument texts are read-only: a routine that edits a text edits its
+//   own copy.
 // - Methods run on the object the call names; the interpreter checks that it
 //   exists and is of the class before the body runs.
 //
@@ -59,12 +72,13 @@
 //
 // Lifetime
 // --------
-// argv and reserved texts stay valid only until the string stack grows, that is
-// until the routine runs script. Copy what you still need before calling
-// Con::executeFunction or Con::execute, and reserve the result last. The text
-// those two return to native code lasts until the next console call.
+// Argument texts and reserved texts stay valid only until the string stack
+// grows, that is until the routine runs script. Copy what you still need before
+// calling Con::executeFunction or Con::execute, and reserve the result last.
+// The text those two return to native code lasts until the next console call.
 #pragma once
 
+#include "console/scriptArgs.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -156,21 +170,30 @@ char* intToArgText(S32 value);
 char* floatToArgText(F64 value);
 } // namespace Con
 
+// Each routine builds the binding's ScriptArgs and hands it to the body; the
+// body is a static function with one caller, so the compiler folds the two.
 #define SCRIPT_FUNCTION(name, Type, minArgs, maxArgs, usage)                                                  \
-   static Type scriptFunction_##name(SimObject*, S32 argc, const char** argv);                               \
+   static Type scriptFunctionBody_##name(S32 argc, const char** argv, const ScriptArgs& args);               \
+   static Type scriptFunction_##name(SimObject*, S32 argc, const char** argv)                                \
+   {                                                                                                          \
+      return scriptFunctionBody_##name(argc, argv, ScriptArgs(argc, argv, 1, nullptr, #name, usage));         \
+   }                                                                                                          \
    static ScriptBindingRecord scriptFunctionRecord_##name(nullptr, #name, &scriptFunction_##name, usage,     \
                                                           minArgs, maxArgs, __FILE__);                        \
-   static Type scriptFunction_##name(SimObject*, S32 argc, const char** argv)
+   static Type scriptFunctionBody_##name(S32 argc, const char** argv, const ScriptArgs& args)
 
 #define SCRIPT_METHOD(Class, name, Type, minArgs, maxArgs, usage)                                             \
-   static Type scriptMethodBody_##Class##_##name(Class* object, S32 argc, const char** argv);                \
+   static Type scriptMethodBody_##Class##_##name(Class* object, S32 argc, const char** argv,                 \
+                                                 const ScriptArgs& args);                                     \
    static Type scriptMethod_##Class##_##name(SimObject* object, S32 argc, const char** argv)                 \
    {                                                                                                          \
-      return scriptMethodBody_##Class##_##name(static_cast<Class*>(object), argc, argv);                     \
+      return scriptMethodBody_##Class##_##name(static_cast<Class*>(object), argc, argv,                      \
+                                               ScriptArgs(argc, argv, 2, #Class, #name, usage));              \
    }                                                                                                          \
    static ScriptBindingRecord scriptMethodRecord_##Class##_##name(#Class, #name, &scriptMethod_##Class##_##name, \
                                                                   usage, minArgs, maxArgs, __FILE__);         \
-   static Type scriptMethodBody_##Class##_##name(Class* object, S32 argc, const char** argv)
+   static Type scriptMethodBody_##Class##_##name(Class* object, S32 argc, const char** argv,                 \
+                                                 const ScriptArgs& args)
 
 #define SCRIPT_GROUP_BEGIN(group, description)                                                                \
    static ScriptBindingRecord scriptGroupBegin_##group(nullptr, #group, description, __FILE__)

@@ -14,6 +14,11 @@ single script test: XDG_DATA_HOME inside it, headless, the scratch path written
                              output and error are left in the scratch folder
                              as EXPECTED.stdout and EXPECTED.stderr for later
                              steps to inspect.
+  compare EXPECTED FILE      FILE, korval's standard output that a $ step
+                             wrote into the scratch folder, must equal the
+                             file EXPECTED
+Standard output is compared as runScriptTest.py compares it, from the
+script's own first line (tests/scripts/startUpLines.txt).
 Blank lines and lines starting with '#' are skipped.
 """
 import argparse
@@ -22,7 +27,7 @@ import shlex
 import subprocess
 import sys
 
-from runScriptTest import TOKEN, compare_text, korval_environment, make_scratch, read_optional, run_korval
+from runScriptTest import TOKEN, compare_output, korval_environment, make_scratch, read_optional, run_korval
 
 
 def run_step(words, korval, work, env, source_dir, timeout):
@@ -43,9 +48,9 @@ def run_step(words, korval, work, env, source_dir, timeout):
     for suffix, data in ((".stdout", result.stdout), (".stderr", result.stderr)):
         with open(os.path.join(work, expected_name + suffix), "wb") as f:
             f.write(data)
-    ok = not compare_stdout or compare_text(f"standard output of the run {expected_name}",
-                                            read_optional(os.path.join(source_dir, expected_name)) or "",
-                                            result.stdout, work)
+    ok = not compare_stdout or compare_output(f"standard output of the run {expected_name}",
+                                              read_optional(os.path.join(source_dir, expected_name)) or "",
+                                              result.stdout, work)
     if result.returncode != expected_exit:
         print(f"the run {expected_name} ended with code {result.returncode}, expected {expected_exit}")
         ok = False
@@ -53,6 +58,18 @@ def run_step(words, korval, work, env, source_dir, timeout):
         print("--- standard error:")
         print(result.stderr.decode("utf-8", errors="replace").replace(work, TOKEN))
     return ok
+
+
+def compare_step(words, work, source_dir):
+    if len(words) != 2:
+        print("compare needs the expected file and the file holding the output")
+        return False
+    expected = read_optional(os.path.join(source_dir, words[0]))
+    written = read_optional(os.path.join(work, words[1]), "rb")
+    if expected is None or written is None:
+        print(f"{words[0] if expected is None else words[1]} does not exist")
+        return False
+    return compare_output(f"the output in {words[1]}", expected, written, work)
 
 
 def main():
@@ -84,6 +101,10 @@ def main():
         elif stripped.startswith("env "):
             name, _, value = stripped[4:].strip().partition("=")
             env[name] = value.replace(TOKEN, work)
+        elif stripped.startswith("compare "):
+            if not compare_step(shlex.split(stripped[len("compare "):]), work, source_dir):
+                print(f"line {number}: {stripped}")
+                return 1
         elif stripped.startswith("run "):
             if not run_step(shlex.split(stripped[4:]), args.korval, work, env, source_dir, args.timeout):
                 print(f"line {number}: {stripped}")

@@ -7,6 +7,14 @@ then runs headless inside that copy, with XDG_DATA_HOME inside it too, and its
 standard output is compared with NAME.out after the scratch folder's absolute
 path has been replaced with the token <testdir>.
 
+The comparison of standard output starts at the script's own first line: the
+lines korval prints before the entry script runs (tests/scripts/startUpLines.txt)
+are dropped from the actual output, so a new start-up line changes that file
+and the one test that checks them (game/startUpLines), not every expected
+output. An expected output that itself begins with the start-up lines (or
+with one of them) is compared whole; a run that prints no start-up lines (the
+console window off) is compared as it is.
+
 Optional files beside the script change the run:
   NAME.args   the command line (one argument per line) instead of "NAME.cs";
               <testdir> in an argument stands for the scratch folder
@@ -24,6 +32,11 @@ import subprocess
 import sys
 
 TOKEN = "<testdir>"
+START_UP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startUpLines.txt")
+CHANGED_START_UP_HINT = ("(korval printed start-up lines other than those of tests/scripts/startUpLines.txt:"
+                         " if start-up has changed, update that file and tests/scripts/game/startUpLines.out)")
+STALE_EXPECTED_HINT = ("(the expected output begins with start-up lines other than those of"
+                       " tests/scripts/startUpLines.txt)")
 
 
 def read_optional(path, mode="r"):
@@ -59,9 +72,12 @@ def korval_environment(work, extra_env=None):
     return env
 
 
-def compare_text(kind, expected, actual_bytes, work):
-    """True when the output matches; otherwise prints the difference."""
-    actual = actual_bytes.decode("utf-8", errors="surrogateescape").replace(work, TOKEN)
+def decode_output(data, work):
+    return data.decode("utf-8", errors="surrogateescape").replace(work, TOKEN)
+
+
+def compare_text(kind, expected, actual):
+    """True when the texts match; otherwise prints the difference."""
     if actual == expected:
         return True
     print(f"--- {kind} differs from the expected text:")
@@ -69,6 +85,46 @@ def compare_text(kind, expected, actual_bytes, work):
         expected.splitlines(keepends=True), actual.splitlines(keepends=True),
         fromfile="expected", tofile="actual"))
     print()
+    return False
+
+
+def checks_start_up(expected, start_up):
+    """Whether an expected output holds start-up lines itself: it begins with
+    them, or with one of them (written before start-up last changed)."""
+    first_line = expected.split("\n", 1)[0]
+    return expected.startswith(start_up) or (expected != "" and first_line in start_up.splitlines())
+
+
+def start_up_hint(expected, actual, start_up):
+    """A line saying how a mismatch may come from changed start-up lines, or
+    None. Lines before the script's own output that share some start-up lines
+    without being exactly those of startUpLines.txt mean start-up changed."""
+    if checks_start_up(expected, start_up):
+        if actual.startswith(start_up):
+            return None if expected.startswith(start_up) else STALE_EXPECTED_HINT
+        return CHANGED_START_UP_HINT
+    if not actual.endswith(expected):
+        return None
+    head = actual[:len(actual) - len(expected)]
+    if not (head == "" or head.endswith("\n")):
+        return None
+    return CHANGED_START_UP_HINT if set(head.splitlines()) & set(start_up.splitlines()) else None
+
+
+def compare_output(kind, expected, actual_bytes, work):
+    """compare_text for korval's standard output, from the script's own first
+    line: the start-up lines are left out unless the expected text holds them."""
+    actual = decode_output(actual_bytes, work)
+    with open(START_UP_FILE) as f:
+        start_up = f.read()
+    compared = actual
+    if start_up and not checks_start_up(expected, start_up) and actual.startswith(start_up):
+        compared = actual[len(start_up):]
+    if compare_text(kind, expected, compared):
+        return True
+    hint = start_up_hint(expected, actual, start_up)
+    if hint:
+        print(hint)
     return False
 
 
@@ -115,10 +171,10 @@ def main():
     if result is None:
         return 1
 
-    failed = not compare_text("standard output", read_optional(base + ".out"), result.stdout, work)
+    failed = not compare_output("standard output", read_optional(base + ".out"), result.stdout, work)
     expected_err = read_optional(base + ".err")
     if expected_err is not None:
-        failed = not compare_text("standard error", expected_err, result.stderr, work) or failed
+        failed = not compare_text("standard error", expected_err, decode_output(result.stderr, work)) or failed
 
     expected_exit = int((read_optional(base + ".exit") or "0").strip())
     if result.returncode != expected_exit:
