@@ -29,7 +29,8 @@
 #define KORVAL_FUZZ_ASAN 1
 #endif
 #ifdef KORVAL_FUZZ_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtimes of clang and GCC both have it; GCC ships no header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
