@@ -3,8 +3,8 @@
 // stacks come back as they were, and without a budget nothing is cut short.
 #include "consoleTestSupport.h"
 
-#include "console/codeBlock.h"
-#include "console/consoleInternal.h"
+#include "console/runtime/codeBlock.h"
+#include "console/variableTable.h"
 
 #include <gtest/gtest.h>
 

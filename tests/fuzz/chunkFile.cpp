@@ -2,7 +2,7 @@
 // a tree it loads is saved again and that file loaded once more.
 #include "fuzzEngine.h"
 
-#include "console/chunkFile.h"
+#include "console/library/chunkFile.h"
 #include "core/fileStream.h"
 #include "core/memStream.h"
 

@@ -4,7 +4,7 @@
 // budget: a file the reader refuses never runs.
 #include "fuzzEngine.h"
 
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 #include "core/memStream.h"
 
 #include <vector>

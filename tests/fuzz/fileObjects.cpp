@@ -6,10 +6,10 @@
 #include "fuzzEngine.h"
 
 #include "console/console.h"
-#include "console/fileObject.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
-#include "console/streamObject.h"
+#include "console/library/fileObject.h"
+#include "console/library/streamObject.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // brought back to its start-up state after each input that ran script.
 #include "fuzzEngine.h"
 
-#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/namespace.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
+#include "console/runtime/codeBlock.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "platform/gameInterface.h"

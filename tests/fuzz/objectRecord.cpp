@@ -3,7 +3,7 @@
 // restored once more, so the writer meets whatever the reader let in.
 #include "fuzzEngine.h"
 
-#include "console/simObjectStream.h"
+#include "console/objects/simObjectStream.h"
 #include "core/memStream.h"
 
 #include <vector>

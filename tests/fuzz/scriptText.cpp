@@ -3,9 +3,9 @@
 // the compiled-file form, which the file reader must then accept.
 #include "fuzzEngine.h"
 
-#include "console/byteWriter.h"
-#include "console/codeBlock.h"
+#include "console/compiler/byteWriter.h"
 #include "console/console.h"
+#include "console/runtime/codeBlock.h"
 #include "core/memStream.h"
 
 #include <cstdio>
