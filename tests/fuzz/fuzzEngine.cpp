@@ -8,8 +8,9 @@
 #include "console/runtime/codeBlock.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
+#include "platform/actionMapServices.h"
+#include "platform/applicationServices.h"
 #include "platform/gameInterface.h"
-#include "platform/inputServices.h"
 
 #include <chrono>
 #include <csignal>
@@ -155,7 +156,7 @@ void endInput()
    stopJournal();
    Sim::closeDown();
    Sim::startUp();
-   ActionMap::createGlobal();
+   Game->services().actionMaps().createGlobal();
    CodeBlock::removeStepLimit();
 }
 
