@@ -1,7 +1,37 @@
-// The console for the whole audio test binary.
+// The console for the whole audio test binary, and the sound folder fixture.
+#include "audioTestSupport.h"
+
+#include "audio/audioBuffer.h"
+#include "console/simDatablock.h"
+#include "console/simManager.h"
+#include "core/resManager.h"
+#include "platform/platformPaths.h"
 #include "support/startedConsole.h"
 
 namespace
 {
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace
+
+void SoundFolderTest::SetUp()
+{
+   mPreviousDirectory = Platform::getWorkingDirectory();
+   Platform::setWorkingDirectory(mFolder.path().c_str());
+   ResManager::startUp();
+   registerAudioResourceTypes();
+   Sim::startUp();
+   SimDataBlock::deleteAll();
+}
+
+void SoundFolderTest::TearDown()
+{
+   Sim::closeDown();
+   ResManager::closeDown();
+   Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+}
+
+void SoundFolderTest::addFile(const std::string& name, const std::string& bytes)
+{
+   mFolder.writeFile(name, bytes);
+   ResManager::addSearchPath(mFolder.path().c_str(), true);
+}
