@@ -13,37 +13,56 @@ DEFINE_SCRIPT_CLASS_IN_GROUPS(AudioSampleEnvironment, 1, AbstractClassRep::DataB
 
 namespace
 {
+// The 26 environment presets, 0..25.
 const EnumNameTable::Entry roomEntries[] = {
-   {0, "GENERIC"},        {1, "PADDEDCELL"},      {2, "ROOM"},        {3, "BATHROOM"},    {4, "LIVINGROOM"},
-   {5, "STONEROOM"},      {6, "AUDITORIUM"},      {7, "CONCERTHALL"}, {8, "CAVE"},        {9, "ARENA"},
-   {10, "HANGAR"},        {11, "CARPETEDHALLWAY"}, {12, "HALLWAY"},    {13, "STONECORRIDOR"}, {14, "ALLEY"},
-   {15, "FOREST"},        {16, "CITY"},           {17, "MOUNTAINS"},  {18, "QUARRY"},     {19, "PLAIN"},
-   {20, "PARKINGLOT"},    {21, "SEWERPIPE"},      {22, "UNDERWATER"}, {23, "DRUGGED"},    {24, "DIZZY"},
+   {0, "GENERIC"},     {1, "PADDEDCELL"},       {2, "ROOM"},         {3, "BATHROOM"},        {4, "LIVINGROOM"},
+   {5, "STONEROOM"},   {6, "AUDITORIUM"},       {7, "CONCERTHALL"},  {8, "CAVE"},            {9, "ARENA"},
+   {10, "HANGAR"},     {11, "CARPETEDHALLWAY"}, {12, "HALLWAY"},     {13, "STONECORRIDOR"},  {14, "ALLEY"},
+   {15, "FOREST"},     {16, "CITY"},            {17, "MOUNTAINS"},   {18, "QUARRY"},         {19, "PLAIN"},
+   {20, "PARKINGLOT"}, {21, "SEWERPIPE"},       {22, "UNDERWATER"},  {23, "DRUGGED"},        {24, "DIZZY"},
    {25, "PSYCHOTIC"},
 };
 const EnumNameTable roomTable = {S32(countOf(roomEntries)), roomEntries};
 const U32 roomBits = 5;
-
-void writeRangedInt(BitStream* stream, S32 value, S32 minimum, S32 maximum, U32 bits)
-{
-   stream->writeUnsigned(U32(std::clamp(value, minimum, maximum) - minimum), bits);
-}
-
-S32 readRangedInt(BitStream* stream, S32 minimum, U32 bits)
-{
-   return minimum + S32(stream->readUnsigned(bits));
-}
-
-void writeRangedFloat(BitStream* stream, F32 value, F32 minimum, F32 maximum, U32 bits)
-{
-   stream->writeUnitFloat((std::clamp(value, minimum, maximum) - minimum) / (maximum - minimum), bits);
-}
-
-F32 readRangedFloat(BitStream* stream, F32 minimum, F32 maximum, U32 bits)
-{
-   return minimum + stream->readUnitFloat(bits) * (maximum - minimum);
-}
 } // namespace
+
+// Each value travels in a fixed range and width, one way or the other.
+class EnvironmentFieldTransfer
+{
+public:
+   EnvironmentFieldTransfer(BitStream* stream, bool packing) : mStream(stream), mPacking(packing) {}
+
+   // (value - minimum) in the bits; read back as minimum + the bits.
+   void integer(S32& value, S32 minimum, S32 maximum, U32 bits)
+   {
+      if (mPacking)
+         mStream->writeUnsigned(U32(std::clamp(value, minimum, maximum) - minimum), bits);
+      else
+         value = minimum + S32(mStream->readUnsigned(bits));
+   }
+
+   // The place in the range as a fraction of the bits' largest value.
+   void real(F32& value, F32 minimum, F32 maximum, U32 bits)
+   {
+      if (mPacking)
+         mStream->writeUnitFloat((std::clamp(value, minimum, maximum) - minimum) / (maximum - minimum), bits);
+      else
+         value = minimum + mStream->readUnitFloat(bits) * (maximum - minimum);
+   }
+
+   // The low bits as they are.
+   void flags(S32& value, U32 bits)
+   {
+      if (mPacking)
+         mStream->writeUnsigned(U32(value), bits);
+      else
+         value = S32(mStream->readUnsigned(bits));
+   }
+
+private:
+   BitStream* mStream;
+   bool mPacking;
+};
 
 // ---------------------------------------------------------------------------
 // AudioEnvironment
@@ -77,21 +96,8 @@ void AudioEnvironment::packToBitStream(BitStream* stream)
       stream->writeUnsigned(U32(mRoom), roomBits);
       return;
    }
-   writeRangedInt(stream, mRoomHF, -10000, 0, 14);
-   writeRangedInt(stream, mReflections, -10000, 10000, 15);
-   writeRangedInt(stream, mReverb, -10000, 2000, 14);
-   writeRangedFloat(stream, mRoomRolloffFactor, 0.1f, 10.0f, 8);
-   writeRangedFloat(stream, mDecayTime, 0.1f, 20.0f, 8);
-   writeRangedFloat(stream, mDecayHFRatio, 0.1f, 20.0f, 8);
-   writeRangedFloat(stream, mReflectionsDelay, 0.0f, 0.3f, 9);
-   writeRangedFloat(stream, mReverbDelay, 0.0f, 0.1f, 7);
-   writeRangedInt(stream, mRoomVolume, -10000, 0, 14);
-   writeRangedFloat(stream, mEffectVolume, 0.0f, 1.0f, 8);
-   writeRangedFloat(stream, mDamping, 0.0f, 2.0f, 9);
-   writeRangedFloat(stream, mEnvironmentSize, 1.0f, 100.0f, 10);
-   writeRangedFloat(stream, mEnvironmentDiffusion, 0.0f, 1.0f, 8);
-   writeRangedFloat(stream, mAirAbsorption, -100.0f, 0.0f, 10);
-   stream->writeUnsigned(U32(mFlags), 6);
+   EnvironmentFieldTransfer transfer(stream, true);
+   transferRoomParameters(transfer);
 }
 
 void AudioEnvironment::unpackFromBitStream(BitStream* stream)
@@ -102,21 +108,27 @@ void AudioEnvironment::unpackFromBitStream(BitStream* stream)
       mRoom = S32(stream->readUnsigned(roomBits));
       return;
    }
-   mRoomHF = readRangedInt(stream, -10000, 14);
-   mReflections = readRangedInt(stream, -10000, 15);
-   mReverb = readRangedInt(stream, -10000, 14);
-   mRoomRolloffFactor = readRangedFloat(stream, 0.1f, 10.0f, 8);
-   mDecayTime = readRangedFloat(stream, 0.1f, 20.0f, 8);
-   mDecayHFRatio = readRangedFloat(stream, 0.1f, 20.0f, 8);
-   mReflectionsDelay = readRangedFloat(stream, 0.0f, 0.3f, 9);
-   mReverbDelay = readRangedFloat(stream, 0.0f, 0.1f, 7);
-   mRoomVolume = readRangedInt(stream, -10000, 14);
-   mEffectVolume = readRangedFloat(stream, 0.0f, 1.0f, 8);
-   mDamping = readRangedFloat(stream, 0.0f, 2.0f, 9);
-   mEnvironmentSize = readRangedFloat(stream, 1.0f, 100.0f, 10);
-   mEnvironmentDiffusion = readRangedFloat(stream, 0.0f, 1.0f, 8);
-   mAirAbsorption = readRangedFloat(stream, -100.0f, 0.0f, 10);
-   mFlags = S32(stream->readUnsigned(6));
+   EnvironmentFieldTransfer transfer(stream, false);
+   transferRoomParameters(transfer);
+}
+
+void AudioEnvironment::transferRoomParameters(EnvironmentFieldTransfer& transfer)
+{
+   transfer.integer(mRoomHF, -10000, 0, 14);
+   transfer.integer(mReflections, -10000, 10000, 15);
+   transfer.integer(mReverb, -10000, 2000, 14);
+   transfer.real(mRoomRolloffFactor, 0.1f, 10.0f, 8);
+   transfer.real(mDecayTime, 0.1f, 20.0f, 8);
+   transfer.real(mDecayHFRatio, 0.1f, 20.0f, 8);
+   transfer.real(mReflectionsDelay, 0.0f, 0.3f, 9);
+   transfer.real(mReverbDelay, 0.0f, 0.1f, 7);
+   transfer.integer(mRoomVolume, -10000, 0, 14);
+   transfer.real(mEffectVolume, 0.0f, 1.0f, 8);
+   transfer.real(mDamping, 0.0f, 2.0f, 9);
+   transfer.real(mEnvironmentSize, 1.0f, 100.0f, 10);
+   transfer.real(mEnvironmentDiffusion, 0.0f, 1.0f, 8);
+   transfer.real(mAirAbsorption, -100.0f, 0.0f, 10);
+   transfer.flags(mFlags, 6);
 }
 
 // ---------------------------------------------------------------------------
@@ -141,34 +153,29 @@ void AudioSampleEnvironment::declareFields()
 
 void AudioSampleEnvironment::packToBitStream(BitStream* stream)
 {
-   writeRangedInt(stream, mDirect, -10000, 1000, 14);
-   writeRangedInt(stream, mDirectHF, -10000, 0, 14);
-   writeRangedInt(stream, mRoom, -10000, 1000, 14);
-   writeRangedInt(stream, mHiddenLevel, -10000, 0, 14);
-   writeRangedFloat(stream, mObstruction, 0.0f, 1.0f, 9);
-   writeRangedFloat(stream, mObstructionLFRatio, 0.0f, 1.0f, 8);
-   writeRangedFloat(stream, mOcclusion, 0.0f, 1.0f, 9);
-   writeRangedFloat(stream, mOcclusionLFRatio, 0.0f, 1.0f, 8);
-   writeRangedFloat(stream, mOcclusionRoomRatio, 0.0f, 10.0f, 9);
-   writeRangedFloat(stream, mRoomRolloff, 0.0f, 10.0f, 9);
-   writeRangedFloat(stream, mAirAbsorption, 0.0f, 10.0f, 9);
-   writeRangedInt(stream, mOutsideVolumeHF, -10000, 0, 14);
-   stream->writeUnsigned(U32(mFlags), 3);
+   EnvironmentFieldTransfer transfer(stream, true);
+   transferFields(transfer);
 }
 
 void AudioSampleEnvironment::unpackFromBitStream(BitStream* stream)
 {
-   mDirect = readRangedInt(stream, -10000, 14);
-   mDirectHF = readRangedInt(stream, -10000, 14);
-   mRoom = readRangedInt(stream, -10000, 14);
-   mHiddenLevel = readRangedInt(stream, -10000, 14);
-   mObstruction = readRangedFloat(stream, 0.0f, 1.0f, 9);
-   mObstructionLFRatio = readRangedFloat(stream, 0.0f, 1.0f, 8);
-   mOcclusion = readRangedFloat(stream, 0.0f, 1.0f, 9);
-   mOcclusionLFRatio = readRangedFloat(stream, 0.0f, 1.0f, 8);
-   mOcclusionRoomRatio = readRangedFloat(stream, 0.0f, 10.0f, 9);
-   mRoomRolloff = readRangedFloat(stream, 0.0f, 10.0f, 9);
-   mAirAbsorption = readRangedFloat(stream, 0.0f, 10.0f, 9);
-   mOutsideVolumeHF = readRangedInt(stream, -10000, 14);
-   mFlags = S32(stream->readUnsigned(3));
+   EnvironmentFieldTransfer transfer(stream, false);
+   transferFields(transfer);
+}
+
+void AudioSampleEnvironment::transferFields(EnvironmentFieldTransfer& transfer)
+{
+   transfer.integer(mDirect, -10000, 1000, 14);
+   transfer.integer(mDirectHF, -10000, 0, 14);
+   transfer.integer(mRoom, -10000, 1000, 14);
+   transfer.integer(mHiddenLevel, -10000, 0, 14);
+   transfer.real(mObstruction, 0.0f, 1.0f, 9);
+   transfer.real(mObstructionLFRatio, 0.0f, 1.0f, 8);
+   transfer.real(mOcclusion, 0.0f, 1.0f, 9);
+   transfer.real(mOcclusionLFRatio, 0.0f, 1.0f, 8);
+   transfer.real(mOcclusionRoomRatio, 0.0f, 10.0f, 9);
+   transfer.real(mRoomRolloff, 0.0f, 10.0f, 9);
+   transfer.real(mAirAbsorption, 0.0f, 10.0f, 9);
+   transfer.integer(mOutsideVolumeHF, -10000, 0, 14);
+   transfer.flags(mFlags, 3);
 }

@@ -5,6 +5,9 @@
 
 #include "console/simDatablock.h"
 
+// Carries the values of an environment's network form one way or the other.
+class EnvironmentFieldTransfer;
+
 class AudioEnvironment : public SimDataBlock
 {
    DECLARE_SCRIPT_CLASS(AudioEnvironment, SimDataBlock);
@@ -16,6 +19,9 @@ public:
    void unpackFromBitStream(BitStream* stream) override;
 
 private:
+   // Every value but the preset and its flag, in their order.
+   void transferRoomParameters(EnvironmentFieldTransfer& transfer);
+
    // With a room preset only the preset is sent.
    bool mUseRoom = true;
    S32 mRoom = 0;
@@ -47,6 +53,8 @@ public:
    void unpackFromBitStream(BitStream* stream) override;
 
 private:
+   void transferFields(EnvironmentFieldTransfer& transfer);
+
    S32 mDirect = 0;
    S32 mDirectHF = 0;
    S32 mRoom = 0;

@@ -1,5 +1,6 @@
-// AudioDescription: every field's default, and the clamps of adding, one
-// declaration per case.
+// The fields of AudioDescription, AudioEnvironment and AudioSampleEnvironment:
+// every default, the clamps a description's adding applies (one declaration
+// per case), and the room preset set by name.
 function show(%block, %fields)
 {
    %line = "";
@@ -49,4 +50,19 @@ datablock AudioDescription(NoCone) { is3D = true; coneVector = "0 0 0"; };
 show(NoCone, "coneVector");
 datablock AudioDescription(LongCone) { is3D = true; coneVector = "0 3 4"; coneOutsideVolume = 2; environmentLevel = -1; };
 show(LongCone, "coneVector coneOutsideVolume environmentLevel");
+
+datablock AudioEnvironment(Place) { note = "defaults"; };
+show(Place, "useRoom room roomHF reflections reverb roomRolloffFactor decayTime decayHFRatio reflectionsDelay");
+show(Place, "reverbDelay roomVolume effectVolume damping environmentSize environmentDiffusion airAbsorption flags");
+
+datablock AudioSampleEnvironment(Sample) { note = "defaults"; };
+show(Sample, "direct directHF room obstruction obstructionLFRatio occlusion occlusionLFRatio occlusionRoomRatio");
+show(Sample, "roomRolloff airAbsorption outsideVolumeHF flags");
+
+datablock AudioEnvironment(Cave) { room = "CAVE"; };
+datablock AudioEnvironment(Psychotic) { room = "psychotic"; };
+datablock AudioEnvironment(Unknown) { room = "BALLROOM"; };
+show(Cave, "room");
+show(Psychotic, "room");
+show(Unknown, "room");
 quit();
