@@ -1,8 +1,9 @@
 // AudioBuffer: one sound file decoded whole into one OpenAL buffer, held as a
 // resource so every sound of the file shares it. The OpenAL buffer is made on
-// first use, while a context is current, and belongs to the audio generation
-// it was made in: a name from an older device is forgotten, never used nor
-// deleted (that device's numbers name other buffers on the new one).
+// first use, while a context is current, and is owned from then on: the
+// AudioBuffer deletes it with itself. It belongs to the audio generation it was
+// made in: a name from an older device is forgotten, never used nor deleted
+// (that device's numbers name other buffers on the new one).
 #pragma once
 
 #include "core/resourceInstance.h"
