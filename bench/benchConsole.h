@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 
 inline void ensureConsoleStarted()

@@ -7,7 +7,7 @@
 #include "benchConsole.h"
 #include "component/behaviors/behaviorComponent.h"
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "platform/frameAllocator.h"
 #include "support/scratchFolder.h"

@@ -3,7 +3,7 @@
 // and printing a short line.
 #include "benchConsole.h"
 #include "console/console.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "core/stringTable.h"

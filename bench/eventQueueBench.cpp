@@ -4,9 +4,9 @@
 // many events are queued.
 #include "benchConsole.h"
 #include "console/console.h"
-#include "console/simEvents.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simEvents.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "core/stringTable.h"
 
 #include <benchmark/benchmark.h>

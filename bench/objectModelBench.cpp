@@ -3,8 +3,8 @@
 // objects by name and by id text, and field access by name.
 #include "benchConsole.h"
 #include "console/console.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "core/stringTable.h"
 
 #include <benchmark/benchmark.h>

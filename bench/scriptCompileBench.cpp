@@ -1,7 +1,7 @@
 // Compiling the generated 10,000-line script into a compiled file (scan,
 // parse, generate, write) against loading that file back (read and check).
-#include "console/byteWriter.h"
-#include "console/codeBlock.h"
+#include "console/compiler/byteWriter.h"
+#include "console/runtime/codeBlock.h"
 #include "console/console.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"

@@ -1,9 +1,9 @@
 // Scanning and parsing a script made of one long string literal (1, 4 and
 // 16 MB): plain characters, and "\x41" escapes. The time per megabyte stays
 // flat as the literal grows.
-#include "console/compilerArena.h"
-#include "console/parser.h"
-#include "console/scanner.h"
+#include "console/compiler/compilerArena.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
 #include "core/stringTable.h"
 
 #include <benchmark/benchmark.h>

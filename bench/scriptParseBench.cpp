@@ -1,7 +1,7 @@
 // Scanning and parsing a generated 10,000-line script.
-#include "console/compilerArena.h"
-#include "console/parser.h"
-#include "console/scanner.h"
+#include "console/compiler/compilerArena.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
 #include "core/stringTable.h"
 #include "scriptGenerator.h"
 

@@ -1,28 +1,28 @@
-# The engine object library and the korval executable.
-# Every .cpp/.c under engine/ belongs to the engine, except the process entry,
-# which only the executable carries (test and benchmark binaries have their own).
+# The engine and the korval executable. The engine is built as layers
+# (cmake/KorvalLayers.cmake); korval_engine gathers the object files of every
+# layer, so korval and every test and benchmark binary link the whole engine
+# and self-registering code is never dropped. The process entry is only the
+# executable's (test and benchmark binaries have their own).
 
 set(KORVAL_ENTRY_SOURCE ${CMAKE_SOURCE_DIR}/engine/platformLinux/main.cpp)
+# The script front end's generated sources (cmake/engine/scriptParser.cmake).
+set(KORVAL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
-file(GLOB_RECURSE KORVAL_ENGINE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/*.cpp
-  ${CMAKE_SOURCE_DIR}/engine/*.c)
-list(REMOVE_ITEM KORVAL_ENGINE_SOURCES ${KORVAL_ENTRY_SOURCE})
-
-if(NOT KORVAL_ENGINE_SOURCES)
-  file(WRITE ${CMAKE_BINARY_DIR}/emptyEngine.cpp "")
-  set(KORVAL_ENGINE_SOURCES ${CMAKE_BINARY_DIR}/emptyEngine.cpp)
-endif()
-add_library(korval_engine OBJECT ${KORVAL_ENGINE_SOURCES})
-target_include_directories(korval_engine PUBLIC ${CMAKE_SOURCE_DIR}/engine)
-target_compile_options(korval_engine PRIVATE ${KORVAL_WARNINGS})
-target_link_libraries(korval_engine PUBLIC korval_deps)
+# What every layer and everything built on the engine compiles with.
+add_library(korval_build_settings INTERFACE)
+target_link_libraries(korval_build_settings INTERFACE korval_deps)
 if(KORVAL_SYSTEM_ALLOCATOR)
-  target_compile_definitions(korval_engine PUBLIC KORVAL_SYSTEM_ALLOCATOR=1)
+  target_compile_definitions(korval_build_settings INTERFACE KORVAL_SYSTEM_ALLOCATOR=1)
 endif()
 
-# Extra engine compile settings (generated sources, per-file flags) live beside
-# the code that needs them.
+add_library(korval_engine INTERFACE)
+target_include_directories(korval_engine INTERFACE ${CMAKE_SOURCE_DIR}/engine ${KORVAL_GENERATED_DIR})
+target_link_libraries(korval_engine INTERFACE korval_build_settings)
+
+include(cmake/KorvalLayers.cmake)
+
+# Extra engine compile settings (generated sources, per-file flags, system
+# libraries) live beside the code that needs them.
 file(GLOB KORVAL_ENGINE_CMAKE_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/engine/*.cmake)
 foreach(part ${KORVAL_ENGINE_CMAKE_PARTS})
   include(${part})

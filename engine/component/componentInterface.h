@@ -3,7 +3,7 @@
 // patterns of their type and name.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/tVector.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
-// DynamicConsoleMethodComponent: a component that offers the script methods
-// called on it to its enabled child components of its own kind too, last
-// child first, before the object runs them itself. Calls made through
-// Con::execute (engine callbacks, "schedule", "call") always reach the
-// children; calls written in script code reach them when findMethodRoute
-// sends them there.
+// DynamicConsoleMethodComponent (the name is kept; a "console method" is a
+// script method): a component that offers the script methods called on it to
+// its enabled child components of its own kind too, last child first, before
+// the object runs them itself. Calls made through Con::execute (engine
+// callbacks, "schedule", "call") always reach the children; calls written in
+// script code reach them when findMethodRoute sends them there.
 #pragma once
 
 #include "component/simComponent.h"

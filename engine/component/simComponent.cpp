@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/simManager.h"
-#include "console/simObjectWriter.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simObjectWriter.h"
 #include "platform/platformString.h"
 #include "platform/threads/mutexGuard.h"
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "component/componentInterface.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/tVector.h"
 #include "platform/threads/mutex.h"
 

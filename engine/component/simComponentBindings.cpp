@@ -4,7 +4,7 @@
 #include "component/dynamicConsoleMethodComponent.h"
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 
 #include <string>

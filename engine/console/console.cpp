@@ -3,12 +3,12 @@
 #include "console/console.h"
 
 #include "console/consoleHooks.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/consoleTypes.h"
 #include "console/formattedText.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "console/stringStack.h"
 #include "platform/platformString.h"
 

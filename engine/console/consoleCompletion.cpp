@@ -3,7 +3,7 @@
 #include "console/console.h"
 
 #include "console/consoleHooks.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 #include "platform/platformString.h"
 

@@ -4,7 +4,7 @@
 #include "console/console.h"
 
 #include "console/formattedText.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "core/tVector.h"
 #include "platform/platformFile.h"
 #include "platform/platformString.h"

@@ -1,7 +1,7 @@
 // The list script functions: words, fields and records of a text read,
 // replaced, removed and counted, and the token walk NextToken.
 #include "console/console.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/scriptBinding.h"
 #include "console/tokenList.h"
 #include "platform/platformString.h"

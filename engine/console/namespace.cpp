@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/consoleHooks.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "core/bitHelpers.h"
 #include "core/dataChunker.h"
 #include "core/fastRemainder.h"

@@ -1,7 +1,7 @@
 // Expanding script file names into buffers as large as they need.
 #include "console/scriptFileNames.h"
 
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 #include "console/scriptPaths.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"

@@ -2,7 +2,7 @@
 // of the running code block.
 #include "console/scriptPaths.h"
 
-#include "console/codeBlock.h"
+#include "console/runtime/codeBlock.h"
 #include "console/console.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"

@@ -1,5 +1,5 @@
 // Export of global variables as script text that sets them again when run.
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 
 #include "console/console.h"
 #include "console/scriptEscapes.h"

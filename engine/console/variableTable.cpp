@@ -1,7 +1,7 @@
 // Script variables: entries with their text and cached numbers or bound native
 // storage, the hashed tables of globals and frame locals, and the evaluation
 // state's stack of call frames.
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"

@@ -3,9 +3,9 @@
 #include "game/demoGame.h"
 
 #include "console/console.h"
-#include "console/simConsoleEvents.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simConsoleEvents.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "game/gameStartUp.h"
 #include "platform/applicationCanvas.h"
 #include "platform/inputServices.h"

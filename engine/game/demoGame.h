@@ -1,8 +1,8 @@
-// DemoGame: the application object of the program. It starts the libraries
-// and the game in their fixed order, runs the frames (each a fixed sequence of
-// phases ending in the time step) and stops everything again; its handlers
-// take the platform events to the canvas, the action maps, the object model
-// and networking.
+// DemoGame: the application class of the program (the name is kept; nothing in
+// it is a demo). It starts the libraries and the game in their fixed order,
+// runs the frames (each a fixed sequence of phases ending in the time step) and
+// stops everything again; its handlers take the platform events to the canvas,
+// the action maps, the object model and networking.
 #pragma once
 
 #include "game/frameServices.h"

@@ -1,7 +1,7 @@
 // The engine's own frame services.
 #include "game/frameServices.h"
 
-#include "console/simEvents.h"
+#include "console/objects/simEvents.h"
 #include "platform/audioServices.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 // version of the executable.
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/simEvents.h"
+#include "console/objects/simEvents.h"
 #include "core/stringTable.h"
 #include "platform/applicationCanvas.h"
 #include "platform/gameInterface.h"

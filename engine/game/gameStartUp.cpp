@@ -1,12 +1,12 @@
 // Start-up and shut-down of the libraries and the game, and the entry script.
 #include "game/gameStartUp.h"
 
-#include "console/chunkFile.h"
+#include "console/library/chunkFile.h"
 #include "console/console.h"
-#include "console/consoleParser.h"
+#include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "game/demoGame.h"
 #include "game/timeManager.h"

@@ -1,6 +1,7 @@
-// WinTimer, the frame timer: measures each frame in whole milliseconds on the
-// platform's monotonic clock, carrying the fraction below a millisecond into
-// the next frame, so no time is lost however short the frames are.
+// WinTimer: the frame clock (the name is kept; nothing here is Windows). It
+// measures each frame in whole milliseconds on the platform's monotonic clock,
+// carrying the fraction below a millisecond into the next frame, so no time is
+// lost however short the frames are.
 #pragma once
 
 #include "platform/types.h"

@@ -1,9 +1,10 @@
-// WinConsole: the console window, a text console beside the game whose lines
-// run as script. Once enabled it shows every console line, and each line
-// typed into it is posted as a console-line event, which the application runs
-// at the next simulation step. On Linux the console window is the terminal
-// the program runs in: lines go to stdout, typed or piped lines come from
-// stdin. One instance exists from platform start-up to shut-down.
+// WinConsole: the terminal the program runs in, as its console window (the name
+// is kept; nothing here is Windows): a text console beside the game whose lines
+// run as script. Once enabled it shows every console line, and each line typed
+// into it is posted as a console-line event, which the application runs at the
+// next simulation step. On Linux the console window is the terminal the program
+// runs in: lines go to stdout, typed or piped lines come from stdin. One
+// instance exists from platform start-up to shut-down.
 #pragma once
 
 #include "console/console.h"

@@ -5,7 +5,6 @@
 // the parent shell, so it is never switched to non-blocking mode.
 #include "platform/winConsole.h"
 
-#include "console/scriptBinding.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformEvent.h"
@@ -157,10 +156,4 @@ void WinConsole::process()
       mInputOpen = false;
       return;
    }
-}
-
-SCRIPT_FUNCTION(enableWinConsole, void, 2, 2, "(bool enable) Shows every console line in the console window, "
-                                              "and runs the lines typed there, or stops doing so.")
-{
-   WinConsole::enable(parseBool(argv[1]));
 }

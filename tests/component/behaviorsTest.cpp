@@ -6,8 +6,8 @@
 #include "component/behaviors/behaviorComponent.h"
 #include "component/behaviors/behaviorInstance.h"
 #include "console/console.h"
-#include "console/simEvents.h"
-#include "console/simManager.h"
+#include "console/objects/simEvents.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "componentTestSupport.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "support/startedConsole.h"

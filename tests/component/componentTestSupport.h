@@ -5,7 +5,7 @@
 // memory.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/stream.h"
 #include "support/consoleCapture.h"
 #include "support/scopedEnvironment.h"

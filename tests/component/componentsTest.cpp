@@ -5,8 +5,8 @@
 
 #include "component/dynamicConsoleMethodComponent.h"
 #include "console/console.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 
 #include <gtest/gtest.h>
 

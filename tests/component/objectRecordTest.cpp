@@ -5,10 +5,10 @@
 #include "componentTestSupport.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
-#include "console/simObjectStream.h"
-#include "console/simSet.h"
-#include "console/simTables.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simObjectStream.h"
+#include "console/objects/simSet.h"
+#include "console/objects/simTables.h"
 #include "core/resManager.h"
 
 #include <gtest/gtest.h>

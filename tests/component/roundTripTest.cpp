@@ -7,8 +7,8 @@
 #include "component/behaviors/behaviorComponent.h"
 #include "component/behaviors/behaviorInstance.h"
 #include "component/behaviors/behaviorTemplate.h"
-#include "console/simFieldDictionary.h"
-#include "console/simSet.h"
+#include "console/objects/simFieldDictionary.h"
+#include "console/objects/simSet.h"
 
 #include <gtest/gtest.h>
 

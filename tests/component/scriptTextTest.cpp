@@ -5,8 +5,8 @@
 #include "componentTestSupport.h"
 
 #include "console/consoleTypes.h"
-#include "console/simFieldDictionary.h"
-#include "console/simSet.h"
+#include "console/objects/simFieldDictionary.h"
+#include "console/objects/simSet.h"
 
 #include <gtest/gtest.h>
 

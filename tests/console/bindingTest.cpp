@@ -2,7 +2,7 @@
 // calls by name and the string stack around them.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "console/stringStack.h"

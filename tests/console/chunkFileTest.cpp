@@ -4,7 +4,7 @@
 // fail and leave nothing behind.
 #include "simTestSupport.h"
 
-#include "console/chunkFile.h"
+#include "console/library/chunkFile.h"
 #include "core/bitStream.h"
 #include "core/crc.h"
 #include "core/memStream.h"

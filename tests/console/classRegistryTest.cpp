@@ -2,11 +2,11 @@
 // and id, inherited field lists, assignment by name and the class listing.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
-#include "console/consoleObject.h"
+#include "console/variableTable.h"
+#include "console/objects/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/bitStream.h"
 
 #include <gtest/gtest.h>

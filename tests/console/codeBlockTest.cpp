@@ -3,11 +3,11 @@
 // documentation texts, and native calls through the string stack.
 #include "consoleTestSupport.h"
 
-#include "console/byteWriter.h"
-#include "console/codeBlock.h"
-#include "console/consoleInternal.h"
+#include "console/compiler/byteWriter.h"
+#include "console/runtime/codeBlock.h"
+#include "console/variableTable.h"
 #include "console/debuggerHooks.h"
-#include "console/instructionSet.h"
+#include "console/compiler/instructionSet.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "core/memStream.h"

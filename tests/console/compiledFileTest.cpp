@@ -2,10 +2,10 @@
 // exec running the source instead), and reading any damaged copy safely.
 #include "consoleTestSupport.h"
 
-#include "console/byteWriter.h"
-#include "console/codeBlock.h"
-#include "console/fusedInstructions.h"
-#include "console/instructionSet.h"
+#include "console/compiler/byteWriter.h"
+#include "console/runtime/codeBlock.h"
+#include "console/compiler/fusedInstructions.h"
+#include "console/compiler/instructionSet.h"
 #include "core/memStream.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 // after their parents; and the same text on every run.
 #include "consoleTestSupport.h"
 
-#include "console/consoleDoc.h"
+#include "console/library/consoleDoc.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 #include <gtest/gtest.h>
 

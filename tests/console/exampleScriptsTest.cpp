@@ -1,5 +1,5 @@
 // Every script of the sample game parses.
-#include "console/scanner.h"
+#include "console/compiler/scanner.h"
 #include "scriptTree.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "simTestSupport.h"
 
 #include "console/consoleHooks.h"
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 
 #include <gtest/gtest.h>

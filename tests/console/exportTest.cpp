@@ -2,7 +2,7 @@
 // console or to a file that sets them again.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/consoleTypes.h"
 #include "console/scriptEscapes.h"
 #include "core/resManager.h"

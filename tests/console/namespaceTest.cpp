@@ -2,7 +2,7 @@
 // packages and the backtrace.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/namespace.h"
 
 #include <gtest/gtest.h>

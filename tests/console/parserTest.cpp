@@ -1,7 +1,7 @@
 // The script grammar: which programs it accepts, the tree it builds for
 // them, the lines its nodes carry, partial parses and nesting depth.
-#include "console/parser.h"
-#include "console/scanner.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
 #include "printedLines.h"
 #include "scriptTree.h"
 

@@ -2,7 +2,7 @@
 // indentation, long messages, colour codes and the active flag.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scanner's tokens, their values and its line counting.
-#include "console/compilerArena.h"
-#include "console/grammar.h"
-#include "console/scanner.h"
+#include "console/compiler/compilerArena.h"
+#include "console/compiler/grammar.h"
+#include "console/compiler/scanner.h"
 #include "console/scriptEscapes.h"
 #include "scriptTree.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/scriptArgs.h"
 #include "console/scriptBinding.h"
-#include "console/scriptObject.h"
+#include "console/objects/scriptObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Parsing and S-expression printing for the front-end tests.
 #include "scriptTree.h"
 
-#include "console/compilerArena.h"
-#include "console/grammar.h"
-#include "console/parser.h"
-#include "console/scanner.h"
+#include "console/compiler/compilerArena.h"
+#include "console/compiler/grammar.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
 #include "console/scriptEscapes.h"
 
 #include <cstdio>

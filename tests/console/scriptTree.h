@@ -2,7 +2,7 @@
 // does, and printing a syntax tree as S-expressions, one list per node.
 #pragma once
 
-#include "console/ast.h"
+#include "console/compiler/ast.h"
 
 #include <string>
 

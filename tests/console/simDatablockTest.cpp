@@ -2,7 +2,7 @@
 // modification numbers, and deleting them all.
 #include "simTestSupport.h"
 
-#include "console/simDatablock.h"
+#include "console/objects/simDatablock.h"
 
 #include <gtest/gtest.h>
 

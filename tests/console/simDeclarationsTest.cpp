@@ -2,8 +2,8 @@
 // own "onAdd", or as they join their group, and a refused registration.
 #include "simTestSupport.h"
 
-#include "console/simDatablock.h"
-#include "console/simObjectDeclarations.h"
+#include "console/objects/simDatablock.h"
+#include "console/objects/simObjectDeclarations.h"
 
 #include <gtest/gtest.h>
 

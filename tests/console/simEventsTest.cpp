@@ -4,8 +4,8 @@
 // thread for other threads.
 #include "simTestSupport.h"
 
-#include "console/simConsoleEvents.h"
-#include "console/simEvents.h"
+#include "console/objects/simConsoleEvents.h"
+#include "console/objects/simEvents.h"
 
 #include <gtest/gtest.h>
 

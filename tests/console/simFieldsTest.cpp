@@ -4,7 +4,7 @@
 #include "simTestSupport.h"
 
 #include "console/consoleTypes.h"
-#include "console/simFieldDictionary.h"
+#include "console/objects/simFieldDictionary.h"
 #include "platform/platformString.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // lookups by name, id and path, and the member listing.
 #include "simTestSupport.h"
 
-#include "console/simTables.h"
+#include "console/objects/simTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The syntax-error report: its printed lines, its context, and the script
 // globals $ScriptError and $ScriptErrorHash.
-#include "console/scanner.h"
+#include "console/compiler/scanner.h"
 #include "console/console.h"
 #include "printedLines.h"
 #include "scriptTree.h"

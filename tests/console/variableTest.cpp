@@ -2,7 +2,7 @@
 // globals, reads with defaults, frames and deletion by wildcard.
 #include "consoleTestSupport.h"
 
-#include "console/consoleInternal.h"
+#include "console/variableTable.h"
 #include "console/consoleTypes.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // components, and refused argument counts that print and keep the value.
 #include "consoleOutput.h"
 
-#include "console/consoleObject.h"
+#include "console/objects/consoleObject.h"
 #include "console/consoleTypes.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "math/box3.h"
 #include "math/matrix4.h"
 #include "math/point2.h"

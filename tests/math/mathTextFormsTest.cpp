@@ -5,7 +5,7 @@
 
 #include "math/mathKernels.h"
 #include "math/mathScalar.h"
-#include "math/mathTextForms.h"
+#include "console/library/mathTextForms.h"
 #include "support/commaLocale.h"
 
 #include <gtest/gtest.h>

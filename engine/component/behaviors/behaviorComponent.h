@@ -8,7 +8,7 @@
 
 #include "component/behaviors/behaviorInterface.h"
 #include "component/dynamicConsoleMethodComponent.h"
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 
 class BehaviorInstance;
 

@@ -7,7 +7,7 @@
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptEscapes.h"
-#include "console/simObjectWriter.h"
+#include "console/objects/simObjectWriter.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // namespace named after its template.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 class BehaviorComponent;
 class BehaviorTemplate;

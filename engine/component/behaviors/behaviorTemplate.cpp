@@ -4,8 +4,8 @@
 
 #include "component/behaviors/behaviorInstance.h"
 #include "console/consoleTypes.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/streamBytesLeft.h"

@@ -3,7 +3,7 @@
 // instances take their methods from the namespace named after it.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/tVector.h"
 
 class BehaviorInstance;

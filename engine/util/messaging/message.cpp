@@ -1,10 +1,9 @@
-// Messages: their id range, their reference count, their callbacks and their
-// script methods.
+// Messages: their id range, their reference count and their callbacks (their
+// script methods are in messageBindings.cpp).
 #include "util/messaging/message.h"
 
 #include "console/console.h"
-#include "console/scriptBinding.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 
 DEFINE_SCRIPT_CLASS(Message);
 
@@ -50,20 +49,4 @@ void Message::onUnregister()
 {
    Con::callScriptMethod(this, 1, "onRemove");
    Parent::onUnregister();
-}
-
-SCRIPT_METHOD(Message, getType, const char*, 2, 2, "() The message's script class, or Message when it has none.")
-{
-   return object->getType();
-}
-
-SCRIPT_METHOD(Message, addReference, void, 2, 2, "() Holds the message: one more reference.")
-{
-   object->addReference();
-}
-
-SCRIPT_METHOD(Message, freeReference, void, 2, 2,
-              "() Lets go of one reference; the message is deleted when none is left.")
-{
-   object->freeReference();
 }

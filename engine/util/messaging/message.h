@@ -3,7 +3,7 @@
 // their own (1027-1089) and live in the root group.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 class Message : public SimObject
 {

@@ -2,8 +2,8 @@
 // reference count.
 #include "util/messaging/message.h"
 
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>

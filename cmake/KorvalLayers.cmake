@@ -1,0 +1,200 @@
+# The engine's layers: one OBJECT library per layer, each compiled against an
+# include root that holds only what the layer may see (its own folders and those
+# of the layers it depends on), so an include from a lower layer into a higher
+# one fails with "No such file or directory".
+#
+# korval_layer(NAME
+#   SOURCES ...            the layer's sources
+#   EXPOSES ...            the include prefixes it offers: a folder under engine/
+#                          ("platform", "console/objects"), or "console" for the
+#                          headers at the top of engine/console/ only
+#   DEPENDS ...            layers below it
+#   TEMPORARILY_SEES ...)  layers above it that it still includes, until the
+#                          upward edges are cut
+#
+# A layer's root is build/layerInclude/<layer>/: a symbolic link per folder it
+# may see, and for the console's top level a real console/ folder of links to
+# those headers (beside links to the console sub-folders it may see). Engine
+# sources include "<folder>/<file>.h" and never the engine folder itself, so
+# nothing else reaches them. Tests and benchmarks see all of engine/. System
+# libraries are linked to the layer that uses them by cmake/engine/*.cmake.
+
+set(KORVAL_LAYER_INCLUDE_DIR ${CMAKE_BINARY_DIR}/layerInclude)
+
+# The layers a layer depends on, itself included, following DEPENDS down.
+function(korval_layer_closure out)
+  set(result "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending layer)
+    if(NOT layer IN_LIST result)
+      list(APPEND result ${layer})
+      get_property(below TARGET ${layer} PROPERTY KORVAL_DEPENDS)
+      list(APPEND pending ${below})
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Fills the include root of a layer with links to the given exposures.
+function(korval_layer_root root)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(exposure ${ARGN})
+    if(exposure STREQUAL "console")
+      file(MAKE_DIRECTORY ${root}/console)
+      file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/console/*.h)
+      foreach(header ${headers})
+        get_filename_component(headerName ${header} NAME)
+        file(CREATE_LINK ${header} ${root}/console/${headerName} SYMBOLIC)
+      endforeach()
+    else()
+      if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/engine/${exposure})
+        message(FATAL_ERROR "Layer exposure '${exposure}' is no folder under engine/")
+      endif()
+      get_filename_component(parent ${root}/${exposure} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/engine/${exposure} ${root}/${exposure} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+function(korval_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "SOURCES;EXPOSES;DEPENDS;TEMPORARILY_SEES")
+  add_library(${name} OBJECT ${LAYER_SOURCES})
+  set_property(TARGET ${name} PROPERTY KORVAL_EXPOSES ${LAYER_EXPOSES})
+  set_property(TARGET ${name} PROPERTY KORVAL_DEPENDS ${LAYER_DEPENDS})
+  set_property(TARGET ${name} PROPERTY KORVAL_TEMPORARILY_SEES ${LAYER_TEMPORARILY_SEES})
+  set_property(GLOBAL APPEND PROPERTY KORVAL_LAYERS ${name})
+  set_property(GLOBAL APPEND PROPERTY KORVAL_LAYER_SOURCES ${LAYER_SOURCES})
+  target_compile_options(${name} PRIVATE ${KORVAL_WARNINGS})
+  target_link_libraries(${name} PRIVATE korval_build_settings)
+  target_sources(korval_engine INTERFACE $<TARGET_OBJECTS:${name}>)
+endfunction()
+
+# Once every layer is declared: each layer's include root.
+function(korval_layer_include_roots)
+  get_property(layers GLOBAL PROPERTY KORVAL_LAYERS)
+  foreach(name ${layers})
+    get_property(depends TARGET ${name} PROPERTY KORVAL_DEPENDS)
+    get_property(sees TARGET ${name} PROPERTY KORVAL_TEMPORARILY_SEES)
+    korval_layer_closure(visibleLayers ${name} ${depends} ${sees})
+    set(exposures "")
+    foreach(layer ${visibleLayers})
+      get_property(layerExposes TARGET ${layer} PROPERTY KORVAL_EXPOSES)
+      list(APPEND exposures ${layerExposes})
+    endforeach()
+    list(REMOVE_DUPLICATES exposures)
+    set(root ${KORVAL_LAYER_INCLUDE_DIR}/${name})
+    korval_layer_root(${root} ${exposures})
+    target_include_directories(${name} PRIVATE ${root})
+    # The generated parser header belongs to the compiler's exposure.
+    if("console/compiler" IN_LIST exposures)
+      target_include_directories(${name} PRIVATE ${KORVAL_GENERATED_DIR})
+    endif()
+  endforeach()
+endfunction()
+
+set(KORVAL_ENGINE_DIR ${CMAKE_SOURCE_DIR}/engine)
+macro(korval_layer_glob out)
+  file(GLOB_RECURSE ${out} CONFIGURE_DEPENDS ${ARGN})
+endmacro()
+
+korval_layer_glob(foundationSources
+  ${KORVAL_ENGINE_DIR}/platform/*.cpp ${KORVAL_ENGINE_DIR}/platform/*.c
+  ${KORVAL_ENGINE_DIR}/core/*.cpp ${KORVAL_ENGINE_DIR}/core/*.c
+  ${KORVAL_ENGINE_DIR}/math/*.cpp ${KORVAL_ENGINE_DIR}/math/*.c)
+korval_layer(korval_foundation
+  SOURCES ${foundationSources}
+  EXPOSES platform core math
+  TEMPORARILY_SEES korval_console)
+
+korval_layer_glob(platformLinuxSources ${KORVAL_ENGINE_DIR}/platformLinux/*.cpp)
+list(REMOVE_ITEM platformLinuxSources ${KORVAL_ENTRY_SOURCE})
+korval_layer(korval_platform_linux
+  SOURCES ${platformLinuxSources}
+  EXPOSES platformLinux
+  DEPENDS korval_foundation
+  TEMPORARILY_SEES korval_console)
+
+file(GLOB consoleSources CONFIGURE_DEPENDS ${KORVAL_ENGINE_DIR}/console/*.cpp)
+korval_layer(korval_console
+  SOURCES ${consoleSources}
+  EXPOSES console
+  DEPENDS korval_foundation
+  TEMPORARILY_SEES korval_console_objects korval_console_runtime)
+
+korval_layer_glob(compilerSources ${KORVAL_ENGINE_DIR}/console/compiler/*.cpp)
+korval_layer(korval_console_compiler
+  SOURCES ${compilerSources}
+  EXPOSES console/compiler
+  DEPENDS korval_console)
+
+korval_layer_glob(objectsSources ${KORVAL_ENGINE_DIR}/console/objects/*.cpp)
+korval_layer(korval_console_objects
+  SOURCES ${objectsSources}
+  EXPOSES console/objects
+  DEPENDS korval_console
+  TEMPORARILY_SEES korval_component korval_util)
+
+korval_layer_glob(runtimeSources ${KORVAL_ENGINE_DIR}/console/runtime/*.cpp)
+korval_layer(korval_console_runtime
+  SOURCES ${runtimeSources}
+  EXPOSES console/runtime
+  DEPENDS korval_console korval_console_compiler korval_console_objects
+  TEMPORARILY_SEES korval_sim)
+
+korval_layer_glob(librarySources ${KORVAL_ENGINE_DIR}/console/library/*.cpp)
+korval_layer(korval_console_library
+  SOURCES ${librarySources}
+  EXPOSES console/library
+  DEPENDS korval_console korval_console_objects)
+
+korval_layer_glob(componentSources ${KORVAL_ENGINE_DIR}/component/*.cpp)
+korval_layer(korval_component
+  SOURCES ${componentSources}
+  EXPOSES component
+  DEPENDS korval_console korval_console_objects)
+
+korval_layer_glob(utilSources ${KORVAL_ENGINE_DIR}/util/*.cpp)
+korval_layer(korval_util
+  SOURCES ${utilSources}
+  EXPOSES util
+  DEPENDS korval_console korval_console_objects)
+
+korval_layer_glob(i18nSources ${KORVAL_ENGINE_DIR}/i18n/*.cpp)
+korval_layer(korval_i18n
+  SOURCES ${i18nSources}
+  EXPOSES i18n
+  DEPENDS korval_console korval_console_objects)
+
+korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
+korval_layer(korval_sim
+  SOURCES ${simSources}
+  EXPOSES sim
+  DEPENDS korval_console)
+
+korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
+korval_layer(korval_game
+  SOURCES ${gameSources}
+  EXPOSES game
+  DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
+          korval_console_runtime korval_console_library korval_component korval_util korval_sim)
+
+korval_layer_include_roots()
+
+# Every engine source belongs to exactly one layer; a new folder needs one.
+korval_layer_glob(allEngineSources ${KORVAL_ENGINE_DIR}/*.cpp ${KORVAL_ENGINE_DIR}/*.c)
+list(REMOVE_ITEM allEngineSources ${KORVAL_ENTRY_SOURCE})
+get_property(layeredSources GLOBAL PROPERTY KORVAL_LAYER_SOURCES)
+foreach(source ${allEngineSources})
+  list(FIND layeredSources ${source} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "${source} belongs to no engine layer (cmake/KorvalLayers.cmake)")
+  endif()
+  list(REMOVE_AT layeredSources ${index})
+  list(FIND layeredSources ${source} again)
+  if(NOT again LESS 0)
+    message(FATAL_ERROR "${source} belongs to two engine layers (cmake/KorvalLayers.cmake)")
+  endif()
+endforeach()

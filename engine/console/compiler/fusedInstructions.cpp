@@ -1,0 +1,110 @@
+// Marking runs of checked code as fused instructions.
+#include "console/compiler/fusedInstructions.h"
+
+namespace
+{
+// The compare opcodes in code order, each with its two fused forms.
+U32 fusedCompareJump(U32 compare, U32 jump)
+{
+   const U32 index = compare - OP_CompareEqual;
+   return FOP_EqualJumpIfZero + 2 * index + (jump == OP_JumpIfIntNonzero ? 1 : 0);
+}
+} // namespace
+
+bool mayBeginFusedRun(U32 opcode)
+{
+   switch (opcode)
+   {
+   case OP_SelectVariable:
+   case OP_SelectVariableCreate:
+   case OP_StoreVariableInt:
+   case OP_StoreVariableFloat:
+   case OP_FloatToText:
+   case OP_IntToText:
+   case OP_CompareEqual:
+   case OP_CompareGreater:
+   case OP_CompareGreaterEqual:
+   case OP_CompareLess:
+   case OP_CompareLessEqual:
+   case OP_CompareNotEqual:
+      return true;
+   default:
+      return false;
+   }
+}
+
+void fuseInstructions(CodeWord* code, const CodeCheck& check)
+{
+   const U32 codeSize = check.codeSize;
+   const U8* marks = check.marks.data();
+   // The opcode of a later instruction of a run, or Invalid where a run may
+   // not reach (past the end, or at the start of a line).
+   auto laterOpcode = [&](U32 at) -> U32 {
+      return at < codeSize && !(marks[at] & CodeCheck::LineStart) ? U32(code[at]) : U32(OP_Invalid);
+   };
+
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      const U32 at = check.runStarts[k];
+      const U32 opcode = U32(code[at]);
+      // No instruction that begins a run has a variable length.
+      const U32 next = at + 1 + gInstructionLayouts[opcode].operandCount;
+      const U32 second = laterOpcode(next);
+      switch (opcode)
+      {
+      case OP_SelectVariable:
+         if (second == OP_LoadVariableInt)
+            code[at] = FOP_LoadLocalInt;
+         else if (second == OP_LoadVariableFloat)
+            code[at] = FOP_LoadLocalFloat;
+         else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
+                  laterOpcode(next + 2) == OP_SelectField)
+            code[at] = FOP_SelectLocalObject;
+         else if (second == OP_LoadVariableText)
+            code[at] = FOP_LoadLocalText;
+         break;
+      case OP_SelectVariableCreate:
+      {
+         const U32 third = laterOpcode(next + 1);
+         if (second == OP_LoadVariableInt)
+            code[at] = FOP_LoadCreatedInt;
+         else if (second == OP_LoadVariableFloat)
+            code[at] = FOP_LoadCreatedFloat;
+         else if (second == OP_StoreVariableInt && third == OP_IntToNone)
+            code[at] = FOP_AssignInt;
+         else if (second == OP_StoreVariableFloat && third == OP_FloatToNone)
+            code[at] = FOP_AssignFloat;
+         else if (second == OP_StoreVariableText && third == OP_TextToNone)
+            code[at] = FOP_AssignText;
+         break;
+      }
+      case OP_StoreVariableInt:
+         if (second == OP_IntToNone)
+            code[at] = FOP_StoreIntDrop;
+         break;
+      case OP_StoreVariableFloat:
+         if (second == OP_FloatToNone)
+            code[at] = FOP_StoreFloatDrop;
+         break;
+      case OP_FloatToText:
+         if (second == OP_PushArgument)
+            code[at] = FOP_FloatArgument;
+         break;
+      case OP_IntToText:
+         if (second == OP_PushArgument)
+            code[at] = FOP_IntArgument;
+         break;
+      case OP_CompareEqual:
+      case OP_CompareGreater:
+      case OP_CompareGreaterEqual:
+      case OP_CompareLess:
+      case OP_CompareLessEqual:
+      case OP_CompareNotEqual:
+         if (second == OP_JumpIfIntZero || second == OP_JumpIfIntNonzero)
+            code[at] = fusedCompareJump(opcode, second);
+         break;
+      default:
+         break;
+      }
+   }
+}

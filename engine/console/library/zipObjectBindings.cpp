@@ -1,0 +1,90 @@
+// The script methods of "ZipObject": opening and closing archives, their files as streams,
+// adding, extracting and deleting files, listing entries.
+#include "console/library/zipObject.h"
+
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
+#include "console/objects/simManager.h"
+#include "platform/platformString.h"
+
+namespace
+{
+struct ModeName
+{
+   const char* name;
+   Zip::ZipArchive::AccessMode mode;
+};
+const ModeName archiveModes[] = {
+   {"read", Zip::ZipArchive::Read}, {"write", Zip::ZipArchive::Write}, {"readwrite", Zip::ZipArchive::ReadWrite}};
+
+Zip::ZipArchive::AccessMode archiveMode(const char* name)
+{
+   for (const ModeName& mode : archiveModes)
+   {
+      if (compareStringNoCase(name, mode.name) == 0)
+         return mode.mode;
+   }
+   return Zip::ZipArchive::Read;
+}
+} // namespace
+
+SCRIPT_METHOD(ZipObject, openArchive, bool, 3, 4, "(filename, [accessMode = Read]) Open a zip file")
+{
+   return object->openArchive(argv[2], argc > 3 ? archiveMode(argv[3]) : Zip::ZipArchive::Read);
+}
+
+SCRIPT_METHOD(ZipObject, closeArchive, void, 2, 2, "() Close the zip file")
+{
+   object->closeArchive();
+}
+
+SCRIPT_METHOD(ZipObject, openFileForRead, S32, 3, 3, "(filename) Open a file within the zip for reading")
+{
+   return S32(object->openFileForRead(argv[2]));
+}
+
+SCRIPT_METHOD(ZipObject, openFileForWrite, S32, 3, 3, "(filename) Open a file within the zip for writing")
+{
+   return S32(object->openFileForWrite(argv[2]));
+}
+
+SCRIPT_METHOD(ZipObject, closeFile, void, 3, 3, "(stream) Close a file within the zip")
+{
+   object->closeFile(Sim::lookupObject(argv[2]));
+}
+
+SCRIPT_METHOD(ZipObject, addFile, bool, 4, 5, "(filename, pathInZip[, replace = true]) Add a file to the zip")
+{
+   return object->archive() && object->archive()->importFile(argv[2], argv[3], argc > 4 ? parseBool(argv[4]) : true);
+}
+
+SCRIPT_METHOD(ZipObject, extractFile, bool, 4, 4, "(pathInZip, filename) Extract a file from the zip")
+{
+   return object->archive() &&
+          object->archive()->extractFile(argv[2], absoluteFileName(argv[3]).c_str());
+}
+
+SCRIPT_METHOD(ZipObject, deleteFile, bool, 3, 3, "(pathInZip) Delete a file from the zip")
+{
+   return object->archive() && object->archive()->deleteFile(argv[2]);
+}
+
+SCRIPT_METHOD(ZipObject, getFileEntryCount, S32, 2, 2, "() Get number of files in the zip")
+{
+   return object->archive() ? S32(object->archive()->numEntries()) : 0;
+}
+
+SCRIPT_METHOD(ZipObject, getFileEntry, const char*, 3, 3, "(index) Get file entry.")
+{
+   Zip::ZipArchive* archive = object->archive();
+   const S32 index = parseInt(argv[2]);
+   if (!archive || index < 0 || U32(index) >= archive->numEntries())
+      return "";
+   const Zip::CentralDir* record = archive->entry(U32(index));
+   const U32 size = U32(record->filename.size()) + 64;
+   char* text = Con::reserveResultText(size);
+   formatString(text, size, "%s\t%d\t%d\t%d\t%08x", record->filename.c_str(), S32(record->uncompressedSize),
+                S32(record->compressedSize), S32(record->compressMethod), record->crc32);
+   return text;
+}

@@ -1,0 +1,23 @@
+// The script functions that find objects by name, id or path.
+#include "console/objects/simManager.h"
+
+#include "console/scriptBinding.h"
+#include "console/objects/simObject.h"
+#include "platform/platformString.h"
+
+SCRIPT_GROUP_BEGIN(SimFunctions, "Functions relating to Sim.");
+
+SCRIPT_FUNCTION(nameToID, S32, 2, 2, "(objectName) The id of the object of that name, id or path, or -1.")
+{
+   SimObject* object = Sim::lookupObject(argv[1]);
+   return object ? S32(object->getId()) : -1;
+}
+
+SCRIPT_FUNCTION(isObject, bool, 2, 2, "(handle) Whether the name, id or path names an object.")
+{
+   if (compareString(argv[1], "0") == 0 || !argv[1][0])
+      return false;
+   return Sim::lookupObject(argv[1]) != nullptr;
+}
+
+SCRIPT_GROUP_END(SimFunctions);

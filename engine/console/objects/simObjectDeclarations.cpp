@@ -1,0 +1,208 @@
+// Object declarations of scripts: making the object of a "new", "newmsg" or
+// "datablock" declaration (or finding the datablock it declares again), then
+// registering it once its fields are set and placing it in the enclosing
+// group or set, "$instantGroup" or the root group.
+#include "console/objects/simObjectDeclarations.h"
+
+#include "component/simComponent.h"
+#include "console/console.h"
+#include "console/objects/simDatablock.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
+#include "platform/platformString.h"
+#include "util/messaging/message.h"
+
+namespace
+{
+// The group that takes an outermost declaration.
+SimGroup* instantOrRootGroup()
+{
+   SimGroup* group;
+   if (Sim::findGroupByName(Con::readVariable("$instantGroup"), group))
+      return group;
+   return Sim::rootGroup();
+}
+
+// The datablock of that name, declared before.
+SimObject* declaredDataBlock(const char* name)
+{
+   SimGroup* group = Sim::dataBlockGroup();
+   return group && name[0] ? group->memberNames().find(name, stringLength(name)) : nullptr;
+}
+
+// A message takes an id of its own range; anything else the next object id.
+bool registerDeclared(SimObject* object, const char* fileLine)
+{
+   if (!dynamic_cast<Message*>(object))
+      return object->addToSimulation();
+   const S32 id = Message::findUnusedId();
+   if (id < 0)
+   {
+      Con::printError("%s: No more object IDs available for messages", fileLine);
+      return false;
+   }
+   return object->addToSimulationWithId(SimId(id));
+}
+
+const char* nameOrEmpty(const SimObject* object)
+{
+   return object->getName() ? object->getName() : "";
+}
+} // namespace
+
+namespace Sim
+{
+SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentName, bool isDatablock,
+                                bool isInternalName, bool isMessage, const char* fileLine)
+{
+   const char* className = argc > 1 ? argv[1] : "";
+   const char* objectName = argc > 2 ? argv[2] : "";
+   if (isDatablock)
+   {
+      // Declared again: the same datablock takes the fields anew.
+      if (SimObject* existing = declaredDataBlock(objectName))
+      {
+         if (compareStringNoCase(existing->getClassName(), className) == 0)
+            return existing;
+         Con::printError("Cannot re-declare data block %s with a different class.", objectName);
+         return nullptr;
+      }
+   }
+   ConsoleObject* made = ConsoleObject::createByClassName(className);
+   if (!made)
+   {
+      Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine, className);
+      return nullptr;
+   }
+   if (isDatablock)
+   {
+      SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(made);
+      if (!dataBlock)
+      {
+         Con::printError("%s: Unable to instantiate non-datablock class %s.", fileLine, className);
+         delete made;
+         return nullptr;
+      }
+      if (!dataBlock->assignId())
+      {
+         delete made;
+         return nullptr;
+      }
+   }
+   SimObject* object = dynamic_cast<SimObject*>(made);
+   if (!object)
+   {
+      Con::printError("%s: Unable to instantiate non-SimObject class %s.", fileLine, className);
+      delete made;
+      return nullptr;
+   }
+   if (!isMessage && parentName && parentName[0])
+   {
+      SimObject* parent = lookupObject(parentName);
+      if (parent)
+         object->copyFieldsFrom(parent);
+      else
+         Con::printError("%s: Unable to find parent object %s for %s.", fileLine, parentName, className);
+   }
+   if (objectName[0])
+   {
+      if (isMessage)
+      {
+         if (!dynamic_cast<Message*>(object))
+         {
+            Con::printError("%s: Attempting to use newmsg on non-message type %s", fileLine, className);
+            delete object;
+            return nullptr;
+         }
+         object->setClassField(objectName);
+         object->setSuperClassField(parentName);
+      }
+      else if (isInternalName)
+         object->setInternalName(objectName);
+      else
+         object->assignName(objectName);
+   }
+   if (!object->processArguments(argc > 3 ? argc - 3 : 0, argv + 3))
+   {
+      delete object;
+      return nullptr;
+   }
+   if (!isDatablock)
+      object->setFlags(SimObject::StaticFieldAccess | SimObject::DynamicFieldAccess);
+   return object;
+}
+
+SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const char* fileLine)
+{
+   // From here on scripts run ("onAdd", "onEnterGroup", ...) and may delete
+   // the object; once it is gone the declaration has failed, quietly.
+   SafeObjectPtr held(object);
+   if (!object->isRegistered())
+   {
+      if (!registerDeclared(object, fileLine))
+      {
+         // A failed registration leaves the object to its creator (the safe
+         // pointer is cleared already). One that asked for its own deletion
+         // while it was added is simply gone; any other failure is reported.
+         if (!object->isDeleted())
+            Con::printWarning("%s: Register object failed for object %s of class %s.", fileLine,
+                              nameOrEmpty(object), object->getClassName());
+         delete object;
+         return 0;
+      }
+      if (!held)
+         return 0;
+   }
+   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   {
+      char errorText[SimDataBlock::ErrorTextSize] = "";
+      if (!dataBlock->preload(true, errorText))
+      {
+         Con::printError("%s: preload failed for %s: %s.", fileLine, nameOrEmpty(dataBlock), errorText);
+         dataBlock->deleteSelf();
+         return 0;
+      }
+      if (!held)
+         return 0;
+   }
+   const SimId id = object->getId();
+   if (root && object->getGroup())
+      return id;
+
+   SimGroup* group = nullptr;
+   SimSet* set = nullptr;
+   if (dynamic_cast<Message*>(object))
+      group = rootGroup();
+   else if (!root)
+   {
+      SimObject* enclosing = findObjectById(enclosingId);
+      group = dynamic_cast<SimGroup*>(enclosing);
+      // A set only lists its members: the root group owns them. A component
+      // inside a component becomes its child; inside any other object a
+      // child is owned as an outermost declaration would be.
+      if (!group)
+      {
+         set = dynamic_cast<SimSet*>(enclosing);
+         if (set)
+            group = rootGroup();
+         else if (SimComponent* owner = dynamic_cast<SimComponent*>(enclosing))
+         {
+            SimComponent* component = dynamic_cast<SimComponent*>(object);
+            if (component && !owner->attachComponent(component) && held)
+               Con::printError("%s: Unable to add component %s, template not loaded?", fileLine,
+                               object->getName() ? object->getName() : object->idText());
+            if (!held)
+               return 0;
+         }
+      }
+   }
+   if (!group)
+      group = instantOrRootGroup();
+
+   if (group)
+      group->addObject(object);
+   if (set && held)
+      set->addObject(object);
+   return held ? id : 0;
+}
+} // namespace Sim

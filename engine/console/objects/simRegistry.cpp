@@ -1,0 +1,245 @@
+// Registration, renaming, renumbering, removal and deletion of objects, with
+// the guard that keeps a deletion from cutting into a registration, removal
+// or deletion that is still running (see "Deleting objects safely" in simObject.h).
+#include "console/objects/simRegistry.h"
+
+#include "console/console.h"
+#include "console/objects/simEvents.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
+#include "console/objects/simTables.h"
+#include "platform/platformString.h"
+
+namespace
+{
+// Objects whose registration, removal or deletion is running, outermost first.
+Vector<SimObject*>& busyObjects()
+{
+   static Vector<SimObject*> objects;
+   return objects;
+}
+
+// Deletions waiting until no registration, removal or deletion runs.
+struct QueuedDeletion
+{
+   SafeObjectPtr object;
+   QueuedDeletion* next = nullptr;
+};
+
+QueuedDeletion* gQueueHead = nullptr;
+QueuedDeletion* gQueueTail = nullptr;
+bool gRunningQueue = false;
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The guard
+
+SimRegistry::Scope::Scope(SimObject* object, U8 lifecycleState) : mObject(object), mState(lifecycleState)
+{
+   busyObjects().pushBack(object);
+   object->mLifecycle |= lifecycleState;
+}
+
+SimRegistry::Scope::~Scope()
+{
+   // A deletion scope outlives its object: only registration and removal
+   // scopes touch theirs.
+   if (mState)
+      mObject->mLifecycle &= U8(~mState);
+   busyObjects().popBack();
+   if (busyObjects().isEmpty())
+      runQueuedDeletions();
+}
+
+bool SimRegistry::isBusy()
+{
+   return !busyObjects().isEmpty();
+}
+
+bool SimRegistry::isAncestorOfBusyObject(const SimObject* object)
+{
+   for (SimObject* busy : busyObjects())
+   {
+      for (SimObject* group = busy->mGroup; group; group = group->mGroup)
+      {
+         if (group == object)
+            return true;
+      }
+   }
+   return false;
+}
+
+void SimRegistry::queueDeletion(SimObject* object)
+{
+   QueuedDeletion* entry = new QueuedDeletion;
+   entry->object = object;
+   if (gQueueTail)
+      gQueueTail->next = entry;
+   else
+      gQueueHead = entry;
+   gQueueTail = entry;
+}
+
+void SimRegistry::runQueuedDeletions()
+{
+   // Deletions carried out here may queue more; this loop takes those too.
+   if (gRunningQueue)
+      return;
+   gRunningQueue = true;
+   while (QueuedDeletion* entry = gQueueHead)
+   {
+      gQueueHead = entry->next;
+      if (!gQueueHead)
+         gQueueTail = nullptr;
+      SimObject* object = entry->object;
+      delete entry;
+      if (object && object->isDeleted())
+         destroy(object);
+   }
+   gRunningQueue = false;
+}
+
+void SimRegistry::destroy(SimObject* object)
+{
+   object->mFlags |= SimObject::Deleted;
+   Scope scope(object, 0);
+   object->removeFromSimulation();
+   delete object;
+}
+
+void SimRegistry::forget(SimObject* object)
+{
+   if (SimNameTable* names = Sim::objectNameTable())
+      names->remove(object);
+   if (SimIdTable* ids = Sim::objectIdTable())
+      ids->remove(object);
+   object->mLifecycle &= U8(~SimObject::InTables);
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+bool SimObject::addToSimulation()
+{
+   SimIdTable* ids = Sim::objectIdTable();
+   if (!ids)
+   {
+      Con::printError("SimObject::addToSimulation - the simulation is not running.");
+      return false;
+   }
+   if (isRegistered())
+   {
+      Con::printError("SimObject::addToSimulation - object %d is already registered.", S32(mId));
+      return false;
+   }
+   mFlags &= ~(Deleted | Removed);
+   if (mId == 0)
+      mId = Sim::takeNextObjectId();
+   else if (ids->findById(mId))
+   {
+      Con::printError("SimObject::addToSimulation - id %d is already in use.", S32(mId));
+      return false;
+   }
+   ids->insert(this);
+   Sim::objectNameTable()->insert(this);
+   mLifecycle |= InTables;
+
+   bool registered;
+   {
+      SimRegistry::Scope scope(this, Registering);
+      // An object that asked for its own deletion while it was being added
+      // fails to register, and its creator destroys it as after any failure.
+      registered = onAdd() && !isDeleted();
+      if (!registered)
+         removeFromSimulation();
+   }
+   return registered;
+}
+
+bool SimObject::addToSimulationWithId(SimId id)
+{
+   setId(id);
+   return addToSimulation();
+}
+
+bool SimObject::addToSimulationWithName(const char* name)
+{
+   assignName(name);
+   return addToSimulation();
+}
+
+void SimObject::removeFromSimulation()
+{
+   if (!isRegistered() || (mLifecycle & Removing))
+      return;
+   SimRegistry::Scope scope(this, Removing);
+   mFlags |= Removed;
+   onUnregister();
+   unwatchAll();
+   if (mGroup)
+      getGroup()->removeMember(this);
+   notifyWatchers();
+   SimRegistry::forget(this);
+   Sim::cancelPendingEvents(this);
+}
+
+void SimObject::deleteSelf()
+{
+   if (mFlags & Deleted)
+      return;
+   if (this == Sim::rootGroup() && !Sim::isShuttingDown())
+   {
+      Con::printError("SimObject::deleteSelf - the root group is deleted only when the simulation shuts down.");
+      return;
+   }
+   mFlags |= Deleted;
+   // Whoever runs the registration or removal under way finishes the deletion.
+   if (mLifecycle & (Registering | Removing))
+      return;
+   if (SimRegistry::isAncestorOfBusyObject(this))
+   {
+      SimRegistry::queueDeletion(this);
+      return;
+   }
+   SimRegistry::destroy(this);
+}
+
+void SimObject::setId(SimId id)
+{
+   SimIdTable* ids = Sim::objectIdTable();
+   if (!isRegistered() || !ids)
+   {
+      mId = id;
+      return;
+   }
+   if (id == 0)
+      id = Sim::takeNextObjectId();
+   else if (id != mId && ids->findById(id))
+   {
+      Con::printError("SimObject::setId - id %d is already in use.", S32(id));
+      return;
+   }
+   ids->remove(this);
+   mId = id;
+   ids->insert(this);
+}
+
+void SimObject::assignName(const char* name)
+{
+   if (name && name[0] && compareStringNoCase(name, getClassName()) == 0)
+      Con::printError("SimObject::assignName - Assigning name '%s' to instance of object with type '%s'. This can "
+                      "cause namespace linking issues.",
+                      name, getClassName());
+   StringEntry newName = name && name[0] ? StringTable::intern(name, false) : nullptr;
+   SimGroup* group = getGroup();
+   SimNameTable* names = isRegistered() ? Sim::objectNameTable() : nullptr;
+   if (group)
+      group->memberNames().remove(this);
+   if (names)
+      names->remove(this);
+   mName = newName;
+   if (group)
+      group->memberNames().insert(this);
+   if (names)
+      names->insert(this);
+}

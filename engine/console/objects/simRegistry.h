@@ -1,0 +1,39 @@
+// The registry's internal operations on objects, for the object model's own
+// files: destroying an object now, and forgetting one destroyed without deleteSelf.
+#pragma once
+
+#include "console/objects/simObject.h"
+
+class SimRegistry
+{
+public:
+   // Unregisters the object (when registered) and destroys it, now.
+   static void destroy(SimObject* object);
+   // Takes a registered object out of the id and name tables, without any
+   // callback.
+   static void forget(SimObject* object);
+   // True while the registration, removal or deletion of some object runs.
+   static bool isBusy();
+
+private:
+   friend class SimObject;
+
+   // Brackets a registration, removal or deletion; when the outermost one
+   // ends, the deletions that had to wait are carried out.
+   class Scope
+   {
+   public:
+      Scope(SimObject* object, U8 lifecycleState);
+      ~Scope();
+      Scope(const Scope&) = delete;
+      Scope& operator=(const Scope&) = delete;
+
+   private:
+      SimObject* mObject;
+      U8 mState;
+   };
+
+   static bool isAncestorOfBusyObject(const SimObject* object);
+   static void queueDeletion(SimObject* object);
+   static void runQueuedDeletions();
+};

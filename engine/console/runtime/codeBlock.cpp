@@ -1,0 +1,460 @@
+// Code blocks: naming and the list of loaded blocks, reference counting,
+// compiling in memory to run, the line-break table with its line lookup, and
+// breakpoints.
+#include "console/runtime/codeBlock.h"
+
+#include "console/compiler/ast.h"
+#include "console/compiler/codeCheck.h"
+#include "console/compiler/compilerArena.h"
+#include "console/console.h"
+#include "console/consoleHooks.h"
+#include "console/compiler/consoleParser.h"
+#include "console/debuggerHooks.h"
+#include "console/compiler/fusedInstructions.h"
+#include "console/compiler/parser.h"
+#include "console/compiler/scanner.h"
+#include "core/dataChunker.h"
+#include "platform/platformAssert.h"
+#include "platform/platformPaths.h"
+#include "platform/platformString.h"
+
+namespace
+{
+CodeBlock* gLoadedBlocks = nullptr;
+
+// What the console asks of the compiler and interpreter.
+const char* compileAndExecuteText(StringEntry fileName, const char* text, bool noCalls, S32 frameSelector)
+{
+   return (new CodeBlock)->compileAndExecute(fileName, text, noCalls, frameSelector);
+}
+
+const char* runScriptFunction(CodeBlock* code, U32 functionOffset, StringEntry name, Namespace* nameSpace, S32 argc,
+                              const char** argv, StringEntry package)
+{
+   return code->exec(functionOffset, name, nameSpace, argc, argv, false, package, -1);
+}
+
+struct InterpreterRegistration
+{
+   InterpreterRegistration()
+   {
+      Con::hooks.compileAndExecute = &compileAndExecuteText;
+      Con::hooks.runScriptFunction = &runScriptFunction;
+      Con::hooks.retainCode = [](CodeBlock* code) { code->retain(); };
+      Con::hooks.releaseCode = [](CodeBlock* code) { code->release(); };
+   }
+} gInterpreterRegistration;
+
+const U32 opcodeBits = 8;
+const U32 opcodeMask = (1u << opcodeBits) - 1;
+
+// The rest of path after folder and its '/', letter case ignored; null when
+// path does not lie below folder.
+const char* restBelow(const char* path, const char* folder)
+{
+   if (!folder || !*folder)
+      return nullptr;
+   const size_t length = stringLength(folder);
+   if (compareStringNoCaseN(path, folder, length) != 0)
+      return nullptr;
+   if (folder[length - 1] == '/')
+      return path + length;
+   return path[length] == '/' ? path + length + 1 : nullptr;
+}
+} // namespace
+
+CodeBlock::CodeBlock() : mRoot(StringTable::intern("", false)) {}
+
+CodeBlock::~CodeBlock()
+{
+   if (mInList)
+      removeFromList();
+   freeEverything();
+}
+
+void CodeBlock::freeGlobalTables()
+{
+   delete[] mGlobalStrings;
+   mGlobalStrings = nullptr;
+   mGlobalStringsSize = 0;
+   delete[] mGlobalFloats;
+   mGlobalFloats = nullptr;
+   mGlobalFloatCount = 0;
+}
+
+void CodeBlock::freeEverything()
+{
+   freeGlobalTables();
+   delete[] mFunctionStrings;
+   mFunctionStrings = nullptr;
+   mFunctionStringsSize = 0;
+   delete[] mFunctionFloats;
+   mFunctionFloats = nullptr;
+   mFunctionFloatCount = 0;
+   delete[] mCode;
+   mCode = nullptr;
+   mCodeSize = 0;
+   delete[] mLineBreaks;
+   mLineBreaks = nullptr;
+   mLineBreakCount = 0;
+   delete[] mBreakList;
+   mBreakList = nullptr;
+   mBreakListSize = 0;
+   delete mCallSites;
+   mCallSites = nullptr;
+   delete[] mFieldSites;
+   mFieldSites = nullptr;
+}
+
+void CodeBlock::release()
+{
+   if (--mReferenceCount == 0)
+      delete this;
+}
+
+// ---------------------------------------------------------------------------
+// Names and the list of loaded blocks
+
+void CodeBlock::setName(StringEntry fileName)
+{
+   mName = fileName;
+   mFullPath = Platform::isAbsolutePath(fileName) ? fileName : nullptr;
+   const char* rest = restBelow(fileName, Platform::getMainScriptDirectory());
+   if (!rest)
+      rest = restBelow(fileName, Platform::getWorkingDirectory());
+   if (rest)
+      mName = StringTable::intern(rest, true);
+   if (!mFullPath)
+   {
+      char full[1024];
+      Platform::resolveFullPath(fileName, full, sizeof(full));
+      mFullPath = StringTable::intern(full, true);
+   }
+   mModPath = Con::modNameFromPath(fileName);
+   const char* slash = findChar(mName, '/');
+   mRoot = slash ? StringTable::internN(mName, size_t(slash - mName), false) : StringTable::intern("", false);
+   addToList();
+}
+
+void CodeBlock::addToList()
+{
+   // A newer block of a name replaces the older one in the list; the older
+   // one lives on while its functions refer to it.
+   for (CodeBlock** link = &gLoadedBlocks; *link; link = &(*link)->mNext)
+   {
+      if ((*link)->mName == mName)
+      {
+         CodeBlock* older = *link;
+         *link = older->mNext;
+         older->mNext = nullptr;
+         older->mInList = false;
+         break;
+      }
+   }
+   mNext = gLoadedBlocks;
+   gLoadedBlocks = this;
+   mInList = true;
+}
+
+void CodeBlock::removeFromList()
+{
+   for (CodeBlock** link = &gLoadedBlocks; *link; link = &(*link)->mNext)
+   {
+      if (*link == this)
+      {
+         *link = mNext;
+         break;
+      }
+   }
+   mNext = nullptr;
+   mInList = false;
+   removeAllBreakpoints();
+   if (Con::debugger.forgetCodeBlock)
+      Con::debugger.forgetCodeBlock(this);
+}
+
+CodeBlock* CodeBlock::findByName(StringEntry name)
+{
+   for (CodeBlock* block = gLoadedBlocks; block; block = block->mNext)
+   {
+      if (block->mName == name)
+         return block;
+   }
+   return nullptr;
+}
+
+CodeBlock* CodeBlock::firstLoaded()
+{
+   return gLoadedBlocks;
+}
+
+// ---------------------------------------------------------------------------
+// Compiling in memory to run
+
+bool CodeBlock::checkCode(CodeCheck& check, const char*& reason)
+{
+   check.code = mCode;
+   check.codeSize = mCodeSize;
+   check.globalStringsSize = mGlobalStringsSize;
+   check.functionStringsSize = mFunctionStringsSize;
+   check.globalFloatCount = mGlobalFloatCount;
+   check.functionFloatCount = mFunctionFloatCount;
+   if (!::checkCode(check))
+   {
+      reason = check.reason;
+      return false;
+   }
+   mMaxIntDepth = check.maxIntDepth;
+   mMaxFloatDepth = check.maxFloatDepth;
+   return true;
+}
+
+const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* script, bool noCalls, S32 frameSelector)
+{
+   Compiler::setIdentifierMode(Compiler::IdentifierMode::Immediate);
+   consoleAllocReset();
+   if (fileName)
+      setName(fileName);
+
+   Parser::clearStatementList();
+   Scanner::clearSyntaxError();
+   ConsoleParser* parser = Con::parserForFile(fileName);
+   AssertFatal(parser, formatTempString("CodeBlock::compile - no parser available for '%s'!", fileName));
+   if (!parser)
+   {
+      delete this;
+      return "";
+   }
+   parser->setSource(script, fileName);
+   parser->restart();
+   parser->parse();
+
+   StmtNode* statements = Parser::statementList();
+   if (!statements)
+   {
+      consoleAllocReset();
+      delete this;
+      return "";
+   }
+
+   Compiler::resetTables();
+   U32 lineBreakCount = 0;
+   bool failed = false;
+   const U32 size = sizeBlock(statements, lineBreakCount, failed) + 1;
+   if (failed)
+   {
+      consoleAllocReset();
+      delete this;
+      return "";
+   }
+   mGlobalStringsSize = Compiler::globalStrings().totalLength();
+   mGlobalStrings = Compiler::globalStrings().build();
+   mFunctionStringsSize = Compiler::functionStrings().totalLength();
+   mFunctionStrings = Compiler::functionStrings().build();
+   mGlobalFloatCount = Compiler::globalFloats().count();
+   mGlobalFloats = Compiler::globalFloats().build();
+   mFunctionFloatCount = Compiler::functionFloats().count();
+   mFunctionFloats = Compiler::functionFloats().build();
+
+   mCodeSize = size;
+   mCode = new CodeWord[size];
+   mLineBreakCount = lineBreakCount;
+   mLineBreaks = lineBreakCount ? new LineBreakPair[lineBreakCount] : nullptr;
+   const U32 last = emitBlock(statements, mCode, mLineBreaks);
+   mCode[last] = OP_Return;
+   consoleAllocReset();
+   Compiler::resetTables();
+   if (last + 1 != size)
+      Con::printWarning("precompile size mismatch");
+
+   const char* reason = nullptr;
+   CodeCheck check;
+   if (!checkCode(check, reason))
+   {
+      Con::printErrorOfType(ConsoleMessageScript, "%s: compiled code refused (%s).",
+                            fileName ? fileName : "<input>", reason);
+      delete this;
+      return "";
+   }
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+      check.markLineStart(mLineBreaks[i].codeIndex);
+   if (mLineBreakCount)
+      finishLineBreaks(fileName != nullptr);
+   fuseInstructions(mCode, check);
+   return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+}
+
+// ---------------------------------------------------------------------------
+// Line breaks
+
+void CodeBlock::finishLineBreaks(bool buildList)
+{
+   if (buildList)
+      buildBreakList();
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+   {
+      LineBreakPair& pair = mLineBreaks[i];
+      pair.line = (pair.line << opcodeBits) | (U32(mCode[pair.codeIndex]) & opcodeMask);
+   }
+   if (buildList && Con::debugger.applyBreakpoints)
+      Con::debugger.applyBreakpoints(this);
+}
+
+void CodeBlock::buildBreakList()
+{
+   // Runs of consecutive lines, each after the gap before it: gap, length,
+   // gap, length... A repeated or falling line makes a wrapped gap.
+   delete[] mBreakList;
+   mBreakList = nullptr;
+   mBreakListSize = 0;
+   for (U32 pass = 0; pass < 2; ++pass)
+   {
+      U32 count = 0;
+      S64 previous = -1;
+      U32 run = 0;
+      for (U32 i = 0; i < mLineBreakCount; ++i)
+      {
+         const S64 line = mLineBreaks[i].line;
+         if (line == previous + 1)
+         {
+            ++run;
+         }
+         else
+         {
+            if (run)
+            {
+               if (mBreakList)
+                  mBreakList[count] = run;
+               ++count;
+            }
+            if (mBreakList)
+               mBreakList[count] = U32(line - (previous > 0 ? previous : 0) - 1);
+            ++count;
+            run = 1;
+         }
+         previous = line;
+      }
+      if (mLineBreakCount)
+      {
+         if (mBreakList)
+            mBreakList[count] = run;
+         ++count;
+      }
+      if (pass == 0)
+      {
+         mBreakListSize = count;
+         mBreakList = count ? new U32[count] : nullptr;
+         if (!count)
+            break;
+      }
+   }
+}
+
+void CodeBlock::lineForInstruction(U32 index, U32& line, U32& opcode) const
+{
+   if (!mLineBreakCount || index < mLineBreaks[0].codeIndex)
+   {
+      line = 0;
+      opcode = OP_Invalid;
+      return;
+   }
+   U32 found = mLineBreakCount - 1;
+   if (index < mLineBreaks[found].codeIndex)
+   {
+      // The last pair whose index is not above the instruction.
+      U32 low = 0;
+      U32 high = found;
+      while (high - low > 1)
+      {
+         const U32 middle = (low + high) / 2;
+         if (mLineBreaks[middle].codeIndex <= index)
+            low = middle;
+         else
+            high = middle;
+      }
+      found = low;
+   }
+   line = mLineBreaks[found].line >> opcodeBits;
+   opcode = mLineBreaks[found].line & opcodeMask;
+}
+
+const char* CodeBlock::fileLine(U32 index) const
+{
+   static char buffer[1024];
+   U32 line;
+   U32 opcode;
+   lineForInstruction(index, line, opcode);
+   formatString(buffer, sizeof(buffer), "%s (%u)", mName ? mName : "<input>", line);
+   return buffer;
+}
+
+// ---------------------------------------------------------------------------
+// Breakpoints
+
+bool CodeBlock::placeBreakpoint(U32 line)
+{
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+   {
+      if ((mLineBreaks[i].line >> opcodeBits) == line)
+      {
+         mCode[mLineBreaks[i].codeIndex] = OP_Breakpoint;
+         return true;
+      }
+   }
+   return false;
+}
+
+void CodeBlock::removeBreakpoint(U32 line)
+{
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+   {
+      if ((mLineBreaks[i].line >> opcodeBits) == line)
+      {
+         mCode[mLineBreaks[i].codeIndex] = mLineBreaks[i].line & opcodeMask;
+         return;
+      }
+   }
+}
+
+void CodeBlock::breakOnEveryLine()
+{
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+      mCode[mLineBreaks[i].codeIndex] = OP_Breakpoint;
+}
+
+void CodeBlock::removeAllBreakpoints()
+{
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+      mCode[mLineBreaks[i].codeIndex] = mLineBreaks[i].line & opcodeMask;
+}
+
+U32 CodeBlock::nextBreakableLine(U32 line) const
+{
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+   {
+      const U32 pairLine = mLineBreaks[i].line >> opcodeBits;
+      if (pairLine >= line)
+         return pairLine;
+   }
+   return 0;
+}
+
+void CodeBlock::functionArgsText(char* buffer, U32 size, U32 nameIndex) const
+{
+   if (!size)
+      return;
+   buffer[0] = 0;
+   const U32 countIndex = nameIndex + DeclareFunctionOperand::ParameterCount - DeclareFunctionOperand::Name;
+   if (!mCode || countIndex >= mCodeSize || mCode[countIndex] >= mCodeSize - countIndex)
+      return;
+   const U32 count = U32(mCode[countIndex]);
+   for (U32 i = 0; i < count; ++i)
+   {
+      const StringEntry parameter = StringEntry(uintptr_t(mCode[countIndex + 1 + i]));
+      const char* shown = parameter && parameter[0] ? parameter + 1 : "JUNK";
+      if (i)
+         appendStringN(buffer, ", ", size - stringLength(buffer) - 1);
+      appendStringN(buffer, "var ", size - stringLength(buffer) - 1);
+      appendStringN(buffer, shown, size - stringLength(buffer) - 1);
+   }
+}

@@ -1,0 +1,184 @@
+// CodeBlock: one compiled script (its literal tables, code words and
+// line-break table), the three roads that make one (compiling to a compiled
+// file, reading such a file, compiling in memory to run), the list of loaded
+// blocks, reference counting, and the line and breakpoint services that
+// messages and the script debugger use.
+#pragma once
+
+#include "console/compiler/compiler.h"
+#include "console/compiler/instructionSet.h"
+#include "console/objects/simFieldDictionary.h"
+#include "console/textNumbers.h"
+#include "core/stringTable.h"
+#include "platform/types.h"
+
+struct CodeCheck;
+class ByteWriter;
+class DataChunker;
+class Namespace;
+class SimObject;
+class Stream;
+
+class CodeBlock
+{
+public:
+   // Version of the compiled file format.
+   static const U32 FileVersion = 41;
+   // Nested runs of code (script calls, and runs started inside them through
+   // eval, exec, call or callbacks) stop here.
+   static const U32 MaxCallDepth = 1000;
+
+   CodeBlock();
+   ~CodeBlock();
+   CodeBlock(const CodeBlock&) = delete;
+   CodeBlock& operator=(const CodeBlock&) = delete;
+
+   // Compiles the script into a compiled file without running it; false after
+   // a syntax error (no file is written) or when the file can't be written.
+   bool compile(const char* compiledPath, const char* fileName, const char* script);
+   // The whole compiled file (version word first) in out; false after a syntax
+   // error or a tree too deep to compile.
+   static bool compileToBytes(const char* fileName, const char* script, ByteWriter& out);
+   // Reads a compiled file whose version word the caller has already read.
+   // The file is checked whole first; a damaged one is refused with an error
+   // and leaves this block empty and unnamed.
+   bool read(StringEntry fileName, Stream& stream);
+   // Compiles in memory and runs. Declarations before a syntax error still run.
+   // May destroy this block (nothing to run, or nothing refers to it after).
+   const char* compileAndExecute(StringEntry fileName, const char* script, bool noCalls, S32 frameSelector);
+
+   // Runs the code from start: a function body when argv is given (argv[0]
+   // the function name), else top-level code. frameSelector -1 asks for a new
+   // variable frame; n >= 0 runs in the variables of the frame n below the
+   // innermost. Returns the current text of the string stack at the end.
+   // argNumbers, when given, tells what each argument text parses to (one per
+   // argument, argv[1] first).
+   const char* exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                    bool noCalls, StringEntry packageName, S32 frameSelector,
+                    const TextNumbers* argNumbers = nullptr);
+
+   void retain() { ++mReferenceCount; }
+   void release();
+   U32 referenceCount() const { return mReferenceCount; }
+
+   // The loaded block of that name, or null.
+   static CodeBlock* findByName(StringEntry name);
+   // The list of loaded blocks, the newest first.
+   static CodeBlock* firstLoaded();
+   CodeBlock* nextLoaded() const { return mNext; }
+   // Fields of the block being run, or null.
+   static StringEntry runningBlockName();
+   static StringEntry runningBlockFullPath();
+   static StringEntry runningBlockModPath();
+   // Nested runs of code right now.
+   static U32 runDepth();
+
+   // The line and the saved opcode at an instruction: the last pair at or
+   // before it; past the last pair, the last pair's line. Line 0 and OP_Invalid
+   // when there are no pairs or the index lies before the first.
+   void lineForInstruction(U32 index, U32& line, U32& opcode) const;
+   // "name (line)" of an instruction, in one shared buffer.
+   const char* fileLine(U32 index) const;
+
+   // Breakpoints replace the first instruction of a line with Breakpoint.
+   bool placeBreakpoint(U32 line);
+   void removeBreakpoint(U32 line);
+   void breakOnEveryLine();
+   void removeAllBreakpoints();
+   // The first line at or after line that has code, or 0.
+   U32 nextBreakableLine(U32 line) const;
+   // The runs of breakable lines: gap, run length, gap, run length...
+   const U32* breakList() const { return mBreakList; }
+   U32 breakListSize() const { return mBreakListSize; }
+
+   // "var a, var b" for the parameters of the function whose DeclareFunction
+   // name operand is at nameIndex (an unnamed parameter reads "JUNK").
+   void functionArgsText(char* buffer, U32 size, U32 nameIndex) const;
+
+   StringEntry name() const { return mName; }
+   StringEntry fullPath() const { return mFullPath; }
+   StringEntry modPath() const { return mModPath; }
+   StringEntry root() const { return mRoot; }
+   U32 codeSize() const { return mCodeSize; }
+   const CodeWord* code() const { return mCode; }
+   U32 lineBreakCount() const { return mLineBreakCount; }
+
+private:
+   // exec for a script call, which hands the result straight to
+   // StringStack::popFrameWithResult: a function's integer result may come
+   // back with its digits still pending.
+   const char* run(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                   bool noCalls, StringEntry packageName, S32 frameSelector, const TextNumbers* argNumbers);
+
+   friend struct CodeRun;
+
+   // The block's name, full path, mod path and root from a file name, and its
+   // place at the head of the list.
+   void setName(StringEntry fileName);
+   void addToList();
+   void removeFromList();
+   // Packs each pair with the opcode at its index, builds the break list (named
+   // blocks) and lets a debugger apply its breakpoints.
+   void finishLineBreaks(bool buildBreakList);
+   void buildBreakList();
+   // Checks the code and records the stack room a run needs; false (with the
+   // reason) when the code is unsound.
+   bool checkCode(CodeCheck& check, const char*& reason);
+   void freeGlobalTables();
+   void freeEverything();
+   // The cache of a plain call site: its namespace, and the entry found there
+   // at the namespace generation it records.
+   struct CallSiteCache;
+   CallSiteCache* newCallSiteCache();
+   // What a field instruction found last (a few places, chosen by the
+   // instruction's position): the dynamic field entry an unindexed access
+   // reached, or null for "take the general road", with everything that answer
+   // depends on.
+   struct FieldSiteCache
+   {
+      StringEntry name;
+      const DynamicFieldTable* table;
+      U64 stamp;
+      DynamicFieldTable::Entry* entry;
+      U32 accessFlags;
+      U32 fieldListGeneration;
+   };
+   static const U32 FieldSiteCount = 32;
+   // The dynamic field entry an unindexed access of field on object reaches,
+   // or null when the access must take the general road (a static field, no
+   // such field).
+   DynamicFieldTable::Entry* siteField(U32 site, SimObject* object, StringEntry field);
+   DynamicFieldTable::Entry* fillFieldSite(U32 site, SimObject* object, StringEntry field);
+
+   StringEntry mName = nullptr;
+   StringEntry mFullPath = nullptr;
+   StringEntry mModPath = nullptr;
+   StringEntry mRoot;
+
+   char* mGlobalStrings = nullptr;
+   U32 mGlobalStringsSize = 0;
+   char* mFunctionStrings = nullptr;
+   U32 mFunctionStringsSize = 0;
+   F64* mGlobalFloats = nullptr;
+   U32 mGlobalFloatCount = 0;
+   F64* mFunctionFloats = nullptr;
+   U32 mFunctionFloatCount = 0;
+
+   CodeWord* mCode = nullptr;
+   U32 mCodeSize = 0;
+   // {line << 8 | opcode, code index} once packed.
+   LineBreakPair* mLineBreaks = nullptr;
+   U32 mLineBreakCount = 0;
+   U32* mBreakList = nullptr;
+   U32 mBreakListSize = 0;
+
+   // Most integer and float stack entries any run of this code holds at once.
+   U32 mMaxIntDepth = 0;
+   U32 mMaxFloatDepth = 0;
+
+   U32 mReferenceCount = 0;
+   CodeBlock* mNext = nullptr;
+   bool mInList = false;
+   DataChunker* mCallSites = nullptr;
+   FieldSiteCache* mFieldSites = nullptr;
+};

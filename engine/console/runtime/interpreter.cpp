@@ -1,0 +1,1651 @@
+// The bytecode interpreter: CodeBlock::exec runs code words on three value
+// stacks (integers, floats and the string stack), a current variable, object
+// and field, and the variable frames of the evaluation state. Script calls are
+// nested runs; native routines get their arguments as texts.
+#include "console/runtime/codeBlock.h"
+
+#include "console/console.h"
+#include "console/consoleHooks.h"
+#include "console/variableTable.h"
+#include "console/debuggerHooks.h"
+#include "console/compiler/fusedInstructions.h"
+#include "console/namespace.h"
+#include "console/objects/simObject.h"
+#include "console/stringStack.h"
+#include "core/dataChunker.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+#include "sim/netStringTable.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The integer and float stacks. Each run makes room first for the most its
+// code can hold at once (found when the code was checked), so pushes need no
+// check of their own; the room only ever grows.
+struct ValueStacks
+{
+   S64* ints = nullptr;
+   U32 intCount = 0;
+   U32 intCapacity = 0;
+   F64* floats = nullptr;
+   U32 floatCount = 0;
+   U32 floatCapacity = 0;
+
+   template <typename T>
+   static void grow(T*& array, U32& capacity, U32 wanted)
+   {
+      U32 newCapacity = capacity ? capacity : 1024;
+      while (newCapacity < wanted)
+         newCapacity *= 2;
+      array = static_cast<T*>(reallocateMemory(array, size_t(newCapacity) * sizeof(T)));
+      capacity = newCapacity;
+   }
+
+   void reserve(U32 moreInts, U32 moreFloats)
+   {
+      if (intCount + moreInts > intCapacity)
+         grow(ints, intCapacity, intCount + moreInts);
+      if (floatCount + moreFloats > floatCapacity)
+         grow(floats, floatCapacity, floatCount + moreFloats);
+   }
+};
+
+ValueStacks gStacks;
+CodeBlock* gRunningBlock = nullptr;
+// Slots of a run's cache of local variables (a power of two).
+const U32 LocalCacheSize = 8;
+
+inline U32 localCacheSlot(StringEntry name)
+{
+   return U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);
+}
+U32 gRunDepth = 0;
+
+// The index texts of the current and the previous field; shared by nested
+// runs, which never run between selecting a field and using it.
+std::string gFieldIndex;
+std::string gPreviousFieldIndex;
+// Component reads and writes are built here; they grow as needed.
+std::string gComponentText;
+
+inline StringEntry nameOperand(CodeWord word)
+{
+   return StringEntry(uintptr_t(word));
+}
+
+// Script integers are mostly 32-bit values, whose division is the quicker one.
+inline S64 remainder(S64 left, S64 right)
+{
+   if (left == S32(left) && right == S32(right))
+      return S32(left) % S32(right);
+   return left % right;
+}
+
+inline const char* orEmpty(const char* text)
+{
+   return text ? text : "";
+}
+
+VariableEntry* lookupVariable(StringEntry name)
+{
+   if (!name)
+      return nullptr;
+   if (name[0] == '$')
+      return gEvalState.mGlobalVars.lookup(name);
+   VariableTable* frame = gEvalState.innermostFrame();
+   return frame ? frame->lookup(name) : nullptr;
+}
+
+VariableEntry* selectVariable(StringEntry name)
+{
+   VariableEntry* variable = lookupVariable(name);
+   if (!variable && Con::gWarnUndefinedVariables)
+      Con::printWarningOfType(ConsoleMessageScript, "Variable referenced before assignment: %s", orEmpty(name));
+   return variable;
+}
+
+VariableEntry* selectVariableCreate(StringEntry name)
+{
+   if (!name)
+      return nullptr;
+   if (name[0] == '$')
+      return gEvalState.mGlobalVars.add(name);
+   VariableTable* frame = gEvalState.innermostFrame();
+   if (!frame)
+   {
+      Con::printWarningOfType(ConsoleMessageScript, "Accessing local variable in global scope... failed: %s", name);
+      return nullptr;
+   }
+   return frame->add(name);
+}
+
+// A variable's value as the current text, without going through a result
+// text, and with the numbers the variable holds already.
+void loadVariableText(VariableEntry* variable)
+{
+   if (!variable)
+      gStringStack.setText("", 0, TextNumbers::parsed(0, 0.0f));
+   else if (variable->mKind == VariableEntry::IntKind)
+      gStringStack.setInt(variable->mInt);
+   else if (variable->mKind == VariableEntry::FloatKind)
+      gStringStack.setFloat(variable->mFloat);
+   else if (variable->mKind == VariableEntry::TextKind)
+      gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
+   else
+      gStringStack.setText(variable->getText());
+}
+
+// The id a float variable's text names when the text is the "%d" text of a
+// non-negative whole number (as the string stack writes it), else -1.
+S32 wholeNumberId(F32 value)
+{
+   return value >= 0 && value < 1e6f && F32(S32(value)) == value && !std::signbit(value) ? S32(value) : -1;
+}
+
+// Vector component names ("x", "y", "z") as word numbers; -1 for other fields.
+S32 componentIndex(StringEntry field)
+{
+   static const StringEntry x = StringTable::intern("x", false);
+   static const StringEntry y = StringTable::intern("y", false);
+   static const StringEntry z = StringTable::intern("z", false);
+   return field == x ? 0 : field == y ? 1 : field == z ? 2 : -1;
+}
+
+// Word `index` of text, words separated by single blanks (two blanks make an
+// empty word); false when the text has fewer words.
+bool findWord(const char* text, S32 index, const char*& start, size_t& length)
+{
+   const char* at = text;
+   for (S32 i = 0; i < index; ++i)
+   {
+      at = findChar(at, ' ');
+      if (!at)
+         return false;
+      ++at;
+   }
+   const char* end = findChar(at, ' ');
+   start = at;
+   length = end ? size_t(end - at) : stringLength(at);
+   return true;
+}
+
+// text with word `index` replaced by value; missing words are added as blanks.
+void replaceWord(const char* text, S32 index, const char* value, std::string& out)
+{
+   out.assign(text);
+   size_t position = 0;
+   for (S32 i = 0; i < index; ++i)
+   {
+      const size_t blank = out.find(' ', position);
+      if (blank == std::string::npos)
+      {
+         out.append(size_t(index - i), ' ');
+         out.append(value);
+         return;
+      }
+      position = blank + 1;
+   }
+   const size_t end = out.find(' ', position);
+   out.replace(position, end == std::string::npos ? std::string::npos : end - position, value);
+}
+
+// The object's name, as messages show it.
+const char* objectNameText(SimObject* object)
+{
+   const char* name = Con::hooks.objectName ? Con::hooks.objectName(object) : nullptr;
+   return orEmpty(name);
+}
+
+U32 objectIdOf(SimObject* object)
+{
+   return Con::hooks.objectId ? Con::hooks.objectId(object) : 0;
+}
+
+Namespace* objectNamespace(SimObject* object)
+{
+   return Con::hooks.objectNamespace ? Con::hooks.objectNamespace(object) : nullptr;
+}
+
+SimObject* lookupObject(const char* text)
+{
+   return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
+}
+
+// Objects found by id lately. An answer stays good while no object has left
+// the id table since it was found (a deleted or renumbered object leaves it).
+struct FoundObject
+{
+   U32 id;
+   U64 generation;
+   SimObject* object;
+};
+const U32 FoundObjectSlots = 64;
+FoundObject gFoundObjects[FoundObjectSlots];
+
+__attribute__((noinline)) SimObject* findAndRememberObject(U32 id)
+{
+   if (!Con::hooks.objectById)
+      return nullptr;
+   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
+   SimObject* object = Con::hooks.objectById(id);
+   if (object)
+      gFoundObjects[id & (FoundObjectSlots - 1)] = FoundObject{id, generation, object};
+   return object;
+}
+
+// The object found lately for id and still good, or null. Inline: a loop
+// touching one object finds it here on every pass.
+inline SimObject* rememberedObject(U32 id)
+{
+   const FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
+   if (found.object && found.id == id && Con::hooks.objectIdGeneration &&
+       found.generation == *Con::hooks.objectIdGeneration)
+      return found.object;
+   return nullptr;
+}
+
+inline SimObject* objectById(U32 id)
+{
+   SimObject* object = rememberedObject(id);
+   return object ? object : findAndRememberObject(id);
+}
+
+// The object a text names. A text that is the "%d" text of an id needs no
+// parsing: a digit first, no '/', so it is that id.
+inline SimObject* lookupObject(const char* text, TextNumbers numbers)
+{
+   if (numbers.isCanonical() && numbers.intValue() >= 0 && Con::hooks.lookupObject)
+      return objectById(U32(numbers.intValue()));
+   return lookupObject(text);
+}
+
+// The this-object saved before a call, or null when the call deleted it: the
+// id is looked up again, as for any object held across a run of script.
+SimObject* thisStillLive(SimObject* saved, U32 id)
+{
+   if (!saved || !Con::hooks.objectById)
+      return saved;
+   return objectById(id) == saved ? saved : nullptr;
+}
+
+// True when the namespace is on the object's namespace chain: a native method
+// runs only on objects of its class.
+bool objectHasNamespace(SimObject* object, Namespace* nameSpace)
+{
+   for (Namespace* walk = object ? objectNamespace(object) : nullptr; walk; walk = walk->parent())
+   {
+      if (walk == nameSpace)
+         return true;
+   }
+   return false;
+}
+
+// A native entry that belongs to a class's namespace: a method.
+bool isClassMethod(const NamespaceEntry* entry)
+{
+   const StringEntry name = entry->mNamespace ? entry->mNamespace->name() : nullptr;
+   return name && Namespace::find(name, nullptr)->mClassRep;
+}
+
+// "Entering [package]ns::name(a, b)" and "Leaving [package]ns::name() - return r".
+void appendTraceName(std::string& line, StringEntry package, Namespace* nameSpace, StringEntry name)
+{
+   if (package)
+   {
+      line += '[';
+      line += package;
+      line += ']';
+   }
+   if (nameSpace && nameSpace->name())
+   {
+      line += nameSpace->name();
+      line += "::";
+   }
+   line += orEmpty(name);
+}
+
+void traceEntering(StringEntry package, Namespace* nameSpace, StringEntry name, U32 used, const char** argv)
+{
+   std::string line = "Entering ";
+   appendTraceName(line, package, nameSpace, name);
+   line += '(';
+   for (U32 i = 0; i < used; ++i)
+   {
+      if (i)
+         line += ", ";
+      line += orEmpty(argv[i + 1]);
+   }
+   line += ')';
+   Con::printNormal("%s", line.c_str());
+}
+
+void traceLeaving(StringEntry package, Namespace* nameSpace, StringEntry name, const char* result)
+{
+   std::string line = "Leaving ";
+   appendTraceName(line, package, nameSpace, name);
+   line += "() - return ";
+   line += orEmpty(result);
+   Con::printNormal("%s", line.c_str());
+}
+
+// "@class Name text" (or "\class") documents a class; anything else the next
+// function.
+void takeDocumentation(const char* text, const char*& functionDoc, const char*& classDoc, StringEntry& className)
+{
+   const char* marker = findSubstring(text, "@class");
+   if (!marker)
+      marker = findSubstring(text, "\\class");
+   if (!marker)
+   {
+      functionDoc = text;
+      return;
+   }
+   const char* nameStart = marker;
+   for (U32 i = 0; i < 7 && *nameStart; ++i)
+      ++nameStart;
+   const char* nameEnd = nameStart;
+   while (*nameEnd && *nameEnd != ' ' && *nameEnd != '\n' && nameEnd - nameStart < 127)
+      ++nameEnd;
+   className = StringTable::internN(nameStart, size_t(nameEnd - nameStart), false);
+   classDoc = *nameEnd ? nameEnd + 1 : nameEnd;
+}
+
+// An object whose declaration is being run, from its creation to its
+// registration: the one its fields are written to. A declaration in a field
+// value stacks its object on the outer one, so the outer one gets its own
+// later fields back.
+struct ObjectCreation
+{
+   // Cleared should the object go while its fields run script.
+   SafeObjectPtr object;
+   U32 failIndex = 0;
+};
+} // namespace
+
+struct CodeBlock::CallSiteCache
+{
+   Namespace* nameSpace;
+   NamespaceEntry* entry;
+   U32 generation;
+};
+
+CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
+{
+   if (!mCallSites)
+      mCallSites = new DataChunker(1024);
+   return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
+}
+
+inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
+{
+   const DynamicFieldTable* table = object->dynamicFields();
+   if (mFieldSites && table)
+   {
+      const FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+      if (cache.name == field && cache.table == table && cache.stamp == table->stamp() &&
+          cache.accessFlags == object->fieldAccessFlags() &&
+          cache.fieldListGeneration == AbstractClassRep::fieldListGeneration())
+         return cache.entry;
+   }
+   return fillFieldSite(site, object, field);
+}
+
+DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, StringEntry field)
+{
+   if (!mFieldSites)
+      mFieldSites = new FieldSiteCache[FieldSiteCount]();
+   // A null answer is never wrong (the general road follows), so it is kept
+   // whichever object gave it; an entry is kept with the one table it lives in.
+   FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+   const DynamicFieldTable* table = object->dynamicFields();
+   cache.name = field;
+   cache.table = table;
+   cache.stamp = table ? table->stamp() : 0;
+   cache.accessFlags = object->fieldAccessFlags();
+   cache.fieldListGeneration = AbstractClassRep::fieldListGeneration();
+   cache.entry = object->plainDynamicField(field);
+   return cache.entry;
+}
+
+StringEntry CodeBlock::runningBlockName()
+{
+   return gRunningBlock ? gRunningBlock->mName : nullptr;
+}
+
+StringEntry CodeBlock::runningBlockFullPath()
+{
+   return gRunningBlock ? gRunningBlock->mFullPath : nullptr;
+}
+
+StringEntry CodeBlock::runningBlockModPath()
+{
+   return gRunningBlock ? gRunningBlock->mModPath : nullptr;
+}
+
+U32 CodeBlock::runDepth()
+{
+   return gRunDepth;
+}
+
+const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                            bool noCalls, StringEntry packageName, S32 frameSelector,
+                            const TextNumbers* argNumbers)
+{
+   const char* result = run(start, functionName, nameSpace, argc, argv, noCalls, packageName, frameSelector, argNumbers);
+   // These callers read the result as text.
+   return result == gStringStack.currentPlace() ? gStringStack.currentText() : result;
+}
+
+const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
+                           bool noCalls, StringEntry packageName, S32 frameSelector,
+                           const TextNumbers* argNumbers)
+{
+   if (gRunDepth >= MaxCallDepth)
+   {
+      // Told at the call that went too deep, which its frame recorded.
+      const VariableTable* caller = gEvalState.innermostFrame();
+      const std::string where = caller && caller->mCode ? caller->mCode->fileLine(caller->mInstruction)
+                                                        : orEmpty(mName ? mName : "<input>");
+      if (argv)
+         Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; %s is not called.",
+                               where.c_str(), MaxCallDepth, orEmpty(functionName));
+      else
+         Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
+                               where.c_str(), MaxCallDepth);
+      // A block nothing else holds (text compiled to run once) goes now.
+      retain();
+      release();
+      return "";
+   }
+   ++gRunDepth;
+   retain();
+
+   CodeWord* const code = mCode;
+   StringEntry cachedNames[LocalCacheSize] = {};
+   VariableEntry* cachedEntries[LocalCacheSize];
+   CodeWord* pc;
+   const char* strings;
+   const F64* floats;
+   bool pushedFrame = false;
+   if (argv)
+   {
+      const U32 parameters = U32(code[start + DeclareFunctionOperand::ParameterCount - 1]);
+      const U32 given = argc > 0 ? U32(argc - 1) : 0;
+      const U32 used = given < parameters ? given : parameters;
+      if (gEvalState.mTraceOn)
+      {
+         gStringStack.writeArgumentDigits();
+         traceEntering(packageName, nameSpace, functionName, used, argv);
+      }
+      gEvalState.pushFrame(functionName, nameSpace);
+      pushedFrame = true;
+      VariableTable* frame = gEvalState.innermostFrame();
+      const CodeWord* parameterNames = code + start + DeclareFunctionOperand::FirstParameter - 1;
+      for (U32 i = 0; i < used; ++i)
+      {
+         // A "$" parameter sets the global of that name.
+         const StringEntry parameter = nameOperand(parameterNames[i]);
+         if (!parameter)
+            continue;
+         VariableEntry* entry;
+         if (parameter[0] == '$')
+            entry = gEvalState.mGlobalVars.add(parameter);
+         else
+         {
+            entry = frame->addParameter(i, parameter);
+            const U32 slot = localCacheSlot(parameter);
+            cachedNames[slot] = parameter;
+            cachedEntries[slot] = entry;
+         }
+         if (!argNumbers || !argv[i + 1])
+            entry->setText(argv[i + 1]);
+         else if (argNumbers[i].isCanonical() && parameter[0] == '%')
+         {
+            // The text is the integer's own: a local holding the integer reads
+            // the same as text and as numbers.
+            entry->setInt(argNumbers[i].intValue());
+         }
+         else
+         {
+            // Only an integer can wait for its digits, and one reaches this
+            // branch only for a "$" parameter.
+            if (parameter[0] != '%')
+               gStringStack.writeArgumentDigits();
+            entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
+         }
+      }
+      pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
+      strings = mFunctionStrings;
+      floats = mFunctionFloats;
+   }
+   else
+   {
+      pc = code + start;
+      strings = mGlobalStrings;
+      floats = mGlobalFloats;
+      if (frameSelector < 0)
+      {
+         gEvalState.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+      }
+      else
+      {
+         const S64 target = S64(gEvalState.frameCount()) - frameSelector - 1;
+         if (target >= 0)
+            pushedFrame = gEvalState.pushFrameRef(U32(target));
+      }
+   }
+
+   const bool debuggerHooksOn = Con::debuggerConnected();
+   if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
+      Con::debugger.onFrameEntered();
+
+   CodeBlock* const previousBlock = gRunningBlock;
+   gRunningBlock = this;
+   const StringEntry previousFile = Con::gCurrentFile;
+   const StringEntry previousRoot = Con::gCurrentRoot;
+   if (mName)
+   {
+      Con::gCurrentFile = mName;
+      Con::gCurrentRoot = mRoot;
+   }
+
+   gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
+   // I and F point just above the top entries.
+   S64* I = gStacks.ints + gStacks.intCount;
+   F64* F = gStacks.floats + gStacks.floatCount;
+
+   // Anything that may run script (calls, object hooks, the debugger) sees the
+   // stacks as they stand, and may move them: values are pushed or popped only
+   // after the stacks are loaded again.
+#define SAVE_STACKS() (gStacks.intCount = U32(I - gStacks.ints), gStacks.floatCount = U32(F - gStacks.floats))
+#define LOAD_STACKS() (I = gStacks.ints + gStacks.intCount, F = gStacks.floats + gStacks.floatCount)
+
+   VariableEntry* variable = nullptr;
+   SimObject* object = nullptr;
+   SimObject* previousObject = nullptr;
+   StringEntry field = nullptr;
+   // Where the current field was selected, for the field caches.
+   U32 fieldSite = 0;
+   StringEntry previousField = nullptr;
+   std::vector<ObjectCreation> creations;
+   const char* functionDoc = nullptr;
+   const char* classDoc = nullptr;
+   StringEntry className = nullptr;
+   S32 callArgc = 0;
+   const char* callArgv[StringStack::MaxCallArguments + 1];
+   ValueKind loadKind = ValueKind::None;
+   Opcode callOpcode = OP_Call;
+
+   static const void* const dispatch[FusedOpcodeEnd] = {
+#define KORVAL_OPCODE_LABEL(name) &&op_##name,
+      KORVAL_OPCODES(KORVAL_OPCODE_LABEL)
+#undef KORVAL_OPCODE_LABEL
+#define KORVAL_FUSED_LABEL(name) &&fop_##name,
+      KORVAL_FUSED_OPCODES(KORVAL_FUSED_LABEL)
+#undef KORVAL_FUSED_LABEL
+   };
+#define NEXT() goto* dispatch[*pc++]
+
+   NEXT();
+
+   // Declarations, documentation, tagged literals and breakpoints run seldom:
+   // marked cold, they leave the registers to the instructions of loops.
+op_DeclareFunction: __attribute__((cold));
+{
+   const StringEntry name = nameOperand(pc[0]);
+   const StringEntry declaredNamespace = nameOperand(pc[1]);
+   const StringEntry package = nameOperand(pc[2]);
+   const bool hasBody = pc[3] != 0;
+   const U32 end = U32(pc[4]);
+   if (!noCalls && name)
+   {
+      // A function lands in the namespaces as they are without packages.
+      Namespace::unlinkPackages();
+      Namespace* target = Namespace::find(declaredNamespace, package);
+      target->addScriptFunction(name, this, hasBody ? U32(pc - code) : 0, functionDoc);
+      if (classDoc && declaredNamespace && declaredNamespace == className)
+      {
+         if (target->mDocumentationOwned)
+            delete[] const_cast<char*>(target->mDocumentation);
+         target->mDocumentation = duplicateString(classDoc);
+         target->mDocumentationOwned = true;
+         classDoc = nullptr;
+         className = nullptr;
+      }
+      Namespace::relinkPackages();
+      functionDoc = nullptr;
+   }
+   pc = code + end;
+   NEXT();
+}
+
+op_CreateObject: __attribute__((cold));
+{
+   const U32 at = U32(pc - code) - 1;
+   const StringEntry parentName = nameOperand(pc[0]);
+   const bool isDatablock = pc[1] != 0;
+   const bool isInternalName = pc[2] != 0;
+   const bool isMessage = pc[3] != 0;
+   const U32 failIndex = U32(pc[4]);
+   pc += 5;
+   gStringStack.getArgs("", callArgc, callArgv, true);
+   if (noCalls)
+   {
+      pc = code + failIndex;
+      NEXT();
+   }
+   if (!Con::hooks.createObject)
+   {
+      Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
+                      callArgc > 1 ? callArgv[1] : "");
+      pc = code + failIndex;
+      NEXT();
+   }
+   SAVE_STACKS();
+   SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
+                                                isMessage, fileLine(at));
+   LOAD_STACKS();
+   if (!created)
+   {
+      pc = code + failIndex;
+      NEXT();
+   }
+   creations.emplace_back();
+   creations.back().object = created;
+   creations.back().failIndex = failIndex;
+   NEXT();
+}
+
+op_AddObject: __attribute__((cold));
+{
+   const U32 at = U32(pc - code) - 1;
+   const bool root = *pc++ != 0;
+   functionDoc = nullptr;
+   classDoc = nullptr;
+   className = nullptr;
+   if (creations.empty())
+      NEXT();
+   SimObject* const created = creations.back().object;
+   const U32 failIndex = creations.back().failIndex;
+   creations.pop_back();
+   U32 id = 0;
+   if (created && Con::hooks.addObject)
+   {
+      SAVE_STACKS();
+      id = Con::hooks.addObject(created, root, U32(I[-1]), fileLine(at));
+      LOAD_STACKS();
+   }
+   // Failed, or gone before it was registered: the children are skipped
+   // and the declaration's value stays 0.
+   if (!id)
+   {
+      pc = code + failIndex;
+      NEXT();
+   }
+   if (root)
+      I[-1] = id;
+   else
+      *I++ = id;
+   NEXT();
+}
+
+op_EndObject: __attribute__((cold));
+   if (*pc++ == 0)
+      --I;
+   NEXT();
+
+op_JumpIfFloatZero:
+   pc = *--F == 0.0 ? code + pc[0] : pc + 1;
+   NEXT();
+
+op_JumpIfIntZero:
+   pc = *--I == 0 ? code + pc[0] : pc + 1;
+   NEXT();
+
+op_JumpIfFloatNonzero:
+   pc = *--F != 0.0 ? code + pc[0] : pc + 1;
+   NEXT();
+
+op_JumpIfIntNonzero:
+   pc = *--I != 0 ? code + pc[0] : pc + 1;
+   NEXT();
+
+op_JumpIfIntZeroKeep:
+   if (I[-1] == 0)
+      pc = code + pc[0];
+   else
+   {
+      --I;
+      ++pc;
+   }
+   NEXT();
+
+op_JumpIfIntNonzeroKeep:
+   if (I[-1] != 0)
+      pc = code + pc[0];
+   else
+   {
+      --I;
+      ++pc;
+   }
+   NEXT();
+
+op_Jump:
+   pc = code + pc[0];
+   NEXT();
+
+   // The left operand is on top of the float stack, the right one below it.
+#define KORVAL_COMPARE(name, relation)  \
+   op_##name:                           \
+   {                                    \
+      const F64 left = F[-1];       \
+      const F64 right = F[-2];      \
+      F -= 2;                          \
+      *I++ = (relation) ? 1 : 0;     \
+      NEXT();                           \
+   }
+   KORVAL_COMPARE(CompareEqual, left == right)
+   KORVAL_COMPARE(CompareGreater, left > right)
+   KORVAL_COMPARE(CompareGreaterEqual, left >= right)
+   KORVAL_COMPARE(CompareLess, left < right)
+   KORVAL_COMPARE(CompareLessEqual, left <= right)
+   KORVAL_COMPARE(CompareNotEqual, left != right)
+#undef KORVAL_COMPARE
+
+#define KORVAL_INT_BINARY(name, expression) \
+   op_##name:                               \
+   {                                        \
+      const S64 left = I[-1];           \
+      const S64 right = I[-2];          \
+      I -= 1;                              \
+      I[-1] = (expression);             \
+      NEXT();                               \
+   }
+   KORVAL_INT_BINARY(BitXor, left ^ right)
+   // The remainder takes the sign of the left operand; by 0 it is 0 (and by
+   // -1 it is 0, which is also what the most negative left operand needs).
+   KORVAL_INT_BINARY(Modulo, right == 0 || right == -1 ? 0 : remainder(left, right))
+   KORVAL_INT_BINARY(BitAnd, left & right)
+   KORVAL_INT_BINARY(BitOr, left | right)
+   KORVAL_INT_BINARY(ShiftRight, (right & 0xFF) >= 64 ? (left < 0 ? -1 : 0) : left >> (right & 0xFF))
+   KORVAL_INT_BINARY(ShiftLeft, (right & 0xFF) >= 64 ? 0 : S64(U64(left) << (right & 0xFF)))
+   KORVAL_INT_BINARY(LogicalAnd, left && right ? 1 : 0)
+   KORVAL_INT_BINARY(LogicalOr, left || right ? 1 : 0)
+#undef KORVAL_INT_BINARY
+
+op_Not:
+   I[-1] = I[-1] == 0 ? 1 : 0;
+   NEXT();
+
+op_NotFloat:
+   *I++ = *--F == 0.0 ? 1 : 0;
+   NEXT();
+
+op_Complement:
+   I[-1] = ~I[-1];
+   NEXT();
+
+#define KORVAL_FLOAT_BINARY(name, operator_) \
+   op_##name:                                \
+   {                                         \
+      const F64 left = F[-1];            \
+      const F64 right = F[-2];           \
+      F -= 1;                               \
+      F[-1] = left operator_ right;      \
+      NEXT();                                \
+   }
+   KORVAL_FLOAT_BINARY(Add, +)
+   KORVAL_FLOAT_BINARY(Subtract, -)
+   KORVAL_FLOAT_BINARY(Multiply, *)
+   KORVAL_FLOAT_BINARY(Divide, /)
+#undef KORVAL_FLOAT_BINARY
+
+op_Negate:
+   F[-1] = -F[-1];
+   NEXT();
+
+   // Locals are looked up through a small cache of this run: the entries of
+   // its frame stay where they are until the frame goes.
+#define KORVAL_SELECT_NAMED(select)                                \
+   {                                                              \
+      const StringEntry name = nameOperand(*pc++);                \
+      const U32 slot = localCacheSlot(name);                      \
+      if (name && name == cachedNames[slot])                      \
+         variable = cachedEntries[slot];                          \
+      else                                                        \
+      {                                                           \
+         variable = select(name);                                 \
+         if (variable && name[0] == '%')                          \
+         {                                                        \
+            cachedNames[slot] = name;                             \
+            cachedEntries[slot] = variable;                       \
+         }                                                        \
+      }                                                           \
+   }
+   // What selecting any variable forgets.
+#define KORVAL_FORGET_SELECTION() \
+   (object = nullptr, previousObject = nullptr, previousField = nullptr, functionDoc = nullptr, classDoc = nullptr, \
+    className = nullptr)
+#define KORVAL_LOAD_INT() (*I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt())
+#define KORVAL_LOAD_FLOAT() (*F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat())
+
+op_SelectVariable:
+   KORVAL_SELECT_NAMED(selectVariable)
+   goto variableSelected;
+
+op_SelectVariableCreate:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   goto variableSelected;
+
+op_SelectArrayVariable:
+   variable = selectVariable(gStringStack.internText());
+   goto variableSelected;
+
+op_SelectArrayVariableCreate:
+   variable = selectVariableCreate(gStringStack.internText());
+   goto variableSelected;
+
+variableSelected:
+   KORVAL_FORGET_SELECTION();
+   NEXT();
+
+op_LoadVariableInt:
+   KORVAL_LOAD_INT();
+   NEXT();
+
+op_LoadVariableFloat:
+   KORVAL_LOAD_FLOAT();
+   NEXT();
+
+op_LoadVariableText:
+   loadVariableText(variable);
+   NEXT();
+
+op_StoreVariableInt:
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   NEXT();
+
+op_StoreVariableFloat:
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   NEXT();
+
+op_StoreVariableText:
+   if (variable)
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+   NEXT();
+
+   // Fused runs (see fusedInstructions.h): each does what its instructions
+   // do, then steps over their words.
+fop_LoadLocalInt:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_INT();
+   pc += 1;
+   NEXT();
+
+fop_LoadLocalFloat:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_FLOAT();
+   pc += 1;
+   NEXT();
+
+fop_LoadLocalText:
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   loadVariableText(variable);
+   pc += 1;
+   NEXT();
+
+// An object held in a variable as its id is found without writing the id as
+// text: the field instruction that follows reads the object, not the text.
+// Only when no object has that id is the text made, as SelectObject would.
+fop_SelectLocalObject:
+{
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   pc += 2;
+   S32 id = -1;
+   if (variable && variable->mKind == VariableEntry::IntKind)
+      id = variable->mInt;
+   else if (variable && variable->mKind == VariableEntry::FloatKind)
+      id = wholeNumberId(variable->mFloat);
+   if (id >= 0)
+   {
+      // Only a search may reach the object model; a remembered object is at hand.
+      object = Con::hooks.lookupObject ? rememberedObject(U32(id)) : nullptr;
+      if (!object)
+      {
+         SAVE_STACKS();
+         object = lookupObject(nullptr, TextNumbers::ofInt(id));
+         LOAD_STACKS();
+      }
+      if (object)
+         NEXT();
+   }
+   loadVariableText(variable);
+   goto op_SelectObject;
+}
+
+fop_LoadCreatedInt:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_INT();
+   pc += 1;
+   NEXT();
+
+fop_LoadCreatedFloat:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   KORVAL_LOAD_FLOAT();
+   pc += 1;
+   NEXT();
+
+fop_AssignInt:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   --I;
+   pc += 2;
+   NEXT();
+
+fop_AssignFloat:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   --F;
+   pc += 2;
+   NEXT();
+
+fop_AssignText:
+   KORVAL_SELECT_NAMED(selectVariableCreate)
+   KORVAL_FORGET_SELECTION();
+   if (variable)
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+   pc += 2;
+   NEXT();
+
+fop_StoreIntDrop:
+   if (variable)
+      variable->setInt(S32(I[-1]));
+   --I;
+   pc += 1;
+   NEXT();
+
+fop_StoreFloatDrop:
+   if (variable)
+      variable->setFloat(F32(F[-1]));
+   --F;
+   pc += 1;
+   NEXT();
+
+fop_FloatArgument:
+   gStringStack.setFloat(*--F);
+   gStringStack.advanceChar(0);
+   pc += 1;
+   NEXT();
+
+fop_IntArgument:
+   gStringStack.setInt(S32(*--I));
+   gStringStack.advanceChar(0);
+   pc += 1;
+   NEXT();
+
+   // A comparison and the jump on its result; the jump's target is the
+   // second word after the fused opcode.
+#define KORVAL_COMPARE_JUMP(name, relation)                    \
+   fop_##name##JumpIfZero:                                     \
+   {                                                           \
+      const F64 left = F[-1];                                  \
+      const F64 right = F[-2];                                 \
+      F -= 2;                                                  \
+      pc = (relation) ? pc + 2 : code + pc[1];                 \
+      NEXT();                                                  \
+   }                                                           \
+   fop_##name##JumpIfNonzero:                                  \
+   {                                                           \
+      const F64 left = F[-1];                                  \
+      const F64 right = F[-2];                                 \
+      F -= 2;                                                  \
+      pc = (relation) ? code + pc[1] : pc + 2;                 \
+      NEXT();                                                  \
+   }
+   KORVAL_COMPARE_JUMP(Equal, left == right)
+   KORVAL_COMPARE_JUMP(Greater, left > right)
+   KORVAL_COMPARE_JUMP(GreaterEqual, left >= right)
+   KORVAL_COMPARE_JUMP(Less, left < right)
+   KORVAL_COMPARE_JUMP(LessEqual, left <= right)
+   KORVAL_COMPARE_JUMP(NotEqual, left != right)
+#undef KORVAL_COMPARE_JUMP
+#undef KORVAL_SELECT_NAMED
+#undef KORVAL_FORGET_SELECTION
+#undef KORVAL_LOAD_INT
+#undef KORVAL_LOAD_FLOAT
+
+op_SelectObject:
+{
+   previousObject = object;
+   SAVE_STACKS();
+   const TextNumbers numbers = gStringStack.currentNumbers();
+   if (numbers.isCanonical() && numbers.intValue() >= 0)
+      object = lookupObject(nullptr, numbers);
+   else
+   {
+      const char* text = gStringStack.currentText();
+      object = lookupObject(findChar(text, ' ') ? "" : text);
+   }
+   LOAD_STACKS();
+   NEXT();
+}
+
+op_SelectNewObject: __attribute__((cold));
+   object = creations.empty() ? nullptr : creations.back().object.get();
+   NEXT();
+
+op_SelectInternalChild: __attribute__((cold));
+{
+   const bool searchDescendants = *pc++ != 0;
+   U32 id = 0;
+   if (object)
+   {
+      const StringEntry internalName = gStringStack.internText();
+      if (!Con::hooks.findInternalChild ||
+          !Con::hooks.findInternalChild(object, internalName, searchDescendants, &id))
+      {
+         const char* objectClass = Con::hooks.objectClassName ? Con::hooks.objectClassName(object) : "";
+         Con::printErrorOfType(ConsoleMessageScript, "%s: Attempt to use -> on non-group %s of class %s.",
+                               fileLine(U32(pc - code) - 2), objectNameText(object), orEmpty(objectClass));
+         id = 0;
+      }
+   }
+   *I++ = id;
+   NEXT();
+}
+
+op_SelectField:
+   previousField = field;
+   // Fields are mostly used without an index: nothing to move then.
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
+   {
+      gPreviousFieldIndex.swap(gFieldIndex);
+      gFieldIndex.clear();
+   }
+   fieldSite = U32(pc - code);
+   field = nameOperand(*pc++);
+   NEXT();
+
+op_SelectFieldIndex:
+   gFieldIndex.assign(gStringStack.currentText());
+   NEXT();
+
+op_LoadFieldInt:
+   loadKind = ValueKind::Int;
+   goto loadField;
+
+op_LoadFieldFloat:
+   loadKind = ValueKind::Float;
+   goto loadField;
+
+op_LoadFieldText:
+   loadKind = ValueKind::Text;
+loadField:
+{
+   const char* value;
+   TextNumbers numbers;
+   if (object && gFieldIndex.empty())
+   {
+      if (const DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
+      {
+         numbers = DynamicFieldTable::numbersOf(entry);
+         if (loadKind == ValueKind::Int)
+            *I++ = numbers.known() ? numbers.intValue() : parseInt(entry->value);
+         else if (loadKind == ValueKind::Float)
+            *F++ = numbers.known() ? numbers.floatValue() : parseFloat(entry->value);
+         else
+            gStringStack.setText(entry->value, U32(stringLength(entry->value)), numbers);
+         NEXT();
+      }
+   }
+   SAVE_STACKS();
+   if (object)
+      value = Con::hooks.lookupFieldValue
+                 ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str(), &numbers))
+                 : "";
+   else
+   {
+      // A vector text in a variable or field: x, y and z are its words.
+      const char* source;
+      if (previousObject && previousField && Con::hooks.lookupFieldValue)
+         source =
+            orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(), nullptr));
+      else
+         source = gStringStack.currentText();
+      const S32 word = componentIndex(field);
+      const char* start;
+      size_t length;
+      if (*source && word >= 0 && findWord(source, word, start, length))
+         gComponentText.assign(start, length);
+      else
+         gComponentText.clear();
+      value = gComponentText.c_str();
+   }
+   LOAD_STACKS();
+   if (loadKind == ValueKind::Int)
+      *I++ = numbers.known() ? numbers.intValue() : parseInt(value);
+   else if (loadKind == ValueKind::Float)
+      *F++ = numbers.known() ? numbers.floatValue() : parseFloat(value);
+   else
+      gStringStack.setText(value, U32(stringLength(value)), numbers);
+   NEXT();
+}
+
+op_StoreFieldInt:
+   gStringStack.setInt(S32(I[-1]));
+   goto storeField;
+
+op_StoreFieldFloat:
+   gStringStack.setFloat(F[-1]);
+   goto storeField;
+
+op_StoreFieldText:
+storeField:
+{
+   if (object && gFieldIndex.empty() && gStringStack.currentLength() != 0)
+   {
+      if (DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
+      {
+         object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
+                                               gStringStack.currentNumbers());
+         NEXT();
+      }
+   }
+   SAVE_STACKS();
+   if (object)
+   {
+      if (Con::hooks.assignFieldValue)
+         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText(),
+                                     gStringStack.currentNumbers());
+   }
+   else
+   {
+      const S32 word = componentIndex(field);
+      const bool fromField = previousObject && previousField;
+      if (word >= 0 && (fromField || variable))
+      {
+         // The new word first: reading a number variable's text reuses the
+         // place of the current text.
+         const std::string value(gStringStack.currentText());
+         const char* old = fromField ? (Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(
+                                                                          previousObject, previousField,
+                                                                          gPreviousFieldIndex.c_str(), nullptr))
+                                                                    : "")
+                                     : variable->getText();
+         replaceWord(old, word, value.c_str(), gComponentText);
+         if (fromField)
+         {
+            if (Con::hooks.assignFieldValue)
+               Con::hooks.assignFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(),
+                                           gComponentText.c_str(), TextNumbers::unknown());
+         }
+         else
+            variable->setText(gComponentText.c_str());
+         gStringStack.setText(value.c_str());
+      }
+      previousObject = nullptr;
+   }
+   LOAD_STACKS();
+   NEXT();
+}
+
+op_TextToInt:
+{
+   const TextNumbers& numbers = gStringStack.currentNumbers();
+   *I++ = numbers.known() ? numbers.intValue() : parseInt(gStringStack.currentText());
+   NEXT();
+}
+
+op_TextToFloat:
+{
+   const TextNumbers& numbers = gStringStack.currentNumbers();
+   *F++ = numbers.known() ? numbers.floatValue() : parseFloat(gStringStack.currentText());
+   NEXT();
+}
+
+op_TextToNone:
+   NEXT();
+
+op_FloatToInt:
+   *I++ = truncateToInt(*--F);
+   NEXT();
+
+op_FloatToText:
+   gStringStack.setFloat(*--F);
+   NEXT();
+
+op_FloatToNone:
+   --F;
+   NEXT();
+
+op_IntToFloat:
+   *F++ = F64(*--I);
+   NEXT();
+
+op_IntToText:
+   gStringStack.setInt(S32(*--I));
+   NEXT();
+
+op_IntToNone:
+   --I;
+   NEXT();
+
+op_PushIntImmediate:
+   // Immediates are 32-bit and signed.
+   *I++ = S32(U32(*pc++));
+   NEXT();
+
+op_PushFloatImmediate:
+   *F++ = floats[*pc++];
+   NEXT();
+
+op_LoadTaggedText: __attribute__((cold));
+{
+   char* literal = const_cast<char*>(strings) + pc[0];
+   // Run through a breakpoint, the instruction stays where it is.
+   if (pc[-1] == OP_LoadTaggedText)
+      pc[-1] = OP_LoadText;
+   if (U8(literal[0]) != 1)
+   {
+      // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
+      char id[16];
+      const S32 digits = formatString(id, sizeof(id), "%u", addNetString(literal));
+      if (digits <= 5)
+      {
+         literal[0] = 1;
+         copyMemory(literal + 1, id, size_t(digits) + 1);
+      }
+   }
+   gStringStack.setText(literal);
+   ++pc;
+   NEXT();
+}
+
+op_LoadText:
+   gStringStack.setText(strings + *pc++);
+   NEXT();
+
+op_DocumentationText: __attribute__((cold));
+   takeDocumentation(strings + *pc++, functionDoc, classDoc, className);
+   NEXT();
+
+op_LoadIdentifier:
+   gStringStack.setText(orEmpty(nameOperand(*pc++)));
+   NEXT();
+
+op_AdvanceText:
+   gStringStack.advance();
+   NEXT();
+
+op_AdvanceTextAppendChar:
+   gStringStack.advanceChar(char(*pc++));
+   NEXT();
+
+op_AdvanceTextUnderscore:
+   gStringStack.advanceChar('_');
+   NEXT();
+
+op_AdvanceTextTerminate:
+op_PushArgument:
+   gStringStack.advanceChar(0);
+   NEXT();
+
+op_RewindText:
+   gStringStack.rewind();
+   NEXT();
+
+op_TerminateRewindText:
+   gStringStack.rewindTerminate();
+   NEXT();
+
+op_CompareText:
+   *I++ = gStringStack.compare() ? 1 : 0;
+   NEXT();
+
+op_PushCallFrame:
+   gStringStack.pushFrame();
+   NEXT();
+
+op_Breakpoint: __attribute__((cold));
+{
+   const U32 at = U32(pc - code) - 1;
+   if (VariableTable* frame = gEvalState.innermostFrame())
+   {
+      frame->mCode = this;
+      frame->mInstruction = at;
+   }
+   U32 line;
+   U32 replaced;
+   lineForInstruction(at, line, replaced);
+   if (!line)
+      goto done;
+   if (Con::debugger.onBreakInstruction)
+   {
+      SAVE_STACKS();
+      Con::debugger.onBreakInstruction(this, line);
+      LOAD_STACKS();
+   }
+   goto* dispatch[replaced];
+}
+
+   // ------------------------------------------------------------------------
+   // Calls. Each path closes the argument frame and leaves the result as the
+   // current text (or, for a number routine whose result is converted at
+   // once, on a number stack).
+op_CallUnresolved:
+   callOpcode = OP_CallUnresolved;
+   goto callInstruction;
+
+op_Call:
+   callOpcode = OP_Call;
+callInstruction:
+{
+   const U32 at = U32(pc - code) - 1;
+   const StringEntry callName = nameOperand(pc[0]);
+   const StringEntry callNamespace = nameOperand(pc[1]);
+   const CodeWord kindWord = pc[2];
+   pc += 3;
+   if (VariableTable* frame = gEvalState.innermostFrame())
+   {
+      frame->mCode = this;
+      frame->mInstruction = at;
+   }
+   if (noCalls)
+   {
+      gStringStack.popFrame();
+      gStringStack.setText("");
+      NEXT();
+   }
+
+   const CallKind kind =
+      kindWord > CodeWord(CallKind::Parent) ? CallKind::Plain : CallKind(S32(kindWord));
+   NamespaceEntry* entry = nullptr;
+   SimObject* const savedThis = gEvalState.mThisObject;
+   const U32 savedThisId = savedThis ? objectIdOf(savedThis) : 0;
+   SimObject* methodObject = nullptr;
+
+   if (kind == CallKind::Plain)
+   {
+      if (callOpcode == OP_CallUnresolved)
+      {
+         // The site keeps what it found until the namespaces change.
+         CallSiteCache* cache;
+         if (kindWord > CodeWord(CallKind::Parent))
+            cache = reinterpret_cast<CallSiteCache*>(uintptr_t(kindWord));
+         else
+         {
+            cache = newCallSiteCache();
+            cache->nameSpace = Namespace::find(callNamespace, nullptr);
+            cache->entry = nullptr;
+            cache->generation = Namespace::generation() - 1;
+            code[at + 3] = CodeWord(uintptr_t(cache));
+         }
+         if (cache->generation != Namespace::generation())
+         {
+            cache->entry = cache->nameSpace->findEntry(callName);
+            cache->generation = Namespace::generation();
+         }
+         entry = cache->entry;
+      }
+      else
+         entry = Namespace::find(callNamespace, nullptr)->findEntry(callName);
+      if (!entry)
+      {
+         Con::printWarning("%s: Unable to find function %s%s%s", fileLine(at), orEmpty(callNamespace),
+                           callNamespace ? "::" : "", orEmpty(callName));
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         NEXT();
+      }
+      // A script function reads its integer arguments as numbers.
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false,
+                           entry->mKind == NamespaceEntry::ScriptFunction);
+   }
+   else if (kind == CallKind::Method)
+   {
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+      SAVE_STACKS();
+      methodObject = callArgc > 1 ? lookupObject(callArgv[1], gStringStack.argumentNumbers()[0]) : nullptr;
+      LOAD_STACKS();
+      if (!methodObject)
+      {
+         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
+                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         NEXT();
+      }
+      gEvalState.mThisObject = methodObject;
+      // A component may route the call to its parts before it runs here.
+      S32 route = 0;
+      const bool forwarded = Con::hooks.offerToComponents && methodObject->findMethodRoute(callName, route) &&
+                             route == -2;
+      if (forwarded)
+      {
+         SAVE_STACKS();
+         Con::hooks.offerToComponents(methodObject, callName, callArgc, callArgv);
+         LOAD_STACKS();
+         // The components' runs may have moved the arguments, or deleted the object.
+         gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+         SAVE_STACKS();
+         methodObject = lookupObject(callArgv[1]);
+         LOAD_STACKS();
+         gEvalState.mThisObject = methodObject;
+         if (!methodObject)
+         {
+            gStringStack.popFrame();
+            gStringStack.setText("");
+            gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+            NEXT();
+         }
+      }
+      Namespace* methods = objectNamespace(methodObject);
+      entry = methods ? methods->findEntry(callName) : nullptr;
+      // The parts served a call the object itself has no method for.
+      if (!entry && forwarded)
+      {
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+         NEXT();
+      }
+   }
+   else
+   {
+      Namespace* parent = nameSpace ? nameSpace->parent() : nullptr;
+      entry = parent ? parent->findEntry(callName) : nullptr;
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
+   }
+
+   if (!entry)
+   {
+      Con::printWarning("%s: Unknown command %s.", fileLine(at), orEmpty(callName));
+      if (methodObject)
+      {
+         std::string chain;
+         for (Namespace* walk = objectNamespace(methodObject); walk; walk = walk->parent())
+         {
+            if (!chain.empty())
+               chain += " -> ";
+            chain += orEmpty(walk->name());
+         }
+         Con::printWarning("  Object %s(%u) %s", objectNameText(methodObject), objectIdOf(methodObject),
+                           chain.c_str());
+      }
+      gStringStack.popFrame();
+      gStringStack.setText("");
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+      NEXT();
+   }
+
+   if (entry->mKind == NamespaceEntry::ScriptFunction)
+   {
+      const char* result = "";
+      if (entry->mFunctionOffset && entry->mCode)
+      {
+         SAVE_STACKS();
+         result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
+                                    false, entry->mPackage, -1, gStringStack.argumentNumbers());
+         LOAD_STACKS();
+      }
+      gStringStack.popFrameWithResult(result);
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+      NEXT();
+   }
+
+   if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
+   {
+      const StringEntry entryNamespace = entry->mNamespace ? entry->mNamespace->name() : nullptr;
+      const std::string where = fileLine(at);
+      Con::printWarningOfType(ConsoleMessageScript, "%s: %s::%s - wrong number of arguments.", where.c_str(),
+                              orEmpty(entryNamespace), orEmpty(callName));
+      Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
+      gStringStack.popFrame();
+      gStringStack.setText("");
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+      NEXT();
+   }
+
+   // A native method runs only on an object of its class: a plain call gets
+   // it from its first argument, a parent call from the running method.
+   if (kind != CallKind::Method && isClassMethod(entry))
+   {
+      SimObject* target = kind == CallKind::Plain ? (callArgc > 1 ? lookupObject(callArgv[1]) : nullptr)
+                                                  : gEvalState.mThisObject;
+      if (!objectHasNamespace(target, entry->mNamespace))
+      {
+         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
+                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
+         gStringStack.popFrame();
+         gStringStack.setText("");
+         NEXT();
+      }
+      gEvalState.mThisObject = target;
+   }
+
+   {
+      // Results up to 512 bytes are written where the frame began, below the
+      // arguments, which stay readable while the routine runs.
+      gStringStack.popFrame();
+      const StringStack::Position position = gStringStack.position();
+      SimObject* const thisObject = gEvalState.mThisObject;
+      const U32 next = U32(pc[0]);
+      SAVE_STACKS();
+      switch (entry->mKind)
+      {
+      case NamespaceEntry::StringKind:
+      {
+         const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
+         gStringStack.restore(position);
+         gStringStack.setText(result);
+         break;
+      }
+      case NamespaceEntry::IntKind:
+      case NamespaceEntry::BoolKind:
+      case NamespaceEntry::FloatKind:
+      {
+         // A number result goes straight onto a number stack when the next
+         // instruction would only convert its text.
+         const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
+         F64 number;
+         S64 whole;
+         if (isFloat)
+         {
+            const F32 value = entry->mFloatRoutine(thisObject, callArgc, callArgv);
+            number = value;
+            whole = truncateToInt(value);
+         }
+         else
+         {
+            const S32 value = entry->mKind == NamespaceEntry::IntKind
+                                 ? entry->mIntRoutine(thisObject, callArgc, callArgv)
+                                 : (entry->mBoolRoutine(thisObject, callArgc, callArgv) ? 1 : 0);
+            number = value;
+            whole = value;
+         }
+         gStringStack.restore(position);
+         LOAD_STACKS();
+         if (next == OP_TextToInt)
+         {
+            *I++ = whole;
+            ++pc;
+         }
+         else if (next == OP_TextToFloat)
+         {
+            *F++ = number;
+            ++pc;
+         }
+         else if (next == OP_TextToNone)
+            ++pc;
+         else if (isFloat)
+            gStringStack.setFloat(number);
+         else
+            gStringStack.setInt(S32(whole));
+         SAVE_STACKS();
+         break;
+      }
+      case NamespaceEntry::VoidKind:
+         entry->mVoidRoutine(thisObject, callArgc, callArgv);
+         gStringStack.restore(position);
+         if (next != OP_TextToNone)
+            Con::printWarning("%s: Call to %s in %s uses result of void function call.", fileLine(at),
+                              orEmpty(callName), functionName);
+         gStringStack.setText("");
+         break;
+      default:
+         gStringStack.restore(position);
+         gStringStack.setText("");
+         break;
+      }
+      LOAD_STACKS();
+      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+      NEXT();
+   }
+}
+
+op_Return:
+op_Invalid:
+done:
+   SAVE_STACKS();
+#undef NEXT
+#undef SAVE_STACKS
+#undef LOAD_STACKS
+   // A run cut off inside a declaration leaves its unregistered objects behind.
+   for (ObjectCreation& creation : creations)
+   {
+      if (creation.object && !creation.object->isRegistered())
+         delete creation.object.get();
+   }
+   if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameLeft)
+      Con::debugger.onFrameLeft();
+   if (pushedFrame)
+      gEvalState.popFrame();
+   const bool traced = argv && gEvalState.mTraceOn;
+   const char* result = argv && !traced ? gStringStack.currentPlace() : gStringStack.currentText();
+   if (traced)
+      traceLeaving(packageName, nameSpace, functionName, result);
+   if (!argv)
+      freeGlobalTables();
+   gRunningBlock = previousBlock;
+   Con::gCurrentFile = previousFile;
+   Con::gCurrentRoot = previousRoot;
+   --gRunDepth;
+   release();
+   return result;
+}
