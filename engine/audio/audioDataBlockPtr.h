@@ -3,7 +3,7 @@
 // whose datablock is deleted reads as null instead of dangling.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 template <class T>
 class AudioDataBlockPtr

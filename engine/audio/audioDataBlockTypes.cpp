@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 
 namespace

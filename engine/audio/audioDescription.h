@@ -4,7 +4,7 @@
 #pragma once
 
 #include "audio/soundDescription.h"
-#include "console/simDatablock.h"
+#include "console/objects/simDatablock.h"
 
 class AudioDescription : public SimDataBlock
 {

@@ -3,7 +3,7 @@
 // the engine plays them; they are data for scripts and for peers.
 #pragma once
 
-#include "console/simDatablock.h"
+#include "console/objects/simDatablock.h"
 
 // Carries the values of an environment's network form one way or the other.
 class EnvironmentFieldTransfer;

@@ -4,7 +4,7 @@
 #include "audio/audioBuffer.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "platform/openAL.h"
 #include "sim/downloadFlag.h"

@@ -6,7 +6,7 @@
 #include "audio/audioDataBlockPtr.h"
 #include "audio/audioDescription.h"
 #include "audio/audioEnvironment.h"
-#include "console/simDatablock.h"
+#include "console/objects/simDatablock.h"
 #include "core/resourceRef.h"
 
 class AudioProfile : public SimDataBlock

@@ -2,8 +2,8 @@
 #include "audioTestSupport.h"
 
 #include "audio/audioBuffer.h"
-#include "console/simDatablock.h"
-#include "console/simManager.h"
+#include "console/objects/simDatablock.h"
+#include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "support/startedConsole.h"
