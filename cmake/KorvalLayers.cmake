@@ -174,6 +174,12 @@ korval_layer(korval_sim
   EXPOSES sim
   DEPENDS korval_console)
 
+korval_layer_glob(dglSources ${KORVAL_ENGINE_DIR}/dgl/*.cpp)
+korval_layer(korval_dgl
+  SOURCES ${dglSources}
+  EXPOSES dgl
+  DEPENDS korval_foundation korval_console)
+
 korval_layer_glob(audioSources ${KORVAL_ENGINE_DIR}/audio/*.cpp)
 korval_layer(korval_audio
   SOURCES ${audioSources}
@@ -185,7 +191,7 @@ korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
-          korval_console_runtime korval_console_library korval_component korval_util korval_sim)
+          korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl)
 
 korval_layer_include_roots()
 

@@ -51,6 +51,8 @@ public:
    static const char* getStatusName(Status status);
 
    U32 getLastReadCount() const { return mLastReadCount; }
+   // A read that succeeds only when every byte asked for came.
+   bool readExactly(U32 size, void* destination) { return readRaw(size, destination) && mLastReadCount == size; }
 
    // Typed values travel as the raw little-endian bytes of their width. A read
    // fails unless every byte of the value came.

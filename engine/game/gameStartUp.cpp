@@ -8,6 +8,8 @@
 #include "console/namespace.h"
 #include "console/objects/simManager.h"
 #include "core/stringTable.h"
+#include "dgl/bitmapFilters.h"
+#include "dgl/bitmapResources.h"
 #include "game/demoGame.h"
 #include "game/timeManager.h"
 #include "platform/audioServices.h"
@@ -83,6 +85,9 @@ bool initLibraries()
    createTelnetConsole();
    createTelnetDebugger();
    Processor::init();
+   // The last step of processor detection: the filters that may depend on
+   // the processor (called here because the platform layer sits below dgl).
+   installBitmapFilters();
    installMathExtensions(0);
    Platform::init();
    return true;

@@ -1,11 +1,9 @@
 // What start-up and shut-down ask of the resource manager, and the file types
-// each subsystem registers with it.
+// each subsystem registers with it (bitmaps: dgl/bitmapResources.h).
 #pragma once
 
 #include "core/resManager.h"
 
-// ".jpg", ".gif", ".bmp", ".bm8", ".dbm" and ".png" bitmaps.
-void registerBitmapResourceTypes();
 // ".uft" font caches.
 void registerFontResourceType();
 // ".qsf" 3-D shapes.

@@ -1,10 +1,6 @@
-// The resource types of bitmaps, fonts and shapes, until their readers come:
-// nothing is registered, so such files open only as streams.
+// The resource types of fonts and shapes, until their readers come: nothing
+// is registered, so such files open only as streams.
 #include "platform/resourceServices.h"
-
-void registerBitmapResourceTypes()
-{
-}
 
 void registerFontResourceType()
 {
