@@ -15,7 +15,7 @@
 
 SCRIPT_FUNCTION(benchAdd, S32, 3, 3, "( a, b ) The sum of two integers.")
 {
-   return parseInt(argv[1]) + parseInt(argv[2]);
+   return args.getInt(0) + args.getInt(1);
 }
 
 namespace

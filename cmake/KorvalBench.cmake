@@ -18,3 +18,18 @@ if(KORVAL_BENCH_SOURCES)
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)
 endif()
+
+# The libxml2 anchor of the XML benchmarks, built only where libxml2 is
+# installed (bench/xmlCompare.sh installs it). It shares the document
+# generator and links nothing of the engine.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(KORVAL_LIBXML2 QUIET IMPORTED_TARGET libxml-2.0)
+endif()
+if(KORVAL_LIBXML2_FOUND)
+  add_executable(korval_xml_anchor_bench ${CMAKE_SOURCE_DIR}/bench/anchors/libxml2Bench.cpp
+    ${CMAKE_SOURCE_DIR}/bench/xmlDocumentGenerator.cpp)
+  target_compile_options(korval_xml_anchor_bench PRIVATE ${KORVAL_WARNINGS})
+  target_include_directories(korval_xml_anchor_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+  target_link_libraries(korval_xml_anchor_bench PRIVATE PkgConfig::KORVAL_LIBXML2 benchmark::benchmark_main)
+endif()

@@ -168,6 +168,12 @@ korval_layer(korval_i18n
   EXPOSES i18n
   DEPENDS korval_console korval_console_objects)
 
+korval_layer_glob(persistenceSources ${KORVAL_ENGINE_DIR}/persistence/*.cpp)
+korval_layer(korval_persistence
+  SOURCES ${persistenceSources}
+  EXPOSES persistence
+  DEPENDS korval_console korval_console_objects)
+
 korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim
   SOURCES ${simSources}

@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/objects/simManager.h"
-#include "platform/platformString.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,9 +14,9 @@ namespace
 {
 // Each named component attached (or detached); the names are copied first,
 // as attaching runs script, which may even delete the owner.
-void changeComponents(SimComponent* owner, S32 argc, const char** argv, bool attach, const char* method)
+void changeComponents(SimComponent* owner, const ScriptArgs& args, bool attach, const char* method)
 {
-   const std::vector<std::string> names(argv + 2, argv + argc);
+   const std::vector<std::string> names(args.texts(), args.texts() + args.count());
    SafeObjectPtr held(owner);
    for (const std::string& name : names)
    {
@@ -39,7 +39,7 @@ void changeComponents(SimComponent* owner, S32 argc, const char** argv, bool att
 SCRIPT_METHOD(SimComponent, addComponents, bool, 3, 64,
               "%obj.addComponents( %compObjName, %compObjName2, ... ) Attaches up to 62 components to the object.")
 {
-   changeComponents(object, argc, argv, true, "addComponents");
+   changeComponents(object, args, true, "addComponents");
    return true;
 }
 
@@ -47,7 +47,7 @@ SCRIPT_METHOD(SimComponent, removeComponents, bool, 3, 64,
               "%obj.removeComponents( %compObjName, %compObjName2, ... ) Detaches up to 62 components from the "
               "object.")
 {
-   changeComponents(object, argc, argv, false, "removeComponents");
+   changeComponents(object, args, false, "removeComponents");
    return true;
 }
 
@@ -58,7 +58,7 @@ SCRIPT_METHOD(SimComponent, getComponentCount, S32, 2, 2, "() The number of chil
 
 SCRIPT_METHOD(SimComponent, getComponent, S32, 3, 3, "(idx) The id of the child component at that index.")
 {
-   const S32 index = parseInt(argv[2]);
+   const S32 index = args.getInt(0);
    if (index < 0 || U32(index) >= object->getComponentCount())
    {
       Con::printError("SimComponent::getComponent - Invalid index %d", index);
@@ -69,15 +69,17 @@ SCRIPT_METHOD(SimComponent, getComponent, S32, 3, 3, "(idx) The id of the child 
 
 SCRIPT_METHOD(SimComponent, setEnabled, void, 3, 3, "(enabled) Whether forwarded method calls reach the component.")
 {
-   object->setEnabled(parseBool(argv[2]));
+   object->setEnabled(args.getBool(0));
 }
 
 SCRIPT_METHOD(DynamicConsoleMethodComponent, callMethod, void, 3, 64,
               "(methodName, argi) Calls the method with the arguments on the enabled child components, last first, "
               "then on the object.")
 {
-   // The method name takes the object slot's place, which the call fills.
-   std::vector<const char*> callArgv(argv + 1, argv + argc);
-   callArgv[0] = argv[2];
-   object->callMethod(argc - 1, callArgv.data(), true);
+   // The call's vector: the method name, the object slot (which the call
+   // fills) and the arguments.
+   std::vector<const char*> callArgv(size_t(args.count() + 1));
+   callArgv[0] = args.text(0);
+   std::copy(args.texts(), args.texts() + args.count(), callArgv.begin() + 1);
+   object->callMethod(S32(callArgv.size()), callArgv.data(), true);
 }

@@ -24,25 +24,25 @@ const char* listResult(const std::string& text)
    return Con::copyResultText(text.c_str(), U32(text.size()));
 }
 
-const char* getToken(const char** argv, const char* separators)
+// Each takes (list, index [, end or replacement]).
+const char* getToken(const ScriptArgs& args, const char* separators)
 {
-   return spanResult(tokenSpanAt(argv[1], parseInt(argv[2]), separators));
+   return spanResult(tokenSpanAt(args.text(0), args.getInt(1), separators));
 }
 
-const char* getTokens(S32 argc, const char** argv, const char* separators)
+const char* getTokens(const ScriptArgs& args, const char* separators)
 {
-   const S32 last = argc > 3 ? parseInt(argv[3]) : lastTokenByDefault;
-   return spanResult(tokenSpanInRange(argv[1], parseInt(argv[2]), last, separators));
+   return spanResult(tokenSpanInRange(args.text(0), args.getInt(1), args.getInt(2, lastTokenByDefault), separators));
 }
 
-const char* setToken(const char** argv, const char* separators)
+const char* setToken(const ScriptArgs& args, const char* separators)
 {
-   return listResult(replaceTokenAt(argv[1], parseInt(argv[2]), argv[3], separators));
+   return listResult(replaceTokenAt(args.text(0), args.getInt(1), args.text(2), separators));
 }
 
-const char* removeToken(const char** argv, const char* separators)
+const char* removeToken(const ScriptArgs& args, const char* separators)
 {
-   return listResult(removeTokenAt(argv[1], parseInt(argv[2]), separators));
+   return listResult(removeTokenAt(args.text(0), args.getInt(1), separators));
 }
 } // namespace
 
@@ -52,109 +52,110 @@ SCRIPT_FUNCTION(getWord, const char*, 3, 3,
                 "( sourceString ,index ) Returns the word at index (counted from 0) of the blank-, tab- or "
                 "newline-separated list, or \"\" when there is none.")
 {
-   return getToken(argv, WordSeparators);
+   return getToken(args, WordSeparators);
 }
 
 SCRIPT_FUNCTION(getField, const char*, 3, 3,
                 "( sourceString , index ) Returns the field at index (counted from 0) of the tab- or "
                 "newline-separated list, or \"\" when there is none.")
 {
-   return getToken(argv, FieldSeparators);
+   return getToken(args, FieldSeparators);
 }
 
 SCRIPT_FUNCTION(getRecord, const char*, 3, 3,
                 "( sourceString , index ) Returns the record at index (counted from 0) of the newline-separated "
                 "list, or \"\" when there is none.")
 {
-   return getToken(argv, RecordSeparators);
+   return getToken(args, RecordSeparators);
 }
 
 SCRIPT_FUNCTION(getWords, const char*, 3, 4,
                 "( sourceString ,index [,endindex]) Returns the words from index through endindex (or the last "
                 "word), with the separators between them.")
 {
-   return getTokens(argc, argv, WordSeparators);
+   return getTokens(args, WordSeparators);
 }
 
 SCRIPT_FUNCTION(getFields, const char*, 3, 4,
                 "( sourceString , index [ , endindex ] ) Returns the fields from index through endindex (or the "
                 "last field), with the separators between them.")
 {
-   return getTokens(argc, argv, FieldSeparators);
+   return getTokens(args, FieldSeparators);
 }
 
 SCRIPT_FUNCTION(getRecords, const char*, 3, 4,
                 "( sourceString , index [ , endindex ] ) Returns the records from index through endindex (or the "
                 "last record), with the separators between them.")
 {
-   return getTokens(argc, argv, RecordSeparators);
+   return getTokens(args, RecordSeparators);
 }
 
 SCRIPT_FUNCTION(setWord, const char*, 4, 4,
                 "( sourceString ,index,replace) Returns the list with the word at index replaced; a shorter list "
                 "is padded with blanks.")
 {
-   return setToken(argv, WordSeparators);
+   return setToken(args, WordSeparators);
 }
 
 SCRIPT_FUNCTION(setField, const char*, 4, 4,
                 "( sourceString , index , replace ) Returns the list with the field at index replaced; a shorter "
                 "list is padded with tabs.")
 {
-   return setToken(argv, FieldSeparators);
+   return setToken(args, FieldSeparators);
 }
 
 SCRIPT_FUNCTION(setRecord, const char*, 4, 4,
                 "( sourceString , index , replace ) Returns the list with the record at index replaced; a shorter "
                 "list is padded with newlines.")
 {
-   return setToken(argv, RecordSeparators);
+   return setToken(args, RecordSeparators);
 }
 
 SCRIPT_FUNCTION(removeWord, const char*, 3, 3,
                 "( sourceString ,index) Returns the list without the word at index and its separator.")
 {
-   return removeToken(argv, WordSeparators);
+   return removeToken(args, WordSeparators);
 }
 
 SCRIPT_FUNCTION(removeField, const char*, 3, 3,
                 "( sourceString , index ) Returns the list without the field at index and its separator.")
 {
-   return removeToken(argv, FieldSeparators);
+   return removeToken(args, FieldSeparators);
 }
 
 SCRIPT_FUNCTION(removeRecord, const char*, 3, 3,
                 "( sourceString , index ) Returns the list without the record at index and its separator.")
 {
-   return removeToken(argv, RecordSeparators);
+   return removeToken(args, RecordSeparators);
 }
 
 SCRIPT_FUNCTION(getWordCount, S32, 2, 2, "( sourceString ) Returns the number of words in the list.")
 {
-   return countTokens(argv[1], WordSeparators);
+   return countTokens(args.text(0), WordSeparators);
 }
 
 SCRIPT_FUNCTION(getFieldCount, S32, 2, 2, "( sourceString ) Returns the number of fields in the list.")
 {
-   return countTokens(argv[1], FieldSeparators);
+   return countTokens(args.text(0), FieldSeparators);
 }
 
 SCRIPT_FUNCTION(getRecordCount, S32, 2, 2, "( sourceString ) Returns the number of records in the list.")
 {
-   return countTokens(argv[1], RecordSeparators);
+   return countTokens(args.text(0), RecordSeparators);
 }
 
 SCRIPT_FUNCTION(firstWord, const char*, 2, 2,
                 "( sourceString ) Returns the text up to its first blank, or the whole text when it has none.")
 {
-   const char* blank = findChar(argv[1], ' ');
-   return blank ? Con::copyResultText(argv[1], U32(blank - argv[1])) : argv[1];
+   const char* text = args.text(0);
+   const char* blank = findChar(text, ' ');
+   return blank ? Con::copyResultText(text, U32(blank - text)) : text;
 }
 
 SCRIPT_FUNCTION(restWords, const char*, 2, 2,
                 "( sourceString ) Returns the text after its first blank, or \"\" when it has none.")
 {
-   const char* blank = findChar(argv[1], ' ');
+   const char* blank = findChar(args.text(0), ' ');
    return blank ? Con::copyResultText(blank + 1) : "";
 }
 
@@ -164,18 +165,20 @@ SCRIPT_FUNCTION(NextToken, const char*, 4, 4,
                 "and returns the rest of the list.")
 {
    // Blanks around a token are no part of it, whatever the delimiters.
-   const std::string skipped = std::string(" ") + argv[3];
-   const char* start = argv[1] + std::strspn(argv[1], skipped.c_str());
-   const char* end = start + findFirstOf(start, argv[3]);
+   const char* list = args.text(0);
+   const char* delimiters = args.text(2);
+   const std::string skipped = std::string(" ") + delimiters;
+   const char* start = list + std::strspn(list, skipped.c_str());
+   const char* end = start + findFirstOf(start, delimiters);
    const std::string token(start, size_t(end - start));
    const char* rest = end + std::strspn(end, skipped.c_str());
 
    // A script function's frame takes the token as a local; anywhere else it is a global.
    const VariableTable* frame = gEvalState.innermostFrame();
    if (frame && frame->mScopeName)
-      Con::writeLocalVariable(argv[2], token.c_str());
+      Con::writeLocalVariable(args.text(1), token.c_str());
    else
-      Con::writeVariable(argv[2], token.c_str());
+      Con::writeVariable(args.text(1), token.c_str());
    return Con::copyResultText(rest);
 }
 

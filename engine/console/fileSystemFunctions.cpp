@@ -83,43 +83,43 @@ SCRIPT_GROUP_BEGIN(FileSystem, "Functions allowing you to search for files, read
 SCRIPT_FUNCTION(findFirstFile, const char*, 2, 2,
                 "( strPattern ) Returns the first known file whose path matches the wildcard pattern, or \"\".")
 {
-   return findFirst(argv[1], &ResManager::findNextMatch);
+   return findFirst(args.text(0), &ResManager::findNextMatch);
 }
 
 SCRIPT_FUNCTION(findNextFile, const char*, 2, 2,
                 "( strPattern ) Returns the next file matching the pattern after the last one found, or \"\".")
 {
-   return findNext(argv[1], &ResManager::findNextMatch);
+   return findNext(args.text(0), &ResManager::findNextMatch);
 }
 
 SCRIPT_FUNCTION(getFileCount, S32, 2, 2, "(strPattern) Returns the number of known files matching the pattern.")
 {
-   return countMatches(argv[1], &ResManager::findNextMatch);
+   return countMatches(args.text(0), &ResManager::findNextMatch);
 }
 
 SCRIPT_FUNCTION(findFirstFileMultiExpr, const char*, 2, 2,
                 "(strPattern) As findFirstFile, with several patterns separated by tabs.")
 {
-   return findFirst(argv[1], &ResManager::findNextMatchAny);
+   return findFirst(args.text(0), &ResManager::findNextMatchAny);
 }
 
 SCRIPT_FUNCTION(findNextFileMultiExpr, const char*, 2, 2,
                 "(string pattern) As findNextFile, with several patterns separated by tabs.")
 {
-   return findNext(argv[1], &ResManager::findNextMatchAny);
+   return findNext(args.text(0), &ResManager::findNextMatchAny);
 }
 
 SCRIPT_FUNCTION(getFileCountMultiExpr, S32, 2, 2,
                 "(strPattern) As getFileCount, with several patterns separated by tabs.")
 {
-   return countMatches(argv[1], &ResManager::findNextMatchAny);
+   return countMatches(args.text(0), &ResManager::findNextMatchAny);
 }
 
 SCRIPT_FUNCTION(getFileCRC, S32, 2, 2, "(filename) Returns the CRC of the file's bytes, or -1 when it can't be read.")
 {
    char expanded[nameBufferSize];
    U32 crc = 0;
-   if (!expandName(argv[1], expanded) || !ResManager::computeResourceCrc(expanded, &crc, 0xFFFFFFFF))
+   if (!expandName(args.text(0), expanded) || !ResManager::computeResourceCrc(expanded, &crc, 0xFFFFFFFF))
       return -1;
    return S32(crc);
 }
@@ -127,7 +127,7 @@ SCRIPT_FUNCTION(getFileCRC, S32, 2, 2, "(filename) Returns the CRC of the file's
 SCRIPT_FUNCTION(isFile, bool, 2, 2, "(fileName) Whether the file is known, in the game or among the per-user files.")
 {
    char expanded[nameBufferSize];
-   if (!expandName(argv[1], expanded))
+   if (!expandName(args.text(0), expanded))
       return false;
    if (ResManager::hasResource(expanded))
       return true;
@@ -139,7 +139,7 @@ SCRIPT_FUNCTION(isWriteableFileName, bool, 2, 2,
                 "(fileName) Whether the file may be written among the per-user files.")
 {
    char expanded[nameBufferSize];
-   if (!expandName(argv[1], expanded))
+   if (!expandName(args.text(0), expanded))
       return false;
    const StringEntry userPath = getPrefsPath(expanded);
    if (!userPath || !*userPath || !ResManager::isWritablePath(userPath))
@@ -155,8 +155,8 @@ SCRIPT_FUNCTION(getDirectoryList, const char*, 2, 3,
                 "(strPath, intDepth) Returns the folders below the path, to the given depth (default 0), "
                 "separated by tabs.")
 {
-   const char* path = compareString(argv[1], "/") == 0 ? "" : argv[1];
-   const S32 depth = argc > 2 ? parseInt(argv[2]) : 0;
+   const char* path = compareString(args.text(0), "/") == 0 ? "" : args.text(0);
+   const S32 depth = args.getInt(1);
    std::string base(stringLength(path) + 4096, '\0');
    Platform::resolveFullPath(path, &base[0], U32(base.size()));
    base.resize(stringLength(base.c_str()));
@@ -180,7 +180,7 @@ SCRIPT_FUNCTION(getDirectoryList, const char*, 2, 3,
 SCRIPT_FUNCTION(fileSize, S32, 2, 2, "(fileName) Returns the size of the file in bytes, or -1 when there is none.")
 {
    char expanded[nameBufferSize];
-   if (!expandName(argv[1], expanded))
+   if (!expandName(args.text(0), expanded))
       return -1;
    return S32(Platform::queryFileSize(expanded));
 }
@@ -189,7 +189,7 @@ SCRIPT_FUNCTION(fileDelete, bool, 2, 2,
                 "(fileName) Deletes the file (or empty folder), inside the writable folders only.")
 {
    char expanded[nameBufferSize];
-   if (!expandName(argv[1], expanded))
+   if (!expandName(args.text(0), expanded))
       return false;
    // The text checked is the text deleted.
    std::string full;
@@ -200,13 +200,13 @@ SCRIPT_FUNCTION(fileDelete, bool, 2, 2,
 
 SCRIPT_FUNCTION(fileExt, const char*, 2, 2, "(fileName) Returns the extension from the last '.' on, or \"\".")
 {
-   const char* dot = findLastChar(argv[1], '.');
+   const char* dot = findLastChar(args.text(0), '.');
    return dot ? dot : "";
 }
 
 SCRIPT_FUNCTION(fileBase, const char*, 2, 2, "fileBase(fileName) Returns the file name without folder or extension.")
 {
-   std::string name = afterLastSlash(argv[1]);
+   std::string name = afterLastSlash(args.text(0));
    const size_t dot = name.rfind('.');
    if (dot != std::string::npos)
       name.erase(dot);
@@ -215,12 +215,12 @@ SCRIPT_FUNCTION(fileBase, const char*, 2, 2, "fileBase(fileName) Returns the fil
 
 SCRIPT_FUNCTION(fileName, const char*, 2, 2, "(filePathName) Returns the file name without its folder.")
 {
-   return Con::copyResultText(afterLastSlash(argv[1]).c_str());
+   return Con::copyResultText(afterLastSlash(args.text(0)).c_str());
 }
 
 SCRIPT_FUNCTION(filePath, const char*, 2, 2, "(fileName) Returns the folder of the file name, or \"\".")
 {
-   const std::string text = withForwardSlashes(argv[1]);
+   const std::string text = withForwardSlashes(args.text(0));
    const size_t slash = text.rfind('/');
    return slash == std::string::npos ? "" : Con::copyResultText(text.substr(0, slash).c_str());
 }
@@ -230,7 +230,7 @@ SCRIPT_GROUP_END(FileSystem);
 SCRIPT_FUNCTION(expandFilename, const char*, 2, 2, "(string filename)")
 {
    char* expanded = Con::reserveResultText(nameBufferSize);
-   if (!Con::expandRelativeFilename(expanded, nameBufferSize, argv[1]))
+   if (!Con::expandRelativeFilename(expanded, nameBufferSize, args.text(0)))
       expanded[0] = 0;
    return expanded;
 }
@@ -238,7 +238,7 @@ SCRIPT_FUNCTION(expandFilename, const char*, 2, 2, "(string filename)")
 SCRIPT_FUNCTION(expandOldFilename, const char*, 2, 2, "(string filename)")
 {
    char* expanded = Con::reserveResultText(nameBufferSize);
-   if (!Con::expandRelativeFilename(expanded, nameBufferSize, argv[1]))
+   if (!Con::expandRelativeFilename(expanded, nameBufferSize, args.text(0)))
       expanded[0] = 0;
    return expanded;
 }

@@ -16,12 +16,6 @@ bool failAt(char* out)
    *out = '\0';
    return false;
 }
-
-S32 hexDigitValue(char c)
-{
-   const S32 value = charDigitValue(c);
-   return value < 16 ? value : -1;
-}
 } // namespace
 
 bool decodeEscapes(char* text)

@@ -3,6 +3,7 @@
 
 #include "console/runtime/codeBlock.h"
 #include "console/scriptPaths.h"
+#include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -28,4 +29,21 @@ std::string absoluteFileName(const char* name)
    if (path.empty() || path.back() != '/')
       path += '/';
    return path + name;
+}
+
+StringEntry perUserPath(const std::string& expanded)
+{
+   return expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
+}
+
+PerUserCopy findPerUserCopy(const std::string& expanded)
+{
+   const StringEntry path = perUserPath(expanded);
+   if (!path || !*path)
+      return {PerUserCopy::None, nullptr};
+   if (ResManager::hasResource(path))
+      return {PerUserCopy::Known, path};
+   if (Platform::isRegularFile(path))
+      return {PerUserCopy::OnDisk, path};
+   return {PerUserCopy::None, nullptr};
 }

@@ -52,56 +52,59 @@ SCRIPT_FUNCTION(strcmp, S32, 3, 3,
                 "( string1 , string2 ) Compares the texts byte by byte: negative when string1 sorts first, 0 when "
                 "equal, positive when it sorts after.")
 {
-   return compareString(argv[1], argv[2]);
+   return compareString(args.text(0), args.text(1));
 }
 
 SCRIPT_FUNCTION(stricmp, S32, 3, 3,
                 "( string1 , string2 ) Compares the texts as strcmp does, ignoring the letter case of A-Z.")
 {
-   return compareStringNoCase(argv[1], argv[2]);
+   return compareStringNoCase(args.text(0), args.text(1));
 }
 
 SCRIPT_FUNCTION(strlen, S32, 2, 2, "( string ) Returns the number of bytes in the string.")
 {
-   return S32(stringLength(argv[1]));
+   return S32(stringLength(args.text(0)));
 }
 
 SCRIPT_FUNCTION(strstr, S32, 3, 3,
                 "( sourceString , searchString ) Returns the index of the first occurrence of searchString, or -1 "
                 "when there is none.")
 {
-   const char* found = findSubstring(argv[1], argv[2]);
-   return found ? S32(found - argv[1]) : -1;
+   const char* source = args.text(0);
+   const char* found = findSubstring(source, args.text(1));
+   return found ? S32(found - source) : -1;
 }
 
 SCRIPT_FUNCTION(strpos, S32, 3, 4,
                 "( sourceString , searchString [ , offset ] ) Returns the first index at or after offset (0 when "
                 "not given) where searchString occurs, or -1 when there is none.")
 {
-   const S32 offset = argc > 3 ? parseInt(argv[3]) : 0;
+   const char* source = args.text(0);
+   const S32 offset = args.getInt(2);
    // An offset outside the text finds nothing and reads nothing past its end.
-   if (offset < 0 || size_t(offset) > stringLength(argv[1]))
+   if (offset < 0 || size_t(offset) > stringLength(source))
       return -1;
-   const char* found = findSubstring(argv[1] + offset, argv[2]);
-   return found ? S32(found - argv[1]) : -1;
+   const char* found = findSubstring(source + offset, args.text(1));
+   return found ? S32(found - source) : -1;
 }
 
 SCRIPT_FUNCTION(ltrim, const char*, 2, 2,
                 "( sourceString ) Returns the text without its leading blanks, tabs and newlines.")
 {
-   return Con::copyResultText(leftTrimmed(argv[1]));
+   return Con::copyResultText(leftTrimmed(args.text(0)));
 }
 
 SCRIPT_FUNCTION(rtrim, const char*, 2, 2,
                 "( sourceString ) Returns the text without its trailing blanks, tabs and newlines.")
 {
-   return Con::copyResultText(argv[1], U32(rightTrimmedLength(argv[1])));
+   const char* text = args.text(0);
+   return Con::copyResultText(text, U32(rightTrimmedLength(text)));
 }
 
 SCRIPT_FUNCTION(trim, const char*, 2, 2,
                 "( sourceString ) Returns the text without its leading and trailing blanks, tabs and newlines.")
 {
-   const char* start = leftTrimmed(argv[1]);
+   const char* start = leftTrimmed(args.text(0));
    return Con::copyResultText(start, U32(rightTrimmedLength(start)));
 }
 
@@ -109,9 +112,9 @@ SCRIPT_FUNCTION(stripChars, const char*, 3, 3,
                 "( sourceString , chars ) Returns the text without every character that occurs in chars.")
 {
    std::string result;
-   for (const char* p = argv[1]; *p; ++p)
+   for (const char* p = args.text(0); *p; ++p)
    {
-      if (!findChar(argv[2], *p))
+      if (!findChar(args.text(1), *p))
          result += *p;
    }
    return Con::copyResultText(result.c_str(), U32(result.size()));
@@ -120,7 +123,7 @@ SCRIPT_FUNCTION(stripChars, const char*, 3, 3,
 SCRIPT_FUNCTION(stripColorCodes, const char*, 2, 2,
                 "(stringtoStrip) Returns the text without its colour codes; all other text, UTF-8 included, stays.")
 {
-   return changedCopy(argv[1], [](char* text) {
+   return changedCopy(args.text(0), [](char* text) {
       Con::removeColorCodes(text);
       return text;
    });
@@ -129,20 +132,21 @@ SCRIPT_FUNCTION(stripColorCodes, const char*, 2, 2,
 SCRIPT_FUNCTION(strlwr, const char*, 2, 2,
                 "( sourceString ) Returns the text with A-Z in lower case; other bytes stay as they are.")
 {
-   return changedCopy(argv[1], stringToLower);
+   return changedCopy(args.text(0), stringToLower);
 }
 
 SCRIPT_FUNCTION(strupr, const char*, 2, 2,
                 "( sourceString ) Returns the text with a-z in upper case; other bytes stay as they are.")
 {
-   return changedCopy(argv[1], stringToUpper);
+   return changedCopy(args.text(0), stringToUpper);
 }
 
 SCRIPT_FUNCTION(strchr, const char*, 3, 3,
                 "( sourceString , char ) Returns the text from the first occurrence of the first character of "
                 "char on, or \"\" when it does not occur.")
 {
-   const char* found = argv[2][0] ? findChar(argv[1], argv[2][0]) : nullptr;
+   const char wanted = args.text(1)[0];
+   const char* found = wanted ? findChar(args.text(0), wanted) : nullptr;
    return found ? Con::copyResultText(found) : "";
 }
 
@@ -150,7 +154,8 @@ SCRIPT_FUNCTION(strrchr, const char*, 3, 3,
                 "( sourceString , char ) Returns the text from the last occurrence of the first character of char "
                 "on, or \"\" when it does not occur.")
 {
-   const char* found = argv[2][0] ? findLastChar(argv[1], argv[2][0]) : nullptr;
+   const char wanted = args.text(1)[0];
+   const char* found = wanted ? findLastChar(args.text(0), wanted) : nullptr;
    return found ? Con::copyResultText(found) : "";
 }
 
@@ -158,12 +163,12 @@ SCRIPT_FUNCTION(strreplace, const char*, 4, 4,
                 "( sourceString , from , to ) Returns the text with every occurrence of from, searched left to "
                 "right without overlapping, replaced by to.")
 {
-   const char* source = argv[1];
-   const char* from = argv[2];
+   const char* source = args.text(0);
+   const char* from = args.text(1);
    const size_t fromLength = stringLength(from);
    if (!fromLength)
       return Con::copyResultText(source);
-   const char* to = argv[3];
+   const char* to = args.text(2);
    const size_t toLength = stringLength(to);
 
    std::string result;
@@ -181,8 +186,8 @@ SCRIPT_FUNCTION(getSubStr, const char*, 4, 4,
                 "( sourceString , start , count ) Returns count characters from start on, or fewer at the end of "
                 "the text.")
 {
-   const S32 start = parseInt(argv[2]);
-   const S32 count = parseInt(argv[3]);
+   const S32 start = args.getInt(1);
+   const S32 count = args.getInt(2);
    if (start < 0 || count < 0)
    {
       Con::printErrorOfType(ConsoleMessageScript,
@@ -190,21 +195,23 @@ SCRIPT_FUNCTION(getSubStr, const char*, 4, 4,
                             start, count);
       return "";
    }
-   const size_t length = stringLength(argv[1]);
+   const char* source = args.text(0);
+   const size_t length = stringLength(source);
    if (size_t(start) >= length)
       return "";
    const size_t available = length - size_t(start);
    const size_t taken = size_t(count) < available ? size_t(count) : available;
-   return Con::copyResultText(argv[1] + start, U32(taken));
+   return Con::copyResultText(source + start, U32(taken));
 }
 
 SCRIPT_FUNCTION(stripTrailingSpaces, const char*, 2, 2,
                 "( string ) Returns the text without its trailing blanks and underscores.")
 {
-   size_t length = stringLength(argv[1]);
-   while (length && (argv[1][length - 1] == ' ' || argv[1][length - 1] == '_'))
+   const char* text = args.text(0);
+   size_t length = stringLength(text);
+   while (length && (text[length - 1] == ' ' || text[length - 1] == '_'))
       --length;
-   return Con::copyResultText(argv[1], U32(length));
+   return Con::copyResultText(text, U32(length));
 }
 
 SCRIPT_GROUP_END(StringFunctions);
@@ -215,18 +222,20 @@ SCRIPT_FUNCTION(detag, const char*, 2, 2,
                 "( tagID ) Returns the text of a tagged string (the part after its tag), or any other text as it "
                 "is.")
 {
-   if (!isTaggedString(argv[1]))
-      return argv[1];
-   const char* blank = findChar(argv[1], ' ');
+   const char* text = args.text(0);
+   if (!isTaggedString(text))
+      return text;
+   const char* blank = findChar(text, ' ');
    return blank ? Con::copyResultText(blank + 1) : "";
 }
 
 SCRIPT_FUNCTION(getTag, const char*, 2, 2,
                 "( taggedString ) Returns the tag number of a tagged string, or any other text as it is.")
 {
-   if (!isTaggedString(argv[1]))
-      return argv[1];
-   const char* tag = argv[1] + 1;
+   const char* text = args.text(0);
+   if (!isTaggedString(text))
+      return text;
+   const char* tag = text + 1;
    return Con::copyResultText(tag, U32(findFirstOf(tag, " ")));
 }
 

@@ -531,6 +531,12 @@ S32 charDigitValue(S32 c)
    return -1;
 }
 
+S32 hexDigitValue(S32 c)
+{
+   const S32 value = charDigitValue(c);
+   return value < 16 ? value : -1;
+}
+
 const char* getCharSetName(S32 charset)
 {
    static const char* const names[CharsetCount] = {

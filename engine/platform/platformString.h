@@ -90,6 +90,8 @@ S32 scanString(const char* text, const char* format, ...) __attribute__((format(
 
 // 0-9 for '0'-'9', 10-35 for letters of either case, -1 otherwise.
 S32 charDigitValue(S32 c);
+// The value of a hexadecimal digit of either case, -1 for any other character.
+S32 hexDigitValue(S32 c);
 
 // Character sets of platform fonts; their names appear in font cache file names.
 enum FontCharset : S32

@@ -42,29 +42,29 @@ SCRIPT_FUNCTION(testVoidKind, void, 1, 1, "()")
 
 SCRIPT_FUNCTION(testStringKind, const char*, 2, 2, "( text )")
 {
-   return argv[1];
+   return args.text(0);
 }
 
 SCRIPT_FUNCTION(testRange, S32, 2, 3, "( a [, b] )")
 {
    ++gRangeCalls;
-   return argc;
+   return args.callCount();
 }
 
 SCRIPT_FUNCTION(testUnbounded, S32, 2, 0, "( a, ... )")
 {
-   gSeenArguments.assign(argv, argv + argc);
-   return argc;
+   gSeenArguments.assign(args.callVector(), args.callVector() + args.callCount());
+   return args.callCount();
 }
 
 SCRIPT_FUNCTION(testAdd, S32, 3, 3, "( a, b )")
 {
-   return parseInt(argv[1]) + parseInt(argv[2]);
+   return args.getInt(0) + args.getInt(1);
 }
 
 SCRIPT_FUNCTION(testLargeResult, const char*, 2, 2, "( size )")
 {
-   const U32 size = U32(parseInt(argv[1]));
+   const U32 size = U32(args.getInt(0));
    char* result = Con::reserveResultText(size + 1);
    for (U32 i = 0; i < size; ++i)
       result[i] = char('a' + i % 26);

@@ -323,4 +323,7 @@ TEST(ClassRegistry, ListsClassesByTypeThenName)
    NamespaceEntry* entry = Namespace::globalScope()->findEntry(StringTable::intern("enumerateConsoleClasses", false));
    ASSERT_NE(nullptr, entry);
    EXPECT_STREQ("", entry->execute(2, argv, &gEvalState));
+   // Without a base class the script function lists every class.
+   const char* noBase[] = {"enumerateConsoleClasses"};
+   EXPECT_EQ(all, splitTabs(entry->execute(1, noBase, &gEvalState)));
 }

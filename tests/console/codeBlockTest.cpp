@@ -87,7 +87,7 @@ const char* globalText(const char* name)
 
 SCRIPT_FUNCTION(testLongResult, const char*, 2, 2, "( length ) A text of that many x.")
 {
-   const U32 length = U32(parseInt(argv[1]));
+   const U32 length = U32(args.getInt(0));
    char* result = Con::reserveResultText(length + 1);
    for (U32 i = 0; i < length; ++i)
       result[i] = 'x';
@@ -97,7 +97,7 @@ SCRIPT_FUNCTION(testLongResult, const char*, 2, 2, "( length ) A text of that ma
 
 SCRIPT_FUNCTION(testArgumentCount, S32, 1, 0, "( ... ) The number of texts the routine got.")
 {
-   return argc;
+   return args.callCount();
 }
 
 TEST(CodeBlock, InstructionLayoutsFollowTheOpcodes)

@@ -98,6 +98,20 @@ protected:
       return capture.texts();
    }
 
+   static std::vector<std::string> dumpFunctions(bool dumpScript, bool dumpEngine)
+   {
+      OutputCapture capture;
+      ConsoleDoc::dumpFunctions(dumpScript, dumpEngine);
+      return capture.texts();
+   }
+
+   static std::vector<std::string> printedBy(const std::string& script)
+   {
+      OutputCapture capture;
+      Con::evaluateText(script.c_str(), false, nullptr);
+      return capture.texts();
+   }
+
    // The fixture's documentation and header, its script method, then the lines.
    static std::vector<std::string> withHeader(const std::vector<std::string>& lines)
    {
@@ -216,6 +230,28 @@ TEST_F(ConsoleDocTest, StubsFollowTheirParentsAndEveryRunPrintsTheSameText)
    EXPECT_LT(position("class  SimObject {"), position("class  DocFixture : public SimObject {"));
    EXPECT_LT(position("class  DocFixture "), position("class  AaaDocStub "));
    EXPECT_EQ(first, dumpClasses(true, true));
+}
+
+// The script functions hand both filters on, each true when not given.
+TEST_F(ConsoleDocTest, ScriptFunctionsTakeBothFiltersEachOnWhenNotGiven)
+{
+   struct Case
+   {
+      const char* arguments;
+      bool dumpScript;
+      bool dumpEngine;
+   };
+   const Case cases[] = {
+      {"()", true, true}, {"(false)", false, true}, {"(true, false)", true, false}, {"(0, 0)", false, false}};
+   for (const Case& test : cases)
+   {
+      EXPECT_EQ(dumpClasses(test.dumpScript, test.dumpEngine),
+                printedBy(std::string("dumpConsoleClasses") + test.arguments + ";"))
+         << test.arguments;
+      EXPECT_EQ(dumpFunctions(test.dumpScript, test.dumpEngine),
+                printedBy(std::string("dumpConsoleFunctions") + test.arguments + ";"))
+         << test.arguments;
+   }
 }
 
 TEST_F(ConsoleDocTest, GlobalFunctionsStandInTheGlobalNamespace)

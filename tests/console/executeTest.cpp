@@ -62,15 +62,14 @@ SCRIPT_CLASS_GROUP_BEGIN(SimObject, ExecuteTests, "Methods the console tests cal
 SCRIPT_METHOD(SimObject, testMethodRecord, const char*, 2, 0, "( ... )")
 {
    gThisDuringCall = object;
-   for (S32 i = 0; i < argc; ++i)
-      gMethodSeen.push_back(argv[i]);
-   if (argc > 2 && std::string(argv[2]) == "nest")
+   gMethodSeen.insert(gMethodSeen.end(), args.callVector(), args.callVector() + args.callCount());
+   if (std::string(args.text(0)) == "nest")
    {
       SimObject* other = Sim::lookupObject("other");
       const char* nested[] = {"testMethodRecord", "slot"};
       Con::execute(other, 2, nested, true);
    }
-   return argv[1];
+   return args.callVector()[1];
 }
 
 SCRIPT_CLASS_GROUP_END(SimObject, ExecuteTests);

@@ -10,6 +10,7 @@
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "support/scratchFolder.h"
+#include "support/simTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -61,21 +62,7 @@ TEST(I18NVariableName, RunsOfOtherCharactersBecomeOneUnderscoreAndTheNameIsCutTo
    }
 }
 
-class LookupByMod : public ::testing::Test
-{
-protected:
-   void SetUp() override { Sim::startUp(); }
-   void TearDown() override { Sim::closeDown(); }
-
-   template <class T>
-   T* make()
-   {
-      T* object = new T;
-      EXPECT_TRUE(object->addToSimulation());
-      Sim::rootGroup()->addObject(object);
-      return object;
-   }
-};
+using LookupByMod = SimTest;
 
 TEST_F(LookupByMod, FindsTheTableWhoseIdTheModVariableHolds)
 {

@@ -4,18 +4,11 @@
 #include "component/behaviors/behaviorTemplate.h"
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/objects/simManager.h"
-#include "platform/platformString.h"
 
 #include <string>
 
 namespace
 {
-BehaviorInstance* lookupInstance(const char* text)
-{
-   return dynamic_cast<BehaviorInstance*>(Sim::lookupObject(text));
-}
-
 // A template's instances take their methods from the template's namespace,
 // which lies below the class namespace of "BehaviorTemplate": the methods of
 // templates are visible on instances too, and must check what they run on.
@@ -41,33 +34,36 @@ void neutralResult<void>()
 }
 } // namespace
 
+// A method of "BehaviorTemplate" whose body runs only on a template and reads
+// its arguments through ScriptArgs, as SCRIPT_METHOD bodies do.
 #define TEMPLATE_METHOD(name, Type, minArgs, maxArgs, usage)                                                  \
-   static Type templateMethod_##name(BehaviorTemplate* object, S32 argc, const char** argv);                 \
+   static Type templateMethod_##name(BehaviorTemplate* object, const ScriptArgs& args);                      \
    static Type templateEntry_##name(SimObject* object, S32 argc, const char** argv)                          \
    {                                                                                                          \
       BehaviorTemplate* behaviorTemplate = templateOrNull(object, #name);                                    \
       if (!behaviorTemplate)                                                                                  \
          return neutralResult<Type>();                                                                        \
-      return templateMethod_##name(behaviorTemplate, argc, argv);                                            \
+      return templateMethod_##name(behaviorTemplate,                                                         \
+                                   ScriptArgs(argc, argv, 2, "BehaviorTemplate", #name, usage));             \
    }                                                                                                          \
    static ScriptBindingRecord templateRecord_##name("BehaviorTemplate", #name, &templateEntry_##name, usage,  \
                                                     minArgs, maxArgs, __FILE__);                              \
-   static Type templateMethod_##name(BehaviorTemplate* object, S32 argc, const char** argv)
+   static Type templateMethod_##name(BehaviorTemplate* object, const ScriptArgs& args)
 
 // ---------------------------------------------------------------------------
 // BehaviorComponent
 
 SCRIPT_METHOD(BehaviorComponent, addBehavior, bool, 3, 3, "(BehaviorInstance bi) Adds the behavior to the object.")
 {
-   return object->addBehavior(lookupInstance(argv[2]));
+   return object->addBehavior(args.findObject<BehaviorInstance>(0));
 }
 
 SCRIPT_METHOD(BehaviorComponent, removeBehavior, bool, 3, 4,
               "(BehaviorInstance bi, [bool deleteBehavior = true]) Removes the behavior from the object, deleting it "
               "unless told not to.")
 {
-   const bool deleteIt = argc > 3 ? parseBool(argv[3]) : true;
-   return object->removeBehavior(lookupInstance(argv[2]), deleteIt);
+   const bool deleteIt = args.getBool(1, true);
+   return object->removeBehavior(args.findObject<BehaviorInstance>(0), deleteIt);
 }
 
 SCRIPT_METHOD(BehaviorComponent, clearBehaviors, void, 2, 2, "() Removes and deletes every behavior.")
@@ -77,20 +73,20 @@ SCRIPT_METHOD(BehaviorComponent, clearBehaviors, void, 2, 2, "() Removes and del
 
 SCRIPT_METHOD(BehaviorComponent, getBehaviorByIndex, S32, 3, 3, "(int index) The id of the behavior at the index.")
 {
-   BehaviorInstance* instance = object->getBehaviorByIndex(parseInt(argv[2]));
+   BehaviorInstance* instance = object->getBehaviorByIndex(args.getInt(0));
    return instance ? S32(instance->getId()) : 0;
 }
 
 SCRIPT_METHOD(BehaviorComponent, getBehavior, S32, 3, 3,
               "(string BehaviorTemplateName) The id of the first behavior made from that template.")
 {
-   BehaviorInstance* instance = object->getBehavior(StringTable::intern(argv[2], false));
+   BehaviorInstance* instance = object->getBehavior(StringTable::intern(args.text(0), false));
    return instance ? S32(instance->getId()) : 0;
 }
 
 SCRIPT_METHOD(BehaviorComponent, reOrder, bool, 3, 3, "(BehaviorInstance inst) Makes the behavior the first one.")
 {
-   BehaviorInstance* instance = lookupInstance(argv[2]);
+   BehaviorInstance* instance = args.findObject<BehaviorInstance>(0);
    return instance && object->reOrder(instance, 0);
 }
 
@@ -114,7 +110,8 @@ SCRIPT_METHOD(BehaviorInstance, getTemplateName, const char*, 2, 2, "() The name
 TEMPLATE_METHOD(addBehaviorField, void, 5, 7,
                 "(fieldName, desc, type, [defaultValue, userData]) Declares a field of the behavior.")
 {
-   object->defineBehaviorField(argv[2], argv[3], argv[4], argc > 5 ? argv[5] : nullptr, argc > 6 ? argv[6] : nullptr);
+   object->defineBehaviorField(args.text(0), args.text(1), args.text(2), args.text(3, nullptr),
+                               args.text(4, nullptr));
 }
 
 TEMPLATE_METHOD(getBehaviorFieldCount, S32, 2, 2, "() The number of declared fields.")
@@ -124,9 +121,8 @@ TEMPLATE_METHOD(getBehaviorFieldCount, S32, 2, 2, "() The number of declared fie
 
 namespace
 {
-const BehaviorField* fieldAt(BehaviorTemplate* behaviorTemplate, const char* indexText)
+const BehaviorField* fieldAt(BehaviorTemplate* behaviorTemplate, S32 index)
 {
-   const S32 index = parseInt(indexText);
    if (index < 0 || U32(index) >= behaviorTemplate->getBehaviorFieldCount())
       return nullptr;
    return &behaviorTemplate->getBehaviorField(U32(index));
@@ -136,7 +132,7 @@ const BehaviorField* fieldAt(BehaviorTemplate* behaviorTemplate, const char* ind
 TEMPLATE_METHOD(getBehaviorField, const char*, 3, 3,
                 "(int index) The field's name, type and default value, separated by tabs.")
 {
-   const BehaviorField* field = fieldAt(object, argv[2]);
+   const BehaviorField* field = fieldAt(object, args.getInt(0));
    if (!field)
       return "";
    const std::string text = std::string(field->name) + '\t' + field->type + '\t' + field->defaultValue;
@@ -145,13 +141,13 @@ TEMPLATE_METHOD(getBehaviorField, const char*, 3, 3,
 
 TEMPLATE_METHOD(getBehaviorFieldUserData, const char*, 3, 3, "(int index) The field's user data.")
 {
-   const BehaviorField* field = fieldAt(object, argv[2]);
+   const BehaviorField* field = fieldAt(object, args.getInt(0));
    return field ? field->userData : "";
 }
 
 TEMPLATE_METHOD(getBehaviorFieldDescription, const char*, 3, 3, "(int index) The field's description.")
 {
-   const BehaviorField* field = fieldAt(object, argv[2]);
+   const BehaviorField* field = fieldAt(object, args.getInt(0));
    return field && field->description ? field->description : "";
 }
 

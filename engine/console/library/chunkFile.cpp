@@ -269,12 +269,3 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk)
    }
    return written;
 }
-
-namespace Sim
-{
-bool findChunkByName(const char* text, SimChunk*& chunk)
-{
-   chunk = dynamic_cast<SimChunk*>(lookupObject(text));
-   return chunk != nullptr;
-}
-} // namespace Sim

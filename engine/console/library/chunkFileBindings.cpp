@@ -3,22 +3,21 @@
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/objects/simManager.h"
 #include "core/resManager.h"
 
 SCRIPT_FUNCTION(saveChunkFile, bool, 3, 3, "(SimChunk chunk, Filename file)Write a chunk hierarchy to a file.")
 {
-   SimChunk* chunk = nullptr;
-   if (!Sim::findChunkByName(argv[1], chunk))
+   SimChunk* chunk = args.findObject<SimChunk>(0);
+   if (!chunk)
    {
-      Con::printError("writeChunkFile - Unable to locate root chunk '%s'", argv[1]);
+      Con::printError("writeChunkFile - Unable to locate root chunk '%s'", args.text(0));
       return false;
    }
    ChunkFile file;
    file.setRoot(chunk);
-   if (!file.save(argv[2]))
+   if (!file.save(args.text(1)))
    {
-      Con::printError("writeChunkFile - Failed to save '%s' to '%s'", argv[1], argv[2]);
+      Con::printError("writeChunkFile - Failed to save '%s' to '%s'", args.text(0), args.text(1));
       return false;
    }
    return true;
@@ -26,14 +25,14 @@ SCRIPT_FUNCTION(saveChunkFile, bool, 3, 3, "(SimChunk chunk, Filename file)Write
 
 SCRIPT_FUNCTION(loadChunkFile, S32, 2, 2, "(Filename file)Read a chunk hierarchy from a file.")
 {
-   ResourceObject* object = ResManager::loadResource(argv[1]);
+   ResourceObject* object = ResManager::loadResource(args.text(0));
    ChunkFile* file = object ? dynamic_cast<ChunkFile*>(object->instance) : nullptr;
    if (file && !file->root())
    {
       // The cached tree is gone (a script deleted its root): read the file again.
       ResManager::unlockResource(object);
       ResManager::discardInstance(object);
-      object = ResManager::loadResource(argv[1]);
+      object = ResManager::loadResource(args.text(0));
       file = object ? dynamic_cast<ChunkFile*>(object->instance) : nullptr;
    }
    const SimChunk* root = file ? file->root() : nullptr;
@@ -41,7 +40,7 @@ SCRIPT_FUNCTION(loadChunkFile, S32, 2, 2, "(Filename file)Read a chunk hierarchy
       ResManager::unlockResource(object);
    if (!root)
    {
-      Con::printError("loadChunkFile - failed to open '%s'", argv[1]);
+      Con::printError("loadChunkFile - failed to open '%s'", args.text(0));
       return 0;
    }
    return S32(root->getId());

@@ -4,20 +4,10 @@
 
 #include "console/scriptFileNames.h"
 #include "core/resManager.h"
-#include "platform/platformPaths.h"
 
 #include <cstring>
 
 DEFINE_SCRIPT_CLASS(FileObject);
-
-namespace
-{
-// The per-user path of a script's file name; null when the name has none.
-StringEntry perUserPath(const std::string& expanded)
-{
-   return expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
-}
-} // namespace
 
 FileObject::~FileObject()
 {
@@ -27,19 +17,15 @@ FileObject::~FileObject()
 bool FileObject::openForRead(const char* fileName)
 {
    const std::string expanded = expandScriptFileName(fileName);
-   const StringEntry perUser = perUserPath(expanded);
-   // The per-user folder is never scanned: files written there in an earlier
-   // run are found on disk.
-   const bool knownPerUser = perUser && *perUser && ResManager::hasResource(perUser);
-   const bool onDiskPerUser = perUser && *perUser && !knownPerUser && Platform::isRegularFile(perUser);
+   const PerUserCopy perUser = findPerUserCopy(expanded);
    close();
 
-   if (onDiskPerUser)
+   if (perUser.kind == PerUserCopy::OnDisk)
    {
       FileStream file;
-      return file.openFile(perUser, File::Read) && mReader.load(file);
+      return file.openFile(perUser.path, File::Read) && mReader.load(file);
    }
-   const std::string path = knownPerUser ? std::string(perUser) : expanded;
+   const std::string path = perUser.kind == PerUserCopy::Known ? std::string(perUser.path) : expanded;
    Stream* stream = path.empty() ? nullptr : ResManager::openReadStream(path.c_str());
    if (!stream)
       return false;

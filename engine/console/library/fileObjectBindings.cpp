@@ -4,26 +4,25 @@
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/objects/simManager.h"
 
 SCRIPT_METHOD(FileObject, openForRead, bool, 3, 3,
               "( filename ) Use the openForRead method to open a previously created file for reading.")
 {
-   return object->openForRead(argv[2]);
+   return object->openForRead(args.text(0));
 }
 
 SCRIPT_METHOD(FileObject, openForWrite, bool, 3, 3,
               "( filename ) Use the openForWrite method to previously created or a new file for writing. In either "
               "case, the file will be overwritten.")
 {
-   return object->openForWrite(argv[2]);
+   return object->openForWrite(args.text(0));
 }
 
 SCRIPT_METHOD(FileObject, openForAppend, bool, 3, 3,
               "( filename ) Use the openForAppend method to open a previously created file for appending. If the file "
               "specified by filename does not exist, the file is created first.")
 {
-   return object->openForAppend(argv[2]);
+   return object->openForAppend(args.text(0));
 }
 
 SCRIPT_METHOD(FileObject, isEOF, bool, 2, 2,
@@ -48,7 +47,7 @@ SCRIPT_METHOD(FileObject, writeLine, void, 3, 3,
               "( text ) Use the writeLine method to write a value ( text ) into a file that was previously opened for "
               "appending or over-writing.")
 {
-   object->writeLine(argv[2]);
+   object->writeLine(args.text(0));
 }
 
 SCRIPT_METHOD(FileObject, close, void, 2, 2,
@@ -60,11 +59,11 @@ SCRIPT_METHOD(FileObject, close, void, 2, 2,
 
 SCRIPT_METHOD(FileObject, writeObject, void, 3, 4, "FileObject.writeObject(SimObject, object prepend)")
 {
-   SimObject* target = Sim::lookupObject(argv[2]);
+   SimObject* target = args.findObject<SimObject>(0);
    if (!target)
    {
       Con::printNormal("FileObject::writeObject - Invalid Object!");
       return;
    }
-   object->writeObject(target, argc > 3 ? argv[3] : nullptr);
+   object->writeObject(target, args.text(1, nullptr));
 }

@@ -9,5 +9,5 @@ SCRIPT_FUNCTION(mathInit, void, 1, 10,
                 "letter case. None, or \"DETECT\" anywhere, installs what the processor offers; otherwise what is "
                 "named and offered is installed, and unknown names are reported and skipped.")
 {
-   mathInit(argc - 1, argv + 1);
+   mathInit(args.count(), args.texts());
 }

@@ -1,6 +1,5 @@
 // Script functions of the profiler; each does nothing in a program without one.
 #include "console/scriptBinding.h"
-#include "platform/platformString.h"
 #include "platform/profiler.h"
 
 SCRIPT_GROUP_BEGIN(Profiler, "Profiler functionality.");
@@ -9,14 +8,14 @@ SCRIPT_FUNCTION(profilerMarkerEnable, void, 3, 3,
                 "(string markerName, bool enable) Enables (or disables) a marker for the profiler")
 {
    if (Profiler* profiler = Profiler::get())
-      profiler->enableZonesByName(argv[1], parseBool(argv[2]));
+      profiler->enableZonesByName(args.text(0), args.getBool(1));
 }
 
 SCRIPT_FUNCTION(profilerEnable, void, 2, 2,
                 "( enable ) Use the profileEnable function to enable (or disable) engine profiling.")
 {
    if (Profiler* profiler = Profiler::get())
-      profiler->requestEnable(parseBool(argv[1]));
+      profiler->requestEnable(args.getBool(0));
 }
 
 SCRIPT_FUNCTION(profilerDump, void, 1, 1,
@@ -29,7 +28,7 @@ SCRIPT_FUNCTION(profilerDump, void, 1, 1,
 SCRIPT_FUNCTION(profilerDumpToFile, void, 2, 2, "(string filename) Dump profiling stats to a file.")
 {
    if (Profiler* profiler = Profiler::get())
-      profiler->requestDumpToFile(argv[1]);
+      profiler->requestDumpToFile(args.text(0));
 }
 
 SCRIPT_FUNCTION(profilerReset, void, 1, 1, "Resets the profiler, clearing all of its data.")

@@ -2,21 +2,20 @@
 #include "console/scriptBinding.h"
 #include "core/resManager.h"
 #include "core/separatedList.h"
-#include "platform/platformString.h"
 
 #include <string>
 #include <vector>
 
 SCRIPT_FUNCTION(addResPath, void, 2, 3, "(path, [ignoreZips=false]) Add a path to the resource manager")
 {
-   ResManager::addSearchPath(argv[1], argc > 2 && parseBool(argv[2]));
+   ResManager::addSearchPath(args.text(0), args.getBool(1));
 }
 
 SCRIPT_FUNCTION(removeResPath, void, 2, 2,
                 "(pathExpression) Remove a path from the resource manager. Path is an expression as in "
                 "findFirstFile()")
 {
-   ResManager::removeMatchingPaths(argv[1]);
+   ResManager::removeMatchingPaths(args.text(0));
 }
 
 SCRIPT_FUNCTION(setModPaths, void, 2, 2,
@@ -24,7 +23,7 @@ SCRIPT_FUNCTION(setModPaths, void, 2, 2,
                 "@param path A ';'-separated list of folders (or zips) of the game folder; files outside them are "
                 "forgotten unless loaded.")
 {
-   const std::vector<std::string> parts = splitSeparatedList(argv[1], ';');
+   const std::vector<std::string> parts = splitSeparatedList(args.text(0), ';');
    std::vector<const char*> paths;
    for (const std::string& part : parts)
       paths.push_back(part.c_str());

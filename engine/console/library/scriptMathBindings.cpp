@@ -56,11 +56,11 @@ const char* integerResult(S32 value)
 }
 } // namespace
 
-// A script function of one number: function of parseFloat of the argument.
-#define SCRIPT_FUNCTION_OF_ONE_NUMBER(name, Type, function, usage)                                            \
+// A script function of one number: function of the argument read as a float.
+#define SCRIPT_FUNCTION_OF_ONE_NUMBER(name, Type, function, usage)                                             \
    SCRIPT_FUNCTION(name, Type, 2, 2, usage)                                                                    \
    {                                                                                                           \
-      return function(parseFloat(argv[1]));                                                                    \
+      return function(args.getFloat(0));                                                                       \
    }
 
 SCRIPT_GROUP_BEGIN(VectorMath, "Vector manipulation functions.");
@@ -70,7 +70,7 @@ SCRIPT_FUNCTION(VectorAdd, const char*, 3, 3,
                 "each other. Missing elements count as 0. "
                 "Returns the sum, as \"x y z\".")
 {
-   return vectorResult(parseVector(argv[1]) + parseVector(argv[2]));
+   return vectorResult(parseVector(args.text(0)) + parseVector(args.text(1)));
 }
 
 SCRIPT_FUNCTION(VectorSub, const char*, 3, 3,
@@ -78,7 +78,7 @@ SCRIPT_FUNCTION(VectorSub, const char*, 3, 3,
                 "three elements each. Missing elements count as 0. "
                 "Returns the difference, as \"x y z\".")
 {
-   return vectorResult(parseVector(argv[1]) - parseVector(argv[2]));
+   return vectorResult(parseVector(args.text(0)) - parseVector(args.text(1)));
 }
 
 SCRIPT_FUNCTION(VectorScale, const char*, 3, 3,
@@ -86,7 +86,7 @@ SCRIPT_FUNCTION(VectorScale, const char*, 3, 3,
                 "elements by a number. "
                 "Returns the scaled vector, as \"x y z\".")
 {
-   return vectorResult(parseVector(argv[1]) * parseFloat(argv[2]));
+   return vectorResult(parseVector(args.text(0)) * args.getFloat(1));
 }
 
 SCRIPT_FUNCTION(VectorNormalize, const char*, 2, 2,
@@ -94,7 +94,7 @@ SCRIPT_FUNCTION(VectorNormalize, const char*, 2, 2,
                 "1. A vector of length 0 is returned as it is. "
                 "Returns the unit vector, as \"x y z\".")
 {
-   Point3F vector = parseVector(argv[1]);
+   Point3F vector = parseVector(args.text(0));
    if (vector.length() != 0)
       point3FNormalize(vector);
    return vectorResult(vector);
@@ -105,7 +105,7 @@ SCRIPT_FUNCTION(VectorDot, F32, 3, 3,
                 "three elements each. "
                 "Returns the sum of the products of their elements.")
 {
-   return dotProduct(parseVector(argv[1]), parseVector(argv[2]));
+   return dotProduct(parseVector(args.text(0)), parseVector(args.text(1)));
 }
 
 SCRIPT_FUNCTION(VectorCross, const char*, 3, 3,
@@ -114,7 +114,7 @@ SCRIPT_FUNCTION(VectorCross, const char*, 3, 3,
                 "Returns the product, as \"x y z\".")
 {
    Point3F product;
-   crossProduct(parseVector(argv[1]), parseVector(argv[2]), product);
+   crossProduct(parseVector(args.text(0)), parseVector(args.text(1)), product);
    return vectorResult(product);
 }
 
@@ -123,14 +123,14 @@ SCRIPT_FUNCTION(VectorDist, F32, 3, 3,
                 "three elements each. "
                 "Returns the length of vecB - vecA.")
 {
-   return (parseVector(argv[2]) - parseVector(argv[1])).length();
+   return (parseVector(args.text(1)) - parseVector(args.text(0))).length();
 }
 
 SCRIPT_FUNCTION(VectorLen, F32, 2, 2,
                 "( vec ) Use the VectorLen function to compute the length of a vector of up to three elements. "
                 "Returns the square root of the sum of the squared elements.")
 {
-   return parseVector(argv[1]).length();
+   return parseVector(args.text(0)).length();
 }
 
 SCRIPT_FUNCTION(VectorOrthoBasis, const char*, 2, 2,
@@ -139,7 +139,7 @@ SCRIPT_FUNCTION(VectorOrthoBasis, const char*, 2, 2,
                 "Returns nine numbers: the three turned axes one after the other.")
 {
    Point3F columns[3];
-   orthoBasisColumns(parseAxisAngle(argv[1]), columns);
+   orthoBasisColumns(parseAxisAngle(args.text(0)), columns);
    char* text = Con::reserveResultText(kResultTextSize);
    formatString(text, kResultTextSize, "%g %g %g %g %g %g %g %g %g", F64(columns[0].x), F64(columns[0].y),
                 F64(columns[0].z), F64(columns[1].x), F64(columns[1].y), F64(columns[1].z), F64(columns[2].x),
@@ -158,8 +158,8 @@ SCRIPT_FUNCTION(MatrixCreate, const char*, 3, 3,
                 "radians.")
 {
    TransformF transform;
-   transform.position = parseVector(argv[1]);
-   transform.rotation = parseAxisAngle(argv[2]);
+   transform.position = parseVector(args.text(0));
+   transform.rotation = parseAxisAngle(args.text(1));
    transform.rotation.angle = degreesToRadians(transform.rotation.angle);
    return transformResult(transform);
 }
@@ -171,7 +171,7 @@ SCRIPT_FUNCTION(MatrixCreateFromEuler, const char*, 2, 2,
                 "radians.")
 {
    TransformF transform;
-   transform.rotation = eulerToAxisAngle(parseVector(argv[1]));
+   transform.rotation = eulerToAxisAngle(parseVector(args.text(0)));
    return transformResult(transform);
 }
 
@@ -181,7 +181,7 @@ SCRIPT_FUNCTION(MatrixMultiply, const char*, 3, 3,
                 "Returns the combined transform, as seven numbers.")
 {
    Matrix4F product;
-   matrixMultiply(transformMatrix(argv[1]), transformMatrix(argv[2]), product);
+   matrixMultiply(transformMatrix(args.text(0)), transformMatrix(args.text(1)), product);
    return transformResult(matrixToTransform(product));
 }
 
@@ -191,7 +191,7 @@ SCRIPT_FUNCTION(MatrixMulVector, const char*, 3, 3,
                 "Returns the turned vector, as \"x y z\".")
 {
    Point3F turned;
-   transformMatrix(argv[1]).rotateVector(parseVector(argv[2]), turned);
+   transformMatrix(args.text(0)).rotateVector(parseVector(args.text(1)), turned);
    return vectorResult(turned);
 }
 
@@ -201,7 +201,7 @@ SCRIPT_FUNCTION(MatrixMulPoint, const char*, 3, 3,
                 "Returns the moved point, as \"x y z\".")
 {
    Point3F moved;
-   transformMatrix(argv[1]).transformPoint(parseVector(argv[2]), moved);
+   transformMatrix(args.text(0)).transformPoint(parseVector(args.text(1)), moved);
    return vectorResult(moved);
 }
 
@@ -213,7 +213,7 @@ SCRIPT_FUNCTION(getBoxCenter, const char*, 2, 2,
                 "Returns the centre, as \"x y z\".")
 {
    Box3F box;
-   const char* text = argv[1];
+   const char* text = args.text(0);
    parseBox3F(1, &text, box);
    Point3F center;
    box.getCenter(center);
@@ -227,7 +227,7 @@ SCRIPT_FUNCTION(setRandomSeed, void, 1, 2,
                 "numbers drawn after it can be drawn again. Without a seed the time since start-up in "
                 "milliseconds is used.")
 {
-   setScriptRandomSeed(argc > 1 ? parseInt(argv[1]) : clockRandomSeed());
+   setScriptRandomSeed(args.has(0) ? args.getInt(0) : clockRandomSeed());
 }
 
 SCRIPT_FUNCTION(getRandomSeed, S32, 1, 1,
@@ -246,18 +246,18 @@ SCRIPT_FUNCTION(getRandom, const char*, 1, 3,
                 "are given. "
                 "Returns the random number.")
 {
-   if (argc == 1)
+   if (args.count() == 0)
    {
       char* text = Con::reserveResultText(32);
       formatString(text, 32, "%g", F64(scriptRandom().nextUnitFloat()));
       return text;
    }
-   if (argc == 2)
+   if (args.count() == 1)
    {
-      const S32 max = parseInt(argv[1]);
+      const S32 max = args.getInt(0);
       return integerResult(scriptRandom().randomInRange(0, max > 0 ? max : 0));
    }
-   return integerResult(scriptRandom().randomInRange(parseInt(argv[1]), parseInt(argv[2])));
+   return integerResult(scriptRandom().randomInRange(args.getInt(0), args.getInt(1)));
 }
 
 SCRIPT_GROUP_END(RandomNumbers);
@@ -272,7 +272,7 @@ SCRIPT_FUNCTION(mSolveQuadratic, const char*, 4, 4,
                 "(slots without a root hold 0).")
 {
    F32 roots[2];
-   const U32 count = quadraticSolver(parseFloat(argv[1]), parseFloat(argv[2]), parseFloat(argv[3]), roots);
+   const U32 count = quadraticSolver(args.getFloat(0), args.getFloat(1), args.getFloat(2), roots);
    return rootsResult(count, roots, 2);
 }
 
@@ -282,8 +282,7 @@ SCRIPT_FUNCTION(mSolveCubic, const char*, 5, 5,
                 "(slots without a root hold 0).")
 {
    F32 roots[3];
-   const U32 count =
-      cubicSolver(parseFloat(argv[1]), parseFloat(argv[2]), parseFloat(argv[3]), parseFloat(argv[4]), roots);
+   const U32 count = cubicSolver(args.getFloat(0), args.getFloat(1), args.getFloat(2), args.getFloat(3), roots);
    return rootsResult(count, roots, 3);
 }
 
@@ -294,8 +293,8 @@ SCRIPT_FUNCTION(mSolveQuartic, const char*, 6, 6,
                 "up (slots without a root hold 0).")
 {
    F32 roots[4];
-   const U32 count = quarticSolver(parseFloat(argv[1]), parseFloat(argv[2]), parseFloat(argv[3]),
-                                   parseFloat(argv[4]), parseFloat(argv[5]), roots);
+   const U32 count = quarticSolver(args.getFloat(0), args.getFloat(1), args.getFloat(2),
+                                   args.getFloat(3), args.getFloat(4), roots);
    return rootsResult(count, roots, 4);
 }
 
@@ -317,7 +316,7 @@ SCRIPT_FUNCTION(mFloatLength, const char*, 3, 3,
                 "Returns the number as text.")
 {
    char* text = Con::reserveResultText(kResultTextSize);
-   formatFloatLength(parseFloat(argv[1]), parseInt(argv[2]), text, kResultTextSize);
+   formatFloatLength(args.getFloat(0), args.getInt(1), text, kResultTextSize);
    return text;
 }
 
@@ -330,7 +329,7 @@ SCRIPT_FUNCTION_OF_ONE_NUMBER(mSqrt, F32, sqrtF32,
 SCRIPT_FUNCTION(mPow, F32, 3, 3,
                 "(float v, float power) Returns v raised to the given power.")
 {
-   return powF32(parseFloat(argv[1]), parseFloat(argv[2]));
+   return powF32(args.getFloat(0), args.getFloat(1));
 }
 
 SCRIPT_FUNCTION_OF_ONE_NUMBER(mLog, F32, logF32,
@@ -355,7 +354,7 @@ SCRIPT_FUNCTION(mAtan, F32, 3, 3,
                 "(float rise, float run) Returns the angle in radians of the direction (run, rise), from -pi "
                 "to pi.")
 {
-   return atan2F32(parseFloat(argv[1]), parseFloat(argv[2]));
+   return atan2F32(args.getFloat(0), args.getFloat(1));
 }
 
 SCRIPT_FUNCTION_OF_ONE_NUMBER(mRadToDeg, F32, radiansToDegrees,
@@ -368,7 +367,7 @@ SCRIPT_FUNCTION(mClamp, F32, 4, 4,
                 "(float number, float min, float max) Returns number kept within min and max; min wins when it "
                 "is above max.")
 {
-   return clampF32(parseFloat(argv[1]), parseFloat(argv[2]), parseFloat(argv[3]));
+   return clampF32(args.getFloat(0), args.getFloat(1), args.getFloat(2));
 }
 
 SCRIPT_GROUP_END(GeneralMath);

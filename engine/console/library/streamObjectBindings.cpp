@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
-#include "console/objects/simManager.h"
 #include "core/lineReader.h"
 #include "core/streamBytesLeft.h"
 #include "platform/platformString.h"
@@ -53,7 +52,7 @@ SCRIPT_METHOD(StreamObject, getPosition, S32, 2, 2, "()")
 
 SCRIPT_METHOD(StreamObject, setPosition, bool, 3, 3, "(newPosition) Resets the current stream position")
 {
-   return object->getStream() && object->getStream()->seek(U32(parseInt(argv[2])));
+   return object->getStream() && object->getStream()->seek(U32(args.getInt(0)));
 }
 
 SCRIPT_METHOD(StreamObject, getStreamSize, S32, 2, 2, "() Get the size of the stream")
@@ -71,7 +70,7 @@ SCRIPT_METHOD(StreamObject, readLine, const char*, 2, 2, "() Read the stream unt
 SCRIPT_METHOD(StreamObject, writeLine, void, 3, 3, "(line) Writes a line of text to the stream buffer")
 {
    if (object->getStream())
-      object->getStream()->putLine(argv[2]);
+      object->getStream()->putLine(args.text(0));
 }
 
 SCRIPT_METHOD(StreamObject, readSTString, const char*, 2, 3,
@@ -79,7 +78,7 @@ SCRIPT_METHOD(StreamObject, readSTString, const char*, 2, 3,
 {
    if (!object->getStream())
       return "";
-   return object->getStream()->readTableString(argc > 2 && parseBool(argv[2]));
+   return object->getStream()->readTableString(args.getBool(0));
 }
 
 SCRIPT_METHOD(StreamObject, readString, const char*, 2, 2, "() Reads a string from a stream buffer")
@@ -95,7 +94,7 @@ SCRIPT_METHOD(StreamObject, readLongString, const char*, 3, 3,
               "(maxLength) Reads a string of provided length from the stream buffer.")
 {
    Stream* stream = object->getStream();
-   const S32 maxLength = parseInt(argv[2]);
+   const S32 maxLength = args.getInt(0);
    U32 length = 0;
    if (!stream || maxLength <= 0 || !stream->read(&length))
       return "";
@@ -122,19 +121,19 @@ SCRIPT_METHOD(StreamObject, writeLongString, void, 4, 4,
               "(maxLength, string) Writes a string to buffer or provided length")
 {
    if (object->getStream())
-      object->getStream()->writeString32(U32(parseInt(argv[2])), argv[3]);
+      object->getStream()->writeString32(U32(args.getInt(0)), args.text(1));
 }
 
 SCRIPT_METHOD(StreamObject, writeString, void, 3, 4,
               "(string, [maxLength = 255]) Write a string to the stream buffer")
 {
    if (object->getStream())
-      object->getStream()->writeString8(argv[2], argc > 3 ? U32(parseInt(argv[3])) : 255);
+      object->getStream()->writeString8(args.text(0), U32(args.getInt(1, 255)));
 }
 
 SCRIPT_METHOD(StreamObject, copyFrom, bool, 3, 3, "(StreamObject other) Copies stream contents from current position")
 {
-   StreamObject* other = dynamic_cast<StreamObject*>(Sim::lookupObject(argv[2]));
+   StreamObject* other = args.findObject<StreamObject>(0);
    if (!object->getStream() || !other || !other->getStream())
       return false;
    return object->getStream()->copyRemainderFrom(other->getStream());
@@ -156,8 +155,8 @@ SCRIPT_METHOD(FileStreamObject, open, bool, 4, 4,
 {
    for (const ModeName& mode : fileStreamModes)
    {
-      if (compareStringNoCase(argv[3], mode.name) == 0)
-         return object->open(argv[2], mode.mode);
+      if (compareStringNoCase(args.text(1), mode.name) == 0)
+         return object->open(args.text(0), mode.mode);
    }
    Con::printError("FileStreamObject::open - Mode must be one of Read, Write, ReadWrite or WriteAppend.");
    return false;

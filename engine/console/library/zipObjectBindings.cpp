@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
-#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 
 namespace
@@ -18,6 +17,7 @@ struct ModeName
 const ModeName archiveModes[] = {
    {"read", Zip::ZipArchive::Read}, {"write", Zip::ZipArchive::Write}, {"readwrite", Zip::ZipArchive::ReadWrite}};
 
+// Read for a name it does not know, and for none.
 Zip::ZipArchive::AccessMode archiveMode(const char* name)
 {
    for (const ModeName& mode : archiveModes)
@@ -31,7 +31,7 @@ Zip::ZipArchive::AccessMode archiveMode(const char* name)
 
 SCRIPT_METHOD(ZipObject, openArchive, bool, 3, 4, "(filename, [accessMode = Read]) Open a zip file")
 {
-   return object->openArchive(argv[2], argc > 3 ? archiveMode(argv[3]) : Zip::ZipArchive::Read);
+   return object->openArchive(args.text(0), archiveMode(args.text(1)));
 }
 
 SCRIPT_METHOD(ZipObject, closeArchive, void, 2, 2, "() Close the zip file")
@@ -41,33 +41,33 @@ SCRIPT_METHOD(ZipObject, closeArchive, void, 2, 2, "() Close the zip file")
 
 SCRIPT_METHOD(ZipObject, openFileForRead, S32, 3, 3, "(filename) Open a file within the zip for reading")
 {
-   return S32(object->openFileForRead(argv[2]));
+   return S32(object->openFileForRead(args.text(0)));
 }
 
 SCRIPT_METHOD(ZipObject, openFileForWrite, S32, 3, 3, "(filename) Open a file within the zip for writing")
 {
-   return S32(object->openFileForWrite(argv[2]));
+   return S32(object->openFileForWrite(args.text(0)));
 }
 
 SCRIPT_METHOD(ZipObject, closeFile, void, 3, 3, "(stream) Close a file within the zip")
 {
-   object->closeFile(Sim::lookupObject(argv[2]));
+   object->closeFile(args.findObject<SimObject>(0));
 }
 
 SCRIPT_METHOD(ZipObject, addFile, bool, 4, 5, "(filename, pathInZip[, replace = true]) Add a file to the zip")
 {
-   return object->archive() && object->archive()->importFile(argv[2], argv[3], argc > 4 ? parseBool(argv[4]) : true);
+   return object->archive() && object->archive()->importFile(args.text(0), args.text(1), args.getBool(2, true));
 }
 
 SCRIPT_METHOD(ZipObject, extractFile, bool, 4, 4, "(pathInZip, filename) Extract a file from the zip")
 {
    return object->archive() &&
-          object->archive()->extractFile(argv[2], absoluteFileName(argv[3]).c_str());
+          object->archive()->extractFile(args.text(0), absoluteFileName(args.text(1)).c_str());
 }
 
 SCRIPT_METHOD(ZipObject, deleteFile, bool, 3, 3, "(pathInZip) Delete a file from the zip")
 {
-   return object->archive() && object->archive()->deleteFile(argv[2]);
+   return object->archive() && object->archive()->deleteFile(args.text(0));
 }
 
 SCRIPT_METHOD(ZipObject, getFileEntryCount, S32, 2, 2, "() Get number of files in the zip")
@@ -78,7 +78,7 @@ SCRIPT_METHOD(ZipObject, getFileEntryCount, S32, 2, 2, "() Get number of files i
 SCRIPT_METHOD(ZipObject, getFileEntry, const char*, 3, 3, "(index) Get file entry.")
 {
    Zip::ZipArchive* archive = object->archive();
-   const S32 index = parseInt(argv[2]);
+   const S32 index = args.getInt(0);
    if (!archive || index < 0 || U32(index) >= archive->numEntries())
       return "";
    const Zip::CentralDir* record = archive->entry(U32(index));

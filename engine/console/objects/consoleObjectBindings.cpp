@@ -7,5 +7,5 @@ SCRIPT_FUNCTION(enumerateConsoleClasses, const char*, 1, 2,
                 "([baseClassName]) Lists the script-visible classes, or those derived from baseClassName "
                 "(itself included), separated by tabs.")
 {
-   return AbstractClassRep::listClassNames(argc > 1 ? argv[1] : nullptr);
+   return AbstractClassRep::listClassNames(args.text(0, nullptr));
 }

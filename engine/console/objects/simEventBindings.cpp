@@ -5,7 +5,6 @@
 #include "console/objects/simConsoleEvents.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
-#include "platform/platformString.h"
 
 SCRIPT_GROUP_BEGIN(SimFunctions, "Functions relating to Sim.");
 
@@ -16,43 +15,43 @@ SCRIPT_FUNCTION(schedule, S32, 4, 0,
                 "cancels the event; 0 ties it to no object. Returns the event's number, which cancel and the "
                 "other event queries take.")
 {
-   const SimTime time = Sim::timeAfterDelay(argv[1]);
-   SimObject* destination = Sim::lookupObject(argv[2]);
+   const SimTime time = Sim::timeAfterDelay(args.text(0));
+   SimObject* destination = args.findObject<SimObject>(1);
    if (!destination)
    {
-      if (argv[2][0] != '0')
+      if (args.text(1)[0] != '0')
          return 0;
       destination = Sim::rootGroup();
    }
-   return S32(Sim::queueEvent(destination, new SimConsoleEvent(argc - 3, argv + 3, false), time));
+   return S32(Sim::queueEvent(destination, new SimConsoleEvent(args.count() - 2, args.texts() + 2, false), time));
 }
 
 SCRIPT_FUNCTION(cancel, void, 2, 2, "( eventID ) Cancels the scheduled event with that number, if it is pending.")
 {
-   Sim::withdrawEvent(U32(parseInt(argv[1])));
+   Sim::withdrawEvent(U32(args.getInt(0)));
 }
 
 SCRIPT_FUNCTION(isEventPending, bool, 2, 2, "( eventID ) Whether the scheduled event with that number is pending.")
 {
-   return Sim::isEventPending(U32(parseInt(argv[1])));
+   return Sim::isEventPending(U32(args.getInt(0)));
 }
 
 SCRIPT_FUNCTION(getEventTimeLeft, S32, 2, 2,
                 "( eventID ) Milliseconds until the scheduled event runs; 0 when it is not pending.")
 {
-   return Sim::getEventTimeLeft(U32(parseInt(argv[1])));
+   return Sim::getEventTimeLeft(U32(args.getInt(0)));
 }
 
 SCRIPT_FUNCTION(getScheduleDuration, S32, 2, 2,
                 "( eventID ) Milliseconds the scheduled event was posted for; 0 when it is not pending.")
 {
-   return Sim::getScheduleDuration(U32(parseInt(argv[1])));
+   return Sim::getScheduleDuration(U32(args.getInt(0)));
 }
 
 SCRIPT_FUNCTION(getTimeSinceStart, S32, 2, 2,
                 "( eventID ) Milliseconds since the scheduled event was posted; 0 when it is not pending.")
 {
-   return Sim::getTimeSinceStart(U32(parseInt(argv[1])));
+   return Sim::getTimeSinceStart(U32(args.getInt(0)));
 }
 
 SCRIPT_GROUP_END(SimFunctions);
@@ -61,14 +60,14 @@ SCRIPT_METHOD(SimObject, schedule, S32, 4, 0,
               "( time , command , [arg1 ... argN] ) Calls the method command on this object after time "
               "milliseconds; returns the event's number. The event dies with the object.")
 {
-   const SimTime time = Sim::timeAfterDelay(argv[2]);
+   const SimTime time = Sim::timeAfterDelay(args.text(0));
    // The vector of a method call: the method, the object slot, the arguments.
-   const S32 count = argc - 2;
+   const S32 count = args.count();
    const char** call = new const char*[size_t(count)];
-   call[0] = argv[3];
-   call[1] = argv[1];
+   call[0] = args.text(1);
+   call[1] = args.callVector()[1];
    for (S32 i = 2; i < count; ++i)
-      call[i] = argv[i + 2];
+      call[i] = args.text(i);
    SimConsoleEvent* event = new SimConsoleEvent(count, call, true);
    delete[] call;
    return S32(Sim::queueEvent(object, event, time));

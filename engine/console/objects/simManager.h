@@ -7,7 +7,6 @@
 
 class SimGroup;
 class SimSet;
-class SimChunk;
 
 namespace Sim
 {
@@ -27,7 +26,6 @@ SimObject* findObjectById(SimId id);
 SimObject* lookupObject(const char* text);
 bool findGroupByName(const char* text, SimGroup*& group);
 bool findSetByName(const char* text, SimSet*& set);
-bool findChunkByName(const char* text, SimChunk*& chunk);
 
 // The next free object id, taken (ids in use are skipped).
 SimId takeNextObjectId();

@@ -45,7 +45,7 @@ StringEntry existingName(const char* text)
 
 SCRIPT_METHOD(SimObject, setName, void, 3, 3, "obj.setName(newName)")
 {
-   object->assignName(argv[2]);
+   object->assignName(args.text(0));
 }
 
 SCRIPT_METHOD(SimObject, getName, const char*, 2, 2, "obj.getName()")
@@ -60,20 +60,20 @@ SCRIPT_METHOD(SimObject, getClassName, const char*, 2, 2, "obj.getClassName()")
 
 SCRIPT_METHOD(SimObject, getFieldValue, const char*, 3, 3, "obj.getFieldValue(fieldName);")
 {
-   StringEntry name = existingName(argv[2]);
+   StringEntry name = existingName(args.text(0));
    return name ? object->lookupFieldValue(name, nullptr) : "";
 }
 
 SCRIPT_METHOD(SimObject, setFieldValue, bool, 4, 4, "obj.setFieldValue(fieldName,value);")
 {
-   object->assignFieldValue(StringTable::intern(argv[2], false), nullptr, argv[3]);
+   object->assignFieldValue(StringTable::intern(args.text(0), false), nullptr, args.text(1));
    return true;
 }
 
 SCRIPT_METHOD(SimObject, getFieldType, const char*, 3, 3, "obj.getFieldType(fieldName);")
 {
    AbstractClassRep* record = object->classRecord();
-   StringEntry name = existingName(argv[2]);
+   StringEntry name = existingName(args.text(0));
    const AbstractClassRep::FieldRecord* field = record && name ? record->findFieldEntry(name) : nullptr;
    ConsoleBaseType* type = field && field->isValueField() ? ConsoleBaseType::typeById(field->type) : nullptr;
    return type ? type->getTypeName() : "";
@@ -81,26 +81,27 @@ SCRIPT_METHOD(SimObject, getFieldType, const char*, 3, 3, "obj.getFieldType(fiel
 
 SCRIPT_METHOD(SimObject, call, const char*, 2, 0, "( %args ) - Dynamically call a method on an object.")
 {
-   if (argc < 3)
+   if (!args.has(0))
       return "";
    // The method name takes the first place and the object slot follows. The
    // texts are copied where the call cannot move them.
+   const S32 count = args.count();
    Vector<const char*> callArgv;
-   callArgv.setCount(U32(argc - 1));
-   for (S32 i = 2; i < argc; ++i)
+   callArgv.setCount(U32(count + 1));
+   for (S32 i = 0; i < count; ++i)
    {
-      const size_t length = stringLength(argv[i]);
+      const size_t length = stringLength(args.text(i));
       char* copy = Con::reserveArgText(U32(length + 1));
-      copyMemory(copy, argv[i], length + 1);
-      callArgv[U32(i - 1)] = copy;
+      copyMemory(copy, args.text(i), length + 1);
+      callArgv[U32(i + 1)] = copy;
    }
    callArgv[0] = callArgv[1];
-   return Con::execute(object, argc - 1, callArgv.address(), false);
+   return Con::execute(object, count + 1, callArgv.address(), false);
 }
 
 SCRIPT_METHOD(SimObject, setInternalName, void, 3, 3, "string InternalName")
 {
-   object->setInternalName(argv[2]);
+   object->setInternalName(args.text(0));
 }
 
 SCRIPT_METHOD(SimObject, getInternalName, const char*, 2, 2, "getInternalName returns the objects internal name")
@@ -119,7 +120,7 @@ SCRIPT_METHOD(SimObject, isMemberOfClass, bool, 3, 3,
 {
    for (AbstractClassRep* record = object->classRecord(); record; record = record->parentClass())
    {
-      if (compareStringNoCase(record->className(), argv[2]) == 0)
+      if (compareStringNoCase(record->className(), args.text(0)) == 0)
          return true;
    }
    return false;
@@ -148,7 +149,7 @@ SCRIPT_METHOD(SimObject, getDynamicFieldCount, S32, 2, 2, "obj.getDynamicFieldCo
 
 SCRIPT_METHOD(SimObject, getDynamicField, const char*, 3, 3, "obj.getDynamicField(index)")
 {
-   S32 index = parseInt(argv[2]);
+   S32 index = args.getInt(0);
    if (index < 0)
       index = 0;
    const DynamicFieldTable::Entry* entry =
@@ -168,7 +169,7 @@ SCRIPT_METHOD(SimObject, getFieldCount, S32, 2, 2, "() - Gets the number of pers
 
 SCRIPT_METHOD(SimObject, getField, const char*, 3, 3, "(int index) - Gets the name of the field at the given index.")
 {
-   const AbstractClassRep::FieldRecord* field = valueFieldAt(object, parseInt(argv[2]));
+   const AbstractClassRep::FieldRecord* field = valueFieldAt(object, args.getInt(0));
    return field ? field->name : "";
 }
 
@@ -179,13 +180,13 @@ SCRIPT_METHOD(SimObject, getType, S32, 2, 2, "() The object's type mask.")
 
 SCRIPT_METHOD(SimObject, isMethod, bool, 3, 3, "obj.isMethod(string method name)")
 {
-   return object->isMethod(argv[2]);
+   return object->isMethod(args.text(0));
 }
 
 SCRIPT_METHOD(SimObject, isChildOfGroup, bool, 3, 3,
               "(groupId) Whether the object is that group, or that group owns it directly or further up.")
 {
-   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObjectById(SimId(parseInt(argv[2]))));
+   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObjectById(SimId(args.getInt(0))));
    if (!group)
       return false;
    if (group == object)
@@ -210,12 +211,12 @@ SCRIPT_METHOD(SimObject, getSuperClassNamespace, const char*, 2, 2, "")
 
 SCRIPT_METHOD(SimObject, setClassNamespace, void, 2, 3, "")
 {
-   object->setClassField(argc > 2 ? argv[2] : "");
+   object->setClassField(args.text(0));
 }
 
 SCRIPT_METHOD(SimObject, setSuperClassNamespace, void, 2, 3, "")
 {
-   object->setSuperClassField(argc > 2 ? argv[2] : "");
+   object->setSuperClassField(args.text(0));
 }
 
 SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields and methods on the console.")
@@ -225,8 +226,8 @@ SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields
 
 SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
 {
-   const bool selectedOnly = argc > 3 && parseBool(argv[3]);
-   const std::string expanded = expandScriptFileName(argv[2]);
+   const bool selectedOnly = args.getBool(1);
+   const std::string expanded = expandScriptFileName(args.text(0));
    const StringEntry path = expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
    if (!path || !path[0])
       return false;

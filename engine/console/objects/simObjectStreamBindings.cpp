@@ -2,28 +2,27 @@
 // and loading it back, and the field filters an object's "buildFilterList"
 // callback sets.
 #include "console/scriptBinding.h"
-#include "console/objects/simManager.h"
 #include "console/objects/simObjectStream.h"
 
 SCRIPT_FUNCTION(saveObject, bool, 3, 3, "(object, filename) Stores the object (a set with its members) in the file.")
 {
-   SimObject* object = Sim::lookupObject(argv[1]);
-   return object && Sim::saveObjectToFile(object, argv[2]);
+   SimObject* object = args.findObject<SimObject>(0);
+   return object && Sim::saveObjectToFile(object, args.text(1));
 }
 
 SCRIPT_FUNCTION(loadObject, S32, 2, 2,
                 "(filename) Makes the object stored in the file again; its id, or 0 when the file holds none.")
 {
-   SimObject* object = Sim::loadObjectFromFile(argv[1]);
+   SimObject* object = Sim::loadObjectFromFile(args.text(0));
    return object ? S32(object->getId()) : 0;
 }
 
 SCRIPT_METHOD(SimObject, addFieldFilter, void, 3, 3, "(fieldName) Leaves the field out when the object is stored.")
 {
-   object->addFieldFilter(argv[2]);
+   object->addFieldFilter(args.text(0));
 }
 
 SCRIPT_METHOD(SimObject, removeFieldFilter, void, 3, 3, "(fieldName) Stores the field again.")
 {
-   object->removeFieldFilter(argv[2]);
+   object->removeFieldFilter(args.text(0));
 }

@@ -6,7 +6,6 @@
 #include "console/scriptBinding.h"
 #include "console/runtime/scriptFiles.h"
 #include "platform/platformPaths.h"
-#include "platform/platformString.h"
 
 SCRIPT_GROUP_BEGIN(MetaScripting, "Functions that let you manipulate the scripting engine programmatically.");
 
@@ -14,13 +13,13 @@ SCRIPT_FUNCTION(call, const char*, 2, 0,
                 "( funcName [ , args ... ] ) Calls the global function of that name with the arguments that "
                 "follow, and returns its result.")
 {
-   return Con::executeFunction(argc - 1, argv + 1);
+   return Con::executeFunction(args.count(), args.texts());
 }
 
 SCRIPT_FUNCTION(getDSOPath, const char*, 2, 2,
                 "(scriptFileName) Returns the absolute folder in which the script's compiled file lives.")
 {
-   const StringEntry folder = Con::compiledFileFolder(argv[1]);
+   const StringEntry folder = Con::compiledFileFolder(args.text(0));
    return folder ? folder : "";
 }
 
@@ -28,7 +27,7 @@ SCRIPT_FUNCTION(compile, bool, 2, 2,
                 "( fileName ) Compiles the script into its compiled file without running it. Returns false when "
                 "the script can't be read or has a syntax error, or the compiled file can't be written.")
 {
-   return Con::compileScriptFile(argv[1]);
+   return Con::compileScriptFile(args.text(0));
 }
 
 SCRIPT_FUNCTION(exec, bool, 2, 4,
@@ -37,32 +36,32 @@ SCRIPT_FUNCTION(exec, bool, 2, 4,
                 "script's text in the journal. Returns false when the file is missing, unreadable or has a "
                 "syntax error.")
 {
-   return Con::executeScriptFile(argv[1], argc > 2 && parseInt(argv[2]) != 0, argc > 3 && parseInt(argv[3]) != 0);
+   return Con::executeScriptFile(args.text(0), args.getInt(1) != 0, args.getInt(2) != 0);
 }
 
 SCRIPT_FUNCTION(eval, const char*, 2, 2,
                 "( script ) Runs the script text in the caller's variables and returns its result.")
 {
-   return Con::evaluateText(argv[1], false, nullptr);
+   return Con::evaluateText(args.text(0), false, nullptr);
 }
 
 SCRIPT_FUNCTION(getVariable, const char*, 2, 2,
                 "(string varName) Returns the value of the global variable, or of an object's field written "
                 "\"object.field\".")
 {
-   return Con::readVariable(argv[1]);
+   return Con::readVariable(args.text(0));
 }
 
 SCRIPT_FUNCTION(isFunction, bool, 2, 2, "(string funcName) Whether a global function of that name exists.")
 {
-   return Con::functionExists(argv[1]);
+   return Con::functionExists(args.text(0));
 }
 
 SCRIPT_FUNCTION(isMethod, bool, 3, 3,
                 "(string namespace, string method) Whether the namespace, or one it inherits from, has the method.")
 {
-   Namespace* nameSpace = Namespace::find(StringTable::intern(argv[1], false));
-   return nameSpace->findEntry(StringTable::intern(argv[2], false)) != nullptr;
+   Namespace* nameSpace = Namespace::find(StringTable::intern(args.text(0), false));
+   return nameSpace->findEntry(StringTable::intern(args.text(1), false)) != nullptr;
 }
 
 SCRIPT_FUNCTION(isCurrentScriptToolScript, bool, 1, 1,
@@ -74,7 +73,7 @@ SCRIPT_FUNCTION(isCurrentScriptToolScript, bool, 1, 1,
 SCRIPT_FUNCTION(getModNameFromPath, const char*, 2, 2,
                 "(string path) Returns the first folder of the path below the main script's folder, or \"\".")
 {
-   const StringEntry mod = Con::modNameFromPath(argv[1]);
+   const StringEntry mod = Con::modNameFromPath(args.text(0));
    return mod ? mod : "";
 }
 
@@ -82,30 +81,30 @@ SCRIPT_FUNCTION(export, void, 2, 4,
                 "( wildCard [ , fileName [ , append ] ] ) Writes the global variables whose names match as script "
                 "that sets them again: into the file of that name in the per-user folder, or to the console.")
 {
-   if (argc < 3)
+   if (!args.has(1))
    {
-      gEvalState.mGlobalVars.exportVariables(argv[1], nullptr, false);
+      gEvalState.mGlobalVars.exportVariables(args.text(0), nullptr, false);
       return;
    }
-   const std::string expanded = Con::expandedScriptName(argv[2]);
+   const std::string expanded = Con::expandedScriptName(args.text(1));
    if (expanded.empty())
       return;
    const StringEntry path = getPrefsPath(expanded.c_str());
    if (!path)
       return;
-   gEvalState.mGlobalVars.exportVariables(argv[1], path, argc > 3 && parseBool(argv[3]));
+   gEvalState.mGlobalVars.exportVariables(args.text(0), path, args.getBool(2));
 }
 
 SCRIPT_FUNCTION(deleteVariables, void, 2, 2, "( wildCard ) Deletes the global variables whose names match.")
 {
-   gEvalState.mGlobalVars.deleteVariables(argv[1]);
+   gEvalState.mGlobalVars.deleteVariables(args.text(0));
 }
 
 SCRIPT_FUNCTION(trace, void, 2, 2,
                 "( enable ) Turns call tracing on or off: every script function call prints its arguments on "
                 "entry and its result on exit.")
 {
-   gEvalState.mTraceOn = parseBool(argv[1]);
+   gEvalState.mTraceOn = args.getBool(0);
    Con::printNormal("Console trace is %s", gEvalState.mTraceOn ? "on." : "off.");
 }
 

@@ -67,6 +67,8 @@ echo("  after: [" @ %keep.Owner @ "] " @ isObject(%b));
 
 echo("template methods refuse instances:");
 %c.createInstance();
+%c.addBehaviorField(extra, "Not on an instance", int);
+echo("  [" @ %c.getBehaviorField(0) @ "] " @ MoveB.getBehaviorFieldCount());
 echo("clearing:");
 Thing.clearBehaviors();
 echo("  " @ Thing.getBehaviorCount() SPC isObject(%c));

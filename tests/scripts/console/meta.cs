@@ -53,4 +53,16 @@ echo("deleted: [" @ $pref::quoted @ $pref::long @ $pref::number @ "] " @ $other)
 echo("exec: " @ exec("prefs.cs"));
 echo(strcmp($pref::quoted, %saved0) @ strcmp($pref::tabbed, %saved1) @ strcmp($pref::control, %saved2) @
      strcmp($pref::long, %saved3) @ " " @ strlen($pref::long) @ " " @ $pref::number @ " " @ $pref::fraction);
+
+// Appending adds to the file; without it the file is written anew.
+export("$pref::fraction", "one.cs");
+export("$pref::number", "one.cs", true);
+export("$pref::number", "two.cs");
+export("$pref::fraction", "two.cs", false);
+deleteVariables("$pref::*");
+exec("one.cs");
+echo("appended: " @ $pref::fraction SPC $pref::number);
+deleteVariables("$pref::*");
+exec("two.cs");
+echo("written anew: [" @ $pref::number @ "] " @ $pref::fraction);
 quit();

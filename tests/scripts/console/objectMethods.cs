@@ -41,4 +41,12 @@ echo("[" @ SimObject::getId(nobody) @ "]");
 echo(%o.getClassNamespace() SPC "[" @ %o.getSuperClassNamespace() @ "]");
 PlainObject.setName(Renamed);
 echo(isObject(PlainObject) SPC Renamed.getName());
+
+// Without a name the namespace link is cleared; call without a method calls nothing.
+%q = new SimSet() { class = "ClassQ"; superclass = "SuperQ"; };
+%q.setClassNamespace();
+%q.setSuperClassNamespace(SuperR);
+echo("[" @ %q.getClassNamespace() @ "] " @ %q.getSuperClassNamespace() SPC "[" @ MethodsNamed.call() @ "]");
+%q.setInternalName(inner);
+echo(%q.getInternalName());
 quit();

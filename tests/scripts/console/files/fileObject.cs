@@ -1,7 +1,7 @@
 // Text files: lines ended by CR LF, LF and CR, a last line without a break,
 // lines of any length, the per-user copy of a file preferred over the game's,
-// writing and appending under the per-user folder, and names that may not be
-// written.
+// writing and appending under the per-user folder, names that may not be
+// written, and objects written as script text.
 function readAll(%name)
 {
    %f = new FileObject();
@@ -70,6 +70,13 @@ echo("up: " @ %f.openForWrite("../up.txt"));
 echo("up inside: " @ %f.openForWrite("t/../up.txt"));
 echo("home: " @ %f.openForAppend("~/home.txt"));
 
+// An object is written as its declaration, after a line break or the text given.
+new ScriptObject(Written) { colour = "red"; };
+%f.openForWrite("t/objects.cs");
+%f.writeObject(Written);
+%f.writeObject(Written, "// again\n");
+%f.close();
+echo("objects: " @ readAll("t/objects.cs"));
 %f.writeObject("NoSuchObject");
 %f.delete();
 quit();
