@@ -25,16 +25,16 @@ protected:
    // A fresh object of the class with the fields set, unregistered (the test
    // deletes it) unless asked.
    template <class T>
-   T* make(const std::vector<FieldValue>& fields, bool registered = false)
+   T* block(const std::vector<FieldValue>& fields, bool registered = false)
    {
-      T* block = new T;
+      T* made = new T;
       for (const FieldValue& f : fields)
-         block->assignFieldValue(StringTable::intern(f.field, false), nullptr, f.value);
+         made->assignFieldValue(StringTable::intern(f.field, false), nullptr, f.value);
       if (registered)
-         EXPECT_TRUE(block->addToSimulation());
+         EXPECT_TRUE(made->addToSimulation());
       else
-         mUnregistered.push_back(block);
-      return block;
+         mUnregistered.push_back(made);
+      return made;
    }
 
    // Packs the sender and unpacks into a fresh object of its class; the bits
@@ -46,7 +46,7 @@ protected:
       BitStream out(buffer, sizeof(buffer));
       sender->packToBitStream(&out);
       EXPECT_FALSE(out.hasError());
-      received = make<T>({});
+      received = block<T>({});
       BitStream in(buffer, sizeof(buffer));
       received->unpackFromBitStream(&in);
       EXPECT_EQ(out.getBitPosition(), in.getBitPosition());
@@ -109,14 +109,14 @@ TEST_F(AudioNetworkForm, DescriptionsArriveWithTheirFieldsInTheirWidths)
    {
       SCOPED_TRACE(c.name);
       AudioDescription* received = nullptr;
-      send(make<AudioDescription>(c.sent), received);
+      send(block<AudioDescription>(c.sent), received);
       for (const FieldValue& f : c.arrived)
          EXPECT_EQ(f.value, field(received, f.field)) << f.field;
    }
 
    // The cone vector travels as two angles.
    AudioDescription* received = nullptr;
-   send(make<AudioDescription>({{"is3D", "1"}, {"coneVector", "0 1 0"}}), received);
+   send(block<AudioDescription>({{"is3D", "1"}, {"coneVector", "0 1 0"}}), received);
    const SoundDescription& cone = received->description();
    EXPECT_NEAR(0.0f, cone.coneVector.x, 0.01f);
    EXPECT_NEAR(1.0f, cone.coneVector.y, 0.01f);
@@ -126,7 +126,7 @@ TEST_F(AudioNetworkForm, DescriptionsArriveWithTheirFieldsInTheirWidths)
 TEST_F(AudioNetworkForm, EnvironmentsSendTheRoomAloneOrEveryOtherField)
 {
    AudioEnvironment* received = nullptr;
-   EXPECT_EQ(6U, send(make<AudioEnvironment>({{"room", "CAVE"}, {"roomHF", "-500"}}), received));
+   EXPECT_EQ(6U, send(block<AudioEnvironment>({{"room", "CAVE"}, {"roomHF", "-500"}}), received));
    EXPECT_EQ("CAVE", field(received, "room"));
    EXPECT_EQ("1", field(received, "useRoom"));
    EXPECT_EQ("0", field(received, "roomHF"));
@@ -141,7 +141,7 @@ TEST_F(AudioNetworkForm, EnvironmentsSendTheRoomAloneOrEveryOtherField)
    std::vector<FieldValue> sent = everyField;
    sent.push_back({"useRoom", "0"});
    sent.push_back({"room", "CAVE"});
-   const U32 bits = send(make<AudioEnvironment>(sent), received);
+   const U32 bits = send(block<AudioEnvironment>(sent), received);
    EXPECT_EQ(1U + 14 + 15 + 14 + 8 + 8 + 8 + 9 + 7 + 14 + 8 + 9 + 10 + 8 + 10 + 6, bits);
    EXPECT_EQ("0", field(received, "useRoom"));
    EXPECT_EQ("GENERIC", field(received, "room"));
@@ -171,22 +171,22 @@ TEST_F(AudioNetworkForm, IntegersOutOfRangeArriveClamped)
    {
       SCOPED_TRACE(std::string(c.field) + " " + c.sent);
       AudioSampleEnvironment* received = nullptr;
-      send(make<AudioSampleEnvironment>({{c.field, c.sent}}), received);
+      send(block<AudioSampleEnvironment>({{c.field, c.sent}}), received);
       EXPECT_EQ(c.arrived, field(received, c.field));
    }
 
    AudioEnvironment* received = nullptr;
-   send(make<AudioEnvironment>({{"useRoom", "0"}, {"reflections", "-30000"}}), received);
+   send(block<AudioEnvironment>({{"useRoom", "0"}, {"reflections", "-30000"}}), received);
    EXPECT_EQ("-10000", field(received, "reflections"));
 }
 
 TEST_F(AudioNetworkForm, ProfilesNameTheirDataBlocksByIdAndKeepTheFileNamesSpelling)
 {
-   AudioDescription* description = make<AudioDescription>({}, true);
-   AudioSampleEnvironment* environment = make<AudioSampleEnvironment>({}, true);
-   AudioEnvironment* otherClass = make<AudioEnvironment>({}, true);
+   AudioDescription* description = block<AudioDescription>({}, true);
+   AudioSampleEnvironment* environment = block<AudioSampleEnvironment>({}, true);
+   AudioEnvironment* otherClass = block<AudioEnvironment>({}, true);
 
-   AudioProfile* sender = make<AudioProfile>({{"filename", "Sounds/Door Open.WAV"}});
+   AudioProfile* sender = block<AudioProfile>({{"filename", "Sounds/Door Open.WAV"}});
    sender->setDescription(description);
    sender->assignFieldValue(StringTable::intern("environment", false), nullptr,
                             std::to_string(environment->getId()).c_str());
@@ -207,7 +207,7 @@ TEST_F(AudioNetworkForm, ProfilesNameTheirDataBlocksByIdAndKeepTheFileNamesSpell
    out.writeUnsigned(otherClass->getId() - 3, 10);
    out.putFlag(false);
    out.writeString8("");
-   AudioProfile* fromPeer = make<AudioProfile>({});
+   AudioProfile* fromPeer = block<AudioProfile>({});
    BitStream in(buffer, sizeof(buffer));
    fromPeer->unpackFromBitStream(&in);
    EXPECT_EQ(nullptr, fromPeer->description());

@@ -30,15 +30,6 @@ protected:
       SoundFolderTest::TearDown();
    }
 
-   template <class T>
-   T* declare(const char* name)
-   {
-      T* block = new T;
-      block->assignName(name);
-      EXPECT_TRUE(block->addToSimulation());
-      return block;
-   }
-
    AudioProfile* declareProfile(const char* name, const char* fileName, bool preload)
    {
       AudioProfile* profile = new AudioProfile;
@@ -57,7 +48,7 @@ protected:
 
 TEST_F(AudioProfileTest, APointerFieldTakesOneTextOnly)
 {
-   AudioDescription* description = declare<AudioDescription>("Quiet");
+   AudioDescription* description = make<AudioDescription>("Quiet", nullptr);
    AudioDataBlockPtr<AudioDescription> field;
    const char* one[] = {"Quiet"};
    Con::setTypedValue(TypeAudioDescriptionPtr, &field, 0, 1, one, nullptr, 0);

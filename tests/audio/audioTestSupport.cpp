@@ -3,7 +3,6 @@
 
 #include "audio/audioBuffer.h"
 #include "console/objects/simDatablock.h"
-#include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "support/startedConsole.h"
@@ -19,13 +18,13 @@ void SoundFolderTest::SetUp()
    Platform::setWorkingDirectory(mFolder.path().c_str());
    ResManager::startUp();
    registerAudioResourceTypes();
-   Sim::startUp();
+   SimTest::SetUp();
    SimDataBlock::deleteAll();
 }
 
 void SoundFolderTest::TearDown()
 {
-   Sim::closeDown();
+   SimTest::TearDown();
    ResManager::closeDown();
    Platform::setWorkingDirectory(mPreviousDirectory.c_str());
 }

@@ -5,12 +5,11 @@
 
 #include "support/consoleCapture.h"
 #include "support/scratchFolder.h"
-
-#include <gtest/gtest.h>
+#include "support/simTest.h"
 
 #include <string>
 
-class SoundFolderTest : public ::testing::Test
+class SoundFolderTest : public SimTest
 {
 protected:
    void SetUp() override;
