@@ -44,14 +44,12 @@ void ScriptLoad10kLines(benchmark::State& state)
       MemStream stream(U32(bytes.size()), bytes.data(), true, false);
       U32 version = 0;
       stream.read(&version);
-      CodeBlock* block = new CodeBlock;
+      const Ref<CodeBlock> block(new CodeBlock);
       if (!block->read(nullptr, stream))
       {
          state.SkipWithError("the compiled file was refused");
-         delete block;
          break;
       }
-      delete block;
    }
    state.SetBytesProcessed(S64(state.iterations()) * S64(bytes.size()));
 }

@@ -121,8 +121,7 @@ file(GLOB consoleSources CONFIGURE_DEPENDS ${KORVAL_ENGINE_DIR}/console/*.cpp)
 korval_layer(korval_console
   SOURCES ${consoleSources}
   EXPOSES console
-  DEPENDS korval_foundation
-  TEMPORARILY_SEES korval_console_objects korval_console_runtime)
+  DEPENDS korval_foundation)
 
 korval_layer_glob(compilerSources ${KORVAL_ENGINE_DIR}/console/compiler/*.cpp)
 korval_layer(korval_console_compiler
@@ -134,15 +133,13 @@ korval_layer_glob(objectsSources ${KORVAL_ENGINE_DIR}/console/objects/*.cpp)
 korval_layer(korval_console_objects
   SOURCES ${objectsSources}
   EXPOSES console/objects
-  DEPENDS korval_console
-  TEMPORARILY_SEES korval_component korval_util)
+  DEPENDS korval_console)
 
 korval_layer_glob(runtimeSources ${KORVAL_ENGINE_DIR}/console/runtime/*.cpp)
 korval_layer(korval_console_runtime
   SOURCES ${runtimeSources}
   EXPOSES console/runtime
-  DEPENDS korval_console korval_console_compiler korval_console_objects
-  TEMPORARILY_SEES korval_sim)
+  DEPENDS korval_console korval_console_compiler korval_console_objects)
 
 korval_layer_glob(librarySources ${KORVAL_ENGINE_DIR}/console/library/*.cpp)
 korval_layer(korval_console_library

@@ -280,6 +280,18 @@ bool SimComponent::processArguments(S32 argc, const char** argv)
    return true;
 }
 
+void SimComponent::adoptDeclaredChild(SimObject* child, const char* fileLine)
+{
+   SimComponent* component = dynamic_cast<SimComponent*>(child);
+   if (!component)
+      return;
+   // Attaching runs script, which may delete the child.
+   SafeObjectPtr held(child);
+   if (!attachComponent(component) && held)
+      Con::printError("%s: Unable to add component %s, template not loaded?", fileLine,
+                      child->getName() ? child->getName() : child->idText());
+}
+
 bool SimComponent::onAdd()
 {
    if (!SimObject::onAdd())

@@ -50,6 +50,8 @@ public:
                                 ComponentInterface* face);
 
    bool processArguments(S32 argc, const char** argv) override;
+   // A component declared inside this one becomes its child.
+   void adoptDeclaredChild(SimObject* child, const char* fileLine) override;
    bool onAdd() override;
    void onUnregister() override;
    void onWatchedDeleted(SimObject* object) override;

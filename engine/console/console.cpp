@@ -8,7 +8,6 @@
 #include "console/formattedText.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
-#include "console/objects/simObject.h"
 #include "console/stringStack.h"
 #include "platform/platformString.h"
 
@@ -205,13 +204,18 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
    formatString(idText, sizeof(idText), "%d", id);
    const char* savedSlot = argv[1];
    argv[1] = idText;
-   // The caller's this-object may be deleted by the method.
-   SafeObjectPtr savedThis(gEvalState.mThisObject);
+   // The caller's this-object may be deleted by the method: it comes back
+   // only while its id still finds it.
+   SimObject* const savedThis = gEvalState.mThisObject;
+   const U32 savedThisId = savedThis && hooks.objectId ? hooks.objectId(savedThis) : 0;
    gEvalState.mThisObject = object;
 
    const char* result = entry->execute(argc, argv, &gEvalState);
 
-   gEvalState.mThisObject = savedThis;
+   if (savedThis && hooks.objectById && hooks.objectById(savedThisId) != savedThis)
+      gEvalState.mThisObject = nullptr;
+   else
+      gEvalState.mThisObject = savedThis;
    argv[1] = savedSlot;
    gStringStack.restore(position);
    return keepResult(result, idText, sizeof(idText));

@@ -13,6 +13,14 @@ class CodeBlock;
 class Namespace;
 class SimObject;
 
+// The script file whose code runs now; all null when none does.
+struct RunningScript
+{
+   StringEntry name = nullptr;
+   StringEntry fullPath = nullptr;
+   StringEntry modPath = nullptr;
+};
+
 struct ConsoleHooks
 {
    // Compiler and interpreter.
@@ -22,8 +30,10 @@ struct ConsoleHooks
    // Runs a script function's body from its code block.
    const char* (*runScriptFunction)(CodeBlock* code, U32 functionOffset, StringEntry name, Namespace* nameSpace,
                                     S32 argc, const char** argv, StringEntry package);
-   void (*retainCode)(CodeBlock* code);
-   void (*releaseCode)(CodeBlock* code);
+   // The innermost script file being run (relative names are expanded from it).
+   RunningScript (*runningScript)();
+   // The id of a tagged text in the net string table, added on its first use.
+   U32 (*addTaggedString)(const char* text);
    // Registers the script parser for "cs" (Con::startUp, after the bindings).
    void (*registerParsers)();
 
@@ -80,4 +90,9 @@ namespace Con
 {
 // Zero-initialised before any static initialiser runs.
 extern ConsoleHooks hooks;
+
+inline RunningScript runningScript()
+{
+   return hooks.runningScript ? hooks.runningScript() : RunningScript();
+}
 } // namespace Con

@@ -161,12 +161,7 @@ S32 compareEntriesByName(const void* a, const void* b)
 
 void NamespaceEntry::clear()
 {
-   if (mCode)
-   {
-      if (Con::hooks.releaseCode)
-         Con::hooks.releaseCode(mCode);
-      mCode = nullptr;
-   }
+   mCode.reset();
    if (mKind == ScriptFunction)
    {
       delete[] const_cast<char*>(mUsage);
@@ -182,7 +177,7 @@ const char* NamespaceEntry::execute(S32 argc, const char** argv, EvalState* stat
    {
       if (!mFunctionOffset || !mCode || !Con::hooks.runScriptFunction)
          return "";
-      return Con::hooks.runScriptFunction(mCode, mFunctionOffset, mName, mNamespace, argc, argv, mPackage);
+      return Con::hooks.runScriptFunction(mCode.get(), mFunctionOffset, mName, mNamespace, argc, argv, mPackage);
    }
 
    if ((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs))
@@ -388,9 +383,8 @@ const char* Namespace::completeName(const char* previousText, U32 typedLength, b
 
 NamespaceEntry* Namespace::newEntry(StringEntry name)
 {
-   void* memory = namespaceArena().allocate(sizeof(NamespaceEntry));
-   setMemory(memory, 0, sizeof(NamespaceEntry));
-   NamespaceEntry* entry = static_cast<NamespaceEntry*>(memory);
+   // Zeroed, with an empty code handle; entries are never destroyed.
+   NamespaceEntry* entry = new (namespaceArena().allocate(sizeof(NamespaceEntry))) NamespaceEntry();
    entry->mNamespace = this;
    entry->mName = name;
    entry->mKind = NamespaceEntry::Unset;
@@ -413,14 +407,13 @@ NamespaceEntry* Namespace::createLocalEntry(StringEntry name)
    return newEntry(name);
 }
 
-void Namespace::addScriptFunction(StringEntry name, CodeBlock* code, U32 functionOffset, const char* documentation)
+void Namespace::addScriptFunction(StringEntry name, const Ref<CodeBlock>& code, U32 functionOffset,
+                                  const char* documentation)
 {
    NamespaceEntry* entry = createLocalEntry(name);
    invalidateLookups();
    entry->mUsage = documentation ? duplicateString(documentation) : nullptr;
    entry->mCode = code;
-   if (code && Con::hooks.retainCode)
-      Con::hooks.retainCode(code);
    entry->mFunctionOffset = functionOffset;
    entry->mMinArgs = 0;
    entry->mMaxArgs = 0;

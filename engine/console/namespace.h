@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/scriptBinding.h"
+#include "core/refCounted.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
@@ -32,8 +33,8 @@ public:
    // hands back its result as text (see scriptBinding.h for the forms).
    const char* execute(S32 argc, const char** argv, EvalState* state);
 
-   // The previous values go: a script function's code-block reference and
-   // documentation text are given back.
+   // The previous values go: a script function lets go of its code block and
+   // gives back its documentation text.
    void clear();
 
    Namespace* mNamespace;
@@ -45,7 +46,8 @@ public:
    // The usage text; a script function's own copy of its documentation.
    const char* mUsage;
    StringEntry mPackage;
-   CodeBlock* mCode;
+   // A script function holds the block its code lives in.
+   Ref<CodeBlock> mCode;
    U32 mFunctionOffset;
    union
    {
@@ -86,7 +88,8 @@ public:
 
    // The entry of that name in this namespace's own list, cleared for reuse, or a new one.
    NamespaceEntry* createLocalEntry(StringEntry name);
-   void addScriptFunction(StringEntry name, CodeBlock* code, U32 functionOffset, const char* documentation);
+   void addScriptFunction(StringEntry name, const Ref<CodeBlock>& code, U32 functionOffset,
+                          const char* documentation);
    void addCommand(StringEntry name, StringRoutine routine, const char* usage, S32 minArgs, S32 maxArgs);
    void addCommand(StringEntry name, IntRoutine routine, const char* usage, S32 minArgs, S32 maxArgs);
    void addCommand(StringEntry name, FloatRoutine routine, const char* usage, S32 minArgs, S32 maxArgs);
@@ -104,7 +107,7 @@ public:
    bool classLinkTo(Namespace* parent);
    bool unlinkClass(Namespace* parent);
 
-   // Gives back every own entry's code-block reference and documentation text.
+   // Every own entry lets go of its code block and documentation text.
    void clearEntries();
 
    // The visible entries, sorted by name without letter case.

@@ -1,7 +1,7 @@
 // Expanding script file names into buffers as large as they need.
 #include "console/scriptFileNames.h"
 
-#include "console/runtime/codeBlock.h"
+#include "console/consoleHooks.h"
 #include "console/scriptPaths.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
@@ -14,7 +14,7 @@ std::string expandScriptFileName(const char* name)
    if (!name)
       return std::string();
    // The expansion puts at most the running script's name in front.
-   const char* running = CodeBlock::runningBlockName();
+   const char* running = Con::runningScript().name;
    std::vector<char> out(stringLength(name) + (running ? stringLength(running) : 0) + 2);
    if (!Con::expandRelativeFilename(out.data(), U32(out.size()), name))
       return std::string();

@@ -2,8 +2,8 @@
 // of the running code block.
 #include "console/scriptPaths.h"
 
-#include "console/runtime/codeBlock.h"
 #include "console/console.h"
+#include "console/consoleHooks.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -21,8 +21,9 @@ const char* findPathExpando(const std::string&)
 // The folder of the running script's full path, or none.
 std::string runningScriptFolder()
 {
-   const char* fullPath = CodeBlock::runningBlockFullPath();
-   if (!CodeBlock::runningBlockName() || !fullPath)
+   const RunningScript running = Con::runningScript();
+   const char* fullPath = running.fullPath;
+   if (!running.name || !fullPath)
       return std::string();
    const char* slash = findLastChar(fullPath, '/');
    return slash ? std::string(fullPath, size_t(slash - fullPath)) : std::string();
@@ -47,7 +48,7 @@ bool expandRelativeFilename(char* out, U32 size, const char* name)
    if (size)
       out[0] = 0;
    const size_t nameLength = stringLength(name);
-   const char* running = CodeBlock::runningBlockName();
+   const char* running = runningScript().name;
    const bool modRelative = name[0] == '~' && name[1] == '/';
    const bool folderRelative = name[0] == '.' && name[1] == '/';
    if (!running || (!modRelative && !folderRelative))
@@ -106,8 +107,9 @@ bool expandScriptFilename(char* out, U32 size, const char* name)
    }
    else if (rest[0] == '~')
    {
-      const char* modPath = CodeBlock::runningBlockModPath();
-      if (CodeBlock::runningBlockName() && CodeBlock::runningBlockFullPath() && modPath && *modPath)
+      const RunningScript running = Con::runningScript();
+      const char* modPath = running.modPath;
+      if (running.name && running.fullPath && modPath && *modPath)
       {
          const char* mainFolder = Platform::getMainScriptDirectory();
          std::string absolute(stringLength(modPath) + stringLength(mainFolder) + 4096, '\0');

@@ -1,6 +1,9 @@
 // The net string table in its least form: texts with reference counts, found
-// by text or by id. Ids count up from 1.
+// by text or by id (ids count up from 1); scripts' tagged texts are added
+// through the console's slot.
 #include "sim/netStringTable.h"
+
+#include "console/consoleHooks.h"
 
 #include <string>
 #include <unordered_map>
@@ -25,6 +28,12 @@ NetStringTable& table()
    static NetStringTable state;
    return state;
 }
+
+// Tagged texts of scripts are added here.
+struct TaggedStringRegistration
+{
+   TaggedStringRegistration() { Con::hooks.addTaggedString = &addNetString; }
+} gTaggedStringRegistration;
 } // namespace
 
 U32 addNetString(const char* text)

@@ -12,6 +12,7 @@
 #include "console/scriptBinding.h"
 #include "core/memStream.h"
 #include "platform/platformString.h"
+#include "sim/netStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 namespace
 {
 // A block read from the compiled form of script, named name.
-CodeBlock* loadBlock(const char* name, const char* script)
+Ref<CodeBlock> loadBlock(const char* name, const char* script)
 {
    ByteWriter out;
    EXPECT_TRUE(CodeBlock::compileToBytes(name, script, out));
@@ -29,7 +30,7 @@ CodeBlock* loadBlock(const char* name, const char* script)
    MemStream stream(U32(bytes.size()), bytes.data(), true, false);
    U32 version = 0;
    stream.read(&version);
-   CodeBlock* block = new CodeBlock;
+   Ref<CodeBlock> block(new CodeBlock);
    EXPECT_TRUE(block->read(name ? StringTable::intern(name, true) : nullptr, stream));
    return block;
 }
@@ -109,36 +110,34 @@ TEST(CodeBlock, InstructionLayoutsFollowTheOpcodes)
 
 TEST(CodeBlock, LineLookup)
 {
-   CodeBlock* empty = loadBlock(nullptr, "// no statements\n");
+   const Ref<CodeBlock> empty = loadBlock(nullptr, "// no statements\n");
    U32 opcode = 0;
-   EXPECT_EQ(0u, lineAt(empty, 0, &opcode));
+   EXPECT_EQ(0u, lineAt(empty.get(), 0, &opcode));
    EXPECT_EQ(U32(OP_Invalid), opcode);
-   delete empty;
 
-   CodeBlock* block = loadBlock(nullptr, "function f() {}\n"
+   const Ref<CodeBlock> block = loadBlock(nullptr, "function f() {}\n"
                                          "%a = 1;\n"
                                          "\n"
                                          "%b = 2;\n"
                                          "%c = 3;\n");
    // The declaration has no line of its own: it lies before the first pair.
-   EXPECT_EQ(0u, lineAt(block, 0, &opcode));
+   EXPECT_EQ(0u, lineAt(block.get(), 0, &opcode));
    EXPECT_EQ(U32(OP_Invalid), opcode);
-   const U32 second = firstIndexOfLine(block, 2);
-   const U32 fourth = firstIndexOfLine(block, 4);
-   const U32 fifth = firstIndexOfLine(block, 5);
-   EXPECT_EQ(2u, lineAt(block, second, &opcode));
+   const U32 second = firstIndexOfLine(block.get(), 2);
+   const U32 fourth = firstIndexOfLine(block.get(), 4);
+   const U32 fifth = firstIndexOfLine(block.get(), 5);
+   EXPECT_EQ(2u, lineAt(block.get(), second, &opcode));
    EXPECT_EQ(U32(OP_PushIntImmediate), opcode);
-   EXPECT_EQ(2u, lineAt(block, fourth - 1));
-   EXPECT_EQ(4u, lineAt(block, fourth));
-   EXPECT_EQ(5u, lineAt(block, fifth));
+   EXPECT_EQ(2u, lineAt(block.get(), fourth - 1));
+   EXPECT_EQ(4u, lineAt(block.get(), fourth));
+   EXPECT_EQ(5u, lineAt(block.get(), fifth));
    // Past the last pair: the last pair's line, so messages there show it.
-   EXPECT_EQ(5u, lineAt(block, block->codeSize() - 1));
-   delete block;
+   EXPECT_EQ(5u, lineAt(block.get(), block->codeSize() - 1));
 }
 
 TEST(CodeBlock, BreakListRunsOverGapsAndRepeats)
 {
-   CodeBlock* block = loadBlock("list.cs", "%a = 1;\n"
+   const Ref<CodeBlock> block = loadBlock("list.cs", "%a = 1;\n"
                                           "%a = 2;\n"
                                           "%a = 3;\n"
                                           "\n"
@@ -150,13 +149,12 @@ TEST(CodeBlock, BreakListRunsOverGapsAndRepeats)
    EXPECT_EQ(3u, block->nextBreakableLine(3));
    EXPECT_EQ(6u, block->nextBreakableLine(4));
    EXPECT_EQ(0u, block->nextBreakableLine(8));
-   delete block;
 }
 
 TEST(CodeBlock, BreakpointsStopAndThenRunTheInstruction)
 {
    TestDebugger debugger;
-   CodeBlock* block = loadBlock("breaks.cs", "function breakTarget(%v)\n"
+   const Ref<CodeBlock> block = loadBlock("breaks.cs", "function breakTarget(%v)\n"
                                              "{\n"
                                              "   $breakSeen = %v;\n"
                                              "   return %v * 2;\n"
@@ -183,15 +181,15 @@ TEST(CodeBlock, BreakpointsStopAndThenRunTheInstruction)
 
 TEST(CodeBlock, ANewerBlockOfANameReplacesTheOlderInTheList)
 {
-   CodeBlock* older = loadBlock("same.cs", "function olderFunction() { return \"older\"; }\n");
+   const Ref<CodeBlock> older = loadBlock("same.cs", "function olderFunction() { return \"older\"; }\n");
    older->exec(0, older->name(), nullptr, 0, nullptr, false, nullptr, 0);
-   CodeBlock* newer = loadBlock("same.cs", "function newerFunction() { return \"newer\"; }\n");
+   const Ref<CodeBlock> newer = loadBlock("same.cs", "function newerFunction() { return \"newer\"; }\n");
    newer->exec(0, newer->name(), nullptr, 0, nullptr, false, nullptr, 0);
 
-   EXPECT_EQ(newer, CodeBlock::firstLoaded());
-   EXPECT_EQ(newer, CodeBlock::findByName(StringTable::intern("same.cs", true)));
+   EXPECT_EQ(newer.get(), CodeBlock::firstLoaded());
+   EXPECT_EQ(newer.get(), CodeBlock::findByName(StringTable::intern("same.cs", true)));
    for (CodeBlock* walk = CodeBlock::firstLoaded(); walk; walk = walk->nextLoaded())
-      EXPECT_NE(older, walk);
+      EXPECT_NE(older.get(), walk);
    EXPECT_STREQ("older", Con::evaluateText("return olderFunction();"));
    EXPECT_STREQ("newer", Con::evaluateText("return newerFunction();"));
 }
@@ -200,7 +198,7 @@ TEST(CodeBlock, ALocalWithoutAFrameIsNotStored)
 {
    ASSERT_EQ(0u, gEvalState.frameCount());
    OutputCapture capture;
-   (new CodeBlock)->compileAndExecute(nullptr, "%q = 5; $afterQ = %q;", false, 0);
+   Ref<CodeBlock>(new CodeBlock)->compileAndExecute(nullptr, "%q = 5; $afterQ = %q;", false, 0);
    EXPECT_EQ((std::vector<std::string>{"Accessing local variable in global scope... failed: %q"}), capture.texts());
    EXPECT_STREQ("", globalText("$afterQ"));
    EXPECT_EQ(0u, gEvalState.frameCount());
@@ -238,4 +236,18 @@ TEST(CodeBlock, NativeCallsThroughTheStringStack)
    ASSERT_EQ(300u * 40u + 3u, joined.size());
    EXPECT_EQ(std::string(40, 'a' + 299 % 26), joined.substr(0, 40));
    EXPECT_EQ("end", joined.substr(joined.size() - 3));
+}
+
+// A tagged literal runs as byte 1 and its id in the net string table; it is
+// added there once, on its first run.
+TEST(CodeBlock, TaggedLiteralsBecomeTheirNetStringId)
+{
+   Con::evaluateText("function taggedText() { return 'a tagged literal'; }");
+   const std::string first = Con::evaluateText("return taggedText();");
+   ASSERT_GT(first.size(), 1u);
+   EXPECT_EQ('\x01', first[0]);
+   const U32 id = U32(std::stoul(first.substr(1)));
+   EXPECT_STREQ("a tagged literal", netStringText(id));
+   EXPECT_EQ(first, Con::evaluateText("return taggedText();"));
+   EXPECT_EQ(1u, netStringReferences(id));
 }

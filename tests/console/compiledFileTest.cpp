@@ -44,17 +44,16 @@ std::string hex(const std::vector<U8>& bytes)
 
 // Reads a compiled file's bytes (version word first) into a new block; the
 // block, or null when it was refused.
-CodeBlock* readBytes(std::vector<U8> bytes, StringEntry name = nullptr)
+Ref<CodeBlock> readBytes(std::vector<U8> bytes, StringEntry name = nullptr)
 {
    if (bytes.empty())
       bytes.push_back(0);
    MemStream stream(U32(bytes.size()), bytes.data(), true, false);
    U32 version = 0;
    stream.read(&version);
-   CodeBlock* block = new CodeBlock;
+   Ref<CodeBlock> block(new CodeBlock);
    if (block->read(name, stream))
       return block;
-   delete block;
    return nullptr;
 }
 
@@ -272,7 +271,7 @@ TEST(CompiledFile, DamagedFilesAreRefusedAndExecRunsTheSource)
       damage.apply(image, declare, jump, text, number);
       {
          OutputCapture capture;
-         EXPECT_EQ(nullptr, readBytes(image.bytes));
+         EXPECT_FALSE(readBytes(image.bytes));
          EXPECT_TRUE(contains(capture.texts(), "is damaged"));
       }
       writeFile("t.cs.dso", image.bytes);
@@ -324,7 +323,7 @@ TEST(CompiledFile, EveryDamagedCopyIsReadOrRefusedSafely)
    for (size_t length = 0; length < good.size(); ++length)
    {
       std::vector<U8> cut(good.begin(), good.begin() + S64(length));
-      delete readBytes(cut);
+      readBytes(cut);
    }
    std::mt19937 random(20240611);
    U32 accepted = 0;
@@ -334,11 +333,8 @@ TEST(CompiledFile, EveryDamagedCopyIsReadOrRefusedSafely)
       const U32 changes = 1 + random() % 3;
       for (U32 i = 0; i < changes; ++i)
          changed[4 + random() % (changed.size() - 4)] = U8(random());
-      if (CodeBlock* block = readBytes(changed))
-      {
+      if (readBytes(changed))
          ++accepted;
-         delete block;
-      }
    }
    // Changes to texts and line numbers are harmless and pass.
    EXPECT_GT(accepted, 0u);
@@ -361,9 +357,7 @@ TEST(CompiledFile, JumpsAheadIntoLaterFunctionsAreRefused)
    const U32 firstParameter = declare + DeclareFunctionOperand::FirstParameter;
    const U32 bodyStart = firstParameter + good.words[declare + DeclareFunctionOperand::ParameterCount];
    ASSERT_LT(jump, declare);
-   CodeBlock* undamaged = readBytes(good.bytes);
-   EXPECT_NE(nullptr, undamaged) << "the undamaged file is refused";
-   delete undamaged;
+   EXPECT_TRUE(readBytes(good.bytes)) << "the undamaged file is refused";
 
    OutputCapture capture;
    for (const U32 target : {bodyStart, bodyStart + 2, firstParameter})
@@ -371,7 +365,7 @@ TEST(CompiledFile, JumpsAheadIntoLaterFunctionsAreRefused)
       SCOPED_TRACE(target);
       FileImage image = good;
       image.setWord(jump + 1, U8(target));
-      EXPECT_EQ(nullptr, readBytes(image.bytes));
+      EXPECT_FALSE(readBytes(image.bytes));
    }
    EXPECT_TRUE(contains(capture.texts(), "a jump leaves its instructions"));
 }
@@ -413,15 +407,14 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
                               "   return %a @ %b @ %c @ %m;\n"
                               "}\n";
    const FileImage image(compileBytes(script));
-   CodeBlock* block = readBytes(image.bytes);
-   ASSERT_NE(nullptr, block);
+   const Ref<CodeBlock> block = readBytes(image.bytes);
+   ASSERT_TRUE(block);
    std::set<U32> fused;
    for (U32 at = 0; at < image.words.size(); at = image.next(at))
    {
       if (block->code()[at] != image.words[at])
          fused.insert(U32(block->code()[at]));
    }
-   delete block;
    std::set<U32> every;
    for (U32 opcode = OpcodeCount; opcode < FusedOpcodeEnd; ++opcode)
       every.insert(opcode);
@@ -443,7 +436,7 @@ TEST(CompiledFile, AFileWithANameNoFixUpReplacedIsRefused)
    ASSERT_EQ(119u, bytes.size());
    {
       OutputCapture capture;
-      EXPECT_EQ(nullptr, readBytes(bytes));
+      EXPECT_FALSE(readBytes(bytes));
       EXPECT_TRUE(contains(capture.texts(), "a name operand holds a number no fix-up replaced"));
    }
    WorkingFolder folder;

@@ -5,6 +5,7 @@
 
 #include "console/consoleHooks.h"
 #include "console/namespace.h"
+#include "console/runtime/codeBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,6 @@ struct Run
    std::vector<std::string> argv;
 };
 std::vector<Run> gRuns;
-S32 gReferences = 0;
-ConsoleHooks gRealHooks;
-
-CodeBlock* fakeCode()
-{
-   static int block;
-   return reinterpret_cast<CodeBlock*>(&block);
-}
 std::vector<std::string> gPosted;
 
 // Installs the stand-in interpreter for one test and removes it afterwards.
@@ -48,7 +41,6 @@ public:
    {
       gCompiled.clear();
       gRuns.clear();
-      gReferences = 0;
       Con::hooks.compileAndExecute = [](StringEntry fileName, const char* text, bool, S32 frameSelector) {
          gCompiled.push_back(Compiled{fileName ? fileName : "", fileName != nullptr, text, frameSelector});
          return "compiled";
@@ -57,18 +49,6 @@ public:
                                         const char** argv, StringEntry) {
          gRuns.push_back(Run{offset, name, std::vector<std::string>(argv, argv + argc)});
          return "ran";
-      };
-      // Real blocks left by other tests of this binary keep their real counts.
-      gRealHooks = mSaved;
-      Con::hooks.retainCode = [](CodeBlock* code) {
-         if (code != fakeCode())
-            return gRealHooks.retainCode(code);
-         ++gReferences;
-      };
-      Con::hooks.releaseCode = [](CodeBlock* code) {
-         if (code != fakeCode())
-            return gRealHooks.releaseCode(code);
-         --gReferences;
       };
    }
    ~Interpreter() { Con::hooks = mSaved; }
@@ -117,10 +97,12 @@ TEST(ConsoleEvaluate, WithoutACompilerTheTextIsRefused)
 TEST(ConsoleEvaluate, ScriptFunctionsRunTheirCodeAndGiveItBackAtShutDown)
 {
    Interpreter interpreter;
+   // The stand-in interpreter never runs the block: only its holders count.
+   const Ref<CodeBlock> code(new CodeBlock);
    Namespace* global = Namespace::globalScope();
-   global->addScriptFunction(StringTable::intern("scriptedFunction"), fakeCode(), 40, "doc text");
-   global->addScriptFunction(StringTable::intern("declaredOnly"), fakeCode(), 0, nullptr);
-   EXPECT_EQ(2, gReferences);
+   global->addScriptFunction(StringTable::intern("scriptedFunction"), code, 40, "doc text");
+   global->addScriptFunction(StringTable::intern("declaredOnly"), code, 0, nullptr);
+   EXPECT_EQ(3u, code->referenceCount());
 
    const char* argv[] = {"SCRIPTEDFUNCTION", "a"};
    EXPECT_STREQ("ran", Con::executeFunction(2, argv));
@@ -131,12 +113,12 @@ TEST(ConsoleEvaluate, ScriptFunctionsRunTheirCodeAndGiveItBackAtShutDown)
    EXPECT_EQ("scriptedFunction", gRuns[0].name);
    EXPECT_EQ((std::vector<std::string>{"SCRIPTEDFUNCTION", "a"}), gRuns[0].argv);
 
-   // Declaring it again gives the first reference back.
-   global->addScriptFunction(StringTable::intern("scriptedFunction"), fakeCode(), 80, nullptr);
-   EXPECT_EQ(2, gReferences);
+   // Declaring it again lets go of the first hold.
+   global->addScriptFunction(StringTable::intern("scriptedFunction"), code, 80, nullptr);
+   EXPECT_EQ(3u, code->referenceCount());
 
    Con::closeDown();
-   EXPECT_EQ(0, gReferences);
+   EXPECT_EQ(1u, code->referenceCount());
    Con::startUp();
    // The code is gone: the function now behaves as one without a body.
    EXPECT_STREQ("", Con::executeFunction(2, argv));

@@ -93,6 +93,26 @@ TEST_F(ConsoleExecute, MethodCallFillsTheIdSlotForTheCallOnly)
    EXPECT_EQ(nullptr, gEvalState.mThisObject);
 }
 
+// The caller's this-object comes back after a method call from native code,
+// unless the method deleted it.
+TEST_F(ConsoleExecute, TheCallersThisObjectComesBackUnlessTheCallDeletedIt)
+{
+   SimObject* outer = make<SimObject>("outerCaller");
+   SimObject* inner = make<SimObject>("innerCallee");
+   Con::evaluateText("function innerCallee::keepOuter(%this) {}\n"
+                     "function innerCallee::dropOuter(%this) { outerCaller.delete(); }\n");
+   gEvalState.mThisObject = outer;
+   const char* keep[] = {"keepOuter", ""};
+   Con::execute(inner, 2, keep);
+   EXPECT_EQ(outer, gEvalState.mThisObject);
+
+   const char* drop[] = {"dropOuter", ""};
+   Con::execute(inner, 2, drop);
+   EXPECT_EQ(nullptr, Sim::lookupObject("outerCaller"));
+   EXPECT_EQ(nullptr, gEvalState.mThisObject);
+   gEvalState.mThisObject = nullptr;
+}
+
 TEST_F(ConsoleExecute, NeutralResultsWithoutArgumentsNamespaceOrMethod)
 {
    ComponentOffers offers;

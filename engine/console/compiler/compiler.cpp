@@ -80,12 +80,12 @@ void StringLiteralTable::reset()
    mFolded.clear();
 }
 
-char* StringLiteralTable::build() const
+std::unique_ptr<char[]> StringLiteralTable::build() const
 {
    if (mBytes.empty())
       return nullptr;
-   char* block = new char[mBytes.size()];
-   std::memcpy(block, mBytes.data(), mBytes.size());
+   std::unique_ptr<char[]> block(new char[mBytes.size()]);
+   std::memcpy(block.get(), mBytes.data(), mBytes.size());
    return block;
 }
 
@@ -119,12 +119,12 @@ void FloatLiteralTable::reset()
    mIndex.clear();
 }
 
-F64* FloatLiteralTable::build() const
+std::unique_ptr<F64[]> FloatLiteralTable::build() const
 {
    if (mValues.empty())
       return nullptr;
-   F64* block = new F64[mValues.size()];
-   std::memcpy(block, mValues.data(), mValues.size() * sizeof(F64));
+   std::unique_ptr<F64[]> block(new F64[mValues.size()]);
+   std::memcpy(block.get(), mValues.data(), mValues.size() * sizeof(F64));
    return block;
 }
 

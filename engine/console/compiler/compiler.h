@@ -1,7 +1,8 @@
 // The code generator's shared state: the string- and float-literal tables,
 // the identifier fix-up table of compiled files, and the stream the two
 // passes of code generation write into (counting in the sizing pass, storing
-// in the emitting pass).
+// in the emitting pass); and consoleStringToNumber, which keeps its name but
+// reads the compiler's literals, not console text.
 #pragma once
 
 #include "console/compiler/instructionSet.h"
@@ -9,6 +10,7 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +33,8 @@ public:
    void reset();
 
    U32 totalLength() const { return U32(mBytes.size()); }
-   // A copy of every entry at its offset (new[]); null for an empty table.
-   char* build() const;
+   // A copy of every entry at its offset; null for an empty table.
+   std::unique_ptr<char[]> build() const;
    void write(ByteWriter& out) const;
 
 private:
@@ -51,8 +53,8 @@ public:
    void reset();
 
    U32 count() const { return U32(mValues.size()); }
-   // A copy of the values (new[]); null for an empty table.
-   F64* build() const;
+   // A copy of the values; null for an empty table.
+   std::unique_ptr<F64[]> build() const;
    void write(ByteWriter& out) const;
 
 private:

@@ -1,4 +1,5 @@
-// The sixteen basic console types: texts, numbers, their lists, bools,
+// The sixteen basic console types (the name is kept; they are the types of
+// fields and bound variables): texts, numbers, their lists, bools,
 // enumerations, flags, colours and object references.
 #include "console/consoleTypes.h"
 

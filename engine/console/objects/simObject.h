@@ -209,6 +209,15 @@ public:
    // Components answer where a method call goes; a plain object has no route.
    virtual bool findMethodRoute(StringEntry methodName, S32& route) { return false; }
 
+   // Object declarations of scripts (simObjectDeclarations.cpp). Only
+   // messages may be declared with "newmsg", and they live in the root group.
+   virtual bool isMessage() const { return false; }
+   // Registers a declared object, printing why not after fileLine.
+   virtual bool registerAsDeclared(const char* fileLine) { return addToSimulation(); }
+   // An object declared inside this one (neither a group nor a set) is offered
+   // here before it goes to a group; it may be deleted meanwhile.
+   virtual void adoptDeclaredChild(SimObject* child, const char* fileLine) {}
+
    // Script text that makes the object again (simObjectWriter.cpp): the
    // declaration at an indentation level (three blanks each), and its field
    // assignments alone.

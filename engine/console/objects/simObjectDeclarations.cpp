@@ -4,13 +4,11 @@
 // group or set, "$instantGroup" or the root group.
 #include "console/objects/simObjectDeclarations.h"
 
-#include "component/simComponent.h"
 #include "console/console.h"
 #include "console/objects/simDatablock.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 #include "platform/platformString.h"
-#include "util/messaging/message.h"
 
 namespace
 {
@@ -28,20 +26,6 @@ SimObject* declaredDataBlock(const char* name)
 {
    SimGroup* group = Sim::dataBlockGroup();
    return group && name[0] ? group->memberNames().find(name, stringLength(name)) : nullptr;
-}
-
-// A message takes an id of its own range; anything else the next object id.
-bool registerDeclared(SimObject* object, const char* fileLine)
-{
-   if (!dynamic_cast<Message*>(object))
-      return object->addToSimulation();
-   const S32 id = Message::findUnusedId();
-   if (id < 0)
-   {
-      Con::printError("%s: No more object IDs available for messages", fileLine);
-      return false;
-   }
-   return object->addToSimulationWithId(SimId(id));
 }
 
 const char* nameOrEmpty(const SimObject* object)
@@ -108,7 +92,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
    {
       if (isMessage)
       {
-         if (!dynamic_cast<Message*>(object))
+         if (!object->isMessage())
          {
             Con::printError("%s: Attempting to use newmsg on non-message type %s", fileLine, className);
             delete object;
@@ -139,7 +123,7 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
    SafeObjectPtr held(object);
    if (!object->isRegistered())
    {
-      if (!registerDeclared(object, fileLine))
+      if (!object->registerAsDeclared(fileLine))
       {
          // A failed registration leaves the object to its creator (the safe
          // pointer is cleared already). One that asked for its own deletion
@@ -171,26 +155,23 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
 
    SimGroup* group = nullptr;
    SimSet* set = nullptr;
-   if (dynamic_cast<Message*>(object))
+   if (object->isMessage())
       group = rootGroup();
    else if (!root)
    {
       SimObject* enclosing = findObjectById(enclosingId);
       group = dynamic_cast<SimGroup*>(enclosing);
-      // A set only lists its members: the root group owns them. A component
-      // inside a component becomes its child; inside any other object a
-      // child is owned as an outermost declaration would be.
+      // A set only lists its members: the root group owns them. Any other
+      // object may adopt the child (a component its component) and it is
+      // owned as an outermost declaration would be.
       if (!group)
       {
          set = dynamic_cast<SimSet*>(enclosing);
          if (set)
             group = rootGroup();
-         else if (SimComponent* owner = dynamic_cast<SimComponent*>(enclosing))
+         else if (enclosing)
          {
-            SimComponent* component = dynamic_cast<SimComponent*>(object);
-            if (component && !owner->attachComponent(component) && held)
-               Con::printError("%s: Unable to add component %s, template not loaded?", fileLine,
-                               object->getName() ? object->getName() : object->idText());
+            enclosing->adoptDeclaredChild(object, fileLine);
             if (!held)
                return 0;
          }

@@ -1,5 +1,4 @@
-// Code blocks: naming and the list of loaded blocks, reference counting,
-// compiling in memory to run, the line-break table with its line lookup, and
+// Code blocks: naming and the list of loaded blocks, compiling in memory to run, the line-break table with its line lookup, and
 // breakpoints.
 #include "console/runtime/codeBlock.h"
 
@@ -25,7 +24,7 @@ CodeBlock* gLoadedBlocks = nullptr;
 // What the console asks of the compiler and interpreter.
 const char* compileAndExecuteText(StringEntry fileName, const char* text, bool noCalls, S32 frameSelector)
 {
-   return (new CodeBlock)->compileAndExecute(fileName, text, noCalls, frameSelector);
+   return Ref<CodeBlock>(new CodeBlock)->compileAndExecute(fileName, text, noCalls, frameSelector);
 }
 
 const char* runScriptFunction(CodeBlock* code, U32 functionOffset, StringEntry name, Namespace* nameSpace, S32 argc,
@@ -34,14 +33,26 @@ const char* runScriptFunction(CodeBlock* code, U32 functionOffset, StringEntry n
    return code->exec(functionOffset, name, nameSpace, argc, argv, false, package, -1);
 }
 
+RunningScript runningScript()
+{
+   const CodeBlock* block = CodeBlock::running();
+   RunningScript script;
+   if (block)
+   {
+      script.name = block->name();
+      script.fullPath = block->fullPath();
+      script.modPath = block->modPath();
+   }
+   return script;
+}
+
 struct InterpreterRegistration
 {
    InterpreterRegistration()
    {
       Con::hooks.compileAndExecute = &compileAndExecuteText;
       Con::hooks.runScriptFunction = &runScriptFunction;
-      Con::hooks.retainCode = [](CodeBlock* code) { code->retain(); };
-      Con::hooks.releaseCode = [](CodeBlock* code) { code->release(); };
+      Con::hooks.runningScript = &runningScript;
    }
 } gInterpreterRegistration;
 
@@ -69,47 +80,14 @@ CodeBlock::~CodeBlock()
 {
    if (mInList)
       removeFromList();
-   freeEverything();
 }
 
 void CodeBlock::freeGlobalTables()
 {
-   delete[] mGlobalStrings;
-   mGlobalStrings = nullptr;
+   mGlobalStrings.reset();
    mGlobalStringsSize = 0;
-   delete[] mGlobalFloats;
-   mGlobalFloats = nullptr;
+   mGlobalFloats.reset();
    mGlobalFloatCount = 0;
-}
-
-void CodeBlock::freeEverything()
-{
-   freeGlobalTables();
-   delete[] mFunctionStrings;
-   mFunctionStrings = nullptr;
-   mFunctionStringsSize = 0;
-   delete[] mFunctionFloats;
-   mFunctionFloats = nullptr;
-   mFunctionFloatCount = 0;
-   delete[] mCode;
-   mCode = nullptr;
-   mCodeSize = 0;
-   delete[] mLineBreaks;
-   mLineBreaks = nullptr;
-   mLineBreakCount = 0;
-   delete[] mBreakList;
-   mBreakList = nullptr;
-   mBreakListSize = 0;
-   delete mCallSites;
-   mCallSites = nullptr;
-   delete[] mFieldSites;
-   mFieldSites = nullptr;
-}
-
-void CodeBlock::release()
-{
-   if (--mReferenceCount == 0)
-      delete this;
 }
 
 // ---------------------------------------------------------------------------
@@ -193,7 +171,7 @@ CodeBlock* CodeBlock::firstLoaded()
 
 bool CodeBlock::checkCode(CodeCheck& check, const char*& reason)
 {
-   check.code = mCode;
+   check.code = mCode.get();
    check.codeSize = mCodeSize;
    check.globalStringsSize = mGlobalStringsSize;
    check.functionStringsSize = mFunctionStringsSize;
@@ -221,10 +199,7 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    ConsoleParser* parser = Con::parserForFile(fileName);
    AssertFatal(parser, formatTempString("CodeBlock::compile - no parser available for '%s'!", fileName));
    if (!parser)
-   {
-      delete this;
       return "";
-   }
    parser->setSource(script, fileName);
    parser->restart();
    parser->parse();
@@ -233,7 +208,6 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    if (!statements)
    {
       consoleAllocReset();
-      delete this;
       return "";
    }
 
@@ -244,7 +218,6 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    if (failed)
    {
       consoleAllocReset();
-      delete this;
       return "";
    }
    mGlobalStringsSize = Compiler::globalStrings().totalLength();
@@ -257,10 +230,11 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    mFunctionFloats = Compiler::functionFloats().build();
 
    mCodeSize = size;
-   mCode = new CodeWord[size];
+   mCode.reset(new CodeWord[size]);
    mLineBreakCount = lineBreakCount;
-   mLineBreaks = lineBreakCount ? new LineBreakPair[lineBreakCount] : nullptr;
-   const U32 last = emitBlock(statements, mCode, mLineBreaks);
+   if (lineBreakCount)
+      mLineBreaks.reset(new LineBreakPair[lineBreakCount]);
+   const U32 last = emitBlock(statements, mCode.get(), mLineBreaks.get());
    mCode[last] = OP_Return;
    consoleAllocReset();
    Compiler::resetTables();
@@ -273,14 +247,13 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    {
       Con::printErrorOfType(ConsoleMessageScript, "%s: compiled code refused (%s).",
                             fileName ? fileName : "<input>", reason);
-      delete this;
       return "";
    }
    for (U32 i = 0; i < mLineBreakCount; ++i)
       check.markLineStart(mLineBreaks[i].codeIndex);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode, check);
+   fuseInstructions(mCode.get(), check);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
 }
 
@@ -304,8 +277,7 @@ void CodeBlock::buildBreakList()
 {
    // Runs of consecutive lines, each after the gap before it: gap, length,
    // gap, length... A repeated or falling line makes a wrapped gap.
-   delete[] mBreakList;
-   mBreakList = nullptr;
+   mBreakList.reset();
    mBreakListSize = 0;
    for (U32 pass = 0; pass < 2; ++pass)
    {
@@ -343,9 +315,9 @@ void CodeBlock::buildBreakList()
       if (pass == 0)
       {
          mBreakListSize = count;
-         mBreakList = count ? new U32[count] : nullptr;
          if (!count)
             break;
+         mBreakList.reset(new U32[count]);
       }
    }
 }

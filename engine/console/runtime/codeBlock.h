@@ -1,16 +1,20 @@
 // CodeBlock: one compiled script (its literal tables, code words and
 // line-break table), the three roads that make one (compiling to a compiled
 // file, reading such a file, compiling in memory to run), the list of loaded
-// blocks, reference counting, and the line and breakpoint services that
-// messages and the script debugger use.
+// blocks, and the line and breakpoint services that messages and the script
+// debugger use. A block lives while a Ref holds it: its script functions' entries
+// and each run of its code.
 #pragma once
 
 #include "console/compiler/compiler.h"
 #include "console/compiler/instructionSet.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/textNumbers.h"
+#include "core/refCounted.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
+
+#include <memory>
 
 struct CodeCheck;
 class ByteWriter;
@@ -19,7 +23,7 @@ class Namespace;
 class SimObject;
 class Stream;
 
-class CodeBlock
+class CodeBlock : public RefCounted
 {
 public:
    // Version of the compiled file format.
@@ -29,7 +33,7 @@ public:
    static const U32 MaxCallDepth = 1000;
 
    CodeBlock();
-   ~CodeBlock();
+   ~CodeBlock() override;
    CodeBlock(const CodeBlock&) = delete;
    CodeBlock& operator=(const CodeBlock&) = delete;
 
@@ -44,7 +48,8 @@ public:
    // and leaves this block empty and unnamed.
    bool read(StringEntry fileName, Stream& stream);
    // Compiles in memory and runs. Declarations before a syntax error still run.
-   // May destroy this block (nothing to run, or nothing refers to it after).
+   // The caller holds the block; once it lets go, the block lives on only
+   // while functions it declared hold it.
    const char* compileAndExecute(StringEntry fileName, const char* script, bool noCalls, S32 frameSelector);
 
    // Runs the code from start: a function body when argv is given (argv[0]
@@ -57,21 +62,13 @@ public:
                     bool noCalls, StringEntry packageName, S32 frameSelector,
                     const TextNumbers* argNumbers = nullptr);
 
-   void retain() { ++mReferenceCount; }
-   void release();
-   U32 referenceCount() const { return mReferenceCount; }
-
    // The loaded block of that name, or null.
    static CodeBlock* findByName(StringEntry name);
    // The list of loaded blocks, the newest first.
    static CodeBlock* firstLoaded();
    CodeBlock* nextLoaded() const { return mNext; }
-   // Fields of the block being run, or null.
-   static StringEntry runningBlockName();
-   static StringEntry runningBlockFullPath();
-   static StringEntry runningBlockModPath();
-   // Nested runs of code right now.
-   static U32 runDepth();
+   // The innermost block being run, or null.
+   static const CodeBlock* running();
 
    // The line and the saved opcode at an instruction: the last pair at or
    // before it; past the last pair, the last pair's line. Line 0 and OP_Invalid
@@ -88,7 +85,7 @@ public:
    // The first line at or after line that has code, or 0.
    U32 nextBreakableLine(U32 line) const;
    // The runs of breakable lines: gap, run length, gap, run length...
-   const U32* breakList() const { return mBreakList; }
+   const U32* breakList() const { return mBreakList.get(); }
    U32 breakListSize() const { return mBreakListSize; }
 
    // "var a, var b" for the parameters of the function whose DeclareFunction
@@ -100,7 +97,7 @@ public:
    StringEntry modPath() const { return mModPath; }
    StringEntry root() const { return mRoot; }
    U32 codeSize() const { return mCodeSize; }
-   const CodeWord* code() const { return mCode; }
+   const CodeWord* code() const { return mCode.get(); }
    U32 lineBreakCount() const { return mLineBreakCount; }
 
 private:
@@ -124,8 +121,8 @@ private:
    // Checks the code and records the stack room a run needs; false (with the
    // reason) when the code is unsound.
    bool checkCode(CodeCheck& check, const char*& reason);
+   // Top-level code runs once: its literals go after the run.
    void freeGlobalTables();
-   void freeEverything();
    // The cache of a plain call site: its namespace, and the entry found there
    // at the namespace generation it records.
    struct CallSiteCache;
@@ -155,30 +152,29 @@ private:
    StringEntry mModPath = nullptr;
    StringEntry mRoot;
 
-   char* mGlobalStrings = nullptr;
+   std::unique_ptr<char[]> mGlobalStrings;
    U32 mGlobalStringsSize = 0;
-   char* mFunctionStrings = nullptr;
+   std::unique_ptr<char[]> mFunctionStrings;
    U32 mFunctionStringsSize = 0;
-   F64* mGlobalFloats = nullptr;
+   std::unique_ptr<F64[]> mGlobalFloats;
    U32 mGlobalFloatCount = 0;
-   F64* mFunctionFloats = nullptr;
+   std::unique_ptr<F64[]> mFunctionFloats;
    U32 mFunctionFloatCount = 0;
 
-   CodeWord* mCode = nullptr;
+   std::unique_ptr<CodeWord[]> mCode;
    U32 mCodeSize = 0;
    // {line << 8 | opcode, code index} once packed.
-   LineBreakPair* mLineBreaks = nullptr;
+   std::unique_ptr<LineBreakPair[]> mLineBreaks;
    U32 mLineBreakCount = 0;
-   U32* mBreakList = nullptr;
+   std::unique_ptr<U32[]> mBreakList;
    U32 mBreakListSize = 0;
 
    // Most integer and float stack entries any run of this code holds at once.
    U32 mMaxIntDepth = 0;
    U32 mMaxFloatDepth = 0;
 
-   U32 mReferenceCount = 0;
    CodeBlock* mNext = nullptr;
    bool mInList = false;
-   DataChunker* mCallSites = nullptr;
-   FieldSiteCache* mFieldSites = nullptr;
+   std::unique_ptr<DataChunker> mCallSites;
+   std::unique_ptr<FieldSiteCache[]> mFieldSites;
 };

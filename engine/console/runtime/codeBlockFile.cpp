@@ -119,12 +119,12 @@ bool readFloatTable(ByteReader& reader, std::vector<F64>& table)
 }
 
 template <typename T>
-T* copyOut(const std::vector<T>& values)
+std::unique_ptr<T[]> copyOut(const std::vector<T>& values)
 {
    if (values.empty())
       return nullptr;
-   T* block = new T[values.size()];
-   std::memcpy(block, values.data(), values.size() * sizeof(T));
+   std::unique_ptr<T[]> block(new T[values.size()]);
+   std::memcpy(block.get(), values.data(), values.size() * sizeof(T));
    return block;
 }
 
@@ -320,7 +320,7 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
    mFunctionFloatCount = U32(functionFloats.size());
    mFunctionFloats = copyOut(functionFloats);
    mCodeSize = codeSize;
-   mCode = code.release();
+   mCode = std::move(code);
    mLineBreakCount = lineBreakCount;
    mLineBreaks = copyOut(lineBreaks);
    mMaxIntDepth = check.maxIntDepth;
@@ -330,6 +330,6 @@ bool CodeBlock::read(StringEntry fileName, Stream& stream)
       setName(fileName);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode, check);
+   fuseInstructions(mCode.get(), check);
    return true;
 }

@@ -1,24 +1,19 @@
 // The bytecode interpreter: CodeBlock::exec runs code words on three value
 // stacks (integers, floats and the string stack), a current variable, object
 // and field, and the variable frames of the evaluation state. Script calls are
-// nested runs; native routines get their arguments as texts.
-#include "console/runtime/codeBlock.h"
+// nested runs; native routines get their arguments as texts. The dispatch loop
+// and its fast paths are here; the call path and declarations, objects and
+// fields on their general roads are in interpreterCalls.cpp and
+// interpreterObjects.cpp.
+#include "console/runtime/codeRun.h"
 
 #include "console/console.h"
-#include "console/consoleHooks.h"
-#include "console/variableTable.h"
 #include "console/debuggerHooks.h"
 #include "console/compiler/fusedInstructions.h"
-#include "console/namespace.h"
-#include "console/objects/simObject.h"
-#include "console/stringStack.h"
-#include "core/dataChunker.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "sim/netStringTable.h"
 
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -64,29 +59,12 @@ inline U32 localCacheSlot(StringEntry name)
 }
 U32 gRunDepth = 0;
 
-// The index texts of the current and the previous field; shared by nested
-// runs, which never run between selecting a field and using it.
-std::string gFieldIndex;
-std::string gPreviousFieldIndex;
-// Component reads and writes are built here; they grow as needed.
-std::string gComponentText;
-
-inline StringEntry nameOperand(CodeWord word)
-{
-   return StringEntry(uintptr_t(word));
-}
-
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
    if (left == S32(left) && right == S32(right))
       return S32(left) % S32(right);
    return left % right;
-}
-
-inline const char* orEmpty(const char* text)
-{
-   return text ? text : "";
 }
 
 VariableEntry* lookupVariable(StringEntry name)
@@ -145,151 +123,6 @@ S32 wholeNumberId(F32 value)
    return value >= 0 && value < 1e6f && F32(S32(value)) == value && !std::signbit(value) ? S32(value) : -1;
 }
 
-// Vector component names ("x", "y", "z") as word numbers; -1 for other fields.
-S32 componentIndex(StringEntry field)
-{
-   static const StringEntry x = StringTable::intern("x", false);
-   static const StringEntry y = StringTable::intern("y", false);
-   static const StringEntry z = StringTable::intern("z", false);
-   return field == x ? 0 : field == y ? 1 : field == z ? 2 : -1;
-}
-
-// Word `index` of text, words separated by single blanks (two blanks make an
-// empty word); false when the text has fewer words.
-bool findWord(const char* text, S32 index, const char*& start, size_t& length)
-{
-   const char* at = text;
-   for (S32 i = 0; i < index; ++i)
-   {
-      at = findChar(at, ' ');
-      if (!at)
-         return false;
-      ++at;
-   }
-   const char* end = findChar(at, ' ');
-   start = at;
-   length = end ? size_t(end - at) : stringLength(at);
-   return true;
-}
-
-// text with word `index` replaced by value; missing words are added as blanks.
-void replaceWord(const char* text, S32 index, const char* value, std::string& out)
-{
-   out.assign(text);
-   size_t position = 0;
-   for (S32 i = 0; i < index; ++i)
-   {
-      const size_t blank = out.find(' ', position);
-      if (blank == std::string::npos)
-      {
-         out.append(size_t(index - i), ' ');
-         out.append(value);
-         return;
-      }
-      position = blank + 1;
-   }
-   const size_t end = out.find(' ', position);
-   out.replace(position, end == std::string::npos ? std::string::npos : end - position, value);
-}
-
-// The object's name, as messages show it.
-const char* objectNameText(SimObject* object)
-{
-   const char* name = Con::hooks.objectName ? Con::hooks.objectName(object) : nullptr;
-   return orEmpty(name);
-}
-
-U32 objectIdOf(SimObject* object)
-{
-   return Con::hooks.objectId ? Con::hooks.objectId(object) : 0;
-}
-
-Namespace* objectNamespace(SimObject* object)
-{
-   return Con::hooks.objectNamespace ? Con::hooks.objectNamespace(object) : nullptr;
-}
-
-SimObject* lookupObject(const char* text)
-{
-   return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
-}
-
-// Objects found by id lately. An answer stays good while no object has left
-// the id table since it was found (a deleted or renumbered object leaves it).
-struct FoundObject
-{
-   U32 id;
-   U64 generation;
-   SimObject* object;
-};
-const U32 FoundObjectSlots = 64;
-FoundObject gFoundObjects[FoundObjectSlots];
-
-__attribute__((noinline)) SimObject* findAndRememberObject(U32 id)
-{
-   if (!Con::hooks.objectById)
-      return nullptr;
-   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
-   SimObject* object = Con::hooks.objectById(id);
-   if (object)
-      gFoundObjects[id & (FoundObjectSlots - 1)] = FoundObject{id, generation, object};
-   return object;
-}
-
-// The object found lately for id and still good, or null. Inline: a loop
-// touching one object finds it here on every pass.
-inline SimObject* rememberedObject(U32 id)
-{
-   const FoundObject& found = gFoundObjects[id & (FoundObjectSlots - 1)];
-   if (found.object && found.id == id && Con::hooks.objectIdGeneration &&
-       found.generation == *Con::hooks.objectIdGeneration)
-      return found.object;
-   return nullptr;
-}
-
-inline SimObject* objectById(U32 id)
-{
-   SimObject* object = rememberedObject(id);
-   return object ? object : findAndRememberObject(id);
-}
-
-// The object a text names. A text that is the "%d" text of an id needs no
-// parsing: a digit first, no '/', so it is that id.
-inline SimObject* lookupObject(const char* text, TextNumbers numbers)
-{
-   if (numbers.isCanonical() && numbers.intValue() >= 0 && Con::hooks.lookupObject)
-      return objectById(U32(numbers.intValue()));
-   return lookupObject(text);
-}
-
-// The this-object saved before a call, or null when the call deleted it: the
-// id is looked up again, as for any object held across a run of script.
-SimObject* thisStillLive(SimObject* saved, U32 id)
-{
-   if (!saved || !Con::hooks.objectById)
-      return saved;
-   return objectById(id) == saved ? saved : nullptr;
-}
-
-// True when the namespace is on the object's namespace chain: a native method
-// runs only on objects of its class.
-bool objectHasNamespace(SimObject* object, Namespace* nameSpace)
-{
-   for (Namespace* walk = object ? objectNamespace(object) : nullptr; walk; walk = walk->parent())
-   {
-      if (walk == nameSpace)
-         return true;
-   }
-   return false;
-}
-
-// A native entry that belongs to a class's namespace: a method.
-bool isClassMethod(const NamespaceEntry* entry)
-{
-   const StringEntry name = entry->mNamespace ? entry->mNamespace->name() : nullptr;
-   return name && Namespace::find(name, nullptr)->mClassRep;
-}
-
 // "Entering [package]ns::name(a, b)" and "Leaving [package]ns::name() - return r".
 void appendTraceName(std::string& line, StringEntry package, Namespace* nameSpace, StringEntry name)
 {
@@ -330,53 +163,39 @@ void traceLeaving(StringEntry package, Namespace* nameSpace, StringEntry name, c
    line += orEmpty(result);
    Con::printNormal("%s", line.c_str());
 }
-
-// "@class Name text" (or "\class") documents a class; anything else the next
-// function.
-void takeDocumentation(const char* text, const char*& functionDoc, const char*& classDoc, StringEntry& className)
-{
-   const char* marker = findSubstring(text, "@class");
-   if (!marker)
-      marker = findSubstring(text, "\\class");
-   if (!marker)
-   {
-      functionDoc = text;
-      return;
-   }
-   const char* nameStart = marker;
-   for (U32 i = 0; i < 7 && *nameStart; ++i)
-      ++nameStart;
-   const char* nameEnd = nameStart;
-   while (*nameEnd && *nameEnd != ' ' && *nameEnd != '\n' && nameEnd - nameStart < 127)
-      ++nameEnd;
-   className = StringTable::internN(nameStart, size_t(nameEnd - nameStart), false);
-   classDoc = *nameEnd ? nameEnd + 1 : nameEnd;
-}
-
-// An object whose declaration is being run, from its creation to its
-// registration: the one its fields are written to. A declaration in a field
-// value stacks its object on the outer one, so the outer one gets its own
-// later fields back.
-struct ObjectCreation
-{
-   // Cleared should the object go while its fields run script.
-   SafeObjectPtr object;
-   U32 failIndex = 0;
-};
 } // namespace
 
-struct CodeBlock::CallSiteCache
+const char* objectNameText(SimObject* object)
 {
-   Namespace* nameSpace;
-   NamespaceEntry* entry;
-   U32 generation;
-};
+   return orEmpty(Con::hooks.objectName ? Con::hooks.objectName(object) : nullptr);
+}
 
-CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
+U32 objectIdOf(SimObject* object)
 {
-   if (!mCallSites)
-      mCallSites = new DataChunker(1024);
-   return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
+   return Con::hooks.objectId ? Con::hooks.objectId(object) : 0;
+}
+
+Namespace* objectNamespace(SimObject* object)
+{
+   return Con::hooks.objectNamespace ? Con::hooks.objectNamespace(object) : nullptr;
+}
+
+SimObject* lookupObject(const char* text)
+{
+   return Con::hooks.lookupObject ? Con::hooks.lookupObject(text) : nullptr;
+}
+
+FoundObject gFoundObjects[FoundObjectSlots];
+
+SimObject* findAndRememberObject(U32 id)
+{
+   if (!Con::hooks.objectById)
+      return nullptr;
+   const U64 generation = Con::hooks.objectIdGeneration ? *Con::hooks.objectIdGeneration : 0;
+   SimObject* object = Con::hooks.objectById(id);
+   if (object)
+      gFoundObjects[id & (FoundObjectSlots - 1)] = FoundObject{id, generation, object};
+   return object;
 }
 
 inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
@@ -396,7 +215,7 @@ inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* objec
 DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, StringEntry field)
 {
    if (!mFieldSites)
-      mFieldSites = new FieldSiteCache[FieldSiteCount]();
+      mFieldSites.reset(new FieldSiteCache[FieldSiteCount]());
    // A null answer is never wrong (the general road follows), so it is kept
    // whichever object gave it; an entry is kept with the one table it lives in.
    FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
@@ -410,24 +229,9 @@ DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, 
    return cache.entry;
 }
 
-StringEntry CodeBlock::runningBlockName()
+const CodeBlock* CodeBlock::running()
 {
-   return gRunningBlock ? gRunningBlock->mName : nullptr;
-}
-
-StringEntry CodeBlock::runningBlockFullPath()
-{
-   return gRunningBlock ? gRunningBlock->mFullPath : nullptr;
-}
-
-StringEntry CodeBlock::runningBlockModPath()
-{
-   return gRunningBlock ? gRunningBlock->mModPath : nullptr;
-}
-
-U32 CodeBlock::runDepth()
-{
-   return gRunDepth;
+   return gRunningBlock;
 }
 
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
@@ -443,6 +247,9 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
                            bool noCalls, StringEntry packageName, S32 frameSelector,
                            const TextNumbers* argNumbers)
 {
+   // The run holds its block: a declaration it runs may take the block from
+   // the functions that held it.
+   const Ref<CodeBlock> keep(this);
    if (gRunDepth >= MaxCallDepth)
    {
       // Told at the call that went too deep, which its frame recorded.
@@ -455,15 +262,11 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
       else
          Con::printErrorOfType(ConsoleMessageScript, "%s: script calls nested more than %u deep; the script is not run.",
                                where.c_str(), MaxCallDepth);
-      // A block nothing else holds (text compiled to run once) goes now.
-      retain();
-      release();
       return "";
    }
    ++gRunDepth;
-   retain();
 
-   CodeWord* const code = mCode;
+   CodeWord* const code = mCode.get();
    StringEntry cachedNames[LocalCacheSize] = {};
    VariableEntry* cachedEntries[LocalCacheSize];
    CodeWord* pc;
@@ -518,14 +321,14 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          }
       }
       pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
-      strings = mFunctionStrings;
-      floats = mFunctionFloats;
+      strings = mFunctionStrings.get();
+      floats = mFunctionFloats.get();
    }
    else
    {
       pc = code + start;
-      strings = mGlobalStrings;
-      floats = mGlobalFloats;
+      strings = mGlobalStrings.get();
+      floats = mGlobalFloats.get();
       if (frameSelector < 0)
       {
          gEvalState.pushFrame(nullptr, nullptr);
@@ -571,12 +374,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // Where the current field was selected, for the field caches.
    U32 fieldSite = 0;
    StringEntry previousField = nullptr;
-   std::vector<ObjectCreation> creations;
-   const char* functionDoc = nullptr;
-   const char* classDoc = nullptr;
-   StringEntry className = nullptr;
-   S32 callArgc = 0;
-   const char* callArgv[StringStack::MaxCallArguments + 1];
+   CodeRun state(*this, code, functionName, nameSpace, noCalls);
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
 
@@ -595,100 +393,27 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // Declarations, documentation, tagged literals and breakpoints run seldom:
    // marked cold, they leave the registers to the instructions of loops.
 op_DeclareFunction: __attribute__((cold));
-{
-   const StringEntry name = nameOperand(pc[0]);
-   const StringEntry declaredNamespace = nameOperand(pc[1]);
-   const StringEntry package = nameOperand(pc[2]);
-   const bool hasBody = pc[3] != 0;
-   const U32 end = U32(pc[4]);
-   if (!noCalls && name)
-   {
-      // A function lands in the namespaces as they are without packages.
-      Namespace::unlinkPackages();
-      Namespace* target = Namespace::find(declaredNamespace, package);
-      target->addScriptFunction(name, this, hasBody ? U32(pc - code) : 0, functionDoc);
-      if (classDoc && declaredNamespace && declaredNamespace == className)
-      {
-         if (target->mDocumentationOwned)
-            delete[] const_cast<char*>(target->mDocumentation);
-         target->mDocumentation = duplicateString(classDoc);
-         target->mDocumentationOwned = true;
-         classDoc = nullptr;
-         className = nullptr;
-      }
-      Namespace::relinkPackages();
-      functionDoc = nullptr;
-   }
-   pc = code + end;
+   SAVE_STACKS();
+   pc = code + state.declareFunction(U32(pc - code) - 1);
+   LOAD_STACKS();
    NEXT();
-}
 
 op_CreateObject: __attribute__((cold));
-{
-   const U32 at = U32(pc - code) - 1;
-   const StringEntry parentName = nameOperand(pc[0]);
-   const bool isDatablock = pc[1] != 0;
-   const bool isInternalName = pc[2] != 0;
-   const bool isMessage = pc[3] != 0;
-   const U32 failIndex = U32(pc[4]);
-   pc += 5;
-   gStringStack.getArgs("", callArgc, callArgv, true);
-   if (noCalls)
-   {
-      pc = code + failIndex;
-      NEXT();
-   }
-   if (!Con::hooks.createObject)
-   {
-      Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine(at),
-                      callArgc > 1 ? callArgv[1] : "");
-      pc = code + failIndex;
-      NEXT();
-   }
    SAVE_STACKS();
-   SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
-                                                isMessage, fileLine(at));
+   pc = code + state.createObject(U32(pc - code) - 1);
    LOAD_STACKS();
-   if (!created)
-   {
-      pc = code + failIndex;
-      NEXT();
-   }
-   creations.emplace_back();
-   creations.back().object = created;
-   creations.back().failIndex = failIndex;
    NEXT();
-}
 
 op_AddObject: __attribute__((cold));
 {
-   const U32 at = U32(pc - code) - 1;
-   const bool root = *pc++ != 0;
-   functionDoc = nullptr;
-   classDoc = nullptr;
-   className = nullptr;
-   if (creations.empty())
-      NEXT();
-   SimObject* const created = creations.back().object;
-   const U32 failIndex = creations.back().failIndex;
-   creations.pop_back();
-   U32 id = 0;
-   if (created && Con::hooks.addObject)
-   {
-      SAVE_STACKS();
-      id = Con::hooks.addObject(created, root, U32(I[-1]), fileLine(at));
-      LOAD_STACKS();
-   }
-   // Failed, or gone before it was registered: the children are skipped
-   // and the declaration's value stays 0.
-   if (!id)
-   {
-      pc = code + failIndex;
-      NEXT();
-   }
-   if (root)
+   const bool root = pc[0] != 0;
+   U32 id;
+   SAVE_STACKS();
+   pc = code + state.addObject(U32(pc - code) - 1, root, U32(I[-1]), id);
+   LOAD_STACKS();
+   if (id && root)
       I[-1] = id;
-   else
+   else if (id)
       *I++ = id;
    NEXT();
 }
@@ -828,8 +553,8 @@ op_Negate:
    }
    // What selecting any variable forgets.
 #define KORVAL_FORGET_SELECTION() \
-   (object = nullptr, previousObject = nullptr, previousField = nullptr, functionDoc = nullptr, classDoc = nullptr, \
-    className = nullptr)
+   (object = nullptr, previousObject = nullptr, previousField = nullptr, state.functionDoc = nullptr, \
+    state.classDoc = nullptr, state.className = nullptr)
 #define KORVAL_LOAD_INT() (*I++ = !variable ? 0 : variable->mKind < 0 ? variable->mInt : variable->getInt())
 #define KORVAL_LOAD_FLOAT() (*F++ = !variable ? 0.0 : variable->mKind < 0 ? variable->mFloat : variable->getFloat())
 
@@ -1047,25 +772,16 @@ op_SelectObject:
 }
 
 op_SelectNewObject: __attribute__((cold));
-   object = creations.empty() ? nullptr : creations.back().object.get();
+   object = state.creations.empty() ? nullptr : state.creations.back().object.get();
    NEXT();
 
 op_SelectInternalChild: __attribute__((cold));
 {
+   const U32 at = U32(pc - code) - 1;
    const bool searchDescendants = *pc++ != 0;
-   U32 id = 0;
-   if (object)
-   {
-      const StringEntry internalName = gStringStack.internText();
-      if (!Con::hooks.findInternalChild ||
-          !Con::hooks.findInternalChild(object, internalName, searchDescendants, &id))
-      {
-         const char* objectClass = Con::hooks.objectClassName ? Con::hooks.objectClassName(object) : "";
-         Con::printErrorOfType(ConsoleMessageScript, "%s: Attempt to use -> on non-group %s of class %s.",
-                               fileLine(U32(pc - code) - 2), objectNameText(object), orEmpty(objectClass));
-         id = 0;
-      }
-   }
+   SAVE_STACKS();
+   const U32 id = object ? state.internalChildId(object, searchDescendants, at) : 0;
+   LOAD_STACKS();
    *I++ = id;
    NEXT();
 }
@@ -1098,7 +814,6 @@ op_LoadFieldText:
    loadKind = ValueKind::Text;
 loadField:
 {
-   const char* value;
    TextNumbers numbers;
    if (object && gFieldIndex.empty())
    {
@@ -1115,28 +830,7 @@ loadField:
       }
    }
    SAVE_STACKS();
-   if (object)
-      value = Con::hooks.lookupFieldValue
-                 ? orEmpty(Con::hooks.lookupFieldValue(object, field, gFieldIndex.c_str(), &numbers))
-                 : "";
-   else
-   {
-      // A vector text in a variable or field: x, y and z are its words.
-      const char* source;
-      if (previousObject && previousField && Con::hooks.lookupFieldValue)
-         source =
-            orEmpty(Con::hooks.lookupFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(), nullptr));
-      else
-         source = gStringStack.currentText();
-      const S32 word = componentIndex(field);
-      const char* start;
-      size_t length;
-      if (*source && word >= 0 && findWord(source, word, start, length))
-         gComponentText.assign(start, length);
-      else
-         gComponentText.clear();
-      value = gComponentText.c_str();
-   }
+   const char* const value = state.readField(object, field, previousObject, previousField, numbers);
    LOAD_STACKS();
    if (loadKind == ValueKind::Int)
       *I++ = numbers.known() ? numbers.intValue() : parseInt(value);
@@ -1168,40 +862,10 @@ storeField:
       }
    }
    SAVE_STACKS();
-   if (object)
-   {
-      if (Con::hooks.assignFieldValue)
-         Con::hooks.assignFieldValue(object, field, gFieldIndex.c_str(), gStringStack.currentText(),
-                                     gStringStack.currentNumbers());
-   }
-   else
-   {
-      const S32 word = componentIndex(field);
-      const bool fromField = previousObject && previousField;
-      if (word >= 0 && (fromField || variable))
-      {
-         // The new word first: reading a number variable's text reuses the
-         // place of the current text.
-         const std::string value(gStringStack.currentText());
-         const char* old = fromField ? (Con::hooks.lookupFieldValue ? orEmpty(Con::hooks.lookupFieldValue(
-                                                                          previousObject, previousField,
-                                                                          gPreviousFieldIndex.c_str(), nullptr))
-                                                                    : "")
-                                     : variable->getText();
-         replaceWord(old, word, value.c_str(), gComponentText);
-         if (fromField)
-         {
-            if (Con::hooks.assignFieldValue)
-               Con::hooks.assignFieldValue(previousObject, previousField, gPreviousFieldIndex.c_str(),
-                                           gComponentText.c_str(), TextNumbers::unknown());
-         }
-         else
-            variable->setText(gComponentText.c_str());
-         gStringStack.setText(value.c_str());
-      }
-      previousObject = nullptr;
-   }
+   state.writeField(object, field, previousObject, previousField, variable);
    LOAD_STACKS();
+   if (!object)
+      previousObject = nullptr;
    NEXT();
 }
 
@@ -1256,33 +920,16 @@ op_PushFloatImmediate:
    NEXT();
 
 op_LoadTaggedText: __attribute__((cold));
-{
-   char* literal = const_cast<char*>(strings) + pc[0];
-   // Run through a breakpoint, the instruction stays where it is.
-   if (pc[-1] == OP_LoadTaggedText)
-      pc[-1] = OP_LoadText;
-   if (U8(literal[0]) != 1)
-   {
-      // The literal becomes byte 1 and its tag id, within the 7 bytes kept for it.
-      char id[16];
-      const S32 digits = formatString(id, sizeof(id), "%u", addNetString(literal));
-      if (digits <= 5)
-      {
-         literal[0] = 1;
-         copyMemory(literal + 1, id, size_t(digits) + 1);
-      }
-   }
-   gStringStack.setText(literal);
+   state.loadTaggedText(U32(pc - code) - 1, strings);
    ++pc;
    NEXT();
-}
 
 op_LoadText:
    gStringStack.setText(strings + *pc++);
    NEXT();
 
 op_DocumentationText: __attribute__((cold));
-   takeDocumentation(strings + *pc++, functionDoc, classDoc, className);
+   state.takeDocumentation(strings + *pc++);
    NEXT();
 
 op_LoadIdentifier:
@@ -1324,23 +971,10 @@ op_PushCallFrame:
 
 op_Breakpoint: __attribute__((cold));
 {
-   const U32 at = U32(pc - code) - 1;
-   if (VariableTable* frame = gEvalState.innermostFrame())
-   {
-      frame->mCode = this;
-      frame->mInstruction = at;
-   }
-   U32 line;
-   U32 replaced;
-   lineForInstruction(at, line, replaced);
-   if (!line)
-      goto done;
-   if (Con::debugger.onBreakInstruction)
-   {
-      SAVE_STACKS();
-      Con::debugger.onBreakInstruction(this, line);
-      LOAD_STACKS();
-   }
+   SAVE_STACKS();
+   const U32 replaced = state.breakAt(U32(pc - code) - 1);
+   LOAD_STACKS();
+   // OP_Invalid ends the run.
    goto* dispatch[replaced];
 }
 
@@ -1357,281 +991,71 @@ op_Call:
 callInstruction:
 {
    const U32 at = U32(pc - code) - 1;
-   const StringEntry callName = nameOperand(pc[0]);
-   const StringEntry callNamespace = nameOperand(pc[1]);
-   const CodeWord kindWord = pc[2];
    pc += 3;
-   if (VariableTable* frame = gEvalState.innermostFrame())
+   SAVE_STACKS();
+   if (NamespaceEntry* const entry = state.cachedScriptFunction(at, callOpcode))
    {
-      frame->mCode = this;
-      frame->mInstruction = at;
-   }
-   if (noCalls)
-   {
-      gStringStack.popFrame();
-      gStringStack.setText("");
-      NEXT();
-   }
-
-   const CallKind kind =
-      kindWord > CodeWord(CallKind::Parent) ? CallKind::Plain : CallKind(S32(kindWord));
-   NamespaceEntry* entry = nullptr;
-   SimObject* const savedThis = gEvalState.mThisObject;
-   const U32 savedThisId = savedThis ? objectIdOf(savedThis) : 0;
-   SimObject* methodObject = nullptr;
-
-   if (kind == CallKind::Plain)
-   {
-      if (callOpcode == OP_CallUnresolved)
-      {
-         // The site keeps what it found until the namespaces change.
-         CallSiteCache* cache;
-         if (kindWord > CodeWord(CallKind::Parent))
-            cache = reinterpret_cast<CallSiteCache*>(uintptr_t(kindWord));
-         else
-         {
-            cache = newCallSiteCache();
-            cache->nameSpace = Namespace::find(callNamespace, nullptr);
-            cache->entry = nullptr;
-            cache->generation = Namespace::generation() - 1;
-            code[at + 3] = CodeWord(uintptr_t(cache));
-         }
-         if (cache->generation != Namespace::generation())
-         {
-            cache->entry = cache->nameSpace->findEntry(callName);
-            cache->generation = Namespace::generation();
-         }
-         entry = cache->entry;
-      }
-      else
-         entry = Namespace::find(callNamespace, nullptr)->findEntry(callName);
-      if (!entry)
-      {
-         Con::printWarning("%s: Unable to find function %s%s%s", fileLine(at), orEmpty(callNamespace),
-                           callNamespace ? "::" : "", orEmpty(callName));
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         NEXT();
-      }
-      // A script function reads its integer arguments as numbers.
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false,
-                           entry->mKind == NamespaceEntry::ScriptFunction);
-   }
-   else if (kind == CallKind::Method)
-   {
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-      SAVE_STACKS();
-      methodObject = callArgc > 1 ? lookupObject(callArgv[1], gStringStack.argumentNumbers()[0]) : nullptr;
+      state.callScriptFunction(entry, at);
       LOAD_STACKS();
-      if (!methodObject)
-      {
-         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
-                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         NEXT();
-      }
-      gEvalState.mThisObject = methodObject;
-      // A component may route the call to its parts before it runs here.
-      S32 route = 0;
-      const bool forwarded = Con::hooks.offerToComponents && methodObject->findMethodRoute(callName, route) &&
-                             route == -2;
-      if (forwarded)
-      {
-         SAVE_STACKS();
-         Con::hooks.offerToComponents(methodObject, callName, callArgc, callArgv);
-         LOAD_STACKS();
-         // The components' runs may have moved the arguments, or deleted the object.
-         gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-         SAVE_STACKS();
-         methodObject = lookupObject(callArgv[1]);
-         LOAD_STACKS();
-         gEvalState.mThisObject = methodObject;
-         if (!methodObject)
-         {
-            gStringStack.popFrame();
-            gStringStack.setText("");
-            gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-            NEXT();
-         }
-      }
-      Namespace* methods = objectNamespace(methodObject);
-      entry = methods ? methods->findEntry(callName) : nullptr;
-      // The parts served a call the object itself has no method for.
-      if (!entry && forwarded)
-      {
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-         NEXT();
-      }
-   }
-   else
-   {
-      Namespace* parent = nameSpace ? nameSpace->parent() : nullptr;
-      entry = parent ? parent->findEntry(callName) : nullptr;
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-   }
-
-   if (!entry)
-   {
-      Con::printWarning("%s: Unknown command %s.", fileLine(at), orEmpty(callName));
-      if (methodObject)
-      {
-         std::string chain;
-         for (Namespace* walk = objectNamespace(methodObject); walk; walk = walk->parent())
-         {
-            if (!chain.empty())
-               chain += " -> ";
-            chain += orEmpty(walk->name());
-         }
-         Con::printWarning("  Object %s(%u) %s", objectNameText(methodObject), objectIdOf(methodObject),
-                           chain.c_str());
-      }
-      gStringStack.popFrame();
-      gStringStack.setText("");
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
       NEXT();
    }
-
-   if (entry->mKind == NamespaceEntry::ScriptFunction)
+   if (NamespaceEntry* const entry = state.call(at, callOpcode, U32(pc[0])))
    {
-      const char* result = "";
-      if (entry->mFunctionOffset && entry->mCode)
-      {
-         SAVE_STACKS();
-         result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                    false, entry->mPackage, -1, gStringStack.argumentNumbers());
-         LOAD_STACKS();
-      }
-      gStringStack.popFrameWithResult(result);
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-      NEXT();
-   }
-
-   if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
-   {
-      const StringEntry entryNamespace = entry->mNamespace ? entry->mNamespace->name() : nullptr;
-      const std::string where = fileLine(at);
-      Con::printWarningOfType(ConsoleMessageScript, "%s: %s::%s - wrong number of arguments.", where.c_str(),
-                              orEmpty(entryNamespace), orEmpty(callName));
-      Con::printWarningOfType(ConsoleMessageScript, "%s: usage: %s", where.c_str(), orEmpty(entry->mUsage));
-      gStringStack.popFrame();
-      gStringStack.setText("");
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
-      NEXT();
-   }
-
-   // A native method runs only on an object of its class: a plain call gets
-   // it from its first argument, a parent call from the running method.
-   if (kind != CallKind::Method && isClassMethod(entry))
-   {
-      SimObject* target = kind == CallKind::Plain ? (callArgc > 1 ? lookupObject(callArgv[1]) : nullptr)
-                                                  : gEvalState.mThisObject;
-      if (!objectHasNamespace(target, entry->mNamespace))
-      {
-         Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", fileLine(at),
-                           callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
-         gStringStack.popFrame();
-         gStringStack.setText("");
-         NEXT();
-      }
-      gEvalState.mThisObject = target;
-   }
-
-   {
-      // Results up to 512 bytes are written where the frame began, below the
-      // arguments, which stay readable while the routine runs.
-      gStringStack.popFrame();
+      // A number result goes straight onto a number stack when the next
+      // instruction would only convert its text.
       const StringStack::Position position = gStringStack.position();
       SimObject* const thisObject = gEvalState.mThisObject;
-      const U32 next = U32(pc[0]);
-      SAVE_STACKS();
-      switch (entry->mKind)
+      const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
+      F64 number;
+      S64 whole;
+      if (isFloat)
       {
-      case NamespaceEntry::StringKind:
+         const F32 value = entry->mFloatRoutine(thisObject, state.callArgc, state.callArgv);
+         number = value;
+         whole = truncateToInt(value);
+      }
+      else
       {
-         const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
-         gStringStack.restore(position);
-         gStringStack.setText(result);
-         break;
+         const S32 value = entry->mKind == NamespaceEntry::IntKind
+                              ? entry->mIntRoutine(thisObject, state.callArgc, state.callArgv)
+                              : (entry->mBoolRoutine(thisObject, state.callArgc, state.callArgv) ? 1 : 0);
+         number = value;
+         whole = value;
       }
-      case NamespaceEntry::IntKind:
-      case NamespaceEntry::BoolKind:
-      case NamespaceEntry::FloatKind:
-      {
-         // A number result goes straight onto a number stack when the next
-         // instruction would only convert its text.
-         const bool isFloat = entry->mKind == NamespaceEntry::FloatKind;
-         F64 number;
-         S64 whole;
-         if (isFloat)
-         {
-            const F32 value = entry->mFloatRoutine(thisObject, callArgc, callArgv);
-            number = value;
-            whole = truncateToInt(value);
-         }
-         else
-         {
-            const S32 value = entry->mKind == NamespaceEntry::IntKind
-                                 ? entry->mIntRoutine(thisObject, callArgc, callArgv)
-                                 : (entry->mBoolRoutine(thisObject, callArgc, callArgv) ? 1 : 0);
-            number = value;
-            whole = value;
-         }
-         gStringStack.restore(position);
-         LOAD_STACKS();
-         if (next == OP_TextToInt)
-         {
-            *I++ = whole;
-            ++pc;
-         }
-         else if (next == OP_TextToFloat)
-         {
-            *F++ = number;
-            ++pc;
-         }
-         else if (next == OP_TextToNone)
-            ++pc;
-         else if (isFloat)
-            gStringStack.setFloat(number);
-         else
-            gStringStack.setInt(S32(whole));
-         SAVE_STACKS();
-         break;
-      }
-      case NamespaceEntry::VoidKind:
-         entry->mVoidRoutine(thisObject, callArgc, callArgv);
-         gStringStack.restore(position);
-         if (next != OP_TextToNone)
-            Con::printWarning("%s: Call to %s in %s uses result of void function call.", fileLine(at),
-                              orEmpty(callName), functionName);
-         gStringStack.setText("");
-         break;
-      default:
-         gStringStack.restore(position);
-         gStringStack.setText("");
-         break;
-      }
+      gStringStack.restore(position);
       LOAD_STACKS();
-      gEvalState.mThisObject = thisStillLive(savedThis, savedThisId);
+      const U32 next = U32(pc[0]);
+      if (next == OP_TextToInt)
+      {
+         *I++ = whole;
+         ++pc;
+      }
+      else if (next == OP_TextToFloat)
+      {
+         *F++ = number;
+         ++pc;
+      }
+      else if (next == OP_TextToNone)
+         ++pc;
+      else if (isFloat)
+         gStringStack.setFloat(number);
+      else
+         gStringStack.setInt(S32(whole));
+      state.restoreThis();
       NEXT();
    }
+   LOAD_STACKS();
+   NEXT();
 }
 
 op_Return:
 op_Invalid:
-done:
    SAVE_STACKS();
 #undef NEXT
 #undef SAVE_STACKS
 #undef LOAD_STACKS
-   // A run cut off inside a declaration leaves its unregistered objects behind.
-   for (ObjectCreation& creation : creations)
-   {
-      if (creation.object && !creation.object->isRegistered())
-         delete creation.object.get();
-   }
+   if (!state.creations.empty())
+      state.dropUnregisteredCreations();
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameLeft)
       Con::debugger.onFrameLeft();
    if (pushedFrame)
@@ -1646,6 +1070,5 @@ done:
    Con::gCurrentFile = previousFile;
    Con::gCurrentRoot = previousRoot;
    --gRunDepth;
-   release();
    return result;
 }

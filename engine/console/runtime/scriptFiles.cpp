@@ -7,6 +7,7 @@
 #include "console/compiler/byteWriter.h"
 #include "console/runtime/codeBlock.h"
 #include "console/console.h"
+#include "console/scriptFileNames.h"
 #include "console/scriptPaths.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
@@ -35,7 +36,7 @@ public:
 // script, then made absolute. Empty when it can't be expanded.
 std::string absoluteScriptName(const char* name)
 {
-   const std::string expanded = Con::expandedScriptName(name);
+   const std::string expanded = expandScriptFileName(name);
    if (expanded.empty())
       return std::string();
    std::string absolute(expanded.size() + stringLength(Platform::getWorkingDirectory()) + 2, '\0');
@@ -157,19 +158,16 @@ bool isCurrentVersion(const std::string& path, Stream* stream, bool reportOldVer
 bool runCompiledFile(Stream& stream, StringEntry scriptName, bool noCalls)
 {
    Con::printNormal("Loading compiled script %s.", scriptName);
-   CodeBlock* block = new CodeBlock;
+   const Ref<CodeBlock> block(new CodeBlock);
    if (!block->read(scriptName, stream))
-   {
-      delete block;
       return false;
-   }
    block->exec(0, scriptName, nullptr, 0, nullptr, noCalls, nullptr, 0);
    return true;
 }
 
 void runScriptText(StringEntry scriptName, const std::string& text, bool noCalls)
 {
-   (new CodeBlock)->compileAndExecute(scriptName, text.c_str(), noCalls, 0);
+   Ref<CodeBlock>(new CodeBlock)->compileAndExecute(scriptName, text.c_str(), noCalls, 0);
 }
 
 // The journal's stream when this run records into it (or plays it back).
@@ -222,16 +220,6 @@ bool isInUserFolder(const std::string& path)
 
 namespace Con
 {
-std::string expandedScriptName(const char* fileName)
-{
-   const char* running = CodeBlock::runningBlockName();
-   std::string expanded(stringLength(fileName) + (running ? stringLength(running) : 0) + 1, '\0');
-   if (!expandRelativeFilename(&expanded[0], U32(expanded.size()), fileName))
-      return std::string();
-   expanded.resize(stringLength(expanded.c_str()));
-   return expanded;
-}
-
 bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
 {
    ExecDepthScope depth;

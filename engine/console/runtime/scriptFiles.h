@@ -10,9 +10,6 @@
 
 namespace Con
 {
-// The name with "./" and "~/" expanded against the running script, at any
-// length; "" (with the error printed) when it can't be expanded.
-std::string expandedScriptName(const char* fileName);
 // Runs the script file, through its compiled file when that is current (and
 // compiling one first when allowed). noCalls runs assignments but neither
 // calls nor declarations. journalScript makes the run record its script text

@@ -4,6 +4,7 @@
 #include "console/variableTable.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
 #include "console/runtime/scriptFiles.h"
 #include "platform/platformPaths.h"
 
@@ -86,7 +87,7 @@ SCRIPT_FUNCTION(export, void, 2, 4,
       gEvalState.mGlobalVars.exportVariables(args.text(0), nullptr, false);
       return;
    }
-   const std::string expanded = Con::expandedScriptName(args.text(1));
+   const std::string expanded = expandScriptFileName(args.text(1));
    if (expanded.empty())
       return;
    const StringEntry path = getPrefsPath(expanded.c_str());

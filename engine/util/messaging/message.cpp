@@ -1,5 +1,5 @@
-// Messages: their id range, their reference count and their callbacks (their
-// script methods are in messageBindings.cpp).
+// Messages: their id range (also for declared ones), their reference count and
+// their callbacks (their script methods are in messageBindings.cpp).
 #include "util/messaging/message.h"
 
 #include "console/console.h"
@@ -19,6 +19,17 @@ S32 Message::findUnusedId()
          return S32(id);
    }
    return -1;
+}
+
+bool Message::registerAsDeclared(const char* fileLine)
+{
+   const S32 id = findUnusedId();
+   if (id < 0)
+   {
+      Con::printError("%s: No more object IDs available for messages", fileLine);
+      return false;
+   }
+   return addToSimulationWithId(SimId(id));
 }
 
 const char* Message::getType() const

@@ -26,6 +26,10 @@ public:
    // the simulation first when it is registered).
    void freeReference();
 
+   // A declared message takes the lowest free id of its range.
+   bool isMessage() const override { return true; }
+   bool registerAsDeclared(const char* fileLine) override;
+
    // "onAdd" and "onRemove" on the script side, without arguments.
    bool onAdd() override;
    void onUnregister() override;
