@@ -1,30 +1,17 @@
 // The console: where native code and scripts meet. Start-up and shut-down of
 // the script engine, printing and logging, evaluating script text, calling
 // script functions and methods by name, script variables from native code,
-// tab completion and two text utilities.
+// tab completion and the mod name of a path. The console is the log sink and
+// the settings reader of the layers below it.
 #pragma once
 
 #include "core/stringTable.h"
+#include "platform/logSink.h"
 #include "platform/types.h"
 
 #include <cstdarg>
 
 class SimObject;
-
-enum ConsoleMessageType : S32
-{
-   ConsoleMessageGeneral = 0,
-   ConsoleMessageAssert = 1,
-   ConsoleMessageScript = 2,
-   ConsoleMessageUserInterface = 3
-};
-
-enum ConsoleLogLevel : S32
-{
-   ConsoleLogNormal = 0,
-   ConsoleLogWarning = 1,
-   ConsoleLogError = 2
-};
 
 // One line of the in-memory log: a message's line with every tab turned into '^'.
 struct ConsoleLogLine
@@ -33,8 +20,6 @@ struct ConsoleLogLine
    ConsoleMessageType type;
    const char* text;
 };
-
-typedef void (*ConsoleOutputListener)(ConsoleLogLevel level, const char* text);
 
 namespace Con
 {
@@ -126,9 +111,6 @@ S32 completeText(char* input, S32 cursor, S32 maxLength, bool forward);
 bool isBetterCompletion(const char* previousText, const char* best, const char* name, U32 typedLength,
                         bool forward);
 
-// Removes the colour-code control bytes (0x01-0x11 other than backspace, tab,
-// line feed and carriage return) in place; everything else, UTF-8 included, stays.
-void removeColorCodes(char* text);
 // The first folder of the path relative to the main-script folder, or null.
 StringEntry modNameFromPath(const char* path);
 } // namespace Con

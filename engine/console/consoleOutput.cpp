@@ -1,6 +1,7 @@
 // The message path: formatted prints handed to the output listeners, the
 // in-memory log buffer (the most recent lines only) and the log file
-// "console.log" with its modes.
+// "console.log" with its modes; and the log sink through which the layers
+// below the console print into it.
 #include "console/console.h"
 
 #include "console/formattedText.h"
@@ -175,6 +176,25 @@ void writeLogHeader(File& file)
                 local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
    writeText(file, header);
 }
+
+// The layers below print into the console's log exactly as Con:: prints do.
+class ConsoleLogSink : public LogSink
+{
+public:
+   void write(ConsoleLogLevel level, ConsoleMessageType type, const char* format, va_list arguments) override
+   {
+      Con::printMessage(level, type, format, arguments);
+   }
+   bool isReady() const override { return Con::isAvailable(); }
+   void flush() override { Con::flushLog(); }
+   void attachListener(ConsoleOutputListener listener) override { Con::attachOutputListener(listener); }
+   void detachListener(ConsoleOutputListener listener) override { Con::detachOutputListener(listener); }
+};
+
+// Installed during static initialisation, so the lower layers' prints join the
+// log from the start, as the console's own prints do; never destroyed, like
+// the output state.
+const bool gLogSinkInstalled = (Log::install(new ConsoleLogSink), true);
 } // namespace
 
 namespace Con

@@ -1,11 +1,13 @@
 // Script variables seen from native code: writing and binding globals,
-// writing frame locals, and reading globals or object paths with defaults.
+// writing frame locals, and reading globals or object paths with defaults;
+// and the settings reader through which the layers below read them.
 #include "console/console.h"
 
 #include "console/consoleHooks.h"
 #include "console/variableTable.h"
 #include "console/namespace.h"
 #include "platform/platformString.h"
+#include "platform/settings.h"
 
 namespace
 {
@@ -57,6 +59,21 @@ const char* readObjectPath(const char* path)
    delete[] parts;
    return result;
 }
+
+// A setting is the script variable of its name, read when it is asked for.
+class VariableSettingsReader : public SettingsReader
+{
+public:
+   const char* readText(const char* name) override
+   {
+      const char* value = Con::readVariable(name);
+      return value ? value : "";
+   }
+   bool readBool(const char* name, bool fallback) override { return Con::readBoolVariable(name, fallback); }
+};
+
+// Installed during static initialisation, like the log sink; never destroyed.
+const bool gSettingsReaderInstalled = (Settings::install(new VariableSettingsReader), true);
 } // namespace
 
 namespace Con

@@ -124,7 +124,7 @@ SCRIPT_FUNCTION(stripColorCodes, const char*, 2, 2,
                 "(stringtoStrip) Returns the text without its colour codes; all other text, UTF-8 included, stays.")
 {
    return changedCopy(args.text(0), [](char* text) {
-      Con::removeColorCodes(text);
+      removeColorCodes(text);
       return text;
    });
 }

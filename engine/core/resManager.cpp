@@ -2,14 +2,13 @@
 // purging, writing, searches and the missing-file record.
 #include "core/resManager.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/crc.h"
 #include "core/fileStream.h"
 #include "core/filterChain.h"
 #include "core/findMatch.h"
 #include "core/resDictionary.h"
 #include "core/separatedList.h"
+#include "platform/logSink.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -28,7 +27,7 @@ const size_t maxPathLength = 1023;
 const U32 matchBufferSize = 16384;
 const U32 matchBufferLimit = 16380;
 
-// Storage of the bound preference while the manager runs.
+// Storage of the excluded-folder preference while the manager runs.
 StringEntry gExcludedDirectories = nullptr;
 
 struct ResourceType
@@ -37,11 +36,22 @@ struct ResourceType
    ResourceCreateFunction create;
 };
 
+// A zip entry stream handed out, holding the archive it reads from until it
+// is disposed of.
 struct OpenEntryStream
 {
    Stream* stream;
-   SharedArchive* archive;
+   Ref<SharedArchive> archive;
 };
+
+// Kept apart from the manager's state, so a stream still open when the manager
+// closes down keeps its archive and can still be disposed of; never destroyed,
+// for streams disposed of during exit.
+std::vector<OpenEntryStream>& openEntryStreams()
+{
+   static std::vector<OpenEntryStream>* streams = new std::vector<OpenEntryStream>;
+   return *streams;
+}
 
 struct ManagerState
 {
@@ -54,7 +64,6 @@ struct ManagerState
    bool accessLogging = false;
    bool recordingMissing = false;
    Vector<char*> missingFiles;
-   std::vector<OpenEntryStream> openEntryStreams;
    ResourceObject* searchPosition = nullptr;
    U32 scanMark = 0;
    char matchBuffer[matchBufferSize];
@@ -221,8 +230,8 @@ void destroyInstance(ResourceObject* object)
    object->instance = nullptr;
    // The mounted archive of a ".zip" file goes with its instance; entries
    // still reading from it keep it open.
-   if (object->isFile() && object->archive)
-      object->setArchive(nullptr);
+   if (object->isFile())
+      object->archive.reset();
 }
 
 void freeObject(ResourceObject* object)
@@ -254,16 +263,12 @@ bool mountZip(ResourceObject* zipObject)
 {
    if (!zipObject->archive)
    {
-      SharedArchive* shared = new SharedArchive;
-      if (!shared->archive.openArchive(zipObject->getFullPath().c_str(), Zip::ZipArchive::Read))
-      {
-         shared->release();
+      Ref<SharedArchive> opened(new SharedArchive);
+      if (!opened->archive.openArchive(zipObject->getFullPath().c_str(), Zip::ZipArchive::Read))
          return false;
-      }
-      zipObject->setArchive(shared);
-      shared->release();
+      zipObject->archive = std::move(opened);
    }
-   SharedArchive* shared = zipObject->archive;
+   const Ref<SharedArchive> shared = zipObject->archive;
 
    // The mount point is the archive's path with its extension turned into a
    // folder: /game/pack.zip holds the files of /game/pack/.
@@ -297,7 +302,7 @@ bool mountZip(ResourceObject* zipObject)
       object->fileSize = record->uncompressedSize;
       object->compressedFileSize = record->compressedSize;
       object->fileOffset = record->localHeaderOffset;
-      object->setArchive(shared);
+      object->archive = shared;
       object->entry = record;
       gManager->dictionary.placeBehind(object, ResourceObject::File);
    }
@@ -309,7 +314,7 @@ void makeFile(ResourceObject* object, StringEntry diskPath, StringEntry diskName
 {
    if (object->isZipEntry())
    {
-      object->setArchive(nullptr);
+      object->archive.reset();
       object->entry = nullptr;
       object->zipPath = object->zipName = nullptr;
    }
@@ -428,7 +433,7 @@ ResourceInstance* construct(ResourceObject* object, bool computeCrc)
    ResourceCreateFunction create = findCreateFunction(object->name);
    if (!create)
    {
-      Con::printError("ResourceObject::construct: NULL resource create function for '%s'.", object->diskName);
+      Log::error("ResourceObject::construct: NULL resource create function for '%s'.", object->diskName);
       ResManager::disposeStream(stream);
       return nullptr;
    }
@@ -481,7 +486,6 @@ void startUp()
       return;
    gManager = new ManagerState;
    gExcludedDirectories = StringTable::intern(excludedDirectoriesDefault, true);
-   Con::bindVariable("Pref::ResourceManager::excludedDirectories", TypeString, &gExcludedDirectories);
 }
 
 void closeDown()
@@ -510,6 +514,11 @@ bool exists()
 const char* excludedDirectories()
 {
    return gExcludedDirectories ? gExcludedDirectories : excludedDirectoriesDefault;
+}
+
+StringEntry* excludedDirectoriesSetting()
+{
+   return &gExcludedDirectories;
 }
 
 void registerResourceType(const char* extension, ResourceCreateFunction create)
@@ -568,7 +577,7 @@ void setModPaths(U32 count, const char* const* paths)
          }
          if (!isFolder && !zip)
          {
-            Con::printError("setModPaths: invalid mod path directory name: '%s'", path);
+            Log::error("setModPaths: invalid mod path directory name: '%s'", path);
             continue;
          }
          if (zip && compareString(zip->directory, workingDirectory) == 0)
@@ -706,7 +715,7 @@ Stream* openObjectStream(ResourceObject* object)
    if (!object || !gManager)
       return nullptr;
    if (gManager->accessLogging)
-      Con::printNormal("FILE ACCESS: %s/%s", object->diskPath, object->diskName);
+      Log::normal("FILE ACCESS: %s/%s", object->diskPath, object->diskName);
 
    if (object->isFile())
    {
@@ -727,8 +736,7 @@ Stream* openObjectStream(ResourceObject* object)
       Stream* stream = object->archive->archive.openFile(object->entry);
       if (!stream)
          return nullptr;
-      object->archive->retain();
-      gManager->openEntryStreams.push_back(OpenEntryStream{stream, object->archive});
+      openEntryStreams().push_back(OpenEntryStream{stream, object->archive});
       return stream;
    }
    return nullptr;
@@ -738,20 +746,16 @@ void disposeStream(Stream* stream)
 {
    if (!stream)
       return;
-   if (gManager)
+   std::vector<OpenEntryStream>& open = openEntryStreams();
+   for (auto walk = open.begin(); walk != open.end(); ++walk)
    {
-      auto& open = gManager->openEntryStreams;
-      for (auto walk = open.begin(); walk != open.end(); ++walk)
+      if (walk->stream == stream)
       {
-         if (walk->stream == stream)
-         {
-            SharedArchive* archive = walk->archive;
-            open.erase(walk);
-            // The chain first: its innermost stream is the archive's own.
-            archive->archive.closeFile(stream);
-            archive->release();
-            return;
-         }
+         const Ref<SharedArchive> archive = std::move(walk->archive);
+         open.erase(walk);
+         // The chain first: its innermost stream is the archive's own.
+         archive->archive.closeFile(stream);
+         return;
       }
    }
    if (takeApartFilterChain(stream) == stream)

@@ -26,9 +26,9 @@ class Stream;
 
 namespace ResManager
 {
-// Lifetime: startUp makes the manager and binds its preference
-// ("Pref::ResourceManager::excludedDirectories", default ".svn;CVS");
-// closeDown purges, then frees every object, instance and type.
+// Lifetime: startUp makes the manager and sets its excluded-folder preference
+// to the default ".svn;CVS"; closeDown purges, then frees every object,
+// instance and type.
 void startUp();
 void closeDown();
 bool exists();
@@ -115,4 +115,7 @@ void setAccessLogging(bool logging);
 
 // The excluded-folder preference as it stands.
 const char* excludedDirectories();
+// Its storage, which the console binds to the script variable
+// "$Pref::ResourceManager::excludedDirectories" (a TypeString).
+StringEntry* excludedDirectoriesSetting();
 } // namespace ResManager

@@ -34,18 +34,6 @@ ResourceObject::ResourceObject()
 ResourceObject::~ResourceObject()
 {
    delete instance;
-   setArchive(nullptr);
-}
-
-void ResourceObject::setArchive(SharedArchive* newArchive)
-{
-   if (newArchive == archive)
-      return;
-   if (newArchive)
-      newArchive->retain();
-   if (archive)
-      archive->release();
-   archive = newArchive;
 }
 
 std::string ResourceObject::getFullPath() const

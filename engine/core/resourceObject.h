@@ -4,6 +4,7 @@
 // reference-counted archive that the entries of a mounted zip file read from.
 #pragma once
 
+#include "core/refCounted.h"
 #include "core/stringTable.h"
 #include "core/zip/zipArchive.h"
 #include "platform/types.h"
@@ -13,18 +14,10 @@
 class ResourceInstance;
 
 // A mounted archive stays open while its ".zip" object, any entry object or
-// any open entry stream still uses it.
-struct SharedArchive
+// any open entry stream holds it.
+struct SharedArchive : RefCounted
 {
    Zip::ZipArchive archive;
-   U32 references = 1;
-
-   void retain() { ++references; }
-   void release()
-   {
-      if (--references == 0)
-         delete this;
-   }
 };
 
 class ResourceObject
@@ -51,10 +44,6 @@ public:
    // time). Nanoseconds since the epoch; false when they can't be had.
    bool queryFileTimes(U64* creationTime, U64* modificationTime) const;
 
-   // The archive the entry reads from (or the mounted archive of a ".zip"
-   // file); the object holds one reference on it.
-   void setArchive(SharedArchive* archive);
-
    // Resource list (all objects), dictionary chain, purge list.
    ResourceObject* prev = nullptr;
    ResourceObject* next = nullptr;
@@ -80,7 +69,9 @@ public:
    ResourceInstance* instance = nullptr;
    S32 lockCount = 0;
    U32 crc = 0xFFFFFFFF;
-   SharedArchive* archive = nullptr;
+   // The archive the entry reads from (or the mounted archive of a ".zip"
+   // file).
+   Ref<SharedArchive> archive;
    Zip::CentralDir* entry = nullptr;
    // The scan that last found the object, so a second spelling of one key in
    // the same scan is left alone.

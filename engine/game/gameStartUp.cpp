@@ -2,6 +2,7 @@
 #include "game/gameStartUp.h"
 
 #include "console/library/chunkFile.h"
+#include "console/library/foundationVariables.h"
 #include "console/console.h"
 #include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
@@ -76,6 +77,7 @@ bool initLibraries()
    StringTable::startUp();
    TextureManager::create();
    ResManager::startUp();
+   bindFoundationVariables();
    registerBitmapResourceTypes();
    registerFontResourceType();
    registerShapeResourceType();

@@ -2,7 +2,7 @@
 // size classes and tree depths (script function "FreeMemoryDump").
 #include "platform/platformMemory.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/memoryManager.h"
 
 void FreeMemoryDump()
@@ -10,7 +10,7 @@ void FreeMemoryDump()
    MemoryManager* manager = getEngineMemoryManager();
    if (!manager)
    {
-      Con::printNormal("FreeMemoryDump - this build runs on the system allocator, which keeps no free-block tree.");
+      Log::normal("FreeMemoryDump - this build runs on the system allocator, which keeps no free-block tree.");
       return;
    }
 
@@ -26,9 +26,9 @@ void FreeMemoryDump()
    {
       if (bucket.blockCount == 0)
          continue;
-      Con::printNormal("Size: %d - Free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %g", S32(bucket.sizeLimit),
-                       S32(bucket.blockCount), S32(bucket.maxDepth), S32(bucket.minDepth),
-                       F64(bucket.depthSum) / bucket.blockCount);
+      Log::normal("Size: %d - Free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %g", S32(bucket.sizeLimit),
+                  S32(bucket.blockCount), S32(bucket.maxDepth), S32(bucket.minDepth),
+                  F64(bucket.depthSum) / bucket.blockCount);
       totalCount += bucket.blockCount;
       totalDepthSum += bucket.depthSum;
       if (bucket.maxDepth > maxDepth)
@@ -37,6 +37,6 @@ void FreeMemoryDump()
          minDepth = bucket.minDepth;
    }
    // With no free block at all there is no depth to average: 0.
-   Con::printNormal("Total free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %g", S32(totalCount), S32(maxDepth),
-                    S32(minDepth), totalCount ? F64(totalDepthSum) / totalCount : 0.0);
+   Log::normal("Total free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %g", S32(totalCount), S32(maxDepth),
+               S32(minDepth), totalCount ? F64(totalDepthSum) / totalCount : 0.0);
 }

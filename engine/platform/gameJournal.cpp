@@ -3,8 +3,8 @@
 // comes from outside, so every record is checked before it is replayed.
 #include "platform/gameInterface.h"
 
-#include "console/console.h"
 #include "core/directFileStream.h"
+#include "platform/logSink.h"
 #include "platform/platform.h"
 
 using namespace PlatformEventLayout;
@@ -107,7 +107,7 @@ void GameInterface::journalProcess()
    }
    if (!plausible || !isWellFormedRecord(type, size, record))
    {
-      Con::printError("Journal playback stopped: bad record (type %d, size %d).", type, size);
+      Log::error("Journal playback stopped: bad record (type %d, size %d).", type, size);
       endPlayback();
       return;
    }

@@ -1,7 +1,7 @@
 // Kernel selection by processor properties.
 #include "platform/mathExtensions.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/platformString.h"
 #include "platform/processor.h"
 
@@ -10,30 +10,30 @@ MatrixMultiplyVariant installMathExtensions(U32 requestedProperties)
    const U32 detected = gProcessorInfo.properties;
    const U32 properties = requestedProperties ? (requestedProperties & detected) : detected;
 
-   Con::printNormal("Math Init:");
-   Con::printNormal("   Installing Standard C extensions");
-   Con::printNormal("   Installing Assembly extensions");
+   Log::normal("Math Init:");
+   Log::normal("   Installing Standard C extensions");
+   Log::normal("   Installing Assembly extensions");
 
    MatrixMultiplyVariant multiply = MatrixMultiplyVariant::Portable;
    if (properties & ProcessorFPU)
-      Con::printNormal("   Installing FPU extensions");
+      Log::normal("   Installing FPU extensions");
    // 3DNow is only considered on top of MMX.
    if (properties & ProcessorMMX)
    {
-      Con::printNormal("   Installing MMX extensions");
+      Log::normal("   Installing MMX extensions");
       if (properties & Processor3DNow)
       {
-         Con::printNormal("   Installing 3DNow extensions");
+         Log::normal("   Installing 3DNow extensions");
          multiply = MatrixMultiplyVariant::ThreeDNow;
       }
    }
    if (properties & ProcessorSSE)
    {
-      Con::printNormal("   Installing SSE extensions");
+      Log::normal("   Installing SSE extensions");
       multiply = MatrixMultiplyVariant::Sse;
    }
    installMathKernels(multiply);
-   Con::printNormal(" ");
+   Log::normal(" ");
    return multiply;
 }
 
@@ -66,7 +66,7 @@ MatrixMultiplyVariant mathInit(S32 count, const char* const* extensions)
          }
       }
       if (!known)
-         Con::printError("Error: MathInit(): ignoring unknown math extension '%s'", extension);
+         Log::error("Error: MathInit(): ignoring unknown math extension '%s'", extension);
    }
    return installMathExtensions(ProcessorPortable | properties);
 }

@@ -1,8 +1,9 @@
 // The default assertion handler and the process-wide handler slot.
 #include "platform/platformAssert.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/platformString.h"
+#include "platform/settings.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ private:
 
 [[noreturn]] void endAfterAssertion()
 {
-   Con::flushLog();
+   Log::flush();
    Platform::terminateProcess(1);
 }
 } // namespace
@@ -117,14 +118,14 @@ bool PlatformAssert::processAssert(AssertKind kind, const char* sourceFile, U32 
    BusyScope busy(mBusy);
 
    const char* kindName = assertKindName(kind);
-   if (Con::isAvailable())
+   if (Log::isReady())
    {
       if (kind == AssertKind::Warning)
       {
-         Con::printWarningOfType(ConsoleMessageAssert, assertReportFormat, kindName, sourceFile, long(line), message);
+         Log::print(ConsoleLogWarning, ConsoleMessageAssert, assertReportFormat, kindName, sourceFile, long(line), message);
          return true;
       }
-      Con::printErrorOfType(ConsoleMessageAssert, assertReportFormat, kindName, sourceFile, long(line), message);
+      Log::print(ConsoleLogError, ConsoleMessageAssert, assertReportFormat, kindName, sourceFile, long(line), message);
    }
    else if (kind != AssertKind::Warning)
    {
@@ -136,7 +137,7 @@ bool PlatformAssert::processAssert(AssertKind kind, const char* sourceFile, U32 
    if (kind == AssertKind::Warning)
       return true;
 
-   if (Con::readBoolVariable("$FP::DisableAsserts", false))
+   if (Settings::readBool("$FP::DisableAsserts", false))
       endAfterAssertion();
 
    char title[2048];

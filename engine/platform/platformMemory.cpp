@@ -4,7 +4,7 @@
 // everything instead, for sanitizer and valgrind runs.
 #include "platform/platformMemory.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/memoryManager.h"
 #include "platform/platform.h"
 
@@ -17,7 +17,7 @@ namespace
 // Runs with the manager's lock held and every pool intact. It frees nothing,
 // so no other thread loses memory it is using, and it shows the message box
 // in its unattended form with a plain write, since a real box would need the
-// memory that just ran out. Con::flushLog must not allocate either; if it
+// memory that just ran out. Log::flush must not allocate either; if it
 // does and that fails too, the second pass ends the process at once.
 [[noreturn]] void outOfMemory()
 {
@@ -27,7 +27,7 @@ namespace
    static const char message[] = "Korval Memory Error\nError allocating memory. Shutting down.\n";
    ssize_t written = write(STDERR_FILENO, message, sizeof(message) - 1);
    (void)written;
-   Con::flushLog();
+   Log::flush();
    Platform::terminateProcess(255);
 }
 } // namespace

@@ -537,6 +537,19 @@ S32 hexDigitValue(S32 c)
    return value < 16 ? value : -1;
 }
 
+void removeColorCodes(char* text)
+{
+   char* to = text;
+   for (const char* from = text; *from; ++from)
+   {
+      const unsigned char c = static_cast<unsigned char>(*from);
+      const bool colorCode = c >= 0x01 && c <= 0x11 && c != 0x08 && c != 0x09 && c != 0x0A && c != 0x0D;
+      if (!colorCode)
+         *to++ = *from;
+   }
+   *to = 0;
+}
+
 const char* getCharSetName(S32 charset)
 {
    static const char* const names[CharsetCount] = {

@@ -93,6 +93,10 @@ S32 charDigitValue(S32 c);
 // The value of a hexadecimal digit of either case, -1 for any other character.
 S32 hexDigitValue(S32 c);
 
+// Removes the colour-code control bytes (0x01-0x11 other than backspace, tab,
+// line feed and carriage return) in place; everything else, UTF-8 included, stays.
+void removeColorCodes(char* text);
+
 // Character sets of platform fonts; their names appear in font cache file names.
 enum FontCharset : S32
 {

@@ -1,17 +1,18 @@
 // The per-user path: application data / company / product / file.
 #include "platform/platformPaths.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/platformString.h"
+#include "platform/settings.h"
 
 #include <string>
 
 namespace
 {
-const char* nameOrDefault(const char* variable, const char* fallback)
+const char* nameOrDefault(const char* setting, const char* fallback)
 {
-   const char* value = Con::readVariable(variable);
-   return (value && *value) ? value : fallback;
+   const char* value = Settings::readText(setting);
+   return *value ? value : fallback;
 }
 } // namespace
 
@@ -19,7 +20,7 @@ StringEntry getPrefsPath(const char* fileName)
 {
    if (fileName && (findSubstring(fileName, "..") || findSubstring(fileName, "./") || findSubstring(fileName, "~/")))
    {
-      Con::printError("getPrefsPath - Filename (%s) cannot be relative.", fileName);
+      Log::error("getPrefsPath - Filename (%s) cannot be relative.", fileName);
       return nullptr;
    }
    // Without a per-user folder the path would start at the root of the disk.

@@ -2,7 +2,7 @@
 // start-up report.
 #include "platform/processor.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/platformString.h"
 
 #include <cstdio>
@@ -243,7 +243,7 @@ U32 Processor::readClockMHz()
 
 void Processor::init()
 {
-   Con::printNormal("Processor Init:");
+   Log::normal("Processor Init:");
    ProcessorInfo& info = gProcessorInfo;
    info.type = 0;
    info.name = StringTable::intern(unknownProcessorName, true);
@@ -260,32 +260,32 @@ void Processor::init()
    const U32 measured = canTime ? readClockMHz() : 0;
    if (measured == 0)
    {
-      Con::printNormal("   %s, (Unknown) Mhz", info.name);
+      Log::normal("   %s, (Unknown) Mhz", info.name);
       info.clockMHz = 200;
    }
    else
    {
       info.clockMHz = roundProcessorClock(measured);
       if (info.clockMHz < 1000)
-         Con::printNormal("   %s, ~%d Mhz", info.name, S32(info.clockMHz));
+         Log::normal("   %s, ~%d Mhz", info.name, S32(info.clockMHz));
       else
-         Con::printNormal("   %s, ~%.2f Ghz", info.name, info.clockMHz / 1000.0);
+         Log::normal("   %s, ~%.2f Ghz", info.name, info.clockMHz / 1000.0);
       if (info.clockMHz != measured)
       {
          if (measured < 1000)
-            Con::printNormal("     (timed at roughly %d Mhz)", S32(measured));
+            Log::normal("     (timed at roughly %d Mhz)", S32(measured));
          else
-            Con::printNormal("     (timed at roughly %.2f Ghz)", measured / 1000.0);
+            Log::normal("     (timed at roughly %.2f Ghz)", measured / 1000.0);
       }
    }
 
    if (info.properties & ProcessorFPU)
-      Con::printNormal("   FPU detected");
+      Log::normal("   FPU detected");
    if (info.properties & ProcessorMMX)
-      Con::printNormal("   MMX detected");
+      Log::normal("   MMX detected");
    if (info.properties & Processor3DNow)
-      Con::printNormal("   3DNow detected");
+      Log::normal("   3DNow detected");
    if (info.properties & ProcessorSSE)
-      Con::printNormal("   SSE detected");
-   Con::printNormal(" ");
+      Log::normal("   SSE detected");
+   Log::normal(" ");
 }

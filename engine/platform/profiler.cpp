@@ -1,9 +1,9 @@
 // Recording zones into the call tree, and the dump of what was recorded.
 #include "platform/profiler.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
+#include "platform/logSink.h"
 #include "platform/platform.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -114,7 +114,7 @@ ProfilerZone::ProfilerZone(const char* zoneName)
    if (duplicate)
    {
       // Two blocks share a name, so their figures can't be told apart.
-      Con::printError("ProfilerZone - A second zone named '%s' was made; give each zone its own name.", zoneName);
+      Log::error("ProfilerZone - A second zone named '%s' was made; give each zone its own name.", zoneName);
       if (Platform::isDebuggerAttached())
          Platform::debugBreak();
    }
@@ -310,13 +310,13 @@ bool Profiler::requestDumpToFile(const char* fileName)
    const size_t length = fileName ? std::strlen(fileName) : 0;
    if (length > MaxDumpFileNameLength)
    {
-      Con::printError("profilerDumpToFile - File name too long (%u characters, at most %d).", U32(length),
-                      MaxDumpFileNameLength);
+      Log::error("profilerDumpToFile - File name too long (%u characters, at most %d).", U32(length),
+                 MaxDumpFileNameLength);
       return false;
    }
    if (length && !isScriptWritablePath(fileName))
    {
-      Con::printError("profilerDumpToFile - Writing to '%s' is not allowed.", fileName);
+      Log::error("profilerDumpToFile - Writing to '%s' is not allowed.", fileName);
       return false;
    }
    mDumpToFile = true;
@@ -361,26 +361,26 @@ void Profiler::dump()
 
 void Profiler::dumpToConsole(F64 grandTotal, ProfilerZone** zones, U32 zoneCount)
 {
-   Con::printNormal("Profiler Data Dump:");
-   Con::printNormal("Ordered by non-sub total time -");
-   Con::printNormal("%%NSTime  %% Time  Invoke #  Name");
+   Log::normal("Profiler Data Dump:");
+   Log::normal("Ordered by non-sub total time -");
+   Log::normal("%%NSTime  %% Time  Invoke #  Name");
    for (U32 i = 0; i < zoneCount; ++i)
    {
       ProfilerZone* zone = zones[i];
-      Con::printNormal("%7.3f %7.3f %8d %s", percentOf(zone->totalTime - zone->subTime, grandTotal),
-                       percentOf(zone->totalTime, grandTotal), S32(zone->invocations), zone->name);
+      Log::normal("%7.3f %7.3f %8d %s", percentOf(zone->totalTime - zone->subTime, grandTotal),
+                  percentOf(zone->totalTime, grandTotal), S32(zone->invocations), zone->name);
       zone->totalTime = 0;
       zone->subTime = 0;
       zone->invocations = 0;
    }
-   Con::printNormal("%s", "");
-   Con::printNormal("Ordered by stack trace total time -");
-   Con::printNormal("%% Time  %% NSTime  Invoke #  Name");
+   Log::normal("%s", "");
+   Log::normal("Ordered by stack trace total time -");
+   Log::normal("%% Time  %% NSTime  Invoke #  Name");
    mRoot.totalTime = F64(now() - mRoot.startTime);
    std::string indent;
    dumpTree(&mRoot, indent, grandTotal,
             [](F64 share, F64 nonSubShare, U32 invocations, const char* indentText, const char* name) {
-               Con::printNormal("%7.3f %7.3f %8d %s%s", share, nonSubShare, S32(invocations), indentText, name);
+               Log::normal("%7.3f %7.3f %8d %s%s", share, nonSubShare, S32(invocations), indentText, name);
             });
 }
 

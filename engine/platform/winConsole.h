@@ -7,7 +7,7 @@
 // instance exists from platform start-up to shut-down.
 #pragma once
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/types.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@
 class WinConsole
 {
 public:
-   // Makes the instance (disabled) and attaches it to the console's output;
+   // Makes the instance (disabled) and attaches it as a listener of the log;
    // it reads lines from input and writes to output.
    static void create(S32 inputDescriptor = 0, FILE* output = stdout);
    // Detaches and deletes it.

@@ -42,14 +42,14 @@ void WinConsole::create(S32 inputDescriptor, FILE* output)
    if (smInstance)
       return;
    smInstance = new WinConsole(inputDescriptor, output);
-   Con::attachOutputListener(&WinConsole::printMessage);
+   Log::attachListener(&WinConsole::printMessage);
 }
 
 void WinConsole::destroy()
 {
    if (!smInstance)
       return;
-   Con::detachOutputListener(&WinConsole::printMessage);
+   Log::detachListener(&WinConsole::printMessage);
    delete smInstance;
    smInstance = nullptr;
 }
@@ -96,7 +96,7 @@ void WinConsole::show(const char* text, bool lineBreak)
       mShown = new char[mShownCapacity];
    }
    std::memcpy(mShown, text, length + 1);
-   Con::removeColorCodes(mShown);
+   removeColorCodes(mShown);
    U32 shownLength = 0;
    for (; mShown[shownLength]; ++shownLength)
       if (mShown[shownLength] == '\t')

@@ -1,10 +1,11 @@
 // The socket layer on Linux: start-up and shut-down, the datagram socket
 // (opening the port, the per-frame poll, sends), binding to the preferred
 // address, error codes and the journal's socket results.
-#include "console/console.h"
 #include "core/bitStream.h"
 #include "platform/gameInterface.h"
+#include "platform/logSink.h"
 #include "platform/platform.h"
+#include "platform/settings.h"
 #include "platform/socketEvents.h"
 #include "platformLinux/linuxNetInternal.h"
 
@@ -120,17 +121,17 @@ S32 bindSocket(int socket, S32 port)
    sockaddr_in local = {};
    local.sin_family = AF_INET;
    local.sin_addr.s_addr = htonl(INADDR_ANY);
-   const char* preferred = Con::readVariable("Pref::Net::BindAddress");
+   const char* preferred = Settings::readText("$Pref::Net::BindAddress");
    if (*preferred)
    {
       // inet_pton, unlike inet_addr, tells 255.255.255.255 from a failure.
       if (inet_pton(AF_INET, preferred, &local.sin_addr) == 1)
-         Con::printNormal("Binding server port to %s", preferred);
+         Log::normal("Binding server port to %s", preferred);
       else
-         Con::printWarning("inet_addr() failed for %s while binding!", preferred);
+         Log::warning("inet_addr() failed for %s while binding!", preferred);
    }
    else
-      Con::printNormal("Binding server port to default IP");
+      Log::normal("Binding server port to default IP");
 
    // A port number beyond 16 bits would be cut to another port.
    if (port < 0 || port > 0xFFFF)
@@ -198,7 +199,7 @@ bool openPort(S32 port)
       if (error != NoError)
       {
          close(socket);
-         Con::printError("Unable to initialize UDP - error %d", error);
+         Log::error("Unable to initialize UDP - error %d", error);
       }
       else
       {
@@ -209,7 +210,7 @@ bool openPort(S32 port)
          gBoundPort = ntohs(bound.sin_port);
          readLocalAddresses();
          Platform::addWaitDescriptor(socket);
-         Con::printNormal("UDP initialized on port %d", port);
+         Log::normal("UDP initialized on port %d", port);
       }
    }
    return gDatagramSocket >= 0;

@@ -2,8 +2,8 @@
 // other number), listening and connecting with their journaled results,
 // sends that take all or nothing, and the poll of each platform step that
 // turns accepts, connections, received bytes and closes into events.
-#include "console/console.h"
 #include "platform/gameInterface.h"
+#include "platform/logSink.h"
 #include "platform/platform.h"
 #include "platform/socketEvents.h"
 #include "platformLinux/linuxNetInternal.h"
@@ -187,7 +187,7 @@ void finishLookup(Socket socket, bool found, U32 address, U16 port)
       postState(SocketNameResolved, socket);
       return;
    }
-   Con::printError("Connect error: %d", error);
+   Log::error("Connect error: %d", error);
    closeEntry(socket);
    postState(SocketConnectFailed, socket);
 }
@@ -223,7 +223,7 @@ Socket connectTo(const char* host, U16 port)
    const S32 error = startConnect(socket, address, port);
    if (error == NoError)
       return socket;
-   Con::printError("Connect error: %d", error);
+   Log::error("Connect error: %d", error);
    closeEntry(socket);
    return NoSocket;
 }

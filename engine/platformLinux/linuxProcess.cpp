@@ -2,8 +2,8 @@
 // the process, debugger output and breaks, and relaunching the executable.
 #include "platform/platform.h"
 
-#include "console/console.h"
 #include "platform/gameInterface.h"
+#include "platform/logSink.h"
 
 #include <atomic>
 #include <csignal>
@@ -79,7 +79,7 @@ void installQuitSignals()
 
 void terminateProcess(S32 code)
 {
-   Con::flushLog();
+   Log::flush();
    std::fflush(nullptr);
    _exit(code);
 }

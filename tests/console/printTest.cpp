@@ -1,5 +1,5 @@
 // Printing: listeners, the log buffer, levels and categories, trace
-// indentation, long messages, colour codes and the active flag.
+// indentation, long messages and the active flag.
 #include "consoleTestSupport.h"
 
 #include "console/variableTable.h"
@@ -138,29 +138,6 @@ TEST(ConsolePrint, LongMessageArrivesWhole)
    ASSERT_EQ(1u, capture.lines().size());
    EXPECT_EQ(message, capture.lines()[0].text);
    EXPECT_EQ(std::vector<std::string>{message}, logBufferLinesFrom(before));
-}
-
-TEST(ConsolePrint, ColourCodesGoAndEverythingElseStays)
-{
-   struct Case
-   {
-      std::string input;
-      std::string expected;
-   };
-   const Case cases[] = {
-      {"\x01red\nline\xC3\xA9", "red\nline\xC3\xA9"},
-      {"\x02\x03\x04\x05\x06\x07\x0B\x0C\x0E\x0F\x10\x11", ""},
-      {"keep\x08\t\n\r\x12\x1F\x7F\x80\xFF", "keep\x08\t\n\r\x12\x1F\x7F\x80\xFF"},
-      {"", ""},
-      {"\x10" "a\x11" "b\x0E", "ab"},
-   };
-   for (const Case& c : cases)
-   {
-      std::vector<char> text(c.input.begin(), c.input.end());
-      text.push_back(0);
-      Con::removeColorCodes(text.data());
-      EXPECT_EQ(c.expected, std::string(text.data()));
-   }
 }
 
 TEST(ConsolePrint, PrintingAfterShutDownLeavesTheConsoleUnavailable)

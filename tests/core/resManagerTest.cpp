@@ -1,6 +1,7 @@
 // The resource manager over scratch game folders: which object answers a
 // path, letter case, loading and purging, CRCs, the writable-path rule, mod
 // paths, searches and the missing-file record.
+#include "console/library/foundationVariables.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"
 #include "core/crc.h"
@@ -70,6 +71,7 @@ protected:
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mGame.path().c_str());
       ResManager::startUp();
+      bindFoundationVariables();
       ResManager::registerResourceType(".tst", &makeTestInstance);
       TestInstance::built = TestInstance::destroyed = 0;
    }
@@ -289,7 +291,7 @@ TEST_F(ResManagerTest, EntryStreamsOutliveTheirArchiveObject)
    ResourceObject* zipObject = ResManager::lookupResource("pack.zip");
    U32 crc = 0;
    EXPECT_TRUE(ResManager::computeResourceCrc("pack.zip", &crc, crc32Start));
-   EXPECT_EQ(nullptr, zipObject->archive);
+   EXPECT_FALSE(zipObject->archive);
    ASSERT_TRUE(ResManager::addInstance(full("pack.zip").c_str(), new TestInstance, false));
    ResManager::purgeUnlocked();
    EXPECT_EQ(1, TestInstance::destroyed);
@@ -300,6 +302,30 @@ TEST_F(ResManagerTest, EntryStreamsOutliveTheirArchiveObject)
    EXPECT_EQ(text, rest);
    ResManager::disposeStream(stream);
    EXPECT_EQ("small", contentOf("pack/small.txt"));
+}
+
+TEST_F(ResManagerTest, AnOpenEntryStreamAloneKeepsItsArchiveOpen)
+{
+   const std::string text(50000, 'q');
+   writeZip("pack.zip", {{"big.txt", text}});
+   ResManager::addSearchPath(mGame.path().c_str(), false);
+
+   Stream* stream = ResManager::openReadStream("pack/big.txt");
+   ASSERT_NE(nullptr, stream);
+   const Ref<SharedArchive> archive = ResManager::lookupResource("pack/big.txt")->archive;
+   ASSERT_TRUE(archive);
+   char piece[1000];
+   ASSERT_TRUE(stream->readRaw(sizeof(piece), piece));
+
+   // Closing down frees the ".zip" object and every entry object; the stream
+   // (and the handle of this test) still hold the archive.
+   ResManager::closeDown();
+   EXPECT_EQ(2u, archive->referenceCount());
+   const std::string rest = readStream(stream).substr(0, text.size() - sizeof(piece));
+   EXPECT_EQ(text, std::string(piece, sizeof(piece)) + rest);
+
+   ResManager::disposeStream(stream);
+   EXPECT_EQ(1u, archive->referenceCount());
 }
 
 TEST_F(ResManagerTest, ZipEntriesAnswerTheirDosTimeAndEvilNamesAreNotMounted)
@@ -416,6 +442,7 @@ TEST_F(ResManagerTest, ModPathsRescanTheirFoldersAndForgetTheRest)
 
 TEST_F(ResManagerTest, ExcludedFoldersAreSkippedAsThePreferenceSays)
 {
+   EXPECT_STREQ(".svn;CVS", Con::readVariable("$Pref::ResourceManager::excludedDirectories"));
    mGame.writeFile(".svn/entries.txt", "svn");
    mGame.writeFile("CVS/Root.txt", "cvs");
    mGame.writeFile("build/out.txt", "build");

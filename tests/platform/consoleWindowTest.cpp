@@ -1,5 +1,6 @@
 // The console window as a terminal: console lines written out as they are,
 // input lines posted as console-line events.
+#include "console/console.h"
 #include "platform/winConsole.h"
 #include "support/recordingGame.h"
 

@@ -3,11 +3,13 @@
 
 #include "console/console.h"
 #include "core/stringTable.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace
@@ -199,6 +201,29 @@ TEST_F(PlatformAssertDeathTest, DisabledAssertsEndWithExitCodeOneWithoutABox)
          std::exit(4);
       },
       ExitedWithCode(1), "^\\[2\\] Fatal: \\(file.cpp @ 7\\) broken\n$");
+}
+
+// The switch is a setting: whatever reader the program installed answers it,
+// the console or not.
+TEST_F(PlatformAssertDeathTest, DisabledAssertsAreReadThroughTheSettings)
+{
+   class DisablingReader : public SettingsReader
+   {
+   public:
+      const char* readText(const char*) override { return ""; }
+      bool readBool(const char* name, bool fallback) override
+      {
+         return std::strcmp(name, "$FP::DisableAsserts") == 0 ? true : fallback;
+      }
+   };
+   EXPECT_EXIT(
+      {
+         Settings::install(new DisablingReader);
+         PlatformAssert::install(new NoBoxHandler);
+         PlatformAssert::report(AssertKind::Fatal, "file.cpp", 8, "broken");
+         std::exit(4);
+      },
+      ExitedWithCode(1), "^Fatal: \\(file.cpp @ 8\\) broken\n$");
 }
 
 TEST_F(PlatformAssertDeathTest, FatalAnsweredCancelEndsWithExitCodeOne)

@@ -1,5 +1,6 @@
 // The wrapper layer: bounded formatting, scanning, number conversions and the
-// small engine rules, also under a locale whose decimal point is ','.
+// small engine rules (colour codes among them), also under a locale whose
+// decimal point is ','.
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "support/commaLocale.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -345,6 +347,29 @@ TEST(PlatformString, TokenizeStringKeepsItsPositionPerThread)
    EXPECT_STREQ(tokenizeString(nullptr, ","), "b");
    EXPECT_STREQ(tokenizeString(nullptr, ","), "c");
    EXPECT_EQ(tokenizeString(nullptr, ","), nullptr);
+}
+
+TEST(PlatformString, ColourCodesGoAndEverythingElseStays)
+{
+   struct Case
+   {
+      std::string input;
+      std::string expected;
+   };
+   const Case cases[] = {
+      {"\x01red\nline\xC3\xA9", "red\nline\xC3\xA9"},
+      {"\x02\x03\x04\x05\x06\x07\x0B\x0C\x0E\x0F\x10\x11", ""},
+      {"keep\x08\t\n\r\x12\x1F\x7F\x80\xFF", "keep\x08\t\n\r\x12\x1F\x7F\x80\xFF"},
+      {"", ""},
+      {"\x10" "a\x11" "b\x0E", "ab"},
+   };
+   for (const Case& c : cases)
+   {
+      std::vector<char> text(c.input.begin(), c.input.end());
+      text.push_back(0);
+      removeColorCodes(text.data());
+      EXPECT_EQ(c.expected, std::string(text.data()));
+   }
 }
 
 TEST(PlatformString, CharSetNames)

@@ -78,8 +78,8 @@ def patch_entry(path, name, **fields):
     open(path, "wb").write(data)
 
 
-def zip_encrypt(password, plain, check_byte):
-    """Traditional PKWARE encryption: a 12-byte header ending in the check byte, then the data."""
+def pkware_keys(password):
+    """The three keys of traditional PKWARE encryption after the password, and their update step."""
     keys = [0x12345678, 0x23456789, 0x34567890]
 
     def crc_byte(crc, byte):
@@ -92,6 +92,39 @@ def zip_encrypt(password, plain, check_byte):
 
     for byte in password.encode():
         update(byte)
+    return keys, update
+
+
+def header_passes_check(path, password):
+    """Whether some encrypted entry's 12-byte header decrypts, under password, to its check byte."""
+    data = open(path, "rb").read()
+    with zipfile.ZipFile(path) as archive:
+        infos = archive.infolist()
+    for info in infos:
+        if not info.flag_bits & 1:
+            continue
+        at = info.header_offset
+        name_length, extra_length = struct.unpack_from("<HH", data, at + 26)
+        header = data[at + 30 + name_length + extra_length:][:12]
+        keys, update = pkware_keys(password)
+        last = 0
+        for byte in header:
+            temp = (keys[2] | 2) & 0xFFFF
+            last = byte ^ (((temp * (temp ^ 1)) >> 8) & 0xFF)
+            update(last)
+        if info.flag_bits & 8:
+            hour, minute, second = info.date_time[3:6]
+            check = ((hour << 11) | (minute << 5) | (second // 2)) >> 8
+        else:
+            check = info.CRC >> 24
+        if last == check:
+            return True
+    return False
+
+
+def zip_encrypt(password, plain, check_byte):
+    """Traditional PKWARE encryption: a 12-byte header ending in the check byte, then the data."""
+    keys, update = pkware_keys(password)
     out = bytearray()
     for byte in bytes(range(7, 18)) + bytes([check_byte]) + plain:
         temp = (keys[2] | 2) & 0xFFFF
@@ -174,11 +207,16 @@ def main():
         for name, data in (("secret.txt", text(4, 12000)), ("vault.txt", text(5, 7000))):
             open(os.path.join(work, name), "wb").write(data)
             expect(target, name, data)
-        if os.path.exists(target):
-            os.remove(target)
-        for extra, name in (([], "secret.txt"), (["-0"], "vault.txt")):
-            os.utime(os.path.join(work, name), (1623760220, 1623760220))
-            subprocess.run(["zip", "-q", "-X", "-P", "plumvest"] + extra + [target, name], cwd=work, check=True)
+        # The zip tool's encryption headers are random, so a wrong password passes the one-byte
+        # check now and then: make the archive again until the tests' wrong password fails on both.
+        for attempt in range(64):
+            if os.path.exists(target):
+                os.remove(target)
+            for extra, name in (([], "secret.txt"), (["-0"], "vault.txt")):
+                os.utime(os.path.join(work, name), (1623760220, 1623760220))
+                subprocess.run(["zip", "-q", "-X", "-P", "plumvest"] + extra + [target, name], cwd=work, check=True)
+            if not header_passes_check(target, "plumvesT"):
+                break
     finally:
         shutil.rmtree(work)
 

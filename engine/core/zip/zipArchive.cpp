@@ -2,7 +2,6 @@
 // extraction.
 #include "core/zip/zipArchive.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/filterChain.h"
 #include "core/memStream.h"
@@ -12,7 +11,9 @@
 #include "core/zip/zipCryptRStream.h"
 #include "core/zip/zipStatFilter.h"
 #include "core/zip/zipTempStream.h"
+#include "platform/logSink.h"
 #include "platform/platformPaths.h"
+#include "platform/settings.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -51,13 +52,13 @@ ZipArchive::~ZipArchive()
 
 const char* ZipArchive::password()
 {
-   const char* setting = Con::readVariable("$Pref::Zip::Password");
-   return (setting && *setting) ? setting : defaultPassword;
+   const char* setting = Settings::readText("$Pref::Zip::Password");
+   return *setting ? setting : defaultPassword;
 }
 
 bool ZipArchive::isVerbose()
 {
-   return Con::readBoolVariable("$Pref::Zip::Verbose", false);
+   return Settings::readBool("$Pref::Zip::Verbose", false);
 }
 
 void ZipArchive::printVerbose(const char* format, ...)
@@ -66,7 +67,7 @@ void ZipArchive::printVerbose(const char* format, ...)
       return;
    va_list arguments;
    va_start(arguments, format);
-   Con::printMessage(ConsoleLogError, ConsoleMessageGeneral, format, arguments);
+   Log::printV(ConsoleLogError, ConsoleMessageGeneral, format, arguments);
    va_end(arguments);
 }
 
@@ -423,9 +424,9 @@ Stream* ZipArchive::openFile(CentralDir* record)
    if (record->flags & FileHeader::Encrypted)
    {
       if (record->compressMethod == FileHeader::MethodAES)
-         Con::printError("ZipArchive::openFile - %s: File %s is AES encrypted, but AES is not supported in this "
-                         "version.",
-                         nameForMessages(), entryName);
+         Log::error("ZipArchive::openFile - %s: File %s is AES encrypted, but AES is not supported in this "
+                    "version.",
+                    nameForMessages(), entryName);
       else
       {
          decrypter = new ZipCryptRStream;

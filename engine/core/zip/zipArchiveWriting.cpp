@@ -3,7 +3,6 @@
 // ReadWrite archive is rebuilt beside itself and then replaces the old file).
 #include "core/zip/zipArchive.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/zip/zipCompressor.h"
@@ -11,6 +10,7 @@
 #include "core/zip/zipStatFilter.h"
 #include "core/zip/zipSubWStream.h"
 #include "core/zip/zipTempStream.h"
+#include "platform/logSink.h"
 #include "platform/platformPaths.h"
 
 #include <algorithm>
@@ -205,11 +205,11 @@ void ZipArchive::finishEntry(size_t openWriteIndex)
    if (!stored)
    {
       if (!fits)
-         Con::printError("ZipArchive::closeFile - %s: %s is too large for an archive without Zip64.",
-                         nameForMessages(), record->filename.c_str());
+         Log::error("ZipArchive::closeFile - %s: %s is too large for an archive without Zip64.",
+                    nameForMessages(), record->filename.c_str());
       else
-         Con::printError("ZipArchive::closeFile - %s: Could not store %s.", nameForMessages(),
-                         record->filename.c_str());
+         Log::error("ZipArchive::closeFile - %s: Could not store %s.", nameForMessages(),
+                    record->filename.c_str());
       removeEntry(findNode(record->filename.c_str()));
       return;
    }
@@ -319,7 +319,7 @@ bool ZipArchive::importFile(const char* sourcePath, const char* pathInZip, bool 
    if (!copied)
    {
       // A partial copy must not pass for the file.
-      Con::printError("ZipArchive::importFile - %s: Could not read %s.", nameForMessages(), sourcePath);
+      Log::error("ZipArchive::importFile - %s: Could not read %s.", nameForMessages(), sourcePath);
       if (DirectoryNode* node = findNode(pathInZip))
          removeEntry(node);
    }
@@ -332,7 +332,7 @@ bool ZipArchive::writeArchive()
    {
       if (mStream->seek(0) && writeEntriesTo(*mStream))
          return true;
-      Con::printError("ZipArchive::closeArchive - %s: Could not write the archive.", nameForMessages());
+      Log::error("ZipArchive::closeArchive - %s: Could not write the archive.", nameForMessages());
       return false;
    }
 
@@ -340,21 +340,21 @@ bool ZipArchive::writeArchive()
    FileStream target;
    if (!ResManager::isInsideWritableFolders(newPath.c_str()) || !target.openFile(newPath.c_str(), File::Write))
    {
-      Con::printError("ZipArchive::closeArchive - %s: Could not open %s for writing.", nameForMessages(),
-                      newPath.c_str());
+      Log::error("ZipArchive::closeArchive - %s: Could not open %s for writing.", nameForMessages(),
+                 newPath.c_str());
       return false;
    }
    bool written = writeEntriesTo(target);
    target.closeFile();
    if (written && !Platform::replaceFile(newPath.c_str(), mPath.c_str()))
    {
-      Con::printError("ZipArchive::closeArchive - %s: Could not replace the archive with %s.", nameForMessages(),
-                      newPath.c_str());
+      Log::error("ZipArchive::closeArchive - %s: Could not replace the archive with %s.", nameForMessages(),
+                 newPath.c_str());
       written = false;
    }
    else if (!written)
-      Con::printError("ZipArchive::closeArchive - %s: Could not write the archive; it is left as it was.",
-                      nameForMessages());
+      Log::error("ZipArchive::closeArchive - %s: Could not write the archive; it is left as it was.",
+                 nameForMessages());
    if (!written)
       Platform::removeFileOrDirectory(newPath.c_str());
    return written;
@@ -368,8 +368,8 @@ bool ZipArchive::writeEntriesTo(Stream& target)
          ++liveCount;
    if (liveCount > maxEntryCount)
    {
-      Con::printError("ZipArchive::closeArchive - %s: %u entries are too many for an archive without Zip64.",
-                      nameForMessages(), liveCount);
+      Log::error("ZipArchive::closeArchive - %s: %u entries are too many for an archive without Zip64.",
+                 nameForMessages(), liveCount);
       return false;
    }
 
@@ -432,8 +432,8 @@ bool ZipArchive::writeEntriesTo(Stream& target)
    FileStream* file = dynamic_cast<FileStream*>(&target);
    good = good && (!file || file->flush());
    if (output.tooLarge())
-      Con::printError("ZipArchive::closeArchive - %s: The archive would pass 4 GB, which needs Zip64.",
-                      nameForMessages());
+      Log::error("ZipArchive::closeArchive - %s: The archive would pass 4 GB, which needs Zip64.",
+                 nameForMessages());
    return good;
 }
 } // namespace Zip

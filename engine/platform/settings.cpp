@@ -1,0 +1,29 @@
+// The slot of the installed settings reader.
+#include "platform/settings.h"
+
+namespace
+{
+// Constant-initialised: empty for any static initialiser that reads a setting
+// before the console installs its reader.
+SettingsReader* gReader = nullptr;
+} // namespace
+
+namespace Settings
+{
+SettingsReader* install(SettingsReader* reader)
+{
+   SettingsReader* previous = gReader;
+   gReader = reader;
+   return previous;
+}
+
+const char* readText(const char* name)
+{
+   return gReader ? gReader->readText(name) : "";
+}
+
+bool readBool(const char* name, bool fallback)
+{
+   return gReader ? gReader->readBool(name, fallback) : fallback;
+}
+} // namespace Settings

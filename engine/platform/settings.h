@@ -1,0 +1,24 @@
+// Settings: how the layers below the console read the preferences scripts set
+// ("$Pref::Zip::Password", "$FP::DisableAsserts", ...). The console installs
+// the reader, which looks the variable up at the moment it is asked, so a
+// script's change is seen by the next read.
+#pragma once
+
+class SettingsReader
+{
+public:
+   virtual ~SettingsReader() = default;
+   // The text of the named setting ("$" in front or not); "" when it is unset.
+   virtual const char* readText(const char* name) = 0;
+   // The setting read as a flag; fallback when it is unset.
+   virtual bool readBool(const char* name, bool fallback) = 0;
+};
+
+// Without a reader every setting is unset.
+namespace Settings
+{
+// Returns the reader installed before; null uninstalls.
+SettingsReader* install(SettingsReader* reader);
+const char* readText(const char* name);
+bool readBool(const char* name, bool fallback);
+} // namespace Settings
