@@ -8,7 +8,6 @@
 // the main thread, and never while a video decoding thread calls through it.
 #pragma once
 
-#include "core/tVector.h"
 #include "platform/types.h"
 
 #include <AL/al.h>
@@ -113,20 +112,6 @@ const OpenALFunctions& stubs();
 // unloading the library puts the stubs back.
 void installTable(const OpenALFunctions& functions);
 
-// What a load found missing, in the order it looked.
-struct LoadReport
-{
-   Vector<const char*> missingFunctions;
-   Vector<const char*> missingExtensions;
-};
-
-// Unloads first, then opens the library ("libopenal.so.1", else
-// "libopenal.so"; KORVAL_OPENAL_LIBRARY names another) and resolves every
-// entry point. True with the table filled; false with the stubs in place when
-// the library doesn't open or lacks an entry point. Moves the generation on.
-bool loadLibrary(LoadReport& report);
-// Closes the library when it is open and installs the stubs.
-void unloadLibrary();
 bool isLibraryLoaded();
 
 // How names are found in the opened library: dlsym unless a test offers
@@ -140,3 +125,14 @@ SymbolLookup setSymbolLookup(SymbolLookup lookup);
 U32 generation();
 void advanceGeneration();
 } // namespace OpenAL
+
+// Unloads first, then opens the library ("libopenal.so.1", else
+// "libopenal.so"; KORVAL_OPENAL_LIBRARY names another) and resolves every
+// entry point, moving the generation on. Each missing entry point prints
+// " Missing OpenAL function '<name>'" and leaves the stubs in place (false);
+// each missing EAX extension prints " Missing OpenAL Extension function
+// '<name>'" and does not matter. False, silently, when the library doesn't
+// open.
+bool loadOpenAL();
+// Closes the library when it is open; every call lands on a stub afterwards.
+void unloadOpenAL();

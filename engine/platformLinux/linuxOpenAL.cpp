@@ -3,6 +3,8 @@
 // entry point missing, the stubs stay and audio runs silently.
 #include "platform/openAL.h"
 
+#include "platform/logSink.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -27,18 +29,22 @@ void* openLibrary()
    return dlopen("libopenal.so", RTLD_NOW | RTLD_LOCAL);
 }
 
-// Fills every entry point of the table; false when any is missing (all the
-// missing ones are reported).
-bool resolveEntryPoints(OpenALFunctions& table, OpenAL::LoadReport& report)
+// Fills every entry point of the table; false when any is missing (each
+// missing one is reported).
+bool resolveEntryPoints(OpenALFunctions& table)
 {
    void* resolved[OpenAL::EntryPointCount];
+   bool complete = true;
    for (U32 i = 0; i < OpenAL::EntryPointCount; ++i)
    {
       resolved[i] = gLookup(gLibrary, OpenAL::entryPointNames[i]);
       if (!resolved[i])
-         report.missingFunctions.pushBack(OpenAL::entryPointNames[i]);
+      {
+         Log::error(" Missing OpenAL function '%s'", OpenAL::entryPointNames[i]);
+         complete = false;
+      }
    }
-   if (!report.missingFunctions.isEmpty())
+   if (!complete)
       return false;
    U32 index = 0;
    // Object and function pointers share one representation on every target
@@ -50,47 +56,46 @@ bool resolveEntryPoints(OpenALFunctions& table, OpenAL::LoadReport& report)
 }
 
 template <class Function>
-void resolveExtension(OpenALFunctions& table, Function& slot, Function stub, const char* name,
-                      OpenAL::LoadReport& report)
+void resolveExtension(OpenALFunctions& table, Function& slot, Function stub, const char* name)
 {
    slot = reinterpret_cast<Function>(table.alGetProcAddress(name));
    if (!slot)
    {
       slot = stub;
-      report.missingExtensions.pushBack(name);
+      Log::error(" Missing OpenAL Extension function '%s'", name);
    }
 }
 } // namespace
 
-namespace OpenAL
+bool loadOpenAL()
 {
-bool loadLibrary(LoadReport& report)
-{
-   unloadLibrary();
-   advanceGeneration();
+   unloadOpenAL();
+   OpenAL::advanceGeneration();
    gLibrary = openLibrary();
    if (!gLibrary)
       return false;
-   OpenALFunctions table = stubs();
-   if (!resolveEntryPoints(table, report))
+   OpenALFunctions table = OpenAL::stubs();
+   if (!resolveEntryPoints(table))
    {
-      unloadLibrary();
+      unloadOpenAL();
       return false;
    }
-   resolveExtension(table, table.EAXSet, stubs().EAXSet, "EAXSet", report);
-   resolveExtension(table, table.EAXGet, stubs().EAXGet, "EAXGet", report);
-   installTable(table);
+   resolveExtension(table, table.EAXSet, OpenAL::stubs().EAXSet, "EAXSet");
+   resolveExtension(table, table.EAXGet, OpenAL::stubs().EAXGet, "EAXGet");
+   OpenAL::installTable(table);
    return true;
 }
 
-void unloadLibrary()
+void unloadOpenAL()
 {
-   installTable(stubs());
+   OpenAL::installTable(OpenAL::stubs());
    if (gLibrary)
       dlclose(gLibrary);
    gLibrary = nullptr;
 }
 
+namespace OpenAL
+{
 bool isLibraryLoaded()
 {
    return gLibrary != nullptr;

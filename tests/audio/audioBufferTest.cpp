@@ -5,7 +5,6 @@
 #include "audioTestSupport.h"
 
 #include "audio/audioBuffer.h"
-#include "audio/openALLibrary.h"
 #include "platform/openALDevice.h"
 #include "support/fakeOpenAL.h"
 #include "support/openALSoftConfig.h"

@@ -2,7 +2,6 @@
 // two missing EAX functions reported), a library that lacks an entry point or
 // doesn't exist, and the real library's null device opened, unloaded and
 // loaded again.
-#include "audio/openALLibrary.h"
 #include "platform/openAL.h"
 #include "platform/openALDevice.h"
 #include "support/consoleCapture.h"
