@@ -106,16 +106,14 @@ korval_layer_glob(foundationSources
   ${KORVAL_ENGINE_DIR}/math/*.cpp ${KORVAL_ENGINE_DIR}/math/*.c)
 korval_layer(korval_foundation
   SOURCES ${foundationSources}
-  EXPOSES platform core math
-  TEMPORARILY_SEES korval_console)
+  EXPOSES platform core math)
 
 korval_layer_glob(platformLinuxSources ${KORVAL_ENGINE_DIR}/platformLinux/*.cpp)
 list(REMOVE_ITEM platformLinuxSources ${KORVAL_ENTRY_SOURCE})
 korval_layer(korval_platform_linux
   SOURCES ${platformLinuxSources}
   EXPOSES platformLinux
-  DEPENDS korval_foundation
-  TEMPORARILY_SEES korval_console)
+  DEPENDS korval_foundation)
 
 file(GLOB consoleSources CONFIGURE_DEPENDS ${KORVAL_ENGINE_DIR}/console/*.cpp)
 korval_layer(korval_console
