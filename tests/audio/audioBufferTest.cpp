@@ -5,7 +5,7 @@
 #include "audioTestSupport.h"
 
 #include "audio/audioBuffer.h"
-#include "platform/openALDevice.h"
+#include "platform/openALAudioOutput.h"
 #include "support/fakeOpenAL.h"
 #include "support/openALSoftConfig.h"
 #include "support/soundFixtures.h"
@@ -147,7 +147,7 @@ protected:
    }
 
    OpenALSoftConfig mConfig{OpenALSoftConfig::nullBackEnd()};
-   OpenALDevice mDevice;
+   OpenALAudioOutput mDevice;
 };
 } // namespace
 

@@ -3,7 +3,7 @@
 // doesn't exist, and the real library's null device opened, unloaded and
 // loaded again.
 #include "platform/openAL.h"
-#include "platform/openALDevice.h"
+#include "platform/openALAudioOutput.h"
 #include "support/consoleCapture.h"
 #include "support/openALSoftConfig.h"
 #include "support/scopedEnvironment.h"
@@ -109,7 +109,7 @@ TEST_F(OpenALBinding, ALibraryThatIsntThereLoadsNothing)
    EXPECT_FALSE(loadOpenAL());
    EXPECT_TRUE(capture.texts().empty());
    EXPECT_TRUE(tableIsStubs());
-   OpenALDevice device;
+   OpenALAudioOutput device;
    EXPECT_FALSE(device.open());
 }
 
@@ -119,7 +119,7 @@ TEST_F(OpenALBinding, TheNullDeviceOpensAfterEveryLoad)
    {
       SCOPED_TRACE(round);
       ASSERT_TRUE(loadOpenAL());
-      OpenALDevice device;
+      OpenALAudioOutput device;
       ASSERT_TRUE(device.open());
       const OpenALFunctions& al = OpenAL::api();
       EXPECT_NE(nullptr, al.alcGetCurrentContext());

@@ -9,10 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace
 {
 void appendU16(std::string& out, U16 value)
@@ -136,16 +132,7 @@ std::string makeVorbis(const VorbisTone& tone)
 {
    vorbis_info info;
    vorbis_info_init(&info);
-   int refused;
-   {
-#ifdef __SANITIZE_ADDRESS__
-      // libvorbisenc 1.3.7 loses a block when it sets up six-channel (5.1)
-      // encoding; that is the library's, not the engine's.
-      __lsan::ScopedDisabler libraryLeak;
-#endif
-      refused = vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.3f);
-   }
-   if (refused != 0)
+   if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.3f) != 0)
    {
       vorbis_info_clear(&info);
       return std::string();

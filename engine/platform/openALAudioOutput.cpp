@@ -1,7 +1,7 @@
 // Opening and closing the OpenAL device and context through the binding.
-#include "platform/openALDevice.h"
+#include "platform/openALAudioOutput.h"
 
-bool OpenALDevice::open()
+bool OpenALAudioOutput::open()
 {
    close();
    const OpenALFunctions& al = OpenAL::api();
@@ -21,7 +21,7 @@ bool OpenALDevice::open()
    return true;
 }
 
-void OpenALDevice::close()
+void OpenALAudioOutput::close()
 {
    const OpenALFunctions& al = OpenAL::api();
    if (mContext)
