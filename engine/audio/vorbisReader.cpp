@@ -14,8 +14,9 @@ const U32 readRequestBytes = 4096;
 const U32 firstBufferBytes = 64 << 10;
 
 // Decodes until the claimed length, the end of the data or a decoder error;
-// false when the sound passes the limit.
-bool decode(OggVorbis_File& file, U64 claimedBytes, DecodedSound& sound)
+// false when the sound passes the limit, or when a chained file goes on with
+// a link of another channel count (its frames would play as noise).
+bool decode(OggVorbis_File& file, int channels, U64 claimedBytes, DecodedSound& sound)
 {
    const U32 wanted = U32(std::min<U64>(claimedBytes, MaxDecodedVorbisBytes));
    char overflow[readRequestBytes];
@@ -31,6 +32,9 @@ bool decode(OggVorbis_File& file, U64 claimedBytes, DecodedSound& sound)
          ov_read(&file, reinterpret_cast<char*>(sound.samples.get() + sound.size), int(request), 0, 2, 1, &bitstream);
       if (decoded <= 0)
          break;
+      const vorbis_info* link = ov_info(&file, -1);
+      if (!link || link->channels != channels)
+         return false;
       sound.size += U32(decoded);
    }
    return true;
@@ -52,7 +56,7 @@ bool readVorbisSound(Stream& stream, DecodedSound& sound)
       sound.frameBytes = U32(info->channels) * 2;
       // Frames beyond 2^40 are no length any file has.
       const U64 claimedBytes = U64(std::min<ogg_int64_t>(frames, ogg_int64_t(1) << 40)) * sound.frameBytes;
-      decoded = decode(file, claimedBytes, sound);
+      decoded = decode(file, info->channels, claimedBytes, sound);
       sound.size -= sound.size % sound.frameBytes;
    }
    ov_clear(&file);

@@ -11,6 +11,7 @@ struct DecodedSound;
 
 inline constexpr U32 MaxDecodedVorbisBytes = 256U << 20;
 
-// False for a stream that isn't Ogg Vorbis, has another channel count,
-// claims no samples, decodes nothing or decodes more than the limit.
+// False for a stream that isn't Ogg Vorbis, has another channel count (in any
+// of its chained links), claims no samples, decodes nothing or decodes more
+// than the limit.
 bool readVorbisSound(Stream& stream, DecodedSound& sound);

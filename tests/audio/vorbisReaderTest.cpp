@@ -91,3 +91,25 @@ TEST_F(VorbisReader, AFileClaimingAFarLongerSoundLoadsWhatItHolds)
    EXPECT_LE(sound.capacity, 2 * sound.size);
    EXPECT_EQ(0, std::memcmp(expected.data(), sound.samples.get(), expected.size()));
 }
+
+TEST_F(VorbisReader, AChainedFileLoadsOnlyWhileItsLinksKeepTheChannelCount)
+{
+   // vorbisfile skips a first link as short as one page.
+   VorbisTone first;
+   VorbisTone sameChannels = first;
+   sameChannels.serialNumber = first.serialNumber + 1;
+   VorbisTone sixChannels = sameChannels;
+   sixChannels.channels = 6;
+
+   const std::string twoStereoLinks = makeVorbis(first) + makeVorbis(sameChannels);
+   const std::string expected = decodeVorbisPlainly(twoStereoLinks);
+   ASSERT_GT(expected.size(), decodeVorbisPlainly(makeVorbis(first)).size());
+   const FakeOpenAL::Buffer* loaded = load("snd/twoLinks.ogg", twoStereoLinks);
+   ASSERT_NE(nullptr, loaded);
+   EXPECT_EQ(std::vector<U8>(expected.begin(), expected.end()), loaded->bytes);
+
+   // vorbisfile decodes the six channels of the second link as they come.
+   const std::string stereoThenSix = makeVorbis(first) + makeVorbis(sixChannels);
+   ASSERT_GT(decodeVorbisPlainly(stereoThenSix).size(), expected.size());
+   EXPECT_EQ(nullptr, load("snd/stereoThenSix.ogg", stereoThenSix));
+}

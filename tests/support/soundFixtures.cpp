@@ -144,7 +144,7 @@ std::string makeVorbis(const VorbisTone& tone)
    vorbis_block block;
    vorbis_block_init(&dsp, &block);
    ogg_stream_state stream;
-   ogg_stream_init(&stream, 0x4B6F7276);
+   ogg_stream_init(&stream, tone.serialNumber);
 
    std::string file;
    ogg_page page;

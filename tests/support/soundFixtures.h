@@ -34,8 +34,11 @@ struct VorbisTone
    double seconds = 2.0;
    // When not negative, the granule position the last page claims.
    S64 lastGranule = -1;
+   // Links of a chained file need serial numbers of their own.
+   int serialNumber = 0x4B6F7276;
 };
 
+// One logical stream; files of several links are such streams one after another.
 std::string makeVorbis(const VorbisTone& tone);
 // Every byte a plain ov_read loop (16-bit, signed, little-endian) gives for
 // the file; empty when vorbisfile doesn't open it.
