@@ -1,8 +1,10 @@
 // The OpenAL back-end of the audio output on the fake OpenAL: opening makes
 // the context current and moves the generation on, a device without a
 // context is closed again, and the application's services close the device
-// when another audio output takes its place.
+// when another audio output takes its place, or at the next frame once the
+// device was lost (never with the display, which it doesn't use).
 #include "platform/applicationServices.h"
+#include "platform/displayConnection.h"
 #include "platform/openALAudioOutput.h"
 #include "support/fakeOpenAL.h"
 
@@ -50,6 +52,33 @@ TEST(OpenALAudioOutputBackEnd, TheServicesCloseItWhenAnotherOutputTakesItsPlace)
    EXPECT_EQ(1, openAL.callCount("alcDestroyContext"));
    EXPECT_EQ(1, openAL.callCount("alcCloseDevice"));
    EXPECT_FALSE(openAL.contextCurrent());
+}
+
+TEST(OpenALAudioOutputBackEnd, ALostDeviceClosesAtTheNextFrameAndOutlivesTheDisplay)
+{
+   FakeOpenAL openAL(false);
+   ApplicationServices services;
+   auto owned = std::make_unique<OpenALAudioOutput>();
+   OpenALAudioOutput& output = *owned;
+   ASSERT_TRUE(output.open());
+   services.installAudioOutput(std::move(owned));
+
+   // Losing the display takes only the devices that live on it.
+   EXPECT_FALSE(output.usesDisplay());
+   ASSERT_TRUE(services.replaceLost(services.display()));
+   EXPECT_EQ(&output, &services.audioOutput());
+
+   openAL.clearCalls();
+   ASSERT_TRUE(services.replaceLost(output));
+   EXPECT_FALSE(services.audioOutput().isOpen());
+   // It may be reporting from inside its own operation: still open.
+   EXPECT_TRUE(output.isOpen());
+   EXPECT_EQ(0, openAL.callCount("alcCloseDevice"));
+   EXPECT_FALSE(services.replaceLost(output));
+
+   services.releaseLost();
+   EXPECT_EQ(1, openAL.callCount("alcDestroyContext"));
+   EXPECT_EQ(1, openAL.callCount("alcCloseDevice"));
 }
 
 TEST(OpenALAudioOutputBackEnd, ADeviceWithoutAContextIsClosedAgain)
