@@ -1,6 +1,6 @@
 // Fuzz target: WAV sound files. The bytes are a whole file, decoded as a
 // sound's first use decodes it: a file either fails or yields whole frames of
-// an accepted format, every byte of them read from the file.
+// an accepted format, every byte of them there to be read.
 #include "fuzzEngine.h"
 
 #include "audio/decodedSound.h"
