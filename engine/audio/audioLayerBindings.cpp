@@ -141,7 +141,7 @@ SCRIPT_FUNCTION(alGetString, const char*, 2, 2, "(string name) A text of the Ope
 SCRIPT_FUNCTION(alxGetWaveLen, S32, 2, 2, "(string file) The sound file's play length in milliseconds.")
 {
    AudioLayer* layer = audioLayer();
-   if (!layer)
+   if (!layer || !layer->hasContext())
       return 0;
    ResourceRef buffer = AudioBuffer::find(args.text(0));
    AudioBuffer* audioBuffer = buffer.as<AudioBuffer>();
