@@ -38,11 +38,17 @@ foreach(area ${KORVAL_TEST_AREAS})
   target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${target} PRIVATE korval_test_support korval_engine)
   add_dependencies(${target} korval)
+  # An area named ...Realtime is timed against a device that plays in real
+  # time: label "realtime", left out of the sanitizer pass.
+  set(labels "")
+  if(area MATCHES "Realtime$")
+    set(labels realtime)
+  endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1" LABELS "${labels}")
 endforeach()
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
