@@ -153,7 +153,7 @@ bool AudioLayer::hasContext() const
 bool AudioLayer::initAudio()
 {
    shutdownAudio();
-   if (!loadOpenAL())
+   if (!mServices || !loadOpenAL())
    {
       unloadOpenAL();
       return false;

@@ -64,8 +64,9 @@ public:
    AudioLayer(const AudioLayer&) = delete;
    AudioLayer& operator=(const AudioLayer&) = delete;
 
-   // Shuts down what runs, loads OpenAL, opens the device and its context and
-   // takes the sources; false when any of that fails.
+   // Shuts down what runs, loads OpenAL, opens the device and its context
+   // (installed as the services' audio output) and takes the sources; false
+   // when any of that fails or the layer has no services to install into.
    bool initAudio();
    // Takes the sources on the context already current; false without one.
    bool startOnCurrentContext();
