@@ -1,8 +1,9 @@
 // What korval really plays, heard through OpenAL Soft's wave back end: the
 // file it writes in real time is measured in 10 ms RMS windows. A tone plays
 // once for its length; volumes give the gain table's levels; a silenced
-// channel is silent at once; a stream survives a stall longer than its queue
-// and goes on where it stopped.
+// channel is silent at once; streams play without gaps, and one survives a
+// stall longer than its queue and goes on where it stopped; a culled looping
+// sound returns no sooner than half a second later.
 #include "support/korvalRun.h"
 #include "support/openALSoftConfig.h"
 #include "support/scratchFolder.h"
@@ -88,20 +89,28 @@ double runLevel(const std::vector<double>& levels, const std::pair<size_t, size_
 class AudioOutput : public testing::Test
 {
 protected:
-   // Writes the script and the sounds, plays it and gives the levels heard.
-   std::vector<double> play(const std::string& script)
+   // Writes the script, plays it on the wave back end (with the extra
+   // [general] lines) and gives the levels heard.
+   std::vector<double> play(const std::string& script, const std::string& general = "")
    {
+      OpenALSoftConfig config("[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
+                              "sample-type = int16\ndither = false\nhrtf = false\n" +
+                              general + "[wave]\nfile = " + mFolder.path() + "/out.wav\n");
       mFolder.writeFile("main.cs", script);
       const KorvalRun run = runKorval(mFolder, "main.cs", "");
       mOutput = run.out;
       EXPECT_EQ(run.exitCode, 0) << run.out;
       return windowLevels(mFolder.path() + "/out.wav");
    }
+   // Every window from the first loud one to the last is loud: no gap.
+   void expectNoGap(const std::vector<double>& levels, double threshold, size_t minimumWindows)
+   {
+      const auto runs = loudRuns(levels, threshold);
+      ASSERT_EQ(runs.size(), 1U) << mOutput;
+      EXPECT_GE(runs[0].second, minimumWindows);
+   }
 
    ScratchFolder mFolder;
-   OpenALSoftConfig mConfig{"[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
-                            "sample-type = int16\ndither = false\nhrtf = false\n[wave]\nfile = " +
-                            mFolder.path() + "/out.wav\n"};
    std::string mOutput;
 };
 } // namespace
@@ -211,4 +220,59 @@ TEST_F(AudioOutput, StreamSurvivesAStallAndGoesOn)
    }
    EXPECT_TRUE(silenceSeen);
    EXPECT_GT(heardAfterSilence, 0);
+}
+
+TEST_F(AudioOutput, LoopingVorbisStreamHasNoGap)
+{
+   VorbisTone tone;
+   tone.seconds = 0.5;
+   mFolder.writeFile("loop.ogg", makeVorbis(tone));
+   const std::vector<double> levels =
+      play("OpenALInitDriver();\n"
+           "datablock AudioDescription(Music) { volume = 1; isStreaming = true; isLooping = true; };\n"
+           "datablock AudioProfile(LoopMusic) { filename = \"loop.ogg\"; description = Music; };\n"
+           "alxPlay(LoopMusic);\n"
+           "schedule(2000, 0, \"quit\");\n");
+   expectNoGap(levels, 1000.0, 180);
+}
+
+TEST_F(AudioOutput, WavStreamLongerThanItsQueueHasNoGap)
+{
+   mFolder.writeFile("long.wav", makeWav(2, 16, rate, rate * 5));
+   const std::vector<double> levels =
+      play("OpenALInitDriver();\n"
+           "datablock AudioDescription(Music) { volume = 1; isStreaming = true; };\n"
+           "datablock AudioProfile(LongMusic) { filename = \"long.wav\"; description = Music; };\n"
+           "alxPlay(LongMusic);\n"
+           "schedule(5600, 0, \"quit\");\n");
+   expectNoGap(levels, 1000.0, 490);
+}
+
+TEST_F(AudioOutput, CulledLoopIsSilentHalfASecondBeforeItReturns)
+{
+   mFolder.writeFile("tone.wav", makeWav(1, 16, rate, rate / 4));
+   mFolder.writeFile("silence.wav", riffWave(wavChunk("fmt ", wavFormatBody(1, 1, rate, 16)) +
+                                             wavChunk("data", std::string(rate / 2, '\0'))));
+   // Two sources: the tone loops on the first, silence on the second; a
+   // louder quarter-second one-shot takes the tone's source.
+   const std::vector<double> levels =
+      play("OpenALInitDriver();\n"
+           "datablock AudioDescription(Loop) { volume = 0.5; isLooping = true; };\n"
+           "datablock AudioDescription(Louder) { volume = 0.6; };\n"
+           "datablock AudioProfile(LoopTone) { filename = \"tone.wav\"; description = Loop; };\n"
+           "datablock AudioProfile(LoopSilence) { filename = \"silence.wav\"; description = Loop; };\n"
+           "datablock AudioProfile(Shot) { filename = \"tone.wav\"; description = Louder; };\n"
+           "alxPlay(LoopTone);\n"
+           "alxPlay(LoopSilence);\n"
+           "schedule(300, 0, \"alxPlay\", Shot);\n"
+           "schedule(1800, 0, \"quit\");\n",
+           "sources = 2\n");
+   const auto runs = loudRuns(levels, 100.0);
+   ASSERT_EQ(runs.size(), 2U) << mOutput;
+   // The one-shot is the first run's last quarter second; the tone comes
+   // back no sooner than 500 ms after it began, silent in between.
+   const size_t shotStart = runs[0].first + runs[0].second - 25;
+   EXPECT_GE(runs[1].first, shotStart + 48);
+   for (size_t i = runs[0].first + runs[0].second + 1; i + 1 < runs[1].first; ++i)
+      EXPECT_EQ(levels[i], 0.0) << i;
 }
