@@ -27,6 +27,7 @@
 #include "platform/processor.h"
 #include "platform/resourceServices.h"
 #include "platform/textureServices.h"
+#include "util/messaging/dispatcher.h"
 
 #include <cstdio>
 #include <string>
@@ -217,4 +218,6 @@ void shutdownGame()
       Con::executeFunction(1, argv);
    }
    Sim::closeDown();
+   // The objects are gone; listeners that outlive them forget their queues.
+   Dispatcher::freeQueues();
 }
