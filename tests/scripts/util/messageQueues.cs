@@ -1,7 +1,8 @@
 // Message queues from scripts: delivery order and refusal, a listener
 // registered twice, queues made by their first listener, unknown queues,
 // objects that are no listeners, a listener without "onMessageReceived", the
-// queue callbacks, and listeners deleted while on queues or while they hear.
+// queue callbacks, "onAdd" and "onRemove", and listeners deleted while on
+// queues or while they hear.
 function Heard::onMessageReceived(%this, %queue, %event, %data)
 {
    echo("  " @ %this.getName() @ " hears " @ %queue @ " " @ %event @ " \"" @ %data @ "\"");
@@ -77,4 +78,14 @@ registerMessageListener("Two", A);
 registerMessageListener("Two", Quitter);
 echo(dispatchMessage("Two", "first"));
 echo(isObject(Quitter) SPC dispatchMessage("Two", "second"));
+
+echo("-- onAdd and onRemove");
+function Noted::onAdd(%this) { echo("  " @ %this.getName() @ " onAdd"); }
+function Noted::onRemove(%this) { echo("  " @ %this.getName() @ " onRemove"); }
+new ScriptMsgListener(Noticed) { class = Noted; };
+function NotedForwarder::onAdd(%this) { echo("  " @ %this.getName() @ " onAdd"); }
+function NotedForwarder::onRemove(%this) { echo("  " @ %this.getName() @ " onRemove"); }
+new MessageForwarder(Passed) { class = NotedForwarder; };
+Noticed.delete();
+Passed.delete();
 quit();
