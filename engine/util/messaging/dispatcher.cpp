@@ -259,11 +259,9 @@ bool dispatchMessage(const char* name, const char* event, const char* data)
 
 namespace
 {
-// The dispatch of a held message. `release` says whether the dispatcher's
-// reference is still to be let go of: not when a listener deleted the
-// message.
-bool dispatchHeldMessage(DispatcherState& state, const char* name, Message* message, SafeObjectPtr& held,
-                         bool& release)
+// The dispatch of a held message; `held` clears when the message is deleted
+// meanwhile (by a listener, or by its own "onAdd").
+bool dispatchHeldMessage(DispatcherState& state, const char* name, Message* message, const SafeObjectPtr& held)
 {
    MessageQueue* queue = findQueue(state, name);
    if (queue && !message->isRegistered())
@@ -291,7 +289,6 @@ bool dispatchHeldMessage(DispatcherState& state, const char* name, Message* mess
    const bool result = deliver(
       state, queue, [name, message](IMessageListener* listener) { return listener->onMessageObjectReceived(name, message); },
       [&held] { return !held; });
-   release = held;
    return result;
 }
 } // namespace
@@ -304,9 +301,9 @@ bool dispatchMessageObject(const char* name, Message* message)
    message->addReference();
    DispatcherState& state = dispatcher();
    MutexGuard guard(state.mutex);
-   bool release = true;
-   const bool result = guard.isLocked() ? dispatchHeldMessage(state, name, message, held, release) : true;
-   if (release)
+   const bool result = guard.isLocked() ? dispatchHeldMessage(state, name, message, held) : true;
+   // A message deleted meanwhile took the reference with it.
+   if (held)
       message->freeReference();
    return result;
 }
