@@ -200,8 +200,9 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
    }
 
    // The id text belongs to this call: a nested call must not change it.
+   // Written directly: every callback to a script object passes here.
    char idText[16];
-   formatString(idText, sizeof(idText), "%d", id);
+   intToString(id, idText);
    const char* savedSlot = argv[1];
    argv[1] = idText;
    // The caller's this-object may be deleted by the method: it comes back
