@@ -9,6 +9,9 @@
 #include "platform/threads/mutexGuard.h"
 #include "util/messaging/message.h"
 
+#include <deque>
+#include <vector>
+
 namespace Dispatcher
 {
 namespace
@@ -26,7 +29,7 @@ struct MessageQueue
 struct ActiveDispatch
 {
    MessageQueue* queue;
-   Vector<IMessageListener*> pending;
+   std::vector<IMessageListener*>& pending;
    ActiveDispatch* outer;
 };
 
@@ -40,6 +43,10 @@ struct DispatcherState
    // Queues already out of the map whose listeners are being told.
    Vector<MessageQueue*> leavingQueues;
    ActiveDispatch* innermost = nullptr;
+   // The pending lists of the dispatches under way, one for each depth,
+   // kept with their storage for the next dispatches.
+   std::deque<std::vector<IMessageListener*>> pendingByDepth;
+   U32 depth = 0;
 };
 
 // Made on first use and never destroyed, so a listener destroyed at any time
@@ -110,12 +117,16 @@ void sweepListener(DispatcherState& state, const IMessageListener* listener)
 template <class Call, class Ended>
 bool deliver(DispatcherState& state, MessageQueue* queue, Call&& call, Ended&& ended)
 {
-   ActiveDispatch dispatch{queue, queue->listeners, state.innermost};
+   if (state.depth == state.pendingByDepth.size())
+      state.pendingByDepth.emplace_back();
+   std::vector<IMessageListener*>& pending = state.pendingByDepth[state.depth++];
+   pending.assign(queue->listeners.begin(), queue->listeners.end());
+   ActiveDispatch dispatch{queue, pending, state.innermost};
    state.innermost = &dispatch;
    bool result = true;
-   for (U32 i = 0; dispatch.queue && i < dispatch.pending.count(); ++i)
+   for (size_t i = 0; dispatch.queue && i < pending.size(); ++i)
    {
-      IMessageListener* listener = dispatch.pending[i];
+      IMessageListener* listener = pending[i];
       if (!listener)
          continue;
       const bool answer = call(listener);
@@ -126,6 +137,8 @@ bool deliver(DispatcherState& state, MessageQueue* queue, Call&& call, Ended&& e
       }
    }
    state.innermost = dispatch.outer;
+   pending.clear();
+   --state.depth;
    return result;
 }
 } // namespace

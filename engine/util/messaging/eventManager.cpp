@@ -18,13 +18,19 @@ DEFINE_SCRIPT_CLASS(EventManager);
 
 // A post under way. `list` is cleared when the list is freed, and
 // `listenerGone` set when the listener is destroyed, so the post never
-// touches either afterwards.
+// touches either afterwards. It walks the list by position until a
+// subscriber leaves it (which moves the last one); from then on it goes by
+// the serials of the subscribers it has called.
 struct EventManagerListener::Post
 {
+   Post(SubscriberList* walked, Post* enclosing) : list(walked), outer(enclosing) {}
+
    SubscriberList* list;
-   std::vector<U32> called;
    Post* outer;
-   bool listenerGone;
+   size_t next = 0;
+   bool reordered = false;
+   std::vector<U32> called;
+   bool listenerGone = false;
 };
 
 EventManagerListener::EventManagerListener()
@@ -75,16 +81,30 @@ void EventManagerListener::removeSubscriber(SimObject* object, const char* event
                                    [object](const EventSubscriber& subscriber) { return subscriber.object == object; });
    if (found == list->end())
       return;
+   for (Post* post = mPosts; post; post = post->outer)
+   {
+      if (post->list != list || post->reordered)
+         continue;
+      for (size_t i = 0; i < post->next; ++i)
+         post->called.push_back((*list)[i].serial);
+      post->reordered = true;
+   }
    *found = list->back();
    list->pop_back();
 }
 
-const EventSubscriber* EventManagerListener::nextToCall(const Post& post) const
+const EventSubscriber* EventManagerListener::nextToCall(Post& post) const
 {
-   for (const EventSubscriber& subscriber : *post.list)
+   const SubscriberList& list = *post.list;
+   if (!post.reordered)
+      return post.next < list.size() ? &list[post.next++] : nullptr;
+   for (const EventSubscriber& subscriber : list)
    {
       if (std::find(post.called.begin(), post.called.end(), subscriber.serial) == post.called.end())
+      {
+         post.called.push_back(subscriber.serial);
          return &subscriber;
+      }
    }
    return nullptr;
 }
@@ -94,7 +114,7 @@ bool EventManagerListener::onMessageReceived(const char* queue, const char* even
    SubscriberList* list = mLists.find(event);
    if (!list)
       return true;
-   Post post{list, {}, mPosts, false};
+   Post post(list, mPosts);
    mPosts = &post;
    bool result = true;
    while (post.list)
@@ -102,7 +122,6 @@ bool EventManagerListener::onMessageReceived(const char* queue, const char* even
       const EventSubscriber* subscriber = nextToCall(post);
       if (!subscriber)
          break;
-      post.called.push_back(subscriber->serial);
       SimObject* object = subscriber->object;
       if (!object)
          continue;

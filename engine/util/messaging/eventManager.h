@@ -54,7 +54,8 @@ private:
    typedef std::vector<EventSubscriber> SubscriberList;
    struct Post;
 
-   const EventSubscriber* nextToCall(const Post& post) const;
+   // The next subscriber the post hasn't called, now counted as called.
+   const EventSubscriber* nextToCall(Post& post) const;
 
    StringKeyMap<SubscriberList> mLists;
    // The posts under way, the innermost first.

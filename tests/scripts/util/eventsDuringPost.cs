@@ -1,5 +1,7 @@
 // Subscribers that change what a post walks: one that removes itself (the
-// last subscriber takes its place and is still called once), one that adds a
+// last subscriber takes its place and is still called once), one that removes
+// a subscriber not yet called (never called) or one called already (the last
+// takes its place and is called once), one that adds a
 // subscriber (called in the same post), one that unregisters the event, one
 // that deletes the manager, and one that posts the event again.
 function Fan::hear(%this, %data) { echo("  " @ %this.getName() @ " hears " @ %data); }
@@ -7,6 +9,11 @@ function Fan::leave(%this, %data)
 {
    echo("  " @ %this.getName() @ " hears " @ %data @ " and leaves");
    $em.remove(%this, "Hit");
+}
+function Fan::drop(%this, %data)
+{
+   echo("  " @ %this.getName() @ " hears " @ %data @ " and removes " @ $victim);
+   $em.remove($victim, "Hit");
 }
 function Fan::invite(%this, %data)
 {
@@ -44,6 +51,17 @@ function fresh(%methods)
 
 echo("-- Two removes itself");
 fresh("hear leave hear hear");
+echo($em.postEvent("Hit", "first"));
+echo($em.postEvent("Hit", "second"));
+
+echo("-- Two removes Three, not called yet");
+fresh("hear drop hear hear");
+$victim = Three;
+echo($em.postEvent("Hit", "first"));
+
+echo("-- Three removes One, called already");
+fresh("hear hear drop hear");
+$victim = One;
 echo($em.postEvent("Hit", "first"));
 echo($em.postEvent("Hit", "second"));
 
