@@ -1,8 +1,9 @@
 // Message queues from scripts: delivery order and refusal, a listener
 // registered twice, queues made by their first listener, unknown queues,
 // objects that are no listeners, a listener without "onMessageReceived", the
-// queue callbacks, "onAdd" and "onRemove", and listeners deleted while on
-// queues or while they hear.
+// queue callbacks, "onAdd" and "onRemove", listeners deleted while on queues
+// or while they hear, and one whose dispatches nest until the script call
+// limit stops them.
 function Heard::onMessageReceived(%this, %queue, %event, %data)
 {
    echo("  " @ %this.getName() @ " hears " @ %queue @ " " @ %event @ " \"" @ %data @ "\"");
@@ -88,4 +89,19 @@ function NotedForwarder::onRemove(%this) { echo("  " @ %this.getName() @ " onRem
 new MessageForwarder(Passed) { class = NotedForwarder; };
 Noticed.delete();
 Passed.delete();
+
+echo("-- a listener that dispatches again on its own queue without end");
+function Echoer::onMessageReceived(%this, %queue, %event, %data)
+{
+   $depth++;
+   if ($depth > $deepest)
+      $deepest = $depth;
+   dispatchMessage(%queue, %event, %data);
+   $depth--;
+   return 1;
+}
+new ScriptMsgListener(Again) { class = Echoer; };
+registerMessageListener("Loop", Again);
+echo(dispatchMessage("Loop", "ev", "d"));
+echo($deepest SPC $depth);
 quit();
