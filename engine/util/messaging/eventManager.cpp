@@ -125,8 +125,10 @@ bool EventManagerListener::onMessageReceived(const char* queue, const char* even
       SimObject* object = subscriber->object;
       if (!object)
          continue;
-      // The call may change the list (and so the subscriber) or free it.
-      const char* answer = Con::callScriptMethod(object, 2, subscriber->method, data);
+      // The call may change the list (and so the subscriber) or free it. The
+      // second slot is the object's id, filled in by the call.
+      const char* arguments[] = {subscriber->method, subscriber->method, data};
+      const char* answer = Con::executeInterned(object, 3, arguments);
       if (answer[0] && !parseBool(answer))
       {
          result = false;
