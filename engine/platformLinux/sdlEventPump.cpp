@@ -77,7 +77,7 @@ void appendUtf16(const char* text, std::vector<U16>& units)
       S32 extra = codePoint >= 0xF0 ? 3 : codePoint >= 0xE0 ? 2 : codePoint >= 0xC0 ? 1 : 0;
       if (codePoint >= 0x80 && extra == 0)
          codePoint = 0xFFFD;
-      else
+      else if (extra > 0)
          codePoint &= 0x3F >> extra;
       ++at;
       for (; extra > 0; --extra, ++at)
@@ -228,8 +228,13 @@ void SdlDisplay::convertKey(const SDL_KeyboardEvent& key)
    U16& remembered = mKeyCharacters[key.keysym.scancode];
    if (make)
    {
+      // A repeat's own text is taken too, so it never reads as an input
+      // method's; without text a repeat keeps what the make gave.
       const U16 paired = takePairedCharacter();
-      remembered = paired ? paired : characterWithoutText(keyCode, mModifiers);
+      if (paired)
+         remembered = paired;
+      else if (!repeat)
+         remembered = characterWithoutText(keyCode, mModifiers);
    }
    const U16 character = remembered;
    if (!make)
