@@ -420,6 +420,15 @@ const ActionMap::Binding* ActionMap::matchBinding(U32 deviceType, U32 deviceInst
    return nullptr;
 }
 
+const ActionMap::Binding* ActionMap::matchEvent(const InputEvent& event, U32 code) const
+{
+   const U32 modifiers = normalizeModifiers(event.modifier);
+   const Binding* binding = matchBinding(event.deviceType, event.deviceInst, modifiers, code);
+   if (!binding && modifiers)
+      binding = matchBinding(event.deviceType, event.deviceInst, 0, code);
+   return binding;
+}
+
 bool ActionMap::processAction(const InputEvent& event)
 {
    switch (event.action)
@@ -456,10 +465,7 @@ bool ActionMap::processAction(const InputEvent& event)
 
 bool ActionMap::processPress(const InputEvent& event)
 {
-   const U32 modifiers = normalizeModifiers(event.modifier);
-   const Binding* binding = matchBinding(event.deviceType, event.deviceInst, modifiers, event.objInst);
-   if (!binding && modifiers)
-      binding = matchBinding(event.deviceType, event.deviceInst, 0, event.objInst);
+   const Binding* binding = matchEvent(event, event.objInst);
    if (!binding)
       return false;
 
@@ -495,10 +501,7 @@ bool ActionMap::processPress(const InputEvent& event)
 
 bool ActionMap::processMove(const InputEvent& event)
 {
-   const U32 modifiers = normalizeModifiers(event.modifier);
-   const Binding* binding = matchBinding(event.deviceType, event.deviceInst, modifiers, event.objType);
-   if (!binding && modifiers)
-      binding = matchBinding(event.deviceType, event.deviceInst, 0, event.objType);
+   const Binding* binding = matchEvent(event, event.objType);
    if (!binding)
       return false;
    if (!binding->function || !*binding->function)

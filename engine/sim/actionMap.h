@@ -155,6 +155,8 @@ private:
    DeviceMap& deviceMapFor(U32 deviceType, U32 deviceInstance);
    // The binding an event of these modifiers and code fires.
    const Binding* matchBinding(U32 deviceType, U32 deviceInstance, U32 modifiers, U32 code) const;
+   // The same for the event's modifiers, else (when it has some) for none.
+   const Binding* matchEvent(const InputEvent& event, U32 code) const;
    // The binding for (modifiers, code, object id), appended when new.
    Binding& bindingFor(const BindTarget& target, SimId objectId);
    // One line of the file, or "" for a binding that cannot be written.
