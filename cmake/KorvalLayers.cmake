@@ -191,7 +191,7 @@ korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim
   SOURCES ${simSources}
   EXPOSES sim
-  DEPENDS korval_console)
+  DEPENDS korval_console korval_console_objects)
 
 korval_layer_glob(inputSources ${KORVAL_ENGINE_DIR}/input/*.cpp)
 korval_layer(korval_input
