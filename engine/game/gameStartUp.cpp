@@ -3,6 +3,7 @@
 
 #include "console/library/chunkFile.h"
 #include "console/library/foundationVariables.h"
+#include "console/library/shellExecute.h"
 #include "console/console.h"
 #include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
@@ -218,5 +219,6 @@ void shutdownGame()
       const char* argv[1] = {"onExit"};
       Con::executeFunction(1, argv);
    }
+   stopExecuteThreads();
    Sim::closeDown();
 }

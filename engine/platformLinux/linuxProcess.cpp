@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include "platform/gameInterface.h"
+#include "platform/childProcess.h"
 #include "platform/logSink.h"
 
 #include <atomic>
@@ -11,10 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -123,9 +121,8 @@ void restartInstance()
 {
    if (Game && Game->isRunning())
       return;
-   char executable[] = "/proc/self/exe";
-   char* const arguments[] = {executable, nullptr};
-   pid_t child;
-   posix_spawn(&child, executable, nullptr, nullptr, arguments, environ);
+   ChildStart start;
+   start.arguments = {"/proc/self/exe"};
+   startChild(start);
 }
 } // namespace Platform
