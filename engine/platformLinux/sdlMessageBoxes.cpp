@@ -6,6 +6,7 @@
 
 #include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/nativeCursorWhileUp.h"
 #include "platform/platform.h"
 
 namespace
@@ -49,30 +50,6 @@ Uint32 iconFlag(MessageBoxIcon icon)
    return SDL_MESSAGEBOX_INFORMATION;
 }
 
-// The native-cursor flag is set while a box is up, and put back after.
-class NativeCursorWhileUp
-{
-public:
-   NativeCursorWhileUp() : mDisplay(Game ? &Game->services().display() : nullptr)
-   {
-      if (mDisplay)
-      {
-         mWasNative = mDisplay->isNativeCursor();
-         mDisplay->setNativeCursor(true);
-      }
-   }
-   ~NativeCursorWhileUp()
-   {
-      if (mDisplay)
-         mDisplay->setNativeCursor(mWasNative);
-   }
-   NativeCursorWhileUp(const NativeCursorWhileUp&) = delete;
-   NativeCursorWhileUp& operator=(const NativeCursorWhileUp&) = delete;
-
-private:
-   DisplayConnection* mDisplay;
-   bool mWasNative = false;
-};
 } // namespace
 
 SdlMessageBoxData::SdlMessageBoxData(const char* title, const char* text, MessageBoxButtons kind,
