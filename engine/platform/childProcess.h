@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,12 @@ void reapInBackground(S32 child);
 // Reaps the child when it has ended, without waiting: true when it has (or
 // when there is no such child left to wait for).
 bool hasChildEnded(S32 child);
+
+// Runs the child with its output collected (our output otherwise stays
+// ours), calling whileWaiting about every 50 ms until it has ended. False
+// when it could not be started; exitStatus is its exit code, or -1 when it
+// did not exit normally or wrote more than outputLimit bytes (then it is
+// killed).
+bool runCollectingOutput(ChildStart start, size_t outputLimit, const std::function<void()>& whileWaiting,
+                         std::string& output, S32& exitStatus);
 } // namespace Platform

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -113,5 +115,75 @@ bool hasChildEnded(S32 child)
          continue;
       return answer != 0;
    }
+}
+
+bool runCollectingOutput(ChildStart start, size_t outputLimit, const std::function<void()>& whileWaiting,
+                         std::string& output, S32& exitStatus)
+{
+   int ends[2];
+   if (pipe2(ends, O_CLOEXEC) != 0)
+      return false;
+   // Our end never blocks: a program the child left running may hold the
+   // other end open after the child has ended.
+   fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+   start.outputDescriptor = ends[1];
+   const pid_t child = pid_t(startChild(start));
+   close(ends[1]);
+   if (child < 0)
+   {
+      close(ends[0]);
+      return false;
+   }
+   output.clear();
+   bool overflowed = false;
+   bool outputOpen = true;
+   int status = 0;
+   for (;;)
+   {
+      if (outputOpen)
+      {
+         pollfd readable = {ends[0], POLLIN, 0};
+         if (poll(&readable, 1, 50) > 0)
+         {
+            char bytes[65536];
+            const ssize_t count = read(ends[0], bytes, sizeof(bytes));
+            if (count > 0 && output.size() + size_t(count) <= outputLimit)
+               output.append(bytes, size_t(count));
+            else if (count > 0)
+            {
+               overflowed = true;
+               outputOpen = false;
+               kill(child, SIGKILL);
+            }
+            else if (count == 0 || (errno != EINTR && errno != EAGAIN))
+               outputOpen = false;
+         }
+      }
+      else
+         poll(nullptr, 0, 50);
+      const pid_t answer = waitpid(child, &status, WNOHANG);
+      if (answer == child || (answer < 0 && errno != EINTR))
+         break;
+      if (whileWaiting)
+         whileWaiting();
+   }
+   // What the child wrote just before it ended.
+   while (outputOpen && !overflowed)
+   {
+      char bytes[65536];
+      const ssize_t count = read(ends[0], bytes, sizeof(bytes));
+      if (count > 0 && output.size() + size_t(count) <= outputLimit)
+         output.append(bytes, size_t(count));
+      else if (count < 0 && errno == EINTR)
+         continue;
+      else
+      {
+         overflowed = count > 0;
+         outputOpen = false;
+      }
+   }
+   close(ends[0]);
+   exitStatus = !overflowed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+   return true;
 }
 } // namespace Platform
