@@ -5,6 +5,7 @@
 #include "platform/gameInterface.h"
 #include "platform/childProcess.h"
 #include "platform/logSink.h"
+#include "platform/winConsole.h"
 
 #include <atomic>
 #include <csignal>
@@ -47,6 +48,7 @@ void onQuitSignal(int signalNumber)
    }
    if (now - first < secondSignalDelayNs)
       return;
+   WinConsole::restoreTerminal();
    std::signal(signalNumber, SIG_DFL);
    std::raise(signalNumber);
 }
@@ -77,6 +79,7 @@ void installQuitSignals()
 
 void terminateProcess(S32 code)
 {
+   WinConsole::restoreTerminal();
    Log::flush();
    std::fflush(nullptr);
    _exit(code);
