@@ -37,6 +37,10 @@ foreach(area ${KORVAL_TEST_AREAS})
   target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${target} PRIVATE korval_test_support korval_engine)
   add_dependencies(${target} korval)
+  # The display cases run on the shared Xvfb: cmake/tests/display.cmake.
+  if(area STREQUAL "display")
+    continue()
+  endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST

@@ -87,10 +87,12 @@ void DisplayConnection::setNativeCursor(bool native)
 
 void DisplayConnection::applyCursorClip()
 {
+   // Shown up to visible, not one step per call: a clip applied again while
+   // inactive must not leave the cursor shown through the next activation.
    if (!mWindowActive)
    {
       applyRelativeMouse(false);
-      showSystemCursor(true);
+      showCursorUntilVisible();
       return;
    }
    // The GUI draws its own cursor over an active window.

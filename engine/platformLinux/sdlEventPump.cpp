@@ -12,7 +12,6 @@
 #include "platform/settings.h"
 #include "platformLinux/sdlKeys.h"
 
-#include <vector>
 
 namespace
 {
@@ -66,18 +65,22 @@ U16 characterWithoutText(U16 keyCode, U8 modifiers)
    return 0;
 }
 
+// SDL's text events hold at most this many bytes, so as many units.
+const U32 maxTextUnits = SDL_TEXTINPUTEVENT_TEXT_SIZE;
+
 // UTF-8 text as UTF-16 units, characters beyond the first 65,536 as
-// surrogate pairs; malformed bytes become U+FFFD.
-void appendUtf16(const char* text, std::vector<U16>& units)
+// surrogate pairs; malformed bytes become U+FFFD. Returns the unit count.
+U32 toUtf16(const char* text, U16 (&units)[maxTextUnits])
 {
+   U32 count = 0;
    const U8* at = reinterpret_cast<const U8*>(text);
-   while (*at)
+   while (*at && count + 2 <= maxTextUnits)
    {
       U32 codePoint = *at;
       S32 extra = codePoint >= 0xF0 ? 3 : codePoint >= 0xE0 ? 2 : codePoint >= 0xC0 ? 1 : 0;
       if (codePoint >= 0x80 && extra == 0)
          codePoint = 0xFFFD;
-      else
+      else if (extra > 0)
          codePoint &= 0x3F >> extra;
       ++at;
       for (; extra > 0; --extra, ++at)
@@ -94,12 +97,13 @@ void appendUtf16(const char* text, std::vector<U16>& units)
       if (codePoint >= 0x10000)
       {
          codePoint -= 0x10000;
-         units.push_back(U16(0xD800 | (codePoint >> 10)));
-         units.push_back(U16(0xDC00 | (codePoint & 0x3FF)));
+         units[count++] = U16(0xD800 | (codePoint >> 10));
+         units[count++] = U16(0xDC00 | (codePoint & 0x3FF));
       }
       else
-         units.push_back(U16(codePoint));
+         units[count++] = U16(codePoint);
    }
+   return count;
 }
 
 bool isQuit(const SDL_Event& event, SDL_Window* window)
@@ -123,6 +127,7 @@ void SdlDisplay::pumpEvents()
       if (messagesEnabled())
          onActivation(true);
    }
+   PROFILE_SCOPE(OurDispatchMessages);
    SDL_Event event;
    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
    {
@@ -134,7 +139,6 @@ void SdlDisplay::pumpEvents()
          Platform::requestQuit(0);
          break;
       }
-      PROFILE_SCOPE(OurDispatchMessages);
       convert(event);
    }
    postLockedMouseMotion();
@@ -228,8 +232,13 @@ void SdlDisplay::convertKey(const SDL_KeyboardEvent& key)
    U16& remembered = mKeyCharacters[key.keysym.scancode];
    if (make)
    {
+      // A repeat's own text is taken too, so it never reads as an input
+      // method's; without text a repeat keeps what the make gave.
       const U16 paired = takePairedCharacter();
-      remembered = paired ? paired : characterWithoutText(keyCode, mModifiers);
+      if (paired)
+         remembered = paired;
+      else if (!repeat)
+         remembered = characterWithoutText(keyCode, mModifiers);
    }
    const U16 character = remembered;
    if (!make)
@@ -246,9 +255,8 @@ U16 SdlDisplay::takePairedCharacter()
    SDL_Event next;
    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
       return 0;
-   std::vector<U16> units;
-   appendUtf16(next.text.text, units);
-   if (units.size() != 1)
+   U16 units[maxTextUnits];
+   if (toUtf16(next.text.text, units) != 1)
       return 0;
    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
    return units[0];
@@ -256,10 +264,11 @@ U16 SdlDisplay::takePairedCharacter()
 
 void SdlDisplay::postTextInput(const char* text)
 {
-   std::vector<U16> units;
-   appendUtf16(text, units);
-   for (const U16 unit : units)
+   U16 units[maxTextUnits];
+   const U32 count = toUtf16(text, units);
+   for (U32 i = 0; i < count; ++i)
    {
+      const U16 unit = units[i];
       const U16 keyCode = unit == 8 ? KeyCode::Backspace : KeyCode::None;
       for (const U8 action : {InputAction::Make, InputAction::Break})
          postInput(InputDeviceType::Keyboard, InputObjectType::Key, keyCode, unit, action, 0.0f, 0);
