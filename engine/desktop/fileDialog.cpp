@@ -14,7 +14,6 @@
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -41,10 +40,7 @@ bool isDirectory(const char* path)
 // from "/".
 std::string absolutePath(const char* path)
 {
-   const size_t length = std::char_traits<char>::length(path);
-   std::string buffer(length + PATH_MAX + 1, '\0');
-   Platform::resolveFullPath(path, &buffer[0], U32(buffer.size()));
-   buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+   std::string buffer = Platform::fullPath(path);
    if (buffer.size() > 1 && buffer.back() == '/')
       buffer.pop_back();
    return buffer;

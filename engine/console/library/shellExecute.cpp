@@ -11,7 +11,6 @@
 #include "platform/platformPaths.h"
 
 #include <algorithm>
-#include <limits.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,13 +26,6 @@ std::vector<ExecuteThread*>& executeThreads()
 {
    static std::vector<ExecuteThread*> threads;
    return threads;
-}
-
-std::string absolutePath(const char* path)
-{
-   std::vector<char> buffer(std::max<size_t>(PATH_MAX, std::char_traits<char>::length(path) + PATH_MAX));
-   Platform::resolveFullPath(path, buffer.data(), U32(buffer.size()));
-   return buffer.data();
 }
 } // namespace
 
@@ -82,9 +74,9 @@ bool shellExecute(const char* executable, const char* arguments, const char* dir
    if (!executable || !executable[0])
       return false;
    Platform::ChildStart start;
-   const std::string program = absolutePath(executable);
+   const std::string program = Platform::fullPath(executable);
    if (directory && directory[0])
-      start.directory = absolutePath(directory);
+      start.directory = Platform::fullPath(directory);
    struct stat status;
    if (program.empty() || stat(program.c_str(), &status) != 0)
       return false;
