@@ -90,12 +90,12 @@ void PopupMenu::onUnregister()
    Parent::onUnregister();
 }
 
-bool PopupMenu::onMessageReceived(StringEntry queue, const char* event, const char* data)
+bool PopupMenu::onMessageReceived(const char* queue, const char* event, const char* data)
 {
    return parseBool(Con::callScriptMethod(this, 4, "onMessageReceived", queue, event, data));
 }
 
-bool PopupMenu::onMessageObjectReceived(StringEntry queue, Message* message)
+bool PopupMenu::onMessageObjectReceived(const char* queue, Message* message)
 {
    return parseBool(Con::callScriptMethod(this, 3, "onMessageReceived", queue, message ? message->idText() : ""));
 }

@@ -14,7 +14,7 @@
 
 class SimSet;
 
-class PopupMenu : public SimObject, public Dispatcher::IMessageListener
+class PopupMenu : public SimObject, public virtual Dispatcher::IMessageListener
 {
    DECLARE_SCRIPT_CLASS(PopupMenu, SimObject);
 
@@ -46,8 +46,10 @@ public:
    bool onAdd() override;
    void onUnregister() override;
 
-   bool onMessageReceived(StringEntry queue, const char* event, const char* data) override;
-   bool onMessageObjectReceived(StringEntry queue, Message* message) override;
+   // A message heard on a queue calls "onMessageReceived" on the script side,
+   // with the message object's id for a message object.
+   bool onMessageReceived(const char* queue, const char* event, const char* data) override;
+   bool onMessageObjectReceived(const char* queue, Message* message) override;
 
    // The new item's id (-1 when it can't be inserted); without a title, or
    // with an empty one, the item is a separator.
