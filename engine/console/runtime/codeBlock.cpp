@@ -14,6 +14,7 @@
 #include "console/compiler/scanner.h"
 #include "core/dataChunker.h"
 #include "platform/platformAssert.h"
+#include "platform/numberText.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -352,11 +353,28 @@ void CodeBlock::lineForInstruction(U32 index, U32& line, U32& opcode) const
 
 const char* CodeBlock::fileLine(U32 index) const
 {
+   // Object declarations ask for it on every run, in case a message needs
+   // it: it is put together without the formatter, cut where the formatter
+   // would cut it.
    static char buffer[1024];
    U32 line;
    U32 opcode;
    lineForInstruction(index, line, opcode);
-   formatString(buffer, sizeof(buffer), "%s (%u)", mName ? mName : "<input>", line);
+   char digits[16];
+   const U32 digitCount = formatIntText(S32(line), digits);
+   size_t length = 0;
+   const auto append = [&length](const char* text, size_t count) {
+      if (count > sizeof(buffer) - 1 - length)
+         count = sizeof(buffer) - 1 - length;
+      copyMemory(buffer + length, text, count);
+      length += count;
+   };
+   const char* name = mName ? mName : "<input>";
+   append(name, stringLength(name));
+   append(" (", 2);
+   append(digits, digitCount);
+   append(")", 1);
+   buffer[length] = 0;
    return buffer;
 }
 
