@@ -412,8 +412,8 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
    std::set<U32> fused;
    for (U32 at = 0; at < image.words.size(); at = image.next(at))
    {
-      if (block->code()[at] != image.words[at])
-         fused.insert(U32(block->code()[at]));
+      if (opcodeOf(block->code()[at]) != image.words[at])
+         fused.insert(opcodeOf(block->code()[at]));
    }
    std::set<U32> every;
    for (U32 opcode = OpcodeCount; opcode < FusedOpcodeEnd; ++opcode)

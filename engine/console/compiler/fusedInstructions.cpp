@@ -27,14 +27,16 @@ bool mayBeginFusedRun(U32 opcode)
    case OP_CompareLess:
    case OP_CompareLessEqual:
    case OP_CompareNotEqual:
+   case OP_SelectField:
       return true;
    default:
       return false;
    }
 }
 
-void fuseInstructions(CodeWord* code, const CodeCheck& check)
+FusedCode fuseInstructions(CodeWord* code, const CodeCheck& check)
 {
+   FusedCode fused;
    const U32 codeSize = check.codeSize;
    const U8* marks = check.marks.data();
    // The opcode of a later instruction of a run, or Invalid where a run may
@@ -103,8 +105,13 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
          if (second == OP_JumpIfIntZero || second == OP_JumpIfIntNonzero)
             code[at] = fusedCompareJump(opcode, second);
          break;
+      case OP_SelectField:
+         if (fused.fieldSites < ~0u)
+            code[at] = withNote(OP_SelectField, ++fused.fieldSites);
+         break;
       default:
          break;
       }
    }
+   return fused;
 }

@@ -254,8 +254,15 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
       check.markLineStart(mLineBreaks[i].codeIndex);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode.get(), check);
+   prepareRuns(check);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+}
+
+void CodeBlock::prepareRuns(const CodeCheck& check)
+{
+   const FusedCode fused = fuseInstructions(mCode.get(), check);
+   mFieldSiteCount = fused.fieldSites;
+   mFieldSites.reset(mFieldSiteCount ? new FieldSiteCache[mFieldSiteCount]() : nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -201,9 +201,9 @@ SimObject* findAndRememberObject(U32 id)
 inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
 {
    const DynamicFieldTable* table = object->dynamicFields();
-   if (mFieldSites && table)
+   if (site && table)
    {
-      const FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+      const FieldSiteCache& cache = mFieldSites[site - 1];
       if (cache.name == field && cache.table == table && cache.stamp == table->stamp() &&
           cache.accessFlags == object->fieldAccessFlags() &&
           cache.fieldListGeneration == AbstractClassRep::fieldListGeneration())
@@ -214,11 +214,11 @@ inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* objec
 
 DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, StringEntry field)
 {
-   if (!mFieldSites)
-      mFieldSites.reset(new FieldSiteCache[FieldSiteCount]());
+   if (!site || site > mFieldSiteCount)
+      return object->plainDynamicField(field);
    // A null answer is never wrong (the general road follows), so it is kept
    // whichever object gave it; an entry is kept with the one table it lives in.
-   FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+   FieldSiteCache& cache = mFieldSites[site - 1];
    const DynamicFieldTable* table = object->dynamicFields();
    cache.name = field;
    cache.table = table;
@@ -386,7 +386,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
       KORVAL_FUSED_OPCODES(KORVAL_FUSED_LABEL)
 #undef KORVAL_FUSED_LABEL
    };
-#define NEXT() goto* dispatch[*pc++]
+#define NEXT() goto* dispatch[opcodeOf(*pc++)]
 
    NEXT();
 
@@ -794,7 +794,7 @@ op_SelectField:
       gPreviousFieldIndex.swap(gFieldIndex);
       gFieldIndex.clear();
    }
-   fieldSite = U32(pc - code);
+   fieldSite = noteOf(pc[-1]);
    field = nameOperand(*pc++);
    NEXT();
 
