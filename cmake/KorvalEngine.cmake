@@ -31,3 +31,11 @@ endforeach()
 add_executable(korval ${KORVAL_ENTRY_SOURCE})
 target_compile_options(korval PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval PRIVATE korval_engine)
+
+# The foundation and the Linux platform layer link alone, without the console
+# or anything above them (cmake/tests/layers.cmake runs the program).
+add_executable(korval_foundation_link ${CMAKE_SOURCE_DIR}/cmake/layers/foundationLinkCheck.cpp
+  $<TARGET_OBJECTS:korval_foundation> $<TARGET_OBJECTS:korval_platform_linux>)
+target_compile_options(korval_foundation_link PRIVATE ${KORVAL_WARNINGS})
+target_include_directories(korval_foundation_link PRIVATE ${KORVAL_LAYER_INCLUDE_DIR}/korval_foundation)
+target_link_libraries(korval_foundation_link PRIVATE korval_build_settings SDL2::SDL2)

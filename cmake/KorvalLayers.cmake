@@ -8,9 +8,7 @@
 #   EXPOSES ...            the include prefixes it offers: a folder under engine/
 #                          ("platform", "console/objects"), or "console" for the
 #                          headers at the top of engine/console/ only
-#   DEPENDS ...            layers below it
-#   TEMPORARILY_SEES ...)  layers above it that it still includes, until the
-#                          upward edges are cut
+#   DEPENDS ...)           layers below it
 #
 # A layer's root is build/layerInclude/<layer>/: a symbolic link per folder it
 # may see, and for the console's top level a real console/ folder of links to
@@ -60,11 +58,10 @@ function(korval_layer_root root)
 endfunction()
 
 function(korval_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "SOURCES;EXPOSES;DEPENDS;TEMPORARILY_SEES")
+  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "SOURCES;EXPOSES;DEPENDS")
   add_library(${name} OBJECT ${LAYER_SOURCES})
   set_property(TARGET ${name} PROPERTY KORVAL_EXPOSES ${LAYER_EXPOSES})
   set_property(TARGET ${name} PROPERTY KORVAL_DEPENDS ${LAYER_DEPENDS})
-  set_property(TARGET ${name} PROPERTY KORVAL_TEMPORARILY_SEES ${LAYER_TEMPORARILY_SEES})
   set_property(GLOBAL APPEND PROPERTY KORVAL_LAYERS ${name})
   set_property(GLOBAL APPEND PROPERTY KORVAL_LAYER_SOURCES ${LAYER_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVAL_WARNINGS})
@@ -77,8 +74,7 @@ function(korval_layer_include_roots)
   get_property(layers GLOBAL PROPERTY KORVAL_LAYERS)
   foreach(name ${layers})
     get_property(depends TARGET ${name} PROPERTY KORVAL_DEPENDS)
-    get_property(sees TARGET ${name} PROPERTY KORVAL_TEMPORARILY_SEES)
-    korval_layer_closure(visibleLayers ${name} ${depends} ${sees})
+    korval_layer_closure(visibleLayers ${name} ${depends})
     set(exposures "")
     foreach(layer ${visibleLayers})
       get_property(layerExposes TARGET ${layer} PROPERTY KORVAL_EXPOSES)
@@ -106,16 +102,14 @@ korval_layer_glob(foundationSources
   ${KORVAL_ENGINE_DIR}/math/*.cpp ${KORVAL_ENGINE_DIR}/math/*.c)
 korval_layer(korval_foundation
   SOURCES ${foundationSources}
-  EXPOSES platform core math
-  TEMPORARILY_SEES korval_console)
+  EXPOSES platform core math)
 
 korval_layer_glob(platformLinuxSources ${KORVAL_ENGINE_DIR}/platformLinux/*.cpp)
 list(REMOVE_ITEM platformLinuxSources ${KORVAL_ENTRY_SOURCE})
 korval_layer(korval_platform_linux
   SOURCES ${platformLinuxSources}
   EXPOSES platformLinux
-  DEPENDS korval_foundation
-  TEMPORARILY_SEES korval_console)
+  DEPENDS korval_foundation)
 
 file(GLOB consoleSources CONFIGURE_DEPENDS ${KORVAL_ENGINE_DIR}/console/*.cpp)
 korval_layer(korval_console
@@ -207,3 +201,17 @@ foreach(source ${allEngineSources})
     message(FATAL_ERROR "${source} belongs to two engine layers (cmake/KorvalLayers.cmake)")
   endif()
 endforeach()
+
+# The include roots decide only what "<folder>/<file>.h" reaches; the build also
+# refuses includes that would be found beside the including file instead
+# (cmake/layers/checkIncludes.cmake).
+korval_layer_glob(allEngineFiles ${KORVAL_ENGINE_DIR}/*.h ${KORVAL_ENGINE_DIR}/*.c ${KORVAL_ENGINE_DIR}/*.cpp
+  ${KORVAL_ENGINE_DIR}/*.l ${KORVAL_ENGINE_DIR}/*.y)
+set(KORVAL_INCLUDE_CHECK_STAMP ${CMAKE_BINARY_DIR}/engineIncludes.checked)
+add_custom_command(OUTPUT ${KORVAL_INCLUDE_CHECK_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DENGINE_DIR=${KORVAL_ENGINE_DIR} -DSTAMP=${KORVAL_INCLUDE_CHECK_STAMP}
+          -P ${CMAKE_SOURCE_DIR}/cmake/layers/checkIncludes.cmake
+  DEPENDS ${allEngineFiles} ${CMAKE_SOURCE_DIR}/cmake/layers/checkIncludes.cmake
+  COMMENT "Checking that engine includes name their files from the engine folder"
+  VERBATIM)
+add_custom_target(korval_include_check ALL DEPENDS ${KORVAL_INCLUDE_CHECK_STAMP})

@@ -1,12 +1,10 @@
 // Script methods of components: attaching and detaching children by name,
-// reading the child list, enabling, and calling a method on a component and
-// its children.
-#include "component/dynamicConsoleMethodComponent.h"
+// reading the child list and enabling.
+#include "component/simComponent.h"
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/objects/simManager.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,16 +68,4 @@ SCRIPT_METHOD(SimComponent, getComponent, S32, 3, 3, "(idx) The id of the child 
 SCRIPT_METHOD(SimComponent, setEnabled, void, 3, 3, "(enabled) Whether forwarded method calls reach the component.")
 {
    object->setEnabled(args.getBool(0));
-}
-
-SCRIPT_METHOD(DynamicConsoleMethodComponent, callMethod, void, 3, 64,
-              "(methodName, argi) Calls the method with the arguments on the enabled child components, last first, "
-              "then on the object.")
-{
-   // The call's vector: the method name, the object slot (which the call
-   // fills) and the arguments.
-   std::vector<const char*> callArgv(size_t(args.count() + 1));
-   callArgv[0] = args.text(0);
-   std::copy(args.texts(), args.texts() + args.count(), callArgv.begin() + 1);
-   object->callMethod(S32(callArgv.size()), callArgv.data(), true);
 }

@@ -6,24 +6,25 @@
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
 #include "console/scriptEscapes.h"
+#include "core/resManager.h"
 #include "platform/clipboard.h"
-#include "platform/inputActivation.h"
+#include "platform/displayConnection.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
-#include "platform/resourceServices.h"
 #include "platform/webBrowser.h"
 
 #include <string>
 
 namespace
 {
-std::string joinArguments(S32 argc, const char** argv)
+std::string joinArguments(const ScriptArgs& args)
 {
    std::string text;
-   for (S32 i = 1; i < argc; ++i)
-      text += argv[i];
+   for (S32 i = 0; i < args.count(); ++i)
+      text += args.text(i);
    return text;
 }
 
@@ -54,12 +55,12 @@ SCRIPT_FUNCTION(cls, void, 1, 1, "() Clears the console's log buffer.")
 
 SCRIPT_FUNCTION(getClipboard, const char*, 1, 1, "() Returns the clipboard's text, or \"\" when it holds none.")
 {
-   return textResult(Platform::readClipboardText());
+   return textResult(Game->services().clipboard().readText());
 }
 
 SCRIPT_FUNCTION(setClipboard, bool, 2, 2, "( string ) Puts the text on the clipboard; false when it can't.")
 {
-   return Platform::writeClipboardText(argv[1]);
+   return Game->services().clipboard().writeText(args.text(0));
 }
 
 SCRIPT_GROUP_END(Clipboard);
@@ -68,31 +69,31 @@ SCRIPT_GROUP_BEGIN(Output, "Functions to output to the console.");
 
 SCRIPT_FUNCTION(echo, void, 2, 0, "( text [ , ... ] ) Prints all its arguments, joined, to the console.")
 {
-   Con::printNormal("%s", joinArguments(argc, argv).c_str());
+   Con::printNormal("%s", joinArguments(args).c_str());
 }
 
 SCRIPT_FUNCTION(warn, void, 2, 0, "( text [ , ... ] ) Prints all its arguments, joined, as a warning.")
 {
-   Con::printWarning("%s", joinArguments(argc, argv).c_str());
+   Con::printWarning("%s", joinArguments(args).c_str());
 }
 
 SCRIPT_FUNCTION(error, void, 2, 0, "( text [ , ... ] ) Prints all its arguments, joined, as an error.")
 {
-   Con::printError("%s", joinArguments(argc, argv).c_str());
+   Con::printError("%s", joinArguments(args).c_str());
 }
 
 SCRIPT_FUNCTION(expandEscape, const char*, 2, 2,
                 "( text ) Returns the text with quotes, backslashes and control characters written as escape "
                 "sequences, as a string literal holds them.")
 {
-   return textResult(encodeEscapes(argv[1]));
+   return textResult(encodeEscapes(args.text(0)));
 }
 
 SCRIPT_FUNCTION(collapseEscape, const char*, 2, 2,
                 "( text ) Returns the text with its escape sequences turned into the characters they stand for; a "
                 "bad sequence ends the text there.")
 {
-   char* result = Con::copyResultText(argv[1]);
+   char* result = Con::copyResultText(args.text(0));
    decodeEscapes(result);
    return result;
 }
@@ -101,13 +102,13 @@ SCRIPT_FUNCTION(setLogMode, void, 2, 2,
                 "( mode ) Sets how the console writes console.log: 0 not at all, 1 opened and closed for every "
                 "line, 2 kept open; adding 4 first writes what the log buffer holds.")
 {
-   Con::setLogMode(parseInt(argv[1]));
+   Con::setLogMode(args.getInt(0));
 }
 
 SCRIPT_FUNCTION(setEchoFileLoads, void, 2, 2,
                 "( enable ) Turns on or off the console line that reports every file opened.")
 {
-   ResManager::setAccessLogging(parseBool(argv[1]));
+   ResManager::setAccessLogging(args.getBool(0));
 }
 
 SCRIPT_GROUP_END(Output);
@@ -121,7 +122,7 @@ SCRIPT_FUNCTION(quit, void, 1, 1, "() Ends the program: the next frame posts the
 SCRIPT_FUNCTION(quitWithErrorMessage, void, 2, 2,
                 "(msg string) Shows the message as a fatal error and ends the program.")
 {
-   if (PlatformAssert::report(AssertKind::FatalISV, __FILE__, __LINE__, argv[1]))
+   if (PlatformAssert::report(AssertKind::FatalISV, __FILE__, __LINE__, args.text(0)))
       Platform::debugBreak();
 }
 
@@ -129,7 +130,7 @@ SCRIPT_FUNCTION(gotoWebPage, void, 2, 2,
                 "( address ) Opens the address in the web browser: a full address as it is, a file or folder of "
                 "the game by its file address, anything else as a web site.")
 {
-   const std::string address = browserAddress(argv[1]);
+   const std::string address = browserAddress(args.text(0));
    if (!Platform::openWebBrowser(address.c_str()))
       Con::printError("gotoWebPage - could not start the web browser for %s.", address.c_str());
 }
@@ -149,14 +150,16 @@ SCRIPT_GROUP_BEGIN(InputManagement, "Functions that let you deal with input from
 
 SCRIPT_FUNCTION(deactivateDirectInput, void, 1, 1, "() Switches the input devices off.")
 {
-   if (Input::devicesActive())
-      Input::deactivateDevices();
+   DisplayConnection& display = Game->services().display();
+   if (display.inputDevicesActive())
+      display.deactivateInputDevices();
 }
 
 SCRIPT_FUNCTION(activateDirectInput, void, 1, 1, "() Switches the input devices on.")
 {
-   if (!Input::devicesActive())
-      Input::activateDevices();
+   DisplayConnection& display = Game->services().display();
+   if (!display.inputDevicesActive())
+      display.activateInputDevices();
 }
 
 SCRIPT_GROUP_END(InputManagement);
@@ -170,19 +173,19 @@ SCRIPT_GROUP_BEGIN(Packages, "Functions relating to the control of packages.");
 
 SCRIPT_FUNCTION(isPackage, bool, 2, 2, "( packageName ) Whether a package of that name has been declared.")
 {
-   return Namespace::isPackage(StringTable::intern(argv[1], false));
+   return Namespace::isPackage(StringTable::intern(args.text(0), false));
 }
 
 SCRIPT_FUNCTION(activatePackage, void, 2, 2,
                 "( packageName ) Makes the package's functions replace the functions of the same names.")
 {
-   Namespace::activatePackage(StringTable::intern(argv[1], false));
+   Namespace::activatePackage(StringTable::intern(args.text(0), false));
 }
 
 SCRIPT_FUNCTION(deactivatePackage, void, 2, 2,
                 "( packageName ) Takes the package's functions away again, with every package activated after it.")
 {
-   Namespace::deactivatePackage(StringTable::intern(argv[1], false));
+   Namespace::deactivatePackage(StringTable::intern(args.text(0), false));
 }
 
 SCRIPT_GROUP_END(Packages);

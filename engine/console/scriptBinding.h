@@ -6,11 +6,23 @@
 // -------------------
 //   SCRIPT_FUNCTION(name, Type, minArgs, maxArgs, "usage")
 //   {
-//      ...body, sees const ScriptArgs& args (and S32 argc, const char** argv)...
+//      ...body, sees const ScriptArgs& args...
 //   }
 //   SCRIPT_METHOD(Class, name, Type, minArgs, maxArgs, "usage")
 //   {
 //      ...body, also sees Class* object...
+//   }
+// For example, from console/objects/simSetBindings.cpp (the engine code of
+// SimSet stays in simSet.cpp):
+//   SCRIPT_METHOD(SimSet, getObject, S32, 3, 3, "(objIndex) The id of the member at that index.")
+//   {
+//      const S32 index = args.getInt(0);
+//      if (index < 0 || U32(index) >= object->count())
+//      {
+//         Con::printNormal("Set::getObject index out of range.");
+//         return -1;
+//      }
+//      return S32(object->at(U32(index))->getId());
 //   }
 //
 // - name is the script name, written as a plain word ("getWord", not a text).
@@ -27,21 +39,25 @@
 //   (null for none or another class) and, for a binding that refuses a bad
 //   argument, args.getObject<T>(i), args.readInt(i, value) and
 //   args.readFloat(i, value), which print the usage line (below) on a miss.
-//   args.texts() and args.callVector() hand arguments on. New bindings read
-//   their arguments through args only.
-// - argc and argv are the call as received, kept until every binding reads
-//   args: argv[0] is the function name and for methods argv[1] the object's
-//   id; the script's arguments follow.
-// - minArgs and maxArgs count as argc does (the name, and for methods the
-//   object, included); a maximum of 0 means no upper bound. A call outside the
-//   range prints "<Namespace>::<name> - wrong number of arguments." and
-//   "usage: <usage>" (the global namespace reads "(null)") and the body is not
-//   run. A refused argument prints "<Class>::<name> - argument <n> ("<text>")
-//   is not <what>." and the same usage line.
+//   args.texts() hands the script's arguments on; args.callVector() and
+//   args.callCount() are the call as received (the function name, for
+//   methods the object's id, then the script's arguments), for a binding that
+//   forwards the whole call.
+// - minArgs and maxArgs count the whole call, the name and for methods the
+//   object included: a method of two script arguments is 4, 4. A maximum of 0
+//   means no upper bound. A call outside the range prints "<Namespace>::<name>
+//   - wrong number of arguments." and "usage: <usage>" (the global namespace
+//   reads "(null)") and the body is not run. A refused argument prints
+//   "<Class>::<name> - argument <n> ("<text>") is not <what>." and the same
+//   usage line.
 // - The argument texts are read-only: a routine that edits a text edits its
 //   own copy.
 // - Methods run on the object the call names; the interpreter checks that it
 //   exists and is of the class before the body runs.
+// - Where bindings stand: a script-visible class X keeps its engine code in
+//   X.cpp and its bindings in XBindings.cpp beside it; bindings of a service
+//   of a layer below the console (platform, core, math) stand in
+//   console/library/, since that layer builds without the console.
 //
 // Groups bracket related bindings for the documentation:
 //   SCRIPT_GROUP_BEGIN(Group, "description")  ...bindings...  SCRIPT_GROUP_END(Group)
@@ -173,27 +189,25 @@ char* floatToArgText(F64 value);
 // Each routine builds the binding's ScriptArgs and hands it to the body; the
 // body is a static function with one caller, so the compiler folds the two.
 #define SCRIPT_FUNCTION(name, Type, minArgs, maxArgs, usage)                                                  \
-   static Type scriptFunctionBody_##name(S32 argc, const char** argv, const ScriptArgs& args);               \
+   static Type scriptFunctionBody_##name(const ScriptArgs& args);                                            \
    static Type scriptFunction_##name(SimObject*, S32 argc, const char** argv)                                \
    {                                                                                                          \
-      return scriptFunctionBody_##name(argc, argv, ScriptArgs(argc, argv, 1, nullptr, #name, usage));         \
+      return scriptFunctionBody_##name(ScriptArgs(argc, argv, 1, nullptr, #name, usage));                    \
    }                                                                                                          \
    static ScriptBindingRecord scriptFunctionRecord_##name(nullptr, #name, &scriptFunction_##name, usage,     \
                                                           minArgs, maxArgs, __FILE__);                        \
-   static Type scriptFunctionBody_##name(S32 argc, const char** argv, const ScriptArgs& args)
+   static Type scriptFunctionBody_##name(const ScriptArgs& args)
 
 #define SCRIPT_METHOD(Class, name, Type, minArgs, maxArgs, usage)                                             \
-   static Type scriptMethodBody_##Class##_##name(Class* object, S32 argc, const char** argv,                 \
-                                                 const ScriptArgs& args);                                     \
+   static Type scriptMethodBody_##Class##_##name(Class* object, const ScriptArgs& args);                     \
    static Type scriptMethod_##Class##_##name(SimObject* object, S32 argc, const char** argv)                 \
    {                                                                                                          \
-      return scriptMethodBody_##Class##_##name(static_cast<Class*>(object), argc, argv,                      \
+      return scriptMethodBody_##Class##_##name(static_cast<Class*>(object),                                  \
                                                ScriptArgs(argc, argv, 2, #Class, #name, usage));              \
    }                                                                                                          \
    static ScriptBindingRecord scriptMethodRecord_##Class##_##name(#Class, #name, &scriptMethod_##Class##_##name, \
                                                                   usage, minArgs, maxArgs, __FILE__);         \
-   static Type scriptMethodBody_##Class##_##name(Class* object, S32 argc, const char** argv,                 \
-                                                 const ScriptArgs& args)
+   static Type scriptMethodBody_##Class##_##name(Class* object, const ScriptArgs& args)
 
 #define SCRIPT_GROUP_BEGIN(group, description)                                                                \
    static ScriptBindingRecord scriptGroupBegin_##group(nullptr, #group, description, __FILE__)

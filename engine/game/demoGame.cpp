@@ -6,9 +6,10 @@
 #include "console/objects/simConsoleEvents.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
+#include "game/engineSubsystems.h"
 #include "game/gameStartUp.h"
+#include "platform/actionMapServices.h"
 #include "platform/applicationCanvas.h"
-#include "platform/inputServices.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/platformString.h"
@@ -21,31 +22,36 @@ namespace
 DemoGame gDemoGame;
 } // namespace
 
-DemoGame::DemoGame(const FrameServices& services)
-   : mServices(services), mServerTime(0), mLastServerTick(0), mFramesDrawn(0), mLastAudioUpdate(0)
+DemoGame::DemoGame(const FrameServices& frameServices)
+   : mFrameServices(frameServices), mServerTime(0), mLastServerTick(0), mFramesDrawn(0), mLastAudioUpdate(0)
 {
+   installEngineSubsystems(services());
 }
 
 void DemoGame::onTexturesLost()
 {
-   TextureManager::zombify();
+   services().textures().zombify();
 }
 
 void DemoGame::onTexturesRestored()
 {
-   TextureManager::resurrect();
+   services().textures().resurrect();
 }
 
 void DemoGame::redrawWindow()
 {
-   if (ApplicationCanvas* canvas = ApplicationCanvas::current())
+   if (ApplicationCanvas* canvas = services().canvas())
       canvas->reset();
 }
 
 bool DemoGame::startUp(S32 argc, const char** argv)
 {
-   if (!initLibraries())
+   Platform::chooseBackEnds(services());
+   if (!initLibraries(services()))
+   {
+      services().useHeadlessDevices();
       return false;
+   }
 
    // Published before "-project" and its folder are taken off.
    Con::writeIntVariable("Game::argc", argc);
@@ -56,31 +62,38 @@ bool DemoGame::startUp(S32 argc, const char** argv)
       Con::writeVariable(name, argv[i]);
    }
 
-   if (initGame(argc, argv))
+   if (initGame(services(), argc, argv))
       return true;
    Platform::alertInfo("Error", "Failed to initialize game, shutting down.");
    shutdownGame();
-   shutdownLibraries();
+   shutdownLibraries(services());
+   services().useHeadlessDevices();
    return false;
 }
 
 void DemoGame::tearDown()
 {
    shutdownGame();
-   shutdownLibraries();
+   shutdownLibraries(services());
+   services().useHeadlessDevices();
    if (isRestartRequested())
       Platform::restartInstance();
 }
 
+void DemoGame::reportLostBackEnd(const char* deviceName, const char* reason)
+{
+   Con::printError("The %s was lost (%s); the game goes on without it.", deviceName, reason);
+}
+
 void DemoGame::onPacketReceived(const PlatformEvent& event)
 {
-   if (gNetInterface)
-      gNetInterface->processPacketReceiveEvent(event);
+   if (NetInterface* net = services().net().netInterface())
+      net->processPacketReceiveEvent(event);
 }
 
 void DemoGame::onMouseMove(const PlatformEvent& event)
 {
-   if (ApplicationCanvas* canvas = ApplicationCanvas::current())
+   if (ApplicationCanvas* canvas = services().canvas())
       canvas->handleAbsoluteMouseMove(MouseMotionEvent::fromRecord(event));
 }
 
@@ -88,12 +101,13 @@ void DemoGame::processInputEvent(const PlatformEvent& event)
 {
    PROFILE_SCOPE(ProcessInputEvent);
    const InputEvent input = InputEvent::fromRecord(event);
-   ApplicationCanvas* canvas = ApplicationCanvas::current();
+   ApplicationCanvas* canvas = services().canvas();
    if (canvas && canvas->handleInputEvent(input))
       return;
-   if (ActionMap::handleGlobalEvent(input))
+   ActionMapServices& actionMaps = services().actionMaps();
+   if (actionMaps.handleGlobalEvent(input))
       return;
-   ActionMap::handleEvent(input);
+   actionMaps.handleEvent(input);
 }
 
 void DemoGame::onQuit()
@@ -109,15 +123,15 @@ void DemoGame::onConsoleLine(const PlatformEvent& event)
 
 void DemoGame::onSocketAccept(const PlatformEvent& event)
 {
-   handleSocketAccept(event);
+   services().net().handleSocketAccept(event);
 }
 
 void DemoGame::onSocketReceive(const PlatformEvent& event)
 {
-   handleSocketReceive(event);
+   services().net().handleSocketReceive(event);
 }
 
 void DemoGame::onSocketNotify(const PlatformEvent& event)
 {
-   handleSocketState(event);
+   services().net().handleSocketState(event);
 }

@@ -1,8 +1,9 @@
 // DemoGame: the application class of the program (the name is kept; nothing in
-// it is a demo). It starts the libraries and the game in their fixed order,
-// runs the frames (each a fixed sequence of phases ending in the time step) and
-// stops everything again; its handlers take the platform events to the canvas,
-// the action maps, the object model and networking.
+// it is a demo). It chooses the device back-ends, starts the libraries and the
+// game in their fixed order, runs the frames (each a fixed sequence of phases
+// ending in the time step) and stops everything again; its handlers take the
+// platform events to the canvas, the action maps, the object model and
+// networking.
 #pragma once
 
 #include "game/frameServices.h"
@@ -19,7 +20,7 @@ extern S32 gFrameSkip;
 class DemoGame : public GameInterface
 {
 public:
-   explicit DemoGame(const FrameServices& services = FrameServices::engine());
+   explicit DemoGame(const FrameServices& frameServices = FrameServices::engine());
 
    void onTexturesLost() override;
    void onTexturesRestored() override;
@@ -54,8 +55,12 @@ public:
    // simulation event is due; TimeManager::NothingDue when nothing is queued.
    U32 nextDueMs();
 
+protected:
+   // One console error.
+   void reportLostBackEnd(const char* deviceName, const char* reason) override;
+
 private:
-   FrameServices mServices;
+   FrameServices mFrameServices;
    TimeManager mTimeManager;
    U32 mServerTime;
    U32 mLastServerTick;

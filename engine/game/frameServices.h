@@ -1,6 +1,7 @@
-// FrameServices: what one frame and its time step reach outside the
-// application object. The engine's own services are the default; a test
-// hands a DemoGame its own to watch and steer a frame.
+// FrameServices: the steps one frame and its time step take outside the
+// application object. The engine's own are the default (the telnet polls and
+// the audio update reach the running application's services); a test hands a
+// DemoGame its own to watch and steer a frame.
 #pragma once
 
 #include "platform/types.h"

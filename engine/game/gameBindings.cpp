@@ -4,15 +4,15 @@
 #include "console/console.h"
 #include "console/scriptBinding.h"
 #include "console/objects/simEvents.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "platform/applicationCanvas.h"
+#include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/glContext.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 #include "platform/platformPaths.h"
-#include "platform/platformString.h"
-#include "platform/resourceServices.h"
-#include "platform/screenShot.h"
 #include "platform/scriptWritablePath.h"
 
 #include <string>
@@ -28,8 +28,9 @@ SCRIPT_FUNCTION(screenShot, void, 3, 3, "(string file, string format) Saves the 
                                         "or as a JPEG file when format is \"JPEG\".")
 {
    // Without a canvas nothing has been drawn, and no file is made.
-   if (ApplicationCanvas* canvas = ApplicationCanvas::current())
-      writeScreenShot(argv[1], argv[2], canvas->getExtent());
+   ApplicationServices& services = Game->services();
+   if (ApplicationCanvas* canvas = services.canvas())
+      services.glContext().writeScreenShot(args.text(0), args.text(1), canvas->getExtent());
 }
 
 SCRIPT_GROUP_END(GameFunctions);
@@ -38,28 +39,29 @@ SCRIPT_GROUP_BEGIN(Platform, "General platform functions.");
 
 SCRIPT_FUNCTION(lockMouse, void, 2, 2, "(bool isLocked) Keeps the mouse inside the window, or lets it go.")
 {
-   Platform::setMouseLocked(parseBool(argv[1]));
+   Game->services().display().setMouseLocked(args.getBool(0));
 }
 
 SCRIPT_FUNCTION(setNetPort, bool, 2, 2, "(int port) Opens the datagram port; returns whether it is open.")
 {
-   return Net::openPort(parseInt(argv[1]));
+   return Net::openPort(args.getInt(0));
 }
 
 SCRIPT_FUNCTION(saveJournal, void, 2, 2, "(string file) Records this run's events into the journal file.")
 {
-   if (!isScriptWritablePath(argv[1]))
+   const char* file = args.text(0);
+   if (!isScriptWritablePath(file))
    {
-      Con::printError("saveJournal - cannot write to '%s'.", argv[1]);
+      Con::printError("saveJournal - cannot write to '%s'.", file);
       return;
    }
-   Game->saveJournal(argv[1]);
+   Game->saveJournal(file);
 }
 
 SCRIPT_FUNCTION(playJournal, void, 2, 3, "(string file, bool doBreak=false) Plays the journal file back, one "
                                          "event per frame; with doBreak the run ends with the journal.")
 {
-   Game->playJournal(argv[1], argc > 2 && parseBool(argv[2]));
+   Game->playJournal(args.text(0), args.getBool(1));
 }
 
 SCRIPT_FUNCTION(getSimTime, S32, 1, 1, "() The simulation time in milliseconds.")
@@ -79,8 +81,8 @@ SCRIPT_FUNCTION(setCompanyAndProduct, void, 3, 3, "(string company, string produ
 {
    // Path texts keep their spelling: the folder is made from the names as
    // the script wrote them.
-   StringEntry company = StringTable::intern(argv[1], true);
-   StringEntry product = StringTable::intern(argv[2], true);
+   StringEntry company = StringTable::intern(args.text(0), true);
+   StringEntry product = StringTable::intern(args.text(1), true);
    Con::writeVariable("Game::CompanyName", company);
    Con::writeVariable("Game::ProductName", product);
    const std::string folder = std::string(Platform::getAppDataDirectory()) + "/" + company + "/" + product;

@@ -8,14 +8,15 @@
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/objects/simManager.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "dgl/bitmapFilters.h"
-#include "dgl/bitmapResources.h"
 #include "game/demoGame.h"
 #include "game/timeManager.h"
+#include "platform/actionMapServices.h"
+#include "platform/applicationServices.h"
 #include "platform/audioServices.h"
 #include "platform/frameAllocator.h"
-#include "platform/inputServices.h"
 #include "platform/mathExtensions.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
@@ -25,7 +26,7 @@
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 #include "platform/processor.h"
-#include "platform/resourceServices.h"
+#include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
 
 #include <cstdio>
@@ -65,7 +66,7 @@ bool isGlobalFunction(const char* name)
 }
 } // namespace
 
-bool initLibraries()
+bool initLibraries(ApplicationServices& services)
 {
    if (!Net::init())
    {
@@ -75,46 +76,50 @@ bool initLibraries()
    PlatformAssert::install();
    FrameAllocator::init(frameAllocatorSize);
    StringTable::startUp();
-   TextureManager::create();
+   services.textures().create();
    ResManager::startUp();
    bindFoundationVariables();
-   registerBitmapResourceTypes();
-   registerFontResourceType();
-   registerShapeResourceType();
+   ResourceTypes& resourceTypes = services.resourceTypes();
+   resourceTypes.registerBitmapTypes();
+   resourceTypes.registerFontType();
+   resourceTypes.registerShapeType();
    Con::startUp();
    TimeManager::bindPreferences();
-   createNetStringTable();
-   createTelnetConsole();
-   createTelnetDebugger();
+   NetServices& net = services.net();
+   net.createNetStringTable();
+   net.createTelnetConsole();
+   net.createTelnetDebugger();
    Processor::init();
    // The last step of processor detection: the filters that may depend on
    // the processor (called here because the platform layer sits below dgl).
    installBitmapFilters();
    installMathExtensions(0);
-   Platform::init();
+   Con::writeVariable("platform", Platform::systemName());
+   Platform::init(services);
    return true;
 }
 
-void shutdownLibraries()
+void shutdownLibraries(ApplicationServices& services)
 {
    if (ResManager::exists())
       ResManager::purgeUnlocked();
-   removeAllRedBookDevices();
-   TextureManager::preDestroy();
-   Platform::shutdown();
-   destroyTelnetDebugger();
-   destroyTelnetConsole();
-   destroyNetStringTable();
+   services.audio().removeAllRedBookDevices();
+   services.textures().preDestroy();
+   Platform::shutdown(services);
+   NetServices& net = services.net();
+   net.destroyTelnetDebugger();
+   net.destroyTelnetConsole();
+   net.destroyNetStringTable();
    Con::closeDown();
    ResManager::closeDown();
-   TextureManager::destroy();
+   services.textures().destroy();
    StringTable::closeDown();
    FrameAllocator::destroy();
    PlatformAssert::uninstall();
    Net::shutdown();
 }
 
-bool initGame(S32 argc, const char** argv)
+bool initGame(ApplicationServices& services, S32 argc, const char** argv)
 {
    Con::writeFloatVariable("Video::texResidentPercentage", -1.0f);
    Con::writeIntVariable("Video::textureCacheMisses", -1);
@@ -128,10 +133,13 @@ bool initGame(S32 argc, const char** argv)
    Con::writeIntVariable("MRRetry", 3);
    Con::writeIntVariable("MRDontSave", 4);
 
-   Con::bindVariable("Video::numTexelsLoaded", TypeS32, TextureManager::texelCounter());
-   registerMasterServerAddress();
+   Con::bindVariable("Video::numTexelsLoaded", TypeS32, services.textures().texelCounter());
+   // Native text that starts empty.
+   StringEntry* masterServerAddress = services.net().masterServerAddressSetting();
+   *masterServerAddress = StringTable::intern("", false);
+   Con::bindVariable("MasterServerAddress", TypeString, masterServerAddress);
    Sim::startUp();
-   ActionMap::createGlobal();
+   services.actionMaps().createGlobal();
    ChunkFile::registerChunkClasses();
    return runEntryScript(argc, argv);
 }

@@ -5,13 +5,15 @@
 
 #include "platform/types.h"
 
+class ApplicationServices;
+
 // False when a library can't start; nothing is shut down then.
-bool initLibraries();
-void shutdownLibraries();
+bool initLibraries(ApplicationServices& services);
+void shutdownLibraries(ApplicationServices& services);
 
 // The engine globals, the object model and the entry script; false when the
 // entry script can't be found, its folder entered or its text compiled.
-bool initGame(S32 argc, const char** argv);
+bool initGame(ApplicationServices& services, S32 argc, const char** argv);
 // "-project DIR" makes DIR the game folder (the working folder, searched and
 // writable); without it, so does the folder of a script named with one. The
 // script named (else "main.cs") is read there and run, unless it has a syntax

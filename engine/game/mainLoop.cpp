@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/iTickable.h"
 #include "platform/applicationCanvas.h"
+#include "platform/displayConnection.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/profiler.h"
@@ -27,29 +28,31 @@ const U32 audioUpdateIntervalMs = 125;
 void DemoGame::mainLoop()
 {
    PROFILE_SCOPE(MainLoop);
+   // Back-ends lost during the previous frame are out of every call by now.
+   services().releaseLost();
    {
       PROFILE_SCOPE(JournalMain);
       journalProcess();
    }
    {
       PROFILE_SCOPE(NetProcessMain);
-      mServices.netProcess();
+      mFrameServices.netProcess();
    }
    {
       PROFILE_SCOPE(PlatformProcessMain);
-      mServices.platformProcess();
+      mFrameServices.platformProcess();
    }
    {
       PROFILE_SCOPE(TelconsoleProcessMain);
-      mServices.pollTelnetConsole();
+      mFrameServices.pollTelnetConsole();
    }
    {
       PROFILE_SCOPE(TelDebuggerProcessMain);
-      mServices.pollTelnetDebugger();
+      mFrameServices.pollTelnetDebugger();
    }
    {
       PROFILE_SCOPE(TimeManagerProcessMain);
-      mTimeManager.process(*this, mServices.waitForInput, nextDueMs());
+      mTimeManager.process(*this, mFrameServices.waitForInput, nextDueMs());
    }
    {
       PROFILE_SCOPE(GameProcessEvents);
@@ -73,11 +76,11 @@ U32 scaledTimeStep(U32 elapsedMs)
 
 U32 DemoGame::nextDueMs()
 {
-   ApplicationCanvas* canvas = ApplicationCanvas::current();
-   if ((canvas && Platform::isRendering()) || isJournalPlaying() || hasPendingEvents())
+   ApplicationCanvas* canvas = services().canvas();
+   if ((canvas && services().display().isRendering()) || isJournalPlaying() || hasPendingEvents())
       return 0;
    U32 simulationMs;
-   if (!mServices.timeToNextSimEvent(simulationMs))
+   if (!mFrameServices.timeToNextSimEvent(simulationMs))
       return TimeManager::NothingDue;
    // Every frame is a step of its own then, whatever real time it takes.
    if (gTimeAdvance != 0)
@@ -100,7 +103,7 @@ bool DemoGame::advanceClientTime(U32 ms)
    const U32 now = Platform::getRealMilliseconds();
    if (now - mLastAudioUpdate >= audioUpdateIntervalMs)
    {
-      mServices.updateAudio();
+      mFrameServices.updateAudio();
       mLastAudioUpdate = now;
    }
    return true;
@@ -122,14 +125,17 @@ void DemoGame::processTimeEvent(const PlatformEvent& event)
          PROFILE_SCOPE(ServerProcess);
          server = advanceServerTime(step);
       }
+      // The interface is read at each use: scripts run between them and may
+      // replace it.
+      NetServices& netServices = services().net();
       {
          PROFILE_SCOPE(ServerNetProcess);
-         if (server && gNetInterface)
-            gNetInterface->sendServerPackets();
+         if (server && netServices.netInterface())
+            netServices.netInterface()->sendServerPackets();
       }
       {
          PROFILE_SCOPE(SimAdvanceTime);
-         mServices.advanceSimulation(step);
+         mFrameServices.advanceSimulation(step);
       }
       bool client;
       {
@@ -138,12 +144,12 @@ void DemoGame::processTimeEvent(const PlatformEvent& event)
       }
       {
          PROFILE_SCOPE(ClientNetProcess);
-         if (client && gNetInterface)
-            gNetInterface->sendClientPackets();
+         if (client && netServices.netInterface())
+            netServices.netInterface()->sendClientPackets();
       }
 
-      ApplicationCanvas* canvas = ApplicationCanvas::current();
-      if (canvas && Platform::isRendering())
+      ApplicationCanvas* canvas = services().canvas();
+      if (canvas && services().display().isRendering())
       {
          const bool preRenderOnly = gFrameSkip != 0 && S64(mFramesDrawn) % gFrameSkip != 0;
          PROFILE_SCOPE(RenderFrame);
@@ -151,8 +157,8 @@ void DemoGame::processTimeEvent(const PlatformEvent& event)
          ++mFramesDrawn;
       }
 
-      if (gNetInterface)
-         gNetInterface->handleTimeouts();
+      if (NetInterface* net = netServices.netInterface())
+         net->handleTimeouts();
       fpsUpdate();
    }
    Con::writeFloatVariable("Sim::Time", F32(F64(Platform::virtualTimeMs()) / 1000.0));

@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
-#include "platform/platform.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ void TimeManager::bindPreferences()
 
 void TimeManager::process(GameInterface& game, void (*wait)(U32 ms), U32 nextDueMs)
 {
-   const S32 interval = Platform::isInBackground() ? gBackgroundSleepTime : gProcessInterval;
+   const S32 interval = game.services().display().isInBackground() ? gBackgroundSleepTime : gProcessInterval;
    const U32 elapsed = mTimer.getElapsedMs();
    U32 waitMs = interval > 0 && elapsed < U32(interval) ? U32(interval) - elapsed : 0;
    if (nextDueMs > elapsed)

@@ -1,10 +1,10 @@
-// The current canvas of the application.
+// The canvas leaving the application's services when it goes.
 #include "platform/applicationCanvas.h"
 
-ApplicationCanvas* ApplicationCanvas::smCurrent = nullptr;
+#include "platform/gameInterface.h"
 
 ApplicationCanvas::~ApplicationCanvas()
 {
-   if (smCurrent == this)
-      smCurrent = nullptr;
+   if (Game && Game->services().canvas() == this)
+      Game->services().setCanvas(nullptr);
 }

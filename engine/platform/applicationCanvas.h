@@ -1,6 +1,7 @@
 // ApplicationCanvas: the GUI's root control as the application object and the
 // frame loop use it: drawing a frame, redrawing everything, and taking input
-// first. There is none until a script creates the canvas ("Canvas"), and every
+// first. There is none until a script creates the canvas ("Canvas"), which the
+// application's services then hold (ApplicationServices::canvas), and every
 // caller asks for it first.
 #pragma once
 
@@ -10,6 +11,7 @@
 class ApplicationCanvas
 {
 public:
+   // Leaves the application's services if they hold it.
    virtual ~ApplicationCanvas();
 
    // Draws the dialog layers (only the pre-render pass when preRenderOnly)
@@ -22,11 +24,4 @@ public:
    virtual void handleAbsoluteMouseMove(const MouseMotionEvent& event) = 0;
    // Width and height in pixels.
    virtual Point2I getExtent() const = 0;
-
-   // The canvas scripts created, or null.
-   static ApplicationCanvas* current() { return smCurrent; }
-   static void setCurrent(ApplicationCanvas* canvas) { smCurrent = canvas; }
-
-private:
-   static ApplicationCanvas* smCurrent;
 };

@@ -1,10 +1,20 @@
-// What the platform and the frame loop ask of the audio layer: the per-frame
-// update of playing sounds and the CD-audio devices.
+// AudioServices: what the platform and the frame loop ask of the audio layer:
+// the per-frame update of playing sounds and the CD-audio devices. This class
+// answers for a program without an audio layer: no sounds to update and no
+// CD-audio devices; the audio layer derives from it. What an implementation
+// takes from the system (SDL objects, GL names, AL buffers and sources,
+// FreeType faces) it holds in RAII wrappers from the moment it exists.
 #pragma once
 
-// Listener, looping and streaming sources, distance volumes and culling.
-void updateAudio();
-// One CD-audio device for every CD-ROM drive.
-void registerCdRomDrives();
-// Closes the open CD-audio device and deletes every installed one.
-void removeAllRedBookDevices();
+class AudioServices
+{
+public:
+   virtual ~AudioServices();
+
+   // Listener, looping and streaming sources, distance volumes and culling.
+   virtual void update();
+   // One CD-audio device for every CD-ROM drive.
+   virtual void registerCdRomDrives();
+   // Closes the open CD-audio device and deletes every installed one.
+   virtual void removeAllRedBookDevices();
+};

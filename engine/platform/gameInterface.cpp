@@ -1,7 +1,8 @@
-// The application object's run and its event queue: posting, processing once
-// per frame, and dispatch by event type.
+// The application object's run, its lost back-ends, and its event queue:
+// posting, processing once per frame, and dispatch by event type.
 #include "platform/gameInterface.h"
 
+#include "platform/backEnd.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 
@@ -28,6 +29,13 @@ S32 GameInterface::run(S32 argc, const char** argv)
       mainLoop();
    tearDown();
    return 0;
+}
+
+void GameInterface::backEndLost(BackEnd& lost, const char* reason)
+{
+   // The lost back-end lives on until the next frame starts.
+   if (mServices.replaceLost(lost))
+      reportLostBackEnd(lost.deviceName(), reason);
 }
 
 void GameInterface::postEvent(const PlatformEvent& event)

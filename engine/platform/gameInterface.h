@@ -1,15 +1,18 @@
 // GameInterface: the single application object. It owns the run (start-up,
-// frames while running, tear-down), the platform event queue every stimulus
-// from outside passes through, its dispatch by event type, and the journal
-// that records a run's events and outside values and plays them back.
+// frames while running, tear-down), the application's services (devices and
+// subsystems, see applicationServices.h), the platform event queue every
+// stimulus from outside passes through, its dispatch by event type, and the
+// journal that records a run's events and outside values and plays them back.
 // DemoGame is the concrete class; the rest of the engine reaches the running
 // one through Game.
 #pragma once
 
+#include "platform/applicationServices.h"
 #include "platform/eventQueue.h"
 #include "platform/platformEvent.h"
 #include "platform/types.h"
 
+class BackEnd;
 class Stream;
 
 class GameInterface
@@ -28,6 +31,14 @@ public:
 
    GameInterface(const GameInterface&) = delete;
    GameInterface& operator=(const GameInterface&) = delete;
+
+   // The services the application holds; the one way script bindings reach
+   // devices and subsystems.
+   ApplicationServices& services() { return mServices; }
+   // A back-end reports that its device went away while running: its kind
+   // falls back to the headless back-end, and the first report says so once
+   // (reportLostBackEnd).
+   void backEndLost(BackEnd& lost, const char* reason);
 
    virtual void onTexturesLost() {}
    virtual void onTexturesRestored() {}
@@ -85,6 +96,9 @@ public:
    bool readJournalBytes(U32 size, void* buffer);
 
 protected:
+   // Tells whoever watches the run that a device was lost and the program
+   // goes on without it.
+   virtual void reportLostBackEnd(const char* deviceName, const char* reason) {}
    // Stops in a debugger before the last record of a journal played with its
    // break flag.
    virtual void breakBeforeLastJournalRecord();
@@ -99,6 +113,7 @@ private:
    bool mJournalBreak;
    bool mRestartRequested;
    GameInterface* mReplaced;
+   ApplicationServices mServices;
    PlatformEventQueue mQueue;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/logSink.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -23,9 +24,7 @@ namespace Log
 {
 LogSink* install(LogSink* sink)
 {
-   LogSink* previous = gSink;
-   gSink = sink;
-   return previous;
+   return std::exchange(gSink, sink);
 }
 
 LogSink* installed()

@@ -1,19 +1,48 @@
-// The network interface pointer and the master-server address variable.
+// The net services of a program without networking above the socket layer.
 #include "platform/netServices.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
-#include "core/stringTable.h"
+NetServices::~NetServices() = default;
 
-NetInterface* gNetInterface = nullptr;
-
-namespace
+void NetServices::createNetStringTable()
 {
-StringEntry gMasterServerAddress = nullptr;
-} // namespace
+}
 
-void registerMasterServerAddress()
+void NetServices::destroyNetStringTable()
 {
-   gMasterServerAddress = StringTable::intern("", false);
-   Con::bindVariable("MasterServerAddress", TypeString, &gMasterServerAddress);
+}
+
+void NetServices::createTelnetConsole()
+{
+}
+
+void NetServices::destroyTelnetConsole()
+{
+}
+
+void NetServices::pollTelnetConsole()
+{
+}
+
+void NetServices::createTelnetDebugger()
+{
+}
+
+void NetServices::destroyTelnetDebugger()
+{
+}
+
+void NetServices::pollTelnetDebugger()
+{
+}
+
+void NetServices::handleSocketAccept(const PlatformEvent&)
+{
+}
+
+void NetServices::handleSocketReceive(const PlatformEvent&)
+{
+}
+
+void NetServices::handleSocketState(const PlatformEvent&)
+{
 }

@@ -1,9 +1,15 @@
-// What the application object and the frame loop ask of networking: the
-// game's network interface with its packet handler and send phases, the net
-// string table, the telnet console and debugger, the TCP objects' socket
-// events and the master-server address.
+// NetServices: what the application object and the frame loop ask of
+// networking: the game's network interface with its packet handler and send
+// phases, the net string table, the telnet console and debugger, the TCP
+// objects' socket events and the master-server address. This class answers for
+// a program without networking above the socket layer: no interface, no table
+// to make, no telnet console or debugger, no TCP objects; networking derives
+// from it. What an implementation takes from the system (SDL objects, GL names,
+// AL buffers and sources, FreeType faces) it holds in RAII wrappers from the
+// moment it exists.
 #pragma once
 
+#include "core/stringTable.h"
 #include "platform/platformEvent.h"
 
 class NetInterface
@@ -19,23 +25,35 @@ public:
    virtual void handleTimeouts() = 0;
 };
 
-// The game's network interface; none of its calls happens without one.
-extern NetInterface* gNetInterface;
+class NetServices
+{
+public:
+   virtual ~NetServices();
 
-void createNetStringTable();
-void destroyNetStringTable();
+   // The game's network interface, or null; none of its calls happens
+   // without one. Not owned.
+   NetInterface* netInterface() const { return mNetInterface; }
+   void setNetInterface(NetInterface* netInterface) { mNetInterface = netInterface; }
 
-void createTelnetConsole();
-void destroyTelnetConsole();
-void pollTelnetConsole();
-void createTelnetDebugger();
-void destroyTelnetDebugger();
-void pollTelnetDebugger();
+   virtual void createNetStringTable();
+   virtual void destroyNetStringTable();
 
-// Socket events, handed to the TCP object that owns the event's socket.
-void handleSocketAccept(const PlatformEvent& event);
-void handleSocketReceive(const PlatformEvent& event);
-void handleSocketState(const PlatformEvent& event);
+   virtual void createTelnetConsole();
+   virtual void destroyTelnetConsole();
+   virtual void pollTelnetConsole();
+   virtual void createTelnetDebugger();
+   virtual void destroyTelnetDebugger();
+   virtual void pollTelnetDebugger();
 
-// Binds "$MasterServerAddress" to native text that starts empty.
-void registerMasterServerAddress();
+   // Socket events, handed to the TCP object that owns the event's socket.
+   virtual void handleSocketAccept(const PlatformEvent& event);
+   virtual void handleSocketReceive(const PlatformEvent& event);
+   virtual void handleSocketState(const PlatformEvent& event);
+
+   // The storage behind "$MasterServerAddress", bound at game start-up.
+   StringEntry* masterServerAddressSetting() { return &mMasterServerAddress; }
+
+private:
+   NetInterface* mNetInterface = nullptr;
+   StringEntry mMasterServerAddress = nullptr;
+};

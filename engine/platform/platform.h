@@ -5,21 +5,27 @@
 
 #include "platform/types.h"
 
+class ApplicationServices;
+
 namespace Platform
 {
 // True when the run is unattended: KORVAL_HEADLESS=1 in the environment.
 bool isHeadless();
+// The system's name as scripts read it in "$platform": "linux".
+const char* systemName();
 
-// Platform start-up (the last library step): "$platform", the console
-// window (enabled at once when headless), input, CD-audio drives.
-void init();
-void shutdown();
-// Once per frame: reads the console window, and turns a quit request into
-// an exit-request event.
+// Platform start-up (the last library step): the console window (enabled at
+// once when headless), the input devices, CD-audio drives; and its shut-down.
+void init(ApplicationServices& services);
+void shutdown(ApplicationServices& services);
+// Once per frame: reads the console window, pumps the display's events, and
+// turns a quit request into an exit-request event.
 void process();
 
-// Message boxes. Without a person to answer (no display, or KORVAL_HEADLESS=1)
-// they print title and text to stderr and take their default answer.
+// The engine's alert boxes, shown by the application's message boxes
+// (MessageBoxes; printed while there is no application object). Without a
+// person to answer (no desktop, or KORVAL_HEADLESS=1) they print title and
+// text to stderr and take their default answer.
 void alertInfo(const char* title, const char* text);
 // Retry/Cancel; true for Retry. The default answer is Cancel.
 bool askRetry(const char* title, const char* text);
@@ -80,14 +86,6 @@ void wakeWaitingThread();
 void requestQuit(S32 exitCode);
 bool takeQuitRequest();
 void installQuitSignals();
-
-// Window state as the frame loop sees it. Without a window the program is
-// never in the background and always renders.
-bool isInBackground();
-bool isRendering();
-void setRendering(bool rendering);
-void setMouseLocked(bool locked);
-bool isMouseLocked();
 
 // Flushes the console log and the C streams and ends the process at once.
 [[noreturn]] void terminateProcess(S32 code);

@@ -1,6 +1,8 @@
 // The slot of the installed settings reader.
 #include "platform/settings.h"
 
+#include <utility>
+
 namespace
 {
 // Constant-initialised: empty for any static initialiser that reads a setting
@@ -12,9 +14,7 @@ namespace Settings
 {
 SettingsReader* install(SettingsReader* reader)
 {
-   SettingsReader* previous = gReader;
-   gReader = reader;
-   return previous;
+   return std::exchange(gReader, reader);
 }
 
 const char* readText(const char* name)

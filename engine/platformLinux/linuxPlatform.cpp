@@ -1,24 +1,18 @@
-// The platform layer on Linux without a window: start-up and shut-down, the
-// per-frame step (the console window, the TCP poll, the quit request), and
-// the window-state flags the frame loop reads.
+// The platform layer on Linux: start-up and shut-down, and the per-frame
+// step (the console window, the display's events, the TCP poll, the quit
+// request).
 #include "platform/platform.h"
 
-#include "console/console.h"
+#include "platform/applicationServices.h"
 #include "platform/audioServices.h"
+#include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
-#include "platform/inputServices.h"
 #include "platform/platformNet.h"
 #include "platform/profiler.h"
 #include "platform/winConsole.h"
 
 #include <cstdlib>
 #include <cstring>
-
-namespace
-{
-bool gRendering = true;
-bool gMouseLocked = false;
-} // namespace
 
 namespace Platform
 {
@@ -28,23 +22,27 @@ bool isHeadless()
    return value && std::strcmp(value, "1") == 0;
 }
 
-void init()
+const char* systemName()
 {
-   Con::writeVariable("platform", "linux");
+   return "linux";
+}
+
+void init(ApplicationServices& services)
+{
    WinConsole::create();
    if (!WinConsole::isEnabled())
-      Input::init();
-   registerCdRomDrives();
+      services.display().startInputDevices();
+   services.audio().registerCdRomDrives();
    // Last, so that the start-up report of the libraries stays off stdout:
    // an unattended run shows only what the game prints.
    if (isHeadless())
       WinConsole::enable(true);
 }
 
-void shutdown()
+void shutdown(ApplicationServices& services)
 {
-   setMouseLocked(false);
-   Input::destroy();
+   services.display().setMouseLocked(false);
+   services.display().stopInputDevices();
    WinConsole::destroy();
 }
 
@@ -56,37 +54,13 @@ void process()
          console->process();
    }
    PROFILE_SCOPE(ProcessMessages);
+   if (Game)
+      Game->services().display().pumpEvents();
    Net::processStreamSockets();
    if (Game && takeQuitRequest())
    {
       PROFILE_SCOPE(PostEvent);
       Game->postEvent(makeExitRequestEvent());
    }
-}
-
-bool isInBackground()
-{
-   return false;
-}
-
-bool isRendering()
-{
-   return gRendering;
-}
-
-void setRendering(bool rendering)
-{
-   gRendering = rendering;
-}
-
-void setMouseLocked(bool locked)
-{
-   // Kept for the window: clipping the cursor needs one.
-   gMouseLocked = locked;
-}
-
-bool isMouseLocked()
-{
-   return gMouseLocked;
 }
 } // namespace Platform

@@ -254,7 +254,7 @@ TEST_F(ConsoleDocTest, ScriptFunctionsTakeBothFiltersEachOnWhenNotGiven)
    }
 }
 
-TEST_F(ConsoleDocTest, GlobalFunctionsStandInTheGlobalNamespace)
+TEST_F(ConsoleDocTest, GlobalFunctionsAreListedInTheGlobalNamespace)
 {
    OutputCapture capture;
    ConsoleDoc::dumpFunctions(true, true);

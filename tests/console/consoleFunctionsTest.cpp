@@ -5,7 +5,8 @@
 
 #include "console/namespace.h"
 #include "core/resManager.h"
-#include "platform/inputActivation.h"
+#include "platform/displayConnection.h"
+#include "platform/gameInterface.h"
 #include "platform/platformPaths.h"
 
 #include <gtest/gtest.h>
@@ -199,12 +200,13 @@ TEST(ConsoleFunctions, LogModeAndClearingGoToTheConsole)
 
 TEST(ConsoleFunctions, InputActivationFollowsTheDevicesState)
 {
+   const DisplayConnection& display = Game->services().display();
    Con::evaluateText("activateDirectInput();");
-   EXPECT_TRUE(Input::devicesActive());
+   EXPECT_TRUE(display.inputDevicesActive());
    Con::evaluateText("activateDirectInput();");
-   EXPECT_TRUE(Input::devicesActive());
+   EXPECT_TRUE(display.inputDevicesActive());
    Con::evaluateText("deactivateDirectInput();");
-   EXPECT_FALSE(Input::devicesActive());
+   EXPECT_FALSE(display.inputDevicesActive());
 }
 
 TEST(ConsoleFunctions, EscapesOfControlTextsTakeFourCharactersAndComeBack)

@@ -9,6 +9,7 @@
 #include "game/fpsCounter.h"
 #include "game/winTimer.h"
 #include "platform/applicationCanvas.h"
+#include "platform/displayConnection.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/profiler.h"
@@ -116,9 +117,6 @@ protected:
    void TearDown() override
    {
       mGame.reset();
-      gNetInterface = nullptr;
-      ApplicationCanvas::setCurrent(nullptr);
-      Platform::setRendering(true);
       Platform::setClockSource(nullptr);
       Con::writeVariable("Pref::timeManagerProcessInterval", "0");
       gTimeScale = 1.0f;
@@ -127,6 +125,7 @@ protected:
    }
 
    void timeStep(U32 elapsed) { mGame->processTimeEvent(makeTimeEvent(elapsed)); }
+   ApplicationServices& services() { return mGame->services(); }
 
    std::vector<std::string> callsStartingWith(const std::string& prefix) const
    {
@@ -144,9 +143,9 @@ protected:
 TEST_F(FrameLoopTest, AFrameRunsItsPhasesInOrderEachInItsZone)
 {
    RecordingNet net;
-   gNetInterface = &net;
+   services().net().setNetInterface(&net);
    FakeCanvas canvas;
-   ApplicationCanvas::setCurrent(&canvas);
+   services().setCanvas(&canvas);
    Con::writeVariable("Pref::timeManagerProcessInterval", "200");
    Profiler::get()->requestEnable(true);
    settleProfiler();
@@ -226,7 +225,7 @@ TEST_F(FrameLoopTest, AudioIsUpdatedOnlyAfterMoreThan124Ms)
 TEST_F(FrameLoopTest, FrameSkipDrawsEveryThirdFrameFullyAndCountsOnlyDrawnFrames)
 {
    FakeCanvas canvas;
-   ApplicationCanvas::setCurrent(&canvas);
+   services().setCanvas(&canvas);
    gFrameSkip = 3;
    for (int frame = 0; frame < 7; ++frame)
       timeStep(16);
@@ -241,7 +240,7 @@ TEST_F(FrameLoopTest, FrameSkipDrawsEveryThirdFrameFullyAndCountsOnlyDrawnFrames
 
    // While nothing may be drawn (a minimised window) the counter stands still.
    gCalls.clear();
-   Platform::setRendering(false);
+   services().display().setRendering(false);
    timeStep(16);
    EXPECT_TRUE(callsStartingWith("render").empty() && callsStartingWith("preRender").empty());
    EXPECT_EQ(7u, mGame->framesDrawn());
@@ -362,13 +361,15 @@ TEST_F(FrameLoopTest, WhileNothingIsDrawnAFrameWaitsForWhatIsDueNext)
    {
       SCOPED_TRACE(c.what);
       gNow = 0;
+      // The old one first: each hands the post of Game back to the one it replaced.
+      mGame.reset();
       mGame.reset(new DemoGame(recordingServices));
       gNextSimEventMs = c.nextSimEventMs;
       gTimeScale = c.timeScale;
       gTimeAdvance = c.timeAdvance;
       Con::writeIntVariable("Pref::timeManagerProcessInterval", c.interval);
-      ApplicationCanvas::setCurrent(c.canvasDrawing ? &canvas : nullptr);
-      Platform::setRendering(!c.canvasHidden);
+      services().setCanvas(c.canvasDrawing ? &canvas : nullptr);
+      services().display().setRendering(!c.canvasHidden);
       if (c.eventPosted)
          mGame->postEvent(makeTimeEvent(0));
       advanceClockMs(c.alreadyElapsedMs);

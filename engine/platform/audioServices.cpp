@@ -1,0 +1,16 @@
+// The audio services of a program without an audio layer.
+#include "platform/audioServices.h"
+
+AudioServices::~AudioServices() = default;
+
+void AudioServices::update()
+{
+}
+
+void AudioServices::registerCdRomDrives()
+{
+}
+
+void AudioServices::removeAllRedBookDevices()
+{
+}

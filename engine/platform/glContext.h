@@ -1,0 +1,31 @@
+// GlContext: the OpenGL context the display device draws through, and what is
+// read back from it: screenshots of the frame just drawn, taken from the back
+// buffer (pack alignment 1) and written as PNG, or as JPEG when the format is
+// "JPEG". HeadlessGlContext is the answer without a display: no context,
+// nothing to read. Back-ends hold what they take from the system (SDL objects,
+// GL names, AL buffers and sources, FreeType faces) in RAII wrappers from the
+// moment it exists (backEnd.h).
+#pragma once
+
+#include "math/point2.h"
+#include "platform/backEnd.h"
+
+class GlContext : public BackEnd
+{
+public:
+   const char* deviceName() const override { return "GL context"; }
+
+   // True while a context exists to draw in.
+   virtual bool hasContext() const = 0;
+   // Writes the extent's pixels; prints "Failed to open file '%s'." when the
+   // file can't be made.
+   virtual void writeScreenShot(const char* fileName, const char* format, Point2I extent) = 0;
+};
+
+class HeadlessGlContext : public GlContext
+{
+public:
+   bool hasContext() const override { return false; }
+   // No frame was drawn, and no file is made.
+   void writeScreenShot(const char*, const char*, Point2I) override {}
+};

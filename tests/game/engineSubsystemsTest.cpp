@@ -1,0 +1,37 @@
+// The subsystems the application object puts behind its services: start-up's
+// resource-type step registers the bitmap file types.
+#include "core/fileStream.h"
+#include "core/resManager.h"
+#include "dgl/gBitmap.h"
+#include "game/demoGame.h"
+#include "platform/platformPaths.h"
+#include "platform/resourceTypes.h"
+#include "support/scratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(EngineSubsystems, StartUpsResourceTypesLoadBitmaps)
+{
+   ScratchFolder folder;
+   {
+      FileStream file;
+      ASSERT_TRUE(file.openFile((folder / "picture.png").c_str(), File::Write));
+      ASSERT_TRUE(GBitmap(2, 2, false, GBitmap::RGB).encodePng(file));
+   }
+   const std::string previous = Platform::getWorkingDirectory();
+   Platform::setWorkingDirectory(folder.path().c_str());
+   ResManager::startUp();
+   ResManager::addSearchPath(folder.path().c_str(), false);
+
+   DemoGame game;
+   game.services().resourceTypes().registerBitmapTypes();
+   const std::unique_ptr<ResourceInstance> picture(ResManager::createInstance("picture.png"));
+   const GBitmap* bitmap = dynamic_cast<const GBitmap*>(picture.get());
+   ASSERT_NE(nullptr, bitmap);
+   EXPECT_EQ(2u, bitmap->getWidth());
+
+   ResManager::closeDown();
+   Platform::setWorkingDirectory(previous.c_str());
+}
