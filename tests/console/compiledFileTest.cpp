@@ -404,6 +404,7 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
                               "   while (%x > %a) %a++; while (%x >= %a) %a++;\n"
                               "   while (%x < %a) %a++; while (%x <= %a) %a++;\n"
                               "   %a |= 1; %k = %i & 1; echo(%i & 3);\n"
+                              "   if (%t $= \"x\") %a = 8;\n"
                               "   return %a @ %b @ %c @ %m;\n"
                               "}\n";
    const FileImage image(compileBytes(script));

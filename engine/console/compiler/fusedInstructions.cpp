@@ -28,15 +28,15 @@ bool mayBeginFusedRun(U32 opcode)
    case OP_CompareLessEqual:
    case OP_CompareNotEqual:
    case OP_SelectField:
+   case OP_LoadText:
       return true;
    default:
       return false;
    }
 }
 
-FusedCode fuseInstructions(CodeWord* code, const CodeCheck& check)
+void fuseInstructions(CodeWord* code, const CodeCheck& check)
 {
-   FusedCode fused;
    const U32 codeSize = check.codeSize;
    const U8* marks = check.marks.data();
    // The opcode of a later instruction of a run, or Invalid where a run may
@@ -62,6 +62,9 @@ FusedCode fuseInstructions(CodeWord* code, const CodeCheck& check)
          else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
                   laterOpcode(next + 2) == OP_SelectField)
             code[at] = FOP_SelectLocalObject;
+         else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_AdvanceTextTerminate &&
+                  laterOpcode(next + 2) == OP_LoadText && laterOpcode(next + 4) == OP_CompareText)
+            code[at] = FOP_CompareLocalText;
          else if (second == OP_LoadVariableText)
             code[at] = FOP_LoadLocalText;
          break;
@@ -105,13 +108,8 @@ FusedCode fuseInstructions(CodeWord* code, const CodeCheck& check)
          if (second == OP_JumpIfIntZero || second == OP_JumpIfIntNonzero)
             code[at] = fusedCompareJump(opcode, second);
          break;
-      case OP_SelectField:
-         if (fused.fieldSites < ~0u)
-            code[at] = withNote(OP_SelectField, ++fused.fieldSites);
-         break;
       default:
          break;
       }
    }
-   return fused;
 }

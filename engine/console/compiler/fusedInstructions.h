@@ -4,8 +4,7 @@
 // each run as one step. Only the first word of a run changes, to a fused
 // opcode; the words after it stay as compiled, so a jump into the run, a
 // breakpoint, or anything reading the code meets the instructions it expects.
-// The same pass gives instructions their notes (below). Compiled files never
-// hold fused opcodes or notes.
+// Compiled files never hold fused opcodes.
 #pragma once
 
 #include "console/compiler/codeCheck.h"
@@ -19,6 +18,8 @@
    X(LoadLocalInt)       /* SelectVariable name, LoadVariableInt */                                    \
    X(LoadLocalFloat)     /* SelectVariable name, LoadVariableFloat */                                  \
    X(LoadLocalText)      /* SelectVariable name, LoadVariableText */                                   \
+   X(CompareLocalText)   /* SelectVariable name, LoadVariableText, AdvanceTextTerminate,               \
+                            LoadText offset, CompareText */                                            \
    X(SelectLocalObject)  /* SelectVariable name, LoadVariableText, SelectObject; SelectField follows */ \
    X(LoadCreatedInt)     /* SelectVariableCreate name, LoadVariableInt */                              \
    X(LoadCreatedFloat)   /* SelectVariableCreate name, LoadVariableFloat */                            \
@@ -52,37 +53,12 @@ enum FusedOpcode : U32
    FusedOpcodeEnd
 };
 
-// In memory the high half of an opcode word may carry a note: what the
-// interpreter keeps for that one instruction, such as the number of a field
-// instruction's cache. The low half is the opcode. A note of 0 means none, and
-// the instruction then runs without what the note would give, so writing a
-// bare opcode over a word (as breakpoints do) costs no more than the note.
-inline U32 opcodeOf(CodeWord word)
-{
-   return U32(word);
-}
-inline U32 noteOf(CodeWord word)
-{
-   return U32(word >> 32);
-}
-inline CodeWord withNote(U32 opcode, U32 note)
-{
-   return CodeWord(note) << 32 | opcode;
-}
-
-// True for the opcodes a fused run may begin with, or that get a note.
+// True for the opcodes a fused run may begin with, and those the code block
+// gives a note (instructionSet.h): the check lists where they stand.
 bool mayBeginFusedRun(U32 opcode);
-
-// What fusion numbered, for the caches the code block keeps.
-struct FusedCode
-{
-   // Each SelectField has a note from 1 to fieldSites.
-   U32 fieldSites = 0;
-};
 
 // Marks the runs in code that has passed the whole-code check, with the line
 // starts marked on the check, visiting only the instructions the check found
-// may begin a run, and gives those that have one their notes. A run whose
-// later instructions begin a line keeps its instructions apart, so a
-// breakpoint on such a line is still met.
-FusedCode fuseInstructions(CodeWord* code, const CodeCheck& check);
+// may begin a run. A run whose later instructions begin a line keeps its
+// instructions apart, so a breakpoint on such a line is still met.
+void fuseInstructions(CodeWord* code, const CodeCheck& check);

@@ -260,9 +260,38 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
 
 void CodeBlock::prepareRuns(const CodeCheck& check)
 {
-   const FusedCode fused = fuseInstructions(mCode.get(), check);
-   mFieldSiteCount = fused.fieldSites;
-   mFieldSites.reset(mFieldSiteCount ? new FieldSiteCache[mFieldSiteCount]() : nullptr);
+   fuseInstructions(mCode.get(), check);
+   // Notes number each field instruction's cache and each text literal's
+   // facts, in code order.
+   U32 fieldSites = 0;
+   U32 literals = 0;
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      const U32 opcode = opcodeOf(mCode[check.runStarts[k]]);
+      fieldSites += opcode == OP_SelectField ? 1 : 0;
+      literals += opcode == OP_LoadText ? 1 : 0;
+   }
+   mFieldSiteCount = fieldSites;
+   mFieldSites.reset(fieldSites ? new FieldSiteCache[fieldSites]() : nullptr);
+   mLiteralTexts.reset(literals ? new LiteralText[literals] : nullptr);
+   fieldSites = 0;
+   literals = 0;
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      const U32 at = check.runStarts[k];
+      const U32 opcode = opcodeOf(mCode[at]);
+      if (opcode == OP_SelectField)
+         mCode[at] = withNote(opcode, ++fieldSites);
+      else if (opcode == OP_LoadText)
+      {
+         const bool inFunction = (check.marks[at] & CodeCheck::InFunctionBody) != 0;
+         const char* text = (inFunction ? mFunctionStrings.get() : mGlobalStrings.get()) + mCode[at + 1];
+         LiteralText& literal = mLiteralTexts[literals];
+         literal.length = U32(stringLength(text));
+         literal.numbers = TextNumbers::ofText(text);
+         mCode[at] = withNote(opcode, ++literals);
+      }
+   }
 }
 
 // ---------------------------------------------------------------------------

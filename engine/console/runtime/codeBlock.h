@@ -143,6 +143,13 @@ private:
       U32 accessFlags;
       U32 fieldListGeneration;
    };
+   // A text literal's length and what it parses to, found once for the
+   // LoadText whose note numbers it.
+   struct LiteralText
+   {
+      U32 length;
+      TextNumbers numbers;
+   };
    // The dynamic field entry an unindexed access of field on object reaches,
    // or null when the access must take the general road (a static field, no
    // such field). site is the SelectField's note; 0 asks without a cache.
@@ -180,4 +187,5 @@ private:
    std::unique_ptr<DataChunker> mCallSites;
    std::unique_ptr<FieldSiteCache[]> mFieldSites;
    U32 mFieldSiteCount = 0;
+   std::unique_ptr<LiteralText[]> mLiteralTexts;
 };

@@ -628,6 +628,38 @@ fop_LoadLocalText:
    pc += 1;
    NEXT();
 
+// A variable compared with a literal ("$=", switch$) is read where it is:
+// only a number's text is made, in a scratch buffer. The stack is left as the
+// comparison leaves it, an empty current text; the jump or "!" that follows
+// takes the result from the integer stack as usual.
+fop_CompareLocalText:
+{
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   if (variable && variable->isBound())
+   {
+      // Native storage makes its text on the stack: the instructions run as compiled.
+      loadVariableText(variable);
+      pc += 1;
+      NEXT();
+   }
+   char digits[32];
+   const char* text = digits;
+   if (!variable)
+      text = "";
+   else if (variable->mKind == VariableEntry::TextKind)
+      text = variable->mText;
+   else if (variable->mKind == VariableEntry::IntKind)
+      formatIntText(variable->mInt, digits);
+   else
+      formatFloatText(variable->mFloat, digits);
+   CodeWord* const loadText = pc + 2;
+   *I++ = compareStringNoCase(text, strings + loadText[1]) == 0 ? 1 : 0;
+   gStringStack.setText("", 0, TextNumbers::unknown());
+   pc = loadText + 3;
+   NEXT();
+}
+
 // An object held in a variable as its id is found without writing the id as
 // text: the field instruction that follows reads the object, not the text.
 // Only when no object has that id is the text made, as SelectObject would.
@@ -925,8 +957,18 @@ op_LoadTaggedText: __attribute__((cold));
    NEXT();
 
 op_LoadText:
-   gStringStack.setText(strings + *pc++);
+{
+   // The note gives the literal's length and numbers, found once.
+   const U32 literal = noteOf(pc[-1]);
+   if (literal)
+   {
+      const LiteralText& known = mLiteralTexts[literal - 1];
+      gStringStack.setText(strings + *pc++, known.length, known.numbers);
+   }
+   else
+      gStringStack.setText(strings + *pc++);
    NEXT();
+}
 
 op_DocumentationText: __attribute__((cold));
    state.takeDocumentation(strings + *pc++);
