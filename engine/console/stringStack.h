@@ -95,6 +95,8 @@ public:
          setOtherFloat(value);
    }
 
+   // True when the current text is an integer whose digits are not written yet.
+   bool holdsPendingInt() const { return mDigitsPending; }
    // What the current text parses to, when that is known without parsing.
    const TextNumbers& currentNumbers() const { return mNumbers; }
    // Pops the innermost argument frame and makes result, a text of the run

@@ -116,6 +116,17 @@ void loadVariableText(VariableEntry* variable)
       gStringStack.setText(variable->getText());
 }
 
+// The current text stored in variable. An integer whose digits are not
+// written yet is stored as the integer, which reads the same as its text:
+// its digits are written only if the variable is read as text.
+void storeCurrentText(VariableEntry* variable)
+{
+   if (gStringStack.holdsPendingInt())
+      variable->setInt(gStringStack.currentNumbers().intValue());
+   else
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+}
+
 // The id a float variable's text names when the text is the "%d" text of a
 // non-negative whole number (as the string stack writes it), else -1.
 S32 wholeNumberId(F32 value)
@@ -602,7 +613,7 @@ op_StoreVariableFloat:
 
 op_StoreVariableText:
    if (variable)
-      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+      storeCurrentText(variable);
    NEXT();
 
    // Fused runs (see fusedInstructions.h): each does what its instructions
@@ -726,7 +737,7 @@ fop_AssignText:
    KORVAL_SELECT_NAMED(selectVariableCreate)
    KORVAL_FORGET_SELECTION();
    if (variable)
-      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+      storeCurrentText(variable);
    pc += 2;
    NEXT();
 
