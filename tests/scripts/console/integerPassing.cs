@@ -66,7 +66,17 @@ $timeScale = 1;
 %id = %object.getId();
 %idCopy = %id;
 echo(%idCopy.v @ " " @ (%idCopy == %object) @ " " @ isObject(%idCopy));
+// Whole numbers as the object and the arguments of native methods, and as an
+// object that does not exist.
+%set = new SimSet();
+%set.add(%idCopy);
+%first = 0;
+echo((%set.getObject(%first) == %idCopy) @ " " @ (%idCopy.getId() == %id) @ " " @ %set.getCount());
+%set.delete();
 %object.delete();
+%idCopy.getId();
+%missing = -5;
+%missing.answer(%first);
 
 trace(1);
 pair(%x + 2, 3);
