@@ -255,7 +255,7 @@ private:
    // The kept length of an integer whose digits are not written yet.
    static const U32 PendingLength = ~0u;
    // Room for the longest "%d" text of an S32 and its terminator.
-   static const U32 IntTextRoom = 12;
+   static const U32 IntTextRoom = IntTextSize;
 
    struct ArgumentBlock
    {

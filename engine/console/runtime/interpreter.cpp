@@ -989,12 +989,18 @@ op_StoreFieldFloat:
 op_StoreFieldText:
 storeField:
 {
-   if (object && gFieldIndex.empty() && gStringStack.currentLength() != 0)
+   // An integer goes into the field as its digits without being written on
+   // the stack first.
+   const bool pendingInt = gStringStack.holdsPendingInt();
+   if (object && gFieldIndex.empty() && (pendingInt || gStringStack.currentLength() != 0))
    {
       if (DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
       {
-         object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
-                                               gStringStack.currentNumbers());
+         if (pendingInt)
+            object->dynamicFields()->replaceWithInt(entry, gStringStack.currentNumbers().intValue());
+         else
+            object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
+                                                  gStringStack.currentNumbers());
          NEXT();
       }
    }
