@@ -1,5 +1,5 @@
-// 3,000,000 reads and 3,000,000 writes of the dynamic fields of an object
-// with 20 fields: 150,000 passes over the fields, f0 + f19 at the end is 300000.
+// 5,000,000 reads and 5,000,000 writes of the dynamic fields of an object
+// with 20 fields: 250,000 passes over the fields, f0 + f19 at the end is 500000.
 function run()
 {
    %object = new ScriptObject();
@@ -23,7 +23,7 @@ function run()
    %object.f17 = 0;
    %object.f18 = 0;
    %object.f19 = 0;
-   for (%i = 0; %i < 150000; %i++)
+   for (%i = 0; %i < 250000; %i++)
    {
       %object.f0 = %object.f0 + 1;
       %object.f1 = %object.f1 + 1;

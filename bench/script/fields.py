@@ -1,5 +1,5 @@
-# 3,000,000 reads and 3,000,000 writes of the fields of an object with 20
-# fields: 150,000 passes over the fields, f0 + f19 at the end is 300000.
+# 5,000,000 reads and 5,000,000 writes of the fields of an object with 20
+# fields: 250,000 passes over the fields, f0 + f19 at the end is 500000.
 class Record:
     pass
 
@@ -26,7 +26,7 @@ def run():
     record.f17 = 0
     record.f18 = 0
     record.f19 = 0
-    for i in range(150000):
+    for i in range(250000):
         record.f0 = record.f0 + 1
         record.f1 = record.f1 + 1
         record.f2 = record.f2 + 1

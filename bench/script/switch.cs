@@ -1,4 +1,4 @@
-// A state machine stepped 2,000,000 times: switch$ on the state's name picks
+// A state machine stepped 3,000,000 times: switch$ on the state's name picks
 // the next state; the count of each state's visits.
 function run()
 {
@@ -8,7 +8,7 @@ function run()
    %run = 0;
    %jump = 0;
    %fall = 0;
-   for (%i = 0; %i < 2000000; %i++)
+   for (%i = 0; %i < 3000000; %i++)
    {
       switch$ (%state)
       {

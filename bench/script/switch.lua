@@ -1,9 +1,9 @@
--- A state machine stepped 2,000,000 times: the state's name picks the next
+-- A state machine stepped 3,000,000 times: the state's name picks the next
 -- state; the count of each state's visits.
 local function run()
    local state = "idle"
    local idle, walk, run_, jump, fall = 0, 0, 0, 0, 0
-   for _ = 1, 2000000 do
+   for _ = 1, 3000000 do
       if state == "idle" then
          idle = idle + 1
          state = "walk"

@@ -1,9 +1,9 @@
-# A state machine stepped 2,000,000 times: the state's name picks the next
+# A state machine stepped 3,000,000 times: the state's name picks the next
 # state; the count of each state's visits.
 def run():
     state = "idle"
     idle = walk = run_ = jump = fall = 0
-    for _ in range(2000000):
+    for _ in range(3000000):
         if state == "idle":
             idle += 1
             state = "walk"
