@@ -1,6 +1,6 @@
 // Word and token functions over a 100 KB text of 1,024 lines of 16 words:
 // nextToken walks the lines (each time handing back the rest of the text),
-// getWordCount counts each line's words and getWord reads them. Eight passes;
+// getWordCount counts each line's words and getWord reads them. Twelve passes;
 // the words and their letters counted.
 function run()
 {
@@ -9,7 +9,7 @@ function run()
       %text = %text NL %text;
    %words = 0;
    %letters = 0;
-   for (%pass = 0; %pass < 8; %pass++)
+   for (%pass = 0; %pass < 12; %pass++)
    {
       %rest = %text;
       while (%rest !$= "")

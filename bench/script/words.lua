@@ -1,6 +1,6 @@
 -- Word and token functions over a 100 KB text of 1,024 lines of 16 words: the
 -- lines are taken off the front one by one (each time keeping the rest of the
--- text), and each line's words are counted and read. Eight passes; the words
+-- text), and each line's words are counted and read. Twelve passes; the words
 -- and their letters counted.
 local function run()
    local text = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi"
@@ -8,7 +8,7 @@ local function run()
       text = text .. "\n" .. text
    end
    local words, letters = 0, 0
-   for _ = 1, 8 do
+   for _ = 1, 12 do
       local rest = text
       while rest ~= "" do
          local stop = string.find(rest, "\n", 1, true)

@@ -1,6 +1,6 @@
 # Word and token functions over a 100 KB text of 1,024 lines of 16 words: the
 # lines are taken off the front one by one (each time keeping the rest of the
-# text), and each line's words are counted and read. Eight passes; the words
+# text), and each line's words are counted and read. Twelve passes; the words
 # and their letters counted.
 def run():
     text = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi"
@@ -8,7 +8,7 @@ def run():
         text = text + "\n" + text
     words = 0
     letters = 0
-    for _ in range(8):
+    for _ in range(12):
         rest = text
         while rest != "":
             line, _, rest = rest.partition("\n")
