@@ -1,6 +1,7 @@
 // Which subsystems of the engine stand behind the application's services.
 #include "game/engineSubsystems.h"
 
+#include "audio/audioLayer.h"
 #include "dgl/bitmapResources.h"
 #include "platform/applicationServices.h"
 #include "platform/resourceTypes.h"
@@ -19,4 +20,5 @@ public:
 void installEngineSubsystems(ApplicationServices& services)
 {
    services.installResourceTypes(std::make_unique<EngineResourceTypes>());
+   services.installAudio(std::make_unique<AudioLayerServices>(services));
 }

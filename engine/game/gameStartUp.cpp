@@ -28,6 +28,7 @@
 #include "platform/processor.h"
 #include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
+#include "util/messaging/dispatcher.h"
 
 #include <cstdio>
 #include <string>
@@ -101,6 +102,9 @@ bool initLibraries(ApplicationServices& services)
 
 void shutdownLibraries(ApplicationServices& services)
 {
+   // Sounds let go of their buffers before the resources go, and the sound
+   // device always closes (a file-writing back end completes its file).
+   services.audio().shutdown();
    if (ResManager::exists())
       ResManager::purgeUnlocked();
    services.audio().removeAllRedBookDevices();
@@ -225,4 +229,6 @@ void shutdownGame()
       Con::executeFunction(1, argv);
    }
    Sim::closeDown();
+   // The objects are gone; listeners that outlive them forget their queues.
+   Dispatcher::freeQueues();
 }
