@@ -191,7 +191,13 @@ korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim
   SOURCES ${simSources}
   EXPOSES sim
-  DEPENDS korval_console)
+  DEPENDS korval_console korval_console_objects)
+
+korval_layer_glob(inputSources ${KORVAL_ENGINE_DIR}/input/*.cpp)
+korval_layer(korval_input
+  SOURCES ${inputSources}
+  EXPOSES input
+  DEPENDS korval_foundation korval_console korval_console_objects)
 
 korval_layer_glob(dglSources ${KORVAL_ENGINE_DIR}/dgl/*.cpp)
 korval_layer(korval_dgl
@@ -210,7 +216,8 @@ korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
-          korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl korval_audio)
+          korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
+          korval_input korval_audio)
 
 korval_layer_include_roots()
 

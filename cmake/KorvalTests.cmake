@@ -9,9 +9,21 @@ include(GoogleTest)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# One list of LeakSanitizer suppressions (the outside libraries' own blocks):
+# built into the test binaries, and named in the environment of every test so
+# the korval runs of script tests read it too.
+set(KORVAL_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
+set(KORVAL_LSAN_ENVIRONMENT "LSAN_OPTIONS=suppressions=${KORVAL_LSAN_SUPPRESSIONS}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVAL_LSAN_SUPPRESSIONS})
+file(READ ${KORVAL_LSAN_SUPPRESSIONS} KORVAL_LSAN_SUPPRESSION_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/tests/leakSuppressionList.h
+  CONTENT "// Generated from tests/support/lsan.supp.\n#pragma once\nconst char* const leakSuppressionList = R\"supp(@KORVAL_LSAN_SUPPRESSION_TEXT@)supp\";\n"
+  @ONLY)
+
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES})
 target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
+target_include_directories(korval_test_support PRIVATE ${CMAKE_BINARY_DIR}/generated/tests)
 target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest)
 target_compile_definitions(korval_test_support PUBLIC
@@ -38,6 +50,10 @@ foreach(area ${KORVAL_TEST_AREAS})
   target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${target} PRIVATE korval_test_support korval_engine)
   add_dependencies(${target} korval)
+  # The display cases run on the shared Xvfb: cmake/tests/display.cmake.
+  if(area STREQUAL "display")
+    continue()
+  endif()
   # An area named ...Realtime is timed against a device that plays in real
   # time: label "realtime", left out of the sanitizer pass.
   set(labels "")
@@ -48,7 +64,7 @@ foreach(area ${KORVAL_TEST_AREAS})
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1" LABELS "${labels}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_LSAN_ENVIRONMENT}" LABELS "${labels}")
 endforeach()
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
@@ -63,7 +79,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
         --sound-fixture $<TARGET_FILE:korval_sound_fixture>
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
-    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60)
+    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT}")
     # NAME.labels: ctest labels, one a line ("realtime": timed against a
     # device that plays in real time, left out of the sanitizer pass).
     if(EXISTS ${dir}/${name}.labels)

@@ -8,8 +8,8 @@
 #include "console/scriptEscapes.h"
 #include "core/resManager.h"
 #include "platform/clipboard.h"
-#include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/inputServices.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformPaths.h"
@@ -150,16 +150,16 @@ SCRIPT_GROUP_BEGIN(InputManagement, "Functions that let you deal with input from
 
 SCRIPT_FUNCTION(deactivateDirectInput, void, 1, 1, "() Switches the input devices off.")
 {
-   DisplayConnection& display = Game->services().display();
-   if (display.inputDevicesActive())
-      display.deactivateInputDevices();
+   InputServices& input = Game->services().input();
+   if (input.devicesActive())
+      input.deactivateDevices();
 }
 
 SCRIPT_FUNCTION(activateDirectInput, void, 1, 1, "() Switches the input devices on.")
 {
-   DisplayConnection& display = Game->services().display();
-   if (!display.inputDevicesActive())
-      display.activateInputDevices();
+   InputServices& input = Game->services().input();
+   if (!input.devicesActive())
+      input.activateDevices();
 }
 
 SCRIPT_GROUP_END(InputManagement);

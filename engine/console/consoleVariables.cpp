@@ -70,6 +70,7 @@ public:
       return value ? value : "";
    }
    bool readBool(const char* name, bool fallback) override { return Con::readBoolVariable(name, fallback); }
+   void writeText(const char* name, const char* value) override { Con::writeVariable(name, value); }
 };
 
 // Installed during static initialisation, like the log sink; never destroyed.

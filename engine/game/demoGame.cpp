@@ -3,6 +3,7 @@
 #include "game/demoGame.h"
 
 #include "console/console.h"
+#include "console/namespace.h"
 #include "console/objects/simConsoleEvents.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
@@ -42,6 +43,15 @@ void DemoGame::redrawWindow()
 {
    if (ApplicationCanvas* canvas = services().canvas())
       canvas->reset();
+}
+
+void DemoGame::onWindowFocusChange(bool active)
+{
+   if (isRunning() && Con::functionExists("onWindowFocusChange"))
+   {
+      const char* argv[2] = {"onWindowFocusChange", active ? "1" : "0"};
+      Con::executeFunction(2, argv);
+   }
 }
 
 bool DemoGame::startUp(S32 argc, const char** argv)

@@ -25,6 +25,9 @@ public:
    void onTexturesLost() override;
    void onTexturesRestored() override;
    void redrawWindow() override;
+   // Calls the script function "onWindowFocusChange" while the game runs and
+   // the function exists.
+   void onWindowFocusChange(bool active) override;
 
    bool startUp(S32 argc, const char** argv) override;
    // One frame.

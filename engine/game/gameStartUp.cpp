@@ -59,12 +59,6 @@ bool readScript(const char* path, std::string& text)
    file.close();
    return true;
 }
-
-bool isGlobalFunction(const char* name)
-{
-   StringEntry entry = StringTable::find(name, false);
-   return entry && Namespace::globalScope()->findEntry(entry);
-}
 } // namespace
 
 bool initLibraries(ApplicationServices& services)
@@ -223,7 +217,7 @@ bool runEntryScript(S32 argc, const char** argv)
 void shutdownGame()
 {
    // A callback the game may leave out, like every other.
-   if (isGlobalFunction("onExit"))
+   if (Con::functionExists("onExit"))
    {
       const char* argv[1] = {"onExit"};
       Con::executeFunction(1, argv);

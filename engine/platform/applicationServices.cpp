@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/displayConnection.h"
 #include "platform/glContext.h"
+#include "platform/inputServices.h"
 #include "platform/messageBoxes.h"
 #include "platform/netServices.h"
 #include "platform/platformAssert.h"
@@ -17,7 +18,7 @@
 #include <algorithm>
 
 ApplicationServices::ApplicationServices()
-   : mTextures(new TextureServices), mActionMaps(new ActionMapServices), mAudio(new AudioServices),
+   : mTextures(new TextureServices), mInput(new InputServices), mActionMaps(new ActionMapServices), mAudio(new AudioServices),
      mNet(new NetServices), mResourceTypes(new ResourceTypes)
 {
    useHeadlessDevices();
@@ -100,6 +101,11 @@ void ApplicationServices::releaseLost()
 void ApplicationServices::installTextures(std::unique_ptr<TextureServices> textures)
 {
    replace(mTextures, std::move(textures));
+}
+
+void ApplicationServices::installInput(std::unique_ptr<InputServices> input)
+{
+   replace(mInput, std::move(input));
 }
 
 void ApplicationServices::installActionMaps(std::unique_ptr<ActionMapServices> actionMaps)

@@ -1,12 +1,12 @@
 // ApplicationServices: every service the engine reaches outside the object
 // model and the foundation, held by the application object and handed to the
 // code that needs them; script bindings reach them through Game->services().
-// Devices (the display connection with the window and input, the GL context,
+// Devices (the display connection with the window and its input, the GL context,
 // the audio output, the clipboard, message boxes) have a back-end for the
 // system, chosen at start-up where the device can be reached, and a headless
 // back-end that works everywhere; a back-end lost while running falls back to
-// the headless one. Subsystem services (textures, action maps, audio,
-// networking, resource types) answer as absent until their subsystem installs
+// the headless one. Subsystem services (textures, input devices, action maps,
+// audio, networking, resource types) answer as absent until their subsystem installs
 // its own. Every member is always there. Back-ends hold SDL objects, GL names,
 // AL buffers and sources and FreeType faces in RAII wrappers (backEnd.h).
 #pragma once
@@ -22,6 +22,7 @@ class BackEnd;
 class Clipboard;
 class DisplayConnection;
 class GlContext;
+class InputServices;
 class MessageBoxes;
 class NetServices;
 class ResourceTypes;
@@ -68,12 +69,14 @@ public:
    // Subsystems. Start-up binds script variables to their storage, so a
    // subsystem is installed before start-up and kept; null is refused.
    TextureServices& textures() { return *mTextures; }
+   InputServices& input() { return *mInput; }
    ActionMapServices& actionMaps() { return *mActionMaps; }
    AudioServices& audio() { return *mAudio; }
    NetServices& net() { return *mNet; }
    ResourceTypes& resourceTypes() { return *mResourceTypes; }
 
    void installTextures(std::unique_ptr<TextureServices> textures);
+   void installInput(std::unique_ptr<InputServices> input);
    void installActionMaps(std::unique_ptr<ActionMapServices> actionMaps);
    void installAudio(std::unique_ptr<AudioServices> audio);
    void installNet(std::unique_ptr<NetServices> net);
@@ -98,6 +101,7 @@ private:
    std::vector<std::unique_ptr<BackEnd>> mLost;
 
    std::unique_ptr<TextureServices> mTextures;
+   std::unique_ptr<InputServices> mInput;
    std::unique_ptr<ActionMapServices> mActionMaps;
    std::unique_ptr<AudioServices> mAudio;
    std::unique_ptr<NetServices> mNet;

@@ -46,6 +46,20 @@ void GameInterface::postEvent(const PlatformEvent& event)
    Platform::wakeWaitingThread();
 }
 
+void GameInterface::postInputEvent(const InputEvent& event)
+{
+   EventRecord record(InputEventType, PlatformEventLayout::InputEventSize);
+   event.toRecord(record);
+   postEvent(record);
+}
+
+void GameInterface::postMouseMotion(const MouseMotionEvent& event)
+{
+   EventRecord record(MouseMotionEventType, PlatformEventLayout::MouseMotionEventSize);
+   event.toRecord(record);
+   postEvent(record);
+}
+
 bool GameInterface::canDispatch() const
 {
    return mRunning && !PlatformAssert::isActive();

@@ -43,10 +43,15 @@ public:
    virtual void onTexturesLost() {}
    virtual void onTexturesRestored() {}
    virtual void redrawWindow() {}
+   // The main window gained or lost the user's attention.
+   virtual void onWindowFocusChange(bool active) {}
 
    // Any thread. While a journal plays back, only an exit request gets in:
    // the journal supplies everything else.
    virtual void postEvent(const PlatformEvent& event);
+   // The record of an input event or a mouse move, posted.
+   void postInputEvent(const InputEvent& event);
+   void postMouseMotion(const MouseMotionEvent& event);
    // Main thread, once per frame: dispatches what was posted since the last
    // call, recording each event into the journal just before its handler runs.
    virtual void processEvents();

@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+#include <string>
+
 class ApplicationServices;
 
 namespace Platform
@@ -100,4 +102,14 @@ void debugBreak();
 // Starts the executable again, without arguments, once the application has
 // stopped running; does nothing while it runs.
 void restartInstance();
+
+// Claims the name for this process: false when a process (this one or
+// another) holds it already, or when the claim can't be made. The claim
+// holds until releaseSingleInstance (platform shut-down) or the end of the
+// process.
+bool claimSingleInstance(const char* name);
+void releaseSingleInstance();
+// The lock file behind a claim of the name; empty when the name is refused
+// (too long once encoded) or there is no folder to keep the lock in.
+std::string singleInstanceLockPath(const char* name);
 } // namespace Platform

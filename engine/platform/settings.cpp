@@ -26,4 +26,10 @@ bool readBool(const char* name, bool fallback)
 {
    return gReader ? gReader->readBool(name, fallback) : fallback;
 }
+
+void writeText(const char* name, const char* value)
+{
+   if (gReader)
+      gReader->writeText(name, value);
+}
 } // namespace Settings

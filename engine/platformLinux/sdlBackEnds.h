@@ -5,25 +5,10 @@
 #pragma once
 
 #include "platform/clipboard.h"
-#include "platform/displayConnection.h"
 #include "platform/messageBoxes.h"
 #include "platform/threads/thread.h"
+#include "platformLinux/sdlDisplay.h"
 #include "platformLinux/sdlVideo.h"
-
-// Until a window opens, the window state and the input devices' activation
-// are the flags HeadlessDisplay keeps.
-class SdlDisplay : public HeadlessDisplay
-{
-public:
-   explicit SdlDisplay(std::shared_ptr<SdlVideo> video) : mVideo(std::move(video)) {}
-
-   bool usesDisplay() const override { return true; }
-   bool reachesDesktop() const override { return true; }
-   void pumpEvents() override;
-
-private:
-   std::shared_ptr<SdlVideo> mVideo;
-};
 
 class SdlClipboard : public Clipboard
 {

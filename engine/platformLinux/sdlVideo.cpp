@@ -1,4 +1,4 @@
-// Starting and stopping SDL's video subsystem on a desktop.
+// Starting and stopping SDL's subsystems, and its video on a desktop.
 #include "platformLinux/sdlVideo.h"
 
 #include <SDL.h>
@@ -18,14 +18,30 @@ bool onDesktopDriver()
    const char* driver = SDL_GetCurrentVideoDriver();
    return driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
 }
+} // namespace
 
-// SDL_Quit once nothing of SDL runs any more, so its hints and drivers go too.
-void quitWhenUnused()
+namespace Sdl
 {
+bool startSubsystems(U32 flags)
+{
+   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+   if (SDL_InitSubSystem(flags) == 0)
+      return true;
+   stopSubsystems(0);
+   return false;
+}
+
+void stopSubsystems(U32 flags)
+{
+   if (flags)
+      SDL_QuitSubSystem(flags);
+   // SDL_Quit once nothing of SDL runs, so its hints and drivers go too.
    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
       SDL_Quit();
 }
-} // namespace
+} // namespace Sdl
 
 std::shared_ptr<SdlVideo> SdlVideo::startOnDesktop()
 {
@@ -38,13 +54,8 @@ std::shared_ptr<SdlVideo> SdlVideo::startOnDesktop()
    // frame buffer, and reports on stderr what it finds missing there.
    if (x11 != wayland)
       SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
-   // The platform layer handles SIGINT and SIGTERM itself; SDL must not take them over.
-   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-   {
-      quitWhenUnused();
+   if (!Sdl::startSubsystems(SDL_INIT_VIDEO))
       return nullptr;
-   }
    std::shared_ptr<SdlVideo> video(new SdlVideo);
    if (!onDesktopDriver())
       return nullptr;
@@ -53,6 +64,5 @@ std::shared_ptr<SdlVideo> SdlVideo::startOnDesktop()
 
 SdlVideo::~SdlVideo()
 {
-   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-   quitWhenUnused();
+   Sdl::stopSubsystems(SDL_INIT_VIDEO);
 }

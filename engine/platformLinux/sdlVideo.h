@@ -1,10 +1,24 @@
-// SdlVideo: SDL's video subsystem, started in one place for the whole program
-// and only where a desktop is reached. The back-ends that work through it
-// (display connection, clipboard, message boxes) share one SdlVideo, and SDL
-// stops with the last of them.
+// SDL's start-up: the one function that starts its subsystems with the hints
+// the engine runs it with, and SdlVideo, its video subsystem started once for
+// the whole program and only where a desktop is reached. The back-ends that
+// work through video (display connection, clipboard, message boxes) share one
+// SdlVideo, and SDL stops with the last of them.
 #pragma once
 
+#include "platform/types.h"
+
 #include <memory>
+
+namespace Sdl
+{
+// Starts the subsystems (SDL_INIT_* flags), first setting the hints: no
+// signal handlers (the platform layer owns SIGINT and SIGTERM), joystick
+// state read while the window is in the background, and a full-screen window
+// left as it is when it loses the focus. False when they don't start.
+bool startSubsystems(U32 flags);
+// Stops them, and SDL itself once nothing of it runs any more.
+void stopSubsystems(U32 flags);
+} // namespace Sdl
 
 class SdlVideo
 {

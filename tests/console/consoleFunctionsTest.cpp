@@ -5,8 +5,8 @@
 
 #include "console/namespace.h"
 #include "core/resManager.h"
-#include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/inputServices.h"
 #include "platform/platformPaths.h"
 
 #include <gtest/gtest.h>
@@ -200,13 +200,17 @@ TEST(ConsoleFunctions, LogModeAndClearingGoToTheConsole)
 
 TEST(ConsoleFunctions, InputActivationFollowsTheDevicesState)
 {
-   const DisplayConnection& display = Game->services().display();
+   InputServices& input = Game->services().input();
+   input.init();
+   Con::evaluateText("$enableDirectInput = 1;");
    Con::evaluateText("activateDirectInput();");
-   EXPECT_TRUE(display.inputDevicesActive());
+   EXPECT_TRUE(input.devicesActive());
    Con::evaluateText("activateDirectInput();");
-   EXPECT_TRUE(display.inputDevicesActive());
+   EXPECT_TRUE(input.devicesActive());
    Con::evaluateText("deactivateDirectInput();");
-   EXPECT_FALSE(display.inputDevicesActive());
+   EXPECT_FALSE(input.devicesActive());
+   input.destroy();
+   Con::evaluateText("$enableDirectInput = \"\";");
 }
 
 TEST(ConsoleFunctions, EscapesOfControlTextsTakeFourCharactersAndComeBack)

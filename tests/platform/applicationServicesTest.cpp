@@ -10,6 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/displayConnection.h"
 #include "platform/glContext.h"
+#include "platform/inputServices.h"
 #include "platform/messageBoxes.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
@@ -120,7 +121,8 @@ TEST_F(ApplicationServicesTest, WithoutBackEndsEveryDeviceAndSubsystemAnswersAsA
    EXPECT_FALSE(display.isInBackground());
    EXPECT_TRUE(display.isRendering());
    EXPECT_FALSE(display.isMouseLocked());
-   EXPECT_FALSE(display.inputDevicesActive());
+   EXPECT_FALSE(services.input().devicesActive());
+   EXPECT_FALSE(services.input().isEnabled());
    EXPECT_FALSE(services.glContext().hasContext());
    EXPECT_FALSE(services.audioOutput().isOpen());
    EXPECT_EQ("", services.clipboard().readText());

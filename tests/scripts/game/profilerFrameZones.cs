@@ -63,7 +63,8 @@ function readDump(%name)
 function report()
 {
    readDump("dump.log");
-   %zones = "MainLoop JournalMain NetProcessMain PlatformProcessMain WinConsoleProcess ProcessMessages " @
+   %zones = "MainLoop JournalMain NetProcessMain PlatformProcessMain GetInputManager InputManagerCheckCursor " @
+            "WinConsoleProcess ProcessMessages ProcessMessages_MAIN GetForegroundWindow InputProcess " @
             "TelconsoleProcessMain TelDebuggerProcessMain TimeManagerProcessMain GameProcessEvents " @
             "ProcessTimeEvent ServerProcess ServerNetProcess SimAdvanceTime ClientProcess ClientNetProcess";
    for (%i = 0; %i < getWordCount(%zones); %i++)

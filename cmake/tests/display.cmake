@@ -1,0 +1,19 @@
+# The display tests (tests/display, test_display): each case is a ctest test
+# of its own, all of them on one Xvfb that the fixture "xvfb" starts before
+# the first and stops after the last, one at a time (the resource "display"),
+# with Mesa's software renderer. A case without a display skips.
+set(KORVAL_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb)
+add_test(NAME display.startXvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/display/xvfb.sh start ${KORVAL_XVFB_STATE})
+add_test(NAME display.stopXvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/display/xvfb.sh stop ${KORVAL_XVFB_STATE})
+set_tests_properties(display.startXvfb PROPERTIES FIXTURES_SETUP xvfb LABELS display RESOURCE_LOCK display)
+set_tests_properties(display.stopXvfb PROPERTIES FIXTURES_CLEANUP xvfb LABELS display RESOURCE_LOCK display)
+
+if(TARGET test_display)
+  target_compile_definitions(test_display PRIVATE KORVAL_XVFB_STATE="${KORVAL_XVFB_STATE}")
+  gtest_discover_tests(test_display
+    TEST_PREFIX "display."
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES TIMEOUT 120 LABELS display RESOURCE_LOCK display FIXTURES_REQUIRED xvfb
+      ENVIRONMENT "KORVAL_HEADLESS=1;LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;${KORVAL_LSAN_ENVIRONMENT}")
+endif()
