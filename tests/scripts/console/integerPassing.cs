@@ -74,7 +74,8 @@ echo(%idCopy.v @ " " @ (%idCopy == %object) @ " " @ isObject(%idCopy));
 echo((%set.getObject(%first) == %idCopy) @ " " @ (%idCopy.getId() == %id) @ " " @ %set.getCount());
 %set.delete();
 %object.delete();
-%idCopy.getId();
+%absent = 999999;
+%absent.getId();
 %missing = -5;
 %missing.answer(%first);
 
