@@ -1,6 +1,6 @@
 // The console's hot paths: calling a binding by name, reading a global, a
-// call frame with three locals, rebuilding a namespace chain's lookup table,
-// and printing a short line.
+// call frame with three locals, a script function called from script,
+// rebuilding a namespace chain's lookup table, and printing a short line.
 #include "benchConsole.h"
 #include "console/console.h"
 #include "console/variableTable.h"
@@ -67,6 +67,25 @@ void FrameWithThreeLocals(benchmark::State& state)
    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FrameWithThreeLocals);
+
+// A loop of 10,000 passes calling a one-argument script function that hands
+// its argument back (Arg 1), against the same loop assigning the argument
+// itself (Arg 0): "per_pass" of the two differ by what one script call costs.
+void ScriptCallOverhead(benchmark::State& state)
+{
+   ensureConsoleStarted();
+   const U32 passes = 10000;
+   Con::evaluateText("function benchSame(%x) { return %x; }"
+                     "function benchCallLoop(%n) { for (%i = 0; %i < %n; %i++) %s = benchSame(%i); return %s; }"
+                     "function benchPlainLoop(%n) { for (%i = 0; %i < %n; %i++) %s = %i; return %s; }");
+   const char* argv[] = {state.range(0) ? "benchCallLoop" : "benchPlainLoop", "10000"};
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Con::executeFunction(2, argv));
+   state.SetItemsProcessed(state.iterations() * passes);
+   state.counters["per_pass"] =
+      benchmark::Counter(passes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ScriptCallOverhead)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void LookupRebuildFiveByHundred(benchmark::State& state)
 {

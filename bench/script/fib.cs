@@ -1,9 +1,9 @@
-// Recursive calls: fib(27) is 196418.
+// Recursive calls: fib(30) is 832040.
 function fib(%n)
 {
    if (%n < 2)
       return %n;
    return fib(%n - 1) + fib(%n - 2);
 }
-echo(fib(27));
+echo(fib(30));
 quit();

@@ -1,8 +1,8 @@
--- Recursive calls: fib(27) is 196418.
+-- Recursive calls: fib(30) is 832040.
 local function fib(n)
    if n < 2 then
       return n
    end
    return fib(n - 1) + fib(n - 2)
 end
-print(fib(27))
+print(fib(30))

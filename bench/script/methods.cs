@@ -1,15 +1,16 @@
-// 100,000 script method calls on one ScriptObject: 100000.
-function Counter::step(%this, %n)
+// 1,000,000 script method calls on one ScriptObject, each adding its argument
+// to a field of the object: 999999.
+function Counter::add(%this, %k)
 {
-   return %n + 1;
+   %this.n = %this.n + %k;
 }
 
 function run()
 {
-   %counter = new ScriptObject() { class = Counter; };
-   %n = 0;
-   for (%i = 0; %i < 100000; %i++)
-      %n = %counter.step(%n);
+   %counter = new ScriptObject() { class = Counter; n = 0; };
+   for (%i = 0; %i < 1000000; %i++)
+      %counter.add(%i % 3);
+   %n = %counter.n;
    %counter.delete();
    return %n;
 }

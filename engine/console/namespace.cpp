@@ -17,8 +17,14 @@ namespace
 {
 Namespace* gNamespaceList = nullptr;
 Namespace* gGlobalNamespace = nullptr;
-// Starts above the generation of a new namespace (0), so its first lookup builds a table.
+// Rises with every change to entries, links or packages: call sites that cache
+// a resolved entry compare it.
 U32 gGeneration = 1;
+// Rises with the changes that may reach any lookup table; a link change that
+// can reach only the one namespace's table marks just that table stale. Starts
+// above the generation of a new namespace (0), so its first lookup builds a
+// table.
+U32 gTableGeneration = 1;
 U32 gGroupCounter = 0;
 
 // Namespaces and entries live until exit.
@@ -252,7 +258,34 @@ Namespace* Namespace::first()
 void Namespace::invalidateLookups()
 {
    ++gGeneration;
+   ++gTableGeneration;
    lookupArena().releaseAllBlocks();
+}
+
+void Namespace::setParent(Namespace* parent)
+{
+   if (mParent == parent)
+      return;
+   if (mParent)
+      --mParent->mChildCount;
+   if (parent)
+      ++parent->mChildCount;
+   mParent = parent;
+}
+
+void Namespace::parentChanged()
+{
+   // A namespace no other one derives from, with no entries of its own (an
+   // object's name, mostly): only its own lookup can change, and it borrows
+   // its parent's table, so the other tables stay. Objects link and unlink
+   // their names as they come and go.
+   if (mChildCount || mEntries)
+   {
+      invalidateLookups();
+      return;
+   }
+   ++gGeneration;
+   mLookupGeneration = gTableGeneration - 1;
 }
 
 U32 Namespace::generation()
@@ -280,12 +313,12 @@ void Namespace::rebuildLookup()
 {
    if (!mEntries && mParent)
    {
-      if (mParent->mLookupGeneration != gGeneration)
+      if (mParent->mLookupGeneration != gTableGeneration)
          mParent->rebuildLookup();
       mLookup = mParent->mLookup;
       mLookupSize = mParent->mLookupSize;
       mLookupMultiplier = mParent->mLookupMultiplier;
-      mLookupGeneration = gGeneration;
+      mLookupGeneration = gTableGeneration;
       return;
    }
 
@@ -328,19 +361,19 @@ void Namespace::rebuildLookup()
             mLookup[slot] = entry;
       }
    }
-   mLookupGeneration = gGeneration;
+   mLookupGeneration = gTableGeneration;
 }
 
 U32 Namespace::lookupSize()
 {
-   if (mLookupGeneration != gGeneration)
+   if (mLookupGeneration != gTableGeneration)
       rebuildLookup();
    return mLookupSize;
 }
 
 NamespaceEntry* Namespace::findEntry(StringEntry name)
 {
-   if (mLookupGeneration != gGeneration)
+   if (mLookupGeneration != gTableGeneration)
       rebuildLookup();
    U32 slot = slotOf(name, mLookupMultiplier, mLookupSize);
    for (;;)
@@ -354,7 +387,7 @@ NamespaceEntry* Namespace::findEntry(StringEntry name)
 
 void Namespace::getEntryList(Vector<NamespaceEntry*>& list)
 {
-   if (mLookupGeneration != gGeneration)
+   if (mLookupGeneration != gTableGeneration)
       rebuildLookup();
    for (U32 i = 0; i < mLookupSize; ++i)
    {
@@ -367,7 +400,7 @@ void Namespace::getEntryList(Vector<NamespaceEntry*>& list)
 
 const char* Namespace::completeName(const char* previousText, U32 typedLength, bool forward)
 {
-   if (mLookupGeneration != gGeneration)
+   if (mLookupGeneration != gTableGeneration)
       rebuildLookup();
    const char* best = nullptr;
    for (U32 i = 0; i < mLookupSize; ++i)
@@ -510,8 +543,12 @@ bool Namespace::classLinkTo(Namespace* parent)
       }
    }
    ++mLinkCount;
-   bottom->mParent = parent;
-   invalidateLookups();
+   // Linked again to the parent it has: nothing any lookup finds changes.
+   if (bottom->mParent != parent)
+   {
+      bottom->setParent(parent);
+      bottom->parentChanged();
+   }
    return true;
 }
 
@@ -528,9 +565,11 @@ bool Namespace::unlinkClass(Namespace* parent)
    // make the next link permanent.
    if (mLinkCount <= 0)
       return false;
-   if (--mLinkCount == 0)
-      bottom->mParent = nullptr;
-   invalidateLookups();
+   if (--mLinkCount == 0 && bottom->mParent)
+   {
+      bottom->setParent(nullptr);
+      bottom->parentChanged();
+   }
    return true;
 }
 

@@ -79,7 +79,8 @@ public:
    // Drops every lookup table; each is rebuilt on its next lookup.
    static void invalidateLookups();
    // Changes on every entry creation, class link change and package change;
-   // call sites that cache a resolved entry compare it.
+   // call sites that cache a resolved entry compare it. A lookup table is
+   // dropped only when a change may reach it.
    static U32 generation();
 
    // The entry of that name visible from here (this namespace, then its parents).
@@ -144,6 +145,10 @@ public:
 
 private:
    void rebuildLookup();
+   // Parent links go through setParent, which keeps the child counts.
+   void setParent(Namespace* parent);
+   // Drops what the new parent link makes stale.
+   void parentChanged();
    NamespaceEntry* newEntry(StringEntry name);
    void swapEntries(Namespace* other);
    Namespace* bottomLayer();
@@ -158,6 +163,8 @@ private:
    U32 mLookupSize;
    U64 mLookupMultiplier;
    U32 mLookupGeneration;
+   // Namespaces whose parent this one is.
+   U32 mChildCount;
    const char* mLastGroupDescription;
 };
 

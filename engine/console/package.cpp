@@ -60,8 +60,8 @@ void Namespace::activatePackage(StringEntry package)
       if (layer->mPackage != package)
          continue;
       Namespace* base = find(layer->mName, nullptr);
-      layer->mParent = base->mParent;
-      base->mParent = layer;
+      layer->setParent(base->mParent);
+      base->setParent(layer);
       base->swapEntries(layer);
    }
    gActivePackages[gActiveCount++] = package;
@@ -82,8 +82,8 @@ void Namespace::deactivatePackage(StringEntry package)
          if (layer->mPackage != gActivePackages[i])
             continue;
          Namespace* base = find(layer->mName, nullptr);
-         base->mParent = layer->mParent;
-         layer->mParent = nullptr;
+         base->setParent(layer->mParent);
+         layer->setParent(nullptr);
          base->swapEntries(layer);
       }
    }

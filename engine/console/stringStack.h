@@ -95,6 +95,8 @@ public:
          setOtherFloat(value);
    }
 
+   // True when the current text is an integer whose digits are not written yet.
+   bool holdsPendingInt() const { return mDigitsPending; }
    // What the current text parses to, when that is known without parsing.
    const TextNumbers& currentNumbers() const { return mNumbers; }
    // Pops the innermost argument frame and makes result, a text of the run
@@ -253,7 +255,7 @@ private:
    // The kept length of an integer whose digits are not written yet.
    static const U32 PendingLength = ~0u;
    // Room for the longest "%d" text of an S32 and its terminator.
-   static const U32 IntTextRoom = 12;
+   static const U32 IntTextRoom = IntTextSize;
 
    struct ArgumentBlock
    {

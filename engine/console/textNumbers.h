@@ -3,6 +3,8 @@
 // holds them already), so they are not parsed back.
 #pragma once
 
+#include "platform/numberText.h"
+#include "platform/platformString.h"
 #include "platform/types.h"
 
 #include <cstring>
@@ -28,6 +30,18 @@ public:
       if (floatValue != floatValue)
          return unknown();
       return TextNumbers(U64(bits) << 32 | U32(intValue));
+   }
+
+   // What the text parses to; canonical when it is exactly the "%d" text of
+   // its integer.
+   static TextNumbers ofText(const char* text)
+   {
+      const S32 intValue = parseInt(text);
+      char digits[16];
+      formatIntText(intValue, digits);
+      if (std::strcmp(digits, text) == 0)
+         return ofInt(intValue);
+      return parsed(intValue, parseFloat(text));
    }
 
    bool known() const { return high() != UnknownTag; }

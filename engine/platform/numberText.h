@@ -7,5 +7,8 @@
 // The same text formatString gives for "%g" (buffer of at least 32 bytes);
 // returns its length.
 U32 formatFloatText(F64 value, char* buffer);
-// The "%d" text of value (buffer of at least 12 bytes); returns its length.
+// The room the "%d" text of any S32 takes, its terminating zero included.
+const U32 IntTextSize = 12;
+// The "%d" text of value (buffer of at least IntTextSize bytes); returns its
+// length.
 U32 formatIntText(S32 value, char* buffer);

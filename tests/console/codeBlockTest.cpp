@@ -179,6 +179,47 @@ TEST(CodeBlock, BreakpointsStopAndThenRunTheInstruction)
    block->removeAllBreakpoints();
 }
 
+// A breakpoint replaces the first word of a line, which may begin a fused run
+// (a local compared with a literal) or carry a note (a literal's known length
+// and numbers): with the breakpoint, after it and without it the line answers
+// the same.
+TEST(CodeBlock, BreakpointsOnFusedAndNotedInstructionsKeepTheirResults)
+{
+   TestDebugger debugger;
+   const Ref<CodeBlock> block = loadBlock("fusedBreaks.cs", "function fusedTarget(%v)\n"
+                                                             "{\n"
+                                                             "   if (%v $= \"Yes\")\n"
+                                                             "      %r = \"12\";\n"
+                                                             "   else\n"
+                                                             "      %r = \"-1.5\";\n"
+                                                             "   return %r + 1;\n"
+                                                             "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   const auto expectAnswers = [] {
+      EXPECT_STREQ("13", Con::evaluateText("return fusedTarget(\"yES\");"));
+      EXPECT_STREQ("-0.5", Con::evaluateText("return fusedTarget(7);"));
+   };
+   expectAnswers();
+   // Both calls pass line 3; each branch is taken once.
+   const std::vector<std::vector<U32>> stops = {{3, 3}, {4}, {6}};
+   for (const std::vector<U32>& expected : stops)
+   {
+      const U32 line = expected[0];
+      gBreakLines.clear();
+      EXPECT_TRUE(block->placeBreakpoint(line));
+      expectAnswers();
+      EXPECT_EQ(expected, gBreakLines);
+      block->removeBreakpoint(line);
+      expectAnswers();
+   }
+   gBreakLines.clear();
+   block->breakOnEveryLine();
+   expectAnswers();
+   EXPECT_EQ((std::vector<U32>{3, 4, 7, 3, 6, 7}), gBreakLines);
+   block->removeAllBreakpoints();
+   expectAnswers();
+}
+
 TEST(CodeBlock, ANewerBlockOfANameReplacesTheOlderInTheList)
 {
    const Ref<CodeBlock> older = loadBlock("same.cs", "function olderFunction() { return \"older\"; }\n");

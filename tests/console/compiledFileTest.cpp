@@ -404,6 +404,7 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
                               "   while (%x > %a) %a++; while (%x >= %a) %a++;\n"
                               "   while (%x < %a) %a++; while (%x <= %a) %a++;\n"
                               "   %a |= 1; %k = %i & 1; echo(%i & 3);\n"
+                              "   if (%t $= \"x\") %a = 8;\n"
                               "   return %a @ %b @ %c @ %m;\n"
                               "}\n";
    const FileImage image(compileBytes(script));
@@ -412,8 +413,8 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
    std::set<U32> fused;
    for (U32 at = 0; at < image.words.size(); at = image.next(at))
    {
-      if (block->code()[at] != image.words[at])
-         fused.insert(U32(block->code()[at]));
+      if (opcodeOf(block->code()[at]) != image.words[at])
+         fused.insert(opcodeOf(block->code()[at]));
    }
    std::set<U32> every;
    for (U32 opcode = OpcodeCount; opcode < FusedOpcodeEnd; ++opcode)

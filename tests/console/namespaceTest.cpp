@@ -129,6 +129,69 @@ TEST(Namespace, LinksAreCounted)
    EXPECT_EQ(nullptr, child->parent());
 }
 
+// A link change drops only the lookups it may reach: a namespace nothing
+// derives from and without entries (an object's name) alone; one with
+// entries, or one others derive from, every table. Each case looks names up
+// through every namespace of the chain before and after the change.
+TEST(Namespace, LinkChangesReachEveryLookupThroughTheChangedNamespace)
+{
+   Namespace* first = freshNamespace("LinkReachFirst");
+   Namespace* second = freshNamespace("LinkReachSecond");
+   addEntries(first, {"act", "onlyFirst"}, returnsOne);
+   addEntries(second, {"act"}, returnsTwo);
+
+   // An object's name: nothing derives from it and it has no entries.
+   Namespace* objectName = freshNamespace("LinkReachObject");
+   EXPECT_EQ(nullptr, objectName->findEntry(name("act")));
+   const U32 before = Namespace::generation();
+   ASSERT_TRUE(objectName->classLinkTo(first));
+   EXPECT_NE(before, Namespace::generation());
+   EXPECT_EQ(returnsOne, objectName->findEntry(name("act"))->mIntRoutine);
+   EXPECT_EQ(returnsOne, first->findEntry(name("act"))->mIntRoutine);
+   ASSERT_TRUE(objectName->unlinkClass(first));
+   EXPECT_EQ(nullptr, objectName->findEntry(name("act")));
+   ASSERT_TRUE(objectName->classLinkTo(second));
+   EXPECT_EQ(returnsTwo, objectName->findEntry(name("act"))->mIntRoutine);
+   EXPECT_EQ(nullptr, objectName->findEntry(name("onlyFirst")));
+   ASSERT_TRUE(objectName->unlinkClass(second));
+
+   // A namespace another derives from: the one below sees the new parent.
+   Namespace* middle = freshNamespace("LinkReachMiddle");
+   Namespace* below = freshNamespace("LinkReachBelow");
+   ASSERT_TRUE(below->classLinkTo(middle));
+   EXPECT_EQ(nullptr, below->findEntry(name("act")));
+   ASSERT_TRUE(middle->classLinkTo(first));
+   EXPECT_EQ(returnsOne, below->findEntry(name("act"))->mIntRoutine);
+   ASSERT_TRUE(middle->unlinkClass(first));
+   EXPECT_EQ(nullptr, below->findEntry(name("act")));
+   EXPECT_EQ(nullptr, middle->findEntry(name("act")));
+
+   // A namespace with entries of its own, linked and unlinked.
+   Namespace* owner = freshNamespace("LinkReachOwner");
+   addEntries(owner, {"own"}, returnsThree);
+   ASSERT_TRUE(owner->classLinkTo(second));
+   EXPECT_EQ(returnsTwo, owner->findEntry(name("act"))->mIntRoutine);
+   EXPECT_EQ(returnsThree, owner->findEntry(name("own"))->mIntRoutine);
+   ASSERT_TRUE(owner->unlinkClass(second));
+   EXPECT_EQ(nullptr, owner->findEntry(name("act")));
+
+   // Linked twice to one parent, the first unlink changes nothing.
+   Namespace* twice = freshNamespace("LinkReachTwice");
+   ASSERT_TRUE(twice->classLinkTo(first));
+   ASSERT_TRUE(twice->classLinkTo(first));
+   ASSERT_TRUE(twice->unlinkClass(first));
+   EXPECT_EQ(returnsOne, twice->findEntry(name("act"))->mIntRoutine);
+   ASSERT_TRUE(twice->unlinkClass(first));
+   EXPECT_EQ(nullptr, twice->findEntry(name("act")));
+
+   // A table borrowed from the parent follows the parent's new entries.
+   ASSERT_TRUE(objectName->classLinkTo(first));
+   EXPECT_EQ(nullptr, objectName->findEntry(name("later")));
+   addEntries(first, {"later"}, returnsThree);
+   EXPECT_EQ(returnsThree, objectName->findEntry(name("later"))->mIntRoutine);
+   ASSERT_TRUE(objectName->unlinkClass(first));
+}
+
 TEST(Namespace, EntryListIsSortedWithoutLetterCase)
 {
    Namespace* parent = freshNamespace("ListParent");

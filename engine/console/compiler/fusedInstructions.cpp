@@ -27,6 +27,8 @@ bool mayBeginFusedRun(U32 opcode)
    case OP_CompareLess:
    case OP_CompareLessEqual:
    case OP_CompareNotEqual:
+   case OP_SelectField:
+   case OP_LoadText:
       return true;
    default:
       return false;
@@ -60,6 +62,9 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
          else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
                   laterOpcode(next + 2) == OP_SelectField)
             code[at] = FOP_SelectLocalObject;
+         else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_AdvanceTextTerminate &&
+                  laterOpcode(next + 2) == OP_LoadText && laterOpcode(next + 4) == OP_CompareText)
+            code[at] = FOP_CompareLocalText;
          else if (second == OP_LoadVariableText)
             code[at] = FOP_LoadLocalText;
          break;

@@ -18,6 +18,8 @@
    X(LoadLocalInt)       /* SelectVariable name, LoadVariableInt */                                    \
    X(LoadLocalFloat)     /* SelectVariable name, LoadVariableFloat */                                  \
    X(LoadLocalText)      /* SelectVariable name, LoadVariableText */                                   \
+   X(CompareLocalText)   /* SelectVariable name, LoadVariableText, AdvanceTextTerminate,               \
+                            LoadText offset, CompareText */                                            \
    X(SelectLocalObject)  /* SelectVariable name, LoadVariableText, SelectObject; SelectField follows */ \
    X(LoadCreatedInt)     /* SelectVariableCreate name, LoadVariableInt */                              \
    X(LoadCreatedFloat)   /* SelectVariableCreate name, LoadVariableFloat */                            \
@@ -51,12 +53,12 @@ enum FusedOpcode : U32
    FusedOpcodeEnd
 };
 
-// True for the opcodes a fused run may begin with.
+// True for the opcodes a fused run may begin with, and those the code block
+// gives a note (instructionSet.h): the check lists where they stand.
 bool mayBeginFusedRun(U32 opcode);
 
 // Marks the runs in code that has passed the whole-code check, with the line
 // starts marked on the check, visiting only the instructions the check found
-// may begin a run. A run whose later
-// instructions begin a line keeps its instructions apart, so a breakpoint on
-// such a line is still met.
+// may begin a run. A run whose later instructions begin a line keeps its
+// instructions apart, so a breakpoint on such a line is still met.
 void fuseInstructions(CodeWord* code, const CodeCheck& check);

@@ -11,6 +11,24 @@
 // 32-bit words.
 typedef U64 CodeWord;
 
+// In memory the high half of an opcode word may carry a note: what the
+// interpreter keeps for that one instruction, such as the number of a field
+// instruction's cache. The low half is the opcode. A note of 0 means none, and
+// the instruction then runs without what the note would give, so writing a
+// bare opcode over a word (as breakpoints do) costs no more than the note.
+inline U32 opcodeOf(CodeWord word)
+{
+   return U32(word);
+}
+inline U32 noteOf(CodeWord word)
+{
+   return U32(word >> 32);
+}
+inline CodeWord withNote(U32 opcode, U32 note)
+{
+   return CodeWord(note) << 32 | opcode;
+}
+
 // The kind of value an expression is compiled to deliver: numbers stay
 // numbers and text stays text until a conversion is needed.
 enum class ValueKind : S32

@@ -3,7 +3,7 @@
 #include "console/objects/scriptObject.h"
 
 #include "console/console.h"
-#include "platform/platformString.h"
+#include "platform/numberText.h"
 
 DEFINE_SCRIPT_CLASS(ScriptObject);
 DEFINE_SCRIPT_CLASS(ScriptGroup);
@@ -15,7 +15,7 @@ namespace
 void callWithOwnId(SimObject* object, const char* callback)
 {
    char id[16];
-   formatString(id, sizeof(id), "%d", S32(object->getId()));
+   formatIntText(S32(object->getId()), id);
    Con::callScriptMethod(object, 2, callback, id);
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "console/textNumbers.h"
 #include "core/byteMove.h"
 #include "core/stringTable.h"
+#include "platform/numberText.h"
 #include "platform/types.h"
 
 class DynamicFieldTable
@@ -68,6 +69,19 @@ public:
       }
       moveBytes(entry->value, value, length);
       entry->value[length] = 0;
+   }
+   // The same for the "%d" text of value, written straight into the entry's
+   // buffer where it fits (as it does in every buffer of 16 bytes or more).
+   void replaceWithInt(Entry* entry, S32 value)
+   {
+      entry->numbers = TextNumbers::ofInt(value);
+      if (entry->capacity < IntTextSize)
+      {
+         char digits[IntTextSize];
+         growValue(entry, digits, formatIntText(value, digits));
+         return;
+      }
+      formatIntText(value, entry->value);
    }
    // What the entry's text parses to, parsed on first need.
    static TextNumbers numbersOf(const Entry* entry)

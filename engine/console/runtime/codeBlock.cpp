@@ -14,6 +14,7 @@
 #include "console/compiler/scanner.h"
 #include "core/dataChunker.h"
 #include "platform/platformAssert.h"
+#include "platform/numberText.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -253,8 +254,44 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
       check.markLineStart(mLineBreaks[i].codeIndex);
    if (mLineBreakCount)
       finishLineBreaks(fileName != nullptr);
-   fuseInstructions(mCode.get(), check);
+   prepareRuns(check);
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+}
+
+void CodeBlock::prepareRuns(const CodeCheck& check)
+{
+   fuseInstructions(mCode.get(), check);
+   // Notes number each field instruction's cache and each text literal's
+   // facts, in code order.
+   U32 fieldSites = 0;
+   U32 literals = 0;
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      const U32 opcode = opcodeOf(mCode[check.runStarts[k]]);
+      fieldSites += opcode == OP_SelectField ? 1 : 0;
+      literals += opcode == OP_LoadText ? 1 : 0;
+   }
+   mFieldSiteCount = fieldSites;
+   mFieldSites.reset(fieldSites ? new FieldSiteCache[fieldSites]() : nullptr);
+   mLiteralTexts.reset(literals ? new LiteralText[literals] : nullptr);
+   fieldSites = 0;
+   literals = 0;
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      const U32 at = check.runStarts[k];
+      const U32 opcode = opcodeOf(mCode[at]);
+      if (opcode == OP_SelectField)
+         mCode[at] = withNote(opcode, ++fieldSites);
+      else if (opcode == OP_LoadText)
+      {
+         const bool inFunction = (check.marks[at] & CodeCheck::InFunctionBody) != 0;
+         const char* text = (inFunction ? mFunctionStrings.get() : mGlobalStrings.get()) + mCode[at + 1];
+         LiteralText& literal = mLiteralTexts[literals];
+         literal.length = U32(stringLength(text));
+         literal.numbers = TextNumbers::ofText(text);
+         mCode[at] = withNote(opcode, ++literals);
+      }
+   }
 }
 
 // ---------------------------------------------------------------------------
@@ -352,11 +389,28 @@ void CodeBlock::lineForInstruction(U32 index, U32& line, U32& opcode) const
 
 const char* CodeBlock::fileLine(U32 index) const
 {
+   // Object declarations ask for it on every run, in case a message needs
+   // it: it is put together without the formatter, cut where the formatter
+   // would cut it.
    static char buffer[1024];
    U32 line;
    U32 opcode;
    lineForInstruction(index, line, opcode);
-   formatString(buffer, sizeof(buffer), "%s (%u)", mName ? mName : "<input>", line);
+   char digits[16];
+   const U32 digitCount = formatIntText(S32(line), digits);
+   size_t length = 0;
+   const auto append = [&length](const char* text, size_t count) {
+      if (count > sizeof(buffer) - 1 - length)
+         count = sizeof(buffer) - 1 - length;
+      copyMemory(buffer + length, text, count);
+      length += count;
+   };
+   const char* name = mName ? mName : "<input>";
+   append(name, stringLength(name));
+   append(" (", 2);
+   append(digits, digitCount);
+   append(")", 1);
+   buffer[length] = 0;
    return buffer;
 }
 

@@ -136,10 +136,13 @@ private:
    // at the namespace generation it records.
    struct CallSiteCache;
    CallSiteCache* newCallSiteCache();
-   // What a field instruction found last (a few places, chosen by the
-   // instruction's position): the dynamic field entry an unindexed access
-   // reached, or null for "take the general road", with everything that answer
-   // depends on.
+   // Fuses the checked code's runs, gives its instructions their notes and
+   // makes the caches the notes number.
+   void prepareRuns(const CodeCheck& check);
+   // What a field instruction found last (each SelectField has its own, the
+   // number in its note): the dynamic field entry an unindexed access
+   // reached, or null for "take the general road", with everything that
+   // answer depends on.
    struct FieldSiteCache
    {
       StringEntry name;
@@ -149,10 +152,16 @@ private:
       U32 accessFlags;
       U32 fieldListGeneration;
    };
-   static const U32 FieldSiteCount = 32;
+   // A text literal's length and what it parses to, found once for the
+   // LoadText whose note numbers it.
+   struct LiteralText
+   {
+      U32 length;
+      TextNumbers numbers;
+   };
    // The dynamic field entry an unindexed access of field on object reaches,
    // or null when the access must take the general road (a static field, no
-   // such field).
+   // such field). site is the SelectField's note; 0 asks without a cache.
    DynamicFieldTable::Entry* siteField(U32 site, SimObject* object, StringEntry field);
    DynamicFieldTable::Entry* fillFieldSite(U32 site, SimObject* object, StringEntry field);
 
@@ -186,4 +195,6 @@ private:
    bool mInList = false;
    std::unique_ptr<DataChunker> mCallSites;
    std::unique_ptr<FieldSiteCache[]> mFieldSites;
+   U32 mFieldSiteCount = 0;
+   std::unique_ptr<LiteralText[]> mLiteralTexts;
 };

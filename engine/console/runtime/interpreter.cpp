@@ -151,6 +151,17 @@ void loadVariableText(VariableEntry* variable)
       gStringStack.setText(variable->getText());
 }
 
+// The current text stored in variable. An integer whose digits are not
+// written yet is stored as the integer, which reads the same as its text:
+// its digits are written only if the variable is read as text.
+void storeCurrentText(VariableEntry* variable)
+{
+   if (gStringStack.holdsPendingInt())
+      variable->setInt(gStringStack.currentNumbers().intValue());
+   else
+      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+}
+
 // The id a float variable's text names when the text is the "%d" text of a
 // non-negative whole number (as the string stack writes it), else -1.
 S32 wholeNumberId(F32 value)
@@ -236,9 +247,9 @@ SimObject* findAndRememberObject(U32 id)
 inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
 {
    const DynamicFieldTable* table = object->dynamicFields();
-   if (mFieldSites && table)
+   if (site && table)
    {
-      const FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+      const FieldSiteCache& cache = mFieldSites[site - 1];
       if (cache.name == field && cache.table == table && cache.stamp == table->stamp() &&
           cache.accessFlags == object->fieldAccessFlags() &&
           cache.fieldListGeneration == AbstractClassRep::fieldListGeneration())
@@ -249,11 +260,11 @@ inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* objec
 
 DynamicFieldTable::Entry* CodeBlock::fillFieldSite(U32 site, SimObject* object, StringEntry field)
 {
-   if (!mFieldSites)
-      mFieldSites.reset(new FieldSiteCache[FieldSiteCount]());
+   if (!site || site > mFieldSiteCount)
+      return object->plainDynamicField(field);
    // A null answer is never wrong (the general road follows), so it is kept
    // whichever object gave it; an entry is kept with the one table it lives in.
-   FieldSiteCache& cache = mFieldSites[site & (FieldSiteCount - 1)];
+   FieldSiteCache& cache = mFieldSites[site - 1];
    const DynamicFieldTable* table = object->dynamicFields();
    cache.name = field;
    cache.table = table;
@@ -448,7 +459,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
       KORVAL_FUSED_OPCODES(KORVAL_FUSED_LABEL)
 #undef KORVAL_FUSED_LABEL
    };
-#define NEXT() goto* dispatch[*pc++]
+#define NEXT() goto* dispatch[opcodeOf(*pc++)]
    // Every backward jump spends a step of the budget.
 #define JUMP_TO(index)                                      \
    do                                                       \
@@ -690,7 +701,7 @@ op_StoreVariableFloat:
 
 op_StoreVariableText:
    if (variable)
-      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+      storeCurrentText(variable);
    NEXT();
 
    // Fused runs (see fusedInstructions.h): each does what its instructions
@@ -715,6 +726,38 @@ fop_LoadLocalText:
    loadVariableText(variable);
    pc += 1;
    NEXT();
+
+// A variable compared with a literal ("$=", switch$) is read where it is:
+// only a number's text is made, in a scratch buffer. The stack is left as the
+// comparison leaves it, an empty current text; the jump or "!" that follows
+// takes the result from the integer stack as usual.
+fop_CompareLocalText:
+{
+   KORVAL_SELECT_NAMED(selectVariable)
+   KORVAL_FORGET_SELECTION();
+   if (variable && variable->isBound())
+   {
+      // Native storage makes its text on the stack: the instructions run as compiled.
+      loadVariableText(variable);
+      pc += 1;
+      NEXT();
+   }
+   char digits[32];
+   const char* text = digits;
+   if (!variable)
+      text = "";
+   else if (variable->mKind == VariableEntry::TextKind)
+      text = variable->mText;
+   else if (variable->mKind == VariableEntry::IntKind)
+      formatIntText(variable->mInt, digits);
+   else
+      formatFloatText(variable->mFloat, digits);
+   CodeWord* const loadText = pc + 2;
+   *I++ = compareStringNoCase(text, strings + loadText[1]) == 0 ? 1 : 0;
+   gStringStack.setText("", 0, TextNumbers::unknown());
+   pc = loadText + 3;
+   NEXT();
+}
 
 // An object held in a variable as its id is found without writing the id as
 // text: the field instruction that follows reads the object, not the text.
@@ -782,7 +825,7 @@ fop_AssignText:
    KORVAL_SELECT_NAMED(selectVariableCreate)
    KORVAL_FORGET_SELECTION();
    if (variable)
-      variable->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
+      storeCurrentText(variable);
    pc += 2;
    NEXT();
 
@@ -888,7 +931,7 @@ op_SelectField:
       gPreviousFieldIndex.swap(gFieldIndex);
       gFieldIndex.clear();
    }
-   fieldSite = U32(pc - code);
+   fieldSite = noteOf(pc[-1]);
    field = nameOperand(*pc++);
    NEXT();
 
@@ -946,12 +989,18 @@ op_StoreFieldFloat:
 op_StoreFieldText:
 storeField:
 {
-   if (object && gFieldIndex.empty() && gStringStack.currentLength() != 0)
+   // An integer goes into the field as its digits without being written on
+   // the stack first.
+   const bool pendingInt = gStringStack.holdsPendingInt();
+   if (object && gFieldIndex.empty() && (pendingInt || gStringStack.currentLength() != 0))
    {
       if (DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
       {
-         object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
-                                               gStringStack.currentNumbers());
+         if (pendingInt)
+            object->dynamicFields()->replaceWithInt(entry, gStringStack.currentNumbers().intValue());
+         else
+            object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
+                                                  gStringStack.currentNumbers());
          NEXT();
       }
    }
@@ -1019,8 +1068,18 @@ op_LoadTaggedText: __attribute__((cold));
    NEXT();
 
 op_LoadText:
-   gStringStack.setText(strings + *pc++);
+{
+   // The note gives the literal's length and numbers, found once.
+   const U32 literal = noteOf(pc[-1]);
+   if (literal)
+   {
+      const LiteralText& known = mLiteralTexts[literal - 1];
+      gStringStack.setText(strings + *pc++, known.length, known.numbers);
+   }
+   else
+      gStringStack.setText(strings + *pc++);
    NEXT();
+}
 
 op_DocumentationText: __attribute__((cold));
    state.takeDocumentation(strings + *pc++);

@@ -102,10 +102,17 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
    }
    else if (kind == CallKind::Method)
    {
-      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
-      methodObject = callArgc > 1 ? lookupObject(callArgv[1], gStringStack.argumentNumbers()[0]) : nullptr;
+      // A script method reads its integer arguments as numbers: their digits
+      // are written only where a text is read (an object found by name, a
+      // message, the components, a native method).
+      gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false, true);
+      const TextNumbers target = callArgc > 1 ? gStringStack.argumentNumbers()[0] : TextNumbers::unknown();
+      if (!target.isCanonical() || target.intValue() < 0)
+         gStringStack.writeArgumentDigits();
+      methodObject = callArgc > 1 ? lookupObject(callArgv[1], target) : nullptr;
       if (!methodObject)
       {
+         gStringStack.writeArgumentDigits();
          Con::printWarning("%s: Unable to find object: '%s' attempting to call function '%s'", block.fileLine(at),
                            callArgc > 1 ? callArgv[1] : "", orEmpty(callName));
          endWithoutResult();
@@ -118,6 +125,7 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
                              route == -2;
       if (forwarded)
       {
+         gStringStack.writeArgumentDigits();
          Con::hooks.offerToComponents(methodObject, callName, callArgc, callArgv);
          // The components' runs may have moved the arguments, or deleted the object.
          gStringStack.getArgs(orEmpty(callName), callArgc, callArgv, false);
@@ -169,6 +177,7 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
 
    if (entry->mKind == NamespaceEntry::ScriptFunction)
       return entry;
+   gStringStack.writeArgumentDigits();
 
    if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
    {

@@ -145,8 +145,11 @@ U32 CodeRun::createObject(U32 at)
                       callArgc > 1 ? callArgv[1] : "");
       return failIndex;
    }
+   // The object's own code may run script, which reuses fileLine's buffer.
+   char where[1024];
+   copyString(where, block.fileLine(at));
    SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
-                                                isMessage, block.fileLine(at));
+                                                isMessage, where);
    if (!created)
       return failIndex;
    creations.emplace_back();
@@ -167,7 +170,12 @@ U32 CodeRun::addObject(U32 at, bool root, U32 enclosingId, U32& id)
    const U32 failIndex = creations.back().failIndex;
    creations.pop_back();
    if (created && Con::hooks.addObject)
-      id = Con::hooks.addObject(created, root, enclosingId, block.fileLine(at));
+   {
+      // Registration runs the object's callbacks, which may reuse fileLine's buffer.
+      char where[1024];
+      copyString(where, block.fileLine(at));
+      id = Con::hooks.addObject(created, root, enclosingId, where);
+   }
    // Failed, or gone before it was registered: the children are skipped
    // and the declaration's value stays 0.
    return id ? at + 2 : failIndex;

@@ -85,6 +85,16 @@ for (%i = 0; %i < getFieldCount(%cases); %i++)
 %n.sum = (%n.sum = 2 + 3) @ "!";
 echo("value of a stored sum: " @ %n.sum);
 
+// Whole numbers written over a long text and over each other read back whole.
+%n.w = "a text longer than sixteen characters";
+for (%i = 0; %i < 4; %i++)
+{
+   %n.w = (%i * 700000000 - 2147483647) | 0;
+   %lengths = %lengths SPC strlen(%n.w) @ ":" @ %n.w @ ":" @ (%n.w + 1);
+}
+%n.w = %n.w @ "x";
+echo("whole numbers over a text:" @ %lengths SPC %n.w);
+
 // Code compiled again runs with fresh caches; eval blocks come and go.
 for (%i = 0; %i < 3; %i++)
    eval("%n.e = %n.e + " @ %i @ "; %n.e = %n.e @ \"\";");

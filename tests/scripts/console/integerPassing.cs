@@ -48,6 +48,37 @@ echo(getWord(pair(%x * 3, 7), 0) + 1);
 echo(%held @ %held);
 echo(same(1 << 31) SPC same(~0 ^ (1 << 31)) SPC pair(1 << 31, 7 & 5));
 
+// Whole numbers copied from variable to variable (a local, a global, an array
+// element, native storage, a float's whole value, a call's result) read as
+// their digits wherever they go.
+%copy = %x;
+$copied = %copy;
+%n[1] = $copied;
+$timeScale = %n[1];
+%whole = 2.0 * 3;
+%fromWhole = %whole;
+%negative = -%x * 1;
+%fromNegative = %negative;
+echo(%copy @ "|" @ $copied @ "|" @ %n[1] @ "|" @ $timeScale @ "|" @ strlen(%copy) @ "|" @ (%copy $= "20") @ "|"
+     @ %fromWhole @ "|" @ getSubStr(%fromWhole, 0, 1) @ "|" @ %fromNegative @ "|" @ (%fromNegative + 1));
+$timeScale = 1;
+%object = new ScriptObject() { v = "seen"; };
+%id = %object.getId();
+%idCopy = %id;
+echo(%idCopy.v @ " " @ (%idCopy == %object) @ " " @ isObject(%idCopy));
+// Whole numbers as the object and the arguments of native methods, and as an
+// object that does not exist.
+%set = new SimSet();
+%set.add(%idCopy);
+%first = 0;
+echo((%set.getObject(%first) == %idCopy) @ " " @ (%idCopy.getId() == %id) @ " " @ %set.getCount());
+%set.delete();
+%object.delete();
+%absent = 999999;
+%absent.getId();
+%missing = -5;
+%missing.answer(%first);
+
 trace(1);
 pair(%x + 2, 3);
 trace(0);
