@@ -1,6 +1,7 @@
 # Unit tests: one GoogleTest binary per area (tests/<area>/**/*.cpp), all sharing
 # tests/support (helpers and the common main). Script tests: every
-# tests/scripts/<area>/**/NAME.cs that has a NAME.out beside it.
+# tests/scripts/<area>/**/NAME.cs that has a NAME.out beside it. The fuzz
+# targets of tests/fuzz/ are built by KorvalFuzz.cmake.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -22,7 +23,8 @@ set(KORVAL_TEST_AREAS "")
 foreach(src ${KORVAL_UNIT_TEST_SOURCES})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${src})
   string(REGEX MATCH "^[^/]+" area ${rel})
-  if(NOT area STREQUAL "support" AND NOT area STREQUAL "scripts" AND NOT rel STREQUAL area)
+  if(NOT area STREQUAL "support" AND NOT area STREQUAL "scripts" AND NOT area STREQUAL "fuzz"
+     AND NOT rel STREQUAL area)
     list(APPEND KORVAL_TEST_AREAS ${area})
     list(APPEND KORVAL_TEST_SOURCES_${area} ${src})
   endif()

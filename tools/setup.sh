@@ -6,9 +6,11 @@ set -euo pipefail
 KORVAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KORVAL_BUILD=${KORVAL_BUILD:-$KORVAL_ROOT/build}
 
+# Installs the missing packages of a list (tools/packages.txt by default).
 korval_install_packages() {
+  local list=${1:-$KORVAL_ROOT/tools/packages.txt}
   local wanted missing=()
-  wanted=$(grep -v '^\s*#' "$KORVAL_ROOT/tools/packages.txt" | grep -v '^\s*$')
+  wanted=$(grep -v '^\s*#' "$list" | grep -v '^\s*$')
   for pkg in $wanted; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")

@@ -7,6 +7,7 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -65,7 +66,9 @@ void StringStack::growBuffer(U32 size)
 {
    if (!mBuffer && size < initialBufferRequest)
       size = initialBufferRequest;
-   const U32 newSize = size + growthSlack;
+   // Half as much again at least: a stack that deep recursion fills a little
+   // at a time is copied a few times, not once for every few kilobytes.
+   const U32 newSize = std::max(size + growthSlack, mBufferSize + mBufferSize / 2);
    mBuffer = static_cast<char*>(reallocateMemory(mBuffer, newSize));
    if (mBufferSize == 0)
       mBuffer[0] = 0;

@@ -215,7 +215,7 @@ void VariableEntry::setFloatOther(F32 value)
       return;
    }
    mFloat = value;
-   mInt = S32(value);
+   mInt = variableIntOf(value);
    releaseText();
    mKind = FloatKind;
 }

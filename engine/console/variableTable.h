@@ -8,11 +8,28 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 class CodeBlock;
 class Namespace;
 class SimObject;
 class VariableTable;
 struct EvalState;
+
+// A float variable's integer value: truncated toward zero. NaN and values
+// beyond the 32-bit range give -2147483648, what the processor's own
+// conversion gives, without the undefined conversion in C++. Every float
+// store sets it, so where there is SSE the one instruction does it.
+inline S32 variableIntOf(F32 value)
+{
+#if defined(__SSE__)
+   return _mm_cvtt_ss2si(_mm_set_ss(value));
+#else
+   return value > -2147483904.0f && value < 2147483648.0f ? S32(value) : S32(-2147483647 - 1);
+#endif
+}
 
 class VariableEntry
 {
@@ -56,7 +73,7 @@ public:
          return;
       }
       mFloat = value;
-      mInt = S32(value);
+      mInt = variableIntOf(value);
       mKind = FloatKind;
    }
    // A number's text is made when it is read (in a result text of the string

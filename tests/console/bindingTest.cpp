@@ -318,3 +318,17 @@ TEST(ScriptBinding, CallScriptFunctionTakesAnyNumberOfTexts)
    ASSERT_EQ(30u, gSeenArguments.size());
    EXPECT_EQ("29", gSeenArguments.back());
 }
+
+TEST(ScriptBinding, AScriptCallWithAWrongCountNamesItsPlaceInBothLines)
+{
+   // A place text too long to be kept inside the string object itself: its
+   // memory must be freed too (the sanitizer pass checks).
+   const std::string file = "scripts/a/folder/deep/enough/for/a/long/place/wrongCount.cs";
+   OutputCapture capture;
+   Con::evaluateText("testRange();\ntestRange(1, 2, 3);", false, file.c_str());
+   const std::vector<std::string> expected = {file + " (1): ::testRange - wrong number of arguments.",
+                                              file + " (1): usage: ( a [, b] )",
+                                              file + " (2): ::testRange - wrong number of arguments.",
+                                              file + " (2): usage: ( a [, b] )"};
+   EXPECT_EQ(expected, capture.texts());
+}

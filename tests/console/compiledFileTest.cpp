@@ -470,3 +470,24 @@ TEST(CompiledFile, NameOperandsLeftEmptyRunAsNoName)
    EXPECT_TRUE(contains(lines, "n.cs (7): Unable to find object: '' attempting to call function ''"));
    EXPECT_TRUE(contains(lines, "n.cs (8): Unable to find function "));
 }
+
+// A compiled file may send an object declaration that fails back to where
+// its arguments begin: a loop no script makes, which the step budget ends as
+// it ends any other, one failure a step.
+TEST(CompiledFile, ADeclarationFailingBackwardSpendsTheStepBudget)
+{
+   FileImage image(compileBytes("new NoSuchClass(Looping) {};\n"));
+   const U32 create = image.find(OP_CreateObject);
+   image.setWord(create + 5, U8(image.find(OP_PushCallFrame)));
+   Ref<CodeBlock> block = readBytes(image.bytes);
+   ASSERT_TRUE(block);
+   OutputCapture capture;
+   CodeBlock::limitSteps(50);
+   block->exec(0, nullptr, nullptr, 0, nullptr, false, nullptr, -1);
+   EXPECT_TRUE(CodeBlock::stepsRanOut());
+   CodeBlock::removeStepLimit();
+   const std::vector<std::string> lines = capture.texts();
+   EXPECT_EQ(50, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("NoSuchClass") != std::string::npos;
+             }));
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,28 @@ TEST_F(SimRegistryTest, ShutDownDeletesTheTreeAndClearsItsReferences)
    EXPECT_EQ(nullptr, Sim::lookupObject("RootGroup"));
    Sim::startUp();
    EXPECT_EQ(nullptr, Sim::lookupObject("RegistryDoomed"));
+}
+
+TEST_F(SimRegistryTest, ShutDownDeletesObjectsRegisteredOutsideEveryGroup)
+{
+   // Registered alone, as a behavior instance no component took: after the
+   // shut-down nothing could reach them, so they go with the tables.
+   std::vector<SafeObjectPtr> watches;
+   std::vector<std::string> removed;
+   for (const char* name : {"LoneA", "LoneB"})
+   {
+      CallbackObject* lone = make<CallbackObject>(name, nullptr);
+      lone->onRemove = [&removed](SimObject* object) { removed.push_back(object->getName()); };
+      watches.emplace_back(lone);
+   }
+   SimGroup* loneGroup = make<SimGroup>("LoneGroup", nullptr);
+   watches.emplace_back(make<SimObject>(nullptr, loneGroup));
+   Sim::closeDown();
+   for (const SafeObjectPtr& watch : watches)
+      EXPECT_EQ(nullptr, watch.get());
+   std::sort(removed.begin(), removed.end());
+   EXPECT_EQ((std::vector<std::string>{"LoneA", "LoneB"}), removed);
+   Sim::startUp();
 }
 
 TEST_F(SimRegistryTest, NameTablesGrowAndStillFindEveryName)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,40 @@ TEST(Variable, NumbersGiveTheirTextWhenRead)
    entry->setFloat(-2.9f);
    EXPECT_EQ(-2, entry->getInt());
    EXPECT_EQ(bufferBefore, entry->mBufferLength);
+}
+
+TEST(Variable, FloatsBeyondTheIntegerRangeGiveTheLowestInteger)
+{
+   // As the processor's conversion gives it ("%x = -1e40;" in a script); the
+   // conversion itself would be undefined.
+   struct Case
+   {
+      F32 value;
+      S32 asInt;
+   };
+   const Case cases[] = {
+      {2147483520.0f, 2147483520},
+      {-2147483648.0f, -2147483647 - 1},
+      {2147483648.0f, -2147483647 - 1},
+      {-2147483904.0f, -2147483647 - 1},
+      {1e10f, -2147483647 - 1},
+      {-std::numeric_limits<F32>::infinity(), -2147483647 - 1},
+      {std::numeric_limits<F32>::quiet_NaN(), -2147483647 - 1},
+   };
+   VariableTable table(&gEvalState);
+   VariableEntry* entry = table.add(name("%wide"));
+   VariableEntry* withText = table.add(name("%wideText"));
+   for (const Case& c : cases)
+   {
+      entry->setFloat(c.value);
+      EXPECT_EQ(c.asInt, entry->getInt()) << c.value;
+      // An entry holding a long text takes the other road to a float.
+      withText->setText(std::string(100, 'x').c_str());
+      withText->setFloat(c.value);
+      EXPECT_EQ(c.asInt, withText->getInt()) << c.value;
+   }
+   Con::evaluateText("function wideInteger() { %v = -1e40; return %v | 0; }");
+   EXPECT_STREQ("-2147483648", Con::evaluateText("return wideInteger();"));
 }
 
 TEST(Variable, TextBuffersGrowInSixteenByteSteps)

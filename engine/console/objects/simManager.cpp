@@ -107,6 +107,15 @@ void shutDownTables()
    gShuttingDown = true;
    gRootGroup->deleteSelf();
    gRootGroup = nullptr;
+   // Objects registered outside every group (a behavior instance never
+   // attached, say) go too: nothing could reach them once the tables are gone.
+   while (SimObject* orphan = gIdTable->anyObject())
+   {
+      const U32 before = gIdTable->count();
+      orphan->deleteSelf();
+      if (gIdTable->count() >= before)
+         break;
+   }
    gShuttingDown = false;
    delete gNameTable;
    gNameTable = nullptr;

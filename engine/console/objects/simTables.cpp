@@ -70,6 +70,17 @@ SimObject* SimIdTable::findById(SimId id) const
    return nullptr;
 }
 
+SimObject* SimIdTable::anyObject() const
+{
+   MutexGuard guard(mMutex);
+   for (U32 i = 0; mCount && i <= mMask; ++i)
+   {
+      if (mBuckets[i].head)
+         return mBuckets[i].head;
+   }
+   return nullptr;
+}
+
 void SimIdTable::grow()
 {
    const U32 newCount = bucketCount() * 2;

@@ -22,6 +22,8 @@ public:
    void insert(SimObject* object);
    void remove(SimObject* object);
    SimObject* findById(SimId id) const;
+   // Some registered object, or null when there is none.
+   SimObject* anyObject() const;
 
    U32 count() const { return mCount; }
    U32 bucketCount() const { return mMask + 1; }

@@ -70,6 +70,15 @@ public:
    // The innermost block being run, or null.
    static const CodeBlock* running();
 
+   // A budget for scripts from outside that may never end (a fuzzer's inputs):
+   // every script call and every backward jump costs a step. Once the steps
+   // are spent, or mayContinue (asked every few hundred steps) says no,
+   // every run ends at its next call or backward jump, and so each run returns
+   // soon, until the limit is set again or removed. No limit by default.
+   static void limitSteps(U64 steps, bool (*mayContinue)() = nullptr);
+   static void removeStepLimit();
+   static bool stepsRanOut();
+
    // The line and the saved opcode at an instruction: the last pair at or
    // before it; past the last pair, the last pair's line. Line 0 and OP_Invalid
    // when there are no pairs or the index lies before the first.

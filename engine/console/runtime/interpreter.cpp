@@ -59,6 +59,41 @@ inline U32 localCacheSlot(StringEntry name)
 }
 U32 gRunDepth = 0;
 
+// The step budget (see CodeBlock::limitSteps): steps until the next
+// checkpoint, which never comes while there is no budget.
+const U64 UnlimitedSteps = ~U64(0);
+const U64 StepsPerCheckpoint = 256;
+U64 gStepsToCheckpoint = UnlimitedSteps;
+U64 gStepBudget = 0;
+bool gBudgetSet = false;
+bool gStepsRanOut = false;
+bool (*gMayContinue)() = nullptr;
+
+// Reached every StepsPerCheckpoint steps while a budget is set: false once it
+// is spent (and at every step after that).
+__attribute__((noinline, cold)) bool reachStepCheckpoint()
+{
+   if (!gBudgetSet)
+   {
+      gStepsToCheckpoint = UnlimitedSteps;
+      return true;
+   }
+   if (gStepsRanOut || gStepBudget == 0 || (gMayContinue && !gMayContinue()))
+   {
+      gStepsRanOut = true;
+      gStepsToCheckpoint = 1;
+      return false;
+   }
+   gStepsToCheckpoint = gStepBudget < StepsPerCheckpoint ? gStepBudget : StepsPerCheckpoint;
+   gStepBudget -= gStepsToCheckpoint;
+   return true;
+}
+
+inline bool takeStep()
+{
+   return --gStepsToCheckpoint != 0 || reachStepCheckpoint();
+}
+
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
@@ -234,6 +269,28 @@ const CodeBlock* CodeBlock::running()
    return gRunningBlock;
 }
 
+void CodeBlock::limitSteps(U64 steps, bool (*mayContinue)())
+{
+   gBudgetSet = true;
+   gStepBudget = steps;
+   gMayContinue = mayContinue;
+   gStepsRanOut = false;
+   gStepsToCheckpoint = 1;
+}
+
+void CodeBlock::removeStepLimit()
+{
+   gBudgetSet = false;
+   gMayContinue = nullptr;
+   gStepsRanOut = false;
+   gStepsToCheckpoint = UnlimitedSteps;
+}
+
+bool CodeBlock::stepsRanOut()
+{
+   return gStepsRanOut;
+}
+
 const char* CodeBlock::exec(U32 start, StringEntry functionName, Namespace* nameSpace, S32 argc, const char** argv,
                             bool noCalls, StringEntry packageName, S32 frameSelector,
                             const TextNumbers* argNumbers)
@@ -264,6 +321,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
                                where.c_str(), MaxCallDepth);
       return "";
    }
+   if (!takeStep())
+      return "";
    ++gRunDepth;
 
    CodeWord* const code = mCode.get();
@@ -357,6 +416,9 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    }
 
    gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
+   // Where a run cut short by the step budget leaves the stacks; one word,
+   // as it is kept for the whole run.
+   const U64 entryCounts = U64(gStacks.intCount) | U64(gStacks.floatCount) << 32;
    // I and F point just above the top entries.
    S64* I = gStacks.ints + gStacks.intCount;
    F64* F = gStacks.floats + gStacks.floatCount;
@@ -387,30 +449,44 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
 #undef KORVAL_FUSED_LABEL
    };
 #define NEXT() goto* dispatch[*pc++]
+   // Every backward jump spends a step of the budget.
+#define JUMP_TO(index)                                      \
+   do                                                       \
+   {                                                        \
+      CodeWord* const jumpTarget = code + (index);          \
+      if (jumpTarget < pc && !takeStep())                   \
+         goto stepsRanOut;                                  \
+      pc = jumpTarget;                                      \
+   } while (0)
 
    NEXT();
 
    // Declarations, documentation, tagged literals and breakpoints run seldom:
    // marked cold, they leave the registers to the instructions of loops.
 op_DeclareFunction: __attribute__((cold));
+   // The code check puts a declaration's end after it: never a step.
    SAVE_STACKS();
    pc = code + state.declareFunction(U32(pc - code) - 1);
    LOAD_STACKS();
    NEXT();
 
 op_CreateObject: __attribute__((cold));
+{
    SAVE_STACKS();
-   pc = code + state.createObject(U32(pc - code) - 1);
+   const U32 next = state.createObject(U32(pc - code) - 1);
    LOAD_STACKS();
+   JUMP_TO(next);
    NEXT();
+}
 
 op_AddObject: __attribute__((cold));
 {
    const bool root = pc[0] != 0;
    U32 id;
    SAVE_STACKS();
-   pc = code + state.addObject(U32(pc - code) - 1, root, U32(I[-1]), id);
+   const U32 next = state.addObject(U32(pc - code) - 1, root, U32(I[-1]), id);
    LOAD_STACKS();
+   JUMP_TO(next);
    if (id && root)
       I[-1] = id;
    else if (id)
@@ -424,24 +500,36 @@ op_EndObject: __attribute__((cold));
    NEXT();
 
 op_JumpIfFloatZero:
-   pc = *--F == 0.0 ? code + pc[0] : pc + 1;
+   if (*--F == 0.0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfIntZero:
-   pc = *--I == 0 ? code + pc[0] : pc + 1;
+   if (*--I == 0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfFloatNonzero:
-   pc = *--F != 0.0 ? code + pc[0] : pc + 1;
+   if (*--F != 0.0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfIntNonzero:
-   pc = *--I != 0 ? code + pc[0] : pc + 1;
+   if (*--I != 0)
+      JUMP_TO(pc[0]);
+   else
+      ++pc;
    NEXT();
 
 op_JumpIfIntZeroKeep:
    if (I[-1] == 0)
-      pc = code + pc[0];
+      JUMP_TO(pc[0]);
    else
    {
       --I;
@@ -451,7 +539,7 @@ op_JumpIfIntZeroKeep:
 
 op_JumpIfIntNonzeroKeep:
    if (I[-1] != 0)
-      pc = code + pc[0];
+      JUMP_TO(pc[0]);
    else
    {
       --I;
@@ -460,7 +548,7 @@ op_JumpIfIntNonzeroKeep:
    NEXT();
 
 op_Jump:
-   pc = code + pc[0];
+   JUMP_TO(pc[0]);
    NEXT();
 
    // The left operand is on top of the float stack, the right one below it.
@@ -732,7 +820,10 @@ fop_IntArgument:
       const F64 left = F[-1];                                  \
       const F64 right = F[-2];                                 \
       F -= 2;                                                  \
-      pc = (relation) ? pc + 2 : code + pc[1];                 \
+      if (relation)                                            \
+         pc += 2;                                              \
+      else                                                     \
+         JUMP_TO(pc[1]);                                       \
       NEXT();                                                  \
    }                                                           \
    fop_##name##JumpIfNonzero:                                  \
@@ -740,7 +831,10 @@ fop_IntArgument:
       const F64 left = F[-1];                                  \
       const F64 right = F[-2];                                 \
       F -= 2;                                                  \
-      pc = (relation) ? code + pc[1] : pc + 2;                 \
+      if (relation)                                            \
+         JUMP_TO(pc[1]);                                       \
+      else                                                     \
+         pc += 2;                                              \
       NEXT();                                                  \
    }
    KORVAL_COMPARE_JUMP(Equal, left == right)
@@ -1048,10 +1142,15 @@ callInstruction:
    NEXT();
 }
 
+stepsRanOut:
+   // Ended between statements or mid-expression: what this run pushed goes.
+   I = gStacks.ints + U32(entryCounts);
+   F = gStacks.floats + U32(entryCounts >> 32);
 op_Return:
 op_Invalid:
    SAVE_STACKS();
 #undef NEXT
+#undef JUMP_TO
 #undef SAVE_STACKS
 #undef LOAD_STACKS
    if (!state.creations.empty())

@@ -1,0 +1,50 @@
+# Fuzz targets: one program per reader of outside data, each an
+# LLVMFuzzerTestOneInput entry point (tests/fuzz/) with a seed corpus in the
+# tree. With KORVAL_FUZZ (tools/fuzz.sh: clang, libFuzzer and the sanitizers)
+# each links libFuzzer and fuzzes; otherwise each is a plain program that runs
+# its corpus once under ctest, so every input that once broke a reader stays a
+# regression test.
+#
+# A new reader adds its target to tests/fuzz/targets.cmake:
+#   korval_fuzz_target(NAME SOURCE CORPUS_FOLDER [DICTIONARY FILE])
+# with paths relative to tests/fuzz/; `tools/fuzz.sh NAME SECONDS` then fuzzes it.
+
+set(KORVAL_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
+
+add_library(korval_fuzz_engine OBJECT ${KORVAL_FUZZ_DIR}/fuzzEngine.cpp)
+target_include_directories(korval_fuzz_engine PUBLIC ${KORVAL_FUZZ_DIR} ${CMAKE_SOURCE_DIR}/engine)
+target_compile_options(korval_fuzz_engine PRIVATE ${KORVAL_WARNINGS})
+target_link_libraries(korval_fuzz_engine PUBLIC korval_engine)
+
+if(NOT KORVAL_FUZZ)
+  add_library(korval_fuzz_corpus_runner OBJECT ${KORVAL_FUZZ_DIR}/corpusRunner.cpp)
+  target_include_directories(korval_fuzz_corpus_runner PUBLIC ${KORVAL_FUZZ_DIR})
+  target_compile_options(korval_fuzz_corpus_runner PRIVATE ${KORVAL_WARNINGS})
+endif()
+
+# Where tools/fuzz.sh finds each target's seed corpus and dictionary.
+set(KORVAL_FUZZ_INDEX ${CMAKE_BINARY_DIR}/fuzzTargets)
+file(MAKE_DIRECTORY ${KORVAL_FUZZ_INDEX})
+
+function(korval_fuzz_target name source corpus)
+  cmake_parse_arguments(PARSE_ARGV 3 FUZZ "" "DICTIONARY" "")
+  set(target fuzz_${name})
+  set(corpusPath ${KORVAL_FUZZ_DIR}/${corpus})
+  add_executable(${target} ${KORVAL_FUZZ_DIR}/${source})
+  target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
+  target_link_libraries(${target} PRIVATE korval_fuzz_engine korval_engine)
+  if(KORVAL_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(index "corpus=${corpusPath}\n")
+    if(FUZZ_DICTIONARY)
+      string(APPEND index "dictionary=${KORVAL_FUZZ_DIR}/${FUZZ_DICTIONARY}\n")
+    endif()
+    file(WRITE ${KORVAL_FUZZ_INDEX}/${name} "${index}")
+  else()
+    target_link_libraries(${target} PRIVATE korval_fuzz_corpus_runner)
+    add_test(NAME fuzz.${name} COMMAND ${target} ${corpusPath})
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+include(${KORVAL_FUZZ_DIR}/targets.cmake)

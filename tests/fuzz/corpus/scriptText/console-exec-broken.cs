@@ -1,0 +1,3 @@
+function beforeTheError() { return "declared before the error"; }
+$brokenRan = "ran";
+this is no statement;

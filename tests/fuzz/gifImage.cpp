@@ -1,0 +1,9 @@
+// Fuzz target: GIF files, read as a ".gif" resource and, when one loads,
+// used as the engine uses bitmaps (see imageTarget.h).
+#include "imageTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   ImageFuzz::loadAndUse(".gif", data, size);
+   return 0;
+}
