@@ -20,6 +20,13 @@ public:
    // Writes the extent's pixels; prints "Failed to open file '%s'." when the
    // file can't be made.
    virtual void writeScreenShot(const char* fileName, const char* format, Point2I extent) = 0;
+   // The address of an entry point the current context offers; null
+   // without a context.
+   virtual void* procAddress(const char*) { return nullptr; }
+   // Presents the frame drawn; false without a context.
+   virtual bool swapBuffers() { return false; }
+   // True when the context takes the swap interval already in force.
+   virtual bool acceptsSwapInterval() { return false; }
 };
 
 class HeadlessGlContext : public GlContext
