@@ -2,8 +2,8 @@
 // lacks, binding by group, the extension groups a context offers, and the
 // detection's flags, lines, globals and forced-16-bit rule.
 #include "console/console.h"
-#include "gl/fakeGLLibrary.h"
-#include "gl/glDebugModes.h"
+#include "video/fakeGLLibrary.h"
+#include "platform/glDebugModes.h"
 #include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// The GL tests print through and write variables of one started console.
+// The display tests without a display print through, and write the variables
+// of, one started console.
 #include "support/startedConsole.h"
 
 namespace

@@ -2,8 +2,8 @@
 // index type, the swap-and-clear, the metrics' counts per bucket, the modes
 // excluding each other, and the script side.
 #include "console/console.h"
-#include "gl/fakeGLLibrary.h"
-#include "gl/glDebugModes.h"
+#include "video/fakeGLLibrary.h"
+#include "platform/glDebugModes.h"
 
 #include <gtest/gtest.h>
 

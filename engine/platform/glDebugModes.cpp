@@ -1,9 +1,9 @@
 // The debug modes' wrappers: the outline mode's edge drawing and
 // swap-and-clear, the metrics mode's counting. Wrappers forward to the library
 // pointers of the binding.
-#include "gl/glDebugModes.h"
+#include "platform/glDebugModes.h"
 
-#include "gl/glBinding.h"
+#include "platform/glBinding.h"
 
 namespace
 {

@@ -1,9 +1,10 @@
 // Extension detection: reads the current context's extension string into the
 // capability record, binds the ARB/EXT groups it offers, prints what is on and
 // off and publishes the flags to scripts.
-#include "gl/glBinding.h"
+#include "platform/glBinding.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
+#include "platform/settings.h"
 
 #include <cstring>
 
@@ -34,6 +35,11 @@ const ExtensionLine kExtensionLines[] = {
    {&GLCapabilities::swapControl, "WGL_EXT_swap_control"},
 };
 
+void writeFlag(const char* name, bool value)
+{
+   Settings::writeText(name, value ? "1" : "0");
+}
+
 void printExtensionLines(bool present)
 {
    for (const ExtensionLine& line : kExtensionLines)
@@ -41,13 +47,13 @@ void printExtensionLines(bool present)
       if (gGLCapabilities.*line.flag != present)
          continue;
       if (!present)
-         Con::printWarning("  %s", line.name);
+         Log::warning("  %s", line.name);
       else if (line.flag == &GLCapabilities::arbMultitexture)
-         Con::printNormal("  %s (Max Texture Units: %d)", line.name, gGLCapabilities.maxTextureUnits);
+         Log::normal("  %s (Max Texture Units: %d)", line.name, gGLCapabilities.maxTextureUnits);
       else if (line.flag == &GLCapabilities::extTextureFilterAnisotropic)
-         Con::printNormal("  %s (Max anisotropy: %g)", line.name, gGLCapabilities.maxAnisotropy);
+         Log::normal("  %s (Max anisotropy: %g)", line.name, gGLCapabilities.maxAnisotropy);
       else
-         Con::printNormal("  %s", line.name);
+         Log::normal("  %s", line.name);
    }
 }
 } // namespace
@@ -86,7 +92,7 @@ bool detectExtensions()
          requestMask |= extension.request;
    }
    if (!bindExtensions(requestMask))
-      Con::printWarning("You are missing some OpenGL Extensions.  This is bad.");
+      Log::warning("You are missing some OpenGL Extensions.  This is bad.");
 
    gGLCapabilities.extPackedPixels = offers("GL_EXT_packed_pixels");
    gGLCapabilities.extTextureEnvCombine = offers("GL_EXT_texture_env_combine");
@@ -103,22 +109,22 @@ bool detectExtensions()
    // when the context takes a swap interval.
    gGLCapabilities.swapControl = contextAcceptsSwapInterval();
 
-   Con::printNormal("OpenGL Init: Enabled Extensions");
+   Log::normal("OpenGL Init: Enabled Extensions");
    printExtensionLines(true);
-   Con::printWarning("OpenGL Init: Disabled Extensions");
+   Log::warning("OpenGL Init: Disabled Extensions");
    printExtensionLines(false);
-   Con::printWarning("%s", "");
+   Log::warning("%s", "");
 
-   Con::writeBoolVariable("$FogCoordSupported", gGLCapabilities.extFogCoord);
-   Con::writeBoolVariable("$TextureCompressionSupported", gGLCapabilities.arbTextureCompression);
-   Con::writeBoolVariable("$AnisotropySupported", gGLCapabilities.extTextureFilterAnisotropic);
-   Con::writeBoolVariable("$PalettedTextureSupported", gGLCapabilities.extPalettedTexture);
-   Con::writeBoolVariable("$SwapIntervalSupported", gGLCapabilities.swapControl);
+   writeFlag("$FogCoordSupported", gGLCapabilities.extFogCoord);
+   writeFlag("$TextureCompressionSupported", gGLCapabilities.arbTextureCompression);
+   writeFlag("$AnisotropySupported", gGLCapabilities.extTextureFilterAnisotropic);
+   writeFlag("$PalettedTextureSupported", gGLCapabilities.extPalettedTexture);
+   writeFlag("$SwapIntervalSupported", gGLCapabilities.swapControl);
 
-   if (!gGLCapabilities.extPalettedTexture && Con::readBoolVariable("$pref::OpenGL::forcePalettedTexture", false))
+   if (!gGLCapabilities.extPalettedTexture && Settings::readBool("$pref::OpenGL::forcePalettedTexture", false))
    {
-      Con::writeBoolVariable("$pref::OpenGL::forcePalettedTexture", false);
-      Con::writeBoolVariable("$pref::OpenGL::force16BitTexture", true);
+      writeFlag("$pref::OpenGL::forcePalettedTexture", false);
+      writeFlag("$pref::OpenGL::force16BitTexture", true);
    }
    return true;
 }

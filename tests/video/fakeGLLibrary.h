@@ -3,7 +3,7 @@
 // limits and swap interval the test sets. What reaches it is recorded.
 #pragma once
 
-#include "gl/glBinding.h"
+#include "platform/glBinding.h"
 
 #include <map>
 #include <string>

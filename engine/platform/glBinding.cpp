@@ -1,9 +1,9 @@
 // The binding's table: the not-loaded stubs, loading and unloading the OpenGL
 // and GLU libraries and binding each group of entry points. The library
 // handles live only between load and unload.
-#include "gl/glBinding.h"
+#include "platform/glBinding.h"
 
-#include "console/console.h"
+#include "platform/logSink.h"
 #include "platform/applicationServices.h"
 #include "platform/gameInterface.h"
 #include "platform/glContext.h"
@@ -26,7 +26,7 @@ void zeroResult<void>()
 
 void reportMissedCall(const char* name)
 {
-   Con::printNormal("Could not load this GL function: %s", name);
+   Log::normal("Could not load this GL function: %s", name);
 }
 
 // Each stub takes its entry point's arguments, says which one was missed and
@@ -98,7 +98,7 @@ bool bindEntry(Function& call, Function& library, void* address, const char* mis
    if (found)
       library = reinterpret_cast<Function>(address);
    else if (missingFormat)
-      Con::printErrorOfType(ConsoleMessageGeneral, missingFormat, name);
+      Log::print(ConsoleLogError, ConsoleMessageGeneral, missingFormat, name);
    call = library;
    return found;
 }
@@ -173,9 +173,9 @@ bool load(const char* glLibraryName, const char* gluLibraryName)
       return false;
 
    if (!bindCore())
-      Con::printError("You are missing some OpenGL functions.  That's bad.");
+      Log::error("You are missing some OpenGL functions.  That's bad.");
    if (!bindGLU())
-      Con::printError("You are missing some GLU functions.  That's bad.");
+      Log::error("You are missing some GLU functions.  That's bad.");
    gGLTable.glSwapBuffersLibrary = swapThroughContext;
    gGLTable.glSwapBuffersCall = swapThroughContext;
    return true;

@@ -1,5 +1,5 @@
 // The fake GL library's loader and recording entry points.
-#include "gl/fakeGLLibrary.h"
+#include "video/fakeGLLibrary.h"
 
 #include <string>
 

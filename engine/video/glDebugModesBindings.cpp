@@ -1,10 +1,10 @@
-// The script functions GLEnableOutline and GLEnableMetrics, and the metrics'
-// script variables, bound at the first GLEnableMetrics.
+// The script side of the binding's debug modes: GLEnableOutline, GLEnableMetrics
+// and the metrics' script variables, bound at the first GLEnableMetrics.
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/scriptBinding.h"
-#include "gl/glBinding.h"
-#include "gl/glDebugModes.h"
+#include "platform/glBinding.h"
+#include "platform/glDebugModes.h"
 
 #include <string>
 

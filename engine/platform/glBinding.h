@@ -14,7 +14,7 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
-#include "gl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 
 struct GLTable
 {
