@@ -8,9 +8,21 @@ include(GoogleTest)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# One list of LeakSanitizer suppressions (the outside libraries' own blocks):
+# built into the test binaries, and named in the environment of every test so
+# the korval runs of script tests read it too.
+set(KORVAL_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
+set(KORVAL_LSAN_ENVIRONMENT "LSAN_OPTIONS=suppressions=${KORVAL_LSAN_SUPPRESSIONS}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVAL_LSAN_SUPPRESSIONS})
+file(READ ${KORVAL_LSAN_SUPPRESSIONS} KORVAL_LSAN_SUPPRESSION_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/tests/leakSuppressionList.h
+  CONTENT "// Generated from tests/support/lsan.supp.\n#pragma once\nconst char* const leakSuppressionList = R\"supp(@KORVAL_LSAN_SUPPRESSION_TEXT@)supp\";\n"
+  @ONLY)
+
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES})
 target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
+target_include_directories(korval_test_support PRIVATE ${CMAKE_BINARY_DIR}/generated/tests)
 target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest)
 target_compile_definitions(korval_test_support PUBLIC
@@ -45,7 +57,7 @@ foreach(area ${KORVAL_TEST_AREAS})
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_LSAN_ENVIRONMENT}")
 endforeach()
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
@@ -59,7 +71,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
         --korval $<TARGET_FILE:korval>
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
-    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60)
+    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT}")
   endif()
 endforeach()
 

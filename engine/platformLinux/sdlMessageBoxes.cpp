@@ -1,6 +1,9 @@
 // The engine's alert boxes as SDL message boxes on the desktop.
 #include "platformLinux/sdlBackEnds.h"
 
+#include "platform/applicationServices.h"
+#include "platform/displayConnection.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -12,6 +15,30 @@ enum BoxAnswer
    Failed = -1,
    Cancel = 0,
    Confirm = 1
+};
+
+// While a box shows, the pointer is the desktop's: no lock holds it and the
+// system cursor shows; afterwards the window's state comes back.
+class NativeCursorWhileShown
+{
+public:
+   NativeCursorWhileShown() : mDisplay(Game ? &Game->services().display() : nullptr)
+   {
+      mWasNative = mDisplay && mDisplay->isNativeCursor();
+      if (mDisplay)
+         mDisplay->setNativeCursor(true);
+   }
+   ~NativeCursorWhileShown()
+   {
+      if (mDisplay)
+         mDisplay->setNativeCursor(mWasNative);
+   }
+   NativeCursorWhileShown(const NativeCursorWhileShown&) = delete;
+   NativeCursorWhileShown& operator=(const NativeCursorWhileShown&) = delete;
+
+private:
+   DisplayConnection* mDisplay;
+   bool mWasNative;
 };
 
 // One information box with the buttons, left to right; the first is taken by
@@ -34,6 +61,7 @@ BoxAnswer showBox(const char* title, const char* text, const char* confirmLabel,
       nullptr,
    };
    int pressed = Failed;
+   const NativeCursorWhileShown nativeCursor;
    if (SDL_ShowMessageBox(&box, &pressed) != 0)
       return Failed;
    // Closing the box without a button answers as Escape does.

@@ -198,3 +198,14 @@ TEST_F(MainWindow, AWarpedPointerArrivesAsAMotion)
    EXPECT_TRUE(arrived);
 }
 } // namespace
+
+namespace
+{
+// Xvfb's keymap is the US one: the layout read from SDL's keymap matches the
+// built-in layout key for key.
+TEST_F(MainWindow, TheDesktopsUsKeymapGivesTheBuiltInLayout)
+{
+   EXPECT_TRUE(display().keyboardLayout() == KeyboardLayout::us());
+   EXPECT_EQ('a', display().keyboardLayout().ascii(KeyCode::A, KeyboardLayout::Plain));
+}
+} // namespace

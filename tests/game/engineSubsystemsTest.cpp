@@ -1,9 +1,12 @@
 // The subsystems the application object puts behind its services: start-up's
-// resource-type step registers the bitmap file types.
+// resource-type step registers the bitmap file types, the input layer is
+// installed, and the window's focus reaches the game's script callback.
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "dgl/gBitmap.h"
+#include "console/console.h"
 #include "game/demoGame.h"
+#include "input/inputLayer.h"
 #include "platform/platformPaths.h"
 #include "platform/resourceTypes.h"
 #include "support/scratchFolder.h"
@@ -34,4 +37,26 @@ TEST(EngineSubsystems, StartUpsResourceTypesLoadBitmaps)
 
    ResManager::closeDown();
    Platform::setWorkingDirectory(previous.c_str());
+}
+
+// The window's focus reaches the game's "onWindowFocusChange" while it runs,
+// and a game without the callback is left alone.
+TEST(EngineSubsystems, FocusChangesCallTheScriptCallback)
+{
+   DemoGame game;
+   game.onWindowFocusChange(true);
+   Con::evaluateText("$focusChanges = \"\"; function onWindowFocusChange(%active) "
+                     "{ $focusChanges = $focusChanges @ %active; }");
+   game.onWindowFocusChange(false);
+   game.onWindowFocusChange(true);
+   EXPECT_STREQ("01", Con::readVariable("$focusChanges"));
+   game.setRunning(false);
+   game.onWindowFocusChange(false);
+   EXPECT_STREQ("01", Con::readVariable("$focusChanges"));
+}
+
+TEST(EngineSubsystems, TheInputLayerIsInstalled)
+{
+   DemoGame game;
+   EXPECT_NE(nullptr, dynamic_cast<InputLayer*>(&game.services().input()));
 }

@@ -1,7 +1,9 @@
-// LeakSanitizer's suppressions for every test binary built with it: the
-// message-bus library keeps a buffer for the whole process once SDL's video
-// has started (even where it then finds no desktop); that block is not ours.
+// LeakSanitizer's suppressions for every test binary built with it: the list
+// of tests/support/lsan.supp (what the outside libraries keep for the whole
+// process), built in so a test binary run by hand needs no LSAN_OPTIONS.
+#include "leakSuppressionList.h"
+
 extern "C" const char* __lsan_default_suppressions()
 {
-   return "leak:libdbus-1.so\n";
+   return leakSuppressionList;
 }
