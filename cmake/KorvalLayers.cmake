@@ -177,12 +177,6 @@ korval_layer(korval_input
   EXPOSES input
   DEPENDS korval_foundation korval_console korval_console_objects)
 
-korval_layer_glob(videoSources ${KORVAL_ENGINE_DIR}/video/*.cpp)
-korval_layer(korval_video
-  SOURCES ${videoSources}
-  EXPOSES video
-  DEPENDS korval_foundation korval_console)
-
 korval_layer_glob(dglSources ${KORVAL_ENGINE_DIR}/dgl/*.cpp)
 korval_layer(korval_dgl
   SOURCES ${dglSources}
@@ -195,7 +189,7 @@ korval_layer(korval_game
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_video)
+          korval_input)
 
 korval_layer_include_roots()
 

@@ -45,6 +45,11 @@ void DemoGame::redrawWindow()
       canvas->reset();
 }
 
+void DemoGame::resetCanvasScripts()
+{
+   Con::evaluateText("resetCanvas();");
+}
+
 void DemoGame::onWindowFocusChange(bool active)
 {
    if (isRunning() && Con::functionExists("onWindowFocusChange"))
