@@ -392,6 +392,9 @@ void destroy()
    }
    gVideo.current = nullptr;
    gVideo.devices.clear();
+   // The gamma read belonged to the devices now gone; the script's setting stays.
+   gVideo.storedGamma = -1.0f;
+   gVideo.texturesPending = false;
 }
 
 DeviceProbe installOpenGLProbe(DeviceProbe probe)

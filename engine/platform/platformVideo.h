@@ -63,7 +63,8 @@ DisplayDevice* findDevice(const char* name);
 std::string getDeviceList();
 // The current device's modes; "" without a device.
 std::string listResolutions();
-// Stops the current device and destroys every device.
+// Stops the current device and destroys every device; the gamma read from
+// them is forgotten.
 void destroy();
 
 // What Platform::initDisplay probes for the OpenGL device: null when none is
