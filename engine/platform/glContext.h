@@ -9,6 +9,7 @@
 
 #include "math/point2.h"
 #include "platform/backEnd.h"
+#include "platform/types.h"
 
 class GlContext : public BackEnd
 {
@@ -27,6 +28,10 @@ public:
    virtual bool swapBuffers() { return false; }
    // True when the context takes the swap interval already in force.
    virtual bool acceptsSwapInterval() { return false; }
+   // The window's gamma ramp, 256 entries per colour; false where the
+   // display has none to give or take (X servers with a TrueColor visual).
+   virtual bool readGammaRamp(U16* red, U16* green, U16* blue) { return false; }
+   virtual bool writeGammaRamp(const U16* red, const U16* green, const U16* blue) { return false; }
 };
 
 class HeadlessGlContext : public GlContext
