@@ -92,6 +92,25 @@ std::map<std::string, void*> recordingCoreSymbols()
           record("glDrawElements(" + std::to_string(mode) + "," + std::to_string(count) + ")");
        })},
       {"glClear", address(+[](GLbitfield mask) { record("glClear(" + std::to_string(mask) + ")"); })},
+      {"glReadBuffer", address(+[](GLenum mode) { record("glReadBuffer(" + std::to_string(mode) + ")"); })},
+      {"glPixelStorei", address(+[](GLenum name, GLint value) {
+          record("glPixelStorei(" + std::to_string(name) + "," + std::to_string(value) + ")");
+          if (name == GL_PACK_ALIGNMENT)
+             gFakeGL.packAlignment = value;
+       })},
+      {"glReadPixels", address(+[](GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                                   void* pixels) {
+          record("glReadPixels");
+          if (format != GL_RGB || type != GL_UNSIGNED_BYTE || !gFakeGL.framebufferPixel)
+             return;
+          const GLint alignment = gFakeGL.packAlignment;
+          const size_t stride = (size_t(width) * 3 + alignment - 1) / alignment * alignment;
+          U8* bytes = static_cast<U8*>(pixels);
+          for (GLsizei row = 0; row < height; ++row)
+             for (GLsizei column = 0; column < width; ++column)
+                for (S32 channel = 0; channel < 3; ++channel)
+                   bytes[row * stride + column * 3 + channel] = gFakeGL.framebufferPixel(x + column, y + row, channel);
+       })},
    };
 }
 

@@ -15,6 +15,9 @@ struct FakeGLState
    GLint maxTextureUnits = 4;
    GLfloat maxAnisotropy = 16.0f;
    bool acceptsSwapInterval = false;
+   // What glReadPixels reads: pixel (x, y) of the framebuffer, bottom row 0.
+   U8 (*framebufferPixel)(S32 x, S32 y, S32 channel) = nullptr;
+   GLint packAlignment = 4;
    // Every recorded call, as "name" or "name(arguments)".
    std::vector<std::string> calls;
 };
@@ -45,7 +48,8 @@ private:
 
 // Symbols recording their calls into gFakeGL: glGetString (the extension
 // string), glGetIntegerv, glGetFloatv, glBegin, glEnd, glArrayElement,
-// glDrawArrays, glDrawElements, glClear.
+// glDrawArrays, glDrawElements, glClear, glReadBuffer, glPixelStorei and
+// glReadPixels (which pads rows to the pack alignment as GL does).
 std::map<std::string, void*> recordingCoreSymbols();
 // A recording function for any entry point that takes no arguments worth
 // checking: records its name.
