@@ -18,6 +18,14 @@ public:
 
    // True while a context exists to draw in.
    virtual bool hasContext() const = 0;
+   // Makes a context on the display's main window and makes it current;
+   // false without a window or when the system refuses.
+   virtual bool createContext() { return false; }
+   // No context current any more (the context itself stays).
+   virtual bool releaseContext() { return false; }
+   virtual void deleteContext() {}
+   // 1 waits for the vertical retrace, 0 doesn't; false when refused.
+   virtual bool setSwapInterval(S32 interval) { return false; }
    // Writes the extent's pixels; prints "Failed to open file '%s'." when the
    // file can't be made.
    virtual void writeScreenShot(const char* fileName, const char* format, Point2I extent) = 0;
