@@ -8,11 +8,15 @@ if(KORVAL_BENCH_SOURCES)
   target_link_libraries(korval_bench PRIVATE korval_engine benchmark::benchmark_main)
 endif()
 if(KORVAL_BENCH_SOURCES)
-  # Benchmarks that build zip archives share the tests' small writer and
-  # scratch folders.
+  # Benchmarks that build zip archives or sound files share the tests' small
+  # writers, scratch folders and fake OpenAL.
   target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/soundFixtures.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/fakeOpenAL.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+  target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)
 endif()
 
 # The libxml2 anchor of the XML benchmarks, built only where libxml2 is

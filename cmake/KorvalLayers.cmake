@@ -183,6 +183,12 @@ korval_layer(korval_dgl
   EXPOSES dgl
   DEPENDS korval_foundation korval_console)
 
+korval_layer_glob(audioSources ${KORVAL_ENGINE_DIR}/audio/*.cpp)
+korval_layer(korval_audio
+  SOURCES ${audioSources}
+  EXPOSES audio
+  DEPENDS korval_console korval_console_objects korval_sim)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}

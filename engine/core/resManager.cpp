@@ -251,12 +251,6 @@ void freeObject(ResourceObject* object)
 
 // --- Scans and mounts --------------------------------------------------------
 
-bool nameHasExtension(const char* name, const char* extension)
-{
-   const char* dot = findLastChar(name, '.');
-   return dot && compareStringNoCase(dot, extension) == 0;
-}
-
 // Entry names that would leave the mount point are not mounted.
 bool isMountableEntryName(const std::string& name)
 {

@@ -327,6 +327,12 @@ const char* findChar(const char* s, S32 c) { return std::strchr(s, c); }
 char* findLastChar(char* s, S32 c) { return std::strrchr(s, c); }
 const char* findLastChar(const char* s, S32 c) { return std::strrchr(s, c); }
 size_t findFirstOf(const char* s, const char* set) { return std::strcspn(s, set); }
+
+bool nameHasExtension(const char* name, const char* extension)
+{
+   const char* dot = findLastChar(name, '.');
+   return dot && compareStringNoCase(dot, extension) == 0;
+}
 char* findSubstring(char* s, const char* pattern) { return std::strstr(s, pattern); }
 const char* findSubstring(const char* s, const char* pattern) { return std::strstr(s, pattern); }
 

@@ -36,6 +36,8 @@ const char* findChar(const char* s, S32 c);
 char* findLastChar(char* s, S32 c);
 const char* findLastChar(const char* s, S32 c);
 size_t findFirstOf(const char* s, const char* set);
+// The text from the name's last '.' is the extension (".wav"), letter case ignored.
+bool nameHasExtension(const char* name, const char* extension);
 char* findSubstring(char* s, const char* pattern);
 const char* findSubstring(const char* s, const char* pattern);
 // Next token of s (or of the text given last, for null); the position is kept per thread.

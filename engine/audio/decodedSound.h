@@ -1,0 +1,26 @@
+// DecodedSound: a sound file decoded whole into PCM, with the OpenAL format
+// and rate it is handed over in. Readers fill it; the buffer grows as the
+// decoder delivers, so its size never has to be trusted from the file.
+#pragma once
+
+#include "platform/openAL.h"
+#include "platform/types.h"
+
+#include <memory>
+
+struct DecodedSound
+{
+   ALenum format = 0;
+   U32 frequency = 0;
+   // The bytes of one sample frame (every channel of one instant).
+   U32 frameBytes = 0;
+   std::unique_ptr<U8[]> samples;
+   // Bytes decoded, always whole frames once a reader succeeded.
+   U32 size = 0;
+   U32 capacity = 0;
+
+   // Makes room for `bytes` in all, keeping what is there.
+   void reserve(U32 bytes);
+   // Takes over a block of `bytes` bytes, all of them samples.
+   void adopt(std::unique_ptr<U8[]> block, U32 bytes);
+};

@@ -1,0 +1,64 @@
+// Decoding a whole Ogg Vorbis file through vorbisfile.
+#include "audio/vorbisReader.h"
+
+#include "audio/decodedSound.h"
+#include "audio/vorbisDataSource.h"
+
+#include <algorithm>
+
+namespace
+{
+// Decoder requests, and the first buffer: small enough that a file claiming
+// far more than it holds never costs more than twice what it decodes.
+const U32 readRequestBytes = 4096;
+const U32 firstBufferBytes = 64 << 10;
+
+// Decodes until the claimed length, the end of the data or a decoder error;
+// false when the sound passes the limit, or when a chained file goes on with
+// a link of another channel count (its frames would play as noise).
+bool decode(OggVorbis_File& file, int channels, U64 claimedBytes, DecodedSound& sound)
+{
+   const U32 wanted = U32(std::min<U64>(claimedBytes, MaxDecodedVorbisBytes));
+   char overflow[readRequestBytes];
+   int bitstream = 0;
+   while (sound.size < claimedBytes)
+   {
+      if (sound.size == MaxDecodedVorbisBytes)
+         return ov_read(&file, overflow, int(readRequestBytes), 0, 2, 1, &bitstream) <= 0;
+      if (sound.size == sound.capacity)
+         sound.reserve(std::min(wanted, std::max(firstBufferBytes, sound.capacity * 2)));
+      const U32 request = std::min(readRequestBytes, sound.capacity - sound.size);
+      const long decoded =
+         ov_read(&file, reinterpret_cast<char*>(sound.samples.get() + sound.size), int(request), 0, 2, 1, &bitstream);
+      if (decoded <= 0)
+         break;
+      const vorbis_info* link = ov_info(&file, -1);
+      if (!link || link->channels != channels)
+         return false;
+      sound.size += U32(decoded);
+   }
+   return true;
+}
+} // namespace
+
+bool readVorbisSound(Stream& stream, DecodedSound& sound)
+{
+   OggVorbis_File file;
+   if (openVorbisFile(stream, file) < 0)
+      return false;
+   const vorbis_info* info = ov_info(&file, -1);
+   const ogg_int64_t frames = ov_pcm_total(&file, -1);
+   bool decoded = false;
+   if (info && (info->channels == 1 || info->channels == 2) && info->rate > 0 && frames > 0)
+   {
+      sound.format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+      sound.frequency = U32(info->rate);
+      sound.frameBytes = U32(info->channels) * 2;
+      // Frames beyond 2^40 are no length any file has.
+      const U64 claimedBytes = U64(std::min<ogg_int64_t>(frames, ogg_int64_t(1) << 40)) * sound.frameBytes;
+      decoded = decode(file, info->channels, claimedBytes, sound);
+      sound.size -= sound.size % sound.frameBytes;
+   }
+   ov_clear(&file);
+   return decoded && sound.size > 0;
+}

@@ -1,0 +1,4 @@
+// The files-were-just-downloaded flag; nothing sets it until connections come.
+#include "sim/downloadFlag.h"
+
+bool gFilesWereJustDownloaded = false;
