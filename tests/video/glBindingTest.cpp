@@ -42,11 +42,11 @@ TEST_F(GLBindingTest, ALoadReportsEachMissingEntryPointOnceAndKeepsItsStub)
    OutputCapture capture;
    ASSERT_TRUE(GLBinding::load("libGL.so.1", "libGLU.so.1"));
    const Lines printed = capture.texts();
-   // Nine of the core's 336 are in the fake library; the vertex-buffer group
-   // is optional and silent.
+   // Every core entry point the fake library lacks is reported; the
+   // vertex-buffer group is optional and silent.
    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
                            [](const std::string& line) { return line.rfind(" Missing OpenGL function '", 0) == 0; }),
-             336 - 9);
+             336 - S32(recordingCoreSymbols().size()));
    EXPECT_NE(std::find(printed.begin(), printed.end(), " Missing OpenGL function 'glAccum'"), printed.end());
    EXPECT_NE(std::find(printed.begin(), printed.end(), " Missing GLU function 'gluPerspective'"), printed.end());
    EXPECT_EQ(std::find(printed.begin(), printed.end(), " Missing GLU function 'gluOrtho2D'"), printed.end());
