@@ -4,4 +4,6 @@ find_package(SDL2 REQUIRED CONFIG)
 target_link_libraries(korval_platform_linux PRIVATE SDL2::SDL2)
 # The GL context layer over SDL sits with the screenshot writer it hands frames to.
 target_link_libraries(korval_dgl PRIVATE SDL2::SDL2)
+# The OpenGL device's detection window and display modes.
+target_link_libraries(korval_video PRIVATE SDL2::SDL2)
 target_link_libraries(korval_engine INTERFACE SDL2::SDL2)

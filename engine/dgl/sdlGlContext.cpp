@@ -64,6 +64,25 @@ bool SdlGlContext::swapBuffers()
    return true;
 }
 
+bool SdlGlContext::changeFullScreen(S32 width, S32 height, bool fullScreen)
+{
+   SDL_Window* window = mainWindow();
+   if (!window)
+      return false;
+   if (!fullScreen)
+      return SDL_SetWindowFullscreen(window, 0) == 0;
+   SDL_DisplayMode desktop;
+   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == width && desktop.h == height)
+      return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+   SDL_DisplayMode wanted{};
+   wanted.w = width;
+   wanted.h = height;
+   SDL_DisplayMode closest;
+   if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || SDL_SetWindowDisplayMode(window, &closest) != 0)
+      return false;
+   return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
 bool SdlGlContext::setSwapInterval(S32 interval)
 {
    return mContext && SDL_GL_SetSwapInterval(interval) == 0;

@@ -21,6 +21,7 @@ public:
    bool releaseContext() override;
    void deleteContext() override;
    bool swapBuffers() override;
+   bool changeFullScreen(S32 width, S32 height, bool fullScreen) override;
    bool setSwapInterval(S32 interval) override;
    bool acceptsSwapInterval() override;
    void* procAddress(const char* name) override;

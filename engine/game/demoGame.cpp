@@ -16,8 +16,10 @@
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/platformString.h"
+#include "platform/platformVideo.h"
 #include "platform/profiler.h"
 #include "platform/textureServices.h"
+#include "video/openGLDevice.h"
 
 namespace
 {
@@ -68,6 +70,7 @@ bool DemoGame::startUp(S32 argc, const char** argv)
    // the image writers, so it is chosen here, above both.
    if (services().display().reachesDesktop())
       services().installGlContext(std::make_unique<SdlGlContext>());
+   Video::installOpenGLProbe(OpenGLDevice::create);
    if (!initLibraries(services()))
    {
       services().useHeadlessDevices();

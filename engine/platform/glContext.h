@@ -24,6 +24,10 @@ public:
    // No context current any more (the context itself stays).
    virtual bool releaseContext() { return false; }
    virtual void deleteContext() {}
+   // Puts the main window into full screen at that size (the desktop's size
+   // without a mode change) or back into a window; false when the display
+   // refuses the change.
+   virtual bool changeFullScreen(S32 width, S32 height, bool fullScreen) { return false; }
    // 1 waits for the vertical retrace, 0 doesn't; false when refused.
    virtual bool setSwapInterval(S32 interval) { return false; }
    // Writes the extent's pixels; prints "Failed to open file '%s'." when the
