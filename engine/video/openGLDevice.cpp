@@ -297,16 +297,17 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 
    if (!glContext().hasContext())
    {
+      // SDL fixes the window's format when it makes the window and tells it
+      // once a context is current, so the format is reported after.
       PixelFormat format;
-      if (!Platform::choosePixelFormat(format))
-         return false;
-      Con::printNormal("Creating a new rendering context...");
-      if (!glContext().createContext())
+      if (!Platform::choosePixelFormat(format) || !glContext().createContext())
          return false;
       Platform::choosePixelFormat(format);
       Con::printNormal("Pixel format set:");
       Con::printNormal("  %d color bits, %d depth bits, %d stencil bits", format.colourBits, format.depthBits,
                        format.stencilBits);
+      Con::printNormal("Creating a new rendering context...");
+      Con::printNormal("Making the new rendering context current...");
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       if (restoreTextures)
       {

@@ -98,6 +98,7 @@ TEST_F(OpenGLDeviceOnDesktop, InitDisplayStartsOpenGLInA320WindowAtTheDesktopDep
    EXPECT_TRUE(after("Activating the OpenGL display device...", "Activating the OpenGL display device..."));
    EXPECT_TRUE(after("Setting screen mode to 320x320x32 (w)...", "Creating a new window..."));
    EXPECT_TRUE(after("Pixel format set:", "  24 color bits, 24 depth bits, 8 stencil bits"));
+   EXPECT_TRUE(after("  24 color bits, 24 depth bits, 8 stencil bits", "Creating a new rendering context..."));
    EXPECT_TRUE(after("OpenGL driver information:", "OpenGL Init: Enabled Extensions"));
    EXPECT_TRUE(after("OpenGL Init: Enabled Extensions", "OpenGL Init: Disabled Extensions"));
    auto renderer = std::find_if(printed.begin(), printed.end(),
