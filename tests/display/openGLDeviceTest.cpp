@@ -4,6 +4,7 @@
 // full screen and back, a restart with the texture hooks, frames presented,
 // the card profiles once per card and the mends of the mode switch.
 #include "displayFixture.h"
+#include "pinnedGLDrivers.h"
 
 #include "console/console.h"
 #include "dgl/sdlGlContext.h"
@@ -49,6 +50,7 @@ protected:
    {
       if (!IsSkipped())
       {
+         pinLoadedGLDrivers();
          Platform::shutdownVideo();
          Video::resetState();
          Video::installOpenGLProbe(mPreviousProbe);
