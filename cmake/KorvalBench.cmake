@@ -13,7 +13,9 @@ if(KORVAL_BENCH_SOURCES)
   target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/soundFixtures.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/fakeOpenAL.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/fakeOpenAL.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/openALSoftConfig.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)

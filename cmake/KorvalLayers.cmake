@@ -201,7 +201,7 @@ korval_layer(korval_game
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_video)
+          korval_input korval_audio korval_video)
 
 korval_layer_include_roots()
 

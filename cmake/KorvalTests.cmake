@@ -1,6 +1,7 @@
 # Unit tests: one GoogleTest binary per area (tests/<area>/**/*.cpp), all sharing
 # tests/support (helpers and the common main). Script tests: every
-# tests/scripts/<area>/**/NAME.cs that has a NAME.out beside it. The fuzz
+# tests/scripts/<area>/**/NAME.cs that has a NAME.out beside it (NAME.labels
+# gives it ctest labels). The fuzz
 # targets of tests/fuzz/ are built by KorvalFuzz.cmake.
 
 find_package(GTest REQUIRED)
@@ -53,11 +54,17 @@ foreach(area ${KORVAL_TEST_AREAS})
   if(area STREQUAL "display")
     continue()
   endif()
+  # An area named ...Realtime is timed against a device that plays in real
+  # time: label "realtime", left out of the sanitizer pass.
+  set(labels "")
+  if(area MATCHES "Realtime$")
+    set(labels realtime)
+  endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_LSAN_ENVIRONMENT}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_LSAN_ENVIRONMENT}" LABELS "${labels}")
 endforeach()
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
@@ -69,9 +76,16 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
     add_test(NAME script.${rel}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptTest.py
         --korval $<TARGET_FILE:korval>
+        --sound-fixture $<TARGET_FILE:korval_sound_fixture>
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
     set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT}")
+    # NAME.labels: ctest labels, one a line ("realtime": timed against a
+    # device that plays in real time, left out of the sanitizer pass).
+    if(EXISTS ${dir}/${name}.labels)
+      file(STRINGS ${dir}/${name}.labels labels)
+      set_tests_properties(script.${rel} PROPERTIES LABELS "${labels}")
+    endif()
   endif()
 endforeach()
 

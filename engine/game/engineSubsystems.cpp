@@ -1,6 +1,7 @@
 // Which subsystems of the engine stand behind the application's services.
 #include "game/engineSubsystems.h"
 
+#include "audio/audioLayer.h"
 #include "dgl/bitmapResources.h"
 #include "input/inputLayer.h"
 #include "platform/applicationServices.h"
@@ -21,4 +22,5 @@ void installEngineSubsystems(ApplicationServices& services)
 {
    services.installResourceTypes(std::make_unique<EngineResourceTypes>());
    services.installInput(std::make_unique<InputLayer>());
+   services.installAudio(std::make_unique<AudioLayerServices>(services));
 }

@@ -95,6 +95,9 @@ bool initLibraries(ApplicationServices& services)
 
 void shutdownLibraries(ApplicationServices& services)
 {
+   // Sounds let go of their buffers before the resources go, and the sound
+   // device always closes (a file-writing back end completes its file).
+   services.audio().shutdown();
    if (ResManager::exists())
       ResManager::purgeUnlocked();
    services.audio().removeAllRedBookDevices();

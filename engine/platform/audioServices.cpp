@@ -7,6 +7,10 @@ void AudioServices::update()
 {
 }
 
+void AudioServices::shutdown()
+{
+}
+
 void AudioServices::registerCdRomDrives()
 {
 }

@@ -13,6 +13,9 @@ public:
 
    // Listener, looping and streaming sources, distance volumes and culling.
    virtual void update();
+   // Stops every sound and closes the sound device; runs first when the
+   // libraries shut down, and does nothing when nothing plays.
+   virtual void shutdown();
    // One CD-audio device for every CD-ROM drive.
    virtual void registerCdRomDrives();
    // Closes the open CD-audio device and deletes every installed one.

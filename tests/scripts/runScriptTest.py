@@ -21,7 +21,8 @@ Optional files beside the script change the run:
   NAME.stdin  fed to korval's standard input (otherwise it is empty)
   NAME.err    expected standard error (otherwise standard error is not compared)
   NAME.exit   expected exit code (otherwise 0)
-  NAME.setup  a shell script run in the scratch folder before korval starts
+  NAME.setup  a shell script run in the scratch folder before korval starts;
+              $KORVAL_SOUND_FIXTURE is the tool that writes sound files
   NAME.env    extra environment variables, one NAME=VALUE per line
 """
 import argparse
@@ -64,6 +65,8 @@ def korval_environment(work, extra_env=None):
     env["TMPDIR"] = work
     env["LC_ALL"] = env.get("LC_ALL", "C.UTF-8")
     env.pop("DISPLAY", None)
+    # A test's own OpenAL Soft configuration (ALSOFT_CONF) picks the back end.
+    env.pop("ALSOFT_DRIVERS", None)
     if extra_env:
         for line in extra_env.splitlines():
             if "=" in line:
@@ -144,6 +147,7 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--timeout", type=float, default=50)
+    parser.add_argument("--sound-fixture", default="")
     args = parser.parse_args()
 
     source_dir = os.path.dirname(os.path.abspath(args.script))
@@ -155,7 +159,8 @@ def main():
 
     setup = base + ".setup"
     if os.path.exists(setup):
-        result = subprocess.run(["bash", setup], cwd=work, env=env)
+        setup_env = dict(env, KORVAL_SOUND_FIXTURE=args.sound_fixture)
+        result = subprocess.run(["bash", setup], cwd=work, env=setup_env)
         if result.returncode != 0:
             print(f"setup script failed with code {result.returncode}")
             return 1

@@ -128,6 +128,21 @@ std::string makeWav(U16 channels, U16 bits, U32 rate, U32 frames)
                    wavChunk("data", toneSamples(frames, channels, bits, rate)));
 }
 
+std::string makeStaircaseWav(U32 rate, double seconds, double stepSeconds)
+{
+   const U32 frames = U32(seconds * rate);
+   std::string samples;
+   samples.reserve(size_t(frames) * 4);
+   for (U32 frame = 0; frame < frames; ++frame)
+   {
+      const double step = std::floor(frame / (stepSeconds * rate));
+      const double value = staircaseStepAmplitude * (step + 1) * std::sin(2 * M_PI * 440.0 * frame / rate);
+      for (int channel = 0; channel < 2; ++channel)
+         appendU16(samples, U16(S16(value)));
+   }
+   return riffWave(wavChunk("fmt ", wavFormatBody(1, 2, rate, 16)) + wavChunk("data", samples));
+}
+
 std::string makeVorbis(const VorbisTone& tone)
 {
    vorbis_info info;

@@ -24,6 +24,11 @@ std::string riffWave(const std::string& chunks, U32 riffSize);
 std::string toneSamples(U32 frames, U16 channels, U16 bits, U32 rate);
 // A canonical file: "fmt " of 16 bytes, then "data".
 std::string makeWav(U16 channels, U16 bits, U32 rate, U32 frames);
+// A loudness staircase: a 16-bit stereo 440 Hz tone whose amplitude is
+// staircaseStepAmplitude x (step + 1), one step louder every stepSeconds;
+// a repeat or a skip shows as a step heard out of order.
+inline constexpr double staircaseStepAmplitude = 400.0;
+std::string makeStaircaseWav(U32 rate, double seconds, double stepSeconds);
 
 // --- Ogg Vorbis -------------------------------------------------------------
 

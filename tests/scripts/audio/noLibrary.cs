@@ -1,0 +1,2 @@
+// Without the OpenAL library the driver does not start, silently.
+exec("neutral.cs");
