@@ -100,6 +100,8 @@ korval_layer_glob(foundationSources
   ${KORVAL_ENGINE_DIR}/platform/*.cpp ${KORVAL_ENGINE_DIR}/platform/*.c
   ${KORVAL_ENGINE_DIR}/core/*.cpp ${KORVAL_ENGINE_DIR}/core/*.c
   ${KORVAL_ENGINE_DIR}/math/*.cpp ${KORVAL_ENGINE_DIR}/math/*.c)
+# The zip self-tests sit beside the zip code but stand on the self-test layer.
+list(FILTER foundationSources EXCLUDE REGEX "/engine/core/zip/unitTests/")
 korval_layer(korval_foundation
   SOURCES ${foundationSources}
   EXPOSES platform core math)
@@ -164,6 +166,26 @@ korval_layer(korval_persistence
   SOURCES ${persistenceSources}
   EXPOSES persistence
   DEPENDS korval_console korval_console_objects)
+
+# The self-test framework, and the built-in tests above it. A test folder
+# lies inside an exposed one (unit/tests in unit, core/zip/unitTests in core),
+# so it exposes nothing of its own: its headers include the framework, which
+# only the layers that depend on it can see.
+file(GLOB unitSources CONFIGURE_DEPENDS ${KORVAL_ENGINE_DIR}/unit/*.cpp)
+korval_layer(korval_unit
+  SOURCES ${unitSources}
+  EXPOSES unit
+  DEPENDS korval_console)
+
+korval_layer_glob(zipUnitTestSources ${KORVAL_ENGINE_DIR}/core/zip/unitTests/*.cpp)
+korval_layer(korval_zip_unit_tests
+  SOURCES ${zipUnitTestSources}
+  DEPENDS korval_unit korval_foundation)
+
+korval_layer_glob(unitTestSources ${KORVAL_ENGINE_DIR}/unit/tests/*.cpp)
+korval_layer(korval_unit_tests
+  SOURCES ${unitTestSources}
+  DEPENDS korval_unit korval_zip_unit_tests korval_component korval_console korval_console_objects)
 
 korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim

@@ -166,14 +166,15 @@ const char* executeFunction(S32 argc, const char** argv)
    return result;
 }
 
-const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCallOnly)
+namespace
 {
-   if (argc < 2)
-      return "";
+// The method call of execute, its name found already (null when no name is
+// interned so).
+const char* executeMethod(SimObject* object, StringEntry name, S32 argc, const char** argv, bool thisCallOnly)
+{
    const StringStack::Position position = gStringStack.position();
 
    const S32 id = hooks.objectId ? S32(hooks.objectId(object)) : 0;
-   const StringEntry name = StringTable::find(argv[0], false);
    if (!thisCallOnly && hooks.offerToComponents)
    {
       hooks.offerToComponents(object, name, argc, argv);
@@ -200,8 +201,9 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
    }
 
    // The id text belongs to this call: a nested call must not change it.
+   // Written directly: every callback to a script object passes here.
    char idText[16];
-   formatString(idText, sizeof(idText), "%d", id);
+   intToString(id, idText);
    const char* savedSlot = argv[1];
    argv[1] = idText;
    // The caller's this-object may be deleted by the method: it comes back
@@ -219,6 +221,21 @@ const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCal
    argv[1] = savedSlot;
    gStringStack.restore(position);
    return keepResult(result, idText, sizeof(idText));
+}
+} // namespace
+
+const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCallOnly)
+{
+   if (argc < 2)
+      return "";
+   return executeMethod(object, StringTable::find(argv[0], false), argc, argv, thisCallOnly);
+}
+
+const char* executeInterned(SimObject* object, S32 argc, const char** argv, bool thisCallOnly)
+{
+   if (argc < 2)
+      return "";
+   return executeMethod(object, argv[0], argc, argv, thisCallOnly);
 }
 
 const char* callScriptFunction(S32 argc, const char* name, ...)

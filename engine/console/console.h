@@ -76,6 +76,9 @@ const char* executeFunction(S32 argc, const char** argv);
 // Calls the method argv[0] on the object; argv[1] is a slot this fills with
 // the object's id. thisCallOnly keeps the call from the object's components.
 const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCallOnly = false);
+// The same for a method name interned without letter case (StringTable::intern),
+// which spares looking it up: for callers that call one method often.
+const char* executeInterned(SimObject* object, S32 argc, const char** argv, bool thisCallOnly = false);
 // argc counts the name and the texts that follow it.
 const char* callScriptFunction(S32 argc, const char* name, ...);
 // argc counts the method name and the texts that follow it.

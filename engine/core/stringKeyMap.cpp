@@ -2,6 +2,7 @@
 #include "core/stringKeyMap.h"
 
 #include "core/lookup2Hash.h"
+#include "platform/platformString.h"
 
 #include <cstring>
 
@@ -32,17 +33,27 @@ U32 StringKeyMapBase::hashKey(const char* key) const
    return mCaseSensitive ? lookup2Hash(reinterpret_cast<const U8*>(key), length, 0) : lookup2HashFolded(key, length, 0);
 }
 
+bool StringKeyMapBase::keyMatches(const Node& node, U32 hash, const char* key) const
+{
+   // The hash only narrows the search: keys whose hashes collide are told
+   // apart by their text, with the same letter-case rule as the hash.
+   if (node.hash != hash)
+      return false;
+   return mCaseSensitive ? node.key == key : compareStringNoCase(node.key.c_str(), key) == 0;
+}
+
 void StringKeyMapBase::insertValue(void* value, const char* key)
 {
    const U32 hash = hashKey(key);
    Node*& head = mBuckets[hash % mBucketCount];
-   head = new Node{value, hash, head};
+   head = new Node{value, hash, key, head};
 }
 
-void* StringKeyMapBase::findValueByHash(U32 hash) const
+void* StringKeyMapBase::findValue(const char* key) const
 {
+   const U32 hash = hashKey(key);
    for (const Node* node = mBuckets[hash % mBucketCount]; node; node = node->next)
-      if (node->hash == hash)
+      if (keyMatches(*node, hash, key))
          return node->value;
    return nullptr;
 }
@@ -53,7 +64,7 @@ void* StringKeyMapBase::takeValue(const char* key)
    for (Node** link = &mBuckets[hash % mBucketCount]; *link; link = &(*link)->next)
    {
       Node* node = *link;
-      if (node->hash == hash)
+      if (keyMatches(*node, hash, key))
       {
          void* value = node->value;
          *link = node->next;

@@ -1,10 +1,12 @@
 // StringKeyMap: a hash map from text keys to pointers the map does not own.
-// Only the 32-bit lookup2 hash of a key is kept, so two keys with equal hashes
-// are one key to the map. Keys are folded to lower case unless the map is
-// made case-sensitive.
+// Each entry keeps a copy of its key, so two keys whose 32-bit lookup2 hashes
+// are equal stay two keys. Keys are folded to lower case (ASCII letters) unless
+// the map is made case-sensitive.
 #pragma once
 
 #include "platform/types.h"
+
+#include <string>
 
 class StringKeyMapBase
 {
@@ -23,20 +25,30 @@ public:
    U32 hashKey(const char* key) const;
 
 protected:
-   // A key inserted twice has two nodes; the newer one answers first.
-   void insertValue(void* value, const char* key);
-   void* findValue(const char* key) const { return findValueByHash(hashKey(key)); }
-   void* findValueByHash(U32 hash) const;
-   // Unlinks the node that find would answer with and returns its value.
-   void* takeValue(const char* key);
-
-private:
    struct Node
    {
       void* value;
       U32 hash;
+      std::string key;
       Node* next;
    };
+
+   // A key inserted twice has two nodes; the newer one answers first.
+   void insertValue(void* value, const char* key);
+   void* findValue(const char* key) const;
+   // Unlinks the node that find would answer with and returns its value.
+   void* takeValue(const char* key);
+
+   template <class Visit>
+   void visitNodes(Visit&& visit) const
+   {
+      for (U32 i = 0; i < mBucketCount; ++i)
+         for (const Node* node = mBuckets[i]; node; node = node->next)
+            visit(*node);
+   }
+
+private:
+   bool keyMatches(const Node& node, U32 hash, const char* key) const;
 
    Node** mBuckets;
    U32 mBucketCount;
@@ -51,6 +63,13 @@ public:
 
    void insert(T* value, const char* key) { insertValue(value, key); }
    T* find(const char* key) const { return static_cast<T*>(findValue(key)); }
-   T* findByHash(U32 hash) const { return static_cast<T*>(findValueByHash(hash)); }
    T* take(const char* key) { return static_cast<T*>(takeValue(key)); }
+
+   // Every value with its key, in no particular order; the visit must not
+   // change the map.
+   template <class Visit>
+   void forEach(Visit&& visit) const
+   {
+      visitNodes([&visit](const Node& node) { visit(static_cast<T*>(node.value), node.key.c_str()); });
+   }
 };

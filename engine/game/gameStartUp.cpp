@@ -28,6 +28,7 @@
 #include "platform/processor.h"
 #include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
+#include "util/messaging/dispatcher.h"
 
 #include <cstdio>
 #include <string>
@@ -222,4 +223,6 @@ void shutdownGame()
       Con::executeFunction(1, argv);
    }
    Sim::closeDown();
+   // The objects are gone; listeners that outlive them forget their queues.
+   Dispatcher::freeQueues();
 }

@@ -496,16 +496,20 @@ char* intToString(S32 value, char* buffer)
 {
    // The magnitude is taken unsigned so the most negative value has one too.
    U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   char* p = buffer;
+   // Built from the last digit back, then copied out whole.
+   char digits[12];
+   char* const end = digits + sizeof(digits);
+   char* first = end;
+   *--first = '\0';
    do
    {
-      *p++ = char('0' + magnitude % 10);
+      *--first = char('0' + magnitude % 10);
       magnitude /= 10;
    } while (magnitude);
    if (value < 0)
-      *p++ = '-';
-   *p = '\0';
-   return reverseString(buffer);
+      *--first = '-';
+   std::memcpy(buffer, first, size_t(end - first));
+   return buffer;
 }
 
 S32 scanString(const char* text, const char* format, ...)

@@ -93,6 +93,18 @@ TEST_F(ConsoleExecute, MethodCallFillsTheIdSlotForTheCallOnly)
    EXPECT_EQ(nullptr, gEvalState.mThisObject);
 }
 
+// A method name interned in any letter case is the table's one entry for it.
+TEST_F(ConsoleExecute, AnInternedMethodNameCallsTheMethodWithoutALookUp)
+{
+   ComponentOffers offers;
+   SimObject* player = make<SimObject>("player");
+   const char* argv[] = {StringTable::intern("TESTMETHODRECORD"), "callerSlot", "plain"};
+   EXPECT_EQ(std::to_string(player->getId()), std::string(Con::executeInterned(player, 3, argv)));
+   EXPECT_STREQ("callerSlot", argv[1]);
+   EXPECT_EQ((std::vector<std::string>{"testMethodRecord", std::to_string(player->getId()), "plain"}), gMethodSeen);
+   EXPECT_EQ(std::vector<std::string>{"testMethodRecord"}, gOffered);
+}
+
 // The caller's this-object comes back after a method call from native code,
 // unless the method deleted it.
 TEST_F(ConsoleExecute, TheCallersThisObjectComesBackUnlessTheCallDeletedIt)

@@ -1,4 +1,5 @@
-// StringKeyMap: case rules, duplicate keys, removal, and keys of any length.
+// StringKeyMap: case rules, duplicate keys, removal, keys whose hashes collide,
+// keys of any length and the walk over every entry.
 #include "core/lookup2Hash.h"
 #include "core/stringKeyMap.h"
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -39,7 +41,7 @@ TEST(StringKeyMap, NewerNodesAnswerFirstAndTakeRemovesOne)
    map.insert(&older, "key");
    map.insert(&newer, "KEY");
    EXPECT_EQ(map.find("key"), &newer);
-   EXPECT_EQ(map.findByHash(map.hashKey("Key")), &newer);
+   EXPECT_EQ(map.find("Key"), &newer);
    EXPECT_EQ(map.take("key"), &newer);
    EXPECT_EQ(map.find("key"), &older);
    EXPECT_EQ(map.take("key"), &older);
@@ -47,33 +49,55 @@ TEST(StringKeyMap, NewerNodesAnswerFirstAndTakeRemovesOne)
    EXPECT_EQ(map.find("key"), nullptr);
 }
 
-TEST(StringKeyMap, KeysWithEqualHashesAreOneKey)
+// Two keys with the same hash, found by hashing generated keys until two meet
+// (among a few hundred thousand, by the birthday bound).
+std::pair<std::string, std::string> collidingKeys(const StringKeyMapBase& map, const char* prefix)
 {
-   StringKeyMap<S32> map;
-   map.setCaseSensitive(true);
-
-   // Among a few hundred thousand keys two 32-bit hashes meet (birthday bound).
    std::unordered_map<U32, std::string> seen;
-   std::string first, second;
-   for (U32 i = 0; second.empty(); ++i)
+   for (U32 i = 0; i < 4000000u; ++i)
    {
-      ASSERT_LT(i, 2000000u);
-      const std::string key = "key" + std::to_string(i);
+      const std::string key = prefix + std::to_string(i);
       const auto found = seen.emplace(map.hashKey(key.c_str()), key);
       if (!found.second)
-      {
-         first = found.first->second;
-         second = key;
-      }
+         return {found.first->second, key};
    }
+   ADD_FAILURE() << "no two keys collided";
+   return {};
+}
 
+TEST(StringKeyMap, KeysWithEqualHashesStayApart)
+{
+   for (const bool caseSensitive : {true, false})
+   {
+      StringKeyMap<S32> map;
+      map.setCaseSensitive(caseSensitive);
+      const auto keys = collidingKeys(map, caseSensitive ? "Key" : "key");
+      ASSERT_FALSE(keys.first.empty());
+      ASSERT_EQ(map.hashKey(keys.first.c_str()), map.hashKey(keys.second.c_str()));
+
+      S32 a = 1, b = 2;
+      map.insert(&a, keys.first.c_str());
+      EXPECT_EQ(map.find(keys.second.c_str()), nullptr) << keys.first << " / " << keys.second;
+      map.insert(&b, keys.second.c_str());
+      EXPECT_EQ(map.find(keys.first.c_str()), &a);
+      EXPECT_EQ(map.find(keys.second.c_str()), &b);
+      EXPECT_EQ(map.take(keys.first.c_str()), &a);
+      EXPECT_EQ(map.find(keys.first.c_str()), nullptr);
+      EXPECT_EQ(map.find(keys.second.c_str()), &b);
+      EXPECT_EQ(map.take(keys.first.c_str()), nullptr);
+      EXPECT_EQ(map.take(keys.second.c_str()), &b);
+   }
+}
+
+TEST(StringKeyMap, ForEachVisitsEveryEntryWithItsKey)
+{
    S32 a = 1, b = 2;
-   map.insert(&a, first.c_str());
-   map.insert(&b, second.c_str());
-   EXPECT_EQ(map.find(first.c_str()), &b) << first << " / " << second;
-   EXPECT_EQ(map.find(second.c_str()), &b);
-   EXPECT_EQ(map.take(first.c_str()), &b);
-   EXPECT_EQ(map.find(second.c_str()), &a);
+   StringKeyMap<S32> map;
+   map.insert(&a, "First");
+   map.insert(&b, "second");
+   std::unordered_map<std::string, S32*> visited;
+   map.forEach([&visited](S32* value, const char* key) { visited.emplace(key, value); });
+   EXPECT_EQ(visited, (std::unordered_map<std::string, S32*>{{"First", &a}, {"second", &b}}));
 }
 
 TEST(StringKeyMap, LongKeysHashInFull)

@@ -4,14 +4,11 @@
 #include "util/undo.h"
 
 #include "console/objects/simManager.h"
-#include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
 struct CountingAction : UndoAction
 {
    int undos = 0;

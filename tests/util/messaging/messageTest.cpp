@@ -4,7 +4,6 @@
 
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
-#include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,6 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
 class Messages : public ::testing::Test
 {
 protected:

@@ -1,0 +1,3 @@
+// The self-tests typed on the console: the lines on standard input run once
+// the game has started.
+echo("game started");
