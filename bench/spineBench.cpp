@@ -5,6 +5,7 @@
 #include "core/iTickable.h"
 #include "game/demoGame.h"
 #include "platform/platformEvent.h"
+#include "platform/winConsole.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,16 +18,36 @@
 namespace
 {
 // The engine's frame as korval runs it headless with nothing scheduled and
-// a frame interval of 0; the profiler is off.
+// a frame interval of 0; the profiler is off. With argument 1 the console
+// window is enabled on an empty pipe, as in a headless run.
 void EmptyHeadlessFrame(benchmark::State& state)
 {
    ensureConsoleStarted();
    DemoGame game;
+   int input[2] = {-1, -1};
+   FILE* output = nullptr;
+   if (state.range(0) == 1)
+   {
+      if (pipe(input) != 0 || !(output = std::tmpfile()))
+      {
+         state.SkipWithError("no pipe for the console window");
+         return;
+      }
+      WinConsole::create(input[0], output);
+      WinConsole::enable(true);
+   }
    for (auto _ : state)
       game.mainLoop();
    state.SetItemsProcessed(state.iterations());
+   if (output)
+   {
+      WinConsole::destroy();
+      std::fclose(output);
+      close(input[0]);
+      close(input[1]);
+   }
 }
-BENCHMARK(EmptyHeadlessFrame);
+BENCHMARK(EmptyHeadlessFrame)->Arg(0)->Arg(1);
 
 class NoOpTickable : public ITickable
 {

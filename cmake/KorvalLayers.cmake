@@ -191,7 +191,7 @@ korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim
   SOURCES ${simSources}
   EXPOSES sim
-  DEPENDS korval_console)
+  DEPENDS korval_console korval_console_objects)
 
 korval_layer_glob(inputSources ${KORVAL_ENGINE_DIR}/input/*.cpp)
 korval_layer(korval_input
@@ -204,6 +204,12 @@ korval_layer(korval_dgl
   SOURCES ${dglSources}
   EXPOSES dgl
   DEPENDS korval_foundation korval_console)
+
+korval_layer_glob(desktopSources ${KORVAL_ENGINE_DIR}/desktop/*.cpp)
+korval_layer(korval_desktop
+  SOURCES ${desktopSources}
+  EXPOSES desktop
+  DEPENDS korval_foundation korval_console korval_console_objects korval_util)
 
 korval_layer_glob(audioSources ${KORVAL_ENGINE_DIR}/audio/*.cpp)
 korval_layer(korval_audio
@@ -223,7 +229,7 @@ korval_layer(korval_game
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_audio korval_video)
+          korval_input korval_desktop korval_audio korval_video)
 
 korval_layer_include_roots()
 

@@ -6,6 +6,7 @@
 #include "console/variableTable.h"
 #include "console/namespace.h"
 #include "platform/platformString.h"
+#include "platform/winConsole.h"
 
 namespace
 {
@@ -123,3 +124,9 @@ S32 completeText(char* input, S32 cursor, S32 maxLength, bool forward)
    return cursor;
 }
 } // namespace Con
+
+namespace
+{
+// The console window completes typed lines with the console's names.
+const bool gConsoleWindowCompletes = (WinConsole::setCompleter(&Con::completeText), true);
+} // namespace

@@ -138,7 +138,7 @@ SCRIPT_FUNCTION(gotoWebPage, void, 2, 2,
 SCRIPT_FUNCTION(runBatchFile, const char*, 3, 4,
                 "( fileName,  args , locking) Would run a batch file; this program runs none and returns \"-1\".")
 {
-   return "-1";
+   return textResult(std::to_string(Platform::launchBatchFile()));
 }
 
 SCRIPT_FUNCTION(isBatchFileDone, bool, 2, 2, "( batchID ) Whether the batch file has finished: there are none.")

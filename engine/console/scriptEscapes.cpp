@@ -6,6 +6,25 @@
 
 namespace
 {
+// Words the scanner reads as keywords, constants or operators, never as names.
+const char* const reservedWords[] = {"break",   "case",    "continue", "datablock", "default", "do",
+                                     "else",    "false",   "for",      "function",  "if",      "namespace",
+                                     "new",     "newmsg",  "or",       "package",   "return",  "switch",
+                                     "true",    "while",   "NL",       "TAB",       "SPC"};
+
+bool isBareWord(const char* name)
+{
+   if (!(isAlpha(U8(name[0])) || name[0] == '_'))
+      return false;
+   for (const char* c = name + 1; *c; ++c)
+      if (!(isAlphaNumeric(U8(*c)) || *c == '_'))
+         return false;
+   for (const char* word : reservedWords)
+      if (compareString(word, name) == 0)
+         return false;
+   return true;
+}
+
 // The colour escapes "\c0" to "\c9" in order; the control bytes 8, 9, 10 and
 // 13 keep their usual meaning and are skipped.
 const U8 colorCodeBytes[10] = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14};
@@ -142,4 +161,11 @@ std::string encodeEscapes(const char* source)
       }
    }
    return encoded;
+}
+
+std::string scriptWordOrLiteral(const char* name)
+{
+   if (isBareWord(name))
+      return name;
+   return '"' + encodeEscapes(name) + '"';
 }

@@ -3,6 +3,7 @@
 
 #include "console/library/chunkFile.h"
 #include "console/library/foundationVariables.h"
+#include "console/library/shellExecute.h"
 #include "console/console.h"
 #include "console/compiler/consoleParser.h"
 #include "console/consoleTypes.h"
@@ -222,6 +223,7 @@ void shutdownGame()
       const char* argv[1] = {"onExit"};
       Con::executeFunction(1, argv);
    }
+   stopExecuteThreads();
    Sim::closeDown();
    // The objects are gone; listeners that outlive them forget their queues.
    Dispatcher::freeQueues();

@@ -145,6 +145,11 @@ namespace PovDirection
 {
 enum : U16
 {
+   // The axes of the two controls, named in bindings, never produced.
+   X = 516,
+   Y = 517,
+   SecondX = 530,
+   SecondY = 531,
    Up = 518,
    Down = 519,
    Left = 520,

@@ -103,6 +103,13 @@ void debugBreak();
 // stopped running; does nothing while it runs.
 void restartInstance();
 
+// Batch files are not run on this platform: always -1.
+S32 launchBatchFile();
+// The next value of the platform's own random generator, in [0, 1).
+F32 randomUnit();
+// Whether this is the Korean build: there is no registry to say so, never.
+bool isKoreanBuild();
+
 // Claims the name for this process: false when a process (this one or
 // another) holds it already, or when the claim can't be made. The claim
 // holds until releaseSingleInstance (platform shut-down) or the end of the

@@ -77,14 +77,10 @@ void convertToForwardSlashes(char* path)
          *path = '/';
 }
 
-char* resolveFullPath(const char* path, char* buffer, U32 size, const char* base)
+std::string fullPath(const char* path, const char* base)
 {
-   if (!buffer || size == 0)
-      return buffer;
-   buffer[0] = 0;
    if (!path)
-      return buffer;
-
+      return std::string();
    std::string text(path);
    for (char& c : text)
       if (c == '\\')
@@ -106,7 +102,15 @@ char* resolveFullPath(const char* path, char* buffer, U32 size, const char* base
          joined.pop_back();
    }
 
-   const std::string result = normaliseAbsolute(joined);
+   return normaliseAbsolute(joined);
+}
+
+char* resolveFullPath(const char* path, char* buffer, U32 size, const char* base)
+{
+   if (!buffer || size == 0)
+      return buffer;
+   buffer[0] = 0;
+   const std::string result = fullPath(path, base);
    if (result.size() + 1 > size)
       return buffer;
    std::memcpy(buffer, result.c_str(), result.size() + 1);

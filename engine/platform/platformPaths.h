@@ -97,6 +97,8 @@ bool isAbsolutePath(const char* path);
 // directory when null) in `buffer`. A result that doesn't fit is never cut:
 // the buffer is left empty instead.
 char* resolveFullPath(const char* path, char* buffer, U32 size, const char* base = nullptr);
+// The same, whole, of any length ("" for a null path).
+std::string fullPath(const char* path, const char* base = nullptr);
 StringEntry relativizePath(const char* path, const char* base);
 // The rest of `path` after the folder `base` (letter case ignored), or null.
 StringEntry stripBasePath(const char* path, const char* base);

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "math/point2.h"
-#include "platform/displayDevice.h"
+#include "platform/videoDevice.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,9 @@
 #include "platform/platform.h"
 
 #include "platform/gameInterface.h"
+#include "platform/childProcess.h"
 #include "platform/logSink.h"
+#include "platform/winConsole.h"
 
 #include <atomic>
 #include <csignal>
@@ -11,10 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <spawn.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -49,6 +48,7 @@ void onQuitSignal(int signalNumber)
    }
    if (now - first < secondSignalDelayNs)
       return;
+   WinConsole::restoreTerminal();
    std::signal(signalNumber, SIG_DFL);
    std::raise(signalNumber);
 }
@@ -79,6 +79,7 @@ void installQuitSignals()
 
 void terminateProcess(S32 code)
 {
+   WinConsole::restoreTerminal();
    Log::flush();
    std::fflush(nullptr);
    _exit(code);
@@ -123,9 +124,8 @@ void restartInstance()
 {
    if (Game && Game->isRunning())
       return;
-   char executable[] = "/proc/self/exe";
-   char* const arguments[] = {executable, nullptr};
-   pid_t child;
-   posix_spawn(&child, executable, nullptr, nullptr, arguments, environ);
+   ChildStart start;
+   start.arguments = {"/proc/self/exe"};
+   startChild(start);
 }
 } // namespace Platform

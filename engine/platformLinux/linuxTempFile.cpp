@@ -1,6 +1,6 @@
 // Temporary files that belong to their caller: created exclusively, mode 0600,
 // never through a name or link that someone else planted.
-#include "math/processRandom.h"
+#include "platform/platform.h"
 #include "platform/platformFile.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
@@ -22,7 +22,7 @@ U32 clockMilliseconds()
 
 F32 platformDraw()
 {
-   return platformRandom().nextUnitFloat();
+   return Platform::randomUnit();
 }
 
 const Platform::TempNameInputs kSystemInputs = {clockMilliseconds, platformDraw};

@@ -35,9 +35,7 @@ public:
    }
 
    bool usesDisplay() const override { return true; }
-   void info(const char* title, const char* text) override;
-   bool askRetry(const char* title, const char* text) override;
-   bool confirm(const char* title, const char* text) override;
+   S32 show(const char* title, const char* text, MessageBoxButtons buttons, MessageBoxIcon icon) override;
 
 private:
    bool printsHere() const;

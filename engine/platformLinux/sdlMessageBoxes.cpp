@@ -1,97 +1,96 @@
-// The engine's alert boxes as SDL message boxes on the desktop.
+// Message boxes as SDL message boxes on the desktop, over the main window
+// once it exists; printed instead with KORVAL_HEADLESS=1, off the main
+// thread, or when SDL can't show one.
 #include "platformLinux/sdlBackEnds.h"
+#include "platformLinux/sdlMessageBoxData.h"
 
-#include "platform/applicationServices.h"
 #include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/nativeCursorWhileUp.h"
 #include "platform/platform.h"
-
-#include <SDL.h>
 
 namespace
 {
-enum BoxAnswer
+struct ButtonChoice
 {
-   Failed = -1,
-   Cancel = 0,
-   Confirm = 1
+   S32 result;
+   const char* label;
 };
 
-// While a box shows, the pointer is the desktop's: no lock holds it and the
-// system cursor shows; afterwards the window's state comes back.
-class NativeCursorWhileShown
+std::vector<ButtonChoice> buttonChoices(MessageBoxButtons kind)
 {
-public:
-   NativeCursorWhileShown() : mDisplay(Game ? &Game->services().display() : nullptr)
+   switch (kind)
    {
-      mWasNative = mDisplay && mDisplay->isNativeCursor();
-      if (mDisplay)
-         mDisplay->setNativeCursor(true);
+   case MessageBoxButtons::Ok:
+      return {{MessageBoxOk, "OK"}};
+   case MessageBoxButtons::OkCancel:
+      return {{MessageBoxOk, "OK"}, {MessageBoxCancel, "Cancel"}};
+   case MessageBoxButtons::RetryCancel:
+      return {{MessageBoxRetry, "Retry"}, {MessageBoxCancel, "Cancel"}};
+   case MessageBoxButtons::SaveDontSave:
+      return {{MessageBoxOk, "Yes"}, {MessageBoxDontSave, "No"}};
+   case MessageBoxButtons::SaveDontSaveCancel:
+      return {{MessageBoxOk, "Yes"}, {MessageBoxDontSave, "No"}, {MessageBoxCancel, "Cancel"}};
    }
-   ~NativeCursorWhileShown()
-   {
-      if (mDisplay)
-         mDisplay->setNativeCursor(mWasNative);
-   }
-   NativeCursorWhileShown(const NativeCursorWhileShown&) = delete;
-   NativeCursorWhileShown& operator=(const NativeCursorWhileShown&) = delete;
-
-private:
-   DisplayConnection* mDisplay;
-   bool mWasNative;
-};
-
-// One information box with the buttons, left to right; the first is taken by
-// Return, the last (Cancel, where there is one) by Escape.
-BoxAnswer showBox(const char* title, const char* text, const char* confirmLabel, bool withCancel)
-{
-   const SDL_MessageBoxButtonData buttons[] = {
-      {withCancel ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT)
-                  : Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT),
-       Confirm, confirmLabel},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, Cancel, "Cancel"},
-   };
-   const SDL_MessageBoxData box = {
-      SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-      nullptr,
-      title ? title : "",
-      text ? text : "",
-      withCancel ? 2 : 1,
-      buttons,
-      nullptr,
-   };
-   int pressed = Failed;
-   const NativeCursorWhileShown nativeCursor;
-   if (SDL_ShowMessageBox(&box, &pressed) != 0)
-      return Failed;
-   // Closing the box without a button answers as Escape does.
-   return pressed == Confirm ? Confirm : Cancel;
+   return {};
 }
+
+Uint32 iconFlag(MessageBoxIcon icon)
+{
+   switch (icon)
+   {
+   case MessageBoxIcon::Warning:
+      return SDL_MESSAGEBOX_WARNING;
+   case MessageBoxIcon::Stop:
+      return SDL_MESSAGEBOX_ERROR;
+   case MessageBoxIcon::Information:
+   case MessageBoxIcon::Question:
+      return SDL_MESSAGEBOX_INFORMATION;
+   }
+   return SDL_MESSAGEBOX_INFORMATION;
+}
+
 } // namespace
+
+SdlMessageBoxData::SdlMessageBoxData(const char* title, const char* text, MessageBoxButtons kind,
+                                     MessageBoxIcon icon, SDL_Window* parent)
+{
+   const std::vector<ButtonChoice> choices = buttonChoices(kind);
+   bool hasCancel = false;
+   for (const ButtonChoice& choice : choices)
+      hasCancel = hasCancel || choice.result == MessageBoxCancel;
+   for (size_t i = 0; i < choices.size(); ++i)
+   {
+      Uint32 flags = i == 0 ? Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) : 0;
+      const bool escapes = hasCancel ? choices[i].result == MessageBoxCancel
+                                     : choices[i].result == MessageBoxDontSave || choices.size() == 1;
+      if (escapes)
+         flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+      buttons.push_back({flags, choices[i].result, choices[i].label});
+   }
+   box = {iconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+          parent,
+          title ? title : "",
+          text ? text : "",
+          int(buttons.size()),
+          buttons.data(),
+          nullptr};
+}
 
 bool SdlMessageBoxes::printsHere() const
 {
    return Platform::isHeadless() || !sameThreadId(Thread::getCurrentThreadId(), mThread);
 }
 
-void SdlMessageBoxes::info(const char* title, const char* text)
-{
-   if (printsHere() || showBox(title, text, "OK", false) == Failed)
-      mPrinted.info(title, text);
-}
-
-bool SdlMessageBoxes::askRetry(const char* title, const char* text)
+S32 SdlMessageBoxes::show(const char* title, const char* text, MessageBoxButtons buttons, MessageBoxIcon icon)
 {
    if (printsHere())
-      return mPrinted.askRetry(title, text);
-   const BoxAnswer answer = showBox(title, text, "Retry", true);
-   return answer == Failed ? mPrinted.askRetry(title, text) : answer == Confirm;
-}
-
-bool SdlMessageBoxes::confirm(const char* title, const char* text)
-{
-   if (printsHere())
-      return mPrinted.confirm(title, text);
-   const BoxAnswer answer = showBox(title, text, "OK", true);
-   return answer == Failed ? mPrinted.confirm(title, text) : answer == Confirm;
+      return mPrinted.show(title, text, buttons, icon);
+   NativeCursorWhileUp nativeCursor;
+   const SdlMessageBoxData data(title, text, buttons, icon, Game ? Game->services().display().window() : nullptr);
+   int pressed = MessageBoxNone;
+   if (SDL_ShowMessageBox(&data.box, &pressed) != 0)
+      return mPrinted.show(title, text, buttons, icon);
+   // Closing the box without a button (pressed -1) answers as nothing pressed.
+   return pressed < 0 ? S32(MessageBoxNone) : S32(pressed);
 }

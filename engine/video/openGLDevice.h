@@ -6,7 +6,7 @@
 // puts it back at stop, and sets vertical sync.
 #pragma once
 
-#include "platform/displayDevice.h"
+#include "platform/videoDevice.h"
 
 #include <memory>
 

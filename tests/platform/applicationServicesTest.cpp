@@ -76,20 +76,15 @@ public:
    void writeScreenShot(const char*, const char*, Point2I) override {}
 };
 
-// Boxes a person answers with OK and Retry.
+// Boxes a person answers with their first button (OK, Retry).
 class AnsweredBoxes : public MessageBoxes
 {
 public:
-   void info(const char* title, const char*) override { shown += std::string("info ") + title + ";"; }
-   bool askRetry(const char* title, const char*) override
+   S32 show(const char* title, const char*, MessageBoxButtons buttons, MessageBoxIcon) override
    {
-      shown += std::string("retry ") + title + ";";
-      return true;
-   }
-   bool confirm(const char* title, const char*) override
-   {
-      shown += std::string("confirm ") + title + ";";
-      return true;
+      static const char* const names[] = {"ok", "okCancel", "retryCancel", "saveDontSave", "saveDontSaveCancel"};
+      shown += std::string(names[size_t(buttons)]) + " " + title + ";";
+      return buttons == MessageBoxButtons::RetryCancel ? MessageBoxRetry : MessageBoxOk;
    }
 
    std::string shown;
@@ -243,5 +238,7 @@ TEST_F(ApplicationServicesTest, TheEnginesAlertsAreTheApplicationsBoxes)
    Platform::alertInfo("Error", "Failed.");
    EXPECT_TRUE(Platform::askRetry("Fatal", "Broken."));
    EXPECT_TRUE(Platform::alertConfirm("Use debugger?", "Stop?"));
-   EXPECT_EQ("info Error;retry Fatal;confirm Use debugger?;", answered->shown);
+   EXPECT_EQ(MessageBoxOk, Platform::messageBox("Save?", "Changed.", MessageBoxButtons::SaveDontSave,
+                                                MessageBoxIcon::Question));
+   EXPECT_EQ("ok Error;retryCancel Fatal;okCancel Use debugger?;saveDontSave Save?;", answered->shown);
 }

@@ -1,6 +1,6 @@
 // The parts of a display device every device shares: the base mode switches,
 // stepping through the list, the list's text and the driver strings.
-#include "platform/displayDevice.h"
+#include "platform/videoDevice.h"
 
 #include "platform/glBinding.h"
 #include "platform/platformVideo.h"

@@ -1,0 +1,21 @@
+// Trigger texts and device names, shown by the lines they save as.
+new ActionMap(T);
+T.bind(keyboard, "shift-ctrl w", f);
+T.bind(keyboard, "alt-cmd q", f);
+T.bind(keyboard, "foo w", g);
+T.bind(keyboard, "!", f);
+T.bind(keyboard, "-", f);
+T.bind(keyboard, "space", f);
+T.bind(keyboard, "grave", g);
+T.bind(keyboard, "tilde", h);
+T.bind(keyboard, "ö", f);
+T.bind(keyboard, "Z", f);
+T.bind(keyboard, "lessthan", f);
+T.bind(keyboard, "numpadenter", f);
+T.bind(keyboard, "anykey", f);
+T.bind(Keyboard2, "a", f);
+T.bind(joystick1, "button3", f);
+T.bind("joystick-1", "upov", f);
+T.bind(mouse, "button0", f);
+T.save();
+quit();
