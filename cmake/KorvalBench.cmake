@@ -19,6 +19,9 @@ if(KORVAL_BENCH_SOURCES)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)
+  # The GL binding's benchmark calls libGL directly as its anchor; korval
+  # itself links no GL library.
+  target_link_libraries(korval_bench PRIVATE GL)
 endif()
 
 # The libxml2 anchor of the XML benchmarks, built only where libxml2 is

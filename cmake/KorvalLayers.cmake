@@ -217,13 +217,19 @@ korval_layer(korval_audio
   EXPOSES audio
   DEPENDS korval_console korval_console_objects korval_sim)
 
+korval_layer_glob(videoSources ${KORVAL_ENGINE_DIR}/video/*.cpp)
+korval_layer(korval_video
+  SOURCES ${videoSources}
+  EXPOSES video
+  DEPENDS korval_foundation korval_console korval_console_objects korval_console_library)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio)
+          korval_input korval_desktop korval_audio korval_video)
 
 korval_layer_include_roots()
 

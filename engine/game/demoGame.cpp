@@ -7,15 +7,19 @@
 #include "console/objects/simConsoleEvents.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
+#include "dgl/sdlGlContext.h"
 #include "game/engineSubsystems.h"
 #include "game/gameStartUp.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationCanvas.h"
+#include "platform/displayConnection.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/platformString.h"
+#include "platform/platformVideo.h"
 #include "platform/profiler.h"
 #include "platform/textureServices.h"
+#include "video/openGLDevice.h"
 
 namespace
 {
@@ -45,6 +49,11 @@ void DemoGame::redrawWindow()
       canvas->reset();
 }
 
+void DemoGame::resetCanvasScripts()
+{
+   Con::evaluateText("resetCanvas();");
+}
+
 void DemoGame::onWindowFocusChange(bool active)
 {
    if (isRunning() && Con::functionExists("onWindowFocusChange"))
@@ -57,6 +66,11 @@ void DemoGame::onWindowFocusChange(bool active)
 bool DemoGame::startUp(S32 argc, const char** argv)
 {
    Platform::chooseBackEnds(services());
+   // The GL context draws on the display's window and hands screenshots to
+   // the image writers, so it is chosen here, above both.
+   if (services().display().reachesDesktop())
+      services().installGlContext(std::make_unique<SdlGlContext>());
+   Video::installOpenGLProbe(OpenGLDevice::create);
    if (!initLibraries(services()))
    {
       services().useHeadlessDevices();

@@ -25,6 +25,7 @@ public:
    void onTexturesLost() override;
    void onTexturesRestored() override;
    void redrawWindow() override;
+   void resetCanvasScripts() override;
    // Calls the script function "onWindowFocusChange" while the game runs and
    // the function exists.
    void onWindowFocusChange(bool active) override;

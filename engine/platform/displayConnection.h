@@ -88,6 +88,8 @@ public:
    // known, at (0, 0) with the stored title. Null when it can't be made.
    virtual SDL_Window* createWindow(S32 width, S32 height, bool fullScreen);
    virtual SDL_Window* window() const { return nullptr; }
+   // Closes the main window (a device rebuilding it for a new pixel format).
+   virtual void destroyWindow() {}
    void requestPixelFormat(const PixelFormat& format) { mPixelFormat = format; }
    const PixelFormat& requestedPixelFormat() const { return mPixelFormat; }
    // The pixel format the window got, read back into format: 1, or 0

@@ -43,6 +43,9 @@ public:
    virtual void onTexturesLost() {}
    virtual void onTexturesRestored() {}
    virtual void redrawWindow() {}
+   // A display device started or switched modes: the game's scripts lay the
+   // canvas out again ("resetCanvas();").
+   virtual void resetCanvasScripts() {}
    // The main window gained or lost the user's attention.
    virtual void onWindowFocusChange(bool active) {}
 

@@ -38,7 +38,7 @@ public:
 
    SDL_Window* createWindow(S32 width, S32 height, bool fullScreen) override;
    SDL_Window* window() const override { return mWindow.get(); }
-   void destroyWindow();
+   void destroyWindow() override;
    S32 choosePixelFormat(PixelFormat& format) const override;
    DesktopInfo readDesktopInfo() const override;
    void centerWindow(bool withMenu) override;
