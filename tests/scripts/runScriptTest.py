@@ -22,7 +22,8 @@ Optional files beside the script change the run:
   NAME.err    expected standard error (otherwise standard error is not compared)
   NAME.exit   expected exit code (otherwise 0)
   NAME.setup  a shell script run in the scratch folder before korval starts;
-              $KORVAL_SOUND_FIXTURE is the tool that writes sound files
+              $KORVAL_SOUND_FIXTURE is the tool that writes sound files and
+              $KORVAL_TEST_SUPPORT the folder of the shared test helpers
   NAME.env    extra environment variables, one NAME=VALUE per line
 """
 import argparse
@@ -33,6 +34,7 @@ import subprocess
 import sys
 
 TOKEN = "<testdir>"
+SUPPORT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support")
 START_UP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startUpLines.txt")
 CHANGED_START_UP_HINT = ("(korval printed start-up lines other than those of tests/scripts/startUpLines.txt:"
                          " if start-up has changed, update that file and tests/scripts/game/startUpLines.out)")
@@ -159,7 +161,7 @@ def main():
 
     setup = base + ".setup"
     if os.path.exists(setup):
-        setup_env = dict(env, KORVAL_SOUND_FIXTURE=args.sound_fixture)
+        setup_env = dict(env, KORVAL_SOUND_FIXTURE=args.sound_fixture, KORVAL_TEST_SUPPORT=SUPPORT_DIR)
         result = subprocess.run(["bash", setup], cwd=work, env=setup_env)
         if result.returncode != 0:
             print(f"setup script failed with code {result.returncode}")

@@ -2,6 +2,8 @@
 """Writes the zip archives the zip and resource tests read into one folder.
 
 usage: makeZipFixtures.py OUTDIR
+       makeZipFixtures.py --encrypted ARCHIVE WRONG_PASSWORD FILE...
+           (one archive of FILEs from this folder that WRONG_PASSWORD fails)
 
 Every archive is made from fixed contents and dates, so each run gives the
 same bytes. Encrypted entries come from the zip tool (python's zipfile only
@@ -122,6 +124,20 @@ def header_passes_check(path, password):
     return False
 
 
+def zip_encrypted(target, folder, entries, wrong_password):
+    """Zips entries ([zip options], file name in folder) into target with the zip tool and the
+    password "plumvest". The tool's encryption headers are random, so a wrong password passes the
+    one-byte check now and then: the archive is made again until wrong_password fails on every entry."""
+    for attempt in range(64):
+        if os.path.exists(target):
+            os.remove(target)
+        for extra, name in entries:
+            subprocess.run(["zip", "-q", "-X", "-P", "plumvest"] + extra + [target, name], cwd=folder, check=True)
+        if not header_passes_check(target, wrong_password):
+            return
+    sys.exit("no archive of 64 fails the wrong password's check")
+
+
 def zip_encrypt(password, plain, check_byte):
     """Traditional PKWARE encryption: a 12-byte header ending in the check byte, then the data."""
     keys, update = pkware_keys(password)
@@ -207,19 +223,15 @@ def main():
         for name, data in (("secret.txt", text(4, 12000)), ("vault.txt", text(5, 7000))):
             open(os.path.join(work, name), "wb").write(data)
             expect(target, name, data)
-        # The zip tool's encryption headers are random, so a wrong password passes the one-byte
-        # check now and then: make the archive again until the tests' wrong password fails on both.
-        for attempt in range(64):
-            if os.path.exists(target):
-                os.remove(target)
-            for extra, name in (([], "secret.txt"), (["-0"], "vault.txt")):
-                os.utime(os.path.join(work, name), (1623760220, 1623760220))
-                subprocess.run(["zip", "-q", "-X", "-P", "plumvest"] + extra + [target, name], cwd=work, check=True)
-            if not header_passes_check(target, "plumvesT"):
-                break
+        for name in ("secret.txt", "vault.txt"):
+            os.utime(os.path.join(work, name), (1623760220, 1623760220))
+        zip_encrypted(target, work, [([], "secret.txt"), (["-0"], "vault.txt")], "plumvesT")
     finally:
         shutil.rmtree(work)
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:2] == ["--encrypted"]:
+        zip_encrypted(os.path.abspath(sys.argv[2]), os.getcwd(), [([], name) for name in sys.argv[4:]], sys.argv[3])
+    else:
+        main()
