@@ -1,0 +1,521 @@
+// The texture cache: entries by (name, kind, clamp) in a hash keyed by the
+// interned name's address, the image search by suffix and folder, the kind
+// preparation of installed bitmaps, counted handles, held entries and the
+// listener list.
+#include "dgl/textureManager.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/bitHelpers.h"
+#include "core/resManager.h"
+#include "platform/glBinding.h"
+#include "platform/platformAssert.h"
+#include "platform/platformString.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr U32 BucketCount = 1023;
+
+struct TextureListener
+{
+   TextureEventCallback callback;
+   void* userData;
+   S32 key;
+};
+
+struct TextureSettings
+{
+   bool force16BitTexture = false;
+   bool forcePalettedTexture = false;
+   bool allowCompression = false;
+   bool disableSubImage = false;
+   bool textureTrilinear = false;
+   F32 textureAnisotropy = 0.0f;
+};
+
+struct ManagerState
+{
+   TextureEntry* head = nullptr;
+   std::unique_ptr<TextureEntry*[]> buckets;
+   bool created = false;
+   std::vector<TextureListener> listeners;
+   S32 nextListenerKey = 0;
+   TextureSettings settings;
+   S32 generalReduction = 0;
+   S32 skyReduction = 0;
+   S32 interiorReduction = 0;
+};
+
+ManagerState gState;
+
+U32 bucketOf(StringEntry name)
+{
+   return U32((uintptr_t(name) >> 2) % BucketCount);
+}
+
+TextureEntry* findEntry(StringEntry name, TextureKind kind, bool clamp)
+{
+   if (!gState.buckets)
+      return nullptr;
+   for (TextureEntry* entry = gState.buckets[bucketOf(name)]; entry; entry = entry->hashNext)
+      if (entry->name == name && entry->kind == kind && entry->clamp == U8(clamp))
+         return entry;
+   return nullptr;
+}
+
+void linkEntry(TextureEntry* entry)
+{
+   entry->next = gState.head;
+   if (gState.head)
+      gState.head->prev = entry;
+   gState.head = entry;
+   if (entry->name && gState.buckets)
+   {
+      TextureEntry*& bucket = gState.buckets[bucketOf(entry->name)];
+      entry->hashNext = bucket;
+      bucket = entry;
+   }
+}
+
+// The entry a new bitmap goes into: the one of that key, its old bitmap and
+// GL name let go, or a new one at the heads of the list and of its bucket.
+TextureEntry* takeEntry(StringEntry name, TextureKind kind, bool clamp, const GBitmap* bitmap)
+{
+   TextureEntry* entry = name ? findEntry(name, kind, clamp) : nullptr;
+   if (!entry)
+   {
+      entry = new TextureEntry;
+      entry->name = name;
+      entry->kind = kind;
+      linkEntry(entry);
+      return entry;
+   }
+   if (entry->bitmap.get() == bitmap)
+      entry->bitmap.release();
+   else
+      entry->bitmap.reset();
+   entry->glName = 0;
+   return entry;
+}
+
+void freeEntry(TextureEntry* entry)
+{
+   if (entry->prev)
+      entry->prev->next = entry->next;
+   else
+      gState.head = entry->next;
+   if (entry->next)
+      entry->next->prev = entry->prev;
+   if (entry->name && gState.buckets)
+   {
+      TextureEntry** link = &gState.buckets[bucketOf(entry->name)];
+      while (*link && *link != entry)
+         link = &(*link)->hashNext;
+      if (*link)
+         *link = entry->hashNext;
+   }
+   delete entry;
+}
+
+bool buildsMips(TextureKind kind)
+{
+   switch (kind)
+   {
+   case UpdatableTexture:
+   case HeldTexture:
+   case SkyMipTexture:
+   case InteriorMipTexture:
+   case HalvedTexture:
+   case InvertedHalvedTexture:
+   case FullDetailTexture:
+   case ClearBorderTexture:
+      return true;
+   default:
+      return false;
+   }
+}
+
+S32 reductionOf(TextureKind kind)
+{
+   switch (kind)
+   {
+   case SkyMipTexture:
+      return gState.skyReduction;
+   case InteriorMipTexture:
+      return gState.interiorReduction;
+   case UpdatableTexture:
+   case HeldTexture:
+   case ClearBorderTexture:
+      return gState.generalReduction;
+   default:
+      return 0;
+   }
+}
+
+bool isPowerOfTwo(U32 value)
+{
+   return (value & (value - 1)) == 0;
+}
+
+// Kinds 8 and 9: every byte of level 0 halved, after a bitwise not for 9.
+void transformLevelZero(GBitmap& bitmap, TextureKind kind)
+{
+   if (kind != HalvedTexture && kind != InvertedHalvedTexture)
+      return;
+   U8* bytes = bitmap.getBits(0);
+   const size_t count = size_t(bitmap.getWidth()) * bitmap.getHeight() * bitmap.bytesPerPixel;
+   for (size_t i = 0; i < count; ++i)
+   {
+      const U8 value = kind == InvertedHalvedTexture ? U8(~bytes[i]) : bytes[i];
+      bytes[i] = U8((value >> 1) & 0x7F);
+   }
+}
+
+// Any of the file types the resource manager knows, as a fresh bitmap.
+GBitmap* createBitmap(const std::string& path)
+{
+   std::unique_ptr<ResourceInstance> instance(ResManager::createInstance(path.c_str()));
+   GBitmap* bitmap = dynamic_cast<GBitmap*>(instance.get());
+   if (bitmap)
+      instance.release();
+   return bitmap;
+}
+
+// The colour image with its alpha from a grey image of the same size, or
+// null when the alpha image doesn't fit.
+GBitmap* mergeAlpha(const GBitmap& colour, const GBitmap& alpha)
+{
+   const U32 width = colour.getWidth();
+   const U32 height = colour.getHeight();
+   if (alpha.getWidth() != width || alpha.getHeight() != height || alpha.bytesPerPixel != 1 || width < 1 ||
+       height < 1)
+      return nullptr;
+   GBitmap* merged = new GBitmap(width, height, false, GBitmap::RGBA);
+   const U8* rgb = colour.getBits();
+   const U8* grey = alpha.getBits();
+   U8* rgba = merged->getBits();
+   for (size_t i = 0, count = size_t(width) * height; i < count; ++i)
+   {
+      std::memcpy(rgba + i * 4, rgb + i * 3, 3);
+      rgba[i * 4 + 3] = grey[i];
+   }
+   return merged;
+}
+
+GBitmap* searchOnce(const std::string& base)
+{
+   static const char* const suffixes[] = {"", ".jpg", ".png", ".gif", ".bmp", ""};
+   static const char* const palettedSuffixes[] = {"", ".bm8", ".bmp", ".jpg", ".png", ".gif"};
+   const bool paletted = gState.settings.forcePalettedTexture && gGLCapabilities.extPalettedTexture;
+   for (const char* suffix : paletted ? palettedSuffixes : suffixes)
+   {
+      GBitmap* bitmap = createBitmap(base + suffix);
+      if (!bitmap)
+         continue;
+      if (!paletted && compareStringNoCase(suffix, ".jpg") == 0 && bitmap->format == GBitmap::RGB)
+      {
+         const std::unique_ptr<GBitmap> alpha(createBitmap(base + ".alpha.jpg"));
+         if (alpha)
+         {
+            if (GBitmap* merged = mergeAlpha(*bitmap, *alpha))
+            {
+               delete bitmap;
+               return merged;
+            }
+         }
+      }
+      return bitmap;
+   }
+   return nullptr;
+}
+
+// Removes the last folder of the path, keeping the file name ("a/b/c" gives
+// "a/c", "b/c" gives "c"); false when there is no folder.
+bool removeLastFolder(std::string& path)
+{
+   const size_t fileSlash = path.rfind('/');
+   if (fileSlash == std::string::npos)
+      return false;
+   const size_t folderSlash = fileSlash == 0 ? std::string::npos : path.rfind('/', fileSlash - 1);
+   if (folderSlash == std::string::npos)
+      path.erase(0, fileSlash + 1);
+   else
+      path.erase(folderSlash, fileSlash - folderSlash);
+   return true;
+}
+
+size_t folderDepth(const std::string& path)
+{
+   return size_t(std::count(path.begin(), path.end(), '/'));
+}
+
+// The image of the name, looked for one folder up and up again while the
+// name keeps a folder above the file's own.
+GBitmap* searchParentFolders(const char* name)
+{
+   std::string parent(name);
+   while (folderDepth(parent) >= 2)
+   {
+      removeLastFolder(parent);
+      if (GBitmap* bitmap = searchOnce(parent))
+         return bitmap;
+   }
+   return nullptr;
+}
+} // namespace
+
+namespace TextureManager
+{
+void create()
+{
+   AssertFatal(!gState.created, "TextureManager::create - already created!");
+   if (gState.created)
+      return;
+   gState.head = nullptr;
+   gState.buckets.reset(new TextureEntry*[BucketCount]());
+   TextureSettings& settings = gState.settings;
+   Con::bindVariable("pref::OpenGL::force16BitTexture", TypeBool, &settings.force16BitTexture);
+   Con::bindVariable("pref::OpenGL::forcePalettedTexture", TypeBool, &settings.forcePalettedTexture);
+   Con::bindVariable("pref::OpenGL::allowCompression", TypeBool, &settings.allowCompression);
+   Con::bindVariable("pref::OpenGL::disableSubImage", TypeBool, &settings.disableSubImage);
+   Con::bindVariable("pref::OpenGL::textureTrilinear", TypeBool, &settings.textureTrilinear);
+   Con::bindVariable("pref::OpenGL::textureAnisotropy", TypeF32, &settings.textureAnisotropy);
+   gState.created = true;
+}
+
+void preDestroy()
+{
+   AssertFatal(gState.created, "TextureManager::preDestroy - nothing to destroy!");
+   for (TextureEntry* entry = gState.head; entry; entry = entry->next)
+      entry->glName = 0;
+}
+
+void destroy()
+{
+   AssertFatal(gState.created, "TextureManager::destroy - nothing to destroy!");
+   while (gState.head)
+      freeEntry(gState.head);
+   gState.buckets.reset();
+   gState.created = false;
+}
+
+bool isCreated()
+{
+   return gState.created;
+}
+
+U32 entryCount()
+{
+   U32 count = 0;
+   for (const TextureEntry* entry = gState.head; entry; entry = entry->next)
+      ++count;
+   return count;
+}
+
+void resetForTests()
+{
+   while (gState.head)
+      freeEntry(gState.head);
+   gState = ManagerState();
+}
+
+GBitmap* searchBitmap(const char* name, bool recurse)
+{
+   if (!name || !*name)
+      return nullptr;
+   std::string base(name);
+   for (;;)
+   {
+      if (GBitmap* bitmap = searchOnce(base))
+         return bitmap;
+      if (!recurse || !removeLastFolder(base))
+         return nullptr;
+   }
+}
+
+TextureEntry* obtainTexture(const char* name, TextureKind kind, bool clamp, bool quiet)
+{
+   if (!name || !*name)
+      return nullptr;
+   const StringEntry interned = StringTable::intern(name);
+   if (TextureEntry* entry = findEntry(interned, kind, clamp))
+      return entry;
+   if (GBitmap* bitmap = searchBitmap(interned, false))
+      return installBitmap(interned, bitmap, kind, clamp);
+   // Found further up, the texture is still known by the name asked for.
+   if (GBitmap* bitmap = searchParentFolders(interned))
+      return installBitmap(interned, bitmap, kind, clamp);
+   if (quiet)
+      return nullptr;
+   if (GBitmap* bitmap = searchBitmap(interned, true))
+      return installBitmap(interned, bitmap, kind, clamp);
+   Con::printWarning("Could not locate texture: %s", interned);
+   return nullptr;
+}
+
+TextureEntry* installBitmap(const char* name, GBitmap* bitmap, TextureKind kind, bool clamp)
+{
+   transformLevelZero(*bitmap, kind);
+
+   const StringEntry interned = name ? StringTable::intern(name) : nullptr;
+   TextureEntry* entry = takeEntry(interned, kind, clamp, bitmap);
+
+   entry->bitmapWidth = std::max(1u, bitmap->getWidth());
+   entry->bitmapHeight = std::max(1u, bitmap->getHeight());
+   entry->texWidth = nextPowerOfTwo(entry->bitmapWidth);
+   entry->texHeight = nextPowerOfTwo(entry->bitmapHeight);
+   entry->clamp = U8(clamp);
+   entry->held = U8(kind == HeldTexture);
+
+   // A side that isn't a power of two gets its chain on the padded copy it is
+   // uploaded from; the reduction counts the levels of that chain.
+   U32 levels = 1;
+   if (buildsMips(kind) && bitmap->format != GBitmap::Paletted)
+   {
+      if (isPowerOfTwo(entry->bitmapWidth) && isPowerOfTwo(entry->bitmapHeight))
+         bitmap->buildMipChain(kind == ClearBorderTexture);
+      levels = GBitmap::chainLength(entry->texWidth, entry->texHeight);
+   }
+   const U32 reduction = std::min(U32(reductionOf(kind)), levels - 1);
+   entry->uploadWidth = std::max(1u, entry->bitmapWidth >> reduction);
+   entry->uploadHeight = std::max(1u, entry->bitmapHeight >> reduction);
+
+   if (kind == KeepBitmapTexture || kind == UnuploadedTexture)
+      entry->bitmap.reset(bitmap);
+   else if (kind != BorrowedBitmapTexture)
+      delete bitmap;
+   return entry;
+}
+
+TextureEntry* installUpdatableBitmap(const char* name, GBitmap* bitmap, bool clamp)
+{
+   const StringEntry interned = name ? StringTable::intern(name) : nullptr;
+   TextureEntry* entry = takeEntry(interned, UpdatableTexture, clamp, bitmap);
+   entry->bitmapWidth = std::max(1u, bitmap->getWidth());
+   entry->bitmapHeight = std::max(1u, bitmap->getHeight());
+   entry->texWidth = nextPowerOfTwo(entry->bitmapWidth);
+   entry->texHeight = nextPowerOfTwo(entry->bitmapHeight);
+   entry->uploadWidth = entry->texWidth;
+   entry->uploadHeight = entry->texHeight;
+   entry->clamp = U8(clamp);
+   entry->held = 0;
+   entry->bitmap.reset(bitmap);
+   return entry;
+}
+
+S32 clearHolds()
+{
+   std::vector<TextureEntry*> unused;
+   for (TextureEntry* entry = gState.head; entry; entry = entry->next)
+   {
+      if (!entry->held)
+         continue;
+      if (entry->refCount == 0)
+         unused.push_back(entry);
+      else
+         entry->held = 0;
+   }
+   for (TextureEntry* entry : unused)
+      freeEntry(entry);
+   return S32(unused.size());
+}
+
+S32 addEventListener(TextureEventCallback callback, void* userData)
+{
+   const S32 key = gState.nextListenerKey++;
+   gState.listeners.push_back({callback, userData, key});
+   return key;
+}
+
+void removeEventListener(S32 key)
+{
+   auto listener = std::find_if(gState.listeners.begin(), gState.listeners.end(),
+                                [key](const TextureListener& candidate) { return candidate.key == key; });
+   if (listener != gState.listeners.end())
+      gState.listeners.erase(listener);
+}
+
+void notifyListeners(TextureEvent event)
+{
+   // A copy: a listener may add or remove listeners while it is told.
+   const std::vector<TextureListener> listeners = gState.listeners;
+   for (const TextureListener& listener : listeners)
+      listener.callback(event, listener.userData);
+}
+
+void setMipReductions(S32 general, S32 sky, S32 interior)
+{
+   gState.generalReduction = std::clamp(general, 0, 5);
+   gState.skyReduction = std::clamp(sky, 0, 5);
+   gState.interiorReduction = std::clamp(interior, 0, 5);
+}
+} // namespace TextureManager
+
+TextureRef::TextureRef(TextureEntry* entry) : mEntry(entry)
+{
+   retain();
+}
+
+TextureRef::TextureRef(const TextureRef& other) : mEntry(other.mEntry)
+{
+   retain();
+}
+
+TextureRef::~TextureRef()
+{
+   release();
+}
+
+TextureRef& TextureRef::operator=(const TextureRef& other)
+{
+   return *this = other.mEntry;
+}
+
+TextureRef& TextureRef::operator=(TextureEntry* entry)
+{
+   if (entry != mEntry)
+   {
+      release();
+      mEntry = entry;
+      retain();
+   }
+   return *this;
+}
+
+void TextureRef::retain()
+{
+   if (mEntry)
+      ++mEntry->refCount;
+}
+
+void TextureRef::release()
+{
+   if (!mEntry || !gState.created)
+   {
+      mEntry = nullptr;
+      return;
+   }
+   TextureEntry* entry = mEntry;
+   mEntry = nullptr;
+   --entry->refCount;
+   if (entry->held)
+   {
+      AssertFatal(entry->refCount >= 0, formatTempString("Texture holding out of balance: %d (0x%x)",
+                                                          entry->refCount, U32(entry->refCount)));
+      return;
+   }
+   if (entry->refCount <= 0)
+      freeEntry(entry);
+}
+
+bool TextureRef::assignNamed(const char* name, TextureKind kind, bool clamp)
+{
+   *this = TextureManager::obtainTexture(name, kind, clamp, false);
+   return mEntry != nullptr;
+}
+
