@@ -4,6 +4,8 @@
 // listener list.
 #include "dgl/textureManager.h"
 
+#include "dgl/chunkedTexture.h"
+
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/bitHelpers.h"
@@ -319,6 +321,7 @@ U32 entryCount()
 
 void resetForTests()
 {
+   resetChunkedTexturesForTests();
    while (gState.head)
       freeEntry(gState.head);
    gState = ManagerState();

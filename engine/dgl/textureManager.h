@@ -70,8 +70,8 @@ void destroy();
 bool isCreated();
 // Entries now in the list, for tests and the texture report.
 U32 entryCount();
-// Back to the state of program start, for tests: every entry freed, every
-// setting and reduction 0, no listeners.
+// Back to the state of program start, for tests: every entry (chunked ones
+// too) freed, every setting and reduction 0, no listeners.
 void resetForTests();
 
 // The entry for (name, kind, clamp), read from its file when there is none;
