@@ -5,12 +5,16 @@
 #include "dgl/textureManager.h"
 
 #include "dgl/chunkedTexture.h"
+#include "dgl/textureUpload.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/bitHelpers.h"
 #include "core/resManager.h"
+#include "platform/applicationServices.h"
+#include "platform/gameInterface.h"
 #include "platform/glBinding.h"
+#include "platform/glContext.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 
@@ -45,6 +49,9 @@ struct ManagerState
    TextureEntry* head = nullptr;
    std::unique_ptr<TextureEntry*[]> buckets;
    bool created = false;
+   bool zombie = true;
+   bool resurrecting = false;
+   S32* texelCounter = nullptr;
    std::vector<TextureListener> listeners;
    S32 nextListenerKey = 0;
    TextureSettings settings;
@@ -84,6 +91,33 @@ void linkEntry(TextureEntry* entry)
    }
 }
 
+bool contextIsCurrent()
+{
+   return Game && Game->services().glContext().hasContext();
+}
+
+bool uploadsAllowed()
+{
+   return (!gState.zombie || gState.resurrecting) && contextIsCurrent();
+}
+
+void countTexels(S64 change)
+{
+   if (gState.texelCounter)
+      *gState.texelCounter = S32(*gState.texelCounter + change);
+}
+
+// The GL name goes whenever a context is current, so a texture let go during
+// a flush isn't left behind in the live context.
+void deleteGLName(TextureEntry& entry)
+{
+   if (entry.glName && contextIsCurrent())
+      glDeleteTextures(1, &entry.glName);
+   countTexels(-S64(entry.texelsInGL));
+   entry.glName = 0;
+   entry.texelsInGL = 0;
+}
+
 // The entry a new bitmap goes into: the one of that key, its old bitmap and
 // GL name let go, or a new one at the heads of the list and of its bucket.
 TextureEntry* takeEntry(StringEntry name, TextureKind kind, bool clamp, const GBitmap* bitmap)
@@ -101,12 +135,13 @@ TextureEntry* takeEntry(StringEntry name, TextureKind kind, bool clamp, const GB
       entry->bitmap.release();
    else
       entry->bitmap.reset();
-   entry->glName = 0;
+   deleteGLName(*entry);
    return entry;
 }
 
 void freeEntry(TextureEntry* entry)
 {
+   deleteGLName(*entry);
    if (entry->prev)
       entry->prev->next = entry->next;
    else
@@ -176,6 +211,105 @@ void transformLevelZero(GBitmap& bitmap, TextureKind kind)
       const U8 value = kind == InvertedHalvedTexture ? U8(~bytes[i]) : bytes[i];
       bytes[i] = U8((value >> 1) & 0x7F);
    }
+}
+
+bool uploadsFirstLevelOnly(TextureKind kind)
+{
+   return kind == PlainTexture || kind == KeepBitmapTexture || kind == UnuploadedTexture || kind == OwnerRebuiltTexture;
+}
+
+bool usesSixteenBitLevels(const GBitmap& bitmap)
+{
+   const GBitmap::BitmapFormat format = uploadFormatOf(bitmap);
+   return bitmap.prefer16Bit && (format == GBitmap::RGB || format == GBitmap::RGBA || format == GBitmap::Alpha);
+}
+
+TextureFormatSettings formatSettings()
+{
+   TextureFormatSettings settings;
+   settings.allowCompression = gState.settings.allowCompression;
+   settings.compressionUsable = gGLCapabilities.arbTextureCompression;
+   settings.force16Bit = gState.settings.force16BitTexture;
+   return settings;
+}
+
+// Sends levels first.. of the bitmap as GL levels 0.. of the bound texture;
+// returns the texels sent.
+U32 sendLevels(const GBitmap& levels, const GBitmap& original, U32 firstLevel, U32 lastLevel, bool replace)
+{
+   const GLTextureFormats formats = chooseGLFormats(levels, formatSettings());
+   U32 texels = 0;
+   for (U32 level = firstLevel; level <= lastLevel; ++level)
+   {
+      const GLint target = GLint(level - firstLevel);
+      const GLsizei width = GLsizei(std::max(1u, levels.getWidth(level)));
+      const GLsizei height = GLsizei(std::max(1u, levels.getHeight(level)));
+      std::unique_ptr<U16[]> words;
+      U32 format = formats.format;
+      U32 type = formats.type;
+      U32 internalFormat = formats.internalFormat;
+      const void* pixels = levels.getBits(level);
+      if (usesSixteenBitLevels(original))
+      {
+         words = levels.convertLevelTo16Bit(level, uploadFormatOf(original), format, type);
+         internalFormat = format;
+         pixels = words.get();
+      }
+      if (replace)
+         glTexSubImage2D(GL_TEXTURE_2D, target, 0, 0, width, height, format, type, pixels);
+      else
+         glTexImage2D(GL_TEXTURE_2D, target, GLint(internalFormat), width, height, 0, format, type, pixels);
+      texels += U32(width) * U32(height);
+   }
+   return texels;
+}
+
+// Makes the entry's GL texture from the bitmap, levels from firstLevel on.
+// Paletted images go up expanded; a side that isn't a power of two goes up
+// from a padded copy, which gets its own chain when the kind wants mips.
+bool uploadTexture(TextureEntry& entry, const GBitmap& bitmap, U32 firstLevel, bool chainOnCopy)
+{
+   if (!uploadsAllowed())
+      return false;
+   std::unique_ptr<GBitmap> copy;
+   const GBitmap* levels = &bitmap;
+   if (needsUploadCopy(bitmap))
+   {
+      copy = makeUploadCopy(bitmap);
+      if (!copy)
+         return false;
+      copy->prefer16Bit = bitmap.prefer16Bit;
+      if (chainOnCopy)
+         copy->buildMipChain(entry.kind == ClearBorderTexture);
+      levels = copy.get();
+   }
+   firstLevel = std::min(firstLevel, levels->mipCount - 1);
+   const U32 lastLevel = uploadsFirstLevelOnly(entry.kind) ? firstLevel : levels->mipCount - 1;
+
+   deleteGLName(entry);
+   glGenTextures(1, &entry.glName);
+   glBindTexture(GL_TEXTURE_2D, entry.glName);
+   entry.texelsInGL = sendLevels(*levels, bitmap, firstLevel, lastLevel, false);
+   countTexels(entry.texelsInGL);
+
+   const bool mipmapped = lastLevel > firstLevel;
+   GLint minification = GL_LINEAR;
+   if (entry.nearest)
+      minification = GL_NEAREST;
+   else if (mipmapped)
+      minification = gState.settings.textureTrilinear || entry.kind == HalvedTexture ||
+                           entry.kind == InvertedHalvedTexture
+                        ? GL_LINEAR_MIPMAP_LINEAR
+                        : GL_LINEAR_MIPMAP_NEAREST;
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, entry.nearest ? GL_NEAREST : GL_LINEAR);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minification);
+   if (mipmapped && !entry.nearest && gGLCapabilities.extTextureFilterAnisotropic)
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                      gGLCapabilities.maxAnisotropy * gState.settings.textureAnisotropy + 1.0f);
+   const GLint wrap = !entry.clamp ? GL_REPEAT : gGLCapabilities.textureEdgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+   return entry.glName != 0;
 }
 
 // Any of the file types the resource manager knows, as a fresh bitmap.
@@ -294,7 +428,7 @@ void preDestroy()
 {
    AssertFatal(gState.created, "TextureManager::preDestroy - nothing to destroy!");
    for (TextureEntry* entry = gState.head; entry; entry = entry->next)
-      entry->glName = 0;
+      deleteGLName(*entry);
 }
 
 void destroy()
@@ -309,6 +443,90 @@ void destroy()
 bool isCreated()
 {
    return gState.created;
+}
+
+void setTexelCounter(S32* counter)
+{
+   gState.texelCounter = counter;
+   countTexels(0);
+}
+
+bool isZombie()
+{
+   return gState.zombie;
+}
+
+void zombify()
+{
+   if (gState.zombie)
+      return;
+   gState.zombie = true;
+   notifyListeners(TextureZombify);
+   dropChunkTiles();
+
+   std::vector<GLuint> names;
+   names.reserve(4096);
+   for (TextureEntry* entry = gState.head; entry; entry = entry->next)
+   {
+      if (entry->kind == UnuploadedTexture)
+         continue;
+      if (entry->glName)
+         names.push_back(entry->glName);
+      countTexels(-S64(entry->texelsInGL));
+      entry->glName = 0;
+      entry->texelsInGL = 0;
+   }
+   if (!names.empty() && contextIsCurrent())
+      glDeleteTextures(GLsizei(names.size()), names.data());
+}
+
+void resurrect()
+{
+   if (!gState.zombie || !contextIsCurrent())
+      return;
+   gState.zombie = false;
+   gState.resurrecting = true;
+   dropChunkTiles();
+   notifyListeners(TextureBeginResurrect);
+
+   for (TextureEntry* entry = gState.head; entry;)
+   {
+      // installBitmap may refresh this entry, never the ones after it.
+      TextureEntry* following = entry->next;
+      if (entry->kind == UnuploadedTexture || entry->kind == OwnerRebuiltTexture)
+      {
+         entry = following;
+         continue;
+      }
+      if (entry->bitmap && entry->kind == UpdatableTexture)
+      {
+         uploadTexture(*entry, *entry->bitmap, 0, false);
+         entry = following;
+         continue;
+      }
+      if (entry->kind == KeepBitmapTexture)
+         entry->bitmap.reset();
+      // Generated textures without a kept bitmap are rebuilt by their owners.
+      if (!entry->bitmap && entry->name)
+      {
+         GBitmap* bitmap = searchBitmap(entry->name, true);
+         AssertFatal(bitmap, "Error resurrecting the texture cache.\nPossible cause: a bitmap was deleted during the "
+                             "course of gameplay.");
+         if (bitmap)
+            installBitmap(entry->name, bitmap, entry->kind, entry->clamp);
+      }
+      entry = following;
+   }
+
+   rebuildChunkTiles();
+   notifyListeners(TextureEndResurrect);
+   gState.resurrecting = false;
+}
+
+void flush()
+{
+   zombify();
+   resurrect();
 }
 
 U32 entryCount()
@@ -388,6 +606,9 @@ TextureEntry* installBitmap(const char* name, GBitmap* bitmap, TextureKind kind,
    entry->uploadWidth = std::max(1u, entry->bitmapWidth >> reduction);
    entry->uploadHeight = std::max(1u, entry->bitmapHeight >> reduction);
 
+   if (kind != UnuploadedTexture)
+      uploadTexture(*entry, *bitmap, reduction, levels > 1);
+
    if (kind == KeepBitmapTexture || kind == UnuploadedTexture)
       entry->bitmap.reset(bitmap);
    else if (kind != BorrowedBitmapTexture)
@@ -408,6 +629,7 @@ TextureEntry* installUpdatableBitmap(const char* name, GBitmap* bitmap, bool cla
    entry->clamp = U8(clamp);
    entry->held = 0;
    entry->bitmap.reset(bitmap);
+   uploadTexture(*entry, *bitmap, 0, false);
    return entry;
 }
 

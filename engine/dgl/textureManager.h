@@ -56,6 +56,8 @@ struct TextureEntry
    U8 clamp = 0;
    U8 held = 0;
    S32 refCount = 0;
+   // Texels of every level now in GL, for "$Video::numTexelsLoaded".
+   U32 texelsInGL = 0;
 };
 
 typedef void (*TextureEventCallback)(U32 event, void* userData);
@@ -68,6 +70,17 @@ void create();
 void preDestroy();
 void destroy();
 bool isCreated();
+// Where the count of texels in GL is kept ("$Video::numTexelsLoaded"); null
+// keeps it nowhere.
+void setTexelCounter(S32* counter);
+
+// Around a device change. The manager starts zombified, since no context
+// exists yet; resurrect does nothing while no context is current.
+void zombify();
+void resurrect();
+// Zombify, then resurrect.
+void flush();
+bool isZombie();
 // Entries now in the list, for tests and the texture report.
 U32 entryCount();
 // Back to the state of program start, for tests: every entry (chunked ones

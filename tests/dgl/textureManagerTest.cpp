@@ -244,3 +244,26 @@ TEST_F(TextureManagerTest, ListenersAreToldInListOrder)
    EXPECT_EQ((std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}), heard);
 }
 } // namespace
+
+namespace
+{
+TEST_F(TextureManagerTest, WithoutAContextTheManagerStaysZombified)
+{
+   S32 texels = 7;
+   TextureManager::setTexelCounter(&texels);
+   std::vector<U32> events;
+   const S32 key = TextureManager::addEventListener(
+      [](U32 event, void* data) { static_cast<std::vector<U32>*>(data)->push_back(event); }, &events);
+   TextureRef plain(TextureManager::installBitmap("plain", new GBitmap(4, 4, false, GBitmap::RGB), PlainTexture, false));
+
+   EXPECT_TRUE(TextureManager::isZombie());
+   TextureManager::resurrect();
+   TextureManager::flush();
+   EXPECT_TRUE(TextureManager::isZombie());
+   EXPECT_TRUE(events.empty());
+   EXPECT_EQ(0u, plain.glName());
+   EXPECT_EQ(7, texels);
+   TextureManager::removeEventListener(key);
+   TextureManager::setTexelCounter(nullptr);
+}
+} // namespace
