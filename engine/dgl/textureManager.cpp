@@ -58,6 +58,7 @@ struct ManagerState
    S32 generalReduction = 0;
    S32 skyReduction = 0;
    S32 interiorReduction = 0;
+   U32 compressionHint = GL_DONT_CARE;
 };
 
 ManagerState gState;
@@ -673,11 +674,39 @@ void notifyListeners(TextureEvent event)
       listener.callback(event, listener.userData);
 }
 
-void setMipReductions(S32 general, S32 sky, S32 interior)
+void setGeneralMipReduction(S32 levels)
 {
-   gState.generalReduction = std::clamp(general, 0, 5);
-   gState.skyReduction = std::clamp(sky, 0, 5);
-   gState.interiorReduction = std::clamp(interior, 0, 5);
+   gState.generalReduction = std::clamp(levels, 0, 5);
+}
+
+void setSkyMipReduction(S32 levels)
+{
+   gState.skyReduction = std::clamp(levels, 0, 5);
+}
+
+void setInteriorMipReduction(S32 levels)
+{
+   gState.interiorReduction = std::clamp(levels, 0, 5);
+}
+
+void setCompressionHint(const char* hint)
+{
+   GLenum mode = GL_DONT_CARE;
+   if (compareStringNoCase(hint, "GL_FASTEST") == 0)
+      mode = GL_FASTEST;
+   else if (compareStringNoCase(hint, "GL_NICEST") == 0)
+      mode = GL_NICEST;
+   gState.compressionHint = mode;
+   if (gGLCapabilities.arbTextureCompression && contextIsCurrent())
+      glHint(GL_TEXTURE_COMPRESSION_HINT_ARB, mode);
+}
+
+void setAnisotropy(F32 value)
+{
+   gState.settings.textureAnisotropy = std::clamp(value, 0.0f, std::max(0.0f, gGLCapabilities.maxAnisotropy));
+   if (gGLCapabilities.extTextureFilterAnisotropic && contextIsCurrent())
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                      gGLCapabilities.maxAnisotropy * gState.settings.textureAnisotropy);
 }
 } // namespace TextureManager
 

@@ -110,8 +110,17 @@ void removeEventListener(S32 key);
 // Tells every listener, in list order.
 void notifyListeners(TextureEvent event);
 
-// The mip reductions the script functions set (0..5).
-void setMipReductions(S32 general, S32 sky, S32 interior);
+// The mip reductions the script functions set, each clamped to 0..5.
+void setGeneralMipReduction(S32 levels);
+void setSkyMipReduction(S32 levels);
+void setInteriorMipReduction(S32 levels);
+// "GL_FASTEST" or "GL_NICEST" (any letter case), else GL_DONT_CARE; given to
+// GL at once when a context is current and compresses.
+void setCompressionHint(const char* hint);
+// Clamped to 0..the driver's maximum and stored in
+// "$pref::OpenGL::textureAnisotropy"; the bound texture takes it at once when
+// a context is current and filters anisotropically.
+void setAnisotropy(F32 value);
 } // namespace TextureManager
 
 // One counted handle to a texture entry.

@@ -161,7 +161,7 @@ TEST_F(TextureManagerTest, EachKindPreparesAndKeepsAsItSays)
    for (const KindCase& c : cases)
    {
       SCOPED_TRACE(testing::Message() << "kind " << c.kind << " side " << c.side << " sky " << c.sky);
-      TextureManager::setMipReductions(0, c.sky, 0);
+      TextureManager::setSkyMipReduction(c.sky);
       TextureEntry* entry = TextureManager::installBitmap(nullptr, new GBitmap(c.side, c.side, false, GBitmap::RGB),
                                                           c.kind, false);
       EXPECT_EQ(c.uploadWidth, entry->uploadWidth);
