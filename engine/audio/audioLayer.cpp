@@ -851,6 +851,22 @@ void AudioLayer::updateAudio()
 
 // --- Parameters -------------------------------------------------------------
 
+AudioLayer::StoredSettings AudioLayer::findStoredSettings(U32 handle)
+{
+   StoredSettings stored;
+   if (handle & AudioHandle::Looping)
+   {
+      if (LoopingSound* record = findLooping(handle))
+         stored = {&record->description, &record->position, &record->direction, &record->pitch};
+   }
+   else if (Ref<AudioStreamSource>* stream = findStream(handle))
+   {
+      AudioStreamSource& source = **stream;
+      stored = {&source.description, &source.position, &source.direction, &source.pitch};
+   }
+   return stored;
+}
+
 void AudioLayer::setSourceFloat(U32 handle, ALenum parameter, F32 value)
 {
    const S32 rowIndex = findRow(handle);
@@ -873,31 +889,18 @@ void AudioLayer::setSourceFloat(U32 handle, ALenum parameter, F32 value)
          OpenAL::api().alSourcef(row.source, parameter, value);
    }
 
-   SoundDescription* description = nullptr;
-   F32* pitch = nullptr;
-   if (handle & AudioHandle::Looping)
-   {
-      if (LoopingSound* record = findLooping(handle))
-      {
-         description = &record->description;
-         pitch = &record->pitch;
-      }
-   }
-   else if (Ref<AudioStreamSource>* stream = findStream(handle))
-   {
-      description = &(*stream)->description;
-      pitch = &(*stream)->pitch;
-   }
-   if (!description)
+   const StoredSettings stored = findStoredSettings(handle);
+   if (!stored.description)
       return;
+   SoundDescription& description = *stored.description;
    switch (parameter)
    {
-   case AL_GAIN: description->volume = gainToLinear(value); break;
-   case AL_GAIN_LINEAR: description->volume = value; break;
-   case AL_PITCH: *pitch = value; break;
-   case AL_REFERENCE_DISTANCE: description->referenceDistance = value; break;
-   case AL_CONE_OUTER_GAIN: description->coneOutsideVolume = value; break;
-   case AL_MAX_DISTANCE: description->maxDistance = value; break;
+   case AL_GAIN: description.volume = gainToLinear(value); break;
+   case AL_GAIN_LINEAR: description.volume = value; break;
+   case AL_PITCH: *stored.pitch = value; break;
+   case AL_REFERENCE_DISTANCE: description.referenceDistance = value; break;
+   case AL_CONE_OUTER_GAIN: description.coneOutsideVolume = value; break;
+   case AL_MAX_DISTANCE: description.maxDistance = value; break;
    default: break;
    }
 }
@@ -907,25 +910,11 @@ void AudioLayer::setSourceVector(U32 handle, ALenum parameter, const Point3F& va
    const S32 rowIndex = findRow(handle);
    if (rowIndex >= 0)
       OpenAL::api().alSource3f(mRows[rowIndex].source, parameter, value.x, value.y, value.z);
-   Point3F* position = nullptr;
-   Point3F* direction = nullptr;
-   if (handle & AudioHandle::Looping)
-   {
-      if (LoopingSound* record = findLooping(handle))
-      {
-         position = &record->position;
-         direction = &record->direction;
-      }
-   }
-   else if (Ref<AudioStreamSource>* stream = findStream(handle))
-   {
-      position = &(*stream)->position;
-      direction = &(*stream)->direction;
-   }
-   if (position && parameter == AL_POSITION)
-      *position = value;
-   if (direction && parameter == AL_DIRECTION)
-      *direction = value;
+   const StoredSettings stored = findStoredSettings(handle);
+   if (stored.position && parameter == AL_POSITION)
+      *stored.position = value;
+   if (stored.direction && parameter == AL_DIRECTION)
+      *stored.direction = value;
 }
 
 void AudioLayer::setSourceInt(U32 handle, ALenum parameter, S32 value)
@@ -933,20 +922,13 @@ void AudioLayer::setSourceInt(U32 handle, ALenum parameter, S32 value)
    const S32 rowIndex = findRow(handle);
    if (rowIndex >= 0)
       OpenAL::api().alSourcei(mRows[rowIndex].source, parameter, value);
-   SoundDescription* description = nullptr;
-   if (handle & AudioHandle::Looping)
-   {
-      if (LoopingSound* record = findLooping(handle))
-         description = &record->description;
-   }
-   else if (Ref<AudioStreamSource>* stream = findStream(handle))
-      description = &(*stream)->description;
-   if (!description)
+   const StoredSettings stored = findStoredSettings(handle);
+   if (!stored.description)
       return;
    if (parameter == AL_CONE_INNER_ANGLE)
-      description->coneInsideAngle = value;
+      stored.description->coneInsideAngle = value;
    else if (parameter == AL_CONE_OUTER_ANGLE)
-      description->coneOutsideAngle = value;
+      stored.description->coneOutsideAngle = value;
 }
 
 void AudioLayer::getSourceFloat(U32 handle, ALenum parameter, F32& value)
@@ -963,31 +945,18 @@ void AudioLayer::getSourceFloat(U32 handle, ALenum parameter, F32& value)
          OpenAL::api().alGetSourcef(row.source, parameter, &value);
       return;
    }
-   const SoundDescription* description = nullptr;
-   F32 pitch = 1.0f;
-   if (handle & AudioHandle::Looping)
-   {
-      if (LoopingSound* record = findLooping(handle))
-      {
-         description = &record->description;
-         pitch = record->pitch;
-      }
-   }
-   else if (Ref<AudioStreamSource>* stream = findStream(handle))
-   {
-      description = &(*stream)->description;
-      pitch = (*stream)->pitch;
-   }
-   if (!description)
+   const StoredSettings stored = findStoredSettings(handle);
+   if (!stored.description)
       return;
+   const SoundDescription& description = *stored.description;
    switch (parameter)
    {
-   case AL_GAIN: value = linearToGain(description->volume); break;
-   case AL_GAIN_LINEAR: value = description->volume; break;
-   case AL_PITCH: value = pitch; break;
-   case AL_REFERENCE_DISTANCE: value = description->referenceDistance; break;
-   case AL_CONE_OUTER_GAIN: value = description->coneOutsideVolume; break;
-   case AL_MAX_DISTANCE: value = description->maxDistance; break;
+   case AL_GAIN: value = linearToGain(description.volume); break;
+   case AL_GAIN_LINEAR: value = description.volume; break;
+   case AL_PITCH: value = *stored.pitch; break;
+   case AL_REFERENCE_DISTANCE: value = description.referenceDistance; break;
+   case AL_CONE_OUTER_GAIN: value = description.coneOutsideVolume; break;
+   case AL_MAX_DISTANCE: value = description.maxDistance; break;
    default: break;
    }
 }
@@ -1000,25 +969,11 @@ void AudioLayer::getSourceVector(U32 handle, ALenum parameter, Point3F& value)
       OpenAL::api().alGetSourcefv(mRows[rowIndex].source, parameter, &value.x);
       return;
    }
-   const Point3F* position = nullptr;
-   const Point3F* direction = nullptr;
-   if (handle & AudioHandle::Looping)
-   {
-      if (LoopingSound* record = findLooping(handle))
-      {
-         position = &record->position;
-         direction = &record->direction;
-      }
-   }
-   else if (Ref<AudioStreamSource>* stream = findStream(handle))
-   {
-      position = &(*stream)->position;
-      direction = &(*stream)->direction;
-   }
-   if (position && parameter == AL_POSITION)
-      value = *position;
-   if (direction && parameter == AL_DIRECTION)
-      value = *direction;
+   const StoredSettings stored = findStoredSettings(handle);
+   if (stored.position && parameter == AL_POSITION)
+      value = *stored.position;
+   if (stored.direction && parameter == AL_DIRECTION)
+      value = *stored.direction;
 }
 
 void AudioLayer::getSourceInt(U32 handle, ALenum parameter, S32& value)
@@ -1031,22 +986,15 @@ void AudioLayer::getSourceInt(U32 handle, ALenum parameter, S32& value)
       value = read;
       return;
    }
-   const SoundDescription* description = nullptr;
-   if (handle & AudioHandle::Looping)
-   {
-      if (LoopingSound* record = findLooping(handle))
-         description = &record->description;
-   }
-   else if (Ref<AudioStreamSource>* stream = findStream(handle))
-      description = &(*stream)->description;
-   if (!description)
+   const StoredSettings stored = findStoredSettings(handle);
+   if (!stored.description)
       return;
    if (parameter == AL_LOOPING)
       value = 1;
    else if (parameter == AL_CONE_INNER_ANGLE)
-      value = description->coneInsideAngle;
+      value = stored.description->coneInsideAngle;
    else if (parameter == AL_CONE_OUTER_ANGLE)
-      value = description->coneOutsideAngle;
+      value = stored.description->coneOutsideAngle;
 }
 
 void AudioLayer::setListenerFloat(ALenum parameter, F32 value)

@@ -150,6 +150,17 @@ private:
    S32 findRow(U32 handle) const;
    S32 firstFreeRow() const;
    Ref<AudioStreamSource>* findStream(U32 handle);
+   // The stored settings of a looping record or a stream, which the source
+   // parameters read and write whether or not the sound holds a source now.
+   struct StoredSettings
+   {
+      SoundDescription* description = nullptr;
+      Point3F* position = nullptr;
+      Point3F* direction = nullptr;
+      F32* pitch = nullptr;
+   };
+   // All fields are null when the handle names neither.
+   StoredSettings findStoredSettings(U32 handle);
    F32 distanceFactor(const Point3F& point, F32 referenceDistance, F32 maxDistance) const;
    F32 rowGain(const Row& row) const;
    void applyDescription(ALuint source, const SoundDescription& description, const Point3F* position, F32 pitch);

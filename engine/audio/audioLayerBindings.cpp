@@ -55,8 +55,9 @@ const ParameterName parameterNames[] = {
 };
 
 // The parameter's value when the name is in the table with every flag asked
-// for; false otherwise.
-bool findParameter(const char* name, U32 flags, ALenum& value)
+// for; otherwise the script function named first reports the name and this
+// gives false.
+bool parameterArgument(const char* function, const char* name, U32 flags, ALenum& value)
 {
    for (const ParameterName& entry : parameterNames)
    {
@@ -66,6 +67,7 @@ bool findParameter(const char* name, U32 flags, ALenum& value)
          return true;
       }
    }
+   Con::printError("%s: invalid enum name '%s'", function, name);
    return false;
 }
 
@@ -129,11 +131,8 @@ SCRIPT_FUNCTION(OpenALRegisterExtensions, void, 1, 1, "() Does nothing.")
 SCRIPT_FUNCTION(alGetString, const char*, 2, 2, "(string name) A text of the OpenAL library (\"AL_VENDOR\" ...).")
 {
    ALenum value = 0;
-   if (!findParameter(args.text(0), ContextParameter | Gettable, value))
-   {
-      Con::printError("alGetString: invalid enum name '%s'", args.text(0));
+   if (!parameterArgument("alGetString", args.text(0), ContextParameter | Gettable, value))
       return "";
-   }
    const ALchar* text = OpenAL::api().alGetString(value);
    return text ? Con::copyResultText(text) : "";
 }
@@ -176,11 +175,8 @@ SCRIPT_FUNCTION(alxCreateSource, S32, 2, 6,
 SCRIPT_FUNCTION(alxSourcef, void, 4, 4, "(handle, name, value) Sets a number of the sound's source.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(1), SourceParameter | Settable | FloatValue, parameter))
-   {
-      Con::printError("cAudio_alxSourcef: invalid enum name '%s'", args.text(1));
+   if (!parameterArgument("cAudio_alxSourcef", args.text(1), SourceParameter | Settable | FloatValue, parameter))
       return;
-   }
    if (AudioLayer* layer = audioLayer())
       layer->setSourceFloat(handleArgument(args, 0), parameter, args.getFloat(2));
 }
@@ -189,11 +185,8 @@ SCRIPT_FUNCTION(alxSource3f, void, 4, 6, "(handle, name, \"x y z\") or (handle, 
                                          "the sound's source.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(1), SourceParameter | Settable | ThreeFloats, parameter))
-   {
-      Con::printError("cAudio_alxSource3f: invalid enum name '%s'", args.text(1));
+   if (!parameterArgument("cAudio_alxSource3f", args.text(1), SourceParameter | Settable | ThreeFloats, parameter))
       return;
-   }
    if (args.count() == 4)
    {
       Con::printError("cAudio_alxSource3f: wrong number of args");
@@ -206,11 +199,8 @@ SCRIPT_FUNCTION(alxSource3f, void, 4, 6, "(handle, name, \"x y z\") or (handle, 
 SCRIPT_FUNCTION(alxSourcei, void, 4, 4, "(handle, name, value) Sets a whole number of the sound's source.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(1), SourceParameter | Settable | IntegerValue, parameter))
-   {
-      Con::printError("cAudio_alxSourcei: invalid enum name '%s'", args.text(1));
+   if (!parameterArgument("cAudio_alxSourcei", args.text(1), SourceParameter | Settable | IntegerValue, parameter))
       return;
-   }
    if (AudioLayer* layer = audioLayer())
       layer->setSourceInt(handleArgument(args, 0), parameter, args.getInt(2));
 }
@@ -218,11 +208,8 @@ SCRIPT_FUNCTION(alxSourcei, void, 4, 4, "(handle, name, value) Sets a whole numb
 SCRIPT_FUNCTION(alxGetSourcef, F32, 3, 3, "(handle, name) A number of the sound's source.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(1), SourceParameter | Gettable | FloatValue, parameter))
-   {
-      Con::printError("cAudio_alxGetSourcef: invalid enum name '%s'", args.text(1));
+   if (!parameterArgument("cAudio_alxGetSourcef", args.text(1), SourceParameter | Gettable | FloatValue, parameter))
       return 0.0f;
-   }
    F32 value = 0.0f;
    if (AudioLayer* layer = audioLayer())
       layer->getSourceFloat(handleArgument(args, 0), parameter, value);
@@ -232,11 +219,8 @@ SCRIPT_FUNCTION(alxGetSourcef, F32, 3, 3, "(handle, name) A number of the sound'
 SCRIPT_FUNCTION(alxGetSource3f, const char*, 3, 3, "(handle, name) A vector of the sound's source, \"x y z\".")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(1), SourceParameter | Gettable | ThreeFloats, parameter))
-   {
-      Con::printError("cAudio_alxGetSource3f: invalid enum name '%s'", args.text(1));
+   if (!parameterArgument("cAudio_alxGetSource3f", args.text(1), SourceParameter | Gettable | ThreeFloats, parameter))
       return "0 0 0";
-   }
    Point3F value(0, 0, 0);
    if (AudioLayer* layer = audioLayer())
       layer->getSourceVector(handleArgument(args, 0), parameter, value);
@@ -246,11 +230,8 @@ SCRIPT_FUNCTION(alxGetSource3f, const char*, 3, 3, "(handle, name) A vector of t
 SCRIPT_FUNCTION(alxGetSourcei, S32, 3, 3, "(handle, name) A whole number of the sound's source.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(1), SourceParameter | Gettable | IntegerValue, parameter))
-   {
-      Con::printError("cAudio_alxGetSourcei: invalid enum name '%s'", args.text(1));
+   if (!parameterArgument("cAudio_alxGetSourcei", args.text(1), SourceParameter | Gettable | IntegerValue, parameter))
       return 0;
-   }
    S32 value = 0;
    if (AudioLayer* layer = audioLayer())
       layer->getSourceInt(handleArgument(args, 0), parameter, value);
@@ -302,11 +283,8 @@ SCRIPT_FUNCTION(alxIsPlaying, bool, 2, 5, "(handle) Whether the sound plays now.
 SCRIPT_FUNCTION(alxListenerf, void, 3, 3, "(name, value) Sets a number of the listener.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(0), ListenerParameter | Settable | FloatValue, parameter))
-   {
-      Con::printError("alxListenerf: invalid enum name '%s'", args.text(0));
+   if (!parameterArgument("alxListenerf", args.text(0), ListenerParameter | Settable | FloatValue, parameter))
       return;
-   }
    if (AudioLayer* layer = audioLayer())
       layer->setListenerFloat(parameter, args.getFloat(1));
 }
@@ -314,11 +292,8 @@ SCRIPT_FUNCTION(alxListenerf, void, 3, 3, "(name, value) Sets a number of the li
 SCRIPT_FUNCTION(alListener3f, void, 3, 5, "(name, \"x y z\") or (name, x, y, z) Sets a vector of the listener.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(0), ListenerParameter | Settable | ThreeFloats, parameter))
-   {
-      Con::printError("alListener3f: invalid enum name '%s'", args.text(0));
+   if (!parameterArgument("alListener3f", args.text(0), ListenerParameter | Settable | ThreeFloats, parameter))
       return;
-   }
    if (args.count() == 3)
    {
       Con::printError("alListener3f: wrong number of arguments");
@@ -331,11 +306,8 @@ SCRIPT_FUNCTION(alListener3f, void, 3, 5, "(name, \"x y z\") or (name, x, y, z) 
 SCRIPT_FUNCTION(alxGetListenerf, F32, 2, 2, "(name) A number of the listener.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(0), ListenerParameter | Gettable | FloatValue, parameter))
-   {
-      Con::printError("alxGetListenerf: invalid enum name '%s'", args.text(0));
+   if (!parameterArgument("alxGetListenerf", args.text(0), ListenerParameter | Gettable | FloatValue, parameter))
       return 0.0f;
-   }
    F32 value = 0.0f;
    if (AudioLayer* layer = audioLayer())
       layer->getListenerFloat(parameter, value);
@@ -345,11 +317,8 @@ SCRIPT_FUNCTION(alxGetListenerf, F32, 2, 2, "(name) A number of the listener.")
 SCRIPT_FUNCTION(alGetListener3f, const char*, 2, 2, "(name) A vector of the listener, \"x y z\".")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(0), ListenerParameter | Gettable | ThreeFloats, parameter))
-   {
-      Con::printError("alGetListener3f: invalid enum name '%s'", args.text(0));
+   if (!parameterArgument("alGetListener3f", args.text(0), ListenerParameter | Gettable | ThreeFloats, parameter))
       return "0 0 0";
-   }
    Point3F value(0, 0, 0);
    OpenAL::api().alGetListener3f(parameter, &value.x, &value.y, &value.z);
    return vectorResult(value);
@@ -358,11 +327,8 @@ SCRIPT_FUNCTION(alGetListener3f, const char*, 2, 2, "(name) A vector of the list
 SCRIPT_FUNCTION(alGetListeneri, S32, 2, 2, "(name) A whole number of the listener.")
 {
    ALenum parameter = 0;
-   if (!findParameter(args.text(0), ListenerParameter | Gettable | IntegerValue, parameter))
-   {
-      Con::printError("alGetListeneri: invalid enum name '%s'", args.text(0));
+   if (!parameterArgument("alGetListeneri", args.text(0), ListenerParameter | Gettable | IntegerValue, parameter))
       return 0;
-   }
    ALint value = 0;
    OpenAL::api().alGetListeneri(parameter, &value);
    return value;
