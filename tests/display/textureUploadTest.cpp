@@ -2,16 +2,10 @@
 // padded level 0 of an image whose sides aren't powers of two, the bytes each
 // bitmap format lands as, the whole chain of a mipmapped kind, and the texel
 // count. The window is opened as the canvas's creation will open it.
-#include "displayFixture.h"
-#include "pinnedGLDrivers.h"
+#include "openGLWindowFixture.h"
 
-#include "console/console.h"
-#include "dgl/sdlGlContext.h"
 #include "dgl/textureManager.h"
-#include "platform/applicationServices.h"
 #include "platform/glBinding.h"
-#include "platform/platformVideo.h"
-#include "video/openGLDevice.h"
 
 #include <cstring>
 #include <string>
@@ -19,44 +13,9 @@
 
 namespace
 {
-class TexturesOnDesktop : public DisplayFixture
+class TexturesOnDesktop : public OpenGLWindowFixture
 {
 protected:
-   void SetUp() override
-   {
-      DisplayFixture::SetUp();
-      if (IsSkipped())
-         return;
-      for (const char* name : {"displayDevice", "fullScreen", "resolution", "windowedRes"})
-         Con::writeVariable((std::string("$pref::Video::") + name).c_str(), "");
-      Con::writeVariable("$DisableSystemProfiling", "1");
-      mGame.services().installGlContext(std::make_unique<SdlGlContext>());
-      mPreviousProbe = Video::installOpenGLProbe(OpenGLDevice::create);
-      TextureManager::resetForTests();
-      TextureManager::setTexelCounter(&mTexels);
-      TextureManager::create();
-      Platform::initDisplay(Point2I(320, 320), "Korval");
-      ASSERT_TRUE(mGame.services().glContext().hasContext());
-      TextureManager::resurrect();
-      ASSERT_FALSE(TextureManager::isZombie());
-   }
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         TextureManager::preDestroy();
-         TextureManager::destroy();
-         TextureManager::resetForTests();
-         pinLoadedGLDrivers();
-         Platform::shutdownVideo();
-         Video::resetState();
-         Video::installOpenGLProbe(mPreviousProbe);
-         GLBinding::unload();
-         mGame.services().installGlContext(std::make_unique<HeadlessGlContext>());
-      }
-      DisplayFixture::TearDown();
-   }
-
    // Level of the bound texture read back as RGBA bytes.
    static std::vector<U8> readLevel(const TextureRef& texture, GLint level, GLint& width, GLint& height)
    {
@@ -68,8 +27,6 @@ protected:
       return bytes;
    }
 
-   S32 mTexels = 0;
-   Video::DeviceProbe mPreviousProbe = nullptr;
 };
 
 GBitmap* filledBitmap(U32 width, U32 height, GBitmap::BitmapFormat format, std::vector<U8> pixel)
