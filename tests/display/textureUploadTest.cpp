@@ -134,3 +134,38 @@ TEST_F(TexturesOnDesktop, AMipmappedImageOfAnySizeIsComplete)
    EXPECT_EQ(1, TextureManager::clearHolds());
 }
 } // namespace
+
+namespace
+{
+TEST_F(TexturesOnDesktop, AFlushGivesNewNamesAndTheSameTexels)
+{
+   std::vector<U32> events;
+   const S32 key = TextureManager::addEventListener(
+      [](U32 event, void* data) { static_cast<std::vector<U32>*>(data)->push_back(event); }, &events);
+   GBitmap* sheet = filledBitmap(100, 20, GBitmap::Alpha, {0x55});
+   TextureRef updatable(TextureManager::installUpdatableBitmap(nullptr, sheet, false));
+   TextureRef unuploaded(
+      TextureManager::installBitmap(nullptr, filledBitmap(4, 4, GBitmap::RGB, {1, 2, 3}), UnuploadedTexture, false));
+   TextureRef generated(
+      TextureManager::installBitmap(nullptr, filledBitmap(4, 4, GBitmap::RGB, {1, 2, 3}), PlainTexture, false));
+   const U32 oldName = updatable.glName();
+   ASSERT_NE(0u, oldName);
+   ASSERT_NE(0u, generated.glName());
+   EXPECT_EQ(0u, unuploaded.glName());
+   GLint width = 0, height = 0;
+   const std::vector<U8> before = readLevel(updatable, 0, width, height);
+   const S32 texelsBefore = mTexels;
+   EXPECT_EQ(128 * 32 + 4 * 4, texelsBefore);
+
+   TextureManager::flush();
+   EXPECT_EQ((std::vector<U32>{TextureZombify, TextureBeginResurrect, TextureEndResurrect}), events);
+   ASSERT_NE(0u, updatable.glName());
+   EXPECT_EQ(before, readLevel(updatable, 0, width, height));
+   EXPECT_EQ(0u, unuploaded.glName());
+   // Its owner makes a generated texture again.
+   EXPECT_EQ(0u, generated.glName());
+   EXPECT_EQ(128 * 32, mTexels);
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+   TextureManager::removeEventListener(key);
+}
+} // namespace
