@@ -3,10 +3,12 @@
 
 #include "audio/audioLayer.h"
 #include "dgl/bitmapResources.h"
+#include "dgl/textureManager.h"
 #include "input/inputLayer.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationServices.h"
 #include "platform/resourceTypes.h"
+#include "platform/textureServices.h"
 #include "sim/actionMap.h"
 
 namespace
@@ -27,11 +29,31 @@ public:
    bool handleGlobalEvent(const InputEvent& event) override { return ActionMap::handleGlobalEvent(event); }
    bool handleEvent(const InputEvent& event) override { return ActionMap::handleEvent(event); }
 };
+
+// The texture manager, counting its texels in "$Video::numTexelsLoaded".
+class EngineTextures : public TextureServices
+{
+public:
+   void create() override
+   {
+      TextureManager::setTexelCounter(&mTexelsLoaded);
+      TextureManager::create();
+   }
+   void preDestroy() override { TextureManager::preDestroy(); }
+   void destroy() override
+   {
+      TextureManager::destroy();
+      TextureManager::setTexelCounter(nullptr);
+   }
+   void zombify() override { TextureManager::zombify(); }
+   void resurrect() override { TextureManager::resurrect(); }
+};
 } // namespace
 
 void installEngineSubsystems(ApplicationServices& services)
 {
    services.installResourceTypes(std::make_unique<EngineResourceTypes>());
+   services.installTextures(std::make_unique<EngineTextures>());
    services.installInput(std::make_unique<InputLayer>());
    services.installActionMaps(std::make_unique<EngineActionMaps>());
    services.installAudio(std::make_unique<AudioLayerServices>(services));

@@ -175,6 +175,10 @@ bool OpenGLDevice::startDevice(U32 width, U32 height, U32 bpp, bool fullScreen)
    }
 
    GLBinding::detectExtensions();
+   // The first context: the textures asked for before there was one go up now
+   // (silently, the line above belongs to a kill).
+   if (!restoreTextures)
+      Game->onTexturesRestored();
    Con::writeVariable("$pref::Video::displayDevice", mName);
 
    const std::string vendorText = vendor ? vendor : "";

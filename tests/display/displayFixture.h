@@ -23,9 +23,13 @@ class WindowRecordingGame : public RecordingGame
 public:
    std::vector<bool> focusChanges;
    U32 redraws = 0;
+   U32 texturesLost = 0;
+   U32 texturesRestored = 0;
 
    void onWindowFocusChange(bool active) override { focusChanges.push_back(active); }
    void redrawWindow() override { ++redraws; }
+   void onTexturesLost() override { ++texturesLost; }
+   void onTexturesRestored() override { ++texturesRestored; }
 };
 
 class DisplayFixture : public ::testing::Test

@@ -161,6 +161,9 @@ TEST_F(OpenGLDeviceOnDesktop, FullScreenAndBackThroughTheEnginesOwnState)
 TEST_F(OpenGLDeviceOnDesktop, ARestartKillsAndResurrectsTheTexturesAndFramesArePresented)
 {
    Platform::initDisplay(Point2I(320, 320), "Korval");
+   // The first context brings up the textures asked for before it existed.
+   EXPECT_EQ(0u, mGame.texturesLost);
+   EXPECT_EQ(1u, mGame.texturesRestored);
    glClearColor(1, 0, 0, 1);
    glClear(GL_COLOR_BUFFER_BIT);
    Video::presentFrame();
@@ -169,6 +172,8 @@ TEST_F(OpenGLDeviceOnDesktop, ARestartKillsAndResurrectsTheTexturesAndFramesAreP
    const Lines printed = capture.texts();
    EXPECT_EQ(std::count(printed.begin(), printed.end(), "Killing the texture manager..."), 1);
    EXPECT_EQ(std::count(printed.begin(), printed.end(), "Resurrecting the texture manager..."), 1);
+   EXPECT_EQ(1u, mGame.texturesLost);
+   EXPECT_EQ(2u, mGame.texturesRestored);
    EXPECT_TRUE(mGame.services().glContext().hasContext());
    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

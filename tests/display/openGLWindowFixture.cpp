@@ -1,0 +1,59 @@
+// The OpenGL window every texture and drawing case starts from.
+#include "openGLWindowFixture.h"
+#include "pinnedGLDrivers.h"
+
+#include "console/console.h"
+#include "dgl/dgl.h"
+#include "dgl/sdlGlContext.h"
+#include "dgl/textureManager.h"
+#include "platform/applicationServices.h"
+#include "platform/glBinding.h"
+#include "video/openGLDevice.h"
+
+#include <string>
+
+void OpenGLWindowFixture::SetUp()
+{
+   DisplayFixture::SetUp();
+   if (IsSkipped())
+      return;
+   for (const char* name : {"displayDevice", "fullScreen", "resolution", "windowedRes"})
+      Con::writeVariable((std::string("$pref::Video::") + name).c_str(), "");
+   Con::writeVariable("$DisableSystemProfiling", "1");
+   mGame.services().installGlContext(std::make_unique<SdlGlContext>());
+   mPreviousProbe = Video::installOpenGLProbe(OpenGLDevice::create);
+   TextureManager::resetForTests();
+   DGL::resetForTests();
+   TextureManager::setTexelCounter(&mTexels);
+   TextureManager::create();
+   Platform::initDisplay(Point2I(320, 320), "Korval");
+   ASSERT_TRUE(mGame.services().glContext().hasContext());
+   TextureManager::resurrect();
+   ASSERT_FALSE(TextureManager::isZombie());
+}
+
+void OpenGLWindowFixture::TearDown()
+{
+   if (!IsSkipped())
+   {
+      TextureManager::preDestroy();
+      TextureManager::destroy();
+      TextureManager::resetForTests();
+      pinLoadedGLDrivers();
+      Platform::shutdownVideo();
+      Video::resetState();
+      Video::installOpenGLProbe(mPreviousProbe);
+      GLBinding::unload();
+      mGame.services().installGlContext(std::make_unique<HeadlessGlContext>());
+   }
+   DisplayFixture::TearDown();
+}
+
+std::vector<U8> OpenGLWindowFixture::windowPixel(S32 x, S32 y)
+{
+   std::vector<U8> pixel(4);
+   glReadBuffer(GL_BACK);
+   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+   glReadPixels(x, 320 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+   return pixel;
+}
