@@ -17,6 +17,8 @@
 #include "math/point2.h"
 #include "math/rect.h"
 
+#include <algorithm>
+
 class GuiCanvas;
 class LangTable;
 struct InputEvent;
@@ -239,7 +241,6 @@ protected:
    Point2I mMinExtent = Point2I(8, 2);
    StringEntry mLangTableMod = nullptr;
    SafeObjectPtr mLangTable;
-   bool mLangTableCached = false;
    SafeObjectPtr mFirstResponder;
    S32 mHorizSizing = SizingRight;
    S32 mVertSizing = SizingBottom;
@@ -253,6 +254,9 @@ protected:
    void childIdSnapshot(Vector<SimId>& ids) const;
    // The snapshot's id when it is still a registered control child of this one.
    GuiControl* liveChild(SimId id) const;
+   // Visits every child, in order, through id snapshots (see the top of the file).
+   template <class Visit>
+   void walkChildren(Visit&& visit);
    // True when the script callback ran (the namespace defines it).
    bool callIfDefined(const char* callback);
    bool isTabbable() const;
@@ -268,3 +272,33 @@ namespace Sim
 // By name, id or path, then a check of the class; false otherwise.
 bool findGuiControl(const char* name, GuiControl*& control);
 } // namespace Sim
+
+template <class Visit>
+void GuiControl::walkChildren(Visit&& visit)
+{
+   // Passes over id snapshots until one finds no member left to visit: a
+   // member removed meanwhile is skipped, one added is visited in a later
+   // pass, none twice.
+   Vector<SimId> visited;
+   Vector<SimId> ids;
+   for (;;)
+   {
+      childIdSnapshot(ids);
+      bool visitedAny = false;
+      for (SimId id : ids)
+      {
+         if (std::find(visited.begin(), visited.end(), id) != visited.end())
+            continue;
+         GuiControl* child = liveChild(id);
+         if (!child)
+            continue;
+         visited.pushBack(id);
+         visitedAny = true;
+         visit(child);
+         if (!isRegistered())
+            return;
+      }
+      if (!visitedAny)
+         return;
+   }
+}
