@@ -265,6 +265,27 @@ U32 sendLevels(const GBitmap& levels, const GBitmap& original, U32 firstLevel, U
    return texels;
 }
 
+// The levels a bitmap goes up from: the bitmap itself, or its padded and
+// expanded copy (held in copy), which gets its own chain when asked. Null
+// when a paletted bitmap has no palette.
+const GBitmap* uploadLevels(const GBitmap& bitmap, TextureKind kind, bool chainOnCopy, std::unique_ptr<GBitmap>& copy)
+{
+   if (!needsUploadCopy(bitmap))
+      return &bitmap;
+   copy = makeUploadCopy(bitmap);
+   if (!copy)
+      return nullptr;
+   copy->prefer16Bit = bitmap.prefer16Bit;
+   if (chainOnCopy)
+      copy->buildMipChain(kind == ClearBorderTexture);
+   return copy.get();
+}
+
+U32 lastLevelOf(const GBitmap& levels, TextureKind kind, U32 firstLevel)
+{
+   return uploadsFirstLevelOnly(kind) ? firstLevel : levels.mipCount - 1;
+}
+
 // Makes the entry's GL texture from the bitmap, levels from firstLevel on.
 // Paletted images go up expanded; a side that isn't a power of two goes up
 // from a padded copy, which gets its own chain when the kind wants mips.
@@ -273,19 +294,11 @@ bool uploadTexture(TextureEntry& entry, const GBitmap& bitmap, U32 firstLevel, b
    if (!uploadsAllowed())
       return false;
    std::unique_ptr<GBitmap> copy;
-   const GBitmap* levels = &bitmap;
-   if (needsUploadCopy(bitmap))
-   {
-      copy = makeUploadCopy(bitmap);
-      if (!copy)
-         return false;
-      copy->prefer16Bit = bitmap.prefer16Bit;
-      if (chainOnCopy)
-         copy->buildMipChain(entry.kind == ClearBorderTexture);
-      levels = copy.get();
-   }
+   const GBitmap* levels = uploadLevels(bitmap, entry.kind, chainOnCopy, copy);
+   if (!levels)
+      return false;
    firstLevel = std::min(firstLevel, levels->mipCount - 1);
-   const U32 lastLevel = uploadsFirstLevelOnly(entry.kind) ? firstLevel : levels->mipCount - 1;
+   const U32 lastLevel = lastLevelOf(*levels, entry.kind, firstLevel);
 
    deleteGLName(entry);
    glGenTextures(1, &entry.glName);
@@ -469,8 +482,6 @@ void zombify()
    names.reserve(4096);
    for (TextureEntry* entry = gState.head; entry; entry = entry->next)
    {
-      if (entry->kind == UnuploadedTexture)
-         continue;
       if (entry->glName)
          names.push_back(entry->glName);
       countTexels(-S64(entry->texelsInGL));
@@ -634,6 +645,25 @@ TextureEntry* installUpdatableBitmap(const char* name, GBitmap* bitmap, bool cla
    return entry;
 }
 
+void refreshTexture(TextureEntry* entry)
+{
+   if (!entry || !entry->bitmap || !uploadsAllowed())
+      return;
+   // A new GL name has no levels to update and default filters that would
+   // leave it incomplete: it gets a whole upload instead.
+   if (!entry->glName)
+   {
+      uploadTexture(*entry, *entry->bitmap, 0, false);
+      return;
+   }
+   std::unique_ptr<GBitmap> copy;
+   const GBitmap* levels = uploadLevels(*entry->bitmap, entry->kind, false, copy);
+   if (!levels)
+      return;
+   glBindTexture(GL_TEXTURE_2D, entry->glName);
+   sendLevels(*levels, *entry->bitmap, 0, lastLevelOf(*levels, entry->kind, 0), !gState.settings.disableSubImage);
+}
+
 S32 clearHolds()
 {
    std::vector<TextureEntry*> unused;
@@ -771,5 +801,22 @@ bool TextureRef::assignNamed(const char* name, TextureKind kind, bool clamp)
 {
    *this = TextureManager::obtainTexture(name, kind, clamp, false);
    return mEntry != nullptr;
+}
+
+void TextureRef::useNearestFiltering()
+{
+   if (!mEntry)
+      return;
+   mEntry->nearest = 1;
+   if (!mEntry->glName || !contextIsCurrent())
+      return;
+   glBindTexture(GL_TEXTURE_2D, mEntry->glName);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+}
+
+void TextureRef::reupload()
+{
+   TextureManager::refreshTexture(mEntry);
 }
 
