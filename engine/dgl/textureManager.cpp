@@ -219,12 +219,6 @@ bool uploadsFirstLevelOnly(TextureKind kind)
    return kind == PlainTexture || kind == KeepBitmapTexture || kind == UnuploadedTexture || kind == OwnerRebuiltTexture;
 }
 
-bool usesSixteenBitLevels(const GBitmap& bitmap)
-{
-   const GBitmap::BitmapFormat format = uploadFormatOf(bitmap);
-   return bitmap.prefer16Bit && (format == GBitmap::RGB || format == GBitmap::RGBA || format == GBitmap::Alpha);
-}
-
 TextureFormatSettings formatSettings()
 {
    TextureFormatSettings settings;
@@ -236,31 +230,23 @@ TextureFormatSettings formatSettings()
 
 // Sends levels first.. of the bitmap as GL levels 0.. of the bound texture;
 // returns the texels sent.
-U32 sendLevels(const GBitmap& levels, const GBitmap& original, U32 firstLevel, U32 lastLevel, bool replace)
+U32 sendLevels(const GBitmap& levels, U32 firstLevel, U32 lastLevel, bool replace)
 {
-   const GLTextureFormats formats = chooseGLFormats(levels, formatSettings());
+   const TextureFormatSettings settings = formatSettings();
    U32 texels = 0;
    for (U32 level = firstLevel; level <= lastLevel; ++level)
    {
+      const LevelUpload upload = prepareLevel(levels, level, settings);
       const GLint target = GLint(level - firstLevel);
-      const GLsizei width = GLsizei(std::max(1u, levels.getWidth(level)));
-      const GLsizei height = GLsizei(std::max(1u, levels.getHeight(level)));
-      std::unique_ptr<U16[]> words;
-      U32 format = formats.format;
-      U32 type = formats.type;
-      U32 internalFormat = formats.internalFormat;
-      const void* pixels = levels.getBits(level);
-      if (usesSixteenBitLevels(original))
-      {
-         words = levels.convertLevelTo16Bit(level, uploadFormatOf(original), format, type);
-         internalFormat = format;
-         pixels = words.get();
-      }
+      const GLsizei width = GLsizei(upload.width);
+      const GLsizei height = GLsizei(upload.height);
       if (replace)
-         glTexSubImage2D(GL_TEXTURE_2D, target, 0, 0, width, height, format, type, pixels);
+         glTexSubImage2D(GL_TEXTURE_2D, target, 0, 0, width, height, upload.formats.format, upload.formats.type,
+                         upload.pixels);
       else
-         glTexImage2D(GL_TEXTURE_2D, target, GLint(internalFormat), width, height, 0, format, type, pixels);
-      texels += U32(width) * U32(height);
+         glTexImage2D(GL_TEXTURE_2D, target, GLint(upload.formats.internalFormat), width, height, 0,
+                      upload.formats.format, upload.formats.type, upload.pixels);
+      texels += upload.width * upload.height;
    }
    return texels;
 }
@@ -275,7 +261,6 @@ const GBitmap* uploadLevels(const GBitmap& bitmap, TextureKind kind, bool chainO
    copy = makeUploadCopy(bitmap);
    if (!copy)
       return nullptr;
-   copy->prefer16Bit = bitmap.prefer16Bit;
    if (chainOnCopy)
       copy->buildMipChain(kind == ClearBorderTexture);
    return copy.get();
@@ -303,7 +288,7 @@ bool uploadTexture(TextureEntry& entry, const GBitmap& bitmap, U32 firstLevel, b
    deleteGLName(entry);
    glGenTextures(1, &entry.glName);
    glBindTexture(GL_TEXTURE_2D, entry.glName);
-   entry.texelsInGL = sendLevels(*levels, bitmap, firstLevel, lastLevel, false);
+   entry.texelsInGL = sendLevels(*levels, firstLevel, lastLevel, false);
    countTexels(entry.texelsInGL);
 
    const bool mipmapped = lastLevel > firstLevel;
@@ -661,7 +646,7 @@ void refreshTexture(TextureEntry* entry)
    if (!levels)
       return;
    glBindTexture(GL_TEXTURE_2D, entry->glName);
-   sendLevels(*levels, *entry->bitmap, 0, lastLevelOf(*levels, entry->kind, 0), !gState.settings.disableSubImage);
+   sendLevels(*levels, 0, lastLevelOf(*levels, entry->kind, 0), !gState.settings.disableSubImage);
 }
 
 S32 clearHolds()
