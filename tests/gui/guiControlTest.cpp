@@ -87,12 +87,14 @@ protected:
       return profile->getName();
    }
 
-   // The errors printed, but those of profiles that find no font or bitmap.
+   // The errors printed, but those of profiles that find no font or bitmap
+   // (the test profiles name neither).
    static std::vector<std::string> errorTexts(const OutputCapture& capture)
    {
       std::vector<std::string> texts;
       for (const CapturedLine& line : capture.lines())
-         if (line.level == ConsoleLogError && line.text.rfind("Failed to load", 0) != 0)
+         if (line.level == ConsoleLogError && line.text.rfind("Failed to load", 0) != 0 &&
+             line.text.rfind("GFont::", 0) != 0)
             texts.push_back(line.text);
       return texts;
    }
