@@ -8,7 +8,7 @@
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
-#include "gui/core/gFontStandIn.h"
+#include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
 #include "i18n/lang.h"
