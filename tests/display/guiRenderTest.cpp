@@ -12,6 +12,7 @@
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
+#include "gui/core/guiCanvas.h"
 #include "gui/core/guiControl.h"
 #include "gui/core/guiDefaultRender.h"
 #include "gui/support/bitmapArrayPicture.h"
@@ -300,6 +301,63 @@ TEST_F(GuiDrawing, JustifiedTextStartsWhereTheFontMeasuresIt)
    }
    text->sleep();
    ResManager::closeDown();
+}
+
+// A canvas that answers what controls ask of it, for the tooltip.
+class TooltipCanvas : public GuiCanvas
+{
+public:
+   void addDirtyRect(S32 x, S32 y, S32 width, S32 height) override {}
+   void acquireMouseLock(GuiControl* control) override {}
+   void releaseMouseLock(GuiControl* control) override {}
+   GuiControl* getMouseLockHolder() override { return nullptr; }
+   GuiControl* getMouseControl() override { return nullptr; }
+   bool isLeftButtonHeld() override { return false; }
+   bool isRightButtonHeld() override { return false; }
+   Point2I getCursorPos() override { return Point2I(0, 0); }
+   void addAccelerator(GuiControl* control, S32 index, U32 keyCode, U32 modifiers) override {}
+};
+
+TEST_F(GuiDrawing, ATooltipBoxStandsBelowTheHoverPointOrAboveItNearTheBottom)
+{
+   Con::evaluateText("new GuiControlProfile(GuiDefaultProfile) { fillColor = \"0 255 0\"; borderColor = \"255 0 0\"; };"
+                     "new GuiControl(Tipped) { tooltip = \"tip\"; };");
+   TooltipCanvas* canvas = new TooltipCanvas;
+   ASSERT_TRUE(canvas->addToSimulation());
+   GuiControl* tipped = dynamic_cast<GuiControl*>(Sim::lookupObject("Tipped"));
+   canvas->awaken();
+   canvas->addObject(tipped);
+   ASSERT_TRUE(tipped->isAwake());
+   // The profile names no font: the box is 8 x 4 around an empty text.
+   struct Case
+   {
+      Point2I hover;
+      Point2I box;
+   };
+   const Case cases[] = {
+      {Point2I(50, 50), Point2I(50, 72)},
+      {Point2I(50, 300), Point2I(50, 291)},
+      {Point2I(315, 50), Point2I(307, 72)},
+   };
+   for (const Case& test : cases)
+   {
+      clearFrame();
+      EXPECT_TRUE(tipped->drawTooltip(test.hover, nullptr));
+      glFinish();
+      EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(test.box.x, test.box.y)) << test.hover.x << " " << test.hover.y;
+      EXPECT_EQ(pixelOf(ColorI(0, 255, 0)), windowPixel(test.box.x + 3, test.box.y + 1));
+      EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(test.box.x + 7, test.box.y + 3));
+      EXPECT_EQ(Black, windowPixel(test.box.x - 1, test.box.y - 1));
+      EXPECT_EQ(Black, windowPixel(test.box.x + 8, test.box.y + 4));
+   }
+   EXPECT_EQ(RectI(0, 0, 320, 320), DGL::getDrawClipRect()) << "the clip rectangle comes back";
+   Con::evaluateText("new GuiControl(Untipped);");
+   GuiControl* untipped = dynamic_cast<GuiControl*>(Sim::lookupObject("Untipped"));
+   canvas->addObject(untipped);
+   EXPECT_FALSE(untipped->drawTooltip(Point2I(0, 0), ""));
+   EXPECT_FALSE(untipped->drawTooltip(Point2I(0, 0), nullptr));
+   EXPECT_TRUE(untipped->drawTooltip(Point2I(0, 0), "given"));
+   canvas->deleteSelf();
 }
 
 TEST_F(GuiDrawing, ACursorDrawsAtItsPointLessItsRenderOffset)
