@@ -11,6 +11,7 @@
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
+#include "gui/core/guiEditCtrlStandIn.h"
 #include "i18n/lang.h"
 #include "platform/glBinding.h"
 #include "platform/platformString.h"
@@ -151,6 +152,8 @@ void GuiControl::onUnregister()
 
 void GuiControl::onInspectPreApply()
 {
+   if (GuiEditCtrl* editor = GuiEditCtrl::active())
+      editor->notifyInspectPreApply(this);
    if (mAwake && !asCanvas())
    {
       onSleep();
@@ -165,6 +168,8 @@ void GuiControl::onInspectPostApply()
       mAwake = false;
       onWake();
    }
+   if (GuiEditCtrl* editor = GuiEditCtrl::active())
+      editor->notifyInspectPostApply(this);
 }
 
 void GuiControl::writeDeclaration(Stream& stream, U32 indent, U32 flags)
@@ -212,6 +217,16 @@ void GuiControl::childIdSnapshot(Vector<SimId>& ids) const
    ids.setCount(mObjects.count());
    for (U32 i = 0; i < mObjects.count(); ++i)
       ids[i] = mObjects[i]->getId();
+}
+
+bool GuiControl::membersAre(const Vector<SimId>& ids) const
+{
+   if (ids.count() != mObjects.count())
+      return false;
+   for (U32 i = 0; i < ids.count(); ++i)
+      if (mObjects[i]->getId() != ids[i])
+         return false;
+   return true;
 }
 
 GuiControl* GuiControl::liveChild(SimId id) const

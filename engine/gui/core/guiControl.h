@@ -254,6 +254,8 @@ protected:
    void childIdSnapshot(Vector<SimId>& ids) const;
    // The snapshot's id when it is still a registered control child of this one.
    GuiControl* liveChild(SimId id) const;
+   // True when the members are exactly these ids, in this order.
+   bool membersAre(const Vector<SimId>& ids) const;
    // Visits every child, in order, through id snapshots (see the top of the file).
    template <class Visit>
    void walkChildren(Visit&& visit);
@@ -276,29 +278,28 @@ bool findGuiControl(const char* name, GuiControl*& control);
 template <class Visit>
 void GuiControl::walkChildren(Visit&& visit)
 {
-   // Passes over id snapshots until one finds no member left to visit: a
-   // member removed meanwhile is skipped, one added is visited in a later
-   // pass, none twice.
-   Vector<SimId> visited;
+   // Passes over id snapshots until the members are those of the last
+   // snapshot: a member removed meanwhile is skipped, one added is visited in
+   // a later pass, none twice.
    Vector<SimId> ids;
-   for (;;)
+   Vector<SimId> visited;
+   childIdSnapshot(ids);
+   for (bool firstPass = true;; firstPass = false)
    {
-      childIdSnapshot(ids);
-      bool visitedAny = false;
       for (SimId id : ids)
       {
-         if (std::find(visited.begin(), visited.end(), id) != visited.end())
+         if (!firstPass && std::find(visited.begin(), visited.end(), id) != visited.end())
             continue;
          GuiControl* child = liveChild(id);
          if (!child)
             continue;
          visited.pushBack(id);
-         visitedAny = true;
          visit(child);
          if (!isRegistered())
             return;
       }
-      if (!visitedAny)
+      if (membersAre(ids))
          return;
+      childIdSnapshot(ids);
    }
 }
