@@ -2,11 +2,12 @@
 // drawn: layers over each other (hidden ones too), the red square and a cursor
 // picture at the cursor point, nothing of either with the cursor off or
 // hidden, layers refitted after a mode change, tooltips on the driven tick
-// clock, and the pre-render pass alone.
+// clock, the pre-render pass alone, and a screenshot of a presented frame.
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
@@ -15,6 +16,7 @@
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -253,5 +255,32 @@ TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
    frame();
    EXPECT_EQ(2u, counter->preRenders);
    EXPECT_EQ(Green, pixel(50, 50));
+}
+
+TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
+{
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   // Written under the working directory, where scripts may write.
+   const std::string file = "canvasScreenShots/shot.png";
+   run("Canvas.repaint(); screenShot(\"canvasScreenShots/shot.png\", \"PNG\");");
+   GBitmap shot;
+   {
+      FileStream stream;
+      ASSERT_TRUE(stream.openFile(file.c_str(), File::Read));
+      ASSERT_TRUE(shot.readPng(stream));
+   }
+   std::remove(file.c_str());
+   std::remove("canvasScreenShots");
+   ASSERT_EQ(640u, shot.getWidth());
+   ASSERT_EQ(480u, shot.getHeight());
+   ColorI colour;
+   ASSERT_TRUE(shot.readPixel(50, 50, colour));
+   EXPECT_EQ(ColorI(0, 255, 0), colour);
+   ASSERT_TRUE(shot.readPixel(150, 150, colour));
+   EXPECT_EQ(ColorI(0, 0, 255), colour);
+   ASSERT_TRUE(shot.readPixel(600, 400, colour));
+   EXPECT_EQ(ColorI(255, 0, 0), colour);
 }
 } // namespace

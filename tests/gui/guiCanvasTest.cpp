@@ -14,6 +14,7 @@
 #include "game/demoGame.h"
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
+#include "platform/platformWindow.h"
 #include "sim/actionMap.h"
 #include "support/simTest.h"
 #include "support/startedConsole.h"
@@ -619,6 +620,33 @@ TEST_F(GuiCanvasTest, DirtyRectanglesUniteThreeFrames)
             EXPECT_EQ(rect, canvas()->takeDirtyUnion());
       }
    }
+}
+
+TEST_F(GuiCanvasTest, TheSystemCursorCountsAndAModalDialogShowsTheArrow)
+{
+   DisplayConnection& display = mGame->services().display();
+   const S32 shown = display.cursorShowCount();
+   // One counted call per setCursor while visible and per showCursor, unbalanced.
+   run("new GuiCursor(Pointer) {}; Canvas.setCursor(Pointer); Canvas.hideCursor(); Canvas.hideCursor();"
+       "Canvas.setCursor(Pointer); Canvas.showCursor();");
+   EXPECT_EQ(shown - 2, display.cursorShowCount());
+   EXPECT_TRUE(canvas()->isPlatformCursorShown());
+
+   Input::pushCursorShape(4);
+   run("new GuiControl(Content) { extent = \"320 320\"; }; Canvas.setContent(Content);"
+       "new GuiControl(Modal) { profile = ModalProfile; }; new GuiControl(Plain) {};");
+   run("Canvas.pushDialog(Modal, 1);");
+   EXPECT_EQ(0, display.cursorShape());
+   run("Canvas.popDialog(Modal);");
+   EXPECT_EQ(4, display.cursorShape());
+   run("Canvas.pushDialog(Plain, 1);");
+   EXPECT_EQ(4, display.cursorShape());
+   run("Canvas.popDialog(Plain);");
+   // A modal dialog that is not on the canvas still pops a shape.
+   Input::pushCursorShape(5);
+   run("Canvas.popDialog(Modal);");
+   EXPECT_EQ(4, display.cursorShape());
+   Input::popCursorShape();
 }
 
 TEST_F(GuiCanvasTest, DeletingTheCanvasLeavesNoCanvas)
