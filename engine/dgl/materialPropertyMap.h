@@ -1,7 +1,6 @@
-// MaterialPropertyMap: the script object "MaterialPropertyMap" that maps
-// material names to a detail texture, an environment map with its factor, a
-// sound type and two puff colours, filled by addMaterialMapping and read by
-// the shapes and the scene.
+// MaterialPropertyMap: the script object "MaterialPropertyMap" mapping material
+// names to a detail texture, an environment map with its factor, a sound type
+// and two puff colours; filled by addMaterialMapping, read by shapes and scene.
 #pragma once
 
 #include "console/objects/simObject.h"

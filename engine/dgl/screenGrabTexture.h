@@ -1,8 +1,6 @@
-// ScreenGrabTexture: a clamped RGBA texture that receives a copy of a window
-// rectangle of the frame being drawn, for full-screen effects. It grows and
-// never shrinks, passes every rectangle on to its chained grab, and makes its
-// texture again after every device change (it listens to the texture
-// manager). Main thread only, like every GL call.
+// ScreenGrabTexture: a clamped RGBA texture (held through a TextureRef) that
+// receives a window rectangle of the frame being drawn, for full-screen
+// effects; it listens to the texture manager to outlive device changes.
 #pragma once
 
 #include "dgl/textureManager.h"
@@ -12,6 +10,8 @@
 
 #include <memory>
 
+// The texture grows and never shrinks; every rectangle is passed on to the
+// chained grab. Main thread only, like every GL call.
 class ScreenGrabTexture
 {
 public:

@@ -61,6 +61,9 @@ TEST(MaterialListStreams, BothFormsReadTheirNamesWithoutFolders)
       {"list form with an empty name", listForm(2, {"a.png", ""}), false, {}},
       {"list form with a count beyond its bytes", ByteBuilder().u8(1).u32(1000000).repeat('a', 10).result(),
        false, {}},
+      // Reserving for this count before the check would throw.
+      {"list form with the largest count", ByteBuilder().u8(1).u32(0xFFFFFFFFu).repeat('a', 10).result(), false,
+       {}},
       {"list form cut inside a name", ByteBuilder().u8(1).u32(1).u8(9).bytes(textBytes("abc")).result(), false,
        {}},
       {"list form without its count", ByteBuilder().u8(1).u8(0).result(), false, {}},
