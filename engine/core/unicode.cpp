@@ -245,3 +245,15 @@ const char* skipUtf8Codepoints(const char* text, U32 n)
    }
    return p;
 }
+
+U32 utf8LengthWithin(const char* text, U32 length, U32 limit)
+{
+   if (length <= limit)
+      return length;
+   // Step back over continuation bytes to the lead byte of the cut sequence;
+   // the cut falls before it.
+   U32 cut = limit;
+   while (cut > 0 && isContinuation(U8(text[cut])))
+      --cut;
+   return cut;
+}

@@ -34,3 +34,7 @@ const UTF16* findLastWideChar(const UTF16* units, UTF16 unit);
 
 // The start of code point n (0-based) of text, or its terminator when it has fewer.
 const char* skipUtf8Codepoints(const char* text, U32 n);
+
+// The length of the longest start of text, at most limit bytes, that ends at
+// a whole code point: a byte limit never splits a UTF-8 sequence.
+U32 utf8LengthWithin(const char* text, U32 length, U32 limit);
