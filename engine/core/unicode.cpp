@@ -246,14 +246,21 @@ const char* skipUtf8Codepoints(const char* text, U32 n)
    return p;
 }
 
-U32 utf8LengthWithin(const char* text, U32 length, U32 limit)
+U32 wholeUtf8PrefixLength(const char* text, U32 byteLimit)
 {
-   if (length <= limit)
-      return length;
-   // Step back over continuation bytes to the lead byte of the cut sequence;
-   // the cut falls before it.
-   U32 cut = limit;
-   while (cut > 0 && isContinuation(U8(text[cut])))
-      --cut;
-   return cut;
+   if (!text)
+      return 0;
+   U32 position = 0;
+   while (position < byteLimit && text[position])
+   {
+      const U8 lead = U8(text[position]);
+      const U32 length = lead < 0x80 ? 1 : (leadByteLength[lead >> 1] ? leadByteLength[lead >> 1] : 1);
+      if (length > byteLimit - position)
+         break;
+      U32 taken = 1;
+      while (taken < length && isContinuation(U8(text[position + taken])))
+         ++taken;
+      position += taken;
+   }
+   return position;
 }

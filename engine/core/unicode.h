@@ -32,9 +32,9 @@ U32 wideStringLength(const UTF16* units);
 const UTF16* findWideChar(const UTF16* units, UTF16 unit);
 const UTF16* findLastWideChar(const UTF16* units, UTF16 unit);
 
+// The bytes of text's first byteLimit bytes (stopping at a 0) that hold whole
+// sequences: a sequence the limit cuts is left out.
+U32 wholeUtf8PrefixLength(const char* text, U32 byteLimit);
+
 // The start of code point n (0-based) of text, or its terminator when it has fewer.
 const char* skipUtf8Codepoints(const char* text, U32 n);
-
-// The length of the longest start of text, at most limit bytes, that ends at
-// a whole code point: a byte limit never splits a UTF-8 sequence.
-U32 utf8LengthWithin(const char* text, U32 length, U32 limit);

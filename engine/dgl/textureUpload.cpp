@@ -5,6 +5,7 @@
 #include "core/bitHelpers.h"
 #include "platform/glBinding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -72,6 +73,20 @@ GLTextureFormats chooseGLFormats(const GBitmap& bitmap, const TextureFormatSetti
    }
 }
 
+LevelUpload prepareLevel(const GBitmap& levels, U32 level, const TextureFormatSettings& settings)
+{
+   LevelUpload upload{chooseGLFormats(levels, settings), std::max(1u, levels.getWidth(level)),
+                      std::max(1u, levels.getHeight(level)), levels.getBits(level), nullptr};
+   const GBitmap::BitmapFormat format = uploadFormatOf(levels);
+   if (levels.prefer16Bit && (format == GBitmap::RGB || format == GBitmap::RGBA || format == GBitmap::Alpha))
+   {
+      upload.words = levels.convertLevelTo16Bit(level, format, upload.formats.format, upload.formats.type);
+      upload.formats.internalFormat = upload.formats.format;
+      upload.pixels = upload.words.get();
+   }
+   return upload;
+}
+
 bool needsUploadCopy(const GBitmap& bitmap)
 {
    return bitmap.format == GBitmap::Paletted || !isPowerOfTwo(bitmap.getWidth()) ||
@@ -86,6 +101,7 @@ std::unique_ptr<GBitmap> makeUploadCopy(const GBitmap& bitmap)
    const U32 sourceHeight = bitmap.getHeight();
    const GBitmap::BitmapFormat format = uploadFormatOf(bitmap);
    auto copy = std::make_unique<GBitmap>(nextPowerOfTwo(sourceWidth), nextPowerOfTwo(sourceHeight), false, format);
+   copy->prefer16Bit = bitmap.prefer16Bit;
    const U32 pixelBytes = copy->bytesPerPixel;
    const size_t rowBytes = size_t(copy->width) * pixelBytes;
 

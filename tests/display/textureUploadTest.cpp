@@ -4,6 +4,7 @@
 // count. The window is opened as the canvas's creation will open it.
 #include "openGLWindowFixture.h"
 
+#include "console/console.h"
 #include "dgl/textureManager.h"
 #include "platform/glBinding.h"
 
@@ -167,5 +168,100 @@ TEST_F(TexturesOnDesktop, AFlushGivesNewNamesAndTheSameTexels)
    EXPECT_EQ(128 * 32, mTexels);
    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
    TextureManager::removeEventListener(key);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TexturesOnDesktop, ARefreshSendsTheChangedBitmapIntoTheSameTexture)
+{
+   for (const char* disableSubImage : {"0", "1"})
+   {
+      SCOPED_TRACE(testing::Message() << "disableSubImage " << disableSubImage);
+      Con::writeVariable("$pref::OpenGL::disableSubImage", disableSubImage);
+      GBitmap* sheet = filledBitmap(100, 20, GBitmap::Alpha, {0x55});
+      TextureRef texture(TextureManager::installUpdatableBitmap(nullptr, sheet, false));
+      const U32 name = texture.glName();
+      ASSERT_NE(0u, name);
+      const S32 texels = mTexels;
+      *sheet->pixelAddress(3, 2) = 0x99;
+      *sheet->pixelAddress(99, 19) = 0xAA;
+      texture.reupload();
+
+      EXPECT_EQ(name, texture.glName());
+      EXPECT_EQ(texels, mTexels);
+      GLint width = 0, height = 0;
+      const std::vector<U8> level = readLevel(texture, 0, width, height);
+      ASSERT_EQ(128, width);
+      auto alpha = [&](U32 x, U32 y) { return level[(y * 128 + x) * 4 + 3]; };
+      EXPECT_EQ(0x99, alpha(3, 2));
+      EXPECT_EQ(0x55, alpha(4, 2));
+      // The padding follows the changed edge.
+      EXPECT_EQ(0xAA, alpha(127, 19));
+      EXPECT_EQ(0xAA, alpha(99, 31));
+      EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+   }
+   Con::writeVariable("$pref::OpenGL::disableSubImage", "0");
+}
+
+TEST_F(TexturesOnDesktop, ARefreshKeepsTheSixteenBitFormAndTheFilters)
+{
+   GBitmap* frame = filledBitmap(64, 64, GBitmap::RGBA, {0xF0, 0x80, 0x10, 0xFF});
+   frame->prefer16Bit = true;
+   TextureRef texture(TextureManager::installUpdatableBitmap(nullptr, frame, true));
+   ASSERT_NE(0u, texture.glName());
+   texture.useNearestFiltering();
+   std::memset(frame->getBits(), 0x20, 64 * 64 * 4);
+   texture.reupload();
+
+   GLint width = 0, height = 0;
+   const std::vector<U8> level = readLevel(texture, 0, width, height);
+   // Four bits a channel: 0x20 comes back as 0x22.
+   EXPECT_EQ((std::vector<U8>{0x22, 0x22, 0x22, 0x22}), std::vector<U8>(level.begin(), level.begin() + 4));
+   GLint minification = 0, magnification = 0, wrap = 0;
+   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minification);
+   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnification);
+   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+   EXPECT_EQ(GL_NEAREST, minification);
+   EXPECT_EQ(GL_NEAREST, magnification);
+   EXPECT_EQ(GL_CLAMP_TO_EDGE, wrap);
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(TexturesOnDesktop, ARefreshOfATextureWithoutANameUploadsItWhole)
+{
+   TextureRef texture(
+      TextureManager::installBitmap(nullptr, filledBitmap(3, 3, GBitmap::RGB, {7, 8, 9}), UnuploadedTexture, false));
+   ASSERT_EQ(0u, texture.glName());
+   texture.reupload();
+   ASSERT_NE(0u, texture.glName());
+   GLint width = 0, height = 0;
+   const std::vector<U8> level = readLevel(texture, 0, width, height);
+   EXPECT_EQ(4, width);
+   EXPECT_EQ((std::vector<U8>{7, 8, 9, 255}), std::vector<U8>(level.end() - 4, level.end()));
+   GLint minification = 0;
+   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minification);
+   EXPECT_EQ(GL_LINEAR, minification);
+   EXPECT_EQ(16, mTexels);
+   TextureManager::flush();
+   EXPECT_EQ(0u, texture.glName());
+   EXPECT_EQ(0, mTexels);
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(TexturesOnDesktop, NearestFilteringHoldsAcrossAFlush)
+{
+   GBitmap* art = filledBitmap(300, 200, GBitmap::RGB, {1, 2, 3});
+   TextureRef texture(TextureManager::installUpdatableBitmap(nullptr, art, false));
+   texture.useNearestFiltering();
+   TextureManager::flush();
+   ASSERT_NE(0u, texture.glName());
+   glBindTexture(GL_TEXTURE_2D, texture.glName());
+   GLint minification = 0, magnification = 0;
+   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minification);
+   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnification);
+   EXPECT_EQ(GL_NEAREST, minification);
+   EXPECT_EQ(GL_NEAREST, magnification);
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 } // namespace

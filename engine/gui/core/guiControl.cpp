@@ -8,9 +8,10 @@
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
-#include "gui/core/gFontStandIn.h"
+#include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
+#include "gui/core/guiEditCtrlStandIn.h"
 #include "i18n/lang.h"
 #include "platform/glBinding.h"
 #include "platform/platformString.h"
@@ -151,6 +152,8 @@ void GuiControl::onUnregister()
 
 void GuiControl::onInspectPreApply()
 {
+   if (GuiEditCtrl* editor = GuiEditCtrl::active())
+      editor->notifyInspectPreApply(this);
    if (mAwake && !asCanvas())
    {
       onSleep();
@@ -165,6 +168,8 @@ void GuiControl::onInspectPostApply()
       mAwake = false;
       onWake();
    }
+   if (GuiEditCtrl* editor = GuiEditCtrl::active())
+      editor->notifyInspectPostApply(this);
 }
 
 void GuiControl::writeDeclaration(Stream& stream, U32 indent, U32 flags)

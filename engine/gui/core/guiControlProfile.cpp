@@ -3,12 +3,14 @@
 // bitmap into pieces, and the built-in fallback profile.
 #include "gui/core/guiControlProfile.h"
 
+#include "audio/audioProfile.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
-#include "audio/audioProfile.h"
-#include "gui/core/gFontStandIn.h"
+#include "dgl/gFont.h"
+
+#include <algorithm>
 
 DEFINE_SCRIPT_CLASS(GuiControlProfile);
 
@@ -170,8 +172,8 @@ void GuiControlProfile::addUser()
       return;
    mFontCacheDirectory = StringTable::intern(Con::readVariable("$GUI::fontCacheDirectory"), true);
    const char* face = mFontType ? mFontType : "";
-   mFont = GFont::findOrCreate(face, mFontSize, mFontCacheDirectory, 0);
-   if (!mFont)
+   GFont::findOrCreate(mFont, face, U32(std::max(mFontSize, 0)), mFontCacheDirectory, 0);
+   if (!mFont.isValid())
       Con::printError("Failed to load/create profile font (%s/%d)", face, mFontSize);
    mTexture = TextureManager::obtainTexture(mBitmapName ? mBitmapName : "", KeepBitmapTexture, false, false);
    if (!mTexture)
@@ -188,9 +190,14 @@ void GuiControlProfile::removeUser()
       releaseResources();
 }
 
+GFont* GuiControlProfile::getFont() const
+{
+   return mFont.as<GFont>();
+}
+
 void GuiControlProfile::releaseResources()
 {
-   mFont = nullptr;
+   mFont.release();
    mTexture.release();
 }
 

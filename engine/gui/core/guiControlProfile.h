@@ -7,6 +7,7 @@
 
 #include "audio/audioDataBlockPtr.h"
 #include "console/objects/simObject.h"
+#include "core/resourceRef.h"
 #include "core/tVector.h"
 #include "dgl/textureManager.h"
 #include "math/color.h"
@@ -63,7 +64,7 @@ public:
    static GuiControlProfile* fallback();
    bool isFallback() const { return this == fallback(); }
 
-   GFont* getFont() const { return mFont; }
+   GFont* getFont() const;
    const TextureRef& getTexture() const { return mTexture; }
    const Vector<RectI>& bitmapArrayRects() const { return mBitmapArrayRects; }
    const char* getBitmapName() const { return mBitmapName; }
@@ -114,7 +115,7 @@ private:
    void releaseResources();
 
    S32 mUserCount = 0;
-   GFont* mFont = nullptr;
+   ResourceRef mFont;
    StringEntry mFontCacheDirectory = nullptr;
    TextureRef mTexture;
    Vector<RectI> mBitmapArrayRects;
