@@ -3,7 +3,7 @@
 
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
-#include "gui/core/gFontStandIn.h"
+#include "dgl/gFont.h"
 #include "gui/core/guiDefaultRender.h"
 
 DEFINE_SCRIPT_CLASS(GuiIconButtonCtrl);

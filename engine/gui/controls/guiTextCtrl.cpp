@@ -6,7 +6,7 @@
 #include "console/consoleTypes.h"
 #include "core/unicode.h"
 #include "dgl/dgl.h"
-#include "gui/core/gFontStandIn.h"
+#include "dgl/gFont.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ bool GuiTextCtrl::onAdd()
 
 U32 GuiTextCtrl::displayedLength() const
 {
-   return utf8LengthWithin(mText.c_str(), U32(mText.size()), DisplayCapacity);
+   return wholeUtf8PrefixLength(mText.c_str(), DisplayCapacity);
 }
 
 Point2I GuiTextCtrl::autoSizeExtent()
@@ -112,7 +112,7 @@ bool GuiTextCtrl::onWake()
       // capacity) at a whole code point.
       const char* value = Con::readVariable(mVariable);
       const U32 limit = U32(std::clamp<S32>(mMaxLength, 0, S32(DisplayCapacity)));
-      setValue(std::string(value, utf8LengthWithin(value, U32(stringLength(value)), limit)).c_str());
+      setValue(std::string(value, wholeUtf8PrefixLength(value, limit)).c_str());
    }
    const Point2I extent = autoSizeExtent();
    if (extent != mExtent)
