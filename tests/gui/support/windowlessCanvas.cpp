@@ -2,6 +2,7 @@
 #include "gui/support/windowlessCanvas.h"
 
 #include "console/console.h"
+#include "core/resManager.h"
 #include "dgl/textureManager.h"
 #include "platform/platform.h"
 #include "sim/actionMap.h"
@@ -24,6 +25,9 @@ InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, U8 mo
 void WindowlessCanvasTest::SetUp()
 {
    SimTest::SetUp();
+   ResManager::startUp();
+   ResManager::setWritableDirectories(mWritable.path().c_str());
+   Con::writeVariable("$GUI::fontCacheDirectory", mWritable.path().c_str());
    TextureManager::resetForTests();
    TextureManager::create();
    Platform::resetVirtualTime();
@@ -44,6 +48,7 @@ void WindowlessCanvasTest::TearDown()
    SimTest::TearDown();
    TextureManager::destroy();
    TextureManager::resetForTests();
+   ResManager::closeDown();
 }
 
 void WindowlessCanvasTest::run(const std::string& script)

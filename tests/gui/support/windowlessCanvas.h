@@ -1,12 +1,14 @@
 // WindowlessCanvasTest: the fixture of control tests that need the canvas's
 // input routing without a window: the application object, a canvas
 // registered as "Canvas" in its services, trees built from script text, and
-// input posted into the platform queue and dispatched as in a run.
+// input posted into the platform queue and dispatched as in a run. The
+// resource manager runs, and font cache files go to a scratch folder.
 #pragma once
 
 #include "game/demoGame.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/keyCodes.h"
+#include "support/scratchFolder.h"
 #include "support/simTest.h"
 
 #include <memory>
@@ -35,6 +37,7 @@ protected:
    void keyDown(U16 code, U8 modifier = 0);
    void keyUp(U16 code, U8 modifier = 0);
 
+   ScratchFolder mWritable;
    std::unique_ptr<DemoGame> mGame;
    SafeObjectPtr mCanvas;
 };
