@@ -25,10 +25,10 @@ public:
    // one the file layer can't open finds none).
    void setBitmap(const char* name);
    const char* getBitmap() const { return mBitmapName; }
-
-protected:
    // The picture of the current state, each falling back as setBitmap made them.
    TextureEntry* stateTexture() const;
+
+protected:
 
    StringEntry mBitmapName = nullptr;
    TextureRef mNormalTexture;
