@@ -278,27 +278,28 @@ void GuiControl::walkChildren(Visit&& visit)
 {
    // Passes over id snapshots until one finds no member left to visit: a
    // member removed meanwhile is skipped, one added is visited in a later
-   // pass, none twice.
+   // pass, none twice. The ids of earlier passes are kept sorted, so a walk
+   // over many children stays n log n.
    Vector<SimId> visited;
    Vector<SimId> ids;
    for (;;)
    {
       childIdSnapshot(ids);
-      bool visitedAny = false;
+      const U32 earlier = visited.count();
       for (SimId id : ids)
       {
-         if (std::find(visited.begin(), visited.end(), id) != visited.end())
+         if (std::binary_search(visited.begin(), visited.begin() + earlier, id))
             continue;
          GuiControl* child = liveChild(id);
          if (!child)
             continue;
          visited.pushBack(id);
-         visitedAny = true;
          visit(child);
          if (!isRegistered())
             return;
       }
-      if (!visitedAny)
+      if (visited.count() == earlier)
          return;
+      std::sort(visited.begin(), visited.end());
    }
 }
