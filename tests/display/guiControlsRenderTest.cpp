@@ -8,6 +8,8 @@
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "core/resManager.h"
+#include "dgl/gFont.h"
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"
 #include "gui/controls/guiBitmapBorderCtrl.h"
@@ -15,8 +17,11 @@
 #include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiBorderButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
+#include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiToolboxButtonCtrl.h"
 #include "gui/support/bitmapArrayPicture.h"
 #include "platform/glBinding.h"
+#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -51,17 +56,51 @@ protected:
       if (IsSkipped() || HasFatalFailure())
          return;
       Sim::startUp();
+      // Fonts come through the resource manager; their cache files go to a
+      // scratch folder.
+      ResManager::startUp();
+      ResManager::setWritableDirectories(mFontCache.path().c_str());
+      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       Con::evaluateText("new GuiControlProfile(GuiDefaultProfile) { fillColor = \"10 20 30\";"
                         "  borderColor = \"200 0 0\"; fillColorHL = \"0 90 0\"; borderColorHL = \"0 0 210\";"
-                        "  fontColorHL = \"250 250 0\"; border = 1; opaque = 1; };");
+                        "  fontColorHL = \"250 250 0\"; border = 1; opaque = 1; };"
+                        "new GuiControlProfile(TextProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
+                        "  fontColor = \"255 255 255\"; fontColorNA = \"255 255 255\"; fillColorNA = \"0 0 60\";"
+                        "  borderColorNA = \"0 60 0\"; border = 0; };");
       clearFrame();
    }
    void TearDown() override
    {
       if (!IsSkipped())
+      {
          Sim::closeDown();
+         ResManager::closeDown();
+      }
       OpenGLWindowFixture::TearDown();
    }
+
+   // The first column in the area holding a pixel other than background,
+   // -1 for none.
+   static S32 firstInk(const RectI& area, const Pixel& background = Black)
+   {
+      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
+         for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
+            if (windowPixel(x, y) != background)
+               return x;
+      return -1;
+   }
+
+   // The width of the text in the default profile's font.
+   static S32 textWidth(const char* text)
+   {
+      GuiControlProfile* profile = dynamic_cast<GuiControlProfile*>(Sim::lookupObject("TextProfile"));
+      profile->addUser();
+      const S32 width = S32(profile->getFont()->textWidth(text));
+      profile->removeUser();
+      return width;
+   }
+
+   ScratchFolder mFontCache;
 
    static void clearFrame()
    {
@@ -92,8 +131,9 @@ protected:
       glFinish();
    }
 
-   // A picture of one colour.
-   static void installSolid(const char* name, const ColorI& colour, U32 side = 16)
+   // A picture of one colour. Nothing holds it: it lives until the last
+   // control holding it lets it go.
+   static TextureEntry* installSolid(const char* name, const ColorI& colour, U32 side = 16)
    {
       GBitmap* bitmap = new GBitmap(side, side, false, GBitmap::RGBA);
       for (U32 y = 0; y < side; ++y)
@@ -105,7 +145,7 @@ protected:
             pixel[2] = colour.blue;
             pixel[3] = 255;
          }
-      TextureManager::installBitmap(name, bitmap, PlainTexture, true);
+      return TextureManager::installBitmap(name, bitmap, PlainTexture, true);
    }
 
    // A profile named name whose bitmap array is the generated picture.
@@ -362,4 +402,140 @@ TEST_F(GuiControlsDrawing, ABitmapBorderFramesOverItsChildrenAndABackgroundDraws
    EXPECT_EQ(Black, windowPixel(22, 22)) << "no fill of its own";
    EXPECT_EQ(Black, windowPixel(20, 40)) << "no border of its own";
    EXPECT_EQ(pixelOf(ColorI(90, 0, 0)), windowPixel(40, 40));
+}
+
+TEST_F(GuiControlsDrawing, ABorderlessButtonDrawsItsCaptionAloneMovedByOneWhilePressed)
+{
+   auto* button = awake(new StateProbe<GuiButtonCtrl>, Point2I(100, 30), "TextProfile");
+   button->setText("Go");
+   draw(button, 20, 20);
+   const S32 atRest = firstInk(RectI(20, 20, 100, 30));
+   ASSERT_GE(atRest, 20);
+   EXPECT_EQ(Black, windowPixel(20, 20)) << "no frame";
+   EXPECT_EQ(Black, windowPixel(118, 22)) << "no fill";
+   button->setDepressed(true);
+   draw(button, 20, 20);
+   EXPECT_EQ(atRest + 1, firstInk(RectI(20, 20, 100, 30)));
+   button->deleteSelf();
+}
+
+TEST_F(GuiControlsDrawing, ACheckBoxsTextStartsTwoPixelsAfterItsPicture)
+{
+   pictureProfile("TextCheckProfile", {{{8, 10}, {8, 10}, {8, 10}, {8, 10}}},
+                  "fontType = \"DejaVu Sans\"; fontSize = 14; fontColor = \"255 255 255\";");
+   auto* box = awake(new StateProbe<GuiCheckBoxCtrl>, Point2I(100, 30), "TextCheckProfile");
+   box->setText("Il");
+   draw(box, 20, 20);
+   const S32 ink = firstInk(RectI(29, 20, 60, 30));
+   // The font's own left bearing lies within the first few pixels.
+   EXPECT_GE(ink, 20 + 8 + 2);
+   EXPECT_LE(ink, 20 + 8 + 2 + 3);
+   box->deleteSelf();
+}
+
+TEST_F(GuiControlsDrawing, AnIconButtonPlacesItsIconAndCaption)
+{
+   const ColorI iconColour(0, 220, 0);
+   // Held here, since each case's button lets it go.
+   const TextureRef held(installSolid("ui/icon", iconColour));
+   const Pixel icon = pixelOf(iconColour);
+   const S32 captionWidth = textWidth("Save");
+   struct Case
+   {
+      const char* name;
+      const char* fields;
+      Point2I iconSample;
+      // Where the caption's first column is expected; -1 for no caption,
+      // checked on the fill from x = 40 to blankEnd (0: not checked).
+      S32 captionX;
+      S32 blankEnd;
+   };
+   const Case cases[] = {
+      {"default", "", Point2I(24 + 8, 24 + 8), -1, 118},
+      {"text right", "textLocation = Right;", Point2I(32, 32), 20 + 4 + 16 + 4, 0},
+      {"text centred", "textLocation = Center;", Point2I(32, 32), 20 + 16 + (100 - 16 - captionWidth) / 2, 0},
+      {"icon right", "iconLocation = Right;", Point2I(20 + 100 - 4 - 8, 20 + 30 - 4 - 8), -1, 99},
+      {"sized to the button", "sizeIconToButton = 1;", Point2I(20 + 90, 20 + 22), -1, 0},
+   };
+   const Pixel fill = pixelOf(ColorI(0, 0, 60));
+   for (const Case& test : cases)
+   {
+      Con::evaluateText((std::string("if (isObject(Icon)) Icon.delete();"
+                                     "new GuiIconButtonCtrl(Icon) { Profile = TextProfile; text = Save;"
+                                     "  iconBitmap = \"ui/icon\"; Extent = \"100 30\"; ") +
+                         test.fields + " };")
+                           .c_str());
+      GuiControl* button = dynamic_cast<GuiControl*>(Sim::lookupObject("Icon"));
+      button->awaken();
+      draw(button, 20, 20);
+      EXPECT_EQ(icon, windowPixel(test.iconSample.x, test.iconSample.y)) << test.name;
+      if (test.captionX >= 0)
+      {
+         const S32 ink = firstInk(RectI(40, 22, 78, 26), fill);
+         // The font's own left bearing lies within the first few pixels.
+         EXPECT_GE(ink, test.captionX) << test.name;
+         EXPECT_LE(ink, test.captionX + 3) << test.name;
+      }
+      else if (test.blankEnd > 0)
+         EXPECT_EQ(-1, firstInk(RectI(40, 22, test.blankEnd - 40, 26), fill)) << test.name << ": no caption";
+   }
+}
+
+TEST_F(GuiControlsDrawing, AToolboxButtonShowsItsBackgroundsByStateAndItsPictureCentred)
+{
+   const ColorI lowered(200, 0, 0), hover(0, 0, 200), normal(0, 200, 0);
+   installSolid("ui/lowered", lowered);
+   installSolid("ui/hover", hover);
+   installSolid("ui/tool", normal, 8);
+   auto* tool = new StateProbe<GuiToolboxButtonCtrl>;
+   tool->setLoweredBitmap("ui/lowered");
+   tool->setHoverBitmap("ui/hover");
+   tool->setNormalBitmap("ui/tool");
+   awake(tool, Point2I(48, 48), "TextProfile");
+   struct Case
+   {
+      const char* name;
+      bool over, depressed, on;
+      Pixel corner;
+   };
+   const Case cases[] = {
+      {"idle", false, false, false, Black},
+      {"over", true, false, false, pixelOf(hover)},
+      {"pressed", true, true, false, pixelOf(lowered)},
+      {"on", false, false, true, pixelOf(lowered)},
+   };
+   for (const Case& test : cases)
+   {
+      tool->setStateOn(test.on);
+      tool->setMouseOver(test.over);
+      tool->setDepressed(test.depressed);
+      draw(tool, 20, 20);
+      EXPECT_EQ(test.corner, windowPixel(21, 21)) << test.name;
+      // 48 / 2 - 8 / 2 = 20: the picture covers 40..47 from the corner.
+      EXPECT_EQ(pixelOf(normal), windowPixel(20 + 20, 20 + 20)) << test.name;
+      EXPECT_EQ(pixelOf(normal), windowPixel(20 + 27, 20 + 27)) << test.name;
+      EXPECT_NE(pixelOf(normal), windowPixel(20 + 28, 20 + 28)) << test.name;
+   }
+   // Without a picture: the caption.
+   tool->setNormalBitmap("");
+   tool->setStateOn(false);
+   tool->setMouseOver(false);
+   tool->setDepressed(false);
+   tool->setText("T");
+   draw(tool, 20, 20);
+   EXPECT_GE(firstInk(RectI(20, 20, 48, 48)), 20);
+   tool->deleteSelf();
+}
+
+TEST_F(GuiControlsDrawing, ABitmapTextButtonDrawsItsCaptionOverItsPicture)
+{
+   const ColorI picture(0, 0, 150);
+   installSolid("ui/plate", picture);
+   Con::evaluateText("new GuiBitmapButtonTextCtrl(Plate) { Profile = TextProfile; bitmap = \"ui/plate\";"
+                     "  text = \"Hi\"; Extent = \"100 30\"; };");
+   GuiControl* button = dynamic_cast<GuiControl*>(Sim::lookupObject("Plate"));
+   button->awaken();
+   draw(button, 20, 20);
+   EXPECT_EQ(pixelOf(picture), windowPixel(21, 21));
+   EXPECT_GE(firstInk(RectI(20, 20, 100, 30), pixelOf(picture)), 20) << "the caption over the picture";
 }
