@@ -387,8 +387,7 @@ TEST_F(GuiTest, FocusNeedsKeyFocusAwakeAndVisibleAndEveryAncestorRecordsIt)
        "      new GuiControl(Field) { Profile = Focusable; };"
        "      new GuiControl(Label);"
        "   };"
-       "};"
-       "new GuiControl(Asleep) { Profile = Focusable; };");
+       "};");
    GuiControl* root = find("Root");
    GuiControl* box = find("Box");
    GuiControl* field = find("Field");

@@ -219,6 +219,16 @@ void GuiControl::childIdSnapshot(Vector<SimId>& ids) const
       ids[i] = mObjects[i]->getId();
 }
 
+bool GuiControl::membersAre(const Vector<SimId>& ids) const
+{
+   if (ids.count() != mObjects.count())
+      return false;
+   for (U32 i = 0; i < ids.count(); ++i)
+      if (mObjects[i]->getId() != ids[i])
+         return false;
+   return true;
+}
+
 GuiControl* GuiControl::liveChild(SimId id) const
 {
    SimObject* object = Sim::findObjectById(id);

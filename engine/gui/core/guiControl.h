@@ -162,7 +162,9 @@ public:
    void invalidateRect(const RectI& rect);
 
    // Wakes the children first (bottom-up), then this control; a control whose
-   // onWake fails is deleted. Opens a deferred-destruction scope.
+   // onWake fails is deleted. Opens a deferred-destruction scope of its own;
+   // a caller that goes on using the control afterwards opens one around the
+   // call and tests isRegistered() (addObject does).
    void awaken();
    void sleep();
    void preRenderWalk();
@@ -254,6 +256,8 @@ protected:
    void childIdSnapshot(Vector<SimId>& ids) const;
    // The snapshot's id when it is still a registered control child of this one.
    GuiControl* liveChild(SimId id) const;
+   // True when the members are exactly these ids, in this order.
+   bool membersAre(const Vector<SimId>& ids) const;
    // Visits every child, in order, through id snapshots (see the top of the file).
    template <class Visit>
    void walkChildren(Visit&& visit);
@@ -276,19 +280,17 @@ bool findGuiControl(const char* name, GuiControl*& control);
 template <class Visit>
 void GuiControl::walkChildren(Visit&& visit)
 {
-   // Passes over id snapshots until one finds no member left to visit: a
-   // member removed meanwhile is skipped, one added is visited in a later
-   // pass, none twice. The ids of earlier passes are kept sorted, so a walk
-   // over many children stays n log n.
-   Vector<SimId> visited;
+   // Passes over id snapshots until the members are those of the last
+   // snapshot: a member removed meanwhile is skipped, one added is visited in
+   // a later pass, none twice.
    Vector<SimId> ids;
-   for (;;)
+   Vector<SimId> visited;
+   childIdSnapshot(ids);
+   for (bool firstPass = true;; firstPass = false)
    {
-      childIdSnapshot(ids);
-      const U32 earlier = visited.count();
       for (SimId id : ids)
       {
-         if (std::binary_search(visited.begin(), visited.begin() + earlier, id))
+         if (!firstPass && std::find(visited.begin(), visited.end(), id) != visited.end())
             continue;
          GuiControl* child = liveChild(id);
          if (!child)
@@ -298,8 +300,8 @@ void GuiControl::walkChildren(Visit&& visit)
          if (!isRegistered())
             return;
       }
-      if (visited.count() == earlier)
+      if (membersAre(ids))
          return;
-      std::sort(visited.begin(), visited.end());
+      childIdSnapshot(ids);
    }
 }
