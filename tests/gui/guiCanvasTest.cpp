@@ -14,6 +14,7 @@
 #include "game/demoGame.h"
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
+#include "platform/platformWindow.h"
 #include "sim/actionMap.h"
 #include "support/simTest.h"
 #include "support/startedConsole.h"
@@ -520,42 +521,63 @@ TEST_F(GuiCanvasTest, ControlsDeletedInsideTheCanvasCallsLeaveNothingBehind)
    {
       const char* name;
       const char* script;
+      // The object the case deletes.
+      const char* gone;
    };
-   // Victim is the content under the cursor, with a focused field; Dialog is
+   // Victim is the content, with a focused field in its corner; Dialog is
    // pushed above it on layer 1 but lets the mouse through.
    const Case cases[] = {
-      {"mouse down deletes the control", "function Victim::onProbe(%this, %what) { if (%what $= \"down 1\") %this.delete(); }"},
-      {"mouse up deletes the control", "function Victim::onProbe(%this, %what) { if (%what $= \"up\") %this.delete(); }"},
-      {"enter deletes the control", "function Victim::onProbe(%this, %what) { if (%what $= \"enter\") %this.delete(); }"},
-      {"leave deletes the control", "function Victim::onProbe(%this, %what) { if (%what $= \"leave\") %this.delete(); }"},
-      {"mouse down deletes the dialog", "function Victim::onProbe(%this, %what) { if (%what $= \"down 1\") Dialog.delete(); }"},
-      {"key down deletes the content", "function Field::onProbe(%this, %what) { if (%what $= \"key 33\") Victim.delete(); }"},
-      {"the accelerator's command deletes its control", "Field.command = \"Field.delete();\";"},
-      {"onSleep deletes the new content during setContent", "function Victim::onSleep(%this) { Next.delete(); }"},
-      {"a dialog fails to wake in pushDialog", "Failing.failWake = 1;"},
+      {"mouse down deletes the control",
+       "function Victim::onProbe(%this, %what) { if (%what $= \"down 1\") %this.delete(); }", "Victim"},
+      {"mouse up deletes the control", "function Victim::onProbe(%this, %what) { if (%what $= \"up\") %this.delete(); }",
+       "Victim"},
+      {"enter deletes the control",
+       "function Victim::onProbe(%this, %what) { if (%what $= \"enter\") %this.delete(); }", "Victim"},
+      {"leave deletes the control",
+       "function Victim::onProbe(%this, %what) { if (%what $= \"leave\") %this.delete(); }", "Victim"},
+      {"mouse down deletes the dialog",
+       "function Victim::onProbe(%this, %what) { if (%what $= \"down 1\") Dialog.delete(); }", "Dialog"},
+      {"key down deletes the content",
+       "function Field::onProbe(%this, %what) { if (%what $= \"key 33\") Victim.delete(); }", "Victim"},
+      // Only the top layer's accelerators count after a push.
+      {"the accelerator's command deletes its control",
+       "Dialog.accelerator = \"ctrl d\"; Dialog.command = \"Dialog.delete();\"; Dialog.setActive(1);"
+       "Canvas.pushDialog(Dialog, 1);",
+       "Dialog"},
+      {"onSleep deletes the new content during setContent", "function Victim::onSleep(%this) { Next.delete(); }",
+       "Next"},
+      {"a dialog fails to wake in pushDialog", "Failing.failWake = 1;", "Failing"},
    };
    for (const Case& test : cases)
    {
       SCOPED_TRACE(test.name);
       makeCanvas();
       run("new GuiCanvasProbe(Victim) { profile = ModalProfile; extent = \"320 320\"; lockOnDown = 1;"
-          "  new GuiCanvasProbe(Field) { profile = TabProfile; accelerator = \"ctrl d\"; }; };"
+          "  new GuiCanvasProbe(Field) { profile = TabProfile; }; };"
           "new GuiCanvasProbe(Dialog) { extent = \"320 320\"; };"
           "new GuiCanvasProbe(Next) { profile = ModalProfile; extent = \"320 320\"; };"
           "new GuiCanvasProbe(Failing) { profile = ModalProfile; extent = \"320 320\"; };"
           "Field.setActive(1); Canvas.setContent(Victim); Canvas.pushDialog(Dialog, 1); Field.makeFirstResponder(1);");
       run(test.script);
-      moveTo(5, 5);
-      moveTo(50, 50);
-      click(KeyCode::MouseLeft);
-      post(key(keyA, InputAction::Make));
-      post(key(keyD, InputAction::Make, InputModifier::LeftControl));
-      run("Canvas.setContent(Next);");
-      run("Canvas.pushDialog(Failing);");
-      moveTo(60, 60);
-      click(KeyCode::MouseLeft);
-      post(key(keyA, InputAction::Make));
-      expectOnlyLiveReferences();
+      // Onto the content, onto the field and back, a click, keys, then the
+      // layers change and everything again.
+      for (S32 round = 0; round < 2; ++round)
+      {
+         moveTo(100, 100);
+         moveTo(5, 5);
+         moveTo(100, 100);
+         click(KeyCode::MouseLeft);
+         post(key(keyA, InputAction::Make));
+         post(key(keyA, InputAction::Break));
+         post(key(keyD, InputAction::Make, InputModifier::LeftControl));
+         expectOnlyLiveReferences();
+         if (round == 0)
+         {
+            run("Canvas.setContent(Next);");
+            run("Canvas.pushDialog(Failing);");
+         }
+      }
+      EXPECT_EQ(nullptr, find(test.gone));
       run("function Victim::onProbe(%this, %what) {} function Field::onProbe(%this, %what) {}"
           "function Victim::onSleep(%this) {}");
       run("if (isObject(Victim)) Victim.delete(); if (isObject(Dialog)) Dialog.delete();"
@@ -569,10 +591,11 @@ TEST_F(GuiCanvasTest, FailedWakesStopSetContentAndPushDialog)
 {
    run("new GuiCanvasProbe(Content) { profile = ModalProfile; extent = \"320 320\"; };"
        "new GuiCanvasProbe(Broken) { profile = ModalProfile; failWake = 1; };"
-       "function Broken::onDialogPush(%this) { echo(\"pushed\"); }"
+       "function Broken::onDialogPush(%this) { $pushed = 1; } $pushed = 0;"
        "Canvas.setContent(Content);");
    canvas()->pushDialog(find("Broken"), 1);
    EXPECT_EQ(nullptr, find("Broken"));
+   EXPECT_STREQ("0", Con::readVariable("$pushed"));
    EXPECT_EQ(1u, canvas()->count());
    EXPECT_EQ(find("Content"), canvas()->getContent());
 
@@ -619,6 +642,33 @@ TEST_F(GuiCanvasTest, DirtyRectanglesUniteThreeFrames)
             EXPECT_EQ(rect, canvas()->takeDirtyUnion());
       }
    }
+}
+
+TEST_F(GuiCanvasTest, TheSystemCursorCountsAndAModalDialogShowsTheArrow)
+{
+   DisplayConnection& display = mGame->services().display();
+   const S32 shown = display.cursorShowCount();
+   // One counted call per setCursor while visible and per showCursor, unbalanced.
+   run("new GuiCursor(Pointer) {}; Canvas.setCursor(Pointer); Canvas.hideCursor(); Canvas.hideCursor();"
+       "Canvas.setCursor(Pointer); Canvas.showCursor();");
+   EXPECT_EQ(shown - 2, display.cursorShowCount());
+   EXPECT_TRUE(canvas()->isPlatformCursorShown());
+
+   Input::pushCursorShape(4);
+   run("new GuiControl(Content) { extent = \"320 320\"; }; Canvas.setContent(Content);"
+       "new GuiControl(Modal) { profile = ModalProfile; }; new GuiControl(Plain) {};");
+   run("Canvas.pushDialog(Modal, 1);");
+   EXPECT_EQ(0, display.cursorShape());
+   run("Canvas.popDialog(Modal);");
+   EXPECT_EQ(4, display.cursorShape());
+   run("Canvas.pushDialog(Plain, 1);");
+   EXPECT_EQ(4, display.cursorShape());
+   run("Canvas.popDialog(Plain);");
+   // A modal dialog that is not on the canvas still pops a shape.
+   Input::pushCursorShape(5);
+   run("Canvas.popDialog(Modal);");
+   EXPECT_EQ(4, display.cursorShape());
+   Input::popCursorShape();
 }
 
 TEST_F(GuiCanvasTest, DeletingTheCanvasLeavesNoCanvas)
