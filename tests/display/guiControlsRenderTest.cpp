@@ -477,7 +477,9 @@ TEST_F(GuiControlsDrawing, AnIconButtonPlacesItsIconAndCaption)
          EXPECT_LE(ink, test.captionX + 3) << test.name;
       }
       else if (test.blankEnd > 0)
+      {
          EXPECT_EQ(-1, firstInk(RectI(40, 22, test.blankEnd - 40, 26), fill)) << test.name << ": no caption";
+      }
    }
 }
 
