@@ -11,6 +11,7 @@
 #include "core/stringTable.h"
 #include "dgl/textureManager.h"
 #include "platform/platformFont.h"
+#include "platform/platformString.h"
 #include "platform/threads/mutex.h"
 #include "platform/types.h"
 
