@@ -178,13 +178,17 @@ void registerFontResourceType()
 
 const GlyphRecord& GFont::lookupGlyph(UTF16 character)
 {
-   PROFILE_SCOPE(NewFontGetCharInfo);
    S32 index = mRemap[character];
    if (index >= 0)
       return mGlyphs[U32(index)];
+   return createGlyph(character);
+}
 
+const GlyphRecord& GFont::createGlyph(UTF16 character)
+{
+   PROFILE_SCOPE(NewFontGetCharInfo);
    MutexGuard guard(mGlyphLock);
-   index = mRemap[character];
+   const S32 index = mRemap[character];
    if (index >= 0)
       return mGlyphs[U32(index)];
    if (!mPlatformFont || !mPlatformFont->hasGlyph(character))
@@ -313,19 +317,23 @@ void GFont::addGlyphBitmap(GlyphRecord& glyph)
 
 // Measuring
 
+S32 GFont::advanceOf(UTF16 character)
+{
+   const S32 index = mRemap[character];
+   if (index >= 0)
+      return mGlyphs[U32(index)].xIncrement;
+   if (isCharRenderable(character))
+      return lookupGlyph(character).xIncrement;
+   return character == '\t' ? 3 * advanceOf(' ') : 0;
+}
+
 U32 GFont::textWidthWideN(const UTF16* text, U32 count)
 {
    if (!text || !count)
       return 0;
    S32 width = 0;
    for (U32 i = 0; i < count && text[i]; ++i)
-   {
-      const UTF16 c = text[i];
-      if (isCharRenderable(c))
-         width += lookupGlyph(c).xIncrement;
-      else if (c == '\t')
-         width += 3 * lookupGlyph(' ').xIncrement;
-   }
+      width += advanceOf(text[i]);
    return U32(std::max(width, 0));
 }
 
@@ -375,8 +383,24 @@ U32 GFont::textWidthN(const char* text, U32 byteCount)
 {
    if (!text)
       return 0;
-   const Utf16Scratch wide(text, byteCount);
-   return textWidthWideN(wide.text(), wide.length());
+   // Decoded in place: the same characters Utf16Scratch would hand over.
+   S32 width = 0;
+   U32 codePoint = 0;
+   U32 bytes = 0;
+   for (U32 position = 0; position < byteCount && text[position]; position += bytes)
+   {
+      const U8 lead = U8(text[position]);
+      if (lead < 0x80)
+      {
+         width += advanceOf(lead);
+         bytes = 1;
+         continue;
+      }
+      if (!nextWholeUtf8(text + position, byteCount - position, &codePoint, &bytes))
+         break;
+      width += advanceOf(UTF16(codePoint));
+   }
+   return U32(std::max(width, 0));
 }
 
 U32 GFont::inkWidthN(const char* text, U32 byteCount)

@@ -114,6 +114,9 @@ private:
    // The sheet texture made from a 256 x 256 bitmap of the glyphs' format.
    TextureEntry* makeSheetTexture(GBitmap* bitmap, const char* prefix, bool nearest);
    void markSheetChanged(U32 sheet);
+   const GlyphRecord& createGlyph(UTF16 character);
+   // The pen advance of one character as measured (a tab is three spaces).
+   S32 advanceOf(UTF16 character);
    // Top and height of the strip the glyphs export to (see exportStrip).
    void stripRows(U32 padding, S32* top, U32* height) const;
    // The tallest glyph of the row at the packing position, at least the line height.
