@@ -327,14 +327,23 @@ S32 GFont::advanceOf(UTF16 character)
    return character == '\t' ? 3 * advanceOf(' ') : 0;
 }
 
+namespace
+{
+// Widths are summed wide and handed out within U32.
+U32 clampedWidth(S64 width)
+{
+   return U32(std::min<S64>(std::max<S64>(width, 0), S64(0xFFFFFFFF)));
+}
+} // namespace
+
 U32 GFont::textWidthWideN(const UTF16* text, U32 count)
 {
    if (!text || !count)
       return 0;
-   S32 width = 0;
+   S64 width = 0;
    for (U32 i = 0; i < count && text[i]; ++i)
       width += advanceOf(text[i]);
-   return U32(std::max(width, 0));
+   return clampedWidth(width);
 }
 
 U32 GFont::inkWidthWideN(const UTF16* text, U32 count)
@@ -348,8 +357,8 @@ U32 GFont::inkWidthWideN(const UTF16* text, U32 count)
    if (!isCharRenderable(text[last]))
       return width;
    const GlyphRecord& glyph = lookupGlyph(text[last]);
-   const S32 overhang = S32(glyph.width) - glyph.xIncrement;
-   return overhang > 0 ? width + U32(overhang) : width;
+   const S64 overhang = S64(glyph.width) - glyph.xIncrement;
+   return overhang > 0 ? clampedWidth(S64(width) + overhang) : width;
 }
 
 U32 GFont::findWrapIndex(const UTF16* text, U32 count, U32 width, bool breakAtSpace)
@@ -384,7 +393,7 @@ U32 GFont::textWidthN(const char* text, U32 byteCount)
    if (!text)
       return 0;
    // Decoded in place: the same characters Utf16Scratch would hand over.
-   S32 width = 0;
+   S64 width = 0;
    U32 codePoint = 0;
    U32 bytes = 0;
    for (U32 position = 0; position < byteCount && text[position]; position += bytes)
@@ -400,7 +409,7 @@ U32 GFont::textWidthN(const char* text, U32 byteCount)
          break;
       width += advanceOf(UTF16(codePoint));
    }
-   return U32(std::max(width, 0));
+   return clampedWidth(width);
 }
 
 U32 GFont::inkWidthN(const char* text, U32 byteCount)

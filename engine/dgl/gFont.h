@@ -117,8 +117,9 @@ private:
    const GlyphRecord& createGlyph(UTF16 character);
    // The pen advance of one character as measured (a tab is three spaces).
    S32 advanceOf(UTF16 character);
-   // Top and height of the strip the glyphs export to (see exportStrip).
-   void stripRows(U32 padding, S32* top, U32* height) const;
+   // Width, top row and height of the strip the glyphs export to; false
+   // when it would be larger than any bitmap may be.
+   bool stripLayout(U32 padding, U32 kerning, U32* width, S32* top, U32* height) const;
    // The tallest glyph of the row at the packing position, at least the line height.
    U32 currentRowHeight() const;
 

@@ -438,6 +438,8 @@ TEST_F(FontTest, DamagedCachesAreRefusedWithNoFontAndNoTextureLeft)
       {"sheet count past the bytes", [](CacheFile& f) { f.sheetCount = 2; }},
       {"packing sheet past the sheets", [](CacheFile& f) { f.packing = {0, 0, 1}; }},
       {"packing row past the sheet", [](CacheFile& f) { f.packing = {0, 256, 0}; }},
+      {"advance past any font's", [](CacheFile& f) { f.glyphs[0][7] = 0x7FFFFFFF; }},
+      {"unplaced glyph wider than a sheet", [](CacheFile& f) { f.glyphs[0] = {0xFFFF, 0, 0, 300, 9, 0, 9, 8}; }},
    };
    for (const Case& c : cases)
    {
