@@ -58,7 +58,7 @@ void FontTest::TearDown()
    TextureManager::resetForTests();
    Platform::setWorkingDirectory(mPreviousDirectory.c_str());
    setPlatformFontFactory(nullptr);
-   releaseFontRasteriser();
+   destroyFontDC();
 }
 
 void FontTest::useFakeFonts(U32 lineHeight, U32 baseline, std::map<UTF16, FakePlatformFont::Shape> shapes)
@@ -80,7 +80,7 @@ GFont* FontTest::font(const char* face, U32 size)
 
 void FontTest::useFontConfiguration(const std::string& file)
 {
-   releaseFontRasteriser();
+   destroyFontDC();
    mEnvironment.set("FONTCONFIG_FILE", file);
 }
 

@@ -51,14 +51,14 @@ protected:
          mHandle.release();
          ResManager::closeDown();
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-         releaseFontRasteriser();
+         destroyFontDC();
       }
       OpenGLWindowFixture::TearDown();
    }
 
    void useFonts(const std::string& configuration)
    {
-      releaseFontRasteriser();
+      destroyFontDC();
       mEnvironment.set("FONTCONFIG_FILE", configuration);
    }
 
