@@ -40,7 +40,7 @@ for (%i = 0; %i < 3; %i++)
    while (!%file.isEOF())
       %lines = %lines @ "[" @ %file.readLine() @ "]";
    %file.close();
-   echo(%name @ ": " @ %lines);
+   echo(%name @ ": " @ %lines @ " " @ fileSize(".xdg/Vantorel/Korval Studio/" @ %name) @ " bytes");
 }
 %file.delete();
 quit();
