@@ -90,6 +90,7 @@ protected:
    bool mReanchor = true;
    S32 mTextOffsetX = 0;
    S32 mTextOffsetY = 0;
+   bool mSinkAllKeyEvents = false;
 
 private:
    bool handleShiftKey(const GuiEventInfo& event, S32 length);
@@ -129,7 +130,6 @@ private:
    S32 mHistorySize = 0;
    bool mPassword = false;
    StringEntry mPasswordMask = nullptr;
-   bool mSinkAllKeyEvents = false;
    std::vector<UnicodeTextBuffer> mHistory;
 
    static S32 sAwakeCount;
