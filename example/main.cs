@@ -2,7 +2,9 @@
 // console window, objects in a group, a ship built from behaviors, a script
 // object with its callbacks, and a countdown scheduled over several frames
 // that ends the game with quit(). When a window can be opened, the countdown
-// runs on a screen of labels and buttons and the Quit button ends the game.
+// runs on a screen of labels and buttons and the Quit button ends the game;
+// the screen also shows a chat box fed by a scheduled function, and the key
+// "~" opens and closes an in-game console.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -123,6 +125,83 @@ function showScreen()
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);
+   showChat();
+   makeConsole();
+}
+
+// The chat box: a message vector that a scheduled function fills, shown
+// wrapped in a scroll container; addresses starting "http://" are underlined
+// and echoed when clicked.
+new GuiControlProfile(ChatProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "210 230 255";
+   fillColor = "10 15 30"; opaque = 1; };
+new GuiControlProfile(GuiScrollProfile) { fillColor = "10 15 30"; opaque = 1; border = 1;
+   borderColor = "140 160 200"; };
+new MessageVector(ChatLog);
+$Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see http://example.com/fuel\t" @
+   "Pilot: a rather long message that wraps onto a continued row inside the narrow chat box\tTower: cleared";
+
+function showChat()
+{
+   new GuiScrollCtrl(ChatScroll) { Position = "20 300"; Extent = "280 120"; hScrollBar = "alwaysOff";
+      vScrollBar = "dynamic";
+      new GuiMessageVectorCtrl(ChatView) { Profile = "ChatProfile"; Extent = "260 16";
+         allowedMatches[0] = "http"; matchColor = "120 170 255 255"; };
+   };
+   MainScreen.add(ChatScroll);
+   ChatView.attach(ChatLog);
+   schedule(1500, 0, chatTick, 0);
+}
+
+function ChatView::urlClickCallback(%this, %url)
+{
+   echo("chat address clicked: " @ %url);
+}
+
+function chatTick(%n)
+{
+   ChatLog.pushBackLine(getField($Chat::lines, %n % getFieldCount($Chat::lines)), %n);
+   if (ChatLog.getNumLines() > 50)
+      ChatLog.popFrontLine();
+   schedule(1500, 0, chatTick, %n + 1);
+}
+
+// The console: the log in a scroll container over a command line that
+// evaluates what is typed and completes names with Tab.
+function makeConsole()
+{
+   new GuiControlProfile(ConsoleProfile) { fontType = "DejaVu Sans Mono"; fontSize = 12;
+      fontColor = "220 220 220"; fontColorHL = "255 200 80"; fontColorNA = "255 110 110";
+      fillColor = "0 0 0"; opaque = 1; };
+   new GuiControlProfile(ConsoleEditProfile : ConsoleProfile) { canKeyFocus = 1; fillColorHL = "20 20 40";
+      cursorColor = "255 255 255"; fontColorSEL = "80 80 160"; };
+   new GuiControl(ConsoleDlg) { Extent = "640 480"; HorizSizing = "width"; VertSizing = "height";
+      new GuiScrollCtrl(ConsoleScroll) { Profile = "ConsoleProfile"; Extent = "640 200"; HorizSizing = "width";
+         hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
+         new GuiConsole(ConsoleView) { Profile = "ConsoleProfile"; };
+      };
+      new GuiConsoleEditCtrl(ConsoleEntry) { Profile = "ConsoleEditProfile"; Position = "0 200";
+         Extent = "640 18"; HorizSizing = "width"; historySize = 20; altCommand = "ConsoleEntry.run();"; };
+   };
+   GlobalActionMap.bindCmd(keyboard, "tilde", "toggleConsole();", "");
+}
+
+function ConsoleEntry::run(%this)
+{
+   %text = %this.getText();
+   echo("==> " @ %text);
+   %this.setText("");
+   eval(%text);
+}
+
+function toggleConsole()
+{
+   if (ConsoleDlg.isAwake())
+      Canvas.popDialog(ConsoleDlg);
+   else
+   {
+      Canvas.pushDialog(ConsoleDlg, 99);
+      ConsoleEntry.makeFirstResponder(true);
+   }
 }
 
 // Runs once in every frame: a call scheduled with no delay runs in the next one.

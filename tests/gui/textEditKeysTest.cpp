@@ -7,12 +7,15 @@
 #include "core/unicodeTextBuffer.h"
 #include "gui/controls/guiTextEditCtrl.h"
 #include "gui/support/windowlessCanvas.h"
+#include "dgl/gFont.h"
 #include "platform/clipboard.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -85,7 +88,7 @@ protected:
    {
       WindowlessCanvasTest::SetUp();
       run("new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 14; };"
-          "new GuiControlProfile(EditProfile : GuiDefaultProfile) { canKeyFocus = 1; tab = 1; };"
+          "new GuiControlProfile(EditProfile : GuiDefaultProfile) { canKeyFocus = 1; tab = 1; modal = 1; };"
           "new GuiControlProfile(DigitsProfile : EditProfile) { numbersOnly = 1; };");
    }
 
@@ -105,7 +108,7 @@ protected:
       return edit;
    }
 
-   void press(const std::vector<Key>& keys)
+   void pressKeys(const std::vector<Key>& keys)
    {
       for (const Key& each : keys)
       {
@@ -196,7 +199,7 @@ TEST_F(TextEditKeysTest, KeysEditMoveAndSelectAsTheTableSays)
    for (const Case& test : cases)
    {
       GuiTextEditCtrl* edit = showEdit(test.fields, test.text, test.cursor);
-      press(test.keys);
+      pressKeys(test.keys);
       EXPECT_EQ(test.state, stateOf(edit)) << test.name;
       EXPECT_EQ(test.notifications, eval("$n")) << test.name;
    }
@@ -205,16 +208,16 @@ TEST_F(TextEditKeysTest, KeysEditMoveAndSelectAsTheTableSays)
 TEST_F(TextEditKeysTest, CtrlUClearsAndCtrlZUndoesAndRedoes)
 {
    GuiTextEditCtrl* edit = showEdit("variable = \"$bound\";", "hello");
-   press({ctrlLetter('u')});
+   pressKeys({ctrlLetter('u')});
    EXPECT_STREQ("", edit->getEditText());
    EXPECT_EQ("", eval("$bound"));
-   press({ctrlLetter('z')});
+   pressKeys({ctrlLetter('z')});
    EXPECT_STREQ("hello", edit->getEditText());
    EXPECT_EQ(5, edit->getCursorPos());
-   press({ctrlLetter('z')});
+   pressKeys({ctrlLetter('z')});
    EXPECT_STREQ("", edit->getEditText());
    // A Backspace that finds nothing still replaces the undo copy.
-   press({ctrlLetter('z'), key(KeyCode::Home), key(KeyCode::Backspace), ctrlLetter('z')});
+   pressKeys({ctrlLetter('z'), key(KeyCode::Home), key(KeyCode::Backspace), ctrlLetter('z')});
    EXPECT_STREQ("hello", edit->getEditText());
 }
 
@@ -224,15 +227,15 @@ TEST_F(TextEditKeysTest, EscapeTabAndReturnReachTheirScripts)
    run("$esc = 0; $tab = \"\"; $returned = 0;"
        "function Edit::onTabComplete(%this, %shift) { $tab = $tab @ %shift; }"
        "function Edit::onReturn(%this) { $returned++; }");
-   press({key(KeyCode::Escape), key(KeyCode::Return)});
+   pressKeys({key(KeyCode::Escape), key(KeyCode::Return)});
    EXPECT_EQ("1", eval("$esc"));
    EXPECT_EQ("hi", eval("$alt"));
    EXPECT_EQ("1", eval("$returned"));
    // Without tabComplete Tab is not the edit's.
-   press({key(KeyCode::Tab)});
+   pressKeys({key(KeyCode::Tab)});
    EXPECT_EQ("", eval("$tab"));
    run("Edit.tabComplete = 1;");
-   press({key(KeyCode::Tab), key(KeyCode::Tab, shift)});
+   pressKeys({key(KeyCode::Tab), key(KeyCode::Tab, shift)});
    EXPECT_EQ("01", eval("$tab"));
 }
 
@@ -259,12 +262,12 @@ TEST_F(TextEditKeysTest, TheHistoryKeepsEnteredLinesWithinItsSize)
       GuiTextEditCtrl* edit = showEdit(test.fields);
       for (const char* line : test.entered)
       {
-         press(std::vector<Key>{key(KeyCode::Delete, ctrl)} + typed(line) + std::vector<Key>{key(KeyCode::Return)});
+         pressKeys(std::vector<Key>{key(KeyCode::Delete, ctrl)} + typed(line) + std::vector<Key>{key(KeyCode::Return)});
       }
-      press({key(KeyCode::Delete, ctrl)});
+      pressKeys({key(KeyCode::Delete, ctrl)});
       for (size_t i = 0; i < test.keys.size(); ++i)
       {
-         press({test.keys[i]});
+         pressKeys({test.keys[i]});
          EXPECT_STREQ(test.shown[i], edit->getEditText()) << test.name << ", key " << i;
       }
    }
@@ -274,29 +277,141 @@ TEST_F(TextEditKeysTest, CopyCutAndPasteGoThroughTheClipboard)
 {
    MemoryClipboard& clipboard = useMemoryClipboard();
    GuiTextEditCtrl* edit = showEdit("", "d\xC3\xAD" "a!", 0);
-   press({key(KeyCode::Right, shift), key(KeyCode::Right, shift), key(KeyCode::Right, shift), ctrlLetter('c')});
+   pressKeys({key(KeyCode::Right, shift), key(KeyCode::Right, shift), key(KeyCode::Right, shift), ctrlLetter('c')});
    EXPECT_EQ("d\xC3\xAD" "a", clipboard.readText());
    EXPECT_STREQ("d\xC3\xAD" "a!", edit->getEditText());
-   press({key(KeyCode::Right, shift), key(KeyCode::Right, shift), key(KeyCode::Right, shift)});
-   press({key(KeyCode::Home), key(KeyCode::Right, shift), ctrlLetter('x')});
+   pressKeys({key(KeyCode::Right, shift), key(KeyCode::Right, shift), key(KeyCode::Right, shift)});
+   pressKeys({key(KeyCode::Home), key(KeyCode::Right, shift), ctrlLetter('x')});
    EXPECT_EQ("d", clipboard.readText());
    EXPECT_EQ("\xC3\xAD" "a! cursor 0 selection 0-0", stateOf(edit));
-   press({key(KeyCode::End), ctrlLetter('v')});
+   pressKeys({key(KeyCode::End), ctrlLetter('v')});
    EXPECT_EQ("\xC3\xAD" "a!d cursor 4 selection 0-0", stateOf(edit));
 
    // A password field copies and cuts nothing but pastes.
    edit = showEdit("password = 1;", "secret", 0);
    clipboard.writeText("kept");
-   press({key(KeyCode::End, shift), ctrlLetter('c'), ctrlLetter('x')});
+   pressKeys({key(KeyCode::End, shift), ctrlLetter('c'), ctrlLetter('x')});
    EXPECT_EQ("kept", clipboard.readText());
    EXPECT_STREQ("secret", edit->getEditText());
-   press({key(KeyCode::End), ctrlLetter('v')});
+   pressKeys({key(KeyCode::End), ctrlLetter('v')});
    EXPECT_STREQ("secretkept", edit->getEditText());
 
    // A paste longer than the room is cut to maxLength.
    edit = showEdit("maxLength = 6;", "abcd", 2);
    clipboard.writeText("XYZ");
-   press({ctrlLetter('v')});
+   pressKeys({ctrlLetter('v')});
    EXPECT_EQ("abXYcd cursor 4 selection 0-0", stateOf(edit));
    EXPECT_EQ("1", eval("$n"));
+}
+
+TEST_F(TextEditKeysTest, TheMousePlacesTheCursorSelectsAndCreepsWhileDragged)
+{
+   GuiTextEditCtrl* edit = showEdit("", "hello world");
+   GFont* font = edit->getProfile()->getFont();
+   // Drawn once so that the text has its position.
+   edit->drawText(RectI(edit->toGlobalCoords(Point2I(0, 0)), edit->getExtent()), true);
+   const S32 textX = edit->getTextX();
+   const S32 y = 20;
+   // On the third character's left half and right half: before it either way.
+   const S32 third = textX + S32(font->textWidth("he"));
+   for (S32 x : {third + 1, third + S32(font->textWidth("l")) - 1})
+   {
+      moveTo(x, y);
+      press();
+      release();
+      EXPECT_EQ(2, edit->getCursorPos()) << x;
+   }
+   // A double click selects all and still places the cursor.
+   Platform::advanceVirtualTime(2000);
+   moveTo(third + 1, y);
+   press();
+   release();
+   press();
+   EXPECT_EQ("hello world cursor 2 selection 0-11", stateOf(edit));
+   release();
+
+   // A point left of the control gives 0, right of it the length.
+   GuiEventInfo outside;
+   for (const auto& [x, position] : {std::pair<S32, S32>{2, 0}, std::pair<S32, S32>{300, 11}})
+   {
+      outside.mousePoint = Point2I(x, y);
+      outside.mouseClickCount = 1;
+      edit->onMouseDown(outside);
+      edit->onMouseUp(outside);
+      EXPECT_EQ(position, edit->getCursorPos()) << x;
+   }
+
+   // A drag from the start past the right edge creeps one character a frame.
+   Platform::advanceVirtualTime(2000);
+   moveTo(textX, y);
+   press();
+   moveTo(300, y);
+   EXPECT_EQ(0, edit->getCursorPos());
+   for (S32 frame = 1; frame <= 3; ++frame)
+   {
+      canvas()->preRenderWalk();
+      EXPECT_EQ(frame, edit->getCursorPos());
+      EXPECT_EQ(0, edit->getSelectionStart());
+      EXPECT_EQ(frame, edit->getSelectionEnd());
+   }
+   release();
+   canvas()->preRenderWalk();
+   EXPECT_EQ(3, edit->getCursorPos());
+}
+
+TEST_F(TextEditKeysTest, TheCaretTogglesAfterHalfASecondAndThreeFrames)
+{
+   GuiTextEditCtrl* edit = showEdit("", "abc");
+   std::vector<S32> toggles;
+   bool visible = edit->isCaretVisible();
+   for (S32 frame = 1; frame <= 20; ++frame)
+   {
+      Platform::advanceVirtualTime(100);
+      canvas()->preRenderWalk();
+      if (edit->isCaretVisible() != visible)
+      {
+         toggles.push_back(frame);
+         visible = edit->isCaretVisible();
+      }
+   }
+   ASSERT_GE(toggles.size(), 3u);
+   EXPECT_EQ(6, toggles[1] - toggles[0]);
+   EXPECT_EQ(6, toggles[2] - toggles[1]);
+}
+
+TEST_F(TextEditKeysTest, TheCaretStaysInsideANarrowFieldAsTextGrows)
+{
+   GuiTextEditCtrl* edit = showEdit("", "");
+   edit->resize(Point2I(10, 10), Point2I(120, 24));
+   GFont* font = edit->getProfile()->getFont();
+   const RectI rect(edit->toGlobalCoords(Point2I(0, 0)), edit->getExtent());
+   std::string typedText;
+   for (S32 i = 0; i < 200; ++i)
+   {
+      pressKeys(typed("m"));
+      typedText += "m";
+      edit->drawText(rect, true);
+      const S32 caretX = edit->getTextX() + S32(font->textWidth(typedText.c_str()));
+      ASSERT_GE(caretX, rect.point.x) << i;
+      ASSERT_LE(caretX, rect.point.x + rect.extent.x) << i;
+   }
+   // Home brings the start back into view.
+   pressKeys({key(KeyCode::Home)});
+   edit->drawText(rect, true);
+   EXPECT_LE(edit->getTextX(), rect.point.x + 3);
+   EXPECT_GE(edit->getTextX(), rect.point.x);
+}
+
+TEST_F(TextEditKeysTest, AKeyStillReachesTheFocusAfterTheLastEditSleeps)
+{
+   const S32 before = GuiTextEditCtrl::awakeCount();
+   showEdit("", "x");
+   EXPECT_EQ(before + 1, GuiTextEditCtrl::awakeCount());
+   run("Form.delete();"
+       "new GuiControl(Other) { extent = \"640 480\";"
+       "  new GuiTextEditCtrl(Second) { extent = \"200 24\"; Profile = \"EditProfile\"; }; };");
+   EXPECT_EQ(before, GuiTextEditCtrl::awakeCount());
+   run("Canvas.setContent(Other); Second.makeFirstResponder(true);");
+   pressKeys(typed("q"));
+   EXPECT_STREQ("q", find<GuiTextEditCtrl>("Second")->getEditText());
 }
