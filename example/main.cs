@@ -113,15 +113,15 @@ function showScreen()
       new GuiTextCtrl(TitleLabel) { Profile = "TitleProfile"; text = "Korval"; Position = "0 20";
          Extent = "320 40"; HorizSizing = "width"; };
       new GuiTextCtrl(CountLabel) { Profile = "CountProfile"; variable = "$Countdown::left";
-         Position = "0 80"; Extent = "320 70"; HorizSizing = "width"; };
+         Position = "0 60"; Extent = "320 70"; HorizSizing = "width"; };
       new GuiButtonCtrl(PauseButton) { text = "Pause"; buttonType = "ToggleButton";
-         variable = "$Countdown::paused"; Position = "20 180"; Extent = "80 30"; };
+         variable = "$Countdown::paused"; Position = "10 140"; Extent = "70 30"; };
       new GuiButtonCtrl(SlowButton) { text = "Slow"; buttonType = "RadioButton"; groupNum = 1;
-         command = "$Countdown::interval = 1000;"; Position = "120 180"; Extent = "80 30"; };
+         command = "$Countdown::interval = 1000;"; Position = "85 140"; Extent = "70 30"; };
       new GuiButtonCtrl(FastButton) { text = "Fast"; buttonType = "RadioButton"; groupNum = 1;
-         command = "$Countdown::interval = 250;"; Position = "220 180"; Extent = "80 30"; };
+         command = "$Countdown::interval = 250;"; Position = "160 140"; Extent = "70 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "120 250"; Extent = "80 30"; };
+         Position = "235 140"; Extent = "70 30"; };
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);
@@ -134,7 +134,8 @@ function showScreen()
 // and echoed when clicked.
 new GuiControlProfile(ChatProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "210 230 255";
    fillColor = "10 15 30"; opaque = 1; };
-new GuiControlProfile(GuiScrollProfile) { fillColor = "10 15 30"; opaque = 1; border = 1;
+new GuiControlProfile(GuiScrollProfile) { fontType = "DejaVu Sans"; fontSize = 13; fillColor = "10 15 30";
+   opaque = 1; border = 1;
    borderColor = "140 160 200"; };
 new MessageVector(ChatLog);
 $Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see http://example.com/fuel\t" @
@@ -142,9 +143,9 @@ $Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see htt
 
 function showChat()
 {
-   new GuiScrollCtrl(ChatScroll) { Position = "20 300"; Extent = "280 120"; hScrollBar = "alwaysOff";
+   new GuiScrollCtrl(ChatScroll) { Position = "10 180"; Extent = "300 130"; hScrollBar = "alwaysOff";
       vScrollBar = "dynamic";
-      new GuiMessageVectorCtrl(ChatView) { Profile = "ChatProfile"; Extent = "260 16";
+      new GuiMessageVectorCtrl(ChatView) { Profile = "ChatProfile"; Extent = "280 16";
          allowedMatches[0] = "http"; matchColor = "120 170 255 255"; };
    };
    MainScreen.add(ChatScroll);
