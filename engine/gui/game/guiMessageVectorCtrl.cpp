@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 DEFINE_SCRIPT_CLASS(GuiMessageVectorCtrl);
 
@@ -197,16 +198,26 @@ void GuiMessageVectorCtrl::wrapRows(const char* text, LineLayout& layout) const
          if (!font || !twoOrMore || font->inkWidthN(text + row.start, U32(bytes)) <= room)
             break;
          // k: the last character of the longest prefix that fits, the first
-         // character when none does.
-         S32 lastFitting = row.start;
-         for (S32 at = row.start; at <= row.end;)
+         // character when none does; found by halving over the character
+         // starts, as the ink width grows with the prefix.
+         std::vector<S32> starts;
+         for (S32 at = row.start; at <= row.end; at += codePointBytes(text, at))
+            starts.push_back(at);
+         starts.push_back(row.end + 1);
+         size_t fitting = 0;
+         size_t low = 1, high = starts.size() - 1;
+         while (low <= high)
          {
-            const S32 next = at + codePointBytes(text, at);
-            if (font->inkWidthN(text + row.start, U32(next - row.start)) > room)
-               break;
-            lastFitting = at;
-            at = next;
+            const size_t middle = (low + high) / 2;
+            if (font->inkWidthN(text + row.start, U32(starts[middle] - row.start)) <= room)
+            {
+               fitting = middle;
+               low = middle + 1;
+            }
+            else
+               high = middle - 1;
          }
+         const S32 lastFitting = fitting > 0 ? starts[fitting - 1] : row.start;
          S32 breakAt = lastFitting;
          for (S32 at = lastFitting; at >= row.start; --at)
             if (isBlank(text[at]))
@@ -243,13 +254,17 @@ void GuiMessageVectorCtrl::splitFragments(LineLayout& layout) const
    }
 }
 
-void GuiMessageVectorCtrl::refitRows()
+void GuiMessageVectorCtrl::refitRows(U32 from)
 {
    S32 rows = 0;
-   for (LineLayout& layout : mLayouts)
+   if (from > 0 && from <= mLayouts.size())
+      rows = mLayouts[from - 1].firstRow + S32(mLayouts[from - 1].rows.size());
+   else
+      from = 0;
+   for (size_t i = from; i < mLayouts.size(); ++i)
    {
-      layout.firstRow = rows;
-      rows += S32(layout.rows.size());
+      mLayouts[i].firstRow = rows;
+      rows += S32(mLayouts[i].rows.size());
    }
    resize(mPosition, Point2I(mExtent.x, std::max(rows, 1) * rowHeight()));
 }
@@ -267,7 +282,7 @@ void GuiMessageVectorCtrl::lineInserted(U32 index)
    wrapRows(text, layout);
    splitFragments(layout);
    mLayouts.insert(mLayouts.begin() + index, std::move(layout));
-   refitRows();
+   refitRows(index);
 
    if (atBottom)
       scroller->moveContentTo(0, INT_MAX);
@@ -276,7 +291,7 @@ void GuiMessageVectorCtrl::lineInserted(U32 index)
 void GuiMessageVectorCtrl::lineDeleted(U32 index)
 {
    mLayouts.erase(mLayouts.begin() + index);
-   refitRows();
+   refitRows(index);
 }
 
 void GuiMessageVectorCtrl::vectorDeleted()

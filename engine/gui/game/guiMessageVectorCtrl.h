@@ -75,8 +75,8 @@ private:
    void findMarkers(const char* text, LineLayout& layout) const;
    void wrapRows(const char* text, LineLayout& layout) const;
    void splitFragments(LineLayout& layout) const;
-   // First rows recomputed and the height fitted to the rows.
-   void refitRows();
+   // First rows recomputed from the line on, and the height fitted to the rows.
+   void refitRows(U32 from);
 
    S32 mLineSpacing = 0;
    S32 mLineContinuedIndex = 10;
