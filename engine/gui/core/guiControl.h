@@ -162,7 +162,9 @@ public:
    void invalidateRect(const RectI& rect);
 
    // Wakes the children first (bottom-up), then this control; a control whose
-   // onWake fails is deleted. Opens a deferred-destruction scope.
+   // onWake fails is deleted. Opens a deferred-destruction scope of its own;
+   // a caller that goes on using the control afterwards opens one around the
+   // call and tests isRegistered() (addObject does).
    void awaken();
    void sleep();
    void preRenderWalk();
