@@ -1,6 +1,7 @@
 // The standard controls drawn into a real frame, with generated pictures: a
-// label's justified line in its colour, the push button's frame and skin by state, the check box's picture by
-// state, bitmap buttons by state and without pictures, the border button's
+// label's justified line in its colour, the push button's frame and skin by
+// state and its caption, the check box's picture and text, bitmap buttons by
+// state and without pictures, icon and toolbox buttons, the border button's
 // outlines, the bitmap control stretched and tiled with its offset, the
 // bitmap border over an opaque child and the background that draws only its
 // children.
