@@ -1,7 +1,9 @@
 // Korval sample game: the start-up script. It shows what runs today: the
 // console window, objects in a group, a ship built from behaviors, a script
-// object with its callbacks, and a countdown scheduled over several frames
-// that ends the game with quit().
+// object with its callbacks, a countdown scheduled over several frames, and,
+// when a window can open, a screen of self-scrolling credits and a settings
+// column of rollouts (gui.cs). Without a window the countdown ends the game
+// with quit(); with one, closing the window does.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -68,7 +70,10 @@ function Countdown::liftOff(%this)
    echo("Lift-off at " @ getSimTime() @ " ms, after " @ $frames @ " frames.");
    Ship.ignite();
    %this.delete();
-   quit();
+   if ($showingScreen)
+      echo("Close the window to end the sample.");
+   else
+      quit();
 }
 
 function Countdown::onRemove(%this)
@@ -87,6 +92,11 @@ function onExit()
 {
    echo("Goodbye after " @ getSimTime() @ " ms of simulation time.");
 }
+
+exec("gui.cs");
+$showingScreen = createCanvas("Korval sample game");
+if ($showingScreen)
+   Canvas.setContent(SampleScreen);
 
 $frames = 0;
 schedule(0, 0, countFrame);
