@@ -53,7 +53,6 @@ new GuiControl(SampleScreen) { profile = ScreenProfile; extent = "320 320"; Hori
       };
    };
 };
-KeyGrid.setGridSize(3, 12);
 
 function KeyGrid::onSelect(%this, %column, %row)
 {
