@@ -8,6 +8,7 @@
 #include "console/objects/simManager.h"
 #include "dgl/textureManager.h"
 #include "game/demoGame.h"
+#include "gui/containers/guiRolloutCtrl.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/containers/guiStackCtrl.h"
 #include "gui/core/guiArrayCtrl.h"
@@ -599,6 +600,39 @@ TEST_F(ScrollingTest, TickControlsTakeTicksOnlyWhileRegistered)
       EXPECT_EQ(2u, probe->ticks);
       EXPECT_EQ(2u, probe->steps);
    }
+}
+
+TEST_F(ScrollingTest, AClickOnTheHeaderTogglesTheRolloutOverThreeTicks)
+{
+   show("new GuiControl(Root) { extent = \"320 320\";"
+        "  new GuiRolloutCtrl(R) { profile = PlainProfile; new GuiControl() { extent = \"50 30\"; }; }; };",
+        "Root");
+   GuiRolloutCtrl* rollout = find<GuiRolloutCtrl>("R");
+   ASSERT_EQ(Point2I(200, 54), rollout->getExtent());
+   ITickable::resetTickState();
+   // Below the header nothing happens; on it the rollout closes.
+   click(10, 30);
+   ITickable::stepAll(96);
+   EXPECT_EQ(54, rollout->getExtent().y);
+   click(10, 10);
+   EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
+   std::vector<S32> heights;
+   for (int tick = 0; tick < 3; ++tick)
+   {
+      ITickable::stepAll(32);
+      heights.push_back(rollout->getExtent().y);
+   }
+   EXPECT_EQ((std::vector<S32>{37, 20, 20}), heights);
+   EXPECT_FALSE(rollout->isExpanded());
+   click(10, 10);
+   ITickable::stepAll(96);
+   EXPECT_TRUE(rollout->isExpanded());
+   EXPECT_EQ(54, rollout->getExtent().y);
+
+   run("R.ClickCollapse = 0;");
+   click(10, 10);
+   ITickable::stepAll(96);
+   EXPECT_TRUE(rollout->isExpanded());
 }
 
 TEST_F(ScrollingTest, ASuspendedStackLeavesNewChildrenUntilUpdateStack)
