@@ -29,7 +29,6 @@ bool mayBeginFusedRun(U32 opcode)
    case OP_CompareNotEqual:
    case OP_SelectField:
    case OP_LoadText:
-   case OP_Call:
       return true;
    default:
       return false;

@@ -261,29 +261,20 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
 void CodeBlock::prepareRuns(const CodeCheck& check)
 {
    fuseInstructions(mCode.get(), check);
-   // Notes number each field instruction's cache, each method call's cache
-   // and each text literal's facts, in code order.
-   auto isMethodCall = [this](U32 at) {
-      return opcodeOf(mCode[at]) == OP_Call && mCode[at + 3] == CodeWord(CallKind::Method);
-   };
+   // Notes number each field instruction's cache and each text literal's
+   // facts, in code order.
    U32 fieldSites = 0;
-   U32 methodSites = 0;
    U32 literals = 0;
    for (U32 k = 0; k < check.runStartCount; ++k)
    {
-      const U32 at = check.runStarts[k];
-      const U32 opcode = opcodeOf(mCode[at]);
+      const U32 opcode = opcodeOf(mCode[check.runStarts[k]]);
       fieldSites += opcode == OP_SelectField ? 1 : 0;
-      methodSites += isMethodCall(at) ? 1 : 0;
       literals += opcode == OP_LoadText ? 1 : 0;
    }
    mFieldSiteCount = fieldSites;
    mFieldSites.reset(fieldSites ? new FieldSiteCache[fieldSites]() : nullptr);
-   mMethodSiteCount = methodSites;
-   mMethodSites.reset(methodSites ? new MethodSiteCache[methodSites]() : nullptr);
    mLiteralTexts.reset(literals ? new LiteralText[literals] : nullptr);
    fieldSites = 0;
-   methodSites = 0;
    literals = 0;
    for (U32 k = 0; k < check.runStartCount; ++k)
    {
@@ -291,8 +282,6 @@ void CodeBlock::prepareRuns(const CodeCheck& check)
       const U32 opcode = opcodeOf(mCode[at]);
       if (opcode == OP_SelectField)
          mCode[at] = withNote(opcode, ++fieldSites);
-      else if (isMethodCall(at))
-         mCode[at] = withNote(opcode, ++methodSites);
       else if (opcode == OP_LoadText)
       {
          const bool inFunction = (check.marks[at] & CodeCheck::InFunctionBody) != 0;

@@ -20,7 +20,6 @@ struct CodeCheck;
 class ByteWriter;
 class DataChunker;
 class Namespace;
-class NamespaceEntry;
 class SimObject;
 class Stream;
 
@@ -153,18 +152,6 @@ private:
       U32 accessFlags;
       U32 fieldListGeneration;
    };
-   // What a method call's site found last (each method call has its own, the
-   // number in its note): the entry the object's namespace gave for the
-   // method, null for none, at the namespace generation it records.
-   struct MethodSiteCache
-   {
-      Namespace* nameSpace;
-      NamespaceEntry* entry;
-      U32 generation;
-   };
-   // The entry methods gives for name, through the site's cache while no
-   // namespace has changed since; site 0 asks without a cache.
-   NamespaceEntry* siteMethod(U32 site, Namespace* methods, StringEntry name);
    // A text literal's length and what it parses to, found once for the
    // LoadText whose note numbers it.
    struct LiteralText
@@ -209,7 +196,5 @@ private:
    std::unique_ptr<DataChunker> mCallSites;
    std::unique_ptr<FieldSiteCache[]> mFieldSites;
    U32 mFieldSiteCount = 0;
-   std::unique_ptr<MethodSiteCache[]> mMethodSites;
-   U32 mMethodSiteCount = 0;
    std::unique_ptr<LiteralText[]> mLiteralTexts;
 };

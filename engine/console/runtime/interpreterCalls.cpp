@@ -46,23 +46,6 @@ CodeBlock::CallSiteCache* CodeBlock::newCallSiteCache()
    return static_cast<CallSiteCache*>(mCallSites->allocate(sizeof(CallSiteCache)));
 }
 
-NamespaceEntry* CodeBlock::siteMethod(U32 site, Namespace* methods, StringEntry name)
-{
-   if (!site || site > mMethodSiteCount)
-      return methods->findEntry(name);
-   // Namespaces live until exit, so one at the address the site recorded is
-   // the one it asked; what it holds changes only with the generation.
-   MethodSiteCache& cache = mMethodSites[site - 1];
-   const U32 generation = Namespace::generation();
-   if (cache.nameSpace != methods || cache.generation != generation)
-   {
-      cache.nameSpace = methods;
-      cache.entry = methods->findEntry(name);
-      cache.generation = generation;
-   }
-   return cache.entry;
-}
-
 __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 at, Opcode opcode)
 {
    const StringEntry callName = nameOperand(code[at + 1]);
@@ -156,7 +139,7 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
          }
       }
       Namespace* methods = objectNamespace(methodObject);
-      entry = methods ? block.siteMethod(noteOf(code[at]), methods, callName) : nullptr;
+      entry = methods ? methods->findEntry(callName) : nullptr;
       // The parts served a call the object itself has no method for.
       if (!entry && forwarded)
       {
