@@ -219,12 +219,6 @@ bool uploadsFirstLevelOnly(TextureKind kind)
    return kind == PlainTexture || kind == KeepBitmapTexture || kind == UnuploadedTexture || kind == OwnerRebuiltTexture;
 }
 
-bool usesSixteenBitLevels(const GBitmap& bitmap)
-{
-   const GBitmap::BitmapFormat format = uploadFormatOf(bitmap);
-   return bitmap.prefer16Bit && (format == GBitmap::RGB || format == GBitmap::RGBA || format == GBitmap::Alpha);
-}
-
 TextureFormatSettings formatSettings()
 {
    TextureFormatSettings settings;
@@ -236,33 +230,45 @@ TextureFormatSettings formatSettings()
 
 // Sends levels first.. of the bitmap as GL levels 0.. of the bound texture;
 // returns the texels sent.
-U32 sendLevels(const GBitmap& levels, const GBitmap& original, U32 firstLevel, U32 lastLevel, bool replace)
+U32 sendLevels(const GBitmap& levels, U32 firstLevel, U32 lastLevel, bool replace)
 {
-   const GLTextureFormats formats = chooseGLFormats(levels, formatSettings());
+   const TextureFormatSettings settings = formatSettings();
    U32 texels = 0;
    for (U32 level = firstLevel; level <= lastLevel; ++level)
    {
+      const LevelUpload upload = prepareLevel(levels, level, settings);
       const GLint target = GLint(level - firstLevel);
-      const GLsizei width = GLsizei(std::max(1u, levels.getWidth(level)));
-      const GLsizei height = GLsizei(std::max(1u, levels.getHeight(level)));
-      std::unique_ptr<U16[]> words;
-      U32 format = formats.format;
-      U32 type = formats.type;
-      U32 internalFormat = formats.internalFormat;
-      const void* pixels = levels.getBits(level);
-      if (usesSixteenBitLevels(original))
-      {
-         words = levels.convertLevelTo16Bit(level, uploadFormatOf(original), format, type);
-         internalFormat = format;
-         pixels = words.get();
-      }
+      const GLsizei width = GLsizei(upload.width);
+      const GLsizei height = GLsizei(upload.height);
       if (replace)
-         glTexSubImage2D(GL_TEXTURE_2D, target, 0, 0, width, height, format, type, pixels);
+         glTexSubImage2D(GL_TEXTURE_2D, target, 0, 0, width, height, upload.formats.format, upload.formats.type,
+                         upload.pixels);
       else
-         glTexImage2D(GL_TEXTURE_2D, target, GLint(internalFormat), width, height, 0, format, type, pixels);
-      texels += U32(width) * U32(height);
+         glTexImage2D(GL_TEXTURE_2D, target, GLint(upload.formats.internalFormat), width, height, 0,
+                      upload.formats.format, upload.formats.type, upload.pixels);
+      texels += upload.width * upload.height;
    }
    return texels;
+}
+
+// The levels a bitmap goes up from: the bitmap itself, or its padded and
+// expanded copy (held in copy), which gets its own chain when asked. Null
+// when a paletted bitmap has no palette.
+const GBitmap* uploadLevels(const GBitmap& bitmap, TextureKind kind, bool chainOnCopy, std::unique_ptr<GBitmap>& copy)
+{
+   if (!needsUploadCopy(bitmap))
+      return &bitmap;
+   copy = makeUploadCopy(bitmap);
+   if (!copy)
+      return nullptr;
+   if (chainOnCopy)
+      copy->buildMipChain(kind == ClearBorderTexture);
+   return copy.get();
+}
+
+U32 lastLevelOf(const GBitmap& levels, TextureKind kind, U32 firstLevel)
+{
+   return uploadsFirstLevelOnly(kind) ? firstLevel : levels.mipCount - 1;
 }
 
 // Makes the entry's GL texture from the bitmap, levels from firstLevel on.
@@ -273,24 +279,16 @@ bool uploadTexture(TextureEntry& entry, const GBitmap& bitmap, U32 firstLevel, b
    if (!uploadsAllowed())
       return false;
    std::unique_ptr<GBitmap> copy;
-   const GBitmap* levels = &bitmap;
-   if (needsUploadCopy(bitmap))
-   {
-      copy = makeUploadCopy(bitmap);
-      if (!copy)
-         return false;
-      copy->prefer16Bit = bitmap.prefer16Bit;
-      if (chainOnCopy)
-         copy->buildMipChain(entry.kind == ClearBorderTexture);
-      levels = copy.get();
-   }
+   const GBitmap* levels = uploadLevels(bitmap, entry.kind, chainOnCopy, copy);
+   if (!levels)
+      return false;
    firstLevel = std::min(firstLevel, levels->mipCount - 1);
-   const U32 lastLevel = uploadsFirstLevelOnly(entry.kind) ? firstLevel : levels->mipCount - 1;
+   const U32 lastLevel = lastLevelOf(*levels, entry.kind, firstLevel);
 
    deleteGLName(entry);
    glGenTextures(1, &entry.glName);
    glBindTexture(GL_TEXTURE_2D, entry.glName);
-   entry.texelsInGL = sendLevels(*levels, bitmap, firstLevel, lastLevel, false);
+   entry.texelsInGL = sendLevels(*levels, firstLevel, lastLevel, false);
    countTexels(entry.texelsInGL);
 
    const bool mipmapped = lastLevel > firstLevel;
@@ -469,8 +467,6 @@ void zombify()
    names.reserve(4096);
    for (TextureEntry* entry = gState.head; entry; entry = entry->next)
    {
-      if (entry->kind == UnuploadedTexture)
-         continue;
       if (entry->glName)
          names.push_back(entry->glName);
       countTexels(-S64(entry->texelsInGL));
@@ -634,6 +630,25 @@ TextureEntry* installUpdatableBitmap(const char* name, GBitmap* bitmap, bool cla
    return entry;
 }
 
+void refreshTexture(TextureEntry* entry)
+{
+   if (!entry || !entry->bitmap || !uploadsAllowed())
+      return;
+   // A new GL name has no levels to update and default filters that would
+   // leave it incomplete: it gets a whole upload instead.
+   if (!entry->glName)
+   {
+      uploadTexture(*entry, *entry->bitmap, 0, false);
+      return;
+   }
+   std::unique_ptr<GBitmap> copy;
+   const GBitmap* levels = uploadLevels(*entry->bitmap, entry->kind, false, copy);
+   if (!levels)
+      return;
+   glBindTexture(GL_TEXTURE_2D, entry->glName);
+   sendLevels(*levels, 0, lastLevelOf(*levels, entry->kind, 0), !gState.settings.disableSubImage);
+}
+
 S32 clearHolds()
 {
    std::vector<TextureEntry*> unused;
@@ -704,9 +719,10 @@ void setCompressionHint(const char* hint)
 void setAnisotropy(F32 value)
 {
    gState.settings.textureAnisotropy = std::clamp(value, 0.0f, std::max(0.0f, gGLCapabilities.maxAnisotropy));
+   // GL refuses a degree below 1, which is no anisotropy.
    if (gGLCapabilities.extTextureFilterAnisotropic && contextIsCurrent())
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                      gGLCapabilities.maxAnisotropy * gState.settings.textureAnisotropy);
+                      std::max(1.0f, gGLCapabilities.maxAnisotropy * gState.settings.textureAnisotropy));
 }
 } // namespace TextureManager
 
@@ -771,5 +787,22 @@ bool TextureRef::assignNamed(const char* name, TextureKind kind, bool clamp)
 {
    *this = TextureManager::obtainTexture(name, kind, clamp, false);
    return mEntry != nullptr;
+}
+
+void TextureRef::useNearestFiltering()
+{
+   if (!mEntry)
+      return;
+   mEntry->nearest = 1;
+   if (!mEntry->glName || !contextIsCurrent())
+      return;
+   glBindTexture(GL_TEXTURE_2D, mEntry->glName);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+}
+
+void TextureRef::reupload()
+{
+   TextureManager::refreshTexture(mEntry);
 }
 

@@ -95,6 +95,11 @@ TextureEntry* obtainTexture(const char* name, TextureKind kind, bool clamp, bool
 TextureEntry* installBitmap(const char* name, GBitmap* bitmap, TextureKind kind, bool clamp);
 // Kind 3, no preparation, the whole bitmap kept for refreshes.
 TextureEntry* installUpdatableBitmap(const char* name, GBitmap* bitmap, bool clamp);
+// Sends the entry's kept bitmap again into its GL texture, over the levels
+// already there ("$pref::OpenGL::disableSubImage" specifies them anew);
+// filters and wrapping stay. An entry without a GL name gets a whole upload.
+// Nothing happens while uploads are not allowed or without a kept bitmap.
+void refreshTexture(TextureEntry* entry);
 // A fresh bitmap for the name tried with the image suffixes, a ".jpg" merged
 // with its ".alpha.jpg"; with recurse also one folder up, and up again. Null
 // when nothing is found, and for a name longer than any path can be.
@@ -138,6 +143,10 @@ public:
    void release();
    // Holds the entry obtainTexture answers; true when an entry is held.
    bool assignNamed(const char* name, TextureKind kind, bool clamp);
+   // Both filters GL_NEAREST, now and at every later upload.
+   void useNearestFiltering();
+   // refreshTexture of the entry: its kept bitmap changed.
+   void reupload();
    U32 glName() const { return mEntry ? mEntry->glName : 0; }
    TextureEntry* entry() const { return mEntry; }
    explicit operator bool() const { return mEntry != nullptr; }

@@ -34,11 +34,26 @@ GLTextureFormats chooseGLFormats(const GBitmap& bitmap, const TextureFormatSetti
 // or RGBA, every other one as it is.
 GBitmap::BitmapFormat uploadFormatOf(const GBitmap& bitmap);
 
+// One level as it goes to GL: its formats and pixels, which are the 16-bit
+// words of the level when the bitmap prefers 16 bits and is RGB, RGBA
+// (paletted ones are expanded to these first) or Alpha, else the level's own
+// bytes. The bitmap is the one the levels are sent from.
+struct LevelUpload
+{
+   GLTextureFormats formats;
+   U32 width;
+   U32 height;
+   const void* pixels;
+   std::unique_ptr<U16[]> words;
+};
+LevelUpload prepareLevel(const GBitmap& levels, U32 level, const TextureFormatSettings& settings);
+
 // Whether the bitmap must go through makeUploadCopy before it is uploaded: a
 // side that isn't a power of two, or a palette to expand.
 bool needsUploadCopy(const GBitmap& bitmap);
 
 // A single-level copy of level 0 at the next power-of-two sides, each row
 // extended to the right by repeating its last pixel and the last row repeated
-// below, in the upload format. Null for a Paletted bitmap without palette.
+// below, in the upload format and with the bitmap's 16-bit preference. Null
+// for a Paletted bitmap without palette.
 std::unique_ptr<GBitmap> makeUploadCopy(const GBitmap& bitmap);

@@ -255,13 +255,20 @@ TEST_F(TextureManagerTest, WithoutAContextTheManagerStaysZombified)
    const S32 key = TextureManager::addEventListener(
       [](U32 event, void* data) { static_cast<std::vector<U32>*>(data)->push_back(event); }, &events);
    TextureRef plain(TextureManager::installBitmap("plain", new GBitmap(4, 4, false, GBitmap::RGB), PlainTexture, false));
+   TextureRef sheet(TextureManager::installUpdatableBitmap(nullptr, new GBitmap(4, 4, false, GBitmap::Alpha), false));
 
+   OutputCapture capture;
    EXPECT_TRUE(TextureManager::isZombie());
    TextureManager::resurrect();
    TextureManager::flush();
+   sheet.useNearestFiltering();
+   sheet.reupload();
    EXPECT_TRUE(TextureManager::isZombie());
    EXPECT_TRUE(events.empty());
    EXPECT_EQ(0u, plain.glName());
+   EXPECT_EQ(0u, sheet.glName());
+   EXPECT_EQ(1, sheet.entry()->nearest);
+   EXPECT_TRUE(capture.lines().empty());
    EXPECT_EQ(7, texels);
    TextureManager::removeEventListener(key);
    TextureManager::setTexelCounter(nullptr);

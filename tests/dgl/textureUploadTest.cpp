@@ -160,4 +160,90 @@ TEST(TextureUploadTest, FormatsFollowTheBitmapAndTheSettings)
       EXPECT_EQ(c.expected.internalFormat, formats.internalFormat);
    }
 }
+
+struct SixteenBitCase
+{
+   const char* name;
+   GBitmap::BitmapFormat format;
+   U32 paletteType;
+   std::vector<U8> pixel;
+   // Zero when the level goes up as its own bytes.
+   U16 word;
+   GLTextureFormats expected;
+};
+
+// Only RGB, RGBA (a paletted image expanded to them included) and Alpha levels
+// take the 16-bit form; every other format goes up as its own bytes, never
+// read as wider pixels than it has.
+TEST(TextureUploadTest, TheSixteenBitFormAppliesToColourAndAlphaLevelsOnly)
+{
+   const SixteenBitCase cases[] = {
+      {"RGB", GBitmap::RGB, 0, {0xFF, 0x00, 0x00}, 0xF800, {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, GL_RGB}},
+      {"RGBA", GBitmap::RGBA, 0, {0x10, 0x20, 0x30, 0x40}, 0x1234, {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, GL_RGBA}},
+      {"Alpha", GBitmap::Alpha, 0, {0x80}, 0xFFF8, {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, GL_RGBA}},
+      {"Paletted RGB", GBitmap::Paletted, 0, {7}, 0xF800, {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, GL_RGB}},
+      {"Paletted RGBA", GBitmap::Paletted, 1, {7}, 0x1234, {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, GL_RGBA}},
+      {"Intensity", GBitmap::Intensity, 0, {0x64}, 0, {GL_LUMINANCE, GL_UNSIGNED_BYTE, GL_INTENSITY}},
+      {"Luminance", GBitmap::Luminance, 0, {0x42}, 0, {GL_LUMINANCE, GL_UNSIGNED_BYTE, GL_LUMINANCE}},
+      {"RGB565", GBitmap::RGB565, 0, {0x0F, 0xF8}, 0, {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, GL_RGB}},
+      {"RGB5551", GBitmap::RGB5551, 0, {0x1F, 0xF8}, 0, {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, GL_RGB5_A1}},
+   };
+   const TextureFormatSettings settings;
+   for (const SixteenBitCase& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      GBitmap source(2, 1, false, c.format);
+      source.prefer16Bit = true;
+      for (U32 x = 0; x < 2; ++x)
+         std::memcpy(source.pixelAddress(x, 0), c.pixel.data(), c.pixel.size());
+      if (c.format == GBitmap::Paletted)
+      {
+         source.palette = std::make_unique<GPalette>();
+         source.palette->paletteType = c.paletteType;
+         source.palette->colors[7] = c.paletteType ? ColorI(0x10, 0x20, 0x30, 0x40) : ColorI(0xFF, 0, 0, 0xFF);
+      }
+      std::unique_ptr<GBitmap> copy;
+      if (needsUploadCopy(source))
+         copy = makeUploadCopy(source);
+      const GBitmap& levels = copy ? *copy : source;
+
+      const LevelUpload upload = prepareLevel(levels, 0, settings);
+      EXPECT_EQ(c.expected.format, upload.formats.format);
+      EXPECT_EQ(c.expected.type, upload.formats.type);
+      EXPECT_EQ(c.expected.internalFormat, upload.formats.internalFormat);
+      EXPECT_EQ(2u, upload.width);
+      EXPECT_EQ(1u, upload.height);
+      if (c.word)
+      {
+         ASSERT_TRUE(upload.words);
+         EXPECT_EQ(c.word, upload.words[0]);
+         EXPECT_EQ(c.word, upload.words[1]);
+      }
+      else
+      {
+         EXPECT_FALSE(upload.words);
+         EXPECT_EQ(levels.getBits(0), upload.pixels);
+      }
+
+      // Without the preference every format goes up as its own bytes.
+      GBitmap wide(2, 1, false, c.format == GBitmap::Paletted ? GBitmap::RGB : c.format);
+      const LevelUpload plain = prepareLevel(wide, 0, settings);
+      EXPECT_FALSE(plain.words);
+      EXPECT_EQ(wide.getBits(0), plain.pixels);
+   }
+}
+
+TEST(TextureUploadTest, EachMipLevelTakesTheSixteenBitFormAtItsOwnSize)
+{
+   GBitmap source(4, 4, false, GBitmap::RGBA);
+   std::memset(source.getBits(), 0x80, source.byteSize);
+   source.prefer16Bit = true;
+   source.buildMipChain(false);
+   ASSERT_EQ(3u, source.mipCount);
+   const LevelUpload smallest = prepareLevel(source, 2, TextureFormatSettings());
+   EXPECT_EQ(1u, smallest.width);
+   EXPECT_EQ(1u, smallest.height);
+   ASSERT_TRUE(smallest.words);
+   EXPECT_EQ(0x8888, smallest.words[0]);
+}
 } // namespace
