@@ -1,10 +1,10 @@
 // Korval sample game: the start-up script. It shows what runs today: the
 // console window, objects in a group, a ship built from behaviors, a script
-// object with its callbacks, and a countdown scheduled over several frames
-// that ends the game with quit(). When a window can be opened, the countdown
-// runs on a screen of labels and buttons and the Quit button ends the game;
-// the screen also shows a chat box fed by a scheduled function, and the key
-// "~" opens and closes an in-game console.
+// object with its callbacks, a countdown scheduled over several frames, and,
+// when a window can open, a screen of self-scrolling credits and a settings
+// column of rollouts (gui.cs), with a chat box and an in-game console opened
+// by "~" (textControls.cs). Without a window the countdown ends the game
+// with quit(); with one, closing the window does.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -49,31 +49,21 @@ for (%i = 0; %i < 2; %i++)
 echo("The ship carries " @ Ship.getBehaviorCount() @ " thrusters.");
 
 // A countdown: a script object of class Countdown. The engine calls onAdd and
-// onRemove; tick schedules itself on the object until it reaches zero. The
-// count stands in $Countdown::left, which the screen's label follows; the
-// screen's buttons set $Countdown::paused and $Countdown::interval.
-$Countdown::interval = 250;
-$Countdown::paused = 0;
-
+// onRemove; tick schedules itself on the object until it reaches zero.
 function Countdown::onAdd(%this)
 {
    echo(%this.getName() @ " is set to " @ %this.from);
-   $Countdown::left = %this.from;
+   %this.left = %this.from;
 }
 
 function Countdown::tick(%this)
 {
-   if ($Countdown::paused)
-   {
-      %this.schedule($Countdown::interval, tick);
-      return;
-   }
-   echo("  " @ $Countdown::left @ "... (simulation time " @ getSimTime() @ " ms, frame " @ $frames @ ")");
-   $Countdown::left--;
-   if ($Countdown::left > 0)
-      %this.schedule($Countdown::interval, tick);
+   echo("  " @ %this.left @ "... (simulation time " @ getSimTime() @ " ms, frame " @ $frames @ ")");
+   %this.left--;
+   if (%this.left > 0)
+      %this.schedule(250, tick);
    else
-      %this.schedule($Countdown::interval, liftOff);
+      %this.schedule(250, liftOff);
 }
 
 function Countdown::liftOff(%this)
@@ -81,9 +71,8 @@ function Countdown::liftOff(%this)
    echo("Lift-off at " @ getSimTime() @ " ms, after " @ $frames @ " frames.");
    Ship.ignite();
    %this.delete();
-   // On the screen the game waits for its Quit button.
-   if (isObject(Canvas))
-      $Countdown::left = "Lift-off!";
+   if ($showingScreen)
+      echo("Close the window to end the sample.");
    else
       quit();
 }
@@ -91,118 +80,6 @@ function Countdown::liftOff(%this)
 function Countdown::onRemove(%this)
 {
    echo(%this.getName() @ " is done");
-}
-
-// The screen: a title, the count in a label bound to the countdown's
-// variable, a Pause toggle, a radio group choosing the speed and a Quit
-// button, each control finding its profile by its class name.
-function showScreen()
-{
-   new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 14;
-      fontColor = "230 230 230"; fillColor = "20 30 50"; opaque = 1; modal = 1; };
-   new GuiControlProfile(TitleProfile) { fontType = "DejaVu Sans"; fontSize = 28;
-      fontColor = "255 210 90"; justify = "center"; };
-   new GuiControlProfile(CountProfile) { fontType = "DejaVu Sans"; fontSize = 48;
-      fontColor = "255 255 255"; justify = "center"; };
-   new GuiControlProfile(GuiButtonProfile) { fontType = "DejaVu Sans"; fontSize = 14; justify = "center";
-      fontColor = "230 230 230"; fontColorHL = "255 255 255"; fontColorNA = "120 120 120";
-      fillColor = "50 70 110"; fillColorHL = "90 130 190"; borderColor = "140 160 200";
-      borderColorHL = "255 255 255"; border = 1; opaque = 1; modal = 1; tab = 1; canKeyFocus = 1; };
-
-   new GuiControl(MainScreen) { Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-      new GuiTextCtrl(TitleLabel) { Profile = "TitleProfile"; text = "Korval"; Position = "0 20";
-         Extent = "320 40"; HorizSizing = "width"; };
-      new GuiTextCtrl(CountLabel) { Profile = "CountProfile"; variable = "$Countdown::left";
-         Position = "0 60"; Extent = "320 70"; HorizSizing = "width"; };
-      new GuiButtonCtrl(PauseButton) { text = "Pause"; buttonType = "ToggleButton";
-         variable = "$Countdown::paused"; Position = "10 140"; Extent = "70 30"; };
-      new GuiButtonCtrl(SlowButton) { text = "Slow"; buttonType = "RadioButton"; groupNum = 1;
-         command = "$Countdown::interval = 1000;"; Position = "85 140"; Extent = "70 30"; };
-      new GuiButtonCtrl(FastButton) { text = "Fast"; buttonType = "RadioButton"; groupNum = 1;
-         command = "$Countdown::interval = 250;"; Position = "160 140"; Extent = "70 30"; };
-      new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "235 140"; Extent = "70 30"; };
-   };
-   Canvas.setContent(MainScreen);
-   FastButton.setStateOn(true);
-   showChat();
-   makeConsole();
-}
-
-// The chat box: a message vector that a scheduled function fills, shown
-// wrapped in a scroll container; addresses starting "http://" are underlined
-// and echoed when clicked.
-new GuiControlProfile(ChatProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "210 230 255";
-   fillColor = "10 15 30"; opaque = 1; };
-new GuiControlProfile(GuiScrollProfile) { fontType = "DejaVu Sans"; fontSize = 13; fillColor = "10 15 30";
-   opaque = 1; border = 1;
-   borderColor = "140 160 200"; };
-new MessageVector(ChatLog);
-$Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see http://example.com/fuel\t" @
-   "Pilot: a rather long message that wraps onto a continued row inside the narrow chat box\tTower: cleared";
-
-function showChat()
-{
-   new GuiScrollCtrl(ChatScroll) { Position = "10 180"; Extent = "300 130"; hScrollBar = "alwaysOff";
-      vScrollBar = "dynamic";
-      new GuiMessageVectorCtrl(ChatView) { Profile = "ChatProfile"; Extent = "280 16";
-         allowedMatches[0] = "http"; matchColor = "120 170 255 255"; };
-   };
-   MainScreen.add(ChatScroll);
-   ChatView.attach(ChatLog);
-   schedule(1500, 0, chatTick, 0);
-}
-
-function ChatView::urlClickCallback(%this, %url)
-{
-   echo("chat address clicked: " @ %url);
-}
-
-function chatTick(%n)
-{
-   ChatLog.pushBackLine(getField($Chat::lines, %n % getFieldCount($Chat::lines)), %n);
-   if (ChatLog.getNumLines() > 50)
-      ChatLog.popFrontLine();
-   schedule(1500, 0, chatTick, %n + 1);
-}
-
-// The console: the log in a scroll container over a command line that
-// evaluates what is typed and completes names with Tab.
-function makeConsole()
-{
-   new GuiControlProfile(ConsoleProfile) { fontType = "DejaVu Sans Mono"; fontSize = 12;
-      fontColor = "220 220 220"; fontColorHL = "255 200 80"; fontColorNA = "255 110 110";
-      fillColor = "0 0 0"; opaque = 1; };
-   new GuiControlProfile(ConsoleEditProfile : ConsoleProfile) { canKeyFocus = 1; fillColorHL = "20 20 40";
-      cursorColor = "255 255 255"; fontColorSEL = "80 80 160"; };
-   new GuiControl(ConsoleDlg) { Extent = "640 480"; HorizSizing = "width"; VertSizing = "height";
-      new GuiScrollCtrl(ConsoleScroll) { Profile = "ConsoleProfile"; Extent = "640 200"; HorizSizing = "width";
-         hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
-         new GuiConsole(ConsoleView) { Profile = "ConsoleProfile"; };
-      };
-      new GuiConsoleEditCtrl(ConsoleEntry) { Profile = "ConsoleEditProfile"; Position = "0 200";
-         Extent = "640 18"; HorizSizing = "width"; historySize = 20; altCommand = "ConsoleEntry.run();"; };
-   };
-   GlobalActionMap.bindCmd(keyboard, "tilde", "toggleConsole();", "");
-}
-
-function ConsoleEntry::run(%this)
-{
-   %text = %this.getText();
-   echo("==> " @ %text);
-   %this.setText("");
-   eval(%text);
-}
-
-function toggleConsole()
-{
-   if (ConsoleDlg.isAwake())
-      Canvas.popDialog(ConsoleDlg);
-   else
-   {
-      Canvas.pushDialog(ConsoleDlg, 99);
-      ConsoleEntry.makeFirstResponder(true);
-   }
 }
 
 // Runs once in every frame: a call scheduled with no delay runs in the next one.
@@ -217,14 +94,16 @@ function onExit()
    echo("Goodbye after " @ getSimTime() @ " ms of simulation time.");
 }
 
+exec("gui.cs");
+exec("textControls.cs");
+$showingScreen = createCanvas("Korval sample game");
+if ($showingScreen)
+{
+   Canvas.setContent(SampleScreen);
+   showTextControls();
+}
+
 $frames = 0;
 schedule(0, 0, countFrame);
-// Without a display the game prints its countdown and ends.
-if (createCanvas("Korval sample game"))
-{
-   showScreen();
-   new ScriptObject(Launch) { class = Countdown; from = 10; };
-}
-else
-   new ScriptObject(Launch) { class = Countdown; from = 3; };
+new ScriptObject(Launch) { class = Countdown; from = 3; };
 Launch.schedule(250, tick);

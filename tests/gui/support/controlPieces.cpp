@@ -43,6 +43,6 @@ std::vector<std::vector<Point2I>> rolloutPieceBands(U32 count)
 {
    std::vector<Point2I> pieces = {Point2I(6, 18), Point2I(6, 18), Point2I(6, 18)};
    for (int i = 0; i < 9; ++i)
-      pieces.push_back(i == 4 ? Point2I(6, 6) : Point2I(5, 5));
+      pieces.push_back(i < 3 ? Point2I(5, 18) : i == 4 ? Point2I(6, 6) : Point2I(5, 5));
    return inBands(pieces, count, 12);
 }
