@@ -2,6 +2,7 @@
 #include "game/engineSubsystems.h"
 
 #include "audio/audioLayer.h"
+#include "console/console.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/textureManager.h"
 #include "input/inputLayer.h"
@@ -57,4 +58,7 @@ void installEngineSubsystems(ApplicationServices& services)
    services.installInput(std::make_unique<InputLayer>());
    services.installActionMaps(std::make_unique<EngineActionMaps>());
    services.installAudio(std::make_unique<AudioLayerServices>(services));
+   // A finished CD track is told to the scripts.
+   services.audio().redBook().setCallbackHandler(
+      [](const char* type) { Con::callScriptFunction(2, "RedBookCallback", type); });
 }
