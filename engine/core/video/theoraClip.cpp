@@ -338,23 +338,30 @@ bool TheoraClip::readyAudio(VideoSoundOutput& sound)
    }
 }
 
-void TheoraClip::convertFrame(const YuvToRgb& conversion, U8* rgb, U32 width, U32 height)
+bool TheoraClip::decodedPlanes(YuvPlanes* planes)
 {
    yuv_buffer buffer;
-   if (theora_decode_YUVout(&mVideoDecoder, &buffer) != 0)
-      return;
+   if (!mVideoDecoderInit || theora_decode_YUVout(&mVideoDecoder, &buffer) != 0)
+      return false;
+   planes->y = buffer.y;
+   planes->u = buffer.u;
+   planes->v = buffer.v;
+   planes->yStride = buffer.y_stride;
+   planes->uvStride = buffer.uv_stride;
+   planes->yWidth = U32(buffer.y_width);
+   planes->yHeight = U32(buffer.y_height);
+   planes->uvWidth = U32(buffer.uv_width);
+   planes->uvHeight = U32(buffer.uv_height);
+   planes->offsetX = mVideoInfo.offset_x;
+   planes->offsetY = mVideoInfo.offset_y;
+   return true;
+}
+
+void TheoraClip::convertFrame(const YuvToRgb& conversion, U8* rgb, U32 width, U32 height)
+{
    YuvPlanes planes;
-   planes.y = buffer.y;
-   planes.u = buffer.u;
-   planes.v = buffer.v;
-   planes.yStride = buffer.y_stride;
-   planes.uvStride = buffer.uv_stride;
-   planes.yWidth = U32(buffer.y_width);
-   planes.yHeight = U32(buffer.y_height);
-   planes.uvWidth = U32(buffer.uv_width);
-   planes.uvHeight = U32(buffer.uv_height);
-   planes.offsetX = mVideoInfo.offset_x;
-   planes.offsetY = mVideoInfo.offset_y;
+   if (!decodedPlanes(&planes))
+      return;
    // The headers were checked; the decoder's planes are the coded frame.
    if (U64(planes.offsetX) + width > planes.yWidth || U64(planes.offsetY) + height > planes.yHeight)
       return;

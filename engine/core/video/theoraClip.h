@@ -63,6 +63,9 @@ public:
    bool readyAudio(VideoSoundOutput& sound);
    // The frame last decoded, as width x height RGB pixels (the picture's size).
    void convertFrame(const YuvToRgb& conversion, U8* rgb, U32 width, U32 height);
+   // The planes of the frame last decoded, with the picture's offset; false
+   // when there are none.
+   bool decodedPlanes(YuvPlanes* planes);
 
 private:
    // Up to 4096 bytes of the file into the sync state; the count read.
