@@ -3,7 +3,7 @@
 // clock, and its thread's life: stopping in a long wait, starting twice,
 // frame buffers across clips of other sizes, and a clip inside a zip read
 // while the main thread reads the same archive.
-#include "theoraTestSupport.h"
+#include "support/theoraPlayerSupport.h"
 
 #include "core/resManager.h"
 #include "core/stream.h"

@@ -1,19 +1,16 @@
-// The console for the video player tests, the clip folder fixture, the
-// recording frames and the driven clock.
-#include "theoraTestSupport.h"
+// The clip folder fixture, the recording frames and the driven clock of the
+// video player tests.
+#include "support/theoraPlayerSupport.h"
 
 #include "core/resManager.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
-#include "support/startedConsole.h"
 
 #include <chrono>
 #include <thread>
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
 std::atomic<U64> gDrivenNanoseconds{0};
 
 U64 drivenClock()

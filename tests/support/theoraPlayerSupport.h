@@ -1,6 +1,6 @@
-// Shared by the video player tests: a game folder whose clips the resource
-// manager knows, frame buffers that record what reaches the front, and a
-// tick clock the test drives.
+// Shared by the video player tests (their binaries start the console): a
+// game folder whose clips the resource manager knows, frame buffers that
+// record what reaches the front, and a tick clock the test drives.
 #pragma once
 
 #include "core/video/theoraTexture.h"
