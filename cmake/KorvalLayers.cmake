@@ -203,7 +203,7 @@ korval_layer_glob(dglSources ${KORVAL_ENGINE_DIR}/dgl/*.cpp)
 korval_layer(korval_dgl
   SOURCES ${dglSources}
   EXPOSES dgl
-  DEPENDS korval_foundation korval_console)
+  DEPENDS korval_foundation korval_console korval_console_objects)
 
 korval_layer_glob(desktopSources ${KORVAL_ENGINE_DIR}/desktop/*.cpp)
 korval_layer(korval_desktop

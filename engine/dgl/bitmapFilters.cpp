@@ -46,6 +46,63 @@ void halveBytes(const U8* source, U32 sourceWidth, U32 sourceHeight, U8* destina
    }
 }
 
+U32 loadPixel(const U8* at)
+{
+   U32 pixel;
+   std::memcpy(&pixel, at, sizeof(pixel));
+   return pixel;
+}
+
+// Four-byte pixels, two channels at a time in the 16-bit lanes of one word:
+// a lane's sum never reaches the next lane, so each byte is exactly the
+// rounded average halveBytes gives, at a fraction of the work.
+constexpr U32 EvenBytes = 0x00FF00FF;
+
+U32 averageFour(U32 a, U32 b, U32 c, U32 d)
+{
+   const U32 even = (a & EvenBytes) + (b & EvenBytes) + (c & EvenBytes) + (d & EvenBytes) + 0x00020002;
+   const U32 odd = ((a >> 8) & EvenBytes) + ((b >> 8) & EvenBytes) + ((c >> 8) & EvenBytes) +
+                   ((d >> 8) & EvenBytes) + 0x00020002;
+   return ((even >> 2) & EvenBytes) | (((odd >> 2) & EvenBytes) << 8);
+}
+
+U32 averageTwo(U32 a, U32 b)
+{
+   const U32 even = (a & EvenBytes) + (b & EvenBytes) + 0x00010001;
+   const U32 odd = ((a >> 8) & EvenBytes) + ((b >> 8) & EvenBytes) + 0x00010001;
+   return ((even >> 1) & EvenBytes) | (((odd >> 1) & EvenBytes) << 8);
+}
+
+void halveFourBytePixels(const U8* source, U32 sourceWidth, U32 sourceHeight, U8* destination)
+{
+   if (halvesByPairs(sourceWidth, sourceHeight))
+   {
+      const U32 count = pairCount(sourceWidth, sourceHeight);
+      for (U32 i = 0; i < count; ++i)
+      {
+         const U32 pixel = averageTwo(loadPixel(source + 8 * size_t(i)), loadPixel(source + 8 * size_t(i) + 4));
+         std::memcpy(destination + 4 * size_t(i), &pixel, sizeof(pixel));
+      }
+      return;
+   }
+   const U32 width = sourceWidth / 2;
+   const U32 height = sourceHeight / 2;
+   const size_t sourceStride = size_t(sourceWidth) * 4;
+   for (U32 y = 0; y < height; ++y)
+   {
+      const U8* top = source + size_t(2 * y) * sourceStride;
+      const U8* bottom = top + sourceStride;
+      U8* out = destination + size_t(y) * width * 4;
+      for (U32 x = 0; x < width; ++x)
+      {
+         const size_t left = 8 * size_t(x);
+         const U32 pixel = averageFour(loadPixel(top + left), loadPixel(top + left + 4), loadPixel(bottom + left),
+                                       loadPixel(bottom + left + 4));
+         std::memcpy(out + 4 * size_t(x), &pixel, sizeof(pixel));
+      }
+   }
+}
+
 U16 loadWord(const U8* at)
 {
    U16 word;
@@ -147,7 +204,7 @@ void clearPaletted(U8* destination, U32 width, U32 height)
 }
 
 constexpr BitmapFilterTable portableFilters = {
-   &halveWords<Fields5551>, &halveBytes<3>, &halveBytes<4>, &halveBytes<1>, &halveWords<Fields565>, &clearPaletted,
+   &halveWords<Fields5551>, &halveBytes<3>, &halveFourBytePixels, &halveBytes<1>, &halveWords<Fields565>, &clearPaletted,
 };
 } // namespace
 

@@ -26,18 +26,6 @@ struct DrawState
 
 DrawState gDraw;
 
-// The height of the drawable the current context draws to, in pixels.
-S32 drawableHeight()
-{
-   if (SDL_Window* window = SDL_GL_GetCurrentWindow())
-   {
-      int width = 0, height = 0;
-      SDL_GL_GetDrawableSize(window, &width, &height);
-      return height;
-   }
-   return Platform::currentWindowSize().y;
-}
-
 void startFlatDrawing(const ColorI& colour)
 {
    glEnable(GL_BLEND);
@@ -69,6 +57,17 @@ Point2F turn(F32 x, F32 y, F32 cosine, F32 sine, const Point2F& centre)
 
 namespace DGL
 {
+S32 drawableHeight()
+{
+   if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+   {
+      int width = 0, height = 0;
+      SDL_GL_GetDrawableSize(window, &width, &height);
+      return height;
+   }
+   return Platform::currentWindowSize().y;
+}
+
 void resetForTests()
 {
    gDraw = DrawState();

@@ -38,6 +38,9 @@ void drawRectOutline(const RectI& rect, const ColorI& colour);
 void fillRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& colour);
 void fillRect(const RectI& rect, const ColorI& colour);
 
+// The height in pixels of the drawable the current context draws to (the
+// window's client height without a context): window rows count from its top.
+S32 drawableHeight();
 // Window pixels inside the rectangle map one to one afterwards.
 void setDrawClipRect(const RectI& rect);
 RectI getDrawClipRect();

@@ -719,9 +719,10 @@ void setCompressionHint(const char* hint)
 void setAnisotropy(F32 value)
 {
    gState.settings.textureAnisotropy = std::clamp(value, 0.0f, std::max(0.0f, gGLCapabilities.maxAnisotropy));
+   // GL refuses a degree below 1, which is no anisotropy.
    if (gGLCapabilities.extTextureFilterAnisotropic && contextIsCurrent())
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                      gGLCapabilities.maxAnisotropy * gState.settings.textureAnisotropy);
+                      std::max(1.0f, gGLCapabilities.maxAnisotropy * gState.settings.textureAnisotropy));
 }
 } // namespace TextureManager
 

@@ -24,17 +24,11 @@ U32 internalColorFormat(bool withAlpha, const GBitmap& bitmap, const TextureForm
    return withAlpha ? GL_RGBA8 : GL_RGB8;
 }
 
-// Writes the pixel of the source at (x, y) of level 0 into destination in the
-// upload format.
-void copyUploadPixel(const GBitmap& source, U32 x, U32 y, U8* destination, U32 destinationBytes)
+// Writes the palette colour of the paletted source's pixel at (x, y) of level
+// 0 into destination, as RGB or RGBA.
+void expandPalettedPixel(const GBitmap& source, U32 x, U32 y, U8* destination, U32 destinationBytes)
 {
-   const U8* pixel = source.pixelAddress(x, y);
-   if (source.format != GBitmap::Paletted)
-   {
-      std::memcpy(destination, pixel, destinationBytes);
-      return;
-   }
-   const ColorI& colour = source.palette->colors[*pixel];
+   const ColorI& colour = source.palette->colors[*source.pixelAddress(x, y)];
    destination[0] = colour.red;
    destination[1] = colour.green;
    destination[2] = colour.blue;
@@ -105,11 +99,15 @@ std::unique_ptr<GBitmap> makeUploadCopy(const GBitmap& bitmap)
    const U32 pixelBytes = copy->bytesPerPixel;
    const size_t rowBytes = size_t(copy->width) * pixelBytes;
 
+   const bool expands = bitmap.format == GBitmap::Paletted;
    for (U32 y = 0; y < sourceHeight; ++y)
    {
       U8* row = copy->pixelAddress(0, y);
-      for (U32 x = 0; x < sourceWidth; ++x)
-         copyUploadPixel(bitmap, x, y, row + size_t(x) * pixelBytes, pixelBytes);
+      if (expands)
+         for (U32 x = 0; x < sourceWidth; ++x)
+            expandPalettedPixel(bitmap, x, y, row + size_t(x) * pixelBytes, pixelBytes);
+      else
+         std::memcpy(row, bitmap.pixelAddress(0, y), size_t(sourceWidth) * pixelBytes);
       const U8* lastPixel = row + size_t(sourceWidth - 1) * pixelBytes;
       for (U32 x = sourceWidth; x < copy->width; ++x)
          std::memcpy(row + size_t(x) * pixelBytes, lastPixel, pixelBytes);

@@ -168,17 +168,14 @@ bool OpenGLDevice::startDevice(U32 width, U32 height, U32 bpp, bool fullScreen)
       Con::printNormal("  Renderer: %s", renderer);
    if (version)
       Con::printNormal("  Version: %s", version);
+   // The line keeps its place after the driver's, but the textures go up once
+   // the extensions are known again (edge clamp, anisotropy, compression), as
+   // do those asked for before the first context (silently: the line belongs
+   // to a kill).
    if (restoreTextures)
-   {
       Con::printNormal("Resurrecting the texture manager...");
-      Game->onTexturesRestored();
-   }
-
    GLBinding::detectExtensions();
-   // The first context: the textures asked for before there was one go up now
-   // (silently, the line above belongs to a kill).
-   if (!restoreTextures)
-      Game->onTexturesRestored();
+   Game->onTexturesRestored();
    Con::writeVariable("$pref::Video::displayDevice", mName);
 
    const std::string vendorText = vendor ? vendor : "";

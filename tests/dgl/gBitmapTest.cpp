@@ -96,6 +96,9 @@ TEST(GBitmapTest, EveryFormatHalvesWithItsOwnFilter)
 {
    const FilterCase cases[] = {
       {"RGBA 2 x 2", GBitmap::RGBA, 2, 2, {0, 9, 9, 9, 1, 9, 9, 9, 2, 9, 9, 9, 3, 9, 9, 9}, {2, 9, 9, 9}},
+      {"RGBA full channels beside each other", GBitmap::RGBA, 2, 2,
+       {255, 0, 1, 254, 255, 0, 2, 255, 255, 0, 1, 255, 254, 0, 2, 255}, {255, 0, 2, 255}},
+      {"RGBA one high", GBitmap::RGBA, 2, 1, {255, 1, 0, 200, 254, 2, 0, 101}, {255, 2, 0, 151}},
       {"RGB one wide", GBitmap::RGB, 1, 4, {10, 0, 0, 11, 0, 0, 20, 0, 0, 25, 0, 0}, {11, 0, 0, 23, 0, 0}},
       {"Alpha", GBitmap::Alpha, 2, 2, {0, 0, 255, 255}, {128}},
       {"Intensity", GBitmap::Intensity, 2, 2, {0, 0, 255, 255}, {128}},

@@ -6,7 +6,9 @@
 // skips.
 #pragma once
 
+#include "platform/applicationServices.h"
 #include "platform/platformEvent.h"
+#include "platform/textureServices.h"
 #include "platformLinux/sdlDisplay.h"
 #include "support/recordingGame.h"
 
@@ -28,8 +30,18 @@ public:
 
    void onWindowFocusChange(bool active) override { focusChanges.push_back(active); }
    void redrawWindow() override { ++redraws; }
-   void onTexturesLost() override { ++texturesLost; }
-   void onTexturesRestored() override { ++texturesRestored; }
+   // Passed on to the texture services, which do nothing unless a case
+   // installs the manager's.
+   void onTexturesLost() override
+   {
+      ++texturesLost;
+      services().textures().zombify();
+   }
+   void onTexturesRestored() override
+   {
+      ++texturesRestored;
+      services().textures().resurrect();
+   }
 };
 
 class DisplayFixture : public ::testing::Test

@@ -8,9 +8,21 @@
 #include "dgl/textureManager.h"
 #include "platform/applicationServices.h"
 #include "platform/glBinding.h"
+#include "platform/textureServices.h"
 #include "video/openGLDevice.h"
 
 #include <string>
+
+namespace
+{
+// The device's texture hooks reach the manager the fixture created.
+class ManagerTextures : public TextureServices
+{
+public:
+   void zombify() override { TextureManager::zombify(); }
+   void resurrect() override { TextureManager::resurrect(); }
+};
+} // namespace
 
 void OpenGLWindowFixture::SetUp()
 {
@@ -26,9 +38,12 @@ void OpenGLWindowFixture::SetUp()
    DGL::resetForTests();
    TextureManager::setTexelCounter(&mTexels);
    TextureManager::create();
+   mGame.services().installTextures(std::make_unique<ManagerTextures>());
+   beforeWindowOpens();
+   if (HasFatalFailure())
+      return;
    Platform::initDisplay(Point2I(320, 320), "Korval");
    ASSERT_TRUE(mGame.services().glContext().hasContext());
-   TextureManager::resurrect();
    ASSERT_FALSE(TextureManager::isZombie());
 }
 
@@ -45,6 +60,7 @@ void OpenGLWindowFixture::TearDown()
       Video::installOpenGLProbe(mPreviousProbe);
       GLBinding::unload();
       mGame.services().installGlContext(std::make_unique<HeadlessGlContext>());
+      mGame.services().installTextures(std::make_unique<TextureServices>());
    }
    DisplayFixture::TearDown();
 }

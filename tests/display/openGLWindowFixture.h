@@ -1,7 +1,7 @@
 // OpenGLWindowFixture: a case with the OpenGL device started in a 320 x 320
 // window on the test desktop, as the canvas's creation will start it, the
-// texture manager created and resurrected into its context, and the drawing
-// state reset. Frames are read back from the back buffer just drawn.
+// texture manager created and brought into its context by the device (the
+// game's texture hooks reach it), and the drawing state reset. Frames are read back from the back buffer just drawn.
 #pragma once
 
 #include "displayFixture.h"
@@ -15,6 +15,10 @@ class OpenGLWindowFixture : public DisplayFixture
 protected:
    void SetUp() override;
    void TearDown() override;
+
+   // Called before the window opens, with the texture manager created and
+   // zombified.
+   virtual void beforeWindowOpens() {}
 
    // The window pixel (x right, y down from the upper left) as RGBA bytes.
    static std::vector<U8> windowPixel(S32 x, S32 y);

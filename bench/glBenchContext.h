@@ -1,0 +1,15 @@
+// The GL benchmarks' context: one hidden 640 x 480 window with a current
+// context made straight through SDL on the desktop (DISPLAY, e.g. Xvfb with
+// Mesa), the binding loaded, and an application object whose GL context
+// service reports it, so the texture manager uploads into it. Mesa's software
+// renderer gets two threads, as on a 2-core CI machine, unless LP_NUM_THREADS
+// says otherwise.
+#pragma once
+
+namespace GLBench
+{
+// Made at the first call and kept for the run; false without a desktop (the
+// binding is loaded all the same, and calls reach libGL's no-context
+// dispatch).
+bool ensureContext();
+} // namespace GLBench
