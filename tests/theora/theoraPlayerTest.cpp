@@ -57,6 +57,10 @@ const char* const contentLine = "      - Frame content is 64x48 with offset \\(0
 class TheoraPlayer : public ClipFolderTest
 {
 protected:
+   // The clock moves only while the thread waits for a frame's time: it gets
+   // the real time to start and to decode the next frame first.
+   static void letTheThreadRun(U32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
    // Uploads the pending frame; true once the front frame is the one the
    // player's clock calls for (frame n from (n + 1) / 10 s on), or the clip
    // has ended.
@@ -130,6 +134,7 @@ TEST_F(TheoraPlayer, ShowsEachFrameWhenItsPeriodEndsOnTheTickClock)
    mFrames.player = &player;
    ASSERT_TRUE(player.setFile("clips/b.ogv", true, false));
    ASSERT_TRUE(player.isPlaying());
+   letTheThreadRun(100);
 
    std::vector<F32> firstShown(30, -1.0f);
    for (U32 ms = 0; ms <= 3200 && player.isPlaying(); ms += 5)
@@ -137,6 +142,7 @@ TEST_F(TheoraPlayer, ShowsEachFrameWhenItsPeriodEndsOnTheTickClock)
       clock.advanceMs(5);
       // Give the thread the time to catch up with the clock.
       waitFor([&] { return caughtUp(player); }, 2000);
+      letTheThreadRun(1);
       for (const auto& upload : mFrames.uploads())
       {
          if (upload.frame < firstShown.size() && firstShown[upload.frame] < 0)
@@ -247,6 +253,7 @@ TEST_F(TheoraPlayer, AClipInsideAZipPlaysWhileTheMainThreadReadsTheSameArchive)
    TheoraTexture player(mFrames);
    mFrames.player = &player;
    ASSERT_TRUE(player.setFile("pack/b.ogv", true, false));
+   letTheThreadRun(100);
    U32 reads = 0;
    while (player.isPlaying())
    {
@@ -260,6 +267,7 @@ TEST_F(TheoraPlayer, AClipInsideAZipPlaysWhileTheMainThreadReadsTheSameArchive)
       clock.advanceMs(20);
       // Paced so that no frame is late: the thread catches up first.
       waitFor([&] { return caughtUp(player); }, 2000);
+      letTheThreadRun(1);
    }
    EXPECT_GT(reads, 10U);
    player.uploadPendingFrame();
