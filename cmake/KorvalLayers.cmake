@@ -223,13 +223,21 @@ korval_layer(korval_video
   EXPOSES video
   DEPENDS korval_foundation korval_console korval_console_objects korval_console_library)
 
+# The GUI: the control base, profiles and render helpers (gui/core) and the
+# controls above them.
+korval_layer_glob(guiSources ${KORVAL_ENGINE_DIR}/gui/*.cpp)
+korval_layer(korval_gui
+  SOURCES ${guiSources}
+  EXPOSES gui
+  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video)
+          korval_input korval_desktop korval_audio korval_video korval_gui)
 
 korval_layer_include_roots()
 

@@ -20,6 +20,16 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/tests/leakSuppressionList.h
   CONTENT "// Generated from tests/support/lsan.supp.\n#pragma once\nconst char* const leakSuppressionList = R\"supp(@KORVAL_LSAN_SUPPRESSION_TEXT@)supp\";\n"
   @ONLY)
 
+# The fonts are pinned too: every test reads the fontconfig configuration of
+# tests/fonts (DejaVu only, its cache in the build folder), never the machine's.
+set(KORVAL_FONT_CACHE_DIR ${CMAKE_BINARY_DIR}/tests/fonts/cache)
+set(KORVAL_FONTCONFIG_FILE ${CMAKE_BINARY_DIR}/tests/fonts/fonts.conf)
+configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf.in ${KORVAL_FONTCONFIG_FILE} @ONLY)
+# Beside it, the machine without fonts, for the tests that copy it from there.
+configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tests/fonts/none.conf COPYONLY)
+# What every test runs with.
+set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE}")
+
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES})
 target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
@@ -29,7 +39,8 @@ target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest)
 target_compile_definitions(korval_test_support PUBLIC
   KORVAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}"
-  KORVAL_EXECUTABLE="$<TARGET_FILE:korval>")
+  KORVAL_EXECUTABLE="$<TARGET_FILE:korval>"
+  KORVAL_FONTCONFIG_FILE="${KORVAL_FONTCONFIG_FILE}")
 
 file(GLOB_RECURSE KORVAL_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 set(KORVAL_TEST_AREAS "")
@@ -64,7 +75,7 @@ foreach(area ${KORVAL_TEST_AREAS})
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_LSAN_ENVIRONMENT}" LABELS "${labels}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_TEST_ENVIRONMENT}" LABELS "${labels}")
 endforeach()
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
@@ -79,7 +90,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
         --sound-fixture $<TARGET_FILE:korval_sound_fixture>
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
-    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT}")
+    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
     # NAME.labels: ctest labels, one a line ("realtime": timed against a
     # device that plays in real time, left out of the sanitizer pass).
     if(EXISTS ${dir}/${name}.labels)

@@ -9,11 +9,14 @@ set_tests_properties(display.startXvfb PROPERTIES FIXTURES_SETUP xvfb LABELS dis
 set_tests_properties(display.stopXvfb PROPERTIES FIXTURES_CLEANUP xvfb LABELS display RESOURCE_LOCK display)
 
 if(TARGET test_display)
+  # The GUI drawing cases cut their bitmap borders from the GUI tests' pictures.
+  file(GLOB KORVAL_GUI_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/support/*.cpp)
+  target_sources(test_display PRIVATE ${KORVAL_GUI_TEST_SUPPORT_SOURCES})
   target_compile_definitions(test_display PRIVATE KORVAL_XVFB_STATE="${KORVAL_XVFB_STATE}")
   gtest_discover_tests(test_display
     TEST_PREFIX "display."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES TIMEOUT 120 LABELS display RESOURCE_LOCK display FIXTURES_REQUIRED xvfb
-      ENVIRONMENT "KORVAL_HEADLESS=1;LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;${KORVAL_LSAN_ENVIRONMENT}")
+      ENVIRONMENT "KORVAL_HEADLESS=1;LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11;${KORVAL_TEST_ENVIRONMENT}")
 endif()

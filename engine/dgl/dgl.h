@@ -12,6 +12,7 @@
 #include "platform/types.h"
 
 struct TextureEntry;
+class GFont;
 
 namespace DGL
 {
@@ -55,6 +56,21 @@ void blitTextureStretched(const TextureEntry* texture, const RectI& destination,
 void blitTextureRegion(const TextureEntry* texture, const Point2I& at, const RectI& source, U32 flips);
 // With whatever texture and states are current; the angle in radians.
 void drawRotatedSquare(const Point2F& centre, F32 width, F32 angle);
+
+// Text in a font from its upper left corner, turned by the rotation (degrees)
+// about that point; returns the pen's advance in pixels. Colour codes pick
+// from the table (entries 0 to highestIndex; codes 1-7, 11, 12 and 14 are
+// entries 0-9), 15 the text base colour, 16 saves and 17 restores the colour;
+// the colour picked stays the modulation colour. A tab advances three spaces.
+// One draw call per run of glyphs on one sheet; blending and 2-D texturing
+// are off afterwards.
+U32 drawTextWide(GFont* font, const Point2I& start, const UTF16* text, U32 count, const ColorI* colorTable = nullptr,
+                 U32 highestIndex = 9, F32 rotation = 0.0f);
+// The whole code points of the first `count` bytes (stopping at a 0).
+U32 drawTextUtf8N(GFont* font, const Point2I& start, const char* text, U32 count, const ColorI* colorTable = nullptr,
+                  U32 highestIndex = 9, F32 rotation = 0.0f);
+U32 drawTextUtf8(GFont* font, const Point2I& start, const char* text, const ColorI* colorTable = nullptr,
+                 U32 highestIndex = 9, F32 rotation = 0.0f);
 
 // Matrix4F is row-major, GL wants columns.
 void setCurrentMatrix(const Matrix4F* matrix);

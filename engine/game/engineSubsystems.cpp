@@ -4,6 +4,7 @@
 #include "audio/audioLayer.h"
 #include "console/console.h"
 #include "dgl/bitmapResources.h"
+#include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "input/inputLayer.h"
 #include "platform/actionMapServices.h"
@@ -14,12 +15,13 @@
 
 namespace
 {
-// The bitmap readers register their file types; fonts and shapes have no
-// readers to register.
+// The bitmap readers and the font cache register their file types; shapes
+// have no reader to register.
 class EngineResourceTypes : public ResourceTypes
 {
 public:
    void registerBitmapTypes() override { registerBitmapResourceTypes(); }
+   void registerFontType() override { registerFontResourceType(); }
 };
 
 // The action maps: "GlobalActionMap" and the maps pushed above it.

@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFile.h"
+#include "platform/platformFont.h"
 #include "platform/platformNet.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
@@ -111,6 +112,8 @@ void shutdownLibraries(ApplicationServices& services)
    net.destroyNetStringTable();
    Con::closeDown();
    ResManager::closeDown();
+   // The fonts are gone with the resources; the rasteriser may go too.
+   destroyFontDC();
    services.textures().destroy();
    StringTable::closeDown();
    FrameAllocator::destroy();

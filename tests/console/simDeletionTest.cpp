@@ -303,3 +303,35 @@ TEST_F(SimDeletion, WalksIntoSetsThatListThemselvesEnd)
    inner->deleteSelf();
    EXPECT_EQ(2U, outer->count());
 }
+
+TEST_F(SimDeletion, InsideADeferredDestructionScopeObjectsLeaveAtOnceAndAreDestroyedAtTheOutermostClose)
+{
+   SimGroup* root = Sim::rootGroup();
+   auto* group = counted<Counted<SimGroup>>("group", root);
+   auto* member = counted<Counted<SimObject>>("member", group);
+   auto* single = counted<Counted<SimObject>>("single", root);
+   // A member whose "onRemove" deletes itself while its group goes.
+   auto* leaving = counted<Counted<SimObject>>("leaving", group);
+   leaving->onRemove = [](SimObject* object) { object->deleteSelf(); };
+   const SimId groupId = group->getId();
+   const SimId singleId = single->getId();
+   SafeObjectPtr held(single);
+   {
+      DeferredDestructionScope outer;
+      {
+         DeferredDestructionScope inner;
+         single->deleteSelf();
+         EXPECT_EQ(nullptr, Sim::findObjectById(singleId));
+         EXPECT_EQ(nullptr, held.get());
+         EXPECT_FALSE(single->isRegistered());
+         group->deleteSelf();
+         EXPECT_EQ(nullptr, Sim::findObjectById(groupId));
+         EXPECT_FALSE(member->isRegistered());
+         EXPECT_FALSE(root->isMember(group));
+      }
+      EXPECT_TRUE(gDestroyed.empty()) << "an inner scope closing destroys nothing";
+      EXPECT_TRUE(DeferredDestructionScope::isOpen());
+   }
+   EXPECT_FALSE(DeferredDestructionScope::isOpen());
+   EXPECT_EQ((std::set<std::string>{"group", "member", "single", "leaving"}), destroyedOnce());
+}

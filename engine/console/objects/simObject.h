@@ -23,6 +23,12 @@
 //    owning groups) of an object whose registration, removal or deletion is
 //    running waits: the ancestor is queued and deleted when the outermost of
 //    those operations has finished.
+//    Deferred destruction: while a DeferredDestructionScope is open (every
+//    entry into the GUI opens one), deleteSelf still removes the object at
+//    once ("onRemove", out of its group, name and id freed, safe pointers
+//    cleared), but only its destructor waits until the outermost scope
+//    closes, so native code that called into script can still test the
+//    object it holds with isRegistered() and stop quietly when it is gone.
 // 2. Owners watch their members. A list that refers to objects it does not
 //    own holds a deletion watch on each (watchDeletion) and drops a member in
 //    onWatchedDeleted. SimSet does; so must component and behavior lists and
@@ -100,6 +106,20 @@ public:
 
 private:
    SimObject* mObject = nullptr;
+};
+
+// Opens a deferred-destruction scope (tool 1 above) for its lifetime. Scopes
+// nest; the objects deleted inside are destroyed, in the order they were
+// deleted, when the outermost one closes.
+class DeferredDestructionScope
+{
+public:
+   DeferredDestructionScope();
+   ~DeferredDestructionScope();
+   DeferredDestructionScope(const DeferredDestructionScope&) = delete;
+   DeferredDestructionScope& operator=(const DeferredDestructionScope&) = delete;
+
+   static bool isOpen();
 };
 
 class SimObject : public ConsoleObject

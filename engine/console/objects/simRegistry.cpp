@@ -26,6 +26,15 @@ struct QueuedDeletion
    QueuedDeletion* next = nullptr;
 };
 
+// Open deferred-destruction scopes, and the objects whose destructors wait
+// for the outermost one to close.
+U32 gDeferredDepth = 0;
+Vector<SimObject*>& deferredDestructions()
+{
+   static Vector<SimObject*> objects;
+   return objects;
+}
+
 QueuedDeletion* gQueueHead = nullptr;
 QueuedDeletion* gQueueTail = nullptr;
 bool gRunningQueue = false;
@@ -104,7 +113,43 @@ void SimRegistry::destroy(SimObject* object)
    object->mFlags |= SimObject::Deleted;
    Scope scope(object, 0);
    object->removeFromSimulation();
-   delete object;
+   release(object);
+}
+
+void SimRegistry::release(SimObject* object)
+{
+   if (gDeferredDepth > 0)
+      deferredDestructions().pushBack(object);
+   else
+      delete object;
+}
+
+// ---------------------------------------------------------------------------
+// Deferred destruction
+
+DeferredDestructionScope::DeferredDestructionScope()
+{
+   ++gDeferredDepth;
+}
+
+DeferredDestructionScope::~DeferredDestructionScope()
+{
+   if (--gDeferredDepth > 0)
+      return;
+   // Destructors run outside any scope, each object taken off the list
+   // before it goes, so one that opens a scope of its own finds the list whole.
+   Vector<SimObject*>& pending = deferredDestructions();
+   while (!pending.isEmpty())
+   {
+      SimObject* object = pending.first();
+      pending.eraseAt(0);
+      delete object;
+   }
+}
+
+bool DeferredDestructionScope::isOpen()
+{
+   return gDeferredDepth > 0;
 }
 
 void SimRegistry::forget(SimObject* object)

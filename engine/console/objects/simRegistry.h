@@ -7,8 +7,12 @@
 class SimRegistry
 {
 public:
-   // Unregisters the object (when registered) and destroys it, now.
+   // Unregisters the object (when registered) and destroys it: now, or when
+   // the outermost deferred-destruction scope closes.
    static void destroy(SimObject* object);
+   // Destroys an object that is no longer registered: now, or when the
+   // outermost deferred-destruction scope closes.
+   static void release(SimObject* object);
    // Takes a registered object out of the id and name tables, without any
    // callback.
    static void forget(SimObject* object);

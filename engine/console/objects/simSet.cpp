@@ -370,7 +370,7 @@ void SimGroup::onUnregister()
       {
          mMemberNames.remove(member);
          mObjects.eraseAt(U32(indexOfMember(member)));
-         delete member;
+         SimRegistry::release(member);
       }
       else
          member->mGroup = this;
