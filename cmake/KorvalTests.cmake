@@ -78,6 +78,9 @@ foreach(area ${KORVAL_TEST_AREAS})
     PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_TEST_ENVIRONMENT}" LABELS "${labels}")
 endforeach()
 
+# The display tests' Xvfb leaves its display number here (cmake/tests/display.cmake).
+set(KORVAL_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb)
+
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
 foreach(script ${KORVAL_SCRIPT_TESTS})
   get_filename_component(dir ${script} DIRECTORY)
@@ -88,6 +91,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptTest.py
         --korval $<TARGET_FILE:korval>
         --sound-fixture $<TARGET_FILE:korval_sound_fixture>
+        --xvfb-state ${KORVAL_XVFB_STATE}
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
     set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
@@ -96,6 +100,12 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
     if(EXISTS ${dir}/${name}.labels)
       file(STRINGS ${dir}/${name}.labels labels)
       set_tests_properties(script.${rel} PROPERTIES LABELS "${labels}")
+    endif()
+    # NAME.display: korval opens its window on the display tests' Xvfb, one
+    # display test at a time.
+    if(EXISTS ${dir}/${name}.display)
+      set_tests_properties(script.${rel} PROPERTIES LABELS display RESOURCE_LOCK display
+        FIXTURES_REQUIRED xvfb SKIP_RETURN_CODE 77)
     endif()
   endif()
 endforeach()

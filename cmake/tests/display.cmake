@@ -1,8 +1,8 @@
 # The display tests (tests/display, test_display): each case is a ctest test
 # of its own, all of them on one Xvfb that the fixture "xvfb" starts before
 # the first and stops after the last, one at a time (the resource "display"),
-# with Mesa's software renderer. A case without a display skips.
-set(KORVAL_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb)
+# with Mesa's software renderer. A case without a display skips. Script
+# tests with a NAME.display file run on the same Xvfb (cmake/KorvalTests.cmake).
 add_test(NAME display.startXvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/display/xvfb.sh start ${KORVAL_XVFB_STATE})
 add_test(NAME display.stopXvfb COMMAND sh ${CMAKE_SOURCE_DIR}/tests/display/xvfb.sh stop ${KORVAL_XVFB_STATE})
 set_tests_properties(display.startXvfb PROPERTIES FIXTURES_SETUP xvfb LABELS display RESOURCE_LOCK display)

@@ -25,6 +25,10 @@ Optional files beside the script change the run:
               $KORVAL_SOUND_FIXTURE is the tool that writes sound files and
               $KORVAL_TEST_SUPPORT the folder of the shared test helpers
   NAME.env    extra environment variables, one NAME=VALUE per line
+  NAME.display  korval runs on the display tests' Xvfb (--xvfb-state names the
+              folder where it left its display), with Mesa's software renderer
+              and SDL's x11 driver, leak checks off (without_leak_checks);
+              without that display the test skips (exit code 77)
 """
 import argparse
 import difflib
@@ -34,6 +38,7 @@ import subprocess
 import sys
 
 TOKEN = "<testdir>"
+SKIPPED = 77
 SUPPORT_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support")
 START_UP_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startUpLines.txt")
 CHANGED_START_UP_HINT = ("(korval printed start-up lines other than those of tests/scripts/startUpLines.txt:"
@@ -75,6 +80,15 @@ def korval_environment(work, extra_env=None):
                 key, value = line.split("=", 1)
                 env[key.strip()] = value.replace(TOKEN, work)
     return env
+
+
+def without_leak_checks(lsan_options):
+    """LeakSanitizer's options for a sanitized korval run that draws with
+    Mesa: korval closes the GL libraries before the check at exit, so the
+    blocks Mesa keeps can no longer be named by library (lsan.supp can't match
+    them; the test binaries pin those libraries instead). The address and
+    undefined-behaviour checks stay on."""
+    return (lsan_options + ":" if lsan_options else "") + "detect_leaks=0"
 
 
 def decode_output(data, work):
@@ -150,6 +164,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--timeout", type=float, default=50)
     parser.add_argument("--sound-fixture", default="")
+    parser.add_argument("--xvfb-state", default="")
     args = parser.parse_args()
 
     source_dir = os.path.dirname(os.path.abspath(args.script))
@@ -158,6 +173,13 @@ def main():
 
     work = make_scratch(source_dir, args.work)
     env = korval_environment(work, read_optional(base + ".env"))
+    if os.path.exists(base + ".display"):
+        display = read_optional(os.path.join(args.xvfb_state, "display")) if args.xvfb_state else None
+        if not display or not display.strip():
+            print("No display for the test: skipped.")
+            return SKIPPED
+        env.update(DISPLAY=display.strip(), LIBGL_ALWAYS_SOFTWARE="1", SDL_VIDEODRIVER="x11")
+        env["LSAN_OPTIONS"] = without_leak_checks(env.get("LSAN_OPTIONS", ""))
 
     setup = base + ".setup"
     if os.path.exists(setup):

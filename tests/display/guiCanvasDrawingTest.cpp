@@ -1,0 +1,307 @@
+// The canvas's frames in a 640 x 480 window, read back from the buffer just
+// drawn: layers over each other (hidden ones too), the red square and a cursor
+// picture at the cursor point, nothing of either with the cursor off or
+// hidden, layers refitted after a mode change, tooltips on the driven tick
+// clock, the pre-render pass alone, a screenshot of a presented frame, and
+// the window "createCanvas" opens once and "setCanvasTitle" retitles.
+#include "openGLWindowFixture.h"
+
+#include "console/console.h"
+#include "console/objects/simManager.h"
+#include "core/fileStream.h"
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
+#include "gui/core/guiCanvas.h"
+#include "platform/glBinding.h"
+#include "platform/platform.h"
+#include "platform/platformVideo.h"
+#include "platform/platformWindow.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Counts its pre-render calls.
+class GuiPreRenderCounter : public GuiControl
+{
+   DECLARE_SCRIPT_CLASS(GuiPreRenderCounter, GuiControl);
+
+public:
+   void onPreRender() override { ++preRenders; }
+   U32 preRenders = 0;
+};
+DEFINE_SCRIPT_CLASS(GuiPreRenderCounter);
+
+namespace
+{
+using Pixel = std::vector<U8>;
+const Pixel Black{0, 0, 0, 255};
+const Pixel Green{0, 255, 0, 255};
+const Pixel Blue{0, 0, 255, 255};
+const Pixel Red{255, 0, 0, 255};
+const Pixel Yellow{255, 255, 0, 255};
+const Pixel Magenta{255, 0, 255, 255};
+
+U64 gTickNs = 0;
+U64 drivenClock()
+{
+   return gTickNs;
+}
+
+class CanvasOnDesktop : public OpenGLWindowFixture
+{
+protected:
+   void SetUp() override
+   {
+      OpenGLWindowFixture::SetUp();
+      if (IsSkipped() || HasFatalFailure())
+         return;
+      gTickNs = 0;
+      Platform::setClockSource(drivenClock);
+      Sim::startUp();
+      switchMode(640, 480);
+      mCanvas = new GuiCanvas;
+      ASSERT_TRUE(mCanvas->addToSimulationWithName("Canvas"));
+      mGame.services().setCanvas(canvas());
+      run("new GuiControlProfile(GuiDefaultProfile) {};"
+          "new GuiControlProfile(GreenProfile) { opaque = 1; fillColor = \"0 255 0 255\"; };"
+          "new GuiControlProfile(BlueProfile) { opaque = 1; fillColor = \"0 0 255 255\"; modal = 1; };"
+          "new GuiControlProfile(TipProfile) { opaque = 1; fillColor = \"255 0 255 255\";"
+          "  borderColor = \"255 0 255 255\"; };"
+          "new GuiControl(Content) { profile = GreenProfile; };"
+          "new GuiControl(Dialog) { new GuiControl(Box) { profile = BlueProfile; position = \"100 100\";"
+          "  extent = \"100 100\"; }; };");
+   }
+
+   void TearDown() override
+   {
+      if (!IsSkipped())
+      {
+         if (mCanvas.get())
+            mCanvas->deleteSelf();
+         Sim::closeDown();
+         Platform::setClockSource(nullptr);
+      }
+      OpenGLWindowFixture::TearDown();
+   }
+
+   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
+
+   // The X server resizes the window when it gets to it: the frames wait
+   // until the GL drawable has the mode's size.
+   void switchMode(S32 width, S32 height)
+   {
+      ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
+      for (S32 attempt = 0; attempt < 200; ++attempt)
+      {
+         pump();
+         S32 drawableWidth = 0;
+         S32 drawableHeight = 0;
+         SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
+         if (drawableWidth == width && drawableHeight == height)
+         {
+            Video::presentFrame();
+            return;
+         }
+         SDL_Delay(10);
+      }
+      FAIL() << "the window did not reach " << width << " x " << height;
+   }
+   static void run(const char* script) { Con::evaluateText(script); }
+   static GuiControl* find(const char* name) { return dynamic_cast<GuiControl*>(Sim::lookupObject(name)); }
+
+   // One frame into the back buffer, not presented, over a black one.
+   void frame()
+   {
+      glDrawBuffer(GL_BACK);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      canvas()->renderFrame(false, false);
+   }
+
+   static Pixel pixel(S32 x, S32 y)
+   {
+      Pixel value(4);
+      glReadBuffer(GL_BACK);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(x, Platform::currentWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, value.data());
+      return value;
+   }
+
+   void moveMouse(S32 x, S32 y) { canvas()->handleAbsoluteMouseMove(MouseMotionEvent{x, y, 0}); }
+
+   SafeObjectPtr mCanvas;
+};
+
+TEST_F(CanvasOnDesktop, LayersAreDrawnInOrderHiddenOnesToo)
+{
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   frame();
+   EXPECT_EQ(Point2I(640, 480), canvas()->getExtent());
+   EXPECT_EQ(Green, pixel(50, 50));
+   EXPECT_EQ(Blue, pixel(150, 150));
+   EXPECT_EQ(Green, pixel(639, 479));
+
+   run("Dialog.setVisible(0);");
+   frame();
+   EXPECT_EQ(Blue, pixel(150, 150));
+}
+
+TEST_F(CanvasOnDesktop, TheCursorPointIsMarkedUntilTheCursorIsOffOrHidden)
+{
+   canvas()->setContent(find("Content"));
+   canvas()->setCursorPos(Point2I(300, 200));
+   frame();
+   for (const Point2I& at : {Point2I(300, 200), Point2I(301, 201)})
+      EXPECT_EQ(Red, pixel(at.x, at.y)) << at.x << " " << at.y;
+   for (const Point2I& at : {Point2I(299, 200), Point2I(302, 200), Point2I(300, 202)})
+      EXPECT_EQ(Green, pixel(at.x, at.y)) << at.x << " " << at.y;
+
+   run("Canvas.cursorOff();");
+   frame();
+   EXPECT_EQ(Green, pixel(300, 200));
+   run("Canvas.cursorOn(); Canvas.hideCursor();");
+   frame();
+   EXPECT_EQ(Green, pixel(300, 200));
+   run("Canvas.showCursor();");
+   frame();
+   EXPECT_EQ(Red, pixel(300, 200));
+}
+
+TEST_F(CanvasOnDesktop, ACursorPictureIsDrawnAtThePointMinusItsHotSpot)
+{
+   GBitmap* picture = new GBitmap(4, 4, false, GBitmap::RGBA);
+   for (U32 i = 0; i < 16; ++i)
+   {
+      U8* texel = picture->getBits() + i * 4;
+      texel[0] = 255;
+      texel[1] = 255;
+      texel[2] = 0;
+      texel[3] = 255;
+   }
+   ASSERT_NE(nullptr, TextureManager::installBitmap("canvasTestCursor", picture, PlainTexture, false));
+   run("new GuiCursor(TestCursor) { bitmapName = \"canvasTestCursor\"; hotSpot = \"1 2\"; };"
+       "Canvas.setCursor(TestCursor);");
+   canvas()->setContent(find("Content"));
+   canvas()->setCursorPos(Point2I(300, 200));
+   frame();
+   // The picture covers (299, 198) to (302, 201).
+   for (const Point2I& at : {Point2I(299, 198), Point2I(302, 201)})
+      EXPECT_EQ(Yellow, pixel(at.x, at.y)) << at.x << " " << at.y;
+   for (const Point2I& at : {Point2I(298, 198), Point2I(303, 201), Point2I(300, 197), Point2I(300, 202)})
+      EXPECT_EQ(Green, pixel(at.x, at.y)) << at.x << " " << at.y;
+
+   run("Canvas.hideCursor();");
+   frame();
+   EXPECT_EQ(Green, pixel(300, 200));
+}
+
+TEST_F(CanvasOnDesktop, LayersAreRefittedAfterAScreenModeChange)
+{
+   canvas()->setContent(find("Content"));
+   frame();
+   switchMode(800, 600);
+   frame();
+   EXPECT_EQ(Point2I(800, 600), canvas()->getExtent());
+   EXPECT_EQ(Point2I(800, 600), find("Content")->getExtent());
+   EXPECT_EQ(Green, pixel(780, 580));
+}
+
+TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
+{
+   run("new GuiControl(Tipped) { profile = BlueProfile; tooltipProfile = TipProfile; position = \"100 100\";"
+       "  extent = \"100 50\"; tooltip = \"tip\"; hovertime = 500; };"
+       "new GuiControl(Next) { profile = BlueProfile; tooltipProfile = TipProfile; position = \"300 100\";"
+       "  extent = \"100 50\"; tooltip = \"next\"; hovertime = 500; };"
+       "Content.add(Tipped); Content.add(Next);");
+   canvas()->setContent(find("Content"));
+   const auto advanceTo = [](U32 ms) { gTickNs = U64(ms) * 1000000u; };
+
+   moveMouse(120, 110);
+   frame();
+   advanceTo(499);
+   frame();
+   // The box would be at the hover point + (0, 22).
+   EXPECT_EQ(Blue, pixel(122, 134));
+   EXPECT_FALSE(canvas()->isTooltipShown());
+   advanceTo(500);
+   frame();
+   EXPECT_TRUE(canvas()->isTooltipShown());
+   EXPECT_EQ(Magenta, pixel(122, 134));
+   EXPECT_EQ(Blue, pixel(122, 131));
+
+   // On the next control at once, since the last tooltip went only now.
+   moveMouse(320, 110);
+   advanceTo(600);
+   frame();
+   EXPECT_EQ(Blue, pixel(322, 134));
+   advanceTo(650);
+   frame();
+   EXPECT_EQ(Magenta, pixel(322, 134));
+}
+
+TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
+{
+   run("new GuiPreRenderCounter(Counter) { profile = GreenProfile; };");
+   auto* counter = dynamic_cast<GuiPreRenderCounter*>(find("Counter"));
+   ASSERT_NE(nullptr, counter);
+   canvas()->setContent(counter);
+   glClearColor(0, 0, 0, 1);
+   glClear(GL_COLOR_BUFFER_BIT);
+   canvas()->renderFrame(true, false);
+   EXPECT_EQ(1u, counter->preRenders);
+   EXPECT_EQ(Black, pixel(50, 50));
+   frame();
+   EXPECT_EQ(2u, counter->preRenders);
+   EXPECT_EQ(Green, pixel(50, 50));
+}
+
+TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
+{
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   // A bare name lands in the working directory, the game's folder.
+   const std::string file = "canvasScreenShot.png";
+   run("Canvas.repaint(); screenShot(\"canvasScreenShot.png\", \"PNG\");");
+   GBitmap shot;
+   {
+      FileStream stream;
+      ASSERT_TRUE(stream.openFile(file.c_str(), File::Read));
+      ASSERT_TRUE(shot.readPng(stream));
+   }
+   std::remove(file.c_str());
+   ASSERT_EQ(640u, shot.getWidth());
+   ASSERT_EQ(480u, shot.getHeight());
+   ColorI colour;
+   ASSERT_TRUE(shot.readPixel(50, 50, colour));
+   EXPECT_EQ(ColorI(0, 255, 0), colour);
+   ASSERT_TRUE(shot.readPixel(150, 150, colour));
+   EXPECT_EQ(ColorI(0, 0, 255), colour);
+   ASSERT_TRUE(shot.readPixel(600, 400, colour));
+   EXPECT_EQ(ColorI(255, 0, 0), colour);
+}
+
+TEST_F(CanvasOnDesktop, CreateCanvasOpensATitledWindowOnce)
+{
+   // The script function makes the one canvas itself, in a window of the
+   // first size when no preference names another.
+   canvas()->deleteSelf();
+   run("$pref::Video::windowedRes = \"\";");
+   ASSERT_EQ(nullptr, mGame.services().canvas());
+   EXPECT_STREQ("1", Con::evaluateText("return createCanvas(\"My game\");"));
+   ASSERT_NE(nullptr, mGame.services().canvas());
+   mCanvas = find("Canvas");
+   ASSERT_NE(nullptr, canvas());
+   EXPECT_EQ(static_cast<ApplicationCanvas*>(canvas()), mGame.services().canvas());
+   EXPECT_STREQ("My game", SDL_GetWindowTitle(display().window()));
+   EXPECT_EQ(Point2I(320, 320), Platform::currentWindowSize());
+
+   EXPECT_STREQ("0", Con::evaluateText("return createCanvas(\"Another\");"));
+   EXPECT_EQ(static_cast<ApplicationCanvas*>(canvas()), mGame.services().canvas());
+   run("setCanvasTitle(\"Retitled\");");
+   EXPECT_STREQ("Retitled", SDL_GetWindowTitle(display().window()));
+}
+} // namespace
