@@ -10,14 +10,16 @@ new GuiControlProfile(ChatProfile) { fontType = "DejaVu Sans"; fontSize = 13; fo
 new GuiControlProfile(ChatScrollProfile) { fontType = "DejaVu Sans"; fontSize = 13; fillColor = "10 15 30";
    opaque = 1; border = 1; modal = 1;
    borderColor = "140 160 200"; };
+// The dialogs themselves are see-through and let clicks pass.
+new GuiControlProfile(OverlayProfile) { opaque = 0; modal = 0; };
 new MessageVector(ChatLog);
 $Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see http://example.com/fuel\t" @
    "Pilot: a rather long message that wraps onto a continued row inside the narrow chat box\tTower: cleared";
 
 function showChat()
 {
-   new GuiControl(ChatDlg) { Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-      new GuiScrollCtrl(ChatScroll) { Profile = "ChatScrollProfile"; Position = "10 220"; Extent = "300 90";
+   new GuiControl(ChatDlg) { Profile = "OverlayProfile"; Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
+      new GuiScrollCtrl(ChatScroll) { Profile = "ChatScrollProfile"; Position = "5 284"; Extent = "310 34";
          HorizSizing = "width"; VertSizing = "top"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
          new GuiMessageVectorCtrl(ChatView) { Profile = "ChatProfile"; Extent = "280 16";
             allowedMatches[0] = "http"; matchColor = "120 170 255 255"; };
@@ -50,7 +52,7 @@ function makeConsole()
       fillColor = "0 0 0"; opaque = 1; };
    new GuiControlProfile(ConsoleEditProfile : ConsoleProfile) { canKeyFocus = 1; fillColorHL = "20 20 40";
       cursorColor = "255 255 255"; fontColorSEL = "80 80 160"; };
-   new GuiControl(ConsoleDlg) { Extent = "640 480"; HorizSizing = "width"; VertSizing = "height";
+   new GuiControl(ConsoleDlg) { Profile = "OverlayProfile"; Extent = "640 480"; HorizSizing = "width"; VertSizing = "height";
       new GuiScrollCtrl(ConsoleScroll) { Profile = "ConsoleProfile"; Extent = "640 200"; HorizSizing = "width";
          hScrollBar = "alwaysOff"; vScrollBar = "alwaysOn";
          new GuiConsole(ConsoleView) { Profile = "ConsoleProfile"; };
