@@ -1,0 +1,546 @@
+// The value and display controls in frames of a 640 x 480 canvas, read back
+// from the buffer just drawn: the colour picker's fields and its read-back
+// (gradient stops, blend corners, the dropper, the frame delay and the
+// action on each read), the slider's printed value and degenerate sliders,
+// the splash on a driven tick clock (also across the counter's wrap), the
+// progress bar, chunked pictures stretched and tiled, and the video panel
+// with a missing clip and a real one.
+#include "openGLWindowFixture.h"
+
+#include "console/console.h"
+#include "console/objects/simManager.h"
+#include "core/resManager.h"
+#include "dgl/chunkedTexture.h"
+#include "dgl/gBitmap.h"
+#include "dgl/gFont.h"
+#include "dgl/textureManager.h"
+#include "gui/controls/guiColorPickerCtrl.h"
+#include "gui/controls/guiSliderCtrl.h"
+#include "gui/core/guiCanvas.h"
+#include "gui/game/guiChunkedBitmapCtrl.h"
+#include "gui/game/guiFadeinBitmapCtrl.h"
+#include "gui/game/guiTheoraCtrl.h"
+#include "platform/glBinding.h"
+#include "platform/platform.h"
+#include "platform/platformPaths.h"
+#include "platform/platformWindow.h"
+#include "support/consoleCapture.h"
+#include "support/scratchFolder.h"
+#include "support/theoraFixtures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Pixel = std::vector<U8>;
+const Pixel Black{0, 0, 0, 255};
+const Pixel Red{255, 0, 0, 255};
+const Pixel Blue{0, 0, 255, 255};
+const Pixel Green{0, 255, 0, 255};
+
+U64 gTickNs = 0;
+U64 drivenClock()
+{
+   return gTickNs;
+}
+
+void setTickMs(U64 ms)
+{
+   gTickNs = ms * 1000000u;
+}
+
+// A picture of one colour, or of two split at column split.
+GBitmap* solidPicture(U32 width, U32 height, const ColorI& left, const ColorI& right = ColorI(), U32 split = ~0u)
+{
+   GBitmap* picture = new GBitmap(width, height, false, GBitmap::RGBA);
+   for (U32 y = 0; y < height; ++y)
+      for (U32 x = 0; x < width; ++x)
+      {
+         const ColorI& colour = x < split ? left : right;
+         U8* texel = picture->getBits() + (size_t(y) * width + x) * 4;
+         texel[0] = colour.red;
+         texel[1] = colour.green;
+         texel[2] = colour.blue;
+         texel[3] = colour.alpha;
+      }
+   return picture;
+}
+
+bool near(const Pixel& expected, const Pixel& actual, S32 tolerance)
+{
+   for (size_t i = 0; i < 3; ++i)
+      if (std::abs(S32(expected[i]) - S32(actual[i])) > tolerance)
+         return false;
+   return true;
+}
+
+std::string text(const Pixel& pixel)
+{
+   return std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]);
+}
+
+class PickersOnDesktop : public OpenGLWindowFixture
+{
+protected:
+   void SetUp() override
+   {
+      OpenGLWindowFixture::SetUp();
+      if (IsSkipped() || HasFatalFailure())
+         return;
+      setTickMs(0);
+      Platform::setClockSource(drivenClock);
+      Sim::startUp();
+      switchMode(640, 480);
+      if (HasFatalFailure())
+         return;
+      mPreviousDirectory = Platform::getWorkingDirectory();
+      Platform::setWorkingDirectory(mFolder.path().c_str());
+      ResManager::startUp();
+      ResManager::setWritableDirectories(mFolder.path().c_str());
+      Con::writeVariable("$GUI::fontCacheDirectory", mFolder.path().c_str());
+      mCanvas = new GuiCanvas;
+      ASSERT_TRUE(mCanvas->addToSimulationWithName("Canvas"));
+      mGame.services().setCanvas(canvas());
+      run("new GuiControlProfile(GuiDefaultProfile) {};"
+          "new GuiControlProfile(BorderProfile) { border = 1; borderColor = \"0 255 0 255\"; };"
+          "new GuiControlProfile(RedProfile) { opaque = 1; fillColor = \"255 0 0 255\"; };"
+          "new GuiControlProfile(GuiSliderProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
+          "  fontColor = \"255 255 255 255\"; fillColor = \"0 0 255 255\"; };"
+          "new GuiControlProfile(GuiProgressProfile) { fillColor = \"0 255 0 255\"; };");
+   }
+
+   void TearDown() override
+   {
+      if (!IsSkipped())
+      {
+         if (mCanvas.get())
+            mCanvas->deleteSelf();
+         Sim::closeDown();
+         ResManager::closeDown();
+         Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+         TextureManager::resetChunkedTexturesForTests();
+         Platform::setClockSource(nullptr);
+      }
+      OpenGLWindowFixture::TearDown();
+   }
+
+   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
+
+   void switchMode(S32 width, S32 height)
+   {
+      ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
+      for (S32 attempt = 0; attempt < 200; ++attempt)
+      {
+         pump();
+         S32 drawableWidth = 0;
+         S32 drawableHeight = 0;
+         SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
+         if (drawableWidth == width && drawableHeight == height)
+         {
+            Video::presentFrame();
+            return;
+         }
+         SDL_Delay(10);
+      }
+      FAIL() << "the window did not reach " << width << " x " << height;
+   }
+
+   static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
+   static std::string eval(const std::string& expression)
+   {
+      return Con::evaluateText(("return " + expression + ";").c_str());
+   }
+   template <class T = GuiControl>
+   static T* find(const char* name)
+   {
+      return dynamic_cast<T*>(Sim::lookupObject(name));
+   }
+
+   // A content of the whole canvas holding the declared controls.
+   void show(const std::string& declarations)
+   {
+      run("new GuiControl(Screen) { extent = \"640 480\"; " + declarations + " }; Canvas.setContent(Screen);");
+   }
+
+   // One frame into the back buffer over a black one, not presented.
+   void frame()
+   {
+      glDrawBuffer(GL_BACK);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      canvas()->renderFrame(false, false);
+   }
+
+   static Pixel pixel(S32 x, S32 y)
+   {
+      Pixel value(4);
+      glReadBuffer(GL_BACK);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(x, Platform::currentWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, value.data());
+      return value;
+   }
+
+   // The picked colour as bytes.
+   static Pixel picked(const char* name)
+   {
+      const ColorI colour(find<GuiColorPickerCtrl>(name)->getPickColor());
+      return Pixel{colour.red, colour.green, colour.blue, 255};
+   }
+
+   ScratchFolder mFolder;
+   std::string mPreviousDirectory;
+   SafeObjectPtr mCanvas;
+};
+
+// The hue bar's colour at fraction f of its span, from its stops.
+Pixel hueAt(F64 f)
+{
+   static const S32 stops[7][3] = {{255, 0, 255}, {0, 0, 255},   {0, 255, 255}, {0, 255, 0},
+                                   {255, 255, 0}, {255, 0, 0}, {0, 0, 0}};
+   const F64 scaled = std::clamp(f, 0.0, 1.0) * 6.0;
+   const S32 segment = std::min(S32(scaled), 5);
+   const F64 t = scaled - segment;
+   Pixel colour(4, 255);
+   for (S32 c = 0; c < 3; ++c)
+      colour[c] = U8(stops[segment][c] + (stops[segment + 1][c] - stops[segment][c]) * t + 0.5);
+   return colour;
+}
+} // namespace
+
+TEST_F(PickersOnDesktop, APalletFillsItsInsideWithTheBaseColour)
+{
+   show("new GuiColorPickerCtrl(Swatch) { profile = BorderProfile; position = \"10 10\"; BaseColor = \"1 0 0 1\"; };");
+   frame();
+   EXPECT_EQ(Red, pixel(11, 11));
+   EXPECT_EQ(Red, pixel(148, 38));
+   EXPECT_EQ(Green, pixel(10, 10));
+   EXPECT_EQ(Black, pixel(150, 20));
+   run("Swatch.setValue(\"0 0 1\");");
+   frame();
+   EXPECT_EQ(Blue, pixel(80, 20));
+}
+
+TEST_F(PickersOnDesktop, AHueBarReadsItsGradientOneFrameAfterTheSelectorMoves)
+{
+   // Inner span from x = 11 to 149 (138 pixels, segments of 23, the last
+   // one ending at the far edge).
+   show("new GuiColorPickerCtrl(Hue) { position = \"10 10\"; DisplayMode = \"HorizColor\"; };");
+   frame();
+   for (S32 x : {1, 12, 23, 40, 69, 100, 114, 120, 136, 137})
+   {
+      SCOPED_TRACE(x);
+      run("Hue.setSelectorPos(\"" + std::to_string(x) + " 10\");");
+      frame();
+      // Read at pixel column 10 + x + 1, whose centre sits x + 0.5 into the span.
+      const Pixel expected = hueAt((x + 0.5) / 138.0);
+      EXPECT_TRUE(near(expected, picked("Hue"), 8)) << text(picked("Hue")) << " vs " << text(expected);
+   }
+   // The far edge column reads the last stop.
+   EXPECT_TRUE(near(Black, picked("Hue"), 8)) << text(picked("Hue"));
+
+   // One frame later, not before; updateColor reads again in place.
+   run("Hue.setSelectorPos(\"12 10\");");
+   const Pixel before = picked("Hue");
+   EXPECT_EQ(before, picked("Hue"));
+   frame();
+   const Pixel after = picked("Hue");
+   EXPECT_NE(before, after);
+   find<GuiColorPickerCtrl>("Hue")->requestColorUpdate();
+   run("Hue.PickColor = \"0.5 0.5 0.5 1\";");
+   frame();
+   EXPECT_EQ(after, picked("Hue"));
+   EXPECT_EQ("12 10", eval("Hue.getSelectorPos()"));
+}
+
+TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
+{
+   show("new GuiColorPickerCtrl(Blend) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"BlendColor\";"
+        "  BaseColor = \"0 0 1 1\"; };");
+   frame();
+   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, pixel(11, 11), 8)) << text(pixel(11, 11));
+   EXPECT_TRUE(near(Blue, pixel(107, 11), 8)) << text(pixel(107, 11));
+   // Column 11 holds the selector's guide line.
+   EXPECT_TRUE(near(Black, pixel(12, 107), 8)) << text(pixel(12, 107));
+   EXPECT_TRUE(near(Black, pixel(107, 107), 8)) << text(pixel(107, 107));
+   run("Blend.setSelectorPos(\"0 0\");");
+   frame();
+   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, picked("Blend"), 8)) << text(picked("Blend"));
+}
+
+TEST_F(PickersOnDesktop, ADropperReadsWhatASiblingDrewUnderIt)
+{
+   show("new GuiControl(Under) { profile = RedProfile; position = \"10 10\"; extent = \"50 50\"; };"
+        "new GuiColorPickerCtrl(Drop) { position = \"0 0\"; extent = \"200 200\"; DisplayMode = \"Dropper\"; };");
+   run("Drop.setSelectorPos(\"30 30\");");
+   frame();
+   EXPECT_EQ(Red, picked("Drop"));
+   run("Drop.setSelectorPos(\"100 100\");");
+   frame();
+   EXPECT_EQ(Black, picked("Drop"));
+}
+
+TEST_F(PickersOnDesktop, WithActionOnMoveEachReadBackRunsTheCommand)
+{
+   run("$reads = 0;");
+   show("new GuiColorPickerCtrl(Hue) { position = \"10 10\"; DisplayMode = \"HorizColor\"; ActionOnMove = 1;"
+        "  command = \"$reads++;\"; };");
+   frame();
+   EXPECT_EQ("0", eval("$reads"));
+   run("Hue.setSelectorPos(\"30 10\");");
+   frame();
+   frame();
+   EXPECT_EQ("1", eval("$reads"));
+   run("Hue.updateColor();");
+   frame();
+   EXPECT_EQ("2", eval("$reads"));
+}
+
+TEST_F(PickersOnDesktop, APickerPartlyOffTheWindowKeepsItsColourForPointsOutside)
+{
+   show("new GuiColorPickerCtrl(Hue) { position = \"600 10\"; DisplayMode = \"HorizColor\"; };");
+   run("Hue.setSelectorPos(\"10 10\");");
+   frame();
+   const Pixel inside = picked("Hue");
+   EXPECT_NE(Black, inside);
+   run("Hue.setSelectorPos(\"100 10\");");
+   frame();
+   EXPECT_EQ(inside, picked("Hue"));
+}
+
+TEST_F(PickersOnDesktop, TheSliderPrintsItsValueFromTheFontHeightPlus16Pixels)
+{
+   GuiControlProfile* profile = find<GuiControlProfile>("GuiSliderProfile");
+   profile->addUser();
+   const S32 fontHeight = S32(profile->getFont()->getHeight());
+   profile->removeUser();
+   for (S32 height : {fontHeight + 16, fontHeight + 15})
+   {
+      SCOPED_TRACE(height);
+      show("new GuiSliderCtrl(Volume) { position = \"100 100\"; extent = \"120 " + std::to_string(height) +
+           "\"; value = 0.5; };");
+      frame();
+      const bool displayed = find<GuiSliderCtrl>("Volume")->isValueDisplayed();
+      EXPECT_EQ(height == fontHeight + 16, displayed);
+      // White ink below the thumb's bottom (y 120 in the window) only when
+      // the value is printed.
+      bool ink = false;
+      for (S32 y = 117; y < 100 + height; ++y)
+         for (S32 x = 140; x < 200; ++x)
+            ink = ink || (pixel(x, y)[0] > 200 && pixel(x, y)[1] > 200 && pixel(x, y)[2] > 200);
+      EXPECT_EQ(displayed, ink);
+      run("Screen.delete();");
+   }
+}
+
+TEST_F(PickersOnDesktop, DegenerateSlidersDrawAndKeepTheirThumbOnTheTrack)
+{
+   struct Case
+   {
+      const char* name;
+      const char* fields;
+      S32 thumbX;
+   };
+   const std::vector<Case> cases = {
+      {"empty range", "range = \"5 5\"; value = 5;", -4},
+      {"ticks -1", "ticks = -1; value = 0;", -4},
+      {"two billion ticks", "ticks = 2000000000; value = 1;", 111 - 4},
+      {"width 10", "extent = \"10 8\"; value = 1;", 1 - 4},
+   };
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      show(std::string("new GuiSliderCtrl(Probe) { position = \"10 10\"; extent = \"120 30\"; ") + test.fields +
+           " };");
+      frame();
+      EXPECT_EQ(test.thumbX, find<GuiSliderCtrl>("Probe")->getThumb().point.x);
+      // The thumb's raised box is filled blue.
+      const RectI& thumb = find<GuiSliderCtrl>("Probe")->getThumb();
+      EXPECT_EQ(Blue, pixel(10 + 5 + thumb.point.x + thumb.extent.x / 2, 10 + thumb.point.y + thumb.extent.y / 2));
+      run("Screen.delete();");
+   }
+}
+
+TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
+{
+   // Held here: the splashes come and go, the picture has no file.
+   TextureRef white = TextureManager::installBitmap("splashWhite", solidPicture(4, 4, ColorI(255, 255, 255)),
+                                                   PlainTexture, true);
+   ASSERT_TRUE(white);
+   struct Case
+   {
+      U32 elapsed;
+      U8 grey;
+      bool done;
+   };
+   const std::vector<Case> cases = {{0, 0, false},     {500, 128, false},  {1500, 255, false},
+                                    {3500, 128, false}, {4000, 0, true},   {9000, 0, true}};
+   for (U64 wake : {U64(100), (U64(1) << 32) - 244})
+   {
+      SCOPED_TRACE(wake);
+      setTickMs(wake);
+      show("new GuiFadeinBitmapCtrl(FB) { bitmap = \"splashWhite\"; extent = \"100 100\"; };");
+      for (const Case& test : cases)
+      {
+         SCOPED_TRACE(test.elapsed);
+         setTickMs(wake + test.elapsed);
+         frame();
+         EXPECT_NEAR(test.grey, pixel(50, 50)[0], 1);
+         EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
+      }
+      run("Screen.delete();");
+   }
+
+   struct TimeCase
+   {
+      const char* fields;
+      U32 elapsed;
+      U8 grey;
+      bool done;
+   };
+   const std::vector<TimeCase> times = {
+      {"fadeinTime = 0;", 0, 255, false},
+      {"fadeinTime = -100;", 0, 255, false},
+      {"fadeinTime = -100;", 1000, 255, false},
+      {"fadeoutTime = 0;", 3000, 255, true},
+      {"fadeoutTime = 0;", 50000, 255, true},
+      {"waitTime = -5; fadeoutTime = 1000;", 1500, 128, false},
+   };
+   for (const TimeCase& test : times)
+   {
+      SCOPED_TRACE(test.fields);
+      SCOPED_TRACE(test.elapsed);
+      setTickMs(1000);
+      show(std::string("new GuiFadeinBitmapCtrl(FB) { bitmap = \"splashWhite\"; extent = \"100 100\"; ") +
+           test.fields + " };");
+      setTickMs(1000 + test.elapsed);
+      frame();
+      EXPECT_NEAR(test.grey, pixel(50, 50)[0], 1);
+      EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
+      run("Screen.delete();");
+   }
+}
+
+TEST_F(PickersOnDesktop, AProgressBarFollowsItsVariableOnTheNextFrame)
+{
+   run("$loading = 0.5;");
+   show("new GuiProgressCtrl(Bar) { position = \"0 0\"; extent = \"200 20\"; variable = \"$loading\"; };");
+   frame();
+   EXPECT_EQ(Green, pixel(99, 10));
+   EXPECT_EQ(Black, pixel(100, 10));
+   EXPECT_EQ("0.5", eval("Bar.getValue()"));
+   run("$loading = 2;");
+   frame();
+   EXPECT_EQ(Green, pixel(199, 10));
+   EXPECT_EQ("1", eval("Bar.getValue()"));
+}
+
+TEST_F(PickersOnDesktop, AChunkedPictureIsStretchedTileByTileOrRepeatedAtItsOwnSize)
+{
+   ChunkedTextureRef split =
+      TextureManager::createChunkedTexture("splitPicture", solidPicture(300, 200, ColorI(255, 0, 0), ColorI(0, 0, 255), 256), true);
+   ChunkedTextureRef small = TextureManager::createChunkedTexture(
+      "smallPicture", solidPicture(100, 100, ColorI(0, 255, 0), ColorI(0, 0, 255), 50), true);
+   show("new GuiChunkedBitmapCtrl(Big) { extent = \"600 400\"; bitmap = \"splitPicture\"; };");
+   frame();
+   EXPECT_EQ(Red, pixel(0, 100));
+   EXPECT_EQ(Red, pixel(511, 100));
+   EXPECT_EQ(Blue, pixel(512, 100));
+   EXPECT_EQ(Blue, pixel(599, 399));
+   EXPECT_EQ(Black, pixel(600, 100));
+
+   run("Big.setBitmap(\"smallPicture\");");
+   frame();
+   EXPECT_EQ(Green, pixel(10, 10));
+   EXPECT_EQ(Blue, pixel(590, 390));
+   run("Screen.delete();");
+
+   show("new GuiChunkedBitmapCtrl(Tiled) { extent = \"250 250\"; tile = 1; bitmap = \"smallPicture\"; };");
+   frame();
+   for (S32 at : {0, 100, 200})
+   {
+      SCOPED_TRACE(at);
+      EXPECT_EQ(Green, pixel(at, at + 10));
+      EXPECT_EQ(Green, pixel(at + 49, 10));
+      if (at + 50 < 250)
+      {
+         EXPECT_EQ(Blue, pixel(at + 50, 10));
+      }
+   }
+   EXPECT_EQ(Black, pixel(250, 10));
+   EXPECT_EQ(Black, pixel(10, 250));
+   run("Screen.delete();");
+
+   run("$picture = \"splitPicture\";");
+   show("new GuiChunkedBitmapCtrl(ByName) { extent = \"300 200\"; useVariable = 1; variable = \"$picture\";"
+        "  bitmap = \"smallPicture\"; };");
+   frame();
+   EXPECT_EQ(Red, pixel(10, 10));
+   EXPECT_EQ(Blue, pixel(290, 10));
+   run("Screen.delete();");
+
+   show("new GuiChunkedBitmapCtrl(Missing) { profile = RedProfile; extent = \"50 50\"; bitmap = \"noSuchPicture\"; };");
+   frame();
+   EXPECT_FALSE(find<GuiChunkedBitmapCtrl>("Missing")->hasPicture());
+   EXPECT_EQ(Red, pixel(25, 25));
+}
+
+TEST_F(PickersOnDesktop, AVideoPanelWithoutItsClipShowsItsBackgroundAndIsDone)
+{
+   OutputCapture capture;
+   show("new GuiTheoraCtrl(Video) { extent = \"100 80\"; theoraFile = \"missing.ogv\";"
+        "  backgroundColor = \"0 0 255 255\"; };");
+   EXPECT_EQ("0", eval("Video.done"));
+   frame();
+   EXPECT_EQ(Blue, pixel(50, 40));
+   EXPECT_EQ("1", eval("Video.done"));
+   const std::vector<std::string> lines = capture.texts();
+   EXPECT_NE(lines.end(),
+             std::find(lines.begin(), lines.end(), "TheoraTexture::setFile - Theora file 'missing.ogv' not found."));
+}
+
+TEST_F(PickersOnDesktop, AVideoPanelPlaysItsClipToTheEndAndAgainAfterSetFile)
+{
+   // Half a second of grey frames without sound, paced by the real clock.
+   Platform::setClockSource(nullptr);
+   TheoraClipSpec spec = clipB();
+   spec.frames = 5;
+   mFolder.writeFile("clip.ogv", makeTheoraClip(spec));
+   ResManager::addSearchPath(mFolder.path().c_str(), true);
+
+   show("new GuiTheoraCtrl(Video) { extent = \"64 48\"; theoraFile = \"clip.ogv\"; backgroundColor = \"0 0 255 255\"; };");
+   bool sawFrame = false;
+   F32 lastTime = -1.0f;
+   bool timeRose = false;
+   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+   while (eval("Video.done") == "0" && std::chrono::steady_clock::now() < end)
+   {
+      frame();
+      sawFrame = sawFrame || (eval("Video.done") == "0" && pixel(32, 24) != Blue);
+      const F32 time = find<GuiTheoraCtrl>("Video")->getCurrentTime();
+      timeRose = timeRose || (lastTime >= 0.0f && time > lastTime);
+      lastTime = time;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   }
+   EXPECT_TRUE(sawFrame);
+   EXPECT_TRUE(timeRose);
+   EXPECT_EQ("1", eval("Video.done"));
+   EXPECT_EQ(Blue, pixel(32, 24));
+
+   // Asleep and awake again: the clip is still loaded, so nothing restarts.
+   run("Canvas.setContent(0); Canvas.setContent(Screen);");
+   frame();
+   EXPECT_EQ(Blue, pixel(32, 24));
+   run("Video.setFile(\"clip.ogv\");");
+   EXPECT_EQ("0", eval("Video.done"));
+   frame();
+   EXPECT_NE(Blue, pixel(32, 24));
+   run("Video.stop();");
+   EXPECT_EQ("1", eval("Video.done"));
+   frame();
+   EXPECT_EQ(Blue, pixel(32, 24));
+}
