@@ -20,6 +20,7 @@
 #include "gui/game/guiChunkedBitmapCtrl.h"
 #include "gui/game/guiFadeinBitmapCtrl.h"
 #include "gui/game/guiTheoraCtrl.h"
+#include "gui/support/bitmapArrayPicture.h"
 #include "platform/glBinding.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
@@ -272,6 +273,48 @@ TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
    EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, picked("Blend"), 8)) << text(picked("Blend"));
 }
 
+TEST_F(PickersOnDesktop, EachFieldShadesTowardItsCornerColours)
+{
+   const Pixel White{255, 255, 255, 255};
+   const Pixel Magenta{255, 0, 255, 255};
+   struct Case
+   {
+      const char* mode;
+      Point2I at;
+      Pixel colour;
+   };
+   // A 100 x 100 picker at (10, 10): the inside runs from 11 to 109.
+   const std::vector<Case> cases = {
+      {"HorizAlpha", Point2I(12, 60), Black},        {"HorizAlpha", Point2I(108, 60), White},
+      {"VertAlpha", Point2I(60, 12), Black},         {"VertAlpha", Point2I(60, 108), White},
+      {"VertColor", Point2I(60, 11), Magenta},       {"VertColor", Point2I(60, 108), Black},
+      {"HorizBrightnessColor", Point2I(12, 12), White}, {"HorizBrightnessColor", Point2I(60, 108), Black},
+      {"VertBrightnessColor", Point2I(12, 12), White}, {"VertBrightnessColor", Point2I(108, 60), Black},
+      {"Dropper", Point2I(60, 60), Black},
+   };
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.mode);
+      SCOPED_TRACE(test.at.x);
+      show(std::string("new GuiColorPickerCtrl(Field) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"") +
+           test.mode + "\"; };");
+      frame();
+      EXPECT_TRUE(near(test.colour, pixel(test.at.x, test.at.y), 10)) << text(pixel(test.at.x, test.at.y));
+      run("Screen.delete();");
+   }
+}
+
+TEST_F(PickersOnDesktop, ACommandThatDeletesThePickerAtItsReadBackEndsTheFrameQuietly)
+{
+   show("new GuiColorPickerCtrl(Hue) { position = \"10 10\"; DisplayMode = \"HorizColor\"; ActionOnMove = 1;"
+        "  command = \"Screen.delete();\"; new GuiControl(Inside) { profile = RedProfile; extent = \"5 5\"; }; };");
+   run("Hue.setSelectorPos(\"30 10\");");
+   frame();
+   EXPECT_EQ(nullptr, Sim::lookupObject("Hue"));
+   EXPECT_EQ(nullptr, Sim::lookupObject("Inside"));
+   frame();
+}
+
 TEST_F(PickersOnDesktop, ADropperReadsWhatASiblingDrewUnderIt)
 {
    show("new GuiControl(Under) { profile = RedProfile; position = \"10 10\"; extent = \"50 50\"; };"
@@ -363,6 +406,41 @@ TEST_F(PickersOnDesktop, DegenerateSlidersDrawAndKeepTheirThumbOnTheTrack)
       EXPECT_EQ(Blue, pixel(10 + 5 + thumb.point.x + thumb.extent.x / 2, 10 + thumb.point.y + thumb.extent.y / 2));
       run("Screen.delete();");
    }
+}
+
+TEST_F(PickersOnDesktop, ASliderWithFivePiecesDrawsItsTrackAndThumbFromThem)
+{
+   // Ends 6 x 10, middle 10 x 10, thumb and hovered thumb 8 x 20.
+   BitmapArrayPicture made = makeBitmapArrayPicture({{Point2I(6, 10), Point2I(10, 10), Point2I(6, 10)},
+                                                     {Point2I(8, 20), Point2I(8, 20)}},
+                                                    ColorI(255, 0, 255));
+   TextureRef held = TextureManager::installBitmap("sliderPieces", made.bitmap.release(), KeepBitmapTexture, false);
+   ASSERT_TRUE(held);
+   run("new GuiControlProfile(PiecesProfile) { bitmap = \"sliderPieces\"; modal = 1; };");
+   show("new GuiSliderCtrl(Volume) { profile = PiecesProfile; position = \"10 10\"; extent = \"120 40\"; };");
+   frame();
+   const auto fill = [](U32 piece) { return Pixel{pieceFill(piece).red, pieceFill(piece).green, pieceFill(piece).blue, 255}; };
+   // The track at y = 10 + 40 / 4: the ends at their size, the middle
+   // stretched between them from its inside: 8 texels over 108 pixels, so
+   // a ring column would tint the 13 pixels at each end.
+   EXPECT_EQ(fill(0), pixel(12, 24));
+   EXPECT_EQ(fill(2), pixel(127, 24));
+   EXPECT_EQ(fill(1), pixel(24, 24));
+   EXPECT_EQ(fill(1), pixel(115, 24));
+   // Value 0.5: the thumb at 5 + 111 / 2 - 4 from the control's left.
+   EXPECT_EQ(fill(3), pixel(10 + 5 + 51 + 4, 14));
+   EXPECT_EQ(Black, pixel(10 + 5 + 51 - 1, 14));
+   // The marks' grey halves, one pixel right of the black ones, down to
+   // y = 10 + 20 + 5 + 9.
+   const Pixel grey{230, 230, 230, 255};
+   for (S32 i : {0, 1, 11})
+   {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(grey, pixel(10 + 5 + S32(111.0 / 11.0 * i) + 2, 43));
+   }
+   canvas()->handleAbsoluteMouseMove(MouseMotionEvent{70, 25, 0});
+   frame();
+   EXPECT_EQ(fill(4), pixel(10 + 5 + 51 + 4, 14));
 }
 
 TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)

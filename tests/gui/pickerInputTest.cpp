@@ -229,6 +229,44 @@ TEST_F(PickerInputTest, ThePalletIgnoresTheSelectorButRunsItsCommand)
    EXPECT_EQ("1", eval("$cmd"));
 }
 
+TEST_F(PickerInputTest, CommandsThatDeleteTheirControlEndItsHandlingQuietly)
+{
+   struct Case
+   {
+      const char* name;
+      const char* declaration;
+      bool drag;
+   };
+   const std::vector<Case> cases = {
+      {"slider altCommand on the press",
+       "new GuiSliderCtrl(Probe) { position = \"10 10\"; extent = \"120 30\"; altCommand = \"Form.delete();\"; };",
+       false},
+      {"slider command on the release",
+       "new GuiSliderCtrl(Probe) { position = \"10 10\"; extent = \"120 30\"; command = \"Form.delete();\"; };",
+       true},
+      {"slider drag callback",
+       "new GuiSliderCtrl(Dragger) { position = \"10 10\"; extent = \"120 30\"; };", true},
+      {"picker command on the release",
+       "new GuiColorPickerCtrl(Probe) { position = \"10 10\"; command = \"Form.delete();\"; };", true},
+      {"picker altCommand on a drag",
+       "new GuiColorPickerCtrl(Probe) { position = \"10 10\"; altCommand = \"Form.delete();\"; };", true},
+   };
+   run("function Dragger::onMouseDragged(%this) { Form.delete(); }");
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      show(test.declaration);
+      moveTo(50, 20);
+      pressWith(0);
+      if (test.drag)
+         moveTo(60, 20);
+      release();
+      EXPECT_EQ(nullptr, Sim::lookupObject("Form"));
+      EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
+      run("if (isObject(Form)) Form.delete();");
+   }
+}
+
 TEST_F(PickerInputTest, ASplashCallsClickOnceForAKeyAndOnceForAMousePress)
 {
    run("$clicks = 0; function FB::click(%this) { $clicks++; }");
