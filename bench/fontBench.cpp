@@ -1,7 +1,7 @@
 // Fonts: drawing, glyph creation, cache loading and measuring, each against
 // its anchor. Fonts are pinned to DejaVu (build/tests/fonts/fonts.conf). With
-// a desktop (DISPLAY, e.g. Xvfb with Mesa and LP_NUM_THREADS=2) drawing and
-// uploads run in a real context on a hidden window.
+// a desktop (DISPLAY, e.g. Xvfb with Mesa) drawing and uploads run in the GL
+// benchmarks' context (glBenchContext.h).
 // - TextDraw: 100 lines of 80 characters per frame from one warm sheet,
 //   glyphs/ms (items), against TextDrawAnchor, one glDrawArrays of the same
 //   quads built by hand; target at least 80 % of the anchor.
@@ -14,6 +14,7 @@
 //   sheet PNGs alone; target within 1.5x.
 // - TextWidth of an 80-character line: at least 200 characters per µs.
 #include "benchConsole.h"
+#include "glBenchContext.h"
 
 #include "core/memStream.h"
 #include "core/resManager.h"
@@ -21,18 +22,12 @@
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
-#include "platform/applicationServices.h"
 #include "platform/frameAllocator.h"
 #include "platform/glBinding.h"
-#include "platform/glContext.h"
-#include "platform/platformPaths.h"
-#include "support/recordingGame.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include <cstring>
 #include <memory>
@@ -44,45 +39,30 @@ namespace
 const U32 Lines = 100;
 const U32 LineLength = 80;
 
-class BenchGlContext : public GlContext
-{
-public:
-   explicit BenchGlContext(bool current) : mCurrent(current) {}
-   bool hasContext() const override { return mCurrent; }
-   void writeScreenShot(const char*, const char*, Point2I) override {}
-
-private:
-   bool mCurrent;
-};
-
-// One hidden 640 x 480 window with its context, the textures alive in it, the
-// resource manager over a scratch folder and the fonts pinned.
+// The GL benchmarks' window and context, the textures alive in it, the
+// resource manager and the fonts pinned (the per-user folder in a scratch
+// folder).
 class FontBench
 {
 public:
    FontBench()
    {
       ensureConsoleStarted();
-      FrameAllocator::init(3 << 20);
+      if (FrameAllocator::getSize() == 0)
+         FrameAllocator::init(3 << 20);
       mEnvironment.set("FONTCONFIG_FILE", KORVAL_BINARY_DIR "/tests/fonts/fonts.conf");
       mEnvironment.set("XDG_DATA_HOME", mFolder / ".xdg");
-      if (SDL_getenv("DISPLAY") && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-      {
-         mWindow = SDL_CreateWindow("bench", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-         if (mWindow)
-            mContext = SDL_GL_CreateContext(mWindow);
-      }
-      GLBinding::load("libGL.so.1", "libGLU.so.1");
-      mGame.services().installGlContext(std::make_unique<BenchGlContext>(mContext != nullptr));
-      Platform::setWorkingDirectory(mFolder.path().c_str());
-      ResManager::startUp();
+      mHasContext = GLBench::ensureContext();
+      if (!ResManager::exists())
+         ResManager::startUp();
       registerFontResourceType();
-      TextureManager::create();
+      if (!TextureManager::isCreated())
+         TextureManager::create();
       TextureManager::resurrect();
       DGL::setDrawClipRect(RectI(0, 0, 640, 480));
    }
 
-   bool hasContext() const { return mContext != nullptr; }
+   bool hasContext() const { return mHasContext; }
 
    // A new font of the face (a fresh cache name each call).
    GFont* newFont(U32 size)
@@ -97,9 +77,7 @@ public:
 private:
    ScratchFolder mFolder;
    ScopedEnvironment mEnvironment;
-   RecordingGame mGame;
-   SDL_Window* mWindow = nullptr;
-   SDL_GLContext mContext = nullptr;
+   bool mHasContext = false;
    std::vector<ResourceRef> mFonts;
 };
 

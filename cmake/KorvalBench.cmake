@@ -16,8 +16,7 @@ if(KORVAL_BENCH_SOURCES)
     ${CMAKE_SOURCE_DIR}/tests/support/theoraFixtures.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/fakeOpenAL.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/openALSoftConfig.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/recordingGame.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The font benchmarks read the tests' pinned font configuration.
   target_compile_definitions(korval_bench PRIVATE KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}")
