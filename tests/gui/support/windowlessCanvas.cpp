@@ -46,9 +46,11 @@ void WindowlessCanvasTest::TearDown()
       held->deleteSelf();
    mGame.reset();
    SimTest::TearDown();
+   // Fonts write their cache files from their sheet textures as the
+   // resource manager lets them go.
+   ResManager::closeDown();
    TextureManager::destroy();
    TextureManager::resetForTests();
-   ResManager::closeDown();
 }
 
 void WindowlessCanvasTest::run(const std::string& script)
