@@ -2,10 +2,16 @@
 // detail (written by the clip writer when the benchmark starts) through the
 // player's decoding path with a clock that is never late (every frame
 // decoded, with and without the conversion), against a plain libtheora loop
-// over the same bytes; and the conversion of one frame alone.
+// over the same bytes; the conversion of one frame alone; and, in the
+// benchmarks' real context (Xvfb, skipped without a desktop), the upload of a
+// 640x480 frame that uploadPendingFrame makes.
+#include "benchConsole.h"
+#include "glBenchContext.h"
+
 #include "core/memStream.h"
 #include "core/video/theoraClip.h"
 #include "core/video/yuvToRgb.h"
+#include "dgl/videoFrameTexture.h"
 #include "support/theoraFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -176,4 +182,24 @@ void TheoraConvertFrame(benchmark::State& state)
    }
 }
 BENCHMARK(TheoraConvertFrame)->Unit(benchmark::kMicrosecond);
+
+void TheoraFrameUpload(benchmark::State& state)
+{
+   ensureConsoleStarted();
+   if (!GLBench::ensureContext())
+   {
+      state.SkipWithError("no desktop to make a GL context on");
+      return;
+   }
+   if (!TextureManager::isCreated())
+      TextureManager::create();
+   TextureManager::resurrect();
+   VideoFrameTexture frame(640, 480);
+   for (U32 i = 0; i < 640 * 480 * 3; ++i)
+      frame.pixels()[i] = U8(i * 7);
+   for (auto _ : state)
+      frame.upload();
+   state.SetBytesProcessed(S64(state.iterations()) * 640 * 480 * 3);
+}
+BENCHMARK(TheoraFrameUpload)->Unit(benchmark::kMicrosecond);
 } // namespace

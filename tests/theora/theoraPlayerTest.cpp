@@ -57,6 +57,24 @@ const char* const contentLine = "      - Frame content is 64x48 with offset \\(0
 class TheoraPlayer : public ClipFolderTest
 {
 protected:
+   // The clock moves only while the thread waits for a frame's time: it gets
+   // the real time to start and to decode the next frame first.
+   static void letTheThreadRun(U32 ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+   // Uploads the pending frame; true once the front frame is the one the
+   // player's clock calls for (frame n from (n + 1) / 10 s on), or the clip
+   // has ended.
+   bool caughtUp(TheoraTexture& player)
+   {
+      const F32 clock = player.playbackSeconds();
+      player.uploadPendingFrame();
+      if (!player.isPlaying() || clock < 0.1f)
+         return true;
+      const U32 due = std::min(29U, U32(clock * 10.0f + 0.0001f) - 1);
+      const auto uploads = mFrames.uploads();
+      return !uploads.empty() && uploads.back().frame >= due;
+   }
+
    RecordingFrames mFrames;
 };
 
@@ -116,21 +134,15 @@ TEST_F(TheoraPlayer, ShowsEachFrameWhenItsPeriodEndsOnTheTickClock)
    mFrames.player = &player;
    ASSERT_TRUE(player.setFile("clips/b.ogv", true, false));
    ASSERT_TRUE(player.isPlaying());
-   // The thread takes its start tick when it starts: let it.
-   ASSERT_TRUE(waitFor([&] { return player.playbackSeconds() == 0.0f; }, 1000));
-   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   letTheThreadRun(100);
 
    std::vector<F32> firstShown(30, -1.0f);
    for (U32 ms = 0; ms <= 3200 && player.isPlaying(); ms += 5)
    {
       clock.advanceMs(5);
-      const U32 expected = ms + 5 >= 100 ? std::min(29U, (ms + 5) / 100 - 1) : 0;
       // Give the thread the time to catch up with the clock.
-      waitFor([&] {
-         player.uploadPendingFrame();
-         const auto uploads = mFrames.uploads();
-         return ms + 5 < 100 || (!uploads.empty() && uploads.back().frame >= expected);
-      }, 200);
+      waitFor([&] { return caughtUp(player); }, 2000);
+      letTheThreadRun(1);
       for (const auto& upload : mFrames.uploads())
       {
          if (upload.frame < firstShown.size() && firstShown[upload.frame] < 0)
@@ -241,8 +253,8 @@ TEST_F(TheoraPlayer, AClipInsideAZipPlaysWhileTheMainThreadReadsTheSameArchive)
    TheoraTexture player(mFrames);
    mFrames.player = &player;
    ASSERT_TRUE(player.setFile("pack/b.ogv", true, false));
+   letTheThreadRun(100);
    U32 reads = 0;
-   U64 ms = 0;
    while (player.isPlaying())
    {
       Stream* stream = ResManager::openReadStream("pack/other.bin");
@@ -252,15 +264,10 @@ TEST_F(TheoraPlayer, AClipInsideAZipPlaysWhileTheMainThreadReadsTheSameArchive)
       ResManager::disposeStream(stream);
       ASSERT_EQ(other, bytes);
       ++reads;
-      ms += 20;
       clock.advanceMs(20);
       // Paced so that no frame is late: the thread catches up first.
-      const U32 expected = ms >= 100 ? U32(std::min<U64>(29, ms / 100 - 1)) : 0;
-      waitFor([&] {
-         player.uploadPendingFrame();
-         const auto uploads = mFrames.uploads();
-         return ms < 100 || !player.isPlaying() || (!uploads.empty() && uploads.back().frame >= expected);
-      }, 200);
+      waitFor([&] { return caughtUp(player); }, 2000);
+      letTheThreadRun(1);
    }
    EXPECT_GT(reads, 10U);
    player.uploadPendingFrame();

@@ -248,6 +248,12 @@ void TheoraTexture::uploadPendingFrame()
    }
 }
 
+VideoFrame* TheoraTexture::frontFrame()
+{
+   MutexGuard guard(mFrameMutex);
+   return mFront.frame.get();
+}
+
 // --- Closing ----------------------------------------------------------------
 
 void TheoraTexture::close(bool keepFrameTextures)

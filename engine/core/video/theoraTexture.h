@@ -51,8 +51,10 @@ public:
    bool isPlaying() const { return mPlaying.load(); }
    bool hasAudio() const { return mClip.hasAudio(); }
    bool hasThread() const { return mThread != nullptr; }
-   // The frame shown now (null before the first clip); main thread.
-   VideoFrame* frontFrame() { return mFront.frame.get(); }
+   // The frame shown now (null before the first clip), for drawing its
+   // texture on the main thread. While the thread plays, the frame may
+   // become the back one after this returns: its pixels are the thread's.
+   VideoFrame* frontFrame();
 
    // Stops the decoding thread of every player (before the sound library
    // goes away).
