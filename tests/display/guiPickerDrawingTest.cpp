@@ -1,15 +1,17 @@
 // The value and display controls in frames of a 640 x 480 canvas, read back
 // from the buffer just drawn: the colour picker's fields and its read-back
-// (gradient stops, blend corners, the dropper, the frame delay and the
-// action on each read), the slider's printed value and degenerate sliders,
+// (gradient stops, blend corners, the dropper, the frame delay, the action
+// on each read), the slider's printed value, pieces and degenerate forms,
 // the splash on a driven tick clock (also across the counter's wrap), the
-// progress bar, chunked pictures stretched and tiled, and the video panel
-// with a missing clip and a real one.
+// progress bar, chunked pictures (PNG files named in another letter case)
+// stretched and tiled, and the video panel with a missing clip and a real one.
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "core/fileStream.h"
 #include "core/resManager.h"
+#include "dgl/bitmapResources.h"
 #include "dgl/chunkedTexture.h"
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -102,6 +105,7 @@ protected:
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
       ResManager::startUp();
+      registerBitmapResourceTypes();
       ResManager::setWritableDirectories(mFolder.path().c_str());
       Con::writeVariable("$GUI::fontCacheDirectory", mFolder.path().c_str());
       mCanvas = new GuiCanvas;
@@ -519,11 +523,18 @@ TEST_F(PickersOnDesktop, AProgressBarFollowsItsVariableOnTheNextFrame)
 
 TEST_F(PickersOnDesktop, AChunkedPictureIsStretchedTileByTileOrRepeatedAtItsOwnSize)
 {
-   ChunkedTextureRef split =
-      TextureManager::createChunkedTexture("splitPicture", solidPicture(300, 200, ColorI(255, 0, 0), ColorI(0, 0, 255), 256), true);
-   ChunkedTextureRef small = TextureManager::createChunkedTexture(
-      "smallPicture", solidPicture(100, 100, ColorI(0, 255, 0), ColorI(0, 0, 255), 50), true);
-   show("new GuiChunkedBitmapCtrl(Big) { extent = \"600 400\"; bitmap = \"splitPicture\"; };");
+   // PNG files in folders whose letter case the controls don't match.
+   mFolder.makeFolder("Art");
+   const auto writePicture = [this](const char* name, GBitmap* picture) {
+      const std::unique_ptr<GBitmap> owned(picture);
+      FileStream file;
+      ASSERT_TRUE(file.openFile((mFolder / name).c_str(), File::Write));
+      ASSERT_TRUE(owned->encodePng(file));
+   };
+   writePicture("Art/Split.png", solidPicture(300, 200, ColorI(255, 0, 0), ColorI(0, 0, 255), 256));
+   writePicture("Art/Small.png", solidPicture(100, 100, ColorI(0, 255, 0), ColorI(0, 0, 255), 50));
+   ResManager::addSearchPath(mFolder.path().c_str(), true);
+   show("new GuiChunkedBitmapCtrl(Big) { extent = \"600 400\"; bitmap = \"art/split.png\"; };");
    frame();
    EXPECT_EQ(Red, pixel(0, 100));
    EXPECT_EQ(Red, pixel(511, 100));
@@ -531,13 +542,13 @@ TEST_F(PickersOnDesktop, AChunkedPictureIsStretchedTileByTileOrRepeatedAtItsOwnS
    EXPECT_EQ(Blue, pixel(599, 399));
    EXPECT_EQ(Black, pixel(600, 100));
 
-   run("Big.setBitmap(\"smallPicture\");");
+   run("Big.setBitmap(\"art/small.png\");");
    frame();
    EXPECT_EQ(Green, pixel(10, 10));
    EXPECT_EQ(Blue, pixel(590, 390));
    run("Screen.delete();");
 
-   show("new GuiChunkedBitmapCtrl(Tiled) { extent = \"250 250\"; tile = 1; bitmap = \"smallPicture\"; };");
+   show("new GuiChunkedBitmapCtrl(Tiled) { extent = \"250 250\"; tile = 1; bitmap = \"art/small.png\"; };");
    frame();
    for (S32 at : {0, 100, 200})
    {
@@ -553,9 +564,9 @@ TEST_F(PickersOnDesktop, AChunkedPictureIsStretchedTileByTileOrRepeatedAtItsOwnS
    EXPECT_EQ(Black, pixel(10, 250));
    run("Screen.delete();");
 
-   run("$picture = \"splitPicture\";");
+   run("$picture = \"art/split.png\";");
    show("new GuiChunkedBitmapCtrl(ByName) { extent = \"300 200\"; useVariable = 1; variable = \"$picture\";"
-        "  bitmap = \"smallPicture\"; };");
+        "  bitmap = \"art/small.png\"; };");
    frame();
    EXPECT_EQ(Red, pixel(10, 10));
    EXPECT_EQ(Blue, pixel(290, 10));
