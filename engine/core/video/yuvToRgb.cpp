@@ -37,15 +37,37 @@ void YuvToRgb::convert(const YuvPlanes& planes, U32 width, U32 height, U8* rgb) 
       const U8* uLine = planes.u + chromaLine;
       const U8* vLine = planes.v + chromaLine;
       U8* out = rgb + size_t(row) * width * 3;
-      for (U32 column = 0; column < width; ++column, out += 3)
+      U32 column = 0;
+      // With halved chroma, the pixels from an even luma column on share
+      // their chroma sample in pairs: the terms are looked up once a pair.
+      if (shiftX && (planes.offsetX & 1) && width > 0)
+      {
+         convertPixel(yLine[0], uLine[planes.offsetX >> 1], vLine[planes.offsetX >> 1], out);
+         out += 3;
+         column = 1;
+      }
+      if (shiftX)
+      {
+         for (; column + 1 < width; column += 2, out += 6)
+         {
+            const U32 chroma = (planes.offsetX + column) >> 1;
+            const S32 red = mRedFromV[vLine[chroma]];
+            const S32 green = mGreenFromU[uLine[chroma]] + mGreenFromV[vLine[chroma]];
+            const S32 blue = mBlueFromU[uLine[chroma]];
+            const S32 first = mLuma[yLine[column]];
+            const S32 second = mLuma[yLine[column + 1]];
+            out[0] = clamp(first + red);
+            out[1] = clamp(first - green);
+            out[2] = clamp(first + blue);
+            out[3] = clamp(second + red);
+            out[4] = clamp(second - green);
+            out[5] = clamp(second + blue);
+         }
+      }
+      for (; column < width; ++column, out += 3)
       {
          const U32 chroma = (planes.offsetX + column) >> shiftX;
-         const U8 u = uLine[chroma];
-         const U8 v = vLine[chroma];
-         const S32 luma = mLuma[yLine[column]];
-         out[0] = clamp(luma + mRedFromV[v]);
-         out[1] = clamp(luma - (mGreenFromU[u] + mGreenFromV[v]));
-         out[2] = clamp(luma + mBlueFromU[u]);
+         convertPixel(yLine[column], uLine[chroma], vLine[chroma], out);
       }
    }
 }
