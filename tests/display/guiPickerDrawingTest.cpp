@@ -262,6 +262,35 @@ TEST_F(PickersOnDesktop, AHueBarReadsItsGradientOneFrameAfterTheSelectorMoves)
    EXPECT_EQ("12 10", eval("Hue.getSelectorPos()"));
 }
 
+TEST_F(PickersOnDesktop, TheSelectorsGuideLinesLeaveAGapAroundIt)
+{
+   // Guide lines are white at 0.75 over the field: every channel >= 191.
+   const auto onGuide = [](const Pixel& colour) { return colour[0] >= 190 && colour[1] >= 190 && colour[2] >= 190; };
+   // Across: the selector (40, 10) at window (51, 21), a vertical guide at
+   // x = 51 from row 11 to 18 and from 23, rows 18 to 22 left open (a line
+   // leaves out its last pixel).
+   show("new GuiColorPickerCtrl(Hue) { position = \"10 10\"; DisplayMode = \"HorizColor\"; };");
+   run("Hue.setSelectorPos(\"40 10\");");
+   frame();
+   for (S32 y : {12, 17, 23, 38})
+      EXPECT_TRUE(onGuide(pixel(51, y))) << y << ": " << text(pixel(51, y));
+   for (S32 y : {18, 22})
+      EXPECT_FALSE(onGuide(pixel(51, y))) << y << ": " << text(pixel(51, y));
+   EXPECT_FALSE(onGuide(pixel(52, 12)));
+   run("Screen.delete();");
+
+   // Downward: the selector (20, 40) at window (31, 51), a horizontal guide
+   // at y = 50 open from x = 29 to 32.
+   show("new GuiColorPickerCtrl(Down) { position = \"10 10\"; extent = \"60 100\"; DisplayMode = \"VertColor\"; };");
+   run("Down.setSelectorPos(\"20 40\");");
+   frame();
+   for (S32 x : {12, 28, 33, 60})
+      EXPECT_TRUE(onGuide(pixel(x, 50))) << x << ": " << text(pixel(x, 50));
+   for (S32 x : {29, 32})
+      EXPECT_FALSE(onGuide(pixel(x, 50))) << x << ": " << text(pixel(x, 50));
+   EXPECT_FALSE(onGuide(pixel(40, 51)));
+}
+
 TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
 {
    show("new GuiColorPickerCtrl(Blend) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"BlendColor\";"
