@@ -14,7 +14,7 @@ namespace
 F32 heldProgress(const char* text)
 {
    const F32 value = text ? parseFloat(text) : 0.0f;
-   return std::isfinite(value) ? clampF32(value, 0.0f, 1.0f) : 0.0f;
+   return std::isnan(value) ? 0.0f : clampF32(value, 0.0f, 1.0f);
 }
 } // namespace
 

@@ -6,9 +6,9 @@ new GuiControlProfile(GuiDefaultProfile);
 
 new GuiProgressCtrl(Bar);
 echo("new bar: " @ Bar.getValue());
-for (%i = 0; %i < 4; %i++)
+for (%i = 0; %i < 5; %i++)
 {
-   %v = getWord("1.5 -1 0.25 x", %i);
+   %v = getWord("1.5 -1 0.25 x 1e40", %i);
    Bar.setValue(%v);
    echo(%v @ " -> " @ Bar.getValue());
 }
