@@ -19,7 +19,7 @@ $Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see htt
 function showChat()
 {
    new GuiControl(ChatDlg) { Profile = "OverlayProfile"; Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-      new GuiScrollCtrl(ChatScroll) { Profile = "ChatScrollProfile"; Position = "5 284"; Extent = "310 34";
+      new GuiScrollCtrl(ChatScroll) { Profile = "ChatScrollProfile"; Position = "5 293"; Extent = "310 25";
          HorizSizing = "width"; VertSizing = "top"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
          new GuiMessageVectorCtrl(ChatView) { Profile = "ChatProfile"; Extent = "280 16";
             allowedMatches[0] = "http"; matchColor = "120 170 255 255"; };
