@@ -11,7 +11,7 @@ new GuiControlProfile(ChatScrollProfile) { fontType = "DejaVu Sans"; fontSize = 
    opaque = 1; border = 1; modal = 1;
    borderColor = "140 160 200"; };
 // The dialogs themselves are see-through and let clicks pass.
-new GuiControlProfile(OverlayProfile) { opaque = 0; modal = 0; };
+new GuiControlProfile(OverlayProfile) { fontType = "DejaVu Sans"; fontSize = 13; opaque = 0; modal = 0; };
 new MessageVector(ChatLog);
 $Chat::lines = "Pilot: engines warming up\tEngineer: fuel at 98 percent, see http://example.com/fuel\t" @
    "Pilot: a rather long message that wraps onto a continued row inside the narrow chat box\tTower: cleared";
