@@ -2,7 +2,8 @@
 // settings column of rollouts stacked inside a scroll control, one of them
 // holding a grid of cells. Without a window (headless) the controls are built
 // all the same and the credits panel advances on the frame loop's ticks.
-new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230"; };
+if (!isObject(GuiDefaultProfile))
+   new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230"; };
 new GuiControlProfile(ScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
 new GuiControlProfile(PanelProfile) { opaque = 1; fillColor = "34 38 46"; border = 1; borderColor = "90 100 120"; };
 new GuiControlProfile(ContentProfile) { opaque = 1; fillColor = "46 52 64"; };
