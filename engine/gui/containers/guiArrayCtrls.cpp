@@ -110,8 +110,8 @@ void GuiDynamicCtrlArrayControl::refresh()
       const S32 row = placed / mColumnCount;
       ++placed;
       highestRow = row;
-      child->resize(Point2I(column * (mColumnSize + mColumnSpacing), row * (mRowSize + mRowSpacing)),
-                    Point2I(mColumnSize, mRowSize));
+      child->resize(Point2I(column * (cellWidth + mColumnSpacing), row * (mRowSize + mRowSpacing)),
+                    Point2I(cellWidth, mRowSize));
    });
    if (isRegistered())
       mExtent.y = (mRowSpacing + mRowSize) * (highestRow + 1);
