@@ -153,4 +153,6 @@ else
    new ScriptObject(Launch) { class = Countdown; from = 3; };
 // The second screen, built with or without a window.
 exec("gui.cs");
+// The tool screen: a window, a tab book and drag and drop.
+exec("windows.cs");
 Launch.schedule(250, tick);
