@@ -1,13 +1,14 @@
 // Windows, tab books and forms drawn into a real frame from generated
 // pictures: the selected title pieces, the interior fill, the bottom edge
 // and a child; plain tabs filled by state, and the form's "[none]" only
-// while it has no content child.
+// while it has no content child, and its caption shortened with "...".
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "dgl/dgl.h"
+#include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "gui/containers/guiPaneCtrl.h"
 #include "gui/containers/guiTabBookCtrl.h"
@@ -126,4 +127,34 @@ TEST_F(GuiContainersDrawing, PlainTabsFillByStateAndTheFormShowsNoneOnlyWithoutC
       for (S32 y = 20; y < 100 && clean; ++y)
          clean = windowPixel(x, y) == pixelOf(ColorI(255, 255, 255));
    EXPECT_TRUE(clean);
+}
+
+TEST_F(GuiContainersDrawing, AFormShortensACaptionTooWideForItsHeader)
+{
+   BitmapArrayPicture bar = makeBitmapArrayPicture({{Point2I(6, 18), Point2I(6, 18), Point2I(6, 18)},
+                                                    {Point2I(6, 18), Point2I(6, 18)}},
+                                                   ColorI(255, 0, 255));
+   TextureManager::installBitmap("gui/formBar", bar.bitmap.release(), KeepBitmapTexture, false);
+   Con::evaluateText("new GuiControlProfile(BarFormProfile) { fontType = \"DejaVu Sans\"; fontSize = 12;"
+                     "  bitmap = \"gui/formBar\"; };");
+   GuiFormCtrl* form = dynamic_cast<GuiFormCtrl*>(drawTree(
+      "new GuiFormCtrl(F) { profile = BarFormProfile; extent = \"300 100\"; Caption = \"A rather long caption\"; };",
+      "F"));
+   ASSERT_NE(nullptr, form);
+   EXPECT_FALSE(form->usesShortCaption());
+   GFont* font = form->getProfile()->getFont();
+   ASSERT_NE(nullptr, font);
+   // The header is 6 wide (pieces 0 and 1 are 6 x 18; the font raises only
+   // its height): the room is the width - piece 4's 6 - the header width.
+   const S32 headerWidth = 6;
+   const S32 width = S32(font->textWidth("A rather long caption")) + 6 + headerWidth - 10;
+   form->resize(Point2I(0, 0), Point2I(width, 100));
+   ASSERT_TRUE(form->usesShortCaption());
+   const std::string shortened = form->getShortCaption();
+   const S32 room = width - 6 - headerWidth;
+   ASSERT_GE(shortened.size(), 3u);
+   EXPECT_EQ("...", shortened.substr(shortened.size() - 3));
+   EXPECT_LT(S32(font->textWidth(shortened.c_str())), room);
+   const std::string longer = std::string("A rather long caption").substr(0, shortened.size() - 3 + 1) + "...";
+   EXPECT_GE(S32(font->textWidth(longer.c_str())), room);
 }

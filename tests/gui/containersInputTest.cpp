@@ -224,6 +224,11 @@ TEST_F(ContainersInputTest, AWindowWithoutAllItsPiecesFailsToWake)
    show(window("W", "0 0 200 150", "profile = ShortWindowProfile;"));
    EXPECT_EQ("0", eval("isObject(W)"));
    EXPECT_EQ("0", eval("Desk.getCount()"));
+   // Added to an awake parent: gone inside addObject, which stops for it.
+   run("Desk.add(new GuiWindowCtrl(Late) { profile = ShortWindowProfile; extent = \"200 150\"; });");
+   EXPECT_EQ("0", eval("isObject(Late)"));
+   EXPECT_EQ("0", eval("Desk.getCount()"));
+   canvas()->preRenderWalk();
 }
 
 TEST_F(ContainersInputTest, TabWrapsInsideAWindowAndCtrlTabFrontsTheNextWindow)
