@@ -429,6 +429,26 @@ TEST_F(ContainersInputTest, DragAndDropTellsTheTargetsUnderThePayload)
    EXPECT_EQ("", takeLog());
 }
 
+TEST_F(ContainersInputTest, StartDraggingTakesTheLockFromAPressedButton)
+{
+   show("new GuiButtonCtrl(Ok) { position = \"10 10\"; extent = \"100 30\"; useMouseEvents = 1; };"
+        "new GuiDragAndDropControl(D) { position = \"200 200\"; extent = \"40 20\"; };");
+   run("function Ok::onMouseLeave(%this) { logged(leave); }");
+   moveTo(20, 20);
+   press();
+   ASSERT_EQ(find("Ok"), canvas()->getMouseLockHolder());
+   takeLog();
+   run("D.startDragging(5, 6);");
+   // One from the drag taking the lock, one from the canvas as the lock
+   // passes from the control under the cursor.
+   EXPECT_EQ("leave leave", takeLog());
+   EXPECT_EQ(find("D"), canvas()->getMouseLockHolder());
+   moveTo(100, 100);
+   EXPECT_EQ("95 94", eval("D.getPosition()"));
+   release();
+   EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
+}
+
 TEST_F(ContainersInputTest, TheDynamicArrayRefreshesOncePerAddWithoutReentry)
 {
    show("new GuiDynamicCtrlArrayControl(D) { extent = \"200 10\"; };");
