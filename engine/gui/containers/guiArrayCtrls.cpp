@@ -113,7 +113,7 @@ void GuiDynamicCtrlArrayControl::refresh()
       child->resize(Point2I(column * (cellWidth + mColumnSpacing), row * (mRowSize + mRowSpacing)),
                     Point2I(cellWidth, mRowSize));
    });
-   if (isRegistered())
+   if (!isRemoved())
       mExtent.y = (mRowSpacing + mRowSize) * (highestRow + 1);
    mBusy = false;
 }
@@ -127,7 +127,7 @@ void GuiDynamicCtrlArrayControl::onInspectPostApply()
 void GuiDynamicCtrlArrayControl::addObject(SimObject* object)
 {
    Parent::addObject(object);
-   if (isRegistered())
+   if (!isRemoved())
       refresh();
 }
 
@@ -143,7 +143,7 @@ void GuiDynamicCtrlArrayControl::resize(const Point2I& newPosition, const Point2
    mExtent = Point2I(std::max(newExtent.x, mMinExtent.x), std::max(newExtent.y, mMinExtent.y));
    if (GuiControl* parent = getParent())
       parent->onChildResized(this);
-   if (!isRegistered())
+   if (isRemoved())
       return;
    invalidate();
    refresh();

@@ -45,11 +45,17 @@ GuiFrameSetCtrl::FrameDetail* GuiFrameSetCtrl::detailAt(S32 childIndex)
    return nullptr;
 }
 
+Point2I GuiFrameSetCtrl::frameMinExtent(S32 childIndex)
+{
+   const FrameDetail* detail = detailAt(childIndex);
+   return detail ? detail->minExtent : Point2I(0, 0);
+}
+
 void GuiFrameSetCtrl::addObject(SimObject* object)
 {
    Parent::addObject(object);
    GuiControl* child = dynamic_cast<GuiControl*>(object);
-   if (!child || !child->isRegistered() || child->getGroup() != this || !isRegistered())
+   if (!child || child->isRemoved() || child->getGroup() != this)
       return;
    for (const FrameDetail& detail : mFrameDetails)
       if (detail.child == child->getId())
@@ -96,22 +102,22 @@ void GuiFrameSetCtrl::layoutFrames(bool spreadEvenly)
    else if (columns > 0 && rows > 0 && S32(mFrameDetails.count()) == columns * rows)
    {
       S32 i = columns - 1;
-      S32 overflow = mColumns[i] + detailAt(i)->minExtent.x - width;
+      S32 overflow = mColumns[i] + frameMinExtent(i).x - width;
       while (overflow > 0)
       {
          mColumns[i] -= overflow;
          if (--i < 0)
             break;
-         overflow = mColumns[i] + detailAt(i)->minExtent.x - mColumns[i + 1];
+         overflow = mColumns[i] + frameMinExtent(i).x - mColumns[i + 1];
       }
       S32 j = rows - 1;
-      overflow = mRows[j] + detailAt(j * columns)->minExtent.y - height;
+      overflow = mRows[j] + frameMinExtent(j * columns).y - height;
       while (overflow > 0)
       {
          mRows[j] -= overflow;
          if (--j < 0)
             break;
-         overflow = mRows[j] + detailAt(j * columns)->minExtent.y - mRows[j + 1];
+         overflow = mRows[j] + frameMinExtent(j * columns).y - mRows[j + 1];
       }
    }
 

@@ -48,6 +48,8 @@ public:
    Vector<S32>& rowOffsets() { return mRows; }
    // The detail of the child at this index, or null.
    FrameDetail* detailAt(S32 childIndex);
+   // A frame without a child (or without a detail) has no minimum extent.
+   Point2I frameMinExtent(S32 childIndex);
    // "No columns exist to remove" and the rows' message come from the callers.
    void addColumn();
    void addRow();

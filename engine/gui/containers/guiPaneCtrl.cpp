@@ -126,7 +126,7 @@ void GuiPaneControl::resize(const Point2I& newPosition, const Point2I& newExtent
    mExpandedExtent.x = mExtent.x;
    if (GuiControl* parent = getParent())
       parent->onChildResized(this);
-   if (!isRegistered())
+   if (isRemoved())
       return;
    invalidate();
    if (!mObjects.isEmpty() && !mCollapsed)
@@ -331,7 +331,7 @@ void GuiFormCtrl::updateShortCaption()
 void GuiFormCtrl::resize(const Point2I& newPosition, const Point2I& newExtent)
 {
    Parent::resize(newPosition, newExtent);
-   if (!isRegistered())
+   if (isRemoved())
       return;
    if (mAwake)
       updateShortCaption();

@@ -223,7 +223,7 @@ void GuiTabBookCtrl::placePages()
 void GuiTabBookCtrl::resize(const Point2I& newPosition, const Point2I& newExtent)
 {
    Parent::resize(newPosition, newExtent);
-   if (!isRegistered())
+   if (isRemoved())
       return;
    layoutTabs();
    placePages();
@@ -344,7 +344,7 @@ void GuiTabBookCtrl::selectPage(GuiTabPageCtrl* page)
       }
       else
          each->setVisible(false);
-      if (!isRegistered())
+      if (isRemoved())
          return;
    }
 }
@@ -363,7 +363,7 @@ void GuiTabBookCtrl::selectPageName(const char* caption)
          selectPage(page);
       else
          page->setVisible(false);
-      if (!isRegistered())
+      if (isRemoved())
          return;
    }
 }
