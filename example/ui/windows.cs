@@ -2,9 +2,11 @@
 // right and bottom edges, minimize, maximize or close it) holding a tab book
 // with a page of frames whose dividers drag and a page of buttons that flow
 // into rows; beside it an icon to drag onto the drop target. Built with or
-// without a window; the Tools button of the main screen shows it.
+// without a window; the Tools button of the main screen shows it, and its
+// close button goes back.
 new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
-   fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "gui/window"; };
+   fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
+new GuiControlProfile(ToolScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
 new GuiControlProfile(GuiTabBookProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    fillColor = "70 100 170"; fillColorHL = "90 120 190"; fillColorNA = "50 54 66"; justify = "center"; modal = 1; };
 new GuiControlProfile(GuiTabPageProfile) { opaque = 1; fillColor = "46 52 64"; modal = 1; };
@@ -15,7 +17,7 @@ new GuiControlProfile(IconProfile) { opaque = 1; fillColor = "255 210 90"; borde
 new GuiControlProfile(TargetProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    justify = "center"; opaque = 1; fillColor = "60 68 84"; border = 1; borderColor = "140 160 200"; modal = 1; };
 
-new GuiControl(ToolScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
+new GuiControl(ToolScreen) { profile = ToolScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
    new GuiWindowCtrl(ToolWindow) { text = "Tools"; position = "10 10"; extent = "300 220"; minExtent = "140 90";
       closeCommand = "Canvas.setContent(MainScreen);";
       new GuiTabBookCtrl(ToolTabs) { position = "4 22"; extent = "292 190"; HorizSizing = "width";
@@ -62,7 +64,3 @@ function DropTarget::onControlDropped(%this, %payload, %centre)
    %this.setText("Got it");
    ToolIcon.position = "20 260";
 }
-
-if (isObject(MainScreen))
-   MainScreen.add(new GuiButtonCtrl(ToolsButton) { text = "Tools"; command = "Canvas.setContent(ToolScreen);";
-      Position = "120 290"; Extent = "80 24"; });
