@@ -1,9 +1,8 @@
 // The sample game's tool screen: a window (drag its title, resize it by the
 // right and bottom edges, minimize, maximize or close it) holding a tab book
 // with a page of frames whose dividers drag and a page of buttons that flow
-// into rows; beside it an icon to drag onto the drop target. Built with or
-// without a window; the Tools button of the main screen shows it, and its
-// close button goes back.
+// into rows; beside it an icon to drag onto the drop target. The Tools
+// button of the main screen shows it, and the window's close button goes back.
 new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
 new GuiControlProfile(ToolScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
