@@ -230,3 +230,9 @@ void drawBitmapBar(const RectI& rect, S32 set, const GuiControlProfile& profile)
    drawStretched(texture, RectI(x + left.extent.x, y, w - left.extent.x - right.extent.x, middle.extent.y),
                  horizontalSource(middle));
 }
+
+void drawFramePieces(const RectI& rect, const RectI pieces[8], const TextureEntry* texture)
+{
+   BorderPieces border{pieces[0], pieces[1], pieces[2], pieces[3], pieces[4], pieces[5], pieces[6], pieces[7]};
+   drawBorder(rect, border, texture);
+}

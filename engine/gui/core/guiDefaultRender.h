@@ -8,6 +8,7 @@
 #include "platform/types.h"
 
 class GuiControlProfile;
+struct TextureEntry;
 
 void drawRaisedBox(const RectI& rect, const GuiControlProfile& profile);
 void drawLoweredBox(const RectI& rect, const GuiControlProfile& profile);
@@ -22,3 +23,6 @@ void drawBitmapBorderFilled(const RectI& rect, S32 set, const GuiControlProfile&
 void drawBitmapBorderFilledAt(const RectI& rect, S32 firstPiece, const GuiControlProfile& profile);
 // Three pieces of set n (from 1): left, stretched middle, right.
 void drawBitmapBar(const RectI& rect, S32 set, const GuiControlProfile& profile);
+// Eight pieces around rect, given as top-left, top, top-right, left, right,
+// bottom-left, bottom and bottom-right: corners unscaled, edges stretched.
+void drawFramePieces(const RectI& rect, const RectI pieces[8], const TextureEntry* texture);

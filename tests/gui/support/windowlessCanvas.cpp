@@ -1,0 +1,96 @@
+// The windowless canvas fixture.
+#include "gui/support/windowlessCanvas.h"
+
+#include "console/console.h"
+#include "core/resManager.h"
+#include "dgl/textureManager.h"
+#include "platform/platform.h"
+#include "sim/actionMap.h"
+
+namespace
+{
+InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, U8 modifier)
+{
+   InputEvent event{};
+   event.deviceType = deviceType;
+   event.objType = objectType;
+   event.objInst = code;
+   event.action = action;
+   event.fValue = action == InputAction::Break ? 0.0f : 1.0f;
+   event.modifier = modifier;
+   return event;
+}
+} // namespace
+
+void WindowlessCanvasTest::SetUp()
+{
+   SimTest::SetUp();
+   ResManager::startUp();
+   ResManager::setWritableDirectories(mWritable.path().c_str());
+   Con::writeVariable("$GUI::fontCacheDirectory", mWritable.path().c_str());
+   TextureManager::resetForTests();
+   TextureManager::create();
+   Platform::resetVirtualTime();
+   mGame = std::make_unique<DemoGame>();
+   mGame->setRunning(true);
+   ActionMap::createGlobal();
+   GuiCanvas* canvas = new GuiCanvas;
+   ASSERT_TRUE(canvas->addToSimulationWithName("Canvas"));
+   mGame->services().setCanvas(canvas);
+   mCanvas = canvas;
+}
+
+void WindowlessCanvasTest::TearDown()
+{
+   if (GuiCanvas* held = canvas())
+      held->deleteSelf();
+   mGame.reset();
+   SimTest::TearDown();
+   // Fonts write their cache files from their sheet textures as the
+   // resource manager lets them go.
+   ResManager::closeDown();
+   TextureManager::destroy();
+   TextureManager::resetForTests();
+}
+
+void WindowlessCanvasTest::run(const std::string& script)
+{
+   Con::evaluateText(script.c_str());
+}
+
+std::string WindowlessCanvasTest::eval(const std::string& expression)
+{
+   return Con::evaluateText(("return " + expression + ";").c_str());
+}
+
+void WindowlessCanvasTest::post(const InputEvent& event)
+{
+   mGame->postInputEvent(event);
+   mGame->processEvents();
+}
+
+void WindowlessCanvasTest::moveTo(S32 x, S32 y)
+{
+   mGame->postMouseMotion(MouseMotionEvent{x, y, 0});
+   mGame->processEvents();
+}
+
+void WindowlessCanvasTest::press(U16 button)
+{
+   post(inputEvent(InputDeviceType::Mouse, InputObjectType::Button, button, InputAction::Make, 0));
+}
+
+void WindowlessCanvasTest::release(U16 button)
+{
+   post(inputEvent(InputDeviceType::Mouse, InputObjectType::Button, button, InputAction::Break, 0));
+}
+
+void WindowlessCanvasTest::keyDown(U16 code, U8 modifier)
+{
+   post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Make, modifier));
+}
+
+void WindowlessCanvasTest::keyUp(U16 code, U8 modifier)
+{
+   post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Break, modifier));
+}
