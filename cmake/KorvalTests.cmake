@@ -25,6 +25,8 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/tests/leakSuppressionList.h
 set(KORVAL_FONT_CACHE_DIR ${CMAKE_BINARY_DIR}/tests/fonts/cache)
 set(KORVAL_FONTCONFIG_FILE ${CMAKE_BINARY_DIR}/tests/fonts/fonts.conf)
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf.in ${KORVAL_FONTCONFIG_FILE} @ONLY)
+# Beside it, the machine without fonts, for the tests that copy it from there.
+configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tests/fonts/none.conf COPYONLY)
 # What every test runs with.
 set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE}")
 

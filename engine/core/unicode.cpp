@@ -246,21 +246,31 @@ const char* skipUtf8Codepoints(const char* text, U32 n)
    return p;
 }
 
+bool nextWholeUtf8(const char* text, U32 room, U32* codePoint, U32* bytesRead)
+{
+   const U8 lead = U8(text[0]);
+   if (lead < 0x80)
+   {
+      *codePoint = lead;
+      *bytesRead = 1;
+      return room >= 1;
+   }
+   const U32 length = leadByteLength[lead >> 1] ? leadByteLength[lead >> 1] : 1;
+   if (length > room)
+      return false;
+   *codePoint = decode(text, *bytesRead);
+   return true;
+}
+
 U32 wholeUtf8PrefixLength(const char* text, U32 byteLimit)
 {
    if (!text)
       return 0;
    U32 position = 0;
-   while (position < byteLimit && text[position])
-   {
-      const U8 lead = U8(text[position]);
-      const U32 length = lead < 0x80 ? 1 : (leadByteLength[lead >> 1] ? leadByteLength[lead >> 1] : 1);
-      if (length > byteLimit - position)
-         break;
-      U32 taken = 1;
-      while (taken < length && isContinuation(U8(text[position + taken])))
-         ++taken;
-      position += taken;
-   }
+   U32 codePoint = 0;
+   U32 bytes = 0;
+   while (position < byteLimit && text[position] &&
+          nextWholeUtf8(text + position, byteLimit - position, &codePoint, &bytes))
+      position += bytes;
    return position;
 }

@@ -32,6 +32,10 @@ U32 wideStringLength(const UTF16* units);
 const UTF16* findWideChar(const UTF16* units, UTF16 unit);
 const UTF16* findLastWideChar(const UTF16* units, UTF16 unit);
 
+// The code point at text (not at its terminator) when the sequence its lead
+// byte announces fits in `room` bytes, stepping as oneUTF8toUTF32 does; false
+// when the room cuts it.
+bool nextWholeUtf8(const char* text, U32 room, U32* codePoint, U32* bytesRead);
 // The bytes of text's first byteLimit bytes (stopping at a 0) that hold whole
 // sequences: a sequence the limit cuts is left out.
 U32 wholeUtf8PrefixLength(const char* text, U32 byteLimit);

@@ -9,6 +9,7 @@
 #include "platform/glBinding.h"
 #include "platform/profiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -106,7 +107,7 @@ U32 drawTextWide(GFont* font, const Point2I& start, const UTF16* text, U32 count
 
    QuadBatch batch(*font, vertices.data());
    const S32 baseline = S32(font->getBaseline());
-   S32 pen = 0;
+   S64 pen = 0;
    for (U32 i = 0; i < length; ++i)
    {
       const UTF16 c = text[i];
@@ -134,7 +135,7 @@ U32 drawTextWide(GFont* font, const Point2I& start, const UTF16* text, U32 count
          setModulationColor(colour);
          continue;
       case '\t':
-         pen += 3 * font->lookupGlyph(' ').xIncrement;
+         pen += 3 * S64(font->lookupGlyph(' ').xIncrement);
          continue;
       default:
          break;
@@ -186,7 +187,7 @@ U32 drawTextWide(GFont* font, const Point2I& start, const UTF16* text, U32 count
    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
    glDisable(GL_BLEND);
    glDisable(GL_TEXTURE_2D);
-   return U32(pen > 0 ? pen : 0);
+   return U32(std::min<S64>(std::max<S64>(pen, 0), S64(0xFFFFFFFF)));
 }
 
 U32 drawTextUtf8N(GFont* font, const Point2I& start, const char* text, U32 count, const ColorI* colorTable,

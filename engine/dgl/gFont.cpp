@@ -178,13 +178,17 @@ void registerFontResourceType()
 
 const GlyphRecord& GFont::lookupGlyph(UTF16 character)
 {
-   PROFILE_SCOPE(NewFontGetCharInfo);
    S32 index = mRemap[character];
    if (index >= 0)
       return mGlyphs[U32(index)];
+   return createGlyph(character);
+}
 
+const GlyphRecord& GFont::createGlyph(UTF16 character)
+{
+   PROFILE_SCOPE(NewFontGetCharInfo);
    MutexGuard guard(mGlyphLock);
-   index = mRemap[character];
+   const S32 index = mRemap[character];
    if (index >= 0)
       return mGlyphs[U32(index)];
    if (!mPlatformFont || !mPlatformFont->hasGlyph(character))
@@ -313,20 +317,33 @@ void GFont::addGlyphBitmap(GlyphRecord& glyph)
 
 // Measuring
 
+S32 GFont::advanceOf(UTF16 character)
+{
+   const S32 index = mRemap[character];
+   if (index >= 0)
+      return mGlyphs[U32(index)].xIncrement;
+   if (isCharRenderable(character))
+      return lookupGlyph(character).xIncrement;
+   return character == '\t' ? 3 * advanceOf(' ') : 0;
+}
+
+namespace
+{
+// Widths are summed wide and handed out within U32.
+U32 clampedWidth(S64 width)
+{
+   return U32(std::min<S64>(std::max<S64>(width, 0), S64(0xFFFFFFFF)));
+}
+} // namespace
+
 U32 GFont::textWidthWideN(const UTF16* text, U32 count)
 {
    if (!text || !count)
       return 0;
-   S32 width = 0;
+   S64 width = 0;
    for (U32 i = 0; i < count && text[i]; ++i)
-   {
-      const UTF16 c = text[i];
-      if (isCharRenderable(c))
-         width += lookupGlyph(c).xIncrement;
-      else if (c == '\t')
-         width += 3 * lookupGlyph(' ').xIncrement;
-   }
-   return U32(std::max(width, 0));
+      width += advanceOf(text[i]);
+   return clampedWidth(width);
 }
 
 U32 GFont::inkWidthWideN(const UTF16* text, U32 count)
@@ -340,8 +357,8 @@ U32 GFont::inkWidthWideN(const UTF16* text, U32 count)
    if (!isCharRenderable(text[last]))
       return width;
    const GlyphRecord& glyph = lookupGlyph(text[last]);
-   const S32 overhang = S32(glyph.width) - glyph.xIncrement;
-   return overhang > 0 ? width + U32(overhang) : width;
+   const S64 overhang = S64(glyph.width) - glyph.xIncrement;
+   return overhang > 0 ? clampedWidth(S64(width) + overhang) : width;
 }
 
 U32 GFont::findWrapIndex(const UTF16* text, U32 count, U32 width, bool breakAtSpace)
@@ -375,8 +392,24 @@ U32 GFont::textWidthN(const char* text, U32 byteCount)
 {
    if (!text)
       return 0;
-   const Utf16Scratch wide(text, byteCount);
-   return textWidthWideN(wide.text(), wide.length());
+   // Decoded in place: the same characters Utf16Scratch would hand over.
+   S64 width = 0;
+   U32 codePoint = 0;
+   U32 bytes = 0;
+   for (U32 position = 0; position < byteCount && text[position]; position += bytes)
+   {
+      const U8 lead = U8(text[position]);
+      if (lead < 0x80)
+      {
+         width += advanceOf(lead);
+         bytes = 1;
+         continue;
+      }
+      if (!nextWholeUtf8(text + position, byteCount - position, &codePoint, &bytes))
+         break;
+      width += advanceOf(UTF16(codePoint));
+   }
+   return clampedWidth(width);
 }
 
 U32 GFont::inkWidthN(const char* text, U32 byteCount)

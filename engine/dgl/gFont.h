@@ -11,6 +11,7 @@
 #include "core/stringTable.h"
 #include "dgl/textureManager.h"
 #include "platform/platformFont.h"
+#include "platform/platformString.h"
 #include "platform/threads/mutex.h"
 #include "platform/types.h"
 
@@ -113,8 +114,12 @@ private:
    // The sheet texture made from a 256 x 256 bitmap of the glyphs' format.
    TextureEntry* makeSheetTexture(GBitmap* bitmap, const char* prefix, bool nearest);
    void markSheetChanged(U32 sheet);
-   // Top and height of the strip the glyphs export to (see exportStrip).
-   void stripRows(U32 padding, S32* top, U32* height) const;
+   const GlyphRecord& createGlyph(UTF16 character);
+   // The pen advance of one character as measured (a tab is three spaces).
+   S32 advanceOf(UTF16 character);
+   // Width, top row and height of the strip the glyphs export to; false
+   // when it would be larger than any bitmap may be.
+   bool stripLayout(U32 padding, U32 kerning, U32* width, S32* top, U32* height) const;
    // The tallest glyph of the row at the packing position, at least the line height.
    U32 currentRowHeight() const;
 

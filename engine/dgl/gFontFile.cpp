@@ -23,6 +23,16 @@ const U32 GlyphRecordBytes = 30;
 const U32 SmallestPngBytes = 8 + 25 + 12 + 12;
 const U32 NothingMappedFirst = 0x7FFFFFFF;
 const U32 NoPackingPosition = 0xFFFFFFFF;
+// No size, metric, origin or advance of a real font comes near this; larger
+// values would only overflow the sums that measure and place glyphs.
+const S32 LargestMetric = 0xFFFF;
+
+bool isPlausible(const GlyphRecord& glyph)
+{
+   const auto small = [](S32 value) { return value >= -LargestMetric && value <= LargestMetric; };
+   return glyph.width <= GFont::SheetSize && glyph.height <= GFont::SheetSize && small(glyph.xOrigin) &&
+          small(glyph.yOrigin) && small(glyph.xIncrement);
+}
 
 bool readGlyphRecord(Stream& stream, GlyphRecord& glyph)
 {
@@ -68,10 +78,13 @@ bool GFont::read(Stream& stream)
    if (!stream.read(&nameLength) || !stream.readExactly(nameLength, faceName))
       return false;
    faceName[nameLength] = 0;
+   // Size, charset, height, baseline, ascent, descent.
    U32 numbers[6];
    for (U32& number : numbers)
-      if (!stream.read(&number))
+      if (!stream.read(&number) || number > U32(LargestMetric))
          return false;
+   if (numbers[1] >= U32(CharsetCount))
+      return false;
 
    U32 glyphCount = 0;
    if (!stream.read(&glyphCount) || glyphCount > CodePointCount ||
@@ -79,7 +92,7 @@ bool GFont::read(Stream& stream)
       return false;
    std::deque<GlyphRecord> glyphs(glyphCount);
    for (GlyphRecord& glyph : glyphs)
-      if (!readGlyphRecord(stream, glyph))
+      if (!readGlyphRecord(stream, glyph) || !isPlausible(glyph))
          return false;
 
    U32 sheetCount = 0;

@@ -32,18 +32,25 @@ struct Cell
 };
 } // namespace
 
-void GFont::stripRows(U32 padding, S32* top, U32* height) const
+bool GFont::stripLayout(U32 padding, U32 kerning, U32* width, S32* top, U32* height) const
 {
-   S32 highest = 0;
-   S32 lowest = 0;
+   S64 highest = 0;
+   S64 lowest = 0;
+   U64 columns = 0;
    for (const GlyphRecord& glyph : mGlyphs)
    {
-      const S32 glyphTop = S32(mBaseline) - glyph.yOrigin;
+      const S64 glyphTop = S64(mBaseline) - glyph.yOrigin;
       highest = std::min(highest, glyphTop);
-      lowest = std::max(lowest, glyphTop + S32(glyph.height));
+      lowest = std::max(lowest, glyphTop + S64(glyph.height));
+      columns += U64(glyph.width) + 2 * U64(padding) + kerning;
    }
-   *top = highest;
-   *height = U32(lowest + 2 * S32(padding) - highest);
+   const S64 rows = lowest + 2 * S64(padding) - highest;
+   if (columns > GBitmap::MaxSide || rows > S64(GBitmap::MaxSide))
+      return false;
+   *width = U32(columns);
+   *top = S32(highest);
+   *height = U32(rows);
+   return true;
 }
 
 void GFont::exportStrip(const char* fileName, U32 padding, U32 kerning)
@@ -51,11 +58,13 @@ void GFont::exportStrip(const char* fileName, U32 padding, U32 kerning)
    if (mSheets.empty())
       return;
    U32 width = 0;
-   for (const GlyphRecord& glyph : mGlyphs)
-      width += glyph.width + 2 * padding + kerning;
    S32 top = 0;
    U32 height = 0;
-   stripRows(padding, &top, &height);
+   if (!stripLayout(padding, kerning, &width, &top, &height))
+   {
+      Con::printError("GFont::exportStrip - the strip for '%s' would be too large.", fileName);
+      return;
+   }
 
    GBitmap strip(std::max(width, 1u), std::max(height, 1u), false, mSheets[0].entry()->bitmap->format);
    std::memset(strip.getBits(), 0, strip.byteSize);
@@ -93,9 +102,15 @@ void GFont::importStrip(const char* fileName, U32 padding, U32 kerning)
    }
 
    // Cells in the export's layout; every one must lie in the strip and fit a sheet.
+   U32 stripWidth = 0;
    S32 top = 0;
    U32 stripHeight = 0;
-   stripRows(padding, &top, &stripHeight);
+   if (!stripLayout(padding, kerning, &stripWidth, &top, &stripHeight) || stripWidth > strip->getWidth() ||
+       stripHeight > strip->getHeight())
+   {
+      Con::printError("GFont::importStrip - '%s' doesn't hold the font's cells!", fileName);
+      return;
+   }
    std::vector<Cell> cells;
    S32 x = 0;
    for (U32 i = 0; i < mGlyphs.size(); ++i)

@@ -113,7 +113,7 @@ void shutdownLibraries(ApplicationServices& services)
    Con::closeDown();
    ResManager::closeDown();
    // The fonts are gone with the resources; the rasteriser may go too.
-   releaseFontRasteriser();
+   destroyFontDC();
    services.textures().destroy();
    StringTable::closeDown();
    FrameAllocator::destroy();

@@ -58,6 +58,9 @@ std::unique_ptr<PlatformFont> createPlatformFont(const char* face, U32 size, S32
 // Returns the factory in place before; an empty one restores the system's.
 PlatformFontFactory setPlatformFontFactory(PlatformFontFactory factory);
 
-// The rasteriser's shared state starts at the first face opened; this lets
-// the process's hold on it go (faces still open keep it until they close).
-void releaseFontRasteriser();
+// The rasteriser's shared state (FreeType and the fontconfig configuration,
+// which reads FONTCONFIG_FILE) starts at the first face opened, not at
+// process entry; destroyFontDC lets the process's hold on it go (faces still
+// open keep it until they close), and the next face opened starts it anew.
+bool createFontDC();
+void destroyFontDC();

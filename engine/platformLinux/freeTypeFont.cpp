@@ -55,13 +55,6 @@ private:
 
 std::shared_ptr<FontRasteriser> gRasteriser;
 
-std::shared_ptr<FontRasteriser> sharedRasteriser()
-{
-   if (!gRasteriser)
-      gRasteriser = FontRasteriser::start();
-   return gRasteriser;
-}
-
 struct PatternRelease
 {
    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -108,9 +101,9 @@ public:
    {
       if (!face || !*face || size == 0 || size > 0xFFFF)
          return false;
-      std::shared_ptr<FontRasteriser> rasteriser = sharedRasteriser();
-      if (!rasteriser || !rasteriser->config())
+      if (!createFontDC())
          return false;
+      std::shared_ptr<FontRasteriser> rasteriser = gRasteriser;
       std::string file;
       int index = 0;
       if (!matchFace(rasteriser->config(), face, file, index))
@@ -204,7 +197,14 @@ std::unique_ptr<PlatformFont> createSystemFont(const char* face, U32 size, S32 c
    return font;
 }
 
-void releaseFontRasteriser()
+bool createFontDC()
+{
+   if (!gRasteriser)
+      gRasteriser = FontRasteriser::start();
+   return gRasteriser && gRasteriser->config();
+}
+
+void destroyFontDC()
 {
    gRasteriser.reset();
 }

@@ -1,0 +1,11 @@
+setCompanyAndProduct("KorvalTests", "Fonts");
+$GUI::fontCacheDirectory = "fonts";
+dumpFontCacheStatus();
+populateFontCacheRange("Arial", 14, 65, 64);
+populateFontCacheRange("Arial", 14, 65, 65);
+populateFontCacheString("Arial", 14, "Hello");
+dumpFontCacheStatus();
+writeFontCache();
+duplicateCachedFont("Arial", 14, "Copy");
+duplicateCachedFont("Arial", 14, "../Escape");
+quit();

@@ -1,0 +1,3 @@
+$GUI::fontCacheDirectory = "~/fonts";
+dumpFontCacheStatus();
+quit();

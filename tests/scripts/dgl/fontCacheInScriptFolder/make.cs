@@ -1,0 +1,4 @@
+$GUI::fontCacheDirectory = "~/fonts";
+populateFontCacheString("Arial", 14, "AB");
+writeFontCache();
+quit();
