@@ -148,6 +148,8 @@ void GuiPopupTextListCtrl::drawCell(const Point2I& offset, const Point2I& cell, 
 GuiPopUpBackgroundCtrl::GuiPopUpBackgroundCtrl(GuiPopUpMenuCtrl* owner, GuiPopupTextListCtrl* list)
    : mOwner(owner), mList(list)
 {
+   // It takes every press outside the list, whatever its profile.
+   mActive = true;
 }
 
 void GuiPopUpBackgroundCtrl::onMouseDown(const GuiEventInfo& event)

@@ -85,14 +85,23 @@ S32 GuiTextListCtrl::getRowWidth(const Entry& entry)
    return width;
 }
 
+void GuiTextListCtrl::checkWidestColumns()
+{
+   if (mWidestKnown && (mWidestColumns.count() != mColumns.count() ||
+                        !std::equal(mColumns.begin(), mColumns.end(), mWidestColumns.begin())))
+      mWidestKnown = false;
+}
+
 void GuiTextListCtrl::rowAdded(const Entry& entry)
 {
+   checkWidestColumns();
    if (mWidestKnown)
       mWidestRow = std::max(mWidestRow, getRowWidth(entry));
 }
 
 void GuiTextListCtrl::rowLeaving(const Entry& entry)
 {
+   checkWidestColumns();
    if (mWidestKnown && getRowWidth(entry) >= mWidestRow)
       mWidestKnown = false;
 }
@@ -222,8 +231,10 @@ void GuiTextListCtrl::setGridSize(S32 columns, S32 rows)
       }
       else
       {
+         checkWidestColumns();
          if (!mWidestKnown)
          {
+            mWidestColumns = mColumns;
             mWidestRow = 1;
             for (const Entry& entry : mRows)
                mWidestRow = std::max(mWidestRow, getRowWidth(entry));

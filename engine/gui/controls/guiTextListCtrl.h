@@ -68,6 +68,8 @@ protected:
    // measures only that row, losing the widest measures them all again.
    void rowAdded(const Entry& entry);
    void rowLeaving(const Entry& entry);
+   // Forgets the widest row when the columns changed since it was measured.
+   void checkWidestColumns();
    GFont* rowFont() const;
    // The key of a row for sorting by column: the text after `column` tabs.
    static const char* sortKey(const std::string& text, S32 column);
@@ -80,4 +82,5 @@ protected:
    bool mClipColumnText = false;
    S32 mWidestRow = 1;
    bool mWidestKnown = false;
+   Vector<S32> mWidestColumns;
 };
