@@ -2,7 +2,8 @@
 // drawn: layers over each other (hidden ones too), the red square and a cursor
 // picture at the cursor point, nothing of either with the cursor off or
 // hidden, layers refitted after a mode change, tooltips on the driven tick
-// clock, the pre-render pass alone, and a screenshot of a presented frame.
+// clock, the pre-render pass alone, a screenshot of a presented frame, and
+// the window "createCanvas" opens once and "setCanvasTitle" retitles.
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
@@ -282,5 +283,26 @@ TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
    EXPECT_EQ(ColorI(0, 0, 255), colour);
    ASSERT_TRUE(shot.readPixel(600, 400, colour));
    EXPECT_EQ(ColorI(255, 0, 0), colour);
+}
+
+TEST_F(CanvasOnDesktop, CreateCanvasOpensATitledWindowOnce)
+{
+   // The script function makes the one canvas itself, in a window of the
+   // first size when no preference names another.
+   canvas()->deleteSelf();
+   run("$pref::Video::windowedRes = \"\";");
+   ASSERT_EQ(nullptr, mGame.services().canvas());
+   EXPECT_STREQ("1", Con::evaluateText("return createCanvas(\"My game\");"));
+   ASSERT_NE(nullptr, mGame.services().canvas());
+   mCanvas = find("Canvas");
+   ASSERT_NE(nullptr, canvas());
+   EXPECT_EQ(static_cast<ApplicationCanvas*>(canvas()), mGame.services().canvas());
+   EXPECT_STREQ("My game", SDL_GetWindowTitle(display().window()));
+   EXPECT_EQ(Point2I(320, 320), Platform::currentWindowSize());
+
+   EXPECT_STREQ("0", Con::evaluateText("return createCanvas(\"Another\");"));
+   EXPECT_EQ(static_cast<ApplicationCanvas*>(canvas()), mGame.services().canvas());
+   run("setCanvasTitle(\"Retitled\");");
+   EXPECT_STREQ("Retitled", SDL_GetWindowTitle(display().window()));
 }
 } // namespace
