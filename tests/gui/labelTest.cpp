@@ -2,9 +2,11 @@
 // wake (cut to "maxLength" at a whole code point) and followed each frame
 // except for empty values and changes of letter case, the display capacity
 // cut at a whole code point while scripts keep the whole text, and auto-size
-// from the pinned font's measures.
+// from the pinned font's measures; labels and buttons on the fallback
+// profile keep their text without a font.
 #include "console/console.h"
 #include "dgl/gFont.h"
+#include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/support/windowlessCanvas.h"
 
@@ -112,4 +114,28 @@ TEST_F(LabelTest, AutoSizeTakesTheFontsMeasuresAndTheVariableTakesTheText)
       EXPECT_EQ(Point2I(width, S32(font->getHeight()) + 4), label->getExtent());
       EXPECT_EQ("Korval fits", eval("$fitted"));
    }
+}
+
+namespace
+{
+class FallbackProfileTest : public WindowlessCanvasTest
+{
+};
+} // namespace
+
+TEST_F(FallbackProfileTest, LabelsAndButtonsOnTheFallbackProfileKeepTheirTextWithoutAFont)
+{
+   run("new GuiControl(Form) { extent = \"320 320\";"
+       "  new GuiTextCtrl(Label) { text = \"start\"; extent = \"50 20\"; };"
+       "  new GuiButtonCtrl(Ok) { text = \"OK\"; command = \"$clicked = 1;\"; }; };"
+       "Canvas.setContent(Form);");
+   GuiTextCtrl* label = find<GuiTextCtrl>("Label");
+   ASSERT_TRUE(label->isAwake());
+   ASSERT_TRUE(label->getProfile()->isFallback());
+   EXPECT_EQ(nullptr, label->getProfile()->getFont());
+   label->setText("changed");
+   EXPECT_STREQ("changed", label->getText());
+   EXPECT_EQ(Point2I(50, 20), label->getExtent());
+   run("Ok.performClick();");
+   EXPECT_EQ("1 OK", eval("$clicked SPC Ok.getText()"));
 }

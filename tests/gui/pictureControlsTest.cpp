@@ -7,6 +7,7 @@
 #include "dgl/textureManager.h"
 #include "gui/controls/guiBitmapButtonCtrl.h"
 #include "gui/controls/guiBitmapCtrl.h"
+#include "gui/controls/guiIconButtonCtrl.h"
 #include "gui/support/bitmapArrayPicture.h"
 #include "gui/support/windowlessCanvas.h"
 #include "support/consoleCapture.h"
@@ -115,6 +116,22 @@ TEST_F(PictureControlsTest, ABitmapButtonNameOfAnyLengthFindsNothingAndHarmsNoth
    }
    button->setBitmap("ui/ok");
    EXPECT_NE(nullptr, button->stateTexture());
+}
+
+TEST_F(PictureControlsTest, AnIconPathThatCannotBeMadeWholeLeavesTheIconAsItWas)
+{
+   const TextureRef held(installPicture("ui/icon"));
+   show("new GuiIconButtonCtrl(Icon);");
+   GuiIconButtonCtrl* icon = find<GuiIconButtonCtrl>("Icon");
+   run("Icon.setBitmap(\"ui/icon\");");
+   ASSERT_EQ(held.entry(), icon->getIconTexture());
+   EXPECT_STREQ("ui/icon", icon->getIconBitmap());
+   // A full path past the 512-byte buffer is refused whole, never cut.
+   run("Icon.setBitmap(\"" + std::string(600, 'p') + "\");");
+   EXPECT_EQ(held.entry(), icon->getIconTexture());
+   EXPECT_STREQ("ui/icon", icon->getIconBitmap());
+   run("Icon.setBitmap(\"\");");
+   EXPECT_EQ(nullptr, icon->getIconTexture());
 }
 
 TEST_F(PictureControlsTest, TheTilingOffsetMovesByHalfThePictureAndWrapsIntoAByte)

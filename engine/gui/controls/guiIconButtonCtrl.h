@@ -38,6 +38,7 @@ public:
    // Stores the name; while awake, takes the icon (or drops it for "").
    void setIconBitmap(const char* name);
    const char* getIconBitmap() const { return mIconBitmapName; }
+   const TextureEntry* getIconTexture() const { return mIconTexture.entry(); }
 
 private:
    void renderBackground(const RectI& bounds, const GuiControlProfile& profile);

@@ -1,7 +1,8 @@
 // Buttons without a canvas: "performClick" on push, inactive, toggle and
 // radio buttons and on the three-state check box, the check box's
 // "setStateOn" words, an "onClick" that deletes its button or makes it
-// inactive, and the defaults of each button class.
+// inactive, the defaults of each button class, and a bitmap control whose
+// file is missing.
 function show(%label, %value) { echo(%label @ ": " @ %value); }
 
 echo("-- push button: onClick, then the command with $ThisControl");
@@ -93,4 +94,6 @@ DefaultBorder.setText("MiXeD Case");
 show("setText keeps letter case", DefaultBorder.getText());
 new GuiBitmapButtonCtrl(DefaultBitmapButton);
 show("GuiBitmapButtonCtrl", DefaultBitmapButton.Extent SPC "[" @ DefaultBitmapButton.bitmap @ "]");
+new GuiBitmapCtrl(NoPicture) { bitmap = "nosuchfile"; };
+show("GuiBitmapCtrl without its file", NoPicture.bitmap);
 quit();
