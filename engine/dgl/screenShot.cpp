@@ -8,14 +8,18 @@
 #include "platform/glBinding.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace ScreenShot
 {
 void write(const char* fileName, const char* format, Point2I extent)
 {
+   // A bare file name is the game folder's own ("shot.png"); the resource
+   // manager only opens paths that name their folder.
+   const std::string path = std::strchr(fileName, '/') ? std::string(fileName) : "./" + std::string(fileName);
    FileStream stream;
-   if (!ResManager::openForWriting(stream, fileName))
+   if (!ResManager::openForWriting(stream, path.c_str()))
    {
       Con::printNormal("Failed to open file '%s'.", fileName);
       return;

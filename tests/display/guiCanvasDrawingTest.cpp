@@ -263,9 +263,9 @@ TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
    canvas()->setContent(find("Content"));
    canvas()->pushDialog(find("Dialog"), 1);
    canvas()->setCursorPos(Point2I(600, 400));
-   // Written under the working directory, where scripts may write.
-   const std::string file = "canvasScreenShots/shot.png";
-   run("Canvas.repaint(); screenShot(\"canvasScreenShots/shot.png\", \"PNG\");");
+   // A bare name lands in the working directory, the game's folder.
+   const std::string file = "canvasScreenShot.png";
+   run("Canvas.repaint(); screenShot(\"canvasScreenShot.png\", \"PNG\");");
    GBitmap shot;
    {
       FileStream stream;
@@ -273,7 +273,6 @@ TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
       ASSERT_TRUE(shot.readPng(stream));
    }
    std::remove(file.c_str());
-   std::remove("canvasScreenShots");
    ASSERT_EQ(640u, shot.getWidth());
    ASSERT_EQ(480u, shot.getHeight());
    ColorI colour;

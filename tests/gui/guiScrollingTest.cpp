@@ -1,16 +1,19 @@
-// Scroll controls, cell grids and stacks below the scripts: thumbs in their
+// Scroll controls, cell grids, stacks and tick controls below the scripts: thumbs in their
 // tracks for every size of child, bars without their pieces, input posted
 // through a canvas without a window (held arrows and pages on the virtual
 // clock, thumb drags, the wheel, keys), the grid's keys, clicks and drawing
 // walk, and controls deleted inside the calls.
 #include "console/console.h"
+#include "core/iTickable.h"
 #include "console/objects/simManager.h"
 #include "dgl/textureManager.h"
 #include "game/demoGame.h"
+#include "gui/containers/guiRolloutCtrl.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/containers/guiStackCtrl.h"
 #include "gui/core/guiArrayCtrl.h"
 #include "gui/core/guiCanvas.h"
+#include "gui/core/guiTickCtrl.h"
 #include "gui/support/bitmapArrayPicture.h"
 #include "gui/support/controlPieces.h"
 #include "platform/keyCodes.h"
@@ -66,6 +69,25 @@ public:
    U32 calls = 0;
 };
 DEFINE_SCRIPT_CLASS(GuiCountingGrid);
+
+// Counts the ticks and elapsed-time steps that reach it.
+class GuiTickProbe : public GuiTickCtrl
+{
+   DECLARE_SCRIPT_CLASS(GuiTickProbe, GuiTickCtrl);
+
+public:
+   void processTick() override
+   {
+      tickEntry([&] { ++ticks; });
+   }
+   void advanceElapsed(F32 seconds) override
+   {
+      tickEntry([&] { ++steps; });
+   }
+   U32 ticks = 0;
+   U32 steps = 0;
+};
+DEFINE_SCRIPT_CLASS(GuiTickProbe);
 
 namespace
 {
@@ -549,6 +571,68 @@ TEST_F(ScrollingTest, TheGridDrawsExactlyTheCellsInViewAtTheEndOfAHugeList)
       EXPECT_EQ(expected, grid->drawn);
       EXPECT_EQ(expected.size(), grid->calls);
    }
+}
+
+TEST_F(ScrollingTest, TickControlsTakeTicksOnlyWhileRegistered)
+{
+   ITickable::resetTickState();
+   std::unique_ptr<GuiTickProbe> building = std::make_unique<GuiTickProbe>();
+   ITickable::stepAll(64);
+   EXPECT_EQ(0u, building->ticks);
+   EXPECT_EQ(0u, building->steps);
+   EXPECT_FALSE(building->getProcessTicks());
+   building.reset();
+
+   GuiTickProbe* probe = make<GuiTickProbe>("Probe");
+   ITickable::stepAll(64);
+   EXPECT_EQ(2u, probe->ticks);
+   EXPECT_EQ(1u, probe->steps);
+   run("Probe.setProcessTicks(false);");
+   ITickable::stepAll(64);
+   EXPECT_EQ(2u, probe->ticks);
+   EXPECT_EQ(2u, probe->steps);
+   run("Probe.setProcessTicks();");
+   {
+      // Deleted and waiting to be freed: no more steps.
+      DeferredDestructionScope scope;
+      probe->deleteSelf();
+      ITickable::stepAll(64);
+      EXPECT_EQ(2u, probe->ticks);
+      EXPECT_EQ(2u, probe->steps);
+   }
+}
+
+TEST_F(ScrollingTest, AClickOnTheHeaderTogglesTheRolloutOverThreeTicks)
+{
+   show("new GuiControl(Root) { extent = \"320 320\";"
+        "  new GuiRolloutCtrl(R) { profile = PlainProfile; new GuiControl() { extent = \"50 30\"; }; }; };",
+        "Root");
+   GuiRolloutCtrl* rollout = find<GuiRolloutCtrl>("R");
+   ASSERT_EQ(Point2I(200, 54), rollout->getExtent());
+   ITickable::resetTickState();
+   // Below the header nothing happens; on it the rollout closes.
+   click(10, 30);
+   ITickable::stepAll(96);
+   EXPECT_EQ(54, rollout->getExtent().y);
+   click(10, 10);
+   EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
+   std::vector<S32> heights;
+   for (int tick = 0; tick < 3; ++tick)
+   {
+      ITickable::stepAll(32);
+      heights.push_back(rollout->getExtent().y);
+   }
+   EXPECT_EQ((std::vector<S32>{37, 20, 20}), heights);
+   EXPECT_FALSE(rollout->isExpanded());
+   click(10, 10);
+   ITickable::stepAll(96);
+   EXPECT_TRUE(rollout->isExpanded());
+   EXPECT_EQ(54, rollout->getExtent().y);
+
+   run("R.ClickCollapse = 0;");
+   click(10, 10);
+   ITickable::stepAll(96);
+   EXPECT_TRUE(rollout->isExpanded());
 }
 
 TEST_F(ScrollingTest, ASuspendedStackLeavesNewChildrenUntilUpdateStack)

@@ -25,10 +25,20 @@ void GuiAutoScrollCtrl::declareFields()
 void GuiAutoScrollCtrl::resetChild(GuiControl* child)
 {
    const S32 height = child->getExtent().y;
-   child->resize(Point2I(mChildBorder, mChildBorder), Point2I(mExtent.x - 2 * mChildBorder, height));
+   moveChild(child, Point2I(mChildBorder, mChildBorder), Point2I(mExtent.x - 2 * mChildBorder, height));
    mChildTop = F32(child->getPosition().y);
    mScrolling = mExtent.y < height + child->getPosition().y;
    mElapsed = 0.0f;
+}
+
+void GuiAutoScrollCtrl::moveChild(GuiControl* child, const Point2I& position, const Point2I& extent)
+{
+   // A child that reports every resize of its own (a stack does) would
+   // otherwise be reset again from inside its own resize.
+   const bool wasBusy = mBusy;
+   mBusy = true;
+   child->resize(position, extent);
+   mBusy = wasBusy;
 }
 
 void GuiAutoScrollCtrl::resize(const Point2I& newPosition, const Point2I& newExtent)
@@ -40,7 +50,8 @@ void GuiAutoScrollCtrl::resize(const Point2I& newPosition, const Point2I& newExt
 void GuiAutoScrollCtrl::onChildResized(GuiControl* child)
 {
    Parent::onChildResized(child);
-   resetChild(child);
+   if (!mBusy)
+      resetChild(child);
 }
 
 void GuiAutoScrollCtrl::onChildRemoved(GuiControl* child)
@@ -85,6 +96,6 @@ void GuiAutoScrollCtrl::advanceElapsed(F32 seconds)
          return;
       }
       mChildTop -= seconds * mScrollSpeed;
-      child->resize(Point2I(child->getPosition().x, S32(mChildTop)), child->getExtent());
+      moveChild(child, Point2I(child->getPosition().x, S32(mChildTop)), child->getExtent());
    });
 }

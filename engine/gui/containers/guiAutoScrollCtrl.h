@@ -1,7 +1,9 @@
 // GuiAutoScrollCtrl: a container that moves its child upward at a steady
 // speed (credits, tickers): it waits, scrolls the child past its lower border,
 // waits again and puts the child back. Scrolling runs on elapsed time, so it
-// goes on while tick processing (and with it "onTick") is off.
+// goes on while tick processing (and with it "onTick") is off. Its own
+// resizes of the child are guarded, so a child that reports every resize (a
+// stack) is not reset by them.
 #pragma once
 
 #include "gui/core/guiTickCtrl.h"
@@ -28,7 +30,11 @@ protected:
    // Back to the top-left border with the control's width, and a new
    // initial pause.
    void resetChild(GuiControl* child);
+   // Resizes the child without taking its report for a change of its own.
+   void moveChild(GuiControl* child, const Point2I& position, const Point2I& extent);
 
+   // Set while this control resizes its child.
+   bool mBusy = false;
    bool mScrolling = false;
    F32 mElapsed = 0.0f;
    F32 mStartDelay = 3.0f;

@@ -240,7 +240,7 @@ void GuiRolloutCtrl::onMouseUp(const GuiEventInfo& event)
 void GuiRolloutCtrl::renderControl(const Point2I& offset, const RectI& updateRect)
 {
    GuiControlProfile* profile = getProfile();
-   if (!profile->getFont() || !framePieces())
+   if (!profile || !profile->getFont() || !framePieces())
       return;
    ColorI savedModulation;
    DGL::getDrawModulation(&savedModulation);

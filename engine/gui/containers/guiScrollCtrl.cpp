@@ -560,6 +560,8 @@ bool GuiScrollCtrl::onKeyDown(const GuiEventInfo& event)
 void GuiScrollCtrl::drawPlainPiece(S32 index, const RectI& destination)
 {
    const GuiControlProfile* profile = getProfile();
+   if (!profile)
+      return;
    // Normal, pressed and disabled versions sit at consecutive indices.
    const bool pressed = index < 36 && index % 3 == 1;
    const bool track = (index >= 15 && index <= 17) || (index >= 33 && index <= 35);
@@ -589,10 +591,11 @@ void GuiScrollCtrl::drawPiece(S32 index, const RectI& destination, bool stretche
 void GuiScrollCtrl::renderControl(const Point2I& offset, const RectI& updateRect)
 {
    const RectI bounds(offset, mExtent);
+   // Only a control drawn while asleep has no profile.
    const GuiControlProfile* profile = getProfile();
-   if (profile->mOpaque)
+   if (profile && profile->mOpaque)
       DGL::fillRect(bounds, profile->mFillColor);
-   if (profile->mBorder)
+   if (profile && profile->mBorder)
       drawProfileFilledFrame(bounds, *profile);
 
    DGL::resetDrawModulation();

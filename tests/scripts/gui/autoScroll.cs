@@ -2,7 +2,7 @@
 // inside the border at the control's width, waits "startDelay", rises at
 // "scrollSpeed" (its y truncated), is put back about "resetDelay" after its
 // bottom has passed the lower border, never moves when it fits, and a resize
-// restarts the cycle.
+// restarts the cycle; a stack child rises like any other.
 $timeAdvance = 250;
 
 new GuiAutoScrollCtrl(Slow) { Extent = "100 100";
@@ -12,6 +12,14 @@ echo("placed: " @ SlowChild.getPosition() SPC SlowChild.getExtent());
 
 new GuiAutoScrollCtrl(Fast) { Extent = "100 100"; startDelay = 1; resetDelay = 2; scrollSpeed = 400;
    new GuiControl(FastChild) { Extent = "50 300"; };
+};
+// A stack reports every resize of its own, the control's moves of it too:
+// it rises all the same.
+new GuiAutoScrollCtrl(Credits) { Extent = "100 100"; startDelay = 0; scrollSpeed = 40;
+   new GuiStackControl(Lines) { Extent = "50 24";
+      new GuiControl() { Extent = "10 80"; };
+      new GuiControl() { Extent = "10 80"; };
+   };
 };
 new GuiAutoScrollCtrl(Fits) { Extent = "100 100";
    new GuiControl(FitsChild) { Extent = "50 50"; };
@@ -25,6 +33,7 @@ function slowSteps(%frame, %text)
    else
    {
       echo("slow, one word a step: " @ %text);
+      echo("the stack has risen past the lower border and waits: " @ Lines.getPosition() SPC Lines.getExtent());
       schedule(0, 0, fastSteps, 0, "");
    }
 }

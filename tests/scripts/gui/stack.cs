@@ -1,5 +1,5 @@
 // Stack container layouts: vertical with padding and hidden children, the
-// minimum height when nothing shows, horizontal growth without shrinking, the
+// minimum height when nothing shows, removal, horizontal growth without shrinking, the
 // "Dynamic" aspect rule, both reversed directions, and restacks on reorder, a
 // child's resize and "updateStack".
 function tops(%stack)
@@ -39,6 +39,8 @@ echo("V1 taller: " @ tops(V));
 V1.Extent = "10 5";
 V.updateStack();
 echo("after updateStack: " @ tops(V) @ " " @ V.StackingType SPC V.VertStacking SPC V.HorizStacking);
+V1.delete();
+echo("V1 deleted: " @ tops(V));
 
 new GuiStackControl(H) { StackingType = "Horizontal"; Padding = 2; Extent = "100 40";
    new GuiControl(H1) { Extent = "30 10"; };
