@@ -3,7 +3,8 @@
 // object with its callbacks, and a countdown scheduled over several frames
 // that ends the game with quit(). When a window can be opened, the countdown
 // runs on a screen of labels and buttons, its Credits button shows a screen of
-// self-scrolling credits and a settings column of rollouts (gui.cs), and the
+// self-scrolling credits and a settings column of rollouts (gui.cs), its
+// Options button an options dialog of lists and a pop-up (options.cs), and the
 // Quit button ends the game.
 enableWinConsole(true);
 echo("Korval sample game");
@@ -122,6 +123,8 @@ function showScreen()
          command = "$Countdown::interval = 250;"; Position = "220 180"; Extent = "80 30"; };
       new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "Canvas.setContent(SampleScreen);";
          Position = "70 250"; Extent = "80 30"; };
+      new GuiButtonCtrl(OptionsButton) { text = "Options"; command = "Canvas.setContent(OptionsDialog);";
+         Position = "120 285"; Extent = "80 28"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
          Position = "170 250"; Extent = "80 30"; };
    };
@@ -151,6 +154,7 @@ if (createCanvas("Korval sample game"))
 }
 else
    new ScriptObject(Launch) { class = Countdown; from = 3; };
-// The second screen, built with or without a window.
+// The second screen and the options dialog, built with or without a window.
 exec("gui.cs");
+exec("options.cs");
 Launch.schedule(250, tick);

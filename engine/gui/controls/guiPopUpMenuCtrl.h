@@ -47,6 +47,9 @@ class GuiPopUpBackgroundCtrl : public GuiControl
 public:
    GuiPopUpBackgroundCtrl(GuiPopUpMenuCtrl* owner, GuiPopupTextListCtrl* list);
    void onMouseDown(const GuiEventInfo& event) override;
+   // Only the list: the screen under the open list stays in sight whatever
+   // the default profile fills.
+   void renderControl(const Point2I& offset, const RectI& updateRect) override { renderChildren(offset, updateRect); }
 
 protected:
    SafeObjectPtr mOwner;
