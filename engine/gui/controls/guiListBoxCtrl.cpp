@@ -320,8 +320,9 @@ void GuiListBoxCtrl::setCurSelRange(S32 start, S32 stop)
    stop = std::clamp(stop, 0, last);
    const S32 from = std::min(start, stop);
    const S32 to = std::max(start, stop);
-   // Callbacks may change the items: each step checks its index again.
-   for (S32 i = from; i <= to && i < S32(mItems.size()) && isRegistered(); ++i)
+   // Callbacks may change the items or delete the box: each step checks again.
+   const bool registered = isRegistered();
+   for (S32 i = from; i <= to && i < S32(mItems.size()) && (!registered || isRegistered()); ++i)
       addSelection(mItems[i].get(), i);
 }
 
