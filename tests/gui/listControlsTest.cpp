@@ -332,6 +332,12 @@ TEST_F(ListControlsTest, OpeningTwiceKeepsOneSetOfCompanionsAndClosingDeletesThe
    const std::string list = std::to_string(find<GuiPopUpMenuCtrl>("Pop")->openList()->getId());
    keyDown(KeyCode::Escape);
    EXPECT_EQ("0 0", eval("isObject(Pop) SPC isObject(" + list + ")"));
+   // Deleting the open control closes it first.
+   run(popUpTree(10, 100, 5, false));
+   run("Pop.forceOnAction();");
+   const std::string background = std::to_string(find<GuiPopUpMenuCtrl>("Pop")->openBackground()->getId());
+   run("Pop.delete();");
+   EXPECT_EQ("0", eval("isObject(" + background + ")"));
 }
 
 TEST_F(ListControlsTest, ExListsReportHoveredCategoriesAndStayOpenOnThem)
