@@ -14,7 +14,8 @@ new GuiControlProfile(OptionsTextProfile) { fontType = "DejaVu Sans"; fontSize =
 
 new GuiControl(OptionsDialog) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
    new GuiTextCtrl() { profile = OptionsTextProfile; text = "Sizing rule"; position = "10 10"; extent = "140 18"; };
-   new GuiPopUpMenuCtrl(SizingChoice) { position = "10 28"; extent = "140 20"; };
+   // Named here, not found at wake, so that the choice below can show its text.
+   new GuiPopUpMenuCtrl(SizingChoice) { profile = GuiPopUpMenuProfile; position = "10 28"; extent = "140 20"; };
    new GuiTextCtrl() { profile = OptionsTextProfile; text = "High scores"; position = "10 60"; extent = "140 18"; };
    new GuiScrollCtrl(ScoreScroll) { position = "10 78"; extent = "140 160"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
       new GuiTextListCtrl(ScoreList) { position = "1 1"; columns = "0 80"; };
