@@ -3,11 +3,10 @@
 // object with its callbacks, and a countdown scheduled over several frames
 // that ends the game with quit(). When a window can be opened, a splash
 // fades in and out (a click or a key skips it), a progress bar fills while
-// the screens' scripts load (ui/, gui.cs, options.cs), and the countdown runs
-// on a screen of labels, buttons and a volume slider; its Credits button shows
-// self-scrolling credits and a settings column of rollouts (gui.cs), its
-// Options button an options dialog of lists and a pop-up (options.cs), and
-// the Quit button ends the game.
+// the screen's scripts load (ui/), and the countdown runs on a screen of
+// labels, buttons and a volume slider; its Credits button shows self-scrolling
+// credits and a settings column of rollouts, its Options button an options
+// dialog of lists and a pop-up (ui/options.cs); the Quit button ends the game.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -142,7 +141,7 @@ function Splash::click(%this)
 }
 
 // Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs gui.cs options.cs";
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/options.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
@@ -181,7 +180,4 @@ else
 {
    new ScriptObject(Launch) { class = Countdown; from = 3; };
    Launch.schedule(250, tick);
-   // The other screens are built all the same.
-   exec("gui.cs");
-   exec("options.cs");
 }

@@ -1,7 +1,7 @@
 // The main screen: a title, the count in a label bound to the countdown's
 // variable, a Pause toggle, a radio group choosing the speed, a volume
-// slider bound to the sound preference, and the Credits, Quit and Options
-// buttons.
+// slider bound to the sound preference, a Credits button (credits.cs), a
+// Quit button and an Options button (options.cs).
 $pref::Audio::masterVolume = 0.8;
 
 function showScreen()
@@ -22,7 +22,7 @@ function showScreen()
          variable = "$pref::Audio::masterVolume";
          altCommand = "alxListenerf(AL_GAIN_LINEAR, $pref::Audio::masterVolume);";
          Position = "90 205"; Extent = "210 34"; };
-      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "Canvas.setContent(SampleScreen);";
+      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "showCredits();";
          Position = "20 260"; Extent = "80 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
          Position = "120 260"; Extent = "80 30"; };

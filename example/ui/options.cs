@@ -1,6 +1,7 @@
 // The sample game's options dialog: a pop-up of sizing rules filled from an
 // enumerated field, a two-column high-score list in a scroll control that
 // sorts by name or by score, and a list box of the game folder's scripts.
+// It takes the credits screen's ScreenProfile (credits.cs loads first).
 new GuiControlProfile(GuiPopUpMenuProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    fontColorNA = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 210 90"; fillColor = "60 70 90";
    fillColorHL = "70 84 110"; fillColorNA = "46 52 64"; borderColor = "20 22 28"; borderColorNA = "90 100 120";
@@ -56,8 +57,8 @@ function ScriptFiles::onSelect(%this, %index, %text)
 }
 
 // Each wake lists the working folder with every file; the dialog then keeps
-// the scripts only.
+// the scripts of ui/.
 function OptionsDialog::onWake(%this)
 {
-   ScriptFiles.setPath("/", "*.cs");
+   ScriptFiles.setPath("ui", "*.cs");
 }
