@@ -1,7 +1,7 @@
 // The main screen: a title, the count in a label bound to the countdown's
 // variable, a Pause toggle, a radio group choosing the speed, a volume
 // slider bound to the sound preference, a Credits button (credits.cs), a
-// Quit button and a Tools button (windows.cs).
+// Quit button, an Options button (options.cs) and a Tools button (windows.cs).
 $pref::Audio::masterVolume = 0.8;
 
 function showScreen()
@@ -23,9 +23,11 @@ function showScreen()
          altCommand = "alxListenerf(AL_GAIN_LINEAR, $pref::Audio::masterVolume);";
          Position = "90 205"; Extent = "210 34"; };
       new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "showCredits();";
-         Position = "70 260"; Extent = "80 30"; };
+         Position = "20 260"; Extent = "80 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "170 260"; Extent = "80 30"; };
+         Position = "120 260"; Extent = "80 30"; };
+      new GuiButtonCtrl(OptionsButton) { text = "Options"; command = "Canvas.setContent(OptionsDialog);";
+         Position = "220 260"; Extent = "80 30"; };
       new GuiButtonCtrl(ToolsButton) { text = "Tools"; command = "Canvas.setContent(ToolScreen);";
          Position = "120 292"; Extent = "80 24"; };
    };
