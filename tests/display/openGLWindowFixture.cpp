@@ -1,6 +1,5 @@
 // The OpenGL window every texture and drawing case starts from.
 #include "openGLWindowFixture.h"
-#include "pinnedGLDrivers.h"
 
 #include "console/console.h"
 #include "dgl/dgl.h"
@@ -54,7 +53,6 @@ void OpenGLWindowFixture::TearDown()
       TextureManager::preDestroy();
       TextureManager::destroy();
       TextureManager::resetForTests();
-      pinLoadedGLDrivers();
       Platform::shutdownVideo();
       Video::resetState();
       Video::installOpenGLProbe(mPreviousProbe);
