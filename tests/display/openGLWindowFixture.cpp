@@ -7,6 +7,7 @@
 #include "dgl/textureManager.h"
 #include "platform/applicationServices.h"
 #include "platform/glBinding.h"
+#include "platform/platformWindow.h"
 #include "platform/textureServices.h"
 #include "video/openGLDevice.h"
 
@@ -28,8 +29,10 @@ void OpenGLWindowFixture::SetUp()
    DisplayFixture::SetUp();
    if (IsSkipped())
       return;
-   for (const char* name : {"displayDevice", "fullScreen", "resolution", "windowedRes"})
+   for (const char* name : {"displayDevice", "fullScreen", "resolution"})
       Con::writeVariable((std::string("$pref::Video::") + name).c_str(), "");
+   Con::writeVariable("$pref::Video::windowedRes",
+                      (std::to_string(mWindowSize.x) + " " + std::to_string(mWindowSize.y)).c_str());
    Con::writeVariable("$DisableSystemProfiling", "1");
    mGame.services().installGlContext(std::make_unique<SdlGlContext>());
    mPreviousProbe = Video::installOpenGLProbe(OpenGLDevice::create);
@@ -41,7 +44,7 @@ void OpenGLWindowFixture::SetUp()
    beforeWindowOpens();
    if (HasFatalFailure())
       return;
-   Platform::initDisplay(Point2I(320, 320), "Korval");
+   Platform::initDisplay(mWindowSize, "Korval");
    ASSERT_TRUE(mGame.services().glContext().hasContext());
    ASSERT_FALSE(TextureManager::isZombie());
 }
@@ -68,6 +71,6 @@ std::vector<U8> OpenGLWindowFixture::windowPixel(S32 x, S32 y)
    std::vector<U8> pixel(4);
    glReadBuffer(GL_BACK);
    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-   glReadPixels(x, 320 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+   glReadPixels(x, Platform::currentWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
    return pixel;
 }
