@@ -88,26 +88,6 @@ protected:
 
    GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
 
-   // The X server resizes the window when it gets to it: the frames wait
-   // until the GL drawable has the mode's size.
-   void switchMode(S32 width, S32 height)
-   {
-      ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
-      for (S32 attempt = 0; attempt < 200; ++attempt)
-      {
-         pump();
-         S32 drawableWidth = 0;
-         S32 drawableHeight = 0;
-         SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
-         if (drawableWidth == width && drawableHeight == height)
-         {
-            Video::presentFrame();
-            return;
-         }
-         SDL_Delay(10);
-      }
-      FAIL() << "the window did not reach " << width << " x " << height;
-   }
    static void run(const char* script) { Con::evaluateText(script); }
    static GuiControl* find(const char* name) { return dynamic_cast<GuiControl*>(Sim::lookupObject(name)); }
 

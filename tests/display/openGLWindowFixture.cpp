@@ -11,6 +11,8 @@
 #include "platform/textureServices.h"
 #include "video/openGLDevice.h"
 
+#include <SDL.h>
+
 #include <string>
 
 namespace
@@ -64,6 +66,25 @@ void OpenGLWindowFixture::TearDown()
       mGame.services().installTextures(std::make_unique<TextureServices>());
    }
    DisplayFixture::TearDown();
+}
+
+void OpenGLWindowFixture::switchMode(S32 width, S32 height)
+{
+   ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
+   for (S32 attempt = 0; attempt < 200; ++attempt)
+   {
+      pump();
+      S32 drawableWidth = 0;
+      S32 drawableHeight = 0;
+      SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
+      if (drawableWidth == width && drawableHeight == height)
+      {
+         Video::presentFrame();
+         return;
+      }
+      SDL_Delay(10);
+   }
+   FAIL() << "the window did not reach " << width << " x " << height;
 }
 
 std::vector<U8> OpenGLWindowFixture::windowPixel(S32 x, S32 y)

@@ -28,6 +28,11 @@ protected:
    // zombified.
    virtual void beforeWindowOpens() {}
 
+   // A windowed mode of that size at 32 bits. The X server resizes the
+   // window when it gets to it: this waits until the GL drawable has the
+   // mode's size.
+   void switchMode(S32 width, S32 height);
+
    // The window pixel (x right, y down from the upper left) as RGBA bytes.
    static std::vector<U8> windowPixel(S32 x, S32 y);
 
