@@ -68,7 +68,7 @@ TEST_F(CanvasJournal, AnAcceleratorKeyFromAJournalRunsItsCommandOnce)
                               "playJournal(\"keys.jnl\", true);\n"
                               "function onExit() { echo(\"journal over\"); }\n");
    const KorvalRun run = runKorval(folder, "run.cs", "");
-   EXPECT_EQ(0, run.exitCode);
+   EXPECT_EQ(0, run.exitCode) << folder.readFile("stderr.txt");
    const size_t canvas = run.out.find("canvas 1\n");
    ASSERT_NE(std::string::npos, canvas) << run.out;
    const size_t saved = run.out.find("saved\n", canvas);
