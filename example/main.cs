@@ -4,7 +4,10 @@
 // that ends the game with quit(). When a window can be opened, a splash
 // fades in and out (a click or a key skips it), a progress bar fills while
 // the screen's scripts load (ui/), and the countdown runs on a screen of
-// labels, buttons and a volume slider; the Quit button ends the game.
+// labels, buttons and a volume slider; its Credits button shows self-scrolling
+// credits and a settings column of rollouts; the Quit button ends the game.
+// A chat box at the bottom is fed by a scheduled function, and "~" opens an
+// in-game console (textControls.cs).
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -139,7 +142,7 @@ function Splash::click(%this)
 }
 
 // Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs";
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
@@ -168,10 +171,12 @@ function loadNextScript()
    }
    LoadingScreen.schedule(0, delete);
    showScreen();
+   showTextControls();
    new ScriptObject(Launch) { class = Countdown; from = 10; };
    Launch.schedule(250, tick);
 }
 
+exec("textControls.cs");
 if (createCanvas("Korval sample game"))
    showSplash();
 else

@@ -1,6 +1,7 @@
 // The main screen: a title, the count in a label bound to the countdown's
 // variable, a Pause toggle, a radio group choosing the speed, a volume
-// slider bound to the sound preference, and a Quit button.
+// slider bound to the sound preference, a Credits button (credits.cs) and a
+// Quit button.
 $pref::Audio::masterVolume = 0.8;
 
 function showScreen()
@@ -21,8 +22,10 @@ function showScreen()
          variable = "$pref::Audio::masterVolume";
          altCommand = "alxListenerf(AL_GAIN_LINEAR, $pref::Audio::masterVolume);";
          Position = "90 205"; Extent = "210 34"; };
+      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "showCredits();";
+         Position = "70 260"; Extent = "80 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "120 260"; Extent = "80 30"; };
+         Position = "170 260"; Extent = "80 30"; };
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);
