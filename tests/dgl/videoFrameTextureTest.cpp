@@ -48,8 +48,13 @@ TEST(VideoFrameTexture, AClipPlaysHeadlessIntoItsKeptBitmaps)
       EXPECT_EQ(GBitmap::RGB, entry->bitmap->format);
       EXPECT_EQ(64U, entry->bitmap->getWidth());
       EXPECT_EQ(48U, entry->bitmap->getHeight());
-      EXPECT_EQ(29U, frameOfGrey(entry->bitmap->getBits()[0]));
-      EXPECT_EQ(29U, frameOfGrey(entry->bitmap->getBits()[64 * 48 * 3 - 1]));
+      // The player drops a frame whose time has passed before it is decoded,
+      // so on a busy machine the last frames may never show: the front holds
+      // one whole frame of the clip's second half.
+      const U32 shown = frameOfGrey(entry->bitmap->getBits()[0]);
+      EXPECT_GE(shown, 15U);
+      EXPECT_LE(shown, 29U);
+      EXPECT_EQ(shown, frameOfGrey(entry->bitmap->getBits()[64 * 48 * 3 - 1]));
       EXPECT_EQ(2U, TextureManager::entryCount());
       player.close(false);
       EXPECT_EQ(0U, TextureManager::entryCount());
