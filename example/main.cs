@@ -178,7 +178,17 @@ function loadNextScript()
    Launch.schedule(250, tick);
 }
 
+// The engine calls this after the window's mode or device changed: the
+// screen is drawn again at once.
+function resetCanvas()
+{
+   if (isObject(Canvas))
+      Canvas.repaint();
+}
+
 exec("textControls.cs");
+// The window opens on the OpenGL device.
+$pref::Video::displayDevice = "OpenGL";
 if (createCanvas("Korval sample game"))
    showSplash();
 else
