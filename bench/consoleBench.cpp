@@ -1,6 +1,7 @@
 // The console's hot paths: calling a binding by name, reading a global, a
-// call frame with three locals, a script function called from script,
-// rebuilding a namespace chain's lookup table, and printing a short line.
+// call frame with three locals, a script function and a script method called
+// from script, rebuilding a namespace chain's lookup table, and printing a
+// short line.
 #include "benchConsole.h"
 #include "console/console.h"
 #include "console/variableTable.h"
@@ -86,6 +87,28 @@ void ScriptCallOverhead(benchmark::State& state)
       benchmark::Counter(passes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ScriptCallOverhead)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The same loop calling a one-argument script method on one object through
+// one call site (Arg 1), against the loop assigning the argument (Arg 0):
+// "per_pass" of the two differ by what one method call costs, with the object
+// found by its id and the method through its class namespace.
+void ScriptMethodCallOverhead(benchmark::State& state)
+{
+   ensureSimulationStarted();
+   const U32 passes = 10000;
+   Con::evaluateText("function BenchMethods::same(%this, %x) { return %x; }"
+                     "function benchMethodLoop(%o, %n) { for (%i = 0; %i < %n; %i++) %s = %o.same(%i); return %s; }"
+                     "function benchAssignLoop(%o, %n) { for (%i = 0; %i < %n; %i++) %s = %i; return %s; }"
+                     "$benchMethodObject = new ScriptObject() { class = BenchMethods; };");
+   const std::string object = Con::readVariable("$benchMethodObject");
+   const char* argv[] = {state.range(0) ? "benchMethodLoop" : "benchAssignLoop", object.c_str(), "10000"};
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Con::executeFunction(3, argv));
+   state.SetItemsProcessed(state.iterations() * passes);
+   state.counters["per_pass"] =
+      benchmark::Counter(passes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ScriptMethodCallOverhead)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void LookupRebuildFiveByHundred(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include "platform/platformString.h"
 
 #include <new>
+#include <unordered_map>
 
 namespace
 {
@@ -104,6 +105,13 @@ NamespaceIndex& namespaceIndex()
 {
    static NamespaceIndex* index = new NamespaceIndex;
    return *index;
+}
+
+// Each package's newest layer; lives until exit, like the layers.
+std::unordered_map<StringEntry, Namespace*>& packageLayers()
+{
+   static auto* layers = new std::unordered_map<StringEntry, Namespace*>;
+   return *layers;
 }
 
 // Interned names lie close together, so the address is mixed (Fibonacci
@@ -235,7 +243,19 @@ Namespace* Namespace::find(StringEntry name, StringEntry package)
    created->mNext = gNamespaceList;
    gNamespaceList = created;
    namespaceIndex().insert(created);
+   if (package)
+   {
+      Namespace*& newest = packageLayers()[package];
+      created->mNextLayer = newest;
+      newest = created;
+   }
    return created;
+}
+
+Namespace* Namespace::newestLayerOf(StringEntry package)
+{
+   const auto found = packageLayers().find(package);
+   return found == packageLayers().end() ? nullptr : found->second;
 }
 
 void Namespace::createGlobalScope()

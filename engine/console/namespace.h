@@ -152,11 +152,17 @@ private:
    NamespaceEntry* newEntry(StringEntry name);
    void swapEntries(Namespace* other);
    Namespace* bottomLayer();
+   // The newest layer of a package, whose mNextLayer leads to the others:
+   // (de)activation visits only these, however many namespaces there are.
+   static Namespace* newestLayerOf(StringEntry package);
+   // Splices the package's layers below their base namespaces.
+   static void spliceLayers(StringEntry package);
 
    StringEntry mName;
    StringEntry mPackage;
    Namespace* mParent;
    Namespace* mNext;
+   Namespace* mNextLayer;
    S32 mLinkCount;
    NamespaceEntry* mEntries;
    NamespaceEntry** mLookup;

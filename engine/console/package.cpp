@@ -33,12 +33,7 @@ void Namespace::swapEntries(Namespace* other)
 
 bool Namespace::isPackage(StringEntry package)
 {
-   for (Namespace* walk = first(); walk; walk = walk->mNext)
-   {
-      if (walk->mPackage == package)
-         return true;
-   }
-   return false;
+   return newestLayerOf(package) != nullptr;
 }
 
 void Namespace::activatePackage(StringEntry package)
@@ -53,18 +48,21 @@ void Namespace::activatePackage(StringEntry package)
       return;
 
    invalidateLookups();
+   spliceLayers(package);
+   gActivePackages[gActiveCount++] = package;
+}
+
+void Namespace::spliceLayers(StringEntry package)
+{
    // The base namespace, which everything refers to, takes the package's
    // entries; the layer, now its parent, keeps what the base held before.
-   for (Namespace* layer = first(); layer; layer = layer->mNext)
+   for (Namespace* layer = newestLayerOf(package); layer; layer = layer->mNextLayer)
    {
-      if (layer->mPackage != package)
-         continue;
       Namespace* base = find(layer->mName, nullptr);
       layer->setParent(base->mParent);
       base->setParent(layer);
       base->swapEntries(layer);
    }
-   gActivePackages[gActiveCount++] = package;
 }
 
 void Namespace::deactivatePackage(StringEntry package)
@@ -77,10 +75,8 @@ void Namespace::deactivatePackage(StringEntry package)
    // Every package activated after this one is spliced above it: undo them all.
    for (S32 i = S32(gActiveCount) - 1; i >= index; --i)
    {
-      for (Namespace* layer = first(); layer; layer = layer->mNext)
+      for (Namespace* layer = newestLayerOf(gActivePackages[i]); layer; layer = layer->mNextLayer)
       {
-         if (layer->mPackage != gActivePackages[i])
-            continue;
          Namespace* base = find(layer->mName, nullptr);
          base->setParent(layer->mParent);
          layer->setParent(nullptr);
@@ -111,6 +107,12 @@ void Namespace::relinkPackages()
 {
    const U32 count = gUnlinkedCount;
    gUnlinkedCount = 0;
+   if (!count)
+      return;
+   // The packages unlinked come back in their order: distinct, none active,
+   // so none needs the checks of an activation.
+   invalidateLookups();
    for (U32 i = 0; i < count; ++i)
-      activatePackage(gActivePackages[i]);
+      spliceLayers(gActivePackages[i]);
+   gActiveCount = count;
 }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 StringStack gStringStack;
 
@@ -186,6 +185,20 @@ char* StringStack::reserveResult(U32 size)
    return mLargeResult;
 }
 
+char* StringStack::copyResult(const char* text, U32 length)
+{
+   // A text of the stack itself is found again at its offset should reserving
+   // grow the buffer; the result's place may overlap it.
+   const bool ownText = holds(text);
+   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
+   char* result = reserveResult(length + 1);
+   if (ownText)
+      text = mBuffer + offset;
+   moveMemory(result, text, length);
+   result[length] = 0;
+   return result;
+}
+
 char* StringStack::reserveArgumentText(U32 size)
 {
    if (!size)
@@ -246,19 +259,7 @@ char* copyResultText(const char* text)
 
 char* copyResultText(const char* text, U32 length)
 {
-   if (gStringStack.holds(text))
-   {
-      // Reserving may move the buffer the text lies in: copy it out first.
-      std::string copy(text, length);
-      char* result = reserveResultText(length + 1);
-      copyMemory(result, copy.c_str(), length);
-      result[length] = 0;
-      return result;
-   }
-   char* result = reserveResultText(length + 1);
-   moveMemory(result, text, length);
-   result[length] = 0;
-   return result;
+   return gStringStack.copyResult(text, length);
 }
 
 char* reserveArgText(U32 size)

@@ -236,6 +236,9 @@ public:
    // Result texts of native routines: up to ResultSpace bytes at the start
    // position, more in the separate large-result buffer.
    char* reserveResult(U32 size);
+   // A result that is a copy of text (length bytes, which may lie in the
+   // stack itself, as a tail of an argument does), zero-terminated.
+   char* copyResult(const char* text, U32 length);
    // Argument texts for nested calls, in blocks that never move, so they stay
    // put while the stack grows.
    char* reserveArgumentText(U32 size);

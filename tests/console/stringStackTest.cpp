@@ -230,6 +230,27 @@ TEST(StringStack, CopyingAResultFromTheStackItselfSurvivesItsGrowth)
    gStringStack.restore(before);
 }
 
+// A routine hands back the tail of its own argument (as nextToken does): the
+// result's place overlaps the text for a short one, and a long one goes to
+// the large-result buffer; both copy the tail whole.
+TEST(StringStack, CopyingATailOfTheStackItselfGivesItWhole)
+{
+   for (const U32 length : {40u, 511u, 5000u, 60000u})
+   {
+      SCOPED_TRACE(length);
+      const StringStack::Position before = gStringStack.position();
+      std::string text(length, 'a');
+      for (U32 i = 0; i < length; ++i)
+         text[i] = char('a' + i % 26);
+      gStringStack.setText(text.c_str());
+      const char* own = gStringStack.currentText();
+      EXPECT_EQ(text.substr(7), Con::copyResultText(own + 7, length - 7));
+      gStringStack.setText(text.c_str());
+      EXPECT_EQ(text.substr(length / 2), Con::copyResultText(gStringStack.currentText() + length / 2));
+      gStringStack.restore(before);
+   }
+}
+
 TEST(StringStack, SettingATextFromTheStackItselfSurvivesItsGrowth)
 {
    StringStack stack;

@@ -1,5 +1,6 @@
 // Packages from scripts: activating and deactivating in layers, the limit of
-// active packages, and call sites that already ran seeing the change.
+// active packages, declarations while packages are active, and call sites
+// that already ran seeing the change.
 function f() { return "base"; }
 function callsF() { return f(); }
 package P
@@ -39,4 +40,16 @@ for (%i = 0; %i < 512; %i++)
    deactivatePackage("Many" @ %i);
 activatePackage(P);
 echo("after the limit: " @ callsF());
+
+// Declarations while packages are active land beneath them, which come back
+// in their order; a layer a declaration adds to an active package comes too.
+activatePackage(Q);
+function Thing::g() { return "base g"; }
+package Q
+{
+   function Thing::g() { return "Q g over " @ Parent::g(); }
+};
+echo("declared while active: " @ callsF() @ "; " @ Thing::g());
+deactivatePackage(Q);
+echo("Q gone: " @ callsF() @ "; " @ Thing::g());
 quit();
