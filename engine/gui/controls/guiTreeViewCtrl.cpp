@@ -546,7 +546,7 @@ void GuiTreeViewCtrl::open(SimSet* set, bool editable)
    addInspectorItem(nullptr, target);
 }
 
-GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorItem(Item* parent, SimObject* object)
+GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorItem(Item* parent, SimObject* object, Item* lastChild)
 {
    Item* item = createItem(iconForClass(object->getClassName()));
    if (!item)
@@ -560,7 +560,9 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorItem(Item* parent, SimObject
    if (dynamic_cast<SimSet*>(object))
       item->flags |= Item::BuildOnExpand;
    item->object = object;
-   if (parent)
+   if (lastChild)
+      linkAfter(lastChild, item);
+   else if (parent)
       linkAsLastChild(parent, item);
    else
       linkAsFirstChild(nullptr, item);
@@ -585,6 +587,17 @@ bool GuiTreeViewCtrl::buildChildItems(Item* item, bool force)
    SimSet* set = item->object.getAs<SimSet>();
    if (!set)
       return true;
+   // The usual case: the children show the members in set order already.
+   Item* lastChild = nullptr;
+   U32 matching = 0;
+   for (Item* child = item->child; child; child = child->next)
+   {
+      if (matching < set->count() && child->object.get() == set->at(matching))
+         ++matching;
+      lastChild = child;
+   }
+   if (matching == set->count())
+      return true;
    // Objects already shown below the item, and the sets on the path down to
    // it, which a set that lists one of them must not open again.
    std::unordered_set<const SimObject*> shown;
@@ -608,7 +621,8 @@ bool GuiTreeViewCtrl::buildChildItems(Item* item, bool force)
       SimObject* member = set->at(i);
       if (!shown.insert(member).second)
          continue;
-      if (!addInspectorItem(item, member))
+      lastChild = addInspectorItem(item, member, lastChild);
+      if (!lastChild)
          break;
    }
    return true;

@@ -174,7 +174,9 @@ private:
    void collectSubtree(Item* item, std::vector<ItemRef>& out) const;
    ItemRef refOf(const Item* item) const { return {item->id, item->generation}; }
    Item* liveItem(const ItemRef& ref) const;
-   Item* addInspectorItem(Item* parent, SimObject* object);
+   // lastChild, when given, is the parent's last child, which the new item
+   // follows (spares walking the children).
+   Item* addInspectorItem(Item* parent, SimObject* object, Item* lastChild = nullptr);
    void buildItem(Item* item, S32 level, bool force);
    void syncSelection();
    bool reportItemLimit();
