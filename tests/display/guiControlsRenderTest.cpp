@@ -1,6 +1,7 @@
-// The standard controls drawn into a real frame, with generated pictures:
-// the push button's frame and skin by state, the check box's picture by
-// state, bitmap buttons by state and without pictures, the border button's
+// The standard controls drawn into a real frame, with generated pictures: a
+// label's justified line in its colour, the push button's frame and skin by
+// state and its caption, the check box's picture and text, bitmap buttons by
+// state and without pictures, icon and toolbox buttons, the border button's
 // outlines, the bitmap control stretched and tiled with its offset, the
 // bitmap border over an opaque child and the background that draws only its
 // children.
@@ -540,4 +541,25 @@ TEST_F(GuiControlsDrawing, ABitmapTextButtonDrawsItsCaptionOverItsPicture)
    draw(button, 20, 20);
    EXPECT_EQ(pixelOf(picture), windowPixel(21, 21));
    EXPECT_GE(firstInk(RectI(20, 20, 100, 30), pixelOf(picture)), 20) << "the caption over the picture";
+}
+
+TEST_F(GuiControlsDrawing, ALabelDrawsOneLineJustifiedInItsProfilesColour)
+{
+   Con::evaluateText("new GuiControlProfile(LabelProfile) { fontType = \"DejaVu Sans\"; fontSize = 20;"
+                     "  fontColor = \"0 255 0\"; justify = right; };"
+                     "new GuiTextCtrl(Label) { Profile = LabelProfile; text = \"IIII\"; Extent = \"200 40\"; };");
+   GuiControl* label = dynamic_cast<GuiControl*>(Sim::lookupObject("Label"));
+   label->awaken();
+   const S32 width = S32(label->getProfile()->getFont()->textWidth("IIII"));
+   draw(label, 20, 20);
+   const S32 ink = firstInk(RectI(20, 20, 200, 40));
+   // The glyph's own left bearing lies within its first few pixels.
+   EXPECT_GE(ink, 20 + 200 - width);
+   EXPECT_LE(ink, 20 + 200 - width + 4);
+   // The stems of the I's are drawn in the font colour, and nothing else.
+   bool green = false;
+   for (S32 x = ink; x < 220 && !green; ++x)
+      green = windowPixel(x, 40) == pixelOf(ColorI(0, 255, 0));
+   EXPECT_TRUE(green);
+   EXPECT_EQ(Black, windowPixel(30, 40)) << "no fill";
 }

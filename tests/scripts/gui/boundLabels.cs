@@ -24,8 +24,9 @@ Canvas.setContent(Screen);
 echo("awake: [" @ Shown.getValue() @ "] [" @ Unset.getValue() @ "] [" @ CutFive.getValue() @ "] ["
      @ CutNegative.getValue() @ "]");
 
-// Each step sets the variable, and the next one, a few frames later, shows
-// what the label took.
+// Each step sets the variable, and the next one shows what the label took:
+// a call scheduled with no delay runs in the next time event, after the
+// frame drawn at the end of this one.
 $steps = "\"\" HELLO Bye";
 $step = 0;
 function step()
@@ -40,6 +41,6 @@ function step()
    %value = getWord($steps, $step);
    $tv = %value $= "\"\"" ? "" : %value;
    $step++;
-   schedule(100, 0, step);
+   schedule(0, 0, step);
 }
 step();
