@@ -10,6 +10,7 @@
 // with tabs (ui/windows.cs); the Quit button ends the game. A chat box at the
 // bottom is fed by a scheduled function, and "~" opens an in-game console
 // (textControls.cs).
+// An object browser on the crew (objectBrowser.cs) opens with F2.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -196,3 +197,5 @@ else
    new ScriptObject(Launch) { class = Countdown; from = 3; };
    Launch.schedule(250, tick);
 }
+// The object browser, built with or without a window.
+exec("objectBrowser.cs");

@@ -137,6 +137,9 @@ public:
       Added = 0x08,
       // Takes part in writes limited to selected objects.
       Selected = 0x10,
+      // Shown expanded by the views that list the object (tree views); kept
+      // in memory only, never written.
+      Expanded = 0x20,
       // Field reads and writes by name may reach static fields.
       StaticFieldAccess = 0x40,
       // ... and dynamic fields.

@@ -1,0 +1,69 @@
+// The object browser: a tree view over the crew and a second group, in a
+// scroll control. Expanding shows a group's members, a click selects one, and
+// dragging a member onto the other group moves it there. On a desktop F2
+// shows it; without a window it lists the rows once.
+new GuiControlProfile(GuiTreeViewProfile) { fontType = "DejaVu Sans"; fontSize = 14;
+   fontColor = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 255 255";
+   fillColorHL = "90 130 190"; fontColorNA = "50 70 110"; bitmap = "gui/rollout.png"; };
+
+new SimGroup(Shipyard) { new ScriptObject(Welder) { role = "joins the hull plates"; }; };
+new SimGroup(Fleet);
+Fleet.add(Crew);
+Fleet.add(Shipyard);
+
+new GuiControl(BrowserScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width";
+   VertSizing = "height";
+   new GuiScrollCtrl(BrowserScroll) { position = "10 10"; extent = "300 260";
+      hScrollBar = "alwaysOff"; vScrollBar = "alwaysOff";
+      new GuiTreeViewCtrl(CrewBrowser) { Profile = "GuiTreeViewProfile"; itemHeight = 20;
+         destroyTreeOnSleep = 0; };
+   };
+   new GuiButtonCtrl(BrowserBack) { text = "Back"; command = "showMainScreen();"; Position = "120 280";
+      Extent = "80 30"; };
+};
+
+function CrewBrowser::onDefineIcons(%this)
+{
+   return true;
+}
+
+function CrewBrowser::onSelect(%this, %object)
+{
+   echo("Browser: selected " @ %object.getName());
+}
+
+function CrewBrowser::showFleet(%this)
+{
+   %this.open(Fleet);
+   %this.expandItem(%this.getFirstRootItem());
+   %this.buildVisibleTree(0);
+   %this.expandItem(%this.findItemByObjectId(Crew.getId()));
+   %this.buildVisibleTree(0);
+}
+
+function CrewBrowser::listRows(%this)
+{
+   for (%item = %this.getChild(%this.getFirstRootItem()); %item; %item = %this.getNextSibling(%item))
+   {
+      %group = %this.getItemValue(%item);
+      echo("Browser: " @ %group.getName() @ " holds " @ %group.getCount());
+   }
+}
+
+function showObjectBrowser()
+{
+   $Browser::previous = Canvas.getContent();
+   Canvas.setContent(BrowserScreen);
+   CrewBrowser.showFleet();
+}
+
+function showMainScreen()
+{
+   if (isObject($Browser::previous))
+      Canvas.setContent($Browser::previous);
+}
+
+CrewBrowser.showFleet();
+CrewBrowser.listRows();
+if (isObject(Canvas))
+   GlobalActionMap.bindCmd(keyboard, "f2", "showObjectBrowser();", "");
