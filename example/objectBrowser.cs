@@ -4,7 +4,7 @@
 // shows it; without a window it lists the rows once.
 new GuiControlProfile(GuiTreeViewProfile) { fontType = "DejaVu Sans"; fontSize = 14;
    fontColor = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 255 255";
-   fillColorHL = "90 130 190"; fontColorNA = "50 70 110"; bitmap = "gui/rollout.png"; };
+   fillColorHL = "90 130 190"; fontColorNA = "50 70 110"; bitmap = "ui/rollout.png"; };
 
 new SimGroup(Shipyard) { new ScriptObject(Welder) { role = "joins the hull plates"; }; };
 new SimGroup(Fleet);
