@@ -2,7 +2,9 @@
 // console window, objects in a group, a ship built from behaviors, a script
 // object with its callbacks, and a countdown scheduled over several frames
 // that ends the game with quit(). When a window can be opened, the countdown
-// runs on a screen of labels and buttons and the Quit button ends the game.
+// runs on a screen of labels and buttons, its Credits button shows a screen of
+// self-scrolling credits and a settings column of rollouts (gui.cs), and the
+// Quit button ends the game.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -118,8 +120,10 @@ function showScreen()
          command = "$Countdown::interval = 1000;"; Position = "120 180"; Extent = "80 30"; };
       new GuiButtonCtrl(FastButton) { text = "Fast"; buttonType = "RadioButton"; groupNum = 1;
          command = "$Countdown::interval = 250;"; Position = "220 180"; Extent = "80 30"; };
+      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "Canvas.setContent(SampleScreen);";
+         Position = "70 250"; Extent = "80 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "120 250"; Extent = "80 30"; };
+         Position = "170 250"; Extent = "80 30"; };
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);
@@ -147,4 +151,6 @@ if (createCanvas("Korval sample game"))
 }
 else
    new ScriptObject(Launch) { class = Countdown; from = 3; };
+// The second screen, built with or without a window.
+exec("gui.cs");
 Launch.schedule(250, tick);

@@ -65,6 +65,8 @@ public:
    bool isFallback() const { return this == fallback(); }
 
    GFont* getFont() const;
+   // The font's resource handle, for controls that hold a lock of their own.
+   const ResourceRef& getFontResource() const { return mFont; }
    const TextureRef& getTexture() const { return mTexture; }
    const Vector<RectI>& bitmapArrayRects() const { return mBitmapArrayRects; }
    const char* getBitmapName() const { return mBitmapName; }
