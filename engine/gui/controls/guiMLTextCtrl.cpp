@@ -224,13 +224,13 @@ void GuiMLTextCtrl::releaseResources()
 // ---------------------------------------------------------------------------
 // Fonts and pictures named by the markup
 
-const GuiMLTextCtrl::MarkupFont* GuiMLTextCtrl::findFont(const char* face, U32 faceLength, S32 size)
+const GuiMLTextCtrl::MarkupFont* GuiMLTextCtrl::findFont(const char* face, U32 faceLength, S32 size, bool fromMarkup)
 {
    const std::string name(face, faceLength);
    for (const MarkupFont& font : mFonts)
       if (font.size == size && font.face == name)
          return &font;
-   if (mFonts.size() > MaxFonts)
+   if (fromMarkup && mFonts.size() >= MaxFonts)
       return nullptr;
    ResourceRef resource;
    // The font layer refuses faces that could name a path outside its cache.
@@ -730,14 +730,11 @@ void GuiMLTextCtrl::Layout::scanTag(U32& i)
          {
             done();
             const std::string face = toUtf8(mText + faceStart, faceLength);
-            if (const MarkupFont* font = mControl.findFont(face.c_str(), U32(face.size()), size))
+            if (const MarkupFont* font = mControl.findFont(face.c_str(), U32(face.size()), size, true))
                editableStyle()->font = font;
             return;
          }
       }
-      addTextAtom(i, 1);
-      ++i;
-      return;
    }
    scan.pos = i + 1;
    if (scan.name("tag:") && scan.argument('>', start, length))
@@ -983,7 +980,7 @@ void GuiMLTextCtrl::reflow()
    if (!profile || !profile->mFontType)
       return;
    const MarkupFont* font =
-      findFont(profile->mFontType, U32(std::strlen(profile->mFontType)), profile->mFontSize);
+      findFont(profile->mFontType, U32(std::strlen(profile->mFontType)), profile->mFontSize, false);
    if (!font)
       return;
    MarkupStyle first;
@@ -1007,7 +1004,7 @@ void GuiMLTextCtrl::reflow()
    std::snprintf(width, sizeof(width), "%d", mExtent.x);
    std::snprintf(heightText, sizeof(heightText), "%d", height);
    if (isMethod("onResize"))
-      Con::callScriptMethod(this, 2, "onResize", width, heightText);
+      Con::callScriptMethod(this, 3, "onResize", width, heightText);
    if (isRegistered())
       scrollCursorIntoView();
 }

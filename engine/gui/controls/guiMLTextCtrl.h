@@ -199,7 +199,8 @@ private:
    class Layout;
    friend class Layout;
 
-   const MarkupFont* findFont(const char* face, U32 faceLength, S32 size);
+   // Markup may make the control hold at most MaxFonts; the profile's font always loads.
+   const MarkupFont* findFont(const char* face, U32 faceLength, S32 size, bool fromMarkup);
    const MarkupBitmap* findBitmap(const char* name, U32 nameLength);
    void renderLine(const MarkupLine& line, const Point2I& offset);
 

@@ -326,7 +326,7 @@ void GuiMLTextCtrl::onMouseUp(const GuiEventInfo& event)
       mLinkBlocksDrag = false;
       invalidate();
       // The script may delete the control.
-      Con::callScriptMethod(this, 1, "onURL", target.c_str());
+      Con::callScriptMethod(this, 2, "onURL", target.c_str());
       return;
    }
    if (mPressedLink)
