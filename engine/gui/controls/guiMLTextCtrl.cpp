@@ -26,7 +26,8 @@ GFont* GuiMLTextCtrl::MarkupFont::get() const
 
 GuiMLTextCtrl::GuiMLTextCtrl()
 {
-   mIsContainer = false;
+   // Links and selection take the mouse.
+   mActive = true;
 }
 
 GuiMLTextCtrl::~GuiMLTextCtrl()
