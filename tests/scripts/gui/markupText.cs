@@ -1,7 +1,8 @@
 // The markup control without a canvas: StripMLControlChars keeps every byte
 // of the text that is not markup, "maxChars" cuts "setText" at a whole
 // character, the cursor clamps, "forceReflow" asleep refuses, and scripts get
-// back the whole text however long.
+// back the whole text however long; the "$EventModifier::" masks are set
+// at start-up.
 function strip(%text)
 {
    echo("[" @ StripMLControlChars(%text) @ "]");
@@ -48,4 +49,6 @@ for (%i = 0; %i < 14; %i++)
    %big = %big @ %big;
 Cut.setText(%big);
 echo("getText of " @ strlen(%big) @ " bytes: " @ strlen(Cut.getText()));
+echo("modifiers: " @ $EventModifier::LSHIFT SPC $EventModifier::RSHIFT SPC $EventModifier::SHIFT SPC
+     $EventModifier::CTRL SPC $EventModifier::ALT);
 quit();
