@@ -8,18 +8,19 @@ if(KORVAL_BENCH_SOURCES)
   target_link_libraries(korval_bench PRIVATE korval_engine benchmark::benchmark_main)
 endif()
 if(KORVAL_BENCH_SOURCES)
-  # Benchmarks that build zip archives or sound files share the tests' small
+  # Benchmarks that build zip archives, sound files or video clips share the tests' small
   # writers, scratch folders and fake OpenAL.
   target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/soundFixtures.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/theoraFixtures.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/fakeOpenAL.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/openALSoftConfig.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The font benchmarks read the tests' pinned font configuration.
   target_compile_definitions(korval_bench PRIVATE KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+  pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET theoraenc vorbisenc theora vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)
   # The GL binding's benchmark calls libGL directly as its anchor; korval
   # itself links no GL library.

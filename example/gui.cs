@@ -1,9 +1,10 @@
-// The sample game's screen: a credits panel that scrolls by itself and a
-// settings column of rollouts stacked inside a scroll control, one of them
-// holding a grid of cells. Without a window (headless) the controls are built
-// all the same and the credits panel advances on the frame loop's ticks.
-if (!isObject(GuiDefaultProfile))
-   new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230"; };
+// The sample game's second screen: a credits panel that scrolls by itself and
+// a settings column of rollouts stacked inside a scroll control, one of them
+// holding a grid of cells, and a Back button to the countdown. Without a
+// window (headless) the controls are built all the same and the credits panel
+// advances on the frame loop's ticks.
+new GuiControlProfile(CreditProfile) { fontType = "DejaVu Sans"; fontSize = 14; fontColor = "230 230 230";
+   justify = "center"; };
 new GuiControlProfile(ScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
 new GuiControlProfile(PanelProfile) { opaque = 1; fillColor = "34 38 46"; border = 1; borderColor = "90 100 120"; };
 new GuiControlProfile(ContentProfile) { opaque = 1; fillColor = "46 52 64"; };
@@ -16,29 +17,31 @@ new GuiControlProfile(GuiRolloutProfile) { fontType = "DejaVu Sans"; fontSize = 
 new GuiControlProfile(GuiArrayProfile) { modal = 1; canKeyFocus = 1; };
 
 new GuiControl(SampleScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-   // Credits: names on caption bars that rise through the panel and start over.
-   new GuiAutoScrollCtrl(Credits) { profile = PanelProfile; position = "10 10"; extent = "140 300";
+   // Credits: lines of text that rise through the panel and start over.
+   new GuiAutoScrollCtrl(Credits) { profile = PanelProfile; position = "10 10"; extent = "140 260";
       VertSizing = "height"; startDelay = 1; resetDelay = 2; scrollSpeed = 30; childBorder = 6;
-      new GuiStackControl(CreditLines) { extent = "128 24"; Padding = 12;
-         new GuiRolloutCtrl() { Caption = "Korval"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Engine"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Scripts"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Controls"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Fonts"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Sound"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Canvas"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Scrolling"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Rollouts"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Testing"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "Thanks"; Collapsed = 1; ClickCollapse = 0; };
-         new GuiRolloutCtrl() { Caption = "for playing"; Collapsed = 1; ClickCollapse = 0; };
+      new GuiStackControl(CreditLines) { profile = PanelProfile; extent = "128 24"; Padding = 6;
+         new GuiTextCtrl() { profile = CreditProfile; text = "Korval"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = ""; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Engine"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Scripts"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Controls"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Canvas"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Fonts"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Sound"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Scrolling"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Rollouts"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Testing"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = ""; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "Thanks"; extent = "128 20"; };
+         new GuiTextCtrl() { profile = CreditProfile; text = "for playing"; extent = "128 20"; };
       };
    };
    // Settings: click a header to open or close its section; the column
    // restacks as it animates and the scroll control keeps it in view.
-   new GuiScrollCtrl(Settings) { position = "160 10"; extent = "150 300"; HorizSizing = "width"; VertSizing = "height";
+   new GuiScrollCtrl(Settings) { position = "160 10"; extent = "150 260"; HorizSizing = "width"; VertSizing = "height";
       hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-      new GuiStackControl(SettingsColumn) { position = "1 1"; extent = "130 24"; Padding = 4;
+      new GuiStackControl(SettingsColumn) { profile = PanelProfile; position = "1 1"; extent = "130 24"; Padding = 4;
          new GuiRolloutCtrl(VideoSection) { Caption = "Video";
             new GuiControl() { profile = ContentProfile; extent = "100 90"; };
          };
@@ -53,6 +56,8 @@ new GuiControl(SampleScreen) { profile = ScreenProfile; extent = "320 320"; Hori
          };
       };
    };
+   new GuiButtonCtrl(BackButton) { text = "Back"; command = "Canvas.setContent(MainScreen);";
+      Position = "120 280"; Extent = "80 30"; VertSizing = "top"; };
 };
 
 function KeyGrid::onSelect(%this, %column, %row)

@@ -7,6 +7,7 @@
 #include "audio/audioDescription.h"
 #include "audio/audioProfile.h"
 #include "audio/audioStreamSource.h"
+#include "core/video/theoraTexture.h"
 #include "math/matrix4.h"
 #include "platform/applicationServices.h"
 #include "platform/gameInterface.h"
@@ -200,8 +201,9 @@ bool AudioLayer::startOnCurrentContext()
 
 void AudioLayer::shutdownAudio()
 {
-   // Video players stop here first, once they exist, so the library never
-   // unloads under a decoding thread.
+   // Video players stop first, so the library never unloads under a
+   // decoding thread.
+   TheoraTexture::stopEveryPlayer();
    stopAllSounds();
    for (auto& record : mLooping)
       record->buffer.release(true);

@@ -437,6 +437,23 @@ bool OggMixedStreamSource::queueBuffer(ALuint buffer)
    return true;
 }
 
+bool OggMixedStreamSource::fillAndQueue(ALuint buffer, ALenum format, const void* data, ALsizei bytes, ALsizei rate)
+{
+   std::lock_guard<std::mutex> guard(mLock);
+   if (!mReady)
+      return false;
+   const OpenALFunctions& al = OpenAL::api();
+   al.alBufferData(buffer, format, data, bytes, rate);
+   al.alSourceQueueBuffers(source, 1, &buffer);
+   return true;
+}
+
+bool OggMixedStreamSource::isOpen()
+{
+   std::lock_guard<std::mutex> guard(mLock);
+   return mReady;
+}
+
 bool OggMixedStreamSource::isPlaying()
 {
    std::lock_guard<std::mutex> guard(mLock);

@@ -161,7 +161,13 @@ public:
    // to the seconds played); 0 when none is free or the stream is closed.
    ALuint takeFreeBuffer();
    bool queueBuffer(ALuint buffer);
+   // Fills a buffer taken from this stream and queues it, in one hold of the
+   // lock, so a close on the main thread never deletes it in between; false
+   // once the stream is closed.
+   bool fillAndQueue(ALuint buffer, ALenum format, const void* data, ALsizei bytes, ALsizei rate);
    bool isPlaying();
+   // False once the stream was closed (stopped, culled or shut down).
+   bool isOpen();
 
 private:
    void closeLocked();

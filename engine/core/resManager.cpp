@@ -742,6 +742,30 @@ Stream* openObjectStream(ResourceObject* object)
    return nullptr;
 }
 
+Stream* openPrivateReadStream(const char* path)
+{
+   ResourceObject* object = lookupResource(path);
+   if (!object || !object->isZipEntry() || !object->archive || !object->entry)
+      return object ? openObjectStream(object) : nullptr;
+   const Zip::ZipArchive& shared = object->archive->archive;
+   if (!shared.path())
+      return nullptr;
+   U32 index = 0;
+   while (index < shared.numEntries() && shared.entry(index) != object->entry)
+      ++index;
+   Ref<SharedArchive> own(new SharedArchive);
+   if (index == shared.numEntries() || !own->archive.openArchive(shared.path(), Zip::ZipArchive::Read) ||
+       own->archive.numEntries() != shared.numEntries())
+      return nullptr;
+   if (gManager->accessLogging)
+      Log::normal("FILE ACCESS: %s/%s", object->diskPath, object->diskName);
+   Stream* stream = own->archive.openFile(own->archive.entry(index));
+   if (!stream)
+      return nullptr;
+   openEntryStreams().push_back(OpenEntryStream{stream, std::move(own)});
+   return stream;
+}
+
 void disposeStream(Stream* stream)
 {
    if (!stream)

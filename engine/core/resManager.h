@@ -58,6 +58,10 @@ StringEntry resourceDirectory(const char* path);
 // Streams from these two go back through disposeStream.
 Stream* openReadStream(const char* path);
 Stream* openObjectStream(ResourceObject* object);
+// A stream no other open stream shares, for reading on another thread: a zip
+// entry reads through an open of its archive file of its own (entries of one
+// mounted archive share that archive's file). Null when the path is unknown.
+Stream* openPrivateReadStream(const char* path);
 void disposeStream(Stream* stream);
 
 // Loads (or finds loaded) the instance and adds a lock; null when the file is

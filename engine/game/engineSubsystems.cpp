@@ -2,6 +2,7 @@
 #include "game/engineSubsystems.h"
 
 #include "audio/audioLayer.h"
+#include "console/console.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
@@ -59,4 +60,7 @@ void installEngineSubsystems(ApplicationServices& services)
    services.installInput(std::make_unique<InputLayer>());
    services.installActionMaps(std::make_unique<EngineActionMaps>());
    services.installAudio(std::make_unique<AudioLayerServices>(services));
+   // A finished CD track is told to the scripts.
+   services.audio().redBook().setCallbackHandler(
+      [](const char* type) { Con::callScriptFunction(2, "RedBookCallback", type); });
 }

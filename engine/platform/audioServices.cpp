@@ -1,4 +1,5 @@
-// The audio services of a program without an audio layer.
+// The audio services of a program without an audio layer, and the CD-audio
+// devices every program has.
 #include "platform/audioServices.h"
 
 AudioServices::~AudioServices() = default;
@@ -13,8 +14,10 @@ void AudioServices::shutdown()
 
 void AudioServices::registerCdRomDrives()
 {
+   Platform::registerCdRomDrives(mRedBook);
 }
 
 void AudioServices::removeAllRedBookDevices()
 {
+   mRedBook.removeAllRedBookDevices();
 }

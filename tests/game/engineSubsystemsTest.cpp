@@ -1,12 +1,14 @@
 // The subsystems the application object puts behind its services: start-up's
 // resource-type step registers the bitmap file types, the input layer is
-// installed, and the window's focus reaches the game's script callback.
+// installed, and the window's focus and a finished CD track reach the game's
+// script callbacks.
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "dgl/gBitmap.h"
 #include "console/console.h"
 #include "game/demoGame.h"
 #include "input/inputLayer.h"
+#include "platform/audioServices.h"
 #include "platform/platformPaths.h"
 #include "platform/resourceTypes.h"
 #include "support/scratchFolder.h"
@@ -59,4 +61,14 @@ TEST(EngineSubsystems, TheInputLayerIsInstalled)
 {
    DemoGame game;
    EXPECT_NE(nullptr, dynamic_cast<InputLayer*>(&game.services().input()));
+}
+
+// A finished CD track reaches the script's "RedBookCallback" once.
+TEST(EngineSubsystems, AFinishedCdTrackCallsTheScriptCallback)
+{
+   DemoGame game;
+   Con::evaluateText("$cdCalls = \"\"; function RedBookCallback(%type) { $cdCalls = $cdCalls @ %type @ \";\"; }");
+   game.services().audio().redBook().handleCallback(0);
+   game.services().audio().redBook().handleCallback(1);
+   EXPECT_STREQ("PlayFinished;", Con::readVariable("$cdCalls"));
 }
