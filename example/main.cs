@@ -3,8 +3,9 @@
 // object with its callbacks, and a countdown scheduled over several frames
 // that ends the game with quit(). When a window can be opened, the countdown
 // runs on a screen of labels and buttons, its Credits button shows a screen of
-// self-scrolling credits and a settings column of rollouts (gui.cs), and the
-// Quit button ends the game.
+// self-scrolling credits and a settings column of rollouts (gui.cs), its Help
+// and Keys buttons a help page in markup and a key-binding screen (help.cs),
+// and the Quit button ends the game.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -124,6 +125,10 @@ function showScreen()
          Position = "70 250"; Extent = "80 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
          Position = "170 250"; Extent = "80 30"; };
+      new GuiButtonCtrl(HelpButton) { text = "Help"; command = "Canvas.setContent(HelpScreen);";
+         Position = "70 285"; Extent = "80 28"; };
+      new GuiButtonCtrl(KeysButton) { text = "Keys"; command = "Canvas.setContent(KeysScreen);";
+         Position = "170 285"; Extent = "80 28"; };
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);
@@ -151,6 +156,7 @@ if (createCanvas("Korval sample game"))
 }
 else
    new ScriptObject(Launch) { class = Countdown; from = 3; };
-// The second screen, built with or without a window.
+// The second screen, the help page and the key screen, built with or without a window.
 exec("gui.cs");
+exec("help.cs");
 Launch.schedule(250, tick);
