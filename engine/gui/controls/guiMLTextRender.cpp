@@ -47,14 +47,14 @@ void GuiMLTextCtrl::renderControl(const Point2I& offset, const RectI& updateRect
       if (overlaps(bounds, updateRect))
          DGL::blitTextureAt(placement.bitmap->texture.entry(), bounds.point, 0);
    }
-   for (const MarkupLine& line : mLines)
-   {
-      const RectI bounds(offset.x, offset.y + line.y, mExtent.x, line.height);
-      if (line.y + offset.y >= updateRect.point.y + updateRect.extent.y)
-         break;
-      if (overlaps(bounds, updateRect))
-         renderLine(line, offset);
-   }
+   // Lines run top to bottom: only those meeting the update rectangle are walked.
+   const S32 top = updateRect.point.y - offset.y;
+   const S32 bottom = top + updateRect.extent.y;
+   auto line = std::partition_point(mLines.begin(), mLines.end(),
+                                     [top](const MarkupLine& each) { return each.y + each.height <= top; });
+   for (; line != mLines.end() && line->y < bottom; ++line)
+      if (overlaps(RectI(offset.x, offset.y + line->y, mExtent.x, line->height), updateRect))
+         renderLine(*line, offset);
    DGL::resetDrawModulation();
 }
 
