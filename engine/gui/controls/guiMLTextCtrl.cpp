@@ -43,24 +43,7 @@ void GuiMLTextCtrl::declareFields()
    registerField("allowColorChars", TypeBool, fieldOffset(&GuiMLTextCtrl::mAllowColorChars));
    registerField("maxChars", TypeS32, fieldOffset(&GuiMLTextCtrl::mMaxChars));
    registerField("deniedSound", TypeAudioProfilePtr, fieldOffset(&GuiMLTextCtrl::mDeniedSound));
-   registerGuardedField("text", TypeCaseString, fieldOffset(&GuiMLTextCtrl::mInitialText), &setTextField,
-                        &readTextField);
-}
-
-bool GuiMLTextCtrl::setTextField(ConsoleObject* object, const char* data)
-{
-   auto* control = static_cast<GuiMLTextCtrl*>(object);
-   control->mInitialText = StringTable::intern(data ? data : "");
-   // Before registration the text waits for onAdd.
-   if (control->isRegistered())
-      control->setText(control->mInitialText, U32(std::strlen(control->mInitialText)));
-   return false;
-}
-
-const char* GuiMLTextCtrl::readTextField(ConsoleObject* object, const char*)
-{
-   auto* control = static_cast<GuiMLTextCtrl*>(object);
-   return control->mInitialText ? control->mInitialText : "";
+   registerField("text", TypeCaseString, fieldOffset(&GuiMLTextCtrl::mInitialText));
 }
 
 // ---------------------------------------------------------------------------
@@ -409,6 +392,7 @@ private:
    void flushAtoms();
    void placeIntoSpan(S32 span);
    void endLine(U32 index);
+   void endLineMovingDown(U32 index);
    void placeBitmap(const MarkupBitmap* bitmap, bool keepClear);
    void clearBlockers();
    bool onlySentinel() const { return mBlockers.size() == 1; }
@@ -598,7 +582,7 @@ void GuiMLTextCtrl::Layout::flushAtoms()
          }
          failedOnce = true;
       }
-      endLine(mPending.front().textStart);
+      endLineMovingDown(mPending.front().textStart);
    }
 }
 
@@ -648,21 +632,24 @@ void GuiMLTextCtrl::Layout::endLine(U32 index)
    mContentHeight = std::max(mContentHeight, mY);
 }
 
+void GuiMLTextCtrl::Layout::endLineMovingDown(U32 index)
+{
+   const S32 before = mY;
+   endLine(index);
+   if (mY != before)
+      return;
+   // A line of no height (a font that claims none): step below every
+   // picture at once, so that no loop waits for them for ever.
+   for (size_t b = 0; b + 1 < mBlockers.size(); ++b)
+      mY = std::max(mY, mBlockers[b].y + mBlockers[b].height);
+   mBlockers.erase(mBlockers.begin(), mBlockers.end() - 1);
+   mContentHeight = std::max(mContentHeight, mY);
+}
+
 void GuiMLTextCtrl::Layout::clearBlockers()
 {
    while (!onlySentinel())
-   {
-      const S32 before = mY;
-      endLine(mLineStart);
-      if (mY == before)
-      {
-         // A line of no height: step below every picture at once.
-         for (size_t b = 0; b + 1 < mBlockers.size(); ++b)
-            mY = std::max(mY, mBlockers[b].y + mBlockers[b].height);
-         mBlockers.erase(mBlockers.begin(), mBlockers.end() - 1);
-         mContentHeight = std::max(mContentHeight, mY);
-      }
-   }
+      endLineMovingDown(mLineStart);
 }
 
 void GuiMLTextCtrl::Layout::placeBitmap(const MarkupBitmap* bitmap, bool keepClear)
@@ -697,10 +684,7 @@ void GuiMLTextCtrl::Layout::placeBitmap(const MarkupBitmap* bitmap, bool keepCle
          }
          mX = std::max(mX, blocker.x + blocker.width);
       }
-      const S32 before = mY;
-      endLine(mLineStart);
-      if (mY == before && onlySentinel() && mX == mLeftMargin && mRightMargin - mLeftMargin < width)
-         return;
+      endLineMovingDown(mLineStart);
    }
 }
 

@@ -204,8 +204,5 @@ private:
    const MarkupBitmap* findBitmap(const char* name, U32 nameLength);
    void renderLine(const MarkupLine& line, const Point2I& offset);
 
-   static bool setTextField(ConsoleObject* object, const char* data);
-   static const char* readTextField(ConsoleObject* object, const char* data);
-
    mutable std::string mValueCache;
 };
