@@ -6,14 +6,12 @@
 #include "benchConsole.h"
 #include "glBenchContext.h"
 
-#include "core/resManager.h"
 #include "core/unicodeTextBuffer.h"
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "gui/controls/guiMLTextCtrl.h"
-#include "platform/frameAllocator.h"
 #include "platform/glBinding.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
@@ -29,19 +27,8 @@ class MarkupBench
 public:
    MarkupBench()
    {
-      ensureConsoleStarted();
+      mHasContext = GLBench::startTextDrawing(mFolder, mEnvironment);
       ensureSimulationStarted();
-      if (FrameAllocator::getSize() == 0)
-         FrameAllocator::init(3 << 20);
-      mEnvironment.set("FONTCONFIG_FILE", KORVAL_BINARY_DIR "/tests/fonts/fonts.conf");
-      mEnvironment.set("XDG_DATA_HOME", mFolder / ".xdg");
-      mHasContext = GLBench::ensureContext();
-      if (!ResManager::exists())
-         ResManager::startUp();
-      registerFontResourceType();
-      if (!TextureManager::isCreated())
-         TextureManager::create();
-      TextureManager::resurrect();
       mPicture = TextureManager::installBitmap("bench/picture", new GBitmap(32, 32, false, GBitmap::RGBA),
                                                PlainTexture, false);
       Con::evaluateText("new GuiControlProfile(BenchMarkupProfile) { fontType = \"DejaVu Sans\"; fontSize = 14; };");
