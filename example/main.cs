@@ -1,8 +1,10 @@
 // Korval sample game: the start-up script. It shows what runs today: the
 // console window, objects in a group, a ship built from behaviors, a script
 // object with its callbacks, and a countdown scheduled over several frames
-// that ends the game with quit(). When a window can be opened, the countdown
-// runs on a screen of labels and buttons, its Credits button shows a screen of
+// that ends the game with quit(). When a window can be opened, a splash
+// fades in and out (a click or a key skips it), a progress bar fills while
+// the screen's scripts load (ui/), and the countdown runs on a screen of
+// labels, buttons and a volume slider; its Credits button shows a screen of
 // self-scrolling credits and a settings column of rollouts (gui.cs), its Help
 // and Keys buttons a help page in markup and a key-binding screen (help.cs),
 // and the Quit button ends the game.
@@ -94,46 +96,6 @@ function Countdown::onRemove(%this)
    echo(%this.getName() @ " is done");
 }
 
-// The screen: a title, the count in a label bound to the countdown's
-// variable, a Pause toggle, a radio group choosing the speed and a Quit
-// button, each control finding its profile by its class name.
-function showScreen()
-{
-   new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 14;
-      fontColor = "230 230 230"; fillColor = "20 30 50"; opaque = 1; modal = 1; };
-   new GuiControlProfile(TitleProfile) { fontType = "DejaVu Sans"; fontSize = 28;
-      fontColor = "255 210 90"; justify = "center"; };
-   new GuiControlProfile(CountProfile) { fontType = "DejaVu Sans"; fontSize = 48;
-      fontColor = "255 255 255"; justify = "center"; };
-   new GuiControlProfile(GuiButtonProfile) { fontType = "DejaVu Sans"; fontSize = 14; justify = "center";
-      fontColor = "230 230 230"; fontColorHL = "255 255 255"; fontColorNA = "120 120 120";
-      fillColor = "50 70 110"; fillColorHL = "90 130 190"; borderColor = "140 160 200";
-      borderColorHL = "255 255 255"; border = 1; opaque = 1; modal = 1; tab = 1; canKeyFocus = 1; };
-
-   new GuiControl(MainScreen) { Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-      new GuiTextCtrl(TitleLabel) { Profile = "TitleProfile"; text = "Korval"; Position = "0 20";
-         Extent = "320 40"; HorizSizing = "width"; };
-      new GuiTextCtrl(CountLabel) { Profile = "CountProfile"; variable = "$Countdown::left";
-         Position = "0 80"; Extent = "320 70"; HorizSizing = "width"; };
-      new GuiButtonCtrl(PauseButton) { text = "Pause"; buttonType = "ToggleButton";
-         variable = "$Countdown::paused"; Position = "20 180"; Extent = "80 30"; };
-      new GuiButtonCtrl(SlowButton) { text = "Slow"; buttonType = "RadioButton"; groupNum = 1;
-         command = "$Countdown::interval = 1000;"; Position = "120 180"; Extent = "80 30"; };
-      new GuiButtonCtrl(FastButton) { text = "Fast"; buttonType = "RadioButton"; groupNum = 1;
-         command = "$Countdown::interval = 250;"; Position = "220 180"; Extent = "80 30"; };
-      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "Canvas.setContent(SampleScreen);";
-         Position = "70 250"; Extent = "80 30"; };
-      new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "170 250"; Extent = "80 30"; };
-      new GuiButtonCtrl(HelpButton) { text = "Help"; command = "Canvas.setContent(HelpScreen);";
-         Position = "70 285"; Extent = "80 28"; };
-      new GuiButtonCtrl(KeysButton) { text = "Keys"; command = "Canvas.setContent(KeysScreen);";
-         Position = "170 285"; Extent = "80 28"; };
-   };
-   Canvas.setContent(MainScreen);
-   FastButton.setStateOn(true);
-}
-
 // Runs once in every frame: a call scheduled with no delay runs in the next one.
 function countFrame()
 {
@@ -149,14 +111,77 @@ function onExit()
 $frames = 0;
 schedule(0, 0, countFrame);
 // Without a display the game prints its countdown and ends.
-if (createCanvas("Korval sample game"))
+// The way in on a desktop: the splash, then the loading screen, whose last
+// step shows the main screen and starts the countdown.
+function showSplash()
 {
+   new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 14;
+      fontColor = "230 230 230"; fillColor = "20 30 50"; opaque = 1; modal = 1; };
+   new GuiControlProfile(GuiFadeinBitmapProfile) { canKeyFocus = 1; modal = 1; };
+   new GuiFadeinBitmapCtrl(Splash) { bitmap = "splash.png"; Extent = "320 320"; HorizSizing = "width";
+      VertSizing = "height"; fadeinTime = 600; waitTime = 1200; fadeoutTime = 600; };
+   Canvas.setContent(Splash);
+   Splash.makeFirstResponder(true);
+   schedule(100, 0, watchSplash);
+}
+
+function watchSplash()
+{
+   if (!isObject(Splash))
+      return;
+   if (Splash.done)
+      Splash.click();
+   else
+      schedule(100, 0, watchSplash);
+}
+
+function Splash::click(%this)
+{
+   %this.schedule(0, delete);
+   showLoading();
+}
+
+// Each step runs one of the screen's scripts and moves the bar on.
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs";
+function showLoading()
+{
+   new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
+      fontColor = "255 255 255"; fillColor = "90 130 190"; borderColor = "230 230 230"; border = 1;
+      justify = "center"; };
+   new GuiControl(LoadingScreen) { Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
+      new GuiProgressCtrl(LoadingBar) { text = "Loading"; variable = "$Loading::progress";
+         Position = "40 145"; Extent = "240 30"; HorizSizing = "width"; };
+   };
+   $Loading::progress = 0;
+   $Loading::step = 0;
+   Canvas.setContent(LoadingScreen);
+   schedule(400, 0, loadNextScript);
+}
+
+function loadNextScript()
+{
+   %count = getWordCount($Loading::scripts);
+   if ($Loading::step < %count)
+   {
+      exec(getWord($Loading::scripts, $Loading::step));
+      $Loading::step++;
+      $Loading::progress = $Loading::step / %count;
+      schedule(400, 0, loadNextScript);
+      return;
+   }
+   LoadingScreen.schedule(0, delete);
    showScreen();
    new ScriptObject(Launch) { class = Countdown; from = 10; };
+   Launch.schedule(250, tick);
 }
+
+if (createCanvas("Korval sample game"))
+   showSplash();
 else
+{
    new ScriptObject(Launch) { class = Countdown; from = 3; };
-// The second screen, the help page and the key screen, built with or without a window.
+   Launch.schedule(250, tick);
+}
+// The credits screen, the help page and the key screen, built with or without a window.
 exec("gui.cs");
 exec("help.cs");
-Launch.schedule(250, tick);

@@ -1,8 +1,8 @@
 // The buttons' press and hover sounds through the audio layer, over OpenAL
 // Soft's null back end: one press sound per mouse press and per Return or
-// Space press, one hover sound per entry into an active button that doesn't
-// hold the mouse lock, none for a profile without sounds; without a sound
-// device the same sequence runs silently.
+// Space press, one hover sound per entry into an active button or slider
+// that doesn't hold the mouse lock, none for a profile without sounds;
+// without a sound device the same sequence runs silently.
 #include "audio/audioBuffer.h"
 #include "audio/audioLayer.h"
 #include "audio/audioProfile.h"
@@ -123,4 +123,30 @@ TEST_F(ButtonSoundTest, WithoutASoundDeviceTheButtonGoesOnSilently)
    run("$clicks = 0; function Ok::onClick(%this) { $clicks++; }");
    playWith("LoudProfile");
    EXPECT_EQ("2", eval("$clicks"));
+}
+
+TEST_F(ButtonSoundTest, ASliderPlaysTheOverSoundOnEntriesUnlessItHoldsTheMouseOrIsInactive)
+{
+   AudioLayer* layer = openAudio();
+   if (!layer)
+      GTEST_SKIP() << "OpenAL Soft's null back end could not be opened";
+   run("new GuiControl(Form) { extent = \"320 320\";"
+       "  new GuiSliderCtrl(Volume) { position = \"10 10\"; extent = \"120 30\"; Profile = LoudProfile; }; };"
+       "Canvas.setContent(Form);");
+   soundsSinceLastProbe(*layer);
+   moveTo(300, 300);
+   moveTo(50, 20);
+   EXPECT_EQ(1U, soundsSinceLastProbe(*layer));
+
+   // Held: leaving and coming back is silent.
+   press();
+   moveTo(300, 300);
+   moveTo(50, 20);
+   release();
+   EXPECT_EQ(0U, soundsSinceLastProbe(*layer));
+
+   run("Volume.setActive(0);");
+   moveTo(300, 300);
+   moveTo(50, 20);
+   EXPECT_EQ(0U, soundsSinceLastProbe(*layer));
 }
