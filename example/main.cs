@@ -4,10 +4,9 @@
 // that ends the game with quit(). When a window can be opened, a splash
 // fades in and out (a click or a key skips it), a progress bar fills while
 // the screen's scripts load (ui/), and the countdown runs on a screen of
-// labels, buttons and a volume slider; its Credits button shows a screen of
-// self-scrolling credits and a settings column of rollouts (gui.cs), its Help
-// and Keys buttons a help page in markup and a key-binding screen (help.cs),
-// and the Quit button ends the game.
+// labels, buttons and a volume slider; its Credits button shows self-scrolling
+// credits and a settings column of rollouts, its Help and Keys buttons a help
+// page in markup and a key-binding screen; the Quit button ends the game.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -142,7 +141,7 @@ function Splash::click(%this)
 }
 
 // Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs";
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/help.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
@@ -182,6 +181,3 @@ else
    new ScriptObject(Launch) { class = Countdown; from = 3; };
    Launch.schedule(250, tick);
 }
-// The credits screen, the help page and the key screen, built with or without a window.
-exec("gui.cs");
-exec("help.cs");

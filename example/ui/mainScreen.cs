@@ -1,7 +1,7 @@
 // The main screen: a title, the count in a label bound to the countdown's
 // variable, a Pause toggle, a radio group choosing the speed, a volume
-// slider bound to the sound preference, Credits, Help and Keys buttons to the
-// other screens, and a Quit button.
+// slider bound to the sound preference, a Credits button (credits.cs), Help
+// and Keys buttons (help.cs) and a Quit button.
 $pref::Audio::masterVolume = 0.8;
 
 function showScreen()
@@ -22,14 +22,14 @@ function showScreen()
          variable = "$pref::Audio::masterVolume";
          altCommand = "alxListenerf(AL_GAIN_LINEAR, $pref::Audio::masterVolume);";
          Position = "90 205"; Extent = "210 34"; };
-      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "Canvas.setContent(SampleScreen);";
-         Position = "4 262"; Extent = "74 30"; };
-      new GuiButtonCtrl(HelpButton) { text = "Help"; command = "Canvas.setContent(HelpScreen);";
-         Position = "82 262"; Extent = "74 30"; };
-      new GuiButtonCtrl(KeysButton) { text = "Keys"; command = "Canvas.setContent(KeysScreen);";
-         Position = "160 262"; Extent = "74 30"; };
+      new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "showCredits();";
+         Position = "4 260"; Extent = "74 30"; };
+      new GuiButtonCtrl(HelpButton) { text = "Help"; command = "showHelp();";
+         Position = "82 260"; Extent = "74 30"; };
+      new GuiButtonCtrl(KeysButton) { text = "Keys"; command = "showKeys();";
+         Position = "160 260"; Extent = "74 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "238 262"; Extent = "74 30"; };
+         Position = "238 260"; Extent = "74 30"; };
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);
