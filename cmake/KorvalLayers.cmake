@@ -229,7 +229,8 @@ korval_layer_glob(guiSources ${KORVAL_ENGINE_DIR}/gui/*.cpp)
 korval_layer(korval_gui
   SOURCES ${guiSources}
   EXPOSES gui
-  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio)
+  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio
+          korval_console_library)
 
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game

@@ -7,6 +7,8 @@
 // labels, buttons and a volume slider; its Credits button shows self-scrolling
 // credits and a settings column of rollouts, its Help and Keys buttons a help
 // page in markup and a key-binding screen; the Quit button ends the game.
+// A chat box at the bottom is fed by a scheduled function, and "~" opens an
+// in-game console (textControls.cs).
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -141,7 +143,7 @@ function Splash::click(%this)
 }
 
 // Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/help.cs";
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/windows.cs ui/help.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
@@ -170,10 +172,12 @@ function loadNextScript()
    }
    LoadingScreen.schedule(0, delete);
    showScreen();
+   showTextControls();
    new ScriptObject(Launch) { class = Countdown; from = 10; };
    Launch.schedule(250, tick);
 }
 
+exec("textControls.cs");
 if (createCanvas("Korval sample game"))
    showSplash();
 else

@@ -164,6 +164,16 @@ void fillRect(const RectI& rect, const ColorI& colour)
    fillRectCorners(rect.point, rect.point + rect.extent, colour);
 }
 
+void fillTriangle(const Point2I& a, const Point2I& b, const Point2I& c, const ColorI& colour)
+{
+   startFlatDrawing(colour);
+   glBegin(GL_TRIANGLES);
+   glVertex2i(a.x, a.y);
+   glVertex2i(b.x, b.y);
+   glVertex2i(c.x, c.y);
+   glEnd();
+}
+
 void setDrawClipRect(const RectI& rect)
 {
    glMatrixMode(GL_PROJECTION);

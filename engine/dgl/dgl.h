@@ -38,6 +38,7 @@ void drawRectOutlineCorners(const Point2I& upperLeft, const Point2I& lowerRight,
 void drawRectOutline(const RectI& rect, const ColorI& colour);
 void fillRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& colour);
 void fillRect(const RectI& rect, const ColorI& colour);
+void fillTriangle(const Point2I& a, const Point2I& b, const Point2I& c, const ColorI& colour);
 
 // The height in pixels of the drawable the current context draws to (the
 // window's client height without a context): window rows count from its top.

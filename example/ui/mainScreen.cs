@@ -1,7 +1,7 @@
 // The main screen: a title, the count in a label bound to the countdown's
 // variable, a Pause toggle, a radio group choosing the speed, a volume
 // slider bound to the sound preference, a Credits button (credits.cs), Help
-// and Keys buttons (help.cs) and a Quit button.
+// and Keys buttons (help.cs), a Quit button and a Tools button (windows.cs).
 $pref::Audio::masterVolume = 0.8;
 
 function showScreen()
@@ -30,6 +30,8 @@ function showScreen()
          Position = "160 260"; Extent = "74 30"; };
       new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
          Position = "238 260"; Extent = "74 30"; };
+      new GuiButtonCtrl(ToolsButton) { text = "Tools"; command = "Canvas.setContent(ToolScreen);";
+         Position = "120 292"; Extent = "80 24"; };
    };
    Canvas.setContent(MainScreen);
    FastButton.setStateOn(true);

@@ -563,6 +563,11 @@ GuiControl* GuiControl::lastTabStop(bool firstCall)
    return gPreviousTabAnchor;
 }
 
+void GuiControl::clearTabAnchor(bool next)
+{
+   (next ? gNextTabAnchor : gPreviousTabAnchor) = nullptr;
+}
+
 GuiControl* GuiControl::nextTabStop(GuiControl* from, bool firstCall)
 {
    if (firstCall)

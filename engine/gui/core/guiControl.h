@@ -133,6 +133,9 @@ public:
    virtual GuiControl* previousTabStop(GuiControl* from, bool firstCall = true);
    virtual GuiControl* nextTabStop(GuiControl* from, bool firstCall = true);
    virtual bool containsControl(GuiControl* control);
+   // Clears the shared anchor of the next (or previous) walk, for controls
+   // that begin a walk of their own.
+   static void clearTabAnchor(bool next);
 
    // Keyboard focus.
    virtual void setFirstResponder();
