@@ -25,13 +25,13 @@ function buildHelpScreen()
 {
    new GuiControl(HelpScreen) { Profile = "ScreenProfile"; Extent = "320 320"; HorizSizing = "width";
       VertSizing = "height";
-      new GuiScrollCtrl(HelpScroll) { Profile = "PanelProfile"; Position = "10 10"; Extent = "300 260";
+      new GuiScrollCtrl(HelpScroll) { Profile = "PanelProfile"; Position = "10 10"; Extent = "300 236";
          HorizSizing = "width"; VertSizing = "height"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
          new GuiMLTextCtrl(HelpText) { Profile = "HelpTextProfile"; Position = "0 0"; Extent = "280 10";
             HorizSizing = "width"; };
       };
       new GuiButtonCtrl(HelpBackButton) { text = "Back"; command = "Canvas.setContent(MainScreen);";
-         Position = "120 280"; Extent = "80 30"; VertSizing = "top"; };
+         Position = "120 254"; Extent = "80 30"; VertSizing = "top"; };
    };
 
    HelpText.setText(
