@@ -6,9 +6,11 @@
 // the screen's scripts load (ui/), and the countdown runs on a screen of
 // labels, buttons and a volume slider; its Credits button shows self-scrolling
 // credits and a settings column of rollouts, its Help and Keys buttons a help
-// page in markup and a key-binding screen; the Quit button ends the game.
-// A chat box at the bottom is fed by a scheduled function, and "~" opens an
-// in-game console (textControls.cs).
+// page in markup and a key-binding screen (ui/help.cs), its Options button an
+// options dialog of lists and a pop-up (ui/options.cs), its Tools button a
+// window with tabs (ui/windows.cs); the Quit button ends the game. A chat box
+// at the bottom is fed by a scheduled function, and "~" opens an in-game
+// console (textControls.cs).
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -143,7 +145,7 @@ function Splash::click(%this)
 }
 
 // Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/windows.cs ui/help.cs";
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/windows.cs ui/options.cs ui/help.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;

@@ -5,6 +5,7 @@
 #include "platform/applicationServices.h"
 #include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
+#include "platform/glBinding.h"
 #include "platform/logSink.h"
 
 #include <SDL.h>
@@ -39,6 +40,7 @@ bool SdlGlContext::createContext()
       Log::error("The GL context could not be made: %s", SDL_GetError());
       return false;
    }
+   GLBinding::keepDriversLoaded();
    return true;
 }
 

@@ -1,6 +1,6 @@
 // The binding's table: the not-loaded stubs, loading and unloading the OpenGL
 // and GLU libraries and binding each group of entry points. The library
-// handles live only between load and unload.
+// handles live only between load and unload; the libraries stay mapped.
 #include "platform/glBinding.h"
 
 #include "platform/logSink.h"
@@ -9,6 +9,9 @@
 #include "platform/glContext.h"
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 GLCapabilities gGLCapabilities;
 
@@ -64,7 +67,7 @@ GLboolean swapThroughContext()
 class SystemLibraryLoader : public GLLibraryLoader
 {
 public:
-   void* openLibrary(const char* name) override { return dlopen(name, RTLD_NOW | RTLD_LOCAL); }
+   void* openLibrary(const char* name) override { return dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE); }
    void closeLibrary(void* library) override { dlclose(library); }
    void* findSymbol(void* library, const char* name) override { return dlsym(library, name); }
    void* findExtensionSymbol(const char* name) override
@@ -75,6 +78,19 @@ public:
 };
 
 SystemLibraryLoader gSystemLoader;
+
+// Mesa's GL (through glvnd), its dispatch table, its DRI driver and the LLVM
+// that llvmpipe compiles with.
+int keepLoadedIfGL(dl_phdr_info* info, size_t, void*)
+{
+   const char* name = info->dlpi_name;
+   if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libGL") ||
+                std::strstr(name, "libglapi") || std::strstr(name, "libLLVM")))
+      // The handle is left open on purpose: the library stays for good.
+      dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+   return 0;
+}
+
 GLLibraryLoader* gLoader = &gSystemLoader;
 void* gGLLibrary = nullptr;
 void* gGLULibrary = nullptr;
@@ -116,6 +132,11 @@ GLLibraryLoader* installLoader(GLLibraryLoader* loader)
 bool contextAcceptsSwapInterval()
 {
    return gLoader->contextAcceptsSwapInterval();
+}
+
+void keepDriversLoaded()
+{
+   dl_iterate_phdr(keepLoadedIfGL, nullptr);
 }
 
 bool isLoaded()

@@ -5,7 +5,9 @@
 // prints what was missed. Also the capability record the extension detection
 // fills. Include this header, never <GL/gl.h>, to call GL: the entry points'
 // names are macros onto the table. The library handles are held by
-// GLBinding::load/unload (dlopen/dlclose); korval links no GL library.
+// GLBinding::load/unload (dlopen/dlclose); korval links no GL library. Once
+// loaded, the GL and GLU libraries and the driver a context brings in stay
+// mapped for the rest of the process (see keepDriversLoaded).
 #pragma once
 
 #include "platform/types.h"
@@ -92,8 +94,15 @@ namespace GLBinding
 // vertex-buffer, GLU and context groups. False only when a library can't be
 // loaded; missing entry points keep their stubs.
 bool load(const char* glLibraryName, const char* gluLibraryName);
-// Frees both libraries and points every pointer at its stub again.
+// Drops the handles of both libraries (they stay mapped) and points every
+// pointer at its stub again.
 void unload();
+// Marks every GL library and DRI driver now loaded never to be unmapped; call
+// once a context has been made (that loads the driver). GL drivers are
+// commonly never unloaded, and LeakSanitizer names the blocks Mesa keeps by
+// the library that made them, which it can't do for a library unmapped
+// before the check at exit.
+void keepDriversLoaded();
 bool isLoaded();
 bool bindCore();
 bool bindGLU();

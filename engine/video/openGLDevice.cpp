@@ -117,6 +117,7 @@ std::unique_ptr<DisplayDevice> OpenGLDevice::create()
    {
       if (SDL_GLContext context = SDL_GL_CreateContext(window))
       {
+         GLBinding::keepDriversLoaded();
          detected = SDL_GL_MakeCurrent(window, context) == 0 && glGetString(GL_RENDERER) != nullptr;
          SDL_GL_MakeCurrent(window, nullptr);
          SDL_GL_DeleteContext(context);

@@ -4,7 +4,6 @@
 // written as screenshots, the outline mode draws edges and clears after a
 // swap, and the window's gamma ramp takes a power ramp and the saved one back.
 #include "displayFixture.h"
-#include "pinnedGLDrivers.h"
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -36,7 +35,6 @@ protected:
       mGame.services().installGlContext(std::make_unique<SdlGlContext>());
       ASSERT_TRUE(context().createContext());
       ASSERT_TRUE(GLBinding::load("libGL.so.1", "libGLU.so.1"));
-      pinLoadedGLDrivers();
    }
    void TearDown() override
    {

@@ -51,6 +51,8 @@ U64 drivenClock()
 class CanvasOnDesktop : public OpenGLWindowFixture
 {
 protected:
+   CanvasOnDesktop() : OpenGLWindowFixture(GuiWindowSize) {}
+
    void SetUp() override
    {
       OpenGLWindowFixture::SetUp();
@@ -59,7 +61,6 @@ protected:
       gTickNs = 0;
       Platform::setClockSource(drivenClock);
       Sim::startUp();
-      switchMode(640, 480);
       mCanvas = new GuiCanvas;
       ASSERT_TRUE(mCanvas->addToSimulationWithName("Canvas"));
       mGame.services().setCanvas(canvas());
@@ -87,26 +88,6 @@ protected:
 
    GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
 
-   // The X server resizes the window when it gets to it: the frames wait
-   // until the GL drawable has the mode's size.
-   void switchMode(S32 width, S32 height)
-   {
-      ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
-      for (S32 attempt = 0; attempt < 200; ++attempt)
-      {
-         pump();
-         S32 drawableWidth = 0;
-         S32 drawableHeight = 0;
-         SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
-         if (drawableWidth == width && drawableHeight == height)
-         {
-            Video::presentFrame();
-            return;
-         }
-         SDL_Delay(10);
-      }
-      FAIL() << "the window did not reach " << width << " x " << height;
-   }
    static void run(const char* script) { Con::evaluateText(script); }
    static GuiControl* find(const char* name) { return dynamic_cast<GuiControl*>(Sim::lookupObject(name)); }
 
@@ -117,15 +98,6 @@ protected:
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
       canvas()->renderFrame(false, false);
-   }
-
-   static Pixel pixel(S32 x, S32 y)
-   {
-      Pixel value(4);
-      glReadBuffer(GL_BACK);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glReadPixels(x, Platform::currentWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, value.data());
-      return value;
    }
 
    void moveMouse(S32 x, S32 y) { canvas()->handleAbsoluteMouseMove(MouseMotionEvent{x, y, 0}); }
@@ -140,13 +112,13 @@ TEST_F(CanvasOnDesktop, LayersAreDrawnInOrderHiddenOnesToo)
    canvas()->setCursorPos(Point2I(600, 400));
    frame();
    EXPECT_EQ(Point2I(640, 480), canvas()->getExtent());
-   EXPECT_EQ(Green, pixel(50, 50));
-   EXPECT_EQ(Blue, pixel(150, 150));
-   EXPECT_EQ(Green, pixel(639, 479));
+   EXPECT_EQ(Green, windowPixel(50, 50));
+   EXPECT_EQ(Blue, windowPixel(150, 150));
+   EXPECT_EQ(Green, windowPixel(639, 479));
 
    run("Dialog.setVisible(0);");
    frame();
-   EXPECT_EQ(Blue, pixel(150, 150));
+   EXPECT_EQ(Blue, windowPixel(150, 150));
 }
 
 TEST_F(CanvasOnDesktop, TheCursorPointIsMarkedUntilTheCursorIsOffOrHidden)
@@ -155,19 +127,19 @@ TEST_F(CanvasOnDesktop, TheCursorPointIsMarkedUntilTheCursorIsOffOrHidden)
    canvas()->setCursorPos(Point2I(300, 200));
    frame();
    for (const Point2I& at : {Point2I(300, 200), Point2I(301, 201)})
-      EXPECT_EQ(Red, pixel(at.x, at.y)) << at.x << " " << at.y;
+      EXPECT_EQ(Red, windowPixel(at.x, at.y)) << at.x << " " << at.y;
    for (const Point2I& at : {Point2I(299, 200), Point2I(302, 200), Point2I(300, 202)})
-      EXPECT_EQ(Green, pixel(at.x, at.y)) << at.x << " " << at.y;
+      EXPECT_EQ(Green, windowPixel(at.x, at.y)) << at.x << " " << at.y;
 
    run("Canvas.cursorOff();");
    frame();
-   EXPECT_EQ(Green, pixel(300, 200));
+   EXPECT_EQ(Green, windowPixel(300, 200));
    run("Canvas.cursorOn(); Canvas.hideCursor();");
    frame();
-   EXPECT_EQ(Green, pixel(300, 200));
+   EXPECT_EQ(Green, windowPixel(300, 200));
    run("Canvas.showCursor();");
    frame();
-   EXPECT_EQ(Red, pixel(300, 200));
+   EXPECT_EQ(Red, windowPixel(300, 200));
 }
 
 TEST_F(CanvasOnDesktop, ACursorPictureIsDrawnAtThePointMinusItsHotSpot)
@@ -189,13 +161,13 @@ TEST_F(CanvasOnDesktop, ACursorPictureIsDrawnAtThePointMinusItsHotSpot)
    frame();
    // The picture covers (299, 198) to (302, 201).
    for (const Point2I& at : {Point2I(299, 198), Point2I(302, 201)})
-      EXPECT_EQ(Yellow, pixel(at.x, at.y)) << at.x << " " << at.y;
+      EXPECT_EQ(Yellow, windowPixel(at.x, at.y)) << at.x << " " << at.y;
    for (const Point2I& at : {Point2I(298, 198), Point2I(303, 201), Point2I(300, 197), Point2I(300, 202)})
-      EXPECT_EQ(Green, pixel(at.x, at.y)) << at.x << " " << at.y;
+      EXPECT_EQ(Green, windowPixel(at.x, at.y)) << at.x << " " << at.y;
 
    run("Canvas.hideCursor();");
    frame();
-   EXPECT_EQ(Green, pixel(300, 200));
+   EXPECT_EQ(Green, windowPixel(300, 200));
 }
 
 TEST_F(CanvasOnDesktop, LayersAreRefittedAfterAScreenModeChange)
@@ -206,7 +178,7 @@ TEST_F(CanvasOnDesktop, LayersAreRefittedAfterAScreenModeChange)
    frame();
    EXPECT_EQ(Point2I(800, 600), canvas()->getExtent());
    EXPECT_EQ(Point2I(800, 600), find("Content")->getExtent());
-   EXPECT_EQ(Green, pixel(780, 580));
+   EXPECT_EQ(Green, windowPixel(780, 580));
 }
 
 TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
@@ -224,22 +196,22 @@ TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
    advanceTo(499);
    frame();
    // The box would be at the hover point + (0, 22).
-   EXPECT_EQ(Blue, pixel(122, 134));
+   EXPECT_EQ(Blue, windowPixel(122, 134));
    EXPECT_FALSE(canvas()->isTooltipShown());
    advanceTo(500);
    frame();
    EXPECT_TRUE(canvas()->isTooltipShown());
-   EXPECT_EQ(Magenta, pixel(122, 134));
-   EXPECT_EQ(Blue, pixel(122, 131));
+   EXPECT_EQ(Magenta, windowPixel(122, 134));
+   EXPECT_EQ(Blue, windowPixel(122, 131));
 
    // On the next control at once, since the last tooltip went only now.
    moveMouse(320, 110);
    advanceTo(600);
    frame();
-   EXPECT_EQ(Blue, pixel(322, 134));
+   EXPECT_EQ(Blue, windowPixel(322, 134));
    advanceTo(650);
    frame();
-   EXPECT_EQ(Magenta, pixel(322, 134));
+   EXPECT_EQ(Magenta, windowPixel(322, 134));
 }
 
 TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
@@ -252,10 +224,10 @@ TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
    glClear(GL_COLOR_BUFFER_BIT);
    canvas()->renderFrame(true, false);
    EXPECT_EQ(1u, counter->preRenders);
-   EXPECT_EQ(Black, pixel(50, 50));
+   EXPECT_EQ(Black, windowPixel(50, 50));
    frame();
    EXPECT_EQ(2u, counter->preRenders);
-   EXPECT_EQ(Green, pixel(50, 50));
+   EXPECT_EQ(Green, windowPixel(50, 50));
 }
 
 TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)

@@ -7,12 +7,10 @@
 #include "core/directFileStream.h"
 #include "platform/keyCodes.h"
 #include "support/korvalRun.h"
-#include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -69,14 +67,8 @@ TEST_F(CanvasJournal, AnAcceleratorKeyFromAJournalRunsItsCommandOnce)
                               "Canvas.setContent(Form);\n"
                               "playJournal(\"keys.jnl\", true);\n"
                               "function onExit() { echo(\"journal over\"); }\n");
-   // korval closes the GL libraries before LeakSanitizer's check at exit, so
-   // the blocks Mesa keeps can't be named by library there (this binary pins
-   // them instead): a sanitized korval runs with its other checks only.
-   ScopedEnvironment environment;
-   const char* lsanOptions = std::getenv("LSAN_OPTIONS");
-   environment.set("LSAN_OPTIONS", std::string(lsanOptions ? lsanOptions : "") + ":detect_leaks=0");
    const KorvalRun run = runKorval(folder, "run.cs", "");
-   EXPECT_EQ(0, run.exitCode);
+   EXPECT_EQ(0, run.exitCode) << folder.readFile("stderr.txt");
    const size_t canvas = run.out.find("canvas 1\n");
    ASSERT_NE(std::string::npos, canvas) << run.out;
    const size_t saved = run.out.find("saved\n", canvas);

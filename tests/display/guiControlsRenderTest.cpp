@@ -51,6 +51,8 @@ public:
 class GuiControlsDrawing : public OpenGLWindowFixture
 {
 protected:
+   GuiControlsDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+
    void SetUp() override
    {
       OpenGLWindowFixture::SetUp();
@@ -105,7 +107,7 @@ protected:
 
    static void clearFrame()
    {
-      DGL::setDrawClipRect(RectI(0, 0, 320, 320));
+      DGL::setDrawClipRect(RectI(Point2I(0, 0), GuiWindowSize));
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
    }

@@ -91,6 +91,8 @@ std::string text(const Pixel& pixel)
 class PickersOnDesktop : public OpenGLWindowFixture
 {
 protected:
+   PickersOnDesktop() : OpenGLWindowFixture(GuiWindowSize) {}
+
    void SetUp() override
    {
       OpenGLWindowFixture::SetUp();
@@ -99,9 +101,6 @@ protected:
       setTickMs(0);
       Platform::setClockSource(drivenClock);
       Sim::startUp();
-      switchMode(640, 480);
-      if (HasFatalFailure())
-         return;
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
       ResManager::startUp();
@@ -136,25 +135,6 @@ protected:
 
    GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
 
-   void switchMode(S32 width, S32 height)
-   {
-      ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
-      for (S32 attempt = 0; attempt < 200; ++attempt)
-      {
-         pump();
-         S32 drawableWidth = 0;
-         S32 drawableHeight = 0;
-         SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
-         if (drawableWidth == width && drawableHeight == height)
-         {
-            Video::presentFrame();
-            return;
-         }
-         SDL_Delay(10);
-      }
-      FAIL() << "the window did not reach " << width << " x " << height;
-   }
-
    static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
    static std::string eval(const std::string& expression)
    {
@@ -179,15 +159,6 @@ protected:
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
       canvas()->renderFrame(false, false);
-   }
-
-   static Pixel pixel(S32 x, S32 y)
-   {
-      Pixel value(4);
-      glReadBuffer(GL_BACK);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glReadPixels(x, Platform::currentWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, value.data());
-      return value;
    }
 
    // The picked colour as bytes.
@@ -221,13 +192,13 @@ TEST_F(PickersOnDesktop, APalletFillsItsInsideWithTheBaseColour)
 {
    show("new GuiColorPickerCtrl(Swatch) { profile = BorderProfile; position = \"10 10\"; BaseColor = \"1 0 0 1\"; };");
    frame();
-   EXPECT_EQ(Red, pixel(11, 11));
-   EXPECT_EQ(Red, pixel(148, 38));
-   EXPECT_EQ(Green, pixel(10, 10));
-   EXPECT_EQ(Black, pixel(150, 20));
+   EXPECT_EQ(Red, windowPixel(11, 11));
+   EXPECT_EQ(Red, windowPixel(148, 38));
+   EXPECT_EQ(Green, windowPixel(10, 10));
+   EXPECT_EQ(Black, windowPixel(150, 20));
    run("Swatch.setValue(\"0 0 1\");");
    frame();
-   EXPECT_EQ(Blue, pixel(80, 20));
+   EXPECT_EQ(Blue, windowPixel(80, 20));
 }
 
 TEST_F(PickersOnDesktop, AHueBarReadsItsGradientOneFrameAfterTheSelectorMoves)
@@ -273,10 +244,10 @@ TEST_F(PickersOnDesktop, TheSelectorsGuideLinesLeaveAGapAroundIt)
    run("Hue.setSelectorPos(\"40 10\");");
    frame();
    for (S32 y : {12, 17, 23, 38})
-      EXPECT_TRUE(onGuide(pixel(51, y))) << y << ": " << text(pixel(51, y));
+      EXPECT_TRUE(onGuide(windowPixel(51, y))) << y << ": " << text(windowPixel(51, y));
    for (S32 y : {18, 22})
-      EXPECT_FALSE(onGuide(pixel(51, y))) << y << ": " << text(pixel(51, y));
-   EXPECT_FALSE(onGuide(pixel(52, 12)));
+      EXPECT_FALSE(onGuide(windowPixel(51, y))) << y << ": " << text(windowPixel(51, y));
+   EXPECT_FALSE(onGuide(windowPixel(52, 12)));
    run("Screen.delete();");
 
    // Downward: the selector (20, 40) at window (31, 51), a horizontal guide
@@ -285,10 +256,10 @@ TEST_F(PickersOnDesktop, TheSelectorsGuideLinesLeaveAGapAroundIt)
    run("Down.setSelectorPos(\"20 40\");");
    frame();
    for (S32 x : {12, 28, 33, 60})
-      EXPECT_TRUE(onGuide(pixel(x, 50))) << x << ": " << text(pixel(x, 50));
+      EXPECT_TRUE(onGuide(windowPixel(x, 50))) << x << ": " << text(windowPixel(x, 50));
    for (S32 x : {29, 32})
-      EXPECT_FALSE(onGuide(pixel(x, 50))) << x << ": " << text(pixel(x, 50));
-   EXPECT_FALSE(onGuide(pixel(40, 51)));
+      EXPECT_FALSE(onGuide(windowPixel(x, 50))) << x << ": " << text(windowPixel(x, 50));
+   EXPECT_FALSE(onGuide(windowPixel(40, 51)));
 }
 
 TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
@@ -296,11 +267,11 @@ TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
    show("new GuiColorPickerCtrl(Blend) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"BlendColor\";"
         "  BaseColor = \"0 0 1 1\"; };");
    frame();
-   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, pixel(11, 11), 8)) << text(pixel(11, 11));
-   EXPECT_TRUE(near(Blue, pixel(107, 11), 8)) << text(pixel(107, 11));
+   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, windowPixel(11, 11), 8)) << text(windowPixel(11, 11));
+   EXPECT_TRUE(near(Blue, windowPixel(107, 11), 8)) << text(windowPixel(107, 11));
    // Column 11 holds the selector's guide line.
-   EXPECT_TRUE(near(Black, pixel(12, 107), 8)) << text(pixel(12, 107));
-   EXPECT_TRUE(near(Black, pixel(107, 107), 8)) << text(pixel(107, 107));
+   EXPECT_TRUE(near(Black, windowPixel(12, 107), 8)) << text(windowPixel(12, 107));
+   EXPECT_TRUE(near(Black, windowPixel(107, 107), 8)) << text(windowPixel(107, 107));
    run("Blend.setSelectorPos(\"0 0\");");
    frame();
    EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, picked("Blend"), 8)) << text(picked("Blend"));
@@ -332,7 +303,7 @@ TEST_F(PickersOnDesktop, EachFieldShadesTowardItsCornerColours)
       show(std::string("new GuiColorPickerCtrl(Field) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"") +
            test.mode + "\"; };");
       frame();
-      EXPECT_TRUE(near(test.colour, pixel(test.at.x, test.at.y), 10)) << text(pixel(test.at.x, test.at.y));
+      EXPECT_TRUE(near(test.colour, windowPixel(test.at.x, test.at.y), 10)) << text(windowPixel(test.at.x, test.at.y));
       run("Screen.delete();");
    }
 }
@@ -407,7 +378,7 @@ TEST_F(PickersOnDesktop, TheSliderPrintsItsValueFromTheFontHeightPlus16Pixels)
       bool ink = false;
       for (S32 y = 117; y < 100 + height; ++y)
          for (S32 x = 140; x < 200; ++x)
-            ink = ink || (pixel(x, y)[0] > 200 && pixel(x, y)[1] > 200 && pixel(x, y)[2] > 200);
+            ink = ink || (windowPixel(x, y)[0] > 200 && windowPixel(x, y)[1] > 200 && windowPixel(x, y)[2] > 200);
       EXPECT_EQ(displayed, ink);
       run("Screen.delete();");
    }
@@ -436,7 +407,7 @@ TEST_F(PickersOnDesktop, DegenerateSlidersDrawAndKeepTheirThumbOnTheTrack)
       EXPECT_EQ(test.thumbX, find<GuiSliderCtrl>("Probe")->getThumb().point.x);
       // The thumb's raised box is filled blue.
       const RectI& thumb = find<GuiSliderCtrl>("Probe")->getThumb();
-      EXPECT_EQ(Blue, pixel(10 + 5 + thumb.point.x + thumb.extent.x / 2, 10 + thumb.point.y + thumb.extent.y / 2));
+      EXPECT_EQ(Blue, windowPixel(10 + 5 + thumb.point.x + thumb.extent.x / 2, 10 + thumb.point.y + thumb.extent.y / 2));
       run("Screen.delete();");
    }
 }
@@ -456,24 +427,24 @@ TEST_F(PickersOnDesktop, ASliderWithFivePiecesDrawsItsTrackAndThumbFromThem)
    // The track at y = 10 + 40 / 4: the ends at their size, the middle
    // stretched between them from its inside: 8 texels over 108 pixels, so
    // a ring column would tint the 13 pixels at each end.
-   EXPECT_EQ(fill(0), pixel(12, 24));
-   EXPECT_EQ(fill(2), pixel(127, 24));
-   EXPECT_EQ(fill(1), pixel(24, 24));
-   EXPECT_EQ(fill(1), pixel(115, 24));
+   EXPECT_EQ(fill(0), windowPixel(12, 24));
+   EXPECT_EQ(fill(2), windowPixel(127, 24));
+   EXPECT_EQ(fill(1), windowPixel(24, 24));
+   EXPECT_EQ(fill(1), windowPixel(115, 24));
    // Value 0.5: the thumb at 5 + 111 / 2 - 4 from the control's left.
-   EXPECT_EQ(fill(3), pixel(10 + 5 + 51 + 4, 14));
-   EXPECT_EQ(Black, pixel(10 + 5 + 51 - 1, 14));
+   EXPECT_EQ(fill(3), windowPixel(10 + 5 + 51 + 4, 14));
+   EXPECT_EQ(Black, windowPixel(10 + 5 + 51 - 1, 14));
    // The marks' grey halves, one pixel right of the black ones, down to
    // y = 10 + 20 + 5 + 9.
    const Pixel grey{230, 230, 230, 255};
    for (S32 i : {0, 1, 11})
    {
       SCOPED_TRACE(i);
-      EXPECT_EQ(grey, pixel(10 + 5 + S32(111.0 / 11.0 * i) + 2, 43));
+      EXPECT_EQ(grey, windowPixel(10 + 5 + S32(111.0 / 11.0 * i) + 2, 43));
    }
    canvas()->handleAbsoluteMouseMove(MouseMotionEvent{70, 25, 0});
    frame();
-   EXPECT_EQ(fill(4), pixel(10 + 5 + 51 + 4, 14));
+   EXPECT_EQ(fill(4), windowPixel(10 + 5 + 51 + 4, 14));
 }
 
 TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
@@ -500,7 +471,7 @@ TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
          SCOPED_TRACE(test.elapsed);
          setTickMs(wake + test.elapsed);
          frame();
-         EXPECT_NEAR(test.grey, pixel(50, 50)[0], 1);
+         EXPECT_NEAR(test.grey, windowPixel(50, 50)[0], 1);
          EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
       }
       run("Screen.delete();");
@@ -530,7 +501,7 @@ TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
            test.fields + " };");
       setTickMs(1000 + test.elapsed);
       frame();
-      EXPECT_NEAR(test.grey, pixel(50, 50)[0], 1);
+      EXPECT_NEAR(test.grey, windowPixel(50, 50)[0], 1);
       EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
       run("Screen.delete();");
    }
@@ -541,12 +512,12 @@ TEST_F(PickersOnDesktop, AProgressBarFollowsItsVariableOnTheNextFrame)
    run("$loading = 0.5;");
    show("new GuiProgressCtrl(Bar) { position = \"0 0\"; extent = \"200 20\"; variable = \"$loading\"; };");
    frame();
-   EXPECT_EQ(Green, pixel(99, 10));
-   EXPECT_EQ(Black, pixel(100, 10));
+   EXPECT_EQ(Green, windowPixel(99, 10));
+   EXPECT_EQ(Black, windowPixel(100, 10));
    EXPECT_EQ("0.5", eval("Bar.getValue()"));
    run("$loading = 2;");
    frame();
-   EXPECT_EQ(Green, pixel(199, 10));
+   EXPECT_EQ(Green, windowPixel(199, 10));
    EXPECT_EQ("1", eval("Bar.getValue()"));
 }
 
@@ -565,16 +536,16 @@ TEST_F(PickersOnDesktop, AChunkedPictureIsStretchedTileByTileOrRepeatedAtItsOwnS
    ResManager::addSearchPath(mFolder.path().c_str(), true);
    show("new GuiChunkedBitmapCtrl(Big) { extent = \"600 400\"; bitmap = \"art/split.png\"; };");
    frame();
-   EXPECT_EQ(Red, pixel(0, 100));
-   EXPECT_EQ(Red, pixel(511, 100));
-   EXPECT_EQ(Blue, pixel(512, 100));
-   EXPECT_EQ(Blue, pixel(599, 399));
-   EXPECT_EQ(Black, pixel(600, 100));
+   EXPECT_EQ(Red, windowPixel(0, 100));
+   EXPECT_EQ(Red, windowPixel(511, 100));
+   EXPECT_EQ(Blue, windowPixel(512, 100));
+   EXPECT_EQ(Blue, windowPixel(599, 399));
+   EXPECT_EQ(Black, windowPixel(600, 100));
 
    run("Big.setBitmap(\"art/small.png\");");
    frame();
-   EXPECT_EQ(Green, pixel(10, 10));
-   EXPECT_EQ(Blue, pixel(590, 390));
+   EXPECT_EQ(Green, windowPixel(10, 10));
+   EXPECT_EQ(Blue, windowPixel(590, 390));
    run("Screen.delete();");
 
    show("new GuiChunkedBitmapCtrl(Tiled) { extent = \"250 250\"; tile = 1; bitmap = \"art/small.png\"; };");
@@ -582,29 +553,29 @@ TEST_F(PickersOnDesktop, AChunkedPictureIsStretchedTileByTileOrRepeatedAtItsOwnS
    for (S32 at : {0, 100, 200})
    {
       SCOPED_TRACE(at);
-      EXPECT_EQ(Green, pixel(at, at + 10));
-      EXPECT_EQ(Green, pixel(at + 49, 10));
+      EXPECT_EQ(Green, windowPixel(at, at + 10));
+      EXPECT_EQ(Green, windowPixel(at + 49, 10));
       if (at + 50 < 250)
       {
-         EXPECT_EQ(Blue, pixel(at + 50, 10));
+         EXPECT_EQ(Blue, windowPixel(at + 50, 10));
       }
    }
-   EXPECT_EQ(Black, pixel(250, 10));
-   EXPECT_EQ(Black, pixel(10, 250));
+   EXPECT_EQ(Black, windowPixel(250, 10));
+   EXPECT_EQ(Black, windowPixel(10, 250));
    run("Screen.delete();");
 
    run("$picture = \"art/split.png\";");
    show("new GuiChunkedBitmapCtrl(ByName) { extent = \"300 200\"; useVariable = 1; variable = \"$picture\";"
         "  bitmap = \"art/small.png\"; };");
    frame();
-   EXPECT_EQ(Red, pixel(10, 10));
-   EXPECT_EQ(Blue, pixel(290, 10));
+   EXPECT_EQ(Red, windowPixel(10, 10));
+   EXPECT_EQ(Blue, windowPixel(290, 10));
    run("Screen.delete();");
 
    show("new GuiChunkedBitmapCtrl(Missing) { profile = RedProfile; extent = \"50 50\"; bitmap = \"noSuchPicture\"; };");
    frame();
    EXPECT_FALSE(find<GuiChunkedBitmapCtrl>("Missing")->hasPicture());
-   EXPECT_EQ(Red, pixel(25, 25));
+   EXPECT_EQ(Red, windowPixel(25, 25));
 }
 
 TEST_F(PickersOnDesktop, AVideoPanelWithoutItsClipShowsItsBackgroundAndIsDone)
@@ -614,7 +585,7 @@ TEST_F(PickersOnDesktop, AVideoPanelWithoutItsClipShowsItsBackgroundAndIsDone)
         "  backgroundColor = \"0 0 255 255\"; };");
    EXPECT_EQ("0", eval("Video.done"));
    frame();
-   EXPECT_EQ(Blue, pixel(50, 40));
+   EXPECT_EQ(Blue, windowPixel(50, 40));
    EXPECT_EQ("1", eval("Video.done"));
    const std::vector<std::string> lines = capture.texts();
    EXPECT_NE(lines.end(),
@@ -638,7 +609,7 @@ TEST_F(PickersOnDesktop, AVideoPanelPlaysItsClipToTheEndAndAgainAfterSetFile)
    while (eval("Video.done") == "0" && std::chrono::steady_clock::now() < end)
    {
       frame();
-      sawFrame = sawFrame || (eval("Video.done") == "0" && pixel(32, 24) != Blue);
+      sawFrame = sawFrame || (eval("Video.done") == "0" && windowPixel(32, 24) != Blue);
       const F32 time = find<GuiTheoraCtrl>("Video")->getCurrentTime();
       timeRose = timeRose || (lastTime >= 0.0f && time > lastTime);
       lastTime = time;
@@ -647,18 +618,18 @@ TEST_F(PickersOnDesktop, AVideoPanelPlaysItsClipToTheEndAndAgainAfterSetFile)
    EXPECT_TRUE(sawFrame);
    EXPECT_TRUE(timeRose);
    EXPECT_EQ("1", eval("Video.done"));
-   EXPECT_EQ(Blue, pixel(32, 24));
+   EXPECT_EQ(Blue, windowPixel(32, 24));
 
    // Asleep and awake again: the clip is still loaded, so nothing restarts.
    run("Canvas.setContent(0); Canvas.setContent(Screen);");
    frame();
-   EXPECT_EQ(Blue, pixel(32, 24));
+   EXPECT_EQ(Blue, windowPixel(32, 24));
    run("Video.setFile(\"clip.ogv\");");
    EXPECT_EQ("0", eval("Video.done"));
    frame();
-   EXPECT_NE(Blue, pixel(32, 24));
+   EXPECT_NE(Blue, windowPixel(32, 24));
    run("Video.stop();");
    EXPECT_EQ("1", eval("Video.done"));
    frame();
-   EXPECT_EQ(Blue, pixel(32, 24));
+   EXPECT_EQ(Blue, windowPixel(32, 24));
 }

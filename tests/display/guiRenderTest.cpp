@@ -43,6 +43,8 @@ const ColorI Unlit(0, 0, 0);
 class GuiDrawing : public OpenGLWindowFixture
 {
 protected:
+   GuiDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+
    void SetUp() override
    {
       OpenGLWindowFixture::SetUp();
@@ -58,9 +60,11 @@ protected:
       OpenGLWindowFixture::TearDown();
    }
 
-   static void clearFrame()
+   RectI window() const { return RectI(Point2I(0, 0), mWindowSize); }
+
+   void clearFrame()
    {
-      DGL::setDrawClipRect(RectI(0, 0, 320, 320));
+      DGL::setDrawClipRect(window());
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
    }
@@ -247,8 +251,8 @@ TEST_F(GuiDrawing, ChildrenAreClippedToTheirOwnRectangles)
    GuiControl* root = dynamic_cast<GuiControl*>(Sim::lookupObject("Root"));
    ASSERT_NE(nullptr, root);
    root->awaken();
-   DGL::setDrawClipRect(RectI(0, 0, 320, 320));
-   root->renderControl(Point2I(0, 0), RectI(0, 0, 320, 320));
+   DGL::setDrawClipRect(window());
+   root->renderControl(Point2I(0, 0), window());
    glFinish();
    EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(40, 40));
    EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(59, 59));
@@ -336,8 +340,8 @@ TEST_F(GuiDrawing, ATooltipBoxStandsBelowTheHoverPointOrAboveItNearTheBottom)
    };
    const Case cases[] = {
       {Point2I(50, 50), Point2I(50, 72)},
-      {Point2I(50, 300), Point2I(50, 291)},
-      {Point2I(315, 50), Point2I(307, 72)},
+      {Point2I(50, mWindowSize.y - 20), Point2I(50, mWindowSize.y - 29)},
+      {Point2I(mWindowSize.x - 5, 50), Point2I(mWindowSize.x - 13, 72)},
    };
    for (const Case& test : cases)
    {
@@ -350,7 +354,7 @@ TEST_F(GuiDrawing, ATooltipBoxStandsBelowTheHoverPointOrAboveItNearTheBottom)
       EXPECT_EQ(Black, windowPixel(test.box.x - 1, test.box.y - 1));
       EXPECT_EQ(Black, windowPixel(test.box.x + 8, test.box.y + 4));
    }
-   EXPECT_EQ(RectI(0, 0, 320, 320), DGL::getDrawClipRect()) << "the clip rectangle comes back";
+   EXPECT_EQ(window(), DGL::getDrawClipRect()) << "the clip rectangle comes back";
    Con::evaluateText("new GuiControl(Untipped);");
    GuiControl* untipped = dynamic_cast<GuiControl*>(Sim::lookupObject("Untipped"));
    canvas->addObject(untipped);

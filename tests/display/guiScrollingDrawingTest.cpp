@@ -33,6 +33,8 @@ Pixel pixelOf(const ColorI& colour)
 class ScrollingDrawing : public OpenGLWindowFixture
 {
 protected:
+   ScrollingDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+
    void SetUp() override
    {
       OpenGLWindowFixture::SetUp();
@@ -66,7 +68,7 @@ protected:
 
    static void clearFrame()
    {
-      DGL::setDrawClipRect(RectI(0, 0, 320, 320));
+      DGL::setDrawClipRect(RectI(Point2I(0, 0), GuiWindowSize));
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
    }
@@ -80,7 +82,7 @@ protected:
    static void draw(GuiControl* control)
    {
       clearFrame();
-      control->renderControl(control->getPosition(), RectI(0, 0, 320, 320));
+      control->renderControl(control->getPosition(), RectI(Point2I(0, 0), GuiWindowSize));
       glFinish();
    }
 

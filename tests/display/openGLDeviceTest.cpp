@@ -4,7 +4,6 @@
 // full screen and back, a restart with the texture hooks, frames presented,
 // the card profiles once per card and the mends of the mode switch.
 #include "displayFixture.h"
-#include "pinnedGLDrivers.h"
 
 #include "console/console.h"
 #include "dgl/sdlGlContext.h"
@@ -50,7 +49,6 @@ protected:
    {
       if (!IsSkipped())
       {
-         pinLoadedGLDrivers();
          Platform::shutdownVideo();
          Video::resetState();
          Video::installOpenGLProbe(mPreviousProbe);

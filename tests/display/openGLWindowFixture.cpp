@@ -1,6 +1,5 @@
 // The OpenGL window every texture and drawing case starts from.
 #include "openGLWindowFixture.h"
-#include "pinnedGLDrivers.h"
 
 #include "console/console.h"
 #include "dgl/dgl.h"
@@ -8,8 +7,11 @@
 #include "dgl/textureManager.h"
 #include "platform/applicationServices.h"
 #include "platform/glBinding.h"
+#include "platform/platformWindow.h"
 #include "platform/textureServices.h"
 #include "video/openGLDevice.h"
+
+#include <SDL.h>
 
 #include <string>
 
@@ -29,8 +31,10 @@ void OpenGLWindowFixture::SetUp()
    DisplayFixture::SetUp();
    if (IsSkipped())
       return;
-   for (const char* name : {"displayDevice", "fullScreen", "resolution", "windowedRes"})
+   for (const char* name : {"displayDevice", "fullScreen", "resolution"})
       Con::writeVariable((std::string("$pref::Video::") + name).c_str(), "");
+   Con::writeVariable("$pref::Video::windowedRes",
+                      (std::to_string(mWindowSize.x) + " " + std::to_string(mWindowSize.y)).c_str());
    Con::writeVariable("$DisableSystemProfiling", "1");
    mGame.services().installGlContext(std::make_unique<SdlGlContext>());
    mPreviousProbe = Video::installOpenGLProbe(OpenGLDevice::create);
@@ -42,7 +46,7 @@ void OpenGLWindowFixture::SetUp()
    beforeWindowOpens();
    if (HasFatalFailure())
       return;
-   Platform::initDisplay(Point2I(320, 320), "Korval");
+   Platform::initDisplay(mWindowSize, "Korval");
    ASSERT_TRUE(mGame.services().glContext().hasContext());
    ASSERT_FALSE(TextureManager::isZombie());
 }
@@ -54,7 +58,6 @@ void OpenGLWindowFixture::TearDown()
       TextureManager::preDestroy();
       TextureManager::destroy();
       TextureManager::resetForTests();
-      pinLoadedGLDrivers();
       Platform::shutdownVideo();
       Video::resetState();
       Video::installOpenGLProbe(mPreviousProbe);
@@ -65,11 +68,30 @@ void OpenGLWindowFixture::TearDown()
    DisplayFixture::TearDown();
 }
 
+void OpenGLWindowFixture::switchMode(S32 width, S32 height)
+{
+   ASSERT_TRUE(Video::setScreenMode(U32(width), U32(height), 32, false));
+   for (S32 attempt = 0; attempt < 200; ++attempt)
+   {
+      pump();
+      S32 drawableWidth = 0;
+      S32 drawableHeight = 0;
+      SDL_GL_GetDrawableSize(display().window(), &drawableWidth, &drawableHeight);
+      if (drawableWidth == width && drawableHeight == height)
+      {
+         Video::presentFrame();
+         return;
+      }
+      SDL_Delay(10);
+   }
+   FAIL() << "the window did not reach " << width << " x " << height;
+}
+
 std::vector<U8> OpenGLWindowFixture::windowPixel(S32 x, S32 y)
 {
    std::vector<U8> pixel(4);
    glReadBuffer(GL_BACK);
    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-   glReadPixels(x, 320 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+   glReadPixels(x, Platform::currentWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
    return pixel;
 }

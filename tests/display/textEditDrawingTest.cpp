@@ -24,6 +24,8 @@ const Pixel Black{0, 0, 0, 255};
 class TextEditDrawing : public OpenGLWindowFixture
 {
 protected:
+   TextEditDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+
    void SetUp() override
    {
       OpenGLWindowFixture::SetUp();
@@ -60,7 +62,7 @@ protected:
 
    static void clearFrame()
    {
-      DGL::setDrawClipRect(RectI(0, 0, 320, 320));
+      DGL::setDrawClipRect(RectI(Point2I(0, 0), GuiWindowSize));
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
    }

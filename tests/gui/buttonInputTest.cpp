@@ -30,14 +30,6 @@ protected:
           "function logged(%what) { $log = trim($log SPC %what); }");
    }
 
-   // The log of script callbacks so far, emptied.
-   static std::string takeLog()
-   {
-      const std::string log = eval("$log");
-      run("$log = \"\";");
-      return log;
-   }
-
    // A 320 x 320 content holding button Ok at (10, 10), 100 x 30, whose
    // callbacks and command write to the log.
    void showButton(const std::string& fields)

@@ -333,6 +333,7 @@ TEST_F(GuiTest, TabWalksFindStopsInDepthFirstOrder)
        "   new GuiControl(Box) {"
        "      new GuiControl(Inactive) { Profile = Tabbable; };"
        "      new GuiControl(B) { Profile = Tabbable; };"
+       "      new GuiControl(Asleep) { Profile = Tabbable; new GuiControl(UnderAsleep) { Profile = Tabbable; }; };"
        "   };"
        "   new GuiControl(Plain);"
        "   new GuiControl(Hidden) { Profile = Tabbable; Visible = 0; };"
@@ -340,8 +341,13 @@ TEST_F(GuiTest, TabWalksFindStopsInDepthFirstOrder)
        "};");
    GuiControl* root = find("Root");
    root->awaken();
-   for (const char* name : {"A", "B", "Hidden", "C"})
+   for (const char* name : {"A", "B", "Asleep", "UnderAsleep", "Hidden", "C"})
       find(name)->setActive(true);
+   // A subtree put to sleep inside the awake tree holds no stops.
+   GuiControl* asleep = find("Asleep");
+   asleep->sleep();
+   ASSERT_TRUE(root->isAwake());
+   ASSERT_FALSE(asleep->isAwake());
    GuiControl* a = find("A");
    GuiControl* b = find("B");
    GuiControl* c = find("C");
@@ -350,6 +356,7 @@ TEST_F(GuiTest, TabWalksFindStopsInDepthFirstOrder)
    // The first stop ignores "active"; the last tests only the tab flag.
    EXPECT_EQ(a, root->firstTabStop());
    EXPECT_EQ(c, root->lastTabStop());
+   EXPECT_EQ(nullptr, asleep->firstTabStop());
    a->setActive(false);
    EXPECT_EQ(a, root->firstTabStop());
    a->setActive(true);
@@ -367,6 +374,8 @@ TEST_F(GuiTest, TabWalksFindStopsInDepthFirstOrder)
       {a, b, nullptr},
       {inactive, b, a},
       {b, c, a},
+      {asleep, c, b},
+      {find("UnderAsleep"), c, b},
       {find("Plain"), c, b},
       {find("Hidden"), c, b},
       {c, nullptr, b},

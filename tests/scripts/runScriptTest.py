@@ -27,8 +27,8 @@ Optional files beside the script change the run:
   NAME.env    extra environment variables, one NAME=VALUE per line
   NAME.display  korval runs on the display tests' Xvfb (--xvfb-state names the
               folder where it left its display), with Mesa's software renderer
-              and SDL's x11 driver, leak checks off (without_leak_checks);
-              without that display the test skips (exit code 77)
+              and SDL's x11 driver; without that display the test skips (exit
+              code 77)
 """
 import argparse
 import difflib
@@ -80,15 +80,6 @@ def korval_environment(work, extra_env=None):
                 key, value = line.split("=", 1)
                 env[key.strip()] = value.replace(TOKEN, work)
     return env
-
-
-def without_leak_checks(lsan_options):
-    """LeakSanitizer's options for a sanitized korval run that draws with
-    Mesa: korval closes the GL libraries before the check at exit, so the
-    blocks Mesa keeps can no longer be named by library (lsan.supp can't match
-    them; the test binaries pin those libraries instead). The address and
-    undefined-behaviour checks stay on."""
-    return (lsan_options + ":" if lsan_options else "") + "detect_leaks=0"
 
 
 def decode_output(data, work):
@@ -179,7 +170,6 @@ def main():
             print("No display for the test: skipped.")
             return SKIPPED
         env.update(DISPLAY=display.strip(), LIBGL_ALWAYS_SOFTWARE="1", SDL_VIDEODRIVER="x11")
-        env["LSAN_OPTIONS"] = without_leak_checks(env.get("LSAN_OPTIONS", ""))
 
     setup = base + ".setup"
     if os.path.exists(setup):

@@ -7,8 +7,12 @@
 KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, const std::string& input)
 {
    folder.writeFile("input.txt", input);
-   const std::string command = "cd '" + folder.path() + "' && KORVAL_HEADLESS=1 '" KORVAL_EXECUTABLE "' " +
-                               arguments + " < input.txt 2> stderr.txt";
+   // A sanitized korval reads the suppressions of the outside libraries'
+   // blocks itself: ctest hands a discovered case only the first variable of
+   // its environment list.
+   const std::string command = "cd '" + folder.path() + "' && KORVAL_HEADLESS=1 LSAN_OPTIONS=suppressions='" +
+                               KORVAL_SOURCE_DIR "/tests/support/lsan.supp' '" KORVAL_EXECUTABLE "' " + arguments +
+                               " < input.txt 2> stderr.txt";
    KorvalRun run{"", -1};
    FILE* pipe = popen(command.c_str(), "r");
    if (!pipe)

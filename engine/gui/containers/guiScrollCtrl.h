@@ -91,6 +91,7 @@ public:
    const RectI& getVerticalTrack() const { return mVTrackRect; }
    const RectI& getHorizontalTrack() const { return mHTrackRect; }
    S32 getBarThickness() const { return mScrollBarThickness; }
+   const Point2I& getChildMargin() const { return mChildMargin; }
    void setBarModes(S32 horizontal, S32 vertical);
 
 protected:

@@ -63,6 +63,13 @@ std::string WindowlessCanvasTest::eval(const std::string& expression)
    return Con::evaluateText(("return " + expression + ";").c_str());
 }
 
+std::string WindowlessCanvasTest::takeLog()
+{
+   const std::string log = eval("$log");
+   run("$log = \"\";");
+   return log;
+}
+
 void WindowlessCanvasTest::post(const InputEvent& event)
 {
    mGame->postInputEvent(event);

@@ -23,6 +23,8 @@ protected:
    GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
    static void run(const std::string& script);
    static std::string eval(const std::string& expression);
+   // What scripts wrote into "$log" so far; "$log" is emptied.
+   static std::string takeLog();
    template <class T = GuiControl>
    static T* find(const char* name)
    {
