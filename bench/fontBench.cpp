@@ -17,12 +17,10 @@
 #include "glBenchContext.h"
 
 #include "core/memStream.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
-#include "platform/frameAllocator.h"
 #include "platform/glBinding.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
@@ -45,22 +43,7 @@ const U32 LineLength = 80;
 class FontBench
 {
 public:
-   FontBench()
-   {
-      ensureConsoleStarted();
-      if (FrameAllocator::getSize() == 0)
-         FrameAllocator::init(3 << 20);
-      mEnvironment.set("FONTCONFIG_FILE", KORVAL_BINARY_DIR "/tests/fonts/fonts.conf");
-      mEnvironment.set("XDG_DATA_HOME", mFolder / ".xdg");
-      mHasContext = GLBench::ensureContext();
-      if (!ResManager::exists())
-         ResManager::startUp();
-      registerFontResourceType();
-      if (!TextureManager::isCreated())
-         TextureManager::create();
-      TextureManager::resurrect();
-      DGL::setDrawClipRect(RectI(0, 0, 640, 480));
-   }
+   FontBench() { mHasContext = GLBench::startTextDrawing(mFolder, mEnvironment); }
 
    bool hasContext() const { return mHasContext; }
 

@@ -2,7 +2,13 @@
 // that reports it.
 #include "glBenchContext.h"
 
+#include "benchConsole.h"
+#include "core/resManager.h"
+#include "dgl/dgl.h"
+#include "dgl/gFont.h"
+#include "dgl/textureManager.h"
 #include "platform/applicationServices.h"
+#include "platform/frameAllocator.h"
 #include "platform/gameInterface.h"
 #include "platform/glBinding.h"
 #include "platform/glContext.h"
@@ -69,5 +75,23 @@ bool ensureContext()
 {
    static BenchWindow window;
    return window.hasContext();
+}
+
+bool startTextDrawing(ScratchFolder& folder, ScopedEnvironment& environment)
+{
+   ensureConsoleStarted();
+   if (FrameAllocator::getSize() == 0)
+      FrameAllocator::init(3 << 20);
+   environment.set("FONTCONFIG_FILE", KORVAL_BINARY_DIR "/tests/fonts/fonts.conf");
+   environment.set("XDG_DATA_HOME", folder / ".xdg");
+   const bool hasContext = ensureContext();
+   if (!ResManager::exists())
+      ResManager::startUp();
+   registerFontResourceType();
+   if (!TextureManager::isCreated())
+      TextureManager::create();
+   TextureManager::resurrect();
+   DGL::setDrawClipRect(RectI(0, 0, 640, 480));
+   return hasContext;
 }
 } // namespace GLBench

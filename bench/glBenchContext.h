@@ -6,10 +6,19 @@
 // says otherwise.
 #pragma once
 
+#include "support/scopedEnvironment.h"
+#include "support/scratchFolder.h"
+
 namespace GLBench
 {
 // Made at the first call and kept for the run; false without a desktop (the
 // binding is loaded all the same, and calls reach libGL's no-context
 // dispatch).
 bool ensureContext();
+// For benchmarks that measure or draw text: the pinned test fonts
+// (FONTCONFIG_FILE) with the per-user folder under `folder`, the console and
+// frame allocator, the context as above, the resource manager with the font
+// type, and the texture manager living in the context. Returns whether a
+// context is there.
+bool startTextDrawing(ScratchFolder& folder, ScopedEnvironment& environment);
 } // namespace GLBench

@@ -5,11 +5,12 @@
 // fades in and out (a click or a key skips it), a progress bar fills while
 // the screen's scripts load (ui/), and the countdown runs on a screen of
 // labels, buttons and a volume slider; its Credits button shows self-scrolling
-// credits and a settings column of rollouts, its Options button an options
-// dialog of lists and a pop-up (ui/options.cs), its Tools button a window
-// with tabs (ui/windows.cs); the Quit button ends the game. A chat box at the
-// bottom is fed by a scheduled function, and "~" opens an in-game console
-// (textControls.cs).
+// credits and a settings column of rollouts, its Help and Keys buttons a help
+// page in markup and a key-binding screen (ui/help.cs), its Options button an
+// options dialog of lists and a pop-up (ui/options.cs), its Tools button a
+// window with tabs (ui/windows.cs); the Quit button ends the game. A chat box
+// at the bottom is fed by a scheduled function, and "~" opens an in-game
+// console (textControls.cs).
 // An object browser on the crew (objectBrowser.cs) opens with F2.
 enableWinConsole(true);
 echo("Korval sample game");
@@ -145,7 +146,7 @@ function Splash::click(%this)
 }
 
 // Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/windows.cs ui/options.cs";
+$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/windows.cs ui/options.cs ui/help.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;

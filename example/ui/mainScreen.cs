@@ -1,7 +1,8 @@
 // The main screen: a title, the count in a label bound to the countdown's
 // variable, a Pause toggle, a radio group choosing the speed, a volume
-// slider bound to the sound preference, a Credits button (credits.cs), a
-// Quit button, an Options button (options.cs) and a Tools button (windows.cs).
+// slider bound to the sound preference, a Credits button (credits.cs), Help
+// and Keys buttons (help.cs), a Quit button, an Options button (options.cs)
+// and a Tools button (windows.cs).
 $pref::Audio::masterVolume = 0.8;
 
 function showScreen()
@@ -23,11 +24,15 @@ function showScreen()
          altCommand = "alxListenerf(AL_GAIN_LINEAR, $pref::Audio::masterVolume);";
          Position = "90 205"; Extent = "210 34"; };
       new GuiButtonCtrl(CreditsButton) { text = "Credits"; command = "showCredits();";
-         Position = "20 260"; Extent = "80 30"; };
-      new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
-         Position = "120 260"; Extent = "80 30"; };
+         Position = "4 260"; Extent = "60 30"; };
+      new GuiButtonCtrl(HelpButton) { text = "Help"; command = "showHelp();";
+         Position = "67 260"; Extent = "60 30"; };
+      new GuiButtonCtrl(KeysButton) { text = "Keys"; command = "showKeys();";
+         Position = "130 260"; Extent = "60 30"; };
       new GuiButtonCtrl(OptionsButton) { text = "Options"; command = "Canvas.setContent(OptionsDialog);";
-         Position = "220 260"; Extent = "80 30"; };
+         Position = "193 260"; Extent = "60 30"; };
+      new GuiButtonCtrl(QuitButton) { text = "Quit"; command = "quit();"; accelerator = "escape";
+         Position = "256 260"; Extent = "60 30"; };
       new GuiButtonCtrl(ToolsButton) { text = "Tools"; command = "Canvas.setContent(ToolScreen);";
          Position = "120 292"; Extent = "80 24"; };
    };

@@ -1,0 +1,16 @@
+// GuiInputCtrl: while awake it holds the mouse and the keyboard and reports
+// every button or key press, and every release of a modifier key, to its
+// script as device and key names (key-binding screens).
+#pragma once
+
+#include "gui/core/guiControl.h"
+
+class GuiInputCtrl : public GuiControl
+{
+   DECLARE_SCRIPT_CLASS(GuiInputCtrl, GuiControl);
+
+public:
+   bool onWake() override;
+   void onSleep() override;
+   bool onInputEvent(const InputEvent& event) override;
+};
