@@ -66,16 +66,19 @@ foreach(area ${KORVAL_TEST_AREAS})
     continue()
   endif()
   # An area named ...Realtime is timed against a device that plays in real
-  # time: label "realtime", left out of the sanitizer pass.
+  # time: label "realtime", left out of the sanitizer pass, and run alone so
+  # that a busy machine doesn't starve it.
   set(labels "")
+  set(serial FALSE)
   if(area MATCHES "Realtime$")
     set(labels realtime)
+    set(serial TRUE)
   endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${area}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_TEST_ENVIRONMENT}" LABELS "${labels}")
+    PROPERTIES TIMEOUT 300 RUN_SERIAL ${serial} ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_TEST_ENVIRONMENT}" LABELS "${labels}")
 endforeach()
 
 # The display tests' Xvfb leaves its display number here (cmake/tests/display.cmake).
