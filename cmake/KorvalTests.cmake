@@ -35,6 +35,9 @@ add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES})
 target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(korval_test_support PRIVATE ${CMAKE_BINARY_DIR}/generated/tests)
 target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
+# A discovered test case gets only the first entry of an ENVIRONMENT list, so
+# the test binaries pin the fonts themselves.
+target_compile_definitions(korval_test_support PRIVATE KORVAL_TEST_FONTCONFIG_FILE="${KORVAL_FONTCONFIG_FILE}")
 target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest)
 target_compile_definitions(korval_test_support PUBLIC
   KORVAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
