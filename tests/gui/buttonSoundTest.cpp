@@ -3,17 +3,11 @@
 // Space press, one hover sound per entry into an active button or slider
 // that doesn't hold the mouse lock, none for a profile without sounds;
 // without a sound device the same sequence runs silently.
-#include "audio/audioBuffer.h"
 #include "audio/audioLayer.h"
 #include "audio/audioProfile.h"
 #include "console/console.h"
-#include "console/objects/simDatablock.h"
-#include "core/resManager.h"
 #include "gui/controls/guiButtonCtrl.h"
-#include "gui/support/windowlessCanvas.h"
-#include "platform/platformPaths.h"
-#include "support/openALSoftConfig.h"
-#include "support/soundFixtures.h"
+#include "gui/support/windowlessSoundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,56 +16,22 @@
 
 namespace
 {
-class ButtonSoundTest : public WindowlessCanvasTest
+class ButtonSoundTest : public WindowlessSoundTest
 {
 protected:
+   ButtonSoundTest() : WindowlessSoundTest("PressSound") {}
+
    void SetUp() override
    {
-      WindowlessCanvasTest::SetUp();
-      // Sound files are found from the working folder.
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mWritable.path().c_str());
-      SimDataBlock::deleteAll();
-      registerAudioResourceTypes();
-      mWritable.writeFile("snd/blip.wav", makeWav(1, 16, 22050, 2205));
-      ResManager::addSearchPath(mWritable.path().c_str(), true);
+      WindowlessSoundTest::SetUp();
       run("datablock AudioDescription(Blip) { volume = 1.0; };"
-          "datablock AudioProfile(PressSound) { filename = \"snd/blip.wav\"; description = Blip; };"
-          "datablock AudioProfile(HoverSound) { filename = \"snd/blip.wav\"; description = Blip; };"
+          "datablock AudioProfile(PressSound) { filename = \"snd/tone.wav\"; description = Blip; };"
+          "datablock AudioProfile(HoverSound) { filename = \"snd/tone.wav\"; description = Blip; };"
           "new GuiControlProfile(GuiDefaultProfile) { modal = 1; };"
           "new GuiControlProfile(LoudProfile) { modal = 1; tab = 1; canKeyFocus = 1;"
           "  soundButtonDown = PressSound; soundButtonOver = HoverSound; };"
           "new GuiControlProfile(QuietProfile) { modal = 1; tab = 1; canKeyFocus = 1; };");
    }
-   void TearDown() override
-   {
-      if (AudioLayer* layer = audioLayer())
-         layer->shutdownAudio();
-      WindowlessCanvasTest::TearDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-   }
-
-   // The audio layer of the application, with its device open.
-   AudioLayer* openAudio()
-   {
-      auto services = std::make_unique<AudioLayerServices>(mGame->services());
-      AudioLayer& layer = services->layer();
-      mGame->services().installAudio(std::move(services));
-      return layer.initAudio() ? &layer : nullptr;
-   }
-
-   // The sounds created since the last call: handles count up by one per
-   // sound, so a probe sound made now tells how many came before it.
-   U32 soundsSinceLastProbe(AudioLayer& layer)
-   {
-      const AudioProfile* probe = dynamic_cast<AudioProfile*>(Sim::lookupObject("PressSound"));
-      const U32 handle = layer.createSoundFromProfile(probe, nullptr) & AudioHandle::Identity;
-      const U32 count = mLastProbe ? handle - mLastProbe - 1 : 0;
-      layer.stopSound(handle);
-      mLastProbe = handle;
-      return count;
-   }
-
    // Presses and hovers a button of the profile: two entries, two mouse
    // presses (the second entry while holding the lock) and Return and Space.
    void playWith(const char* profile)
@@ -97,9 +57,6 @@ protected:
       keyUp(KeyCode::Space);
    }
 
-   OpenALSoftConfig mConfig{OpenALSoftConfig::nullBackEnd()};
-   U32 mLastProbe = 0;
-   std::string mPreviousDirectory;
 };
 } // namespace
 

@@ -2,17 +2,11 @@
 // Soft's null back end: a key refused by "maxChars" plays it once, an
 // accepted key and a partly fitting paste play none, and a text made longer
 // than the bound by a script leaves no room and plays it.
-#include "audio/audioBuffer.h"
 #include "audio/audioLayer.h"
 #include "audio/audioProfile.h"
 #include "console/console.h"
-#include "console/objects/simDatablock.h"
-#include "core/resManager.h"
 #include "gui/controls/guiMLTextEditCtrl.h"
-#include "gui/support/windowlessCanvas.h"
-#include "platform/platformPaths.h"
-#include "support/openALSoftConfig.h"
-#include "support/soundFixtures.h"
+#include "gui/support/windowlessSoundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +15,16 @@
 
 namespace
 {
-class MarkupDeniedSoundTest : public WindowlessCanvasTest
+class MarkupDeniedSoundTest : public WindowlessSoundTest
 {
 protected:
+   MarkupDeniedSoundTest() : WindowlessSoundTest("InputDeniedSound") {}
+
    void SetUp() override
    {
-      WindowlessCanvasTest::SetUp();
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mWritable.path().c_str());
-      SimDataBlock::deleteAll();
-      registerAudioResourceTypes();
-      mWritable.writeFile("snd/no.wav", makeWav(1, 16, 22050, 2205));
-      ResManager::addSearchPath(mWritable.path().c_str(), true);
+      WindowlessSoundTest::SetUp();
       run("datablock AudioDescription(Blip) { volume = 1.0; };"
-          "datablock AudioProfile(InputDeniedSound) { filename = \"snd/no.wav\"; description = Blip; };"
+          "datablock AudioProfile(InputDeniedSound) { filename = \"snd/tone.wav\"; description = Blip; };"
           "new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 14; modal = 1;"
           "  canKeyFocus = 1; };"
           "new GuiControl(Form) { extent = \"640 480\";"
@@ -44,33 +34,6 @@ protected:
       press();
       release();
    }
-   void TearDown() override
-   {
-      if (AudioLayer* layer = audioLayer())
-         layer->shutdownAudio();
-      WindowlessCanvasTest::TearDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-   }
-
-   AudioLayer* openAudio()
-   {
-      auto services = std::make_unique<AudioLayerServices>(mGame->services());
-      AudioLayer& layer = services->layer();
-      mGame->services().installAudio(std::move(services));
-      return layer.initAudio() ? &layer : nullptr;
-   }
-
-   // The sounds made since the last call: handles count up by one per sound.
-   U32 soundsSinceLastProbe(AudioLayer& layer)
-   {
-      const auto* probe = dynamic_cast<AudioProfile*>(Sim::lookupObject("InputDeniedSound"));
-      const U32 handle = layer.createSoundFromProfile(probe, nullptr) & AudioHandle::Identity;
-      const U32 count = mLastProbe ? handle - mLastProbe - 1 : 0;
-      layer.stopSound(handle);
-      mLastProbe = handle;
-      return count;
-   }
-
    void type(char c)
    {
       InputEvent event{};
@@ -83,9 +46,6 @@ protected:
       post(event);
    }
 
-   OpenALSoftConfig mConfig{OpenALSoftConfig::nullBackEnd()};
-   U32 mLastProbe = 0;
-   std::string mPreviousDirectory;
 };
 } // namespace
 

@@ -1,17 +1,11 @@
 // The text edit's denied sound through the audio layer, over OpenAL Soft's
 // null back end: one sound per refused key (digits-only filter, no room), none
 // for accepted keys, the "InputDeniedSound" profile taken by default.
-#include "audio/audioBuffer.h"
 #include "audio/audioLayer.h"
 #include "audio/audioProfile.h"
 #include "console/console.h"
-#include "console/objects/simDatablock.h"
-#include "core/resManager.h"
 #include "gui/controls/guiTextEditCtrl.h"
-#include "gui/support/windowlessCanvas.h"
-#include "platform/platformPaths.h"
-#include "support/openALSoftConfig.h"
-#include "support/soundFixtures.h"
+#include "gui/support/windowlessSoundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,51 +14,20 @@
 
 namespace
 {
-class TextEditSoundTest : public WindowlessCanvasTest
+class TextEditSoundTest : public WindowlessSoundTest
 {
 protected:
+   TextEditSoundTest() : WindowlessSoundTest("InputDeniedSound") {}
+
    void SetUp() override
    {
-      WindowlessCanvasTest::SetUp();
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mWritable.path().c_str());
-      SimDataBlock::deleteAll();
-      registerAudioResourceTypes();
-      mWritable.writeFile("snd/no.wav", makeWav(1, 16, 22050, 2205));
-      ResManager::addSearchPath(mWritable.path().c_str(), true);
+      WindowlessSoundTest::SetUp();
       run("datablock AudioDescription(Blip) { volume = 1.0; };"
-          "datablock AudioProfile(InputDeniedSound) { filename = \"snd/no.wav\"; description = Blip; };"
+          "datablock AudioProfile(InputDeniedSound) { filename = \"snd/tone.wav\"; description = Blip; };"
           "new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
           "  canKeyFocus = 1; };"
           "new GuiControlProfile(DigitsProfile : GuiDefaultProfile) { numbersOnly = 1; };");
    }
-   void TearDown() override
-   {
-      if (AudioLayer* layer = audioLayer())
-         layer->shutdownAudio();
-      WindowlessCanvasTest::TearDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-   }
-
-   AudioLayer* openAudio()
-   {
-      auto services = std::make_unique<AudioLayerServices>(mGame->services());
-      AudioLayer& layer = services->layer();
-      mGame->services().installAudio(std::move(services));
-      return layer.initAudio() ? &layer : nullptr;
-   }
-
-   // Sounds made since the last call (handles count up by one per sound).
-   U32 soundsSinceLastProbe(AudioLayer& layer)
-   {
-      const AudioProfile* probe = dynamic_cast<AudioProfile*>(Sim::lookupObject("InputDeniedSound"));
-      const U32 handle = layer.createSoundFromProfile(probe, nullptr) & AudioHandle::Identity;
-      const U32 count = mLastProbe ? handle - mLastProbe - 1 : 0;
-      layer.stopSound(handle);
-      mLastProbe = handle;
-      return count;
-   }
-
    void type(const char* text)
    {
       for (const char* at = text; *at; ++at)
@@ -87,9 +50,6 @@ protected:
           fields + " }; }; Canvas.setContent(Form); Edit.makeFirstResponder(true);");
    }
 
-   OpenALSoftConfig mConfig{OpenALSoftConfig::nullBackEnd()};
-   U32 mLastProbe = 0;
-   std::string mPreviousDirectory;
 };
 } // namespace
 
