@@ -62,6 +62,16 @@ void populateRange(GFont& font, U32 start, U32 end, const char* warning)
    }
 }
 
+// The cached font of the face and size; when it can't be loaded, an empty
+// reference after the caller's error.
+ResourceRef openFontOrSay(const char* caller, const char* face, S32 size)
+{
+   ResourceRef handle = openFont(face, size);
+   if (!handle.as<GFont>())
+      Con::printError("%s - could not load font '%s %d'!", caller, face, size);
+   return handle;
+}
+
 bool writeFontTo(GFont& font, const char* path)
 {
    FileStream stream;
@@ -79,13 +89,10 @@ SCRIPT_FUNCTION(populateFontCacheString, void, 4, 4,
 {
    const char* face = args.text(0);
    const S32 size = args.getInt(1);
-   ResourceRef handle = openFont(face, size);
+   ResourceRef handle = openFontOrSay("populateFontCacheString", face, size);
    GFont* font = handle.as<GFont>();
    if (!font)
-   {
-      Con::printError("populateFontCacheString - could not load font '%s %d'!", face, size);
       return;
-   }
    if (!font->hasPlatformFont())
    {
       Con::printError("populateFontCacheString - font '%s %d' has no platform font! Cannot generate more characters.",
@@ -108,13 +115,10 @@ SCRIPT_FUNCTION(populateFontCacheRange, void, 5, 5,
       Con::printError("populateFontCacheRange - range start is after end!");
       return;
    }
-   ResourceRef handle = openFont(face, size);
+   ResourceRef handle = openFontOrSay("populateFontCacheRange", face, size);
    GFont* font = handle.as<GFont>();
    if (!font)
-   {
-      Con::printError("populateFontCacheRange - could not load font '%s %d'!", face, size);
       return;
-   }
    if (!font->hasPlatformFont())
    {
       Con::printError("populateFontCacheRange - font '%s %d' has no platform font! Cannot generate more characters.",
@@ -232,13 +236,10 @@ SCRIPT_FUNCTION(exportCachedFont, void, 6, 6,
 {
    const char* face = args.text(0);
    const S32 size = args.getInt(1);
-   ResourceRef handle = openFont(face, size);
+   ResourceRef handle = openFontOrSay("populateFontCacheString", face, size);
    GFont* font = handle.as<GFont>();
    if (!font)
-   {
-      Con::printError("populateFontCacheString - could not load font '%s %d'!", face, size);
       return;
-   }
    const std::string fileName = expandScriptFileName(args.text(2));
    if (!fileName.empty())
       font->exportStrip(absoluteFileName(fileName.c_str()).c_str(), U32(std::max(0, args.getInt(3))),
@@ -251,13 +252,10 @@ SCRIPT_FUNCTION(importCachedFont, void, 6, 6,
 {
    const char* face = args.text(0);
    const S32 size = args.getInt(1);
-   ResourceRef handle = openFont(face, size);
+   ResourceRef handle = openFontOrSay("populateFontCacheString", face, size);
    GFont* font = handle.as<GFont>();
    if (!font)
-   {
-      Con::printError("populateFontCacheString - could not load font '%s %d'!", face, size);
       return;
-   }
    const std::string fileName = expandScriptFileName(args.text(2));
    if (!fileName.empty())
       font->importStrip(fileName.c_str(), U32(std::max(0, args.getInt(3))), U32(std::max(0, args.getInt(4))));
