@@ -307,18 +307,24 @@ struct LocalScope
 void CodeBlock::prepareRuns(const CodeCheck& check)
 {
    // Local slots are found on the code as compiled, before runs are fused.
+   // A declaration's note is its function's count of slots plus one.
    std::vector<U32> slotNotes(check.runStartCount, 0);
    LocalScope topLevel;
    LocalScope function;
    U32 functionEnd = 0;
+   U32 declaration = 0;
    for (U32 k = 0; k < check.runStartCount; ++k)
    {
       const U32 at = check.runStarts[k];
-      if (at >= functionEnd)
+      if (functionEnd && at >= functionEnd)
+      {
          functionEnd = 0;
+         slotNotes[declaration] = function.count + 1;
+      }
       const U32 opcode = opcodeOf(mCode[at]);
       if (opcode == OP_DeclareFunction && mCode[at + DeclareFunctionOperand::HasBody])
       {
+         declaration = k;
          functionEnd = U32(mCode[at + DeclareFunctionOperand::End]);
          function.startFunction(&mCode[at + DeclareFunctionOperand::FirstParameter],
                                 U32(mCode[at + DeclareFunctionOperand::ParameterCount]));
@@ -326,6 +332,9 @@ void CodeBlock::prepareRuns(const CodeCheck& check)
       else if (opcode == OP_SelectVariable || opcode == OP_SelectVariableCreate)
          slotNotes[k] = (functionEnd ? function : topLevel).noteFor(StringEntry(uintptr_t(mCode[at + 1])));
    }
+   if (functionEnd)
+      slotNotes[declaration] = function.count + 1;
+   mTopLevelSlotCount = topLevel.count;
 
    fuseInstructions(mCode.get(), check);
    for (U32 k = 0; k < check.runStartCount; ++k)

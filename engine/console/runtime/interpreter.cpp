@@ -334,7 +334,12 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // they stay where they are in the run's frame until the frame goes, and
    // keep their names there for eval, the debugger and anything else that
    // reads the frame by name.
-   VariableEntry* slots[LocalSlots] = {};
+   // Parameters are put in the first slots by position; the slot of a "$"
+   // or repeated parameter is never read. The rest start empty.
+   VariableEntry* slots[LocalSlots];
+   const U32 declarationNote = argv ? noteOf(code[start - 1]) : 0;
+   const U32 slotCount = !argv ? mTopLevelSlotCount : declarationNote ? declarationNote - 1 : LocalSlots;
+   U32 boundSlots = 0;
    CodeWord* pc;
    const char* strings;
    const F64* floats;
@@ -365,8 +370,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          else
          {
             entry = frame->addParameter(i, parameter);
-            // Parameters have the first slots, by position.
-            if (i < LocalSlots)
+            if (declarationNote && i < slotCount)
                slots[i] = entry;
          }
          if (!argNumbers || !argv[i + 1])
@@ -386,6 +390,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
             entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
          }
       }
+      if (declarationNote)
+         boundSlots = used < slotCount ? used : slotCount;
       pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings.get();
       floats = mFunctionFloats.get();
@@ -407,6 +413,9 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
             pushedFrame = gEvalState.pushFrameRef(U32(target));
       }
    }
+
+   for (U32 slot = boundSlots; slot < slotCount; ++slot)
+      slots[slot] = nullptr;
 
    const bool debuggerHooksOn = Con::debuggerConnected();
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
