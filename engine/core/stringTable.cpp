@@ -1,6 +1,7 @@
 // Interning, look-up and growth of the interned-string table.
 #include "core/stringTable.h"
 
+#include "core/foldedNameHash.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 
@@ -64,8 +65,10 @@ InternTable::Node* InternTable::findNode(const char* text, size_t length, U32 ha
 {
    for (Node* node = mBuckets[hash % mBucketCount]; node; node = node->next)
    {
-      const bool equal = caseSensitive ? std::strncmp(node->text, text, length) == 0
-                                       : compareStringNoCaseN(node->text, text, length) == 0;
+      // Names come back mostly in the spelling they were interned in: the
+      // byte-wise compare settles those without folding a letter.
+      const bool equal = std::strncmp(node->text, text, length) == 0 ||
+                         (!caseSensitive && compareStringNoCaseN(node->text, text, length) == 0);
       if (equal && node->text[length] == '\0')
          return node;
    }
@@ -109,7 +112,7 @@ void InternTable::rehash(U32 newBucketCount)
       {
          Node* next = node->next;
          node->next = nullptr;
-         const U32 bucket = StringTable::computeHash(node->text) % newBucketCount;
+         const U32 bucket = foldedNameHash::hashFolded(node->text, std::strlen(node->text)) % newBucketCount;
          if (tails[bucket])
             tails[bucket]->next = node;
          else
@@ -125,7 +128,7 @@ void InternTable::rehash(U32 newBucketCount)
 StringEntry InternTable::internN(const char* text, size_t length, bool caseSensitive)
 {
    length = boundedLength(text, length);
-   const U32 hash = StringTable::computeHashN(text, length);
+   const U32 hash = foldedNameHash::hashFolded(text, length);
    if (Node* node = findNode(text, length, hash, caseSensitive))
       return node->text;
    return add(text, length, hash);
@@ -139,7 +142,7 @@ StringEntry InternTable::intern(const char* text, bool caseSensitive)
 StringEntry InternTable::findN(const char* text, size_t length, bool caseSensitive) const
 {
    length = boundedLength(text, length);
-   const Node* node = findNode(text, length, StringTable::computeHashN(text, length), caseSensitive);
+   const Node* node = findNode(text, length, foldedNameHash::hashFolded(text, length), caseSensitive);
    return node ? node->text : nullptr;
 }
 

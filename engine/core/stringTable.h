@@ -35,6 +35,9 @@ public:
    U32 entryCount() const { return mEntryCount; }
 
 private:
+   // Buckets are chosen by the word-wise folded name hash, not by
+   // computeHash: that one gives numbered names ("Item1" .. "Item99999") a
+   // few thousand values between them, and chains grew dozens deep.
    struct Node
    {
       const char* text;
@@ -64,7 +67,8 @@ public:
    static StringEntry find(const char* text, bool caseSensitive = false);
    static StringEntry findN(const char* text, size_t length, bool caseSensitive = false);
 
-   // The table's hash: ASCII letter case folded, so case variants share a bucket.
+   // The engine's shift-and-xor name hash, ASCII letter case folded (the field
+   // dictionary and the profiler place names by it).
    static U32 computeHash(const char* text);
    // The same over at most length characters.
    static U32 computeHashN(const char* text, size_t length);

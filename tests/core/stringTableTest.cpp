@@ -104,6 +104,40 @@ TEST(StringTable, OlderCaseVariantStillAnswersFirstAfterGrowth)
    EXPECT_EQ(table.find("MIXED", true), newer);
 }
 
+TEST(StringTable, NumberedNamesAndCaseVariantsOfEveryLengthStayDistinct)
+{
+   // Numbered names share a few thousand values of computeHash between them;
+   // each must still intern to its own entry and be found again after growth.
+   InternTable table;
+   std::vector<StringEntry> numbered;
+   for (int i = 0; i < 20000; ++i)
+      numbered.push_back(table.intern(("Item" + std::to_string(i)).c_str()));
+   EXPECT_EQ(table.entryCount(), 20000u);
+   for (int i = 0; i < 20000; i += 97)
+      EXPECT_EQ(table.find(("item" + std::to_string(i)).c_str()), numbered[i]);
+
+   // Case is folded a word at a time: variants around the 8-byte boundaries
+   // meet their older spelling, and bytes above 0x7F are never folded.
+   for (size_t length = 1; length <= 17; ++length)
+   {
+      std::string lower;
+      for (size_t i = 0; i < length; ++i)
+         lower += char('a' + i % 26);
+      std::string upper = lower;
+      for (char& c : upper)
+         c = char(c - 32);
+      const StringEntry older = table.intern(lower.c_str());
+      EXPECT_EQ(table.intern(upper.c_str()), older) << lower;
+      const StringEntry exact = table.intern(upper.c_str(), true);
+      EXPECT_NE(exact, older) << lower;
+      EXPECT_EQ(table.find(upper.c_str(), true), exact) << lower;
+      EXPECT_EQ(table.findN((upper + "tail").c_str(), length), older) << lower;
+   }
+   const StringEntry accented = table.intern("name\xC9");
+   EXPECT_NE(table.intern("name\xE9"), accented);
+   EXPECT_EQ(table.find("NAME\xC9"), accented);
+}
+
 TEST(StringTable, HighBytesInternToOneStableEntry)
 {
    InternTable table;

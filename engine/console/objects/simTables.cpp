@@ -1,7 +1,7 @@
 // The id table and the name tables of the object registry.
 #include "console/objects/simTables.h"
 
-#include "core/byteMove.h"
+#include "core/foldedNameHash.h"
 #include "platform/platformString.h"
 #include "platform/threads/mutexGuard.h"
 
@@ -101,50 +101,14 @@ void SimIdTable::grow()
 // ---------------------------------------------------------------------------
 // Names
 
-namespace
-{
-// The eight bytes with ASCII capitals made small, all at once: a byte gets
-// 0x20 added when its low seven bits lie in 'A'..'Z' and its top bit is clear.
-inline U64 foldWord(U64 word)
-{
-   const U64 highBits = 0x8080808080808080ull;
-   const U64 heptets = word & ~highBits;
-   const U64 aboveZ = heptets + 0x2525252525252525ull;
-   const U64 fromA = heptets + 0x3F3F3F3F3F3F3F3Full;
-   const U64 capitals = fromA & ~aboveZ & ~word & highBits;
-   return word | (capitals >> 2);
-}
-
-// Up to eight bytes of text from at (count of them left), zero-filled.
-inline U64 loadWord(const char* at, size_t left)
-{
-   U64 word = 0;
-   moveBytes(&word, at, left < 8 ? left : 8);
-   return word;
-}
-
-inline U64 mixWord(U64 hash, U64 word)
-{
-   hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-   return hash ^ (hash >> 32);
-}
-
-inline U32 finishHash(U64 hash)
-{
-   hash ^= hash >> 33;
-   hash *= 0xFF51AFD7ED558CCDull;
-   hash ^= hash >> 33;
-   return U32(hash);
-}
-} // namespace
-
 // A name as the table compares it: its length, hash, and first characters
 // folded to lower case (zero-filled).
 struct SimNameTable::NameKey
 {
    NameKey(const char* text, size_t length) : length(U32(length))
    {
-      U64 mixed = mixWord(0x2545F4914F6CDD1Dull, length);
+      using namespace foldedNameHash;
+      U64 mixed = startHash(length);
       for (size_t at = 0; at < length; at += 8)
       {
          const U64 word = foldWord(loadWord(text + at, length - at));
