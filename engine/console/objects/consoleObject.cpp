@@ -9,11 +9,31 @@
 #include "core/bitHelpers.h"
 #include "platform/platformString.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace
 {
 // Constant-initialised: records register from static initialisers.
 AbstractClassRep* gClassList = nullptr;
 bool gInitialized = false;
+// Rises with every record put on the list, so that the name index knows when
+// it has to be built again.
+U32 gClassListChanges = 0;
+
+// Records by exact name, the first on the list answering for a name: object
+// declarations look their class up on every run.
+struct ClassNameIndex
+{
+   std::unordered_map<std::string_view, AbstractClassRep*> records;
+   U32 builtAt = 0;
+};
+
+ClassNameIndex& classNameIndex()
+{
+   static ClassNameIndex index;
+   return index;
+}
 
 ClassIdTables& programClassIds()
 {
@@ -101,6 +121,7 @@ void AbstractClassRep::addToClassList(AbstractClassRep* record)
 {
    record->mNext = gClassList;
    gClassList = record;
+   ++gClassListChanges;
 }
 
 AbstractClassRep* AbstractClassRep::firstClass()
@@ -112,12 +133,16 @@ AbstractClassRep* AbstractClassRep::findClassRep(const char* name)
 {
    if (!name)
       return nullptr;
-   for (AbstractClassRep* walk = gClassList; walk; walk = walk->mNext)
+   ClassNameIndex& index = classNameIndex();
+   if (index.builtAt != gClassListChanges)
    {
-      if (compareString(walk->mClassName, name) == 0)
-         return walk;
+      index.records.clear();
+      for (AbstractClassRep* walk = gClassList; walk; walk = walk->mNext)
+         index.records.emplace(walk->mClassName, walk);
+      index.builtAt = gClassListChanges;
    }
-   return nullptr;
+   const auto found = index.records.find(name);
+   return found != index.records.end() ? found->second : nullptr;
 }
 
 void AbstractClassRep::initialize()
