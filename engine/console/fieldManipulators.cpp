@@ -179,7 +179,10 @@ SCRIPT_FUNCTION(NextToken, const char*, 4, 4,
       Con::writeLocalVariable(args.text(1), token.c_str());
    else
       Con::writeVariable(args.text(1), token.c_str());
-   return Con::copyResultText(rest);
+   // The rest is the tail of the list argument, which outlives this call
+   // until the caller has taken the result: handing it back as it lies saves
+   // copying a long list once more on every step of a walk.
+   return rest;
 }
 
 SCRIPT_GROUP_END(FieldManipulators);

@@ -35,4 +35,24 @@ echo(strlen(%changed) @ " " @ getWord(%changed, 4999) @ " " @ getWord(%changed, 
 echo(strlen(%shorter) @ " " @ getWordCount(%shorter) @ " " @ firstWord(%shorter));
 %padded = setWord(%list, 5999, "far");
 echo(strlen(%padded) @ " " @ getWordCount(%padded) @ " " @ getWord(%padded, 5999));
+// NextToken hands back the tail of its list: walking the 5,000-word list
+// takes every word in turn, also when the token lands in the list's own
+// variable, and a tail fed straight into another call or a concatenation stays whole.
+function walkList(%list)
+{
+   %rest = %list;
+   %count = 0;
+   %sum = 0;
+   while (%rest !$= "")
+   {
+      %rest = nextToken(%rest, "word", " ");
+      %count++;
+      %sum += getSubStr(%word, 1, 10);
+   }
+   %rest = nextToken(%list, "rest", " ");
+   echo(%count @ " " @ %sum @ " " @ %word @ " " @ strlen(%rest) @ " " @ getWord(%rest, 0));
+}
+walkList(%list);
+echo("[" @ nextToken(nextToken(" x, y ,z ", "first", ","), "second", ",") @ "][" @ $first @ "][" @ $second @ "]");
+echo(strlen(nextToken(%list, "head", " ") @ nextToken(%list, "head", " ")) @ " " @ $head);
 quit();
