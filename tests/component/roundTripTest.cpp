@@ -35,7 +35,7 @@ std::string describe(SimObject* object, const std::string& indent = "")
    std::vector<std::string> dynamic;
    if (object->dynamicFields())
       for (DynamicFieldTable::Iterator it(*object->dynamicFields()); it.entry(); it.advance())
-         dynamic.push_back(std::string(it.entry()->name) + "=" + it.entry()->value);
+         dynamic.push_back(std::string(it.entry()->name) + "=" + it.entry()->text());
    std::sort(dynamic.begin(), dynamic.end());
    for (const std::string& field : dynamic)
       text += indent + " ~" + field + "\n";

@@ -210,6 +210,44 @@ TEST_F(SimFields, RepeatedAccessFollowsClassesRemovalsAndNeighbours)
    EXPECT_EQ(2U, table.count());
 }
 
+// A whole number stored into an entry waits as a number; whichever way the
+// text is read first (the entry, a look-up, iteration, a copy) gets its
+// digits, and a text stored after it replaces it whole.
+TEST_F(SimFields, WholeNumbersWaitForTheirDigitsUntilReadAsText)
+{
+   const StringEntry key = name("counter");
+   struct Case
+   {
+      S32 value;
+      const char* digits;
+   };
+   const Case cases[] = {{0, "0"}, {7, "7"}, {-45, "-45"}, {999999, "999999"}, {-2147483647 - 1, "-2147483648"}};
+   for (const Case& c : cases)
+   {
+      DynamicFieldTable table;
+      table.assignValue(key, "a long text the digits are written over");
+      DynamicFieldTable::Entry* entry = table.find(key);
+      table.replaceWithInt(entry, c.value);
+      EXPECT_TRUE(entry->holdsPendingInt());
+      EXPECT_EQ(c.value, DynamicFieldTable::numbersOf(entry).intValue());
+      EXPECT_TRUE(entry->holdsPendingInt());
+
+      DynamicFieldTable copy;
+      copy.copyFrom(table);
+      EXPECT_STREQ(c.digits, copy.findValue(key));
+      EXPECT_FALSE(entry->holdsPendingInt());
+      EXPECT_STREQ(c.digits, table.entryAt(0)->text());
+
+      table.replaceWithInt(entry, c.value);
+      EXPECT_STREQ(c.digits, table.findValue(key));
+      table.replaceWithInt(entry, c.value);
+      table.replaceValue(entry, "x", 1, TextNumbers::unknown());
+      EXPECT_FALSE(entry->holdsPendingInt());
+      EXPECT_STREQ("x", entry->text());
+      EXPECT_EQ(0, DynamicFieldTable::numbersOf(entry).intValue());
+   }
+}
+
 // An entry found in a table may be used again only while the table shows the
 // stamp it had: every add and remove changes it, a replaced text does not, and
 // a table made where a freed one lay never shows an old stamp.
@@ -250,13 +288,13 @@ TEST_F(SimFields, PlainDynamicFieldFollowsStaticFieldsAndFlags)
    FieldProbe probe;
    probe.assignFieldValue(name("other"), nullptr, "x");
    ASSERT_NE(nullptr, probe.plainDynamicField(name("other")));
-   EXPECT_STREQ("x", probe.plainDynamicField(name("other"))->value);
+   EXPECT_STREQ("x", probe.plainDynamicField(name("other"))->text());
    EXPECT_EQ(nullptr, probe.plainDynamicField(name("absent")));
    EXPECT_EQ(nullptr, probe.plainDynamicField(name("one")));
    probe.clearFlags(SimObject::StaticFieldAccess);
    probe.assignFieldValue(name("one"), nullptr, "dynamic");
    ASSERT_NE(nullptr, probe.plainDynamicField(name("one")));
-   EXPECT_STREQ("dynamic", probe.plainDynamicField(name("one"))->value);
+   EXPECT_STREQ("dynamic", probe.plainDynamicField(name("one"))->text());
    probe.setFlags(SimObject::StaticFieldAccess);
    EXPECT_EQ(nullptr, probe.plainDynamicField(name("one")));
    probe.clearFlags(SimObject::DynamicFieldAccess);

@@ -111,6 +111,7 @@ void DynamicFieldTable::assignValue(StringEntry key, const char* value, TextNumb
    entry = entryPool().allocate();
    entry->name = key;
    entry->value = copy;
+   entry->digitsPending = false;
    entry->next = nullptr;
    entry->capacity = capacity;
    entry->numbers = numbers;
@@ -129,12 +130,13 @@ void DynamicFieldTable::growValue(Entry* entry, const char* value, U32 length)
    copy[length] = 0;
    delete[] entry->value;
    entry->value = copy;
+   entry->digitsPending = false;
    entry->capacity = capacity;
 }
 
 void DynamicFieldTable::parseNumbers(const Entry* entry)
 {
-   entry->numbers = TextNumbers::parsed(parseInt(entry->value), parseFloat(entry->value));
+   entry->numbers = TextNumbers::parsed(parseInt(entry->text()), parseFloat(entry->text()));
 }
 
 const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) const
@@ -144,7 +146,7 @@ const char* DynamicFieldTable::findValue(StringEntry key, TextNumbers* numbers) 
       return nullptr;
    if (numbers)
       *numbers = numbersOf(entry);
-   return entry->value;
+   return entry->text();
 }
 
 void DynamicFieldTable::copyFrom(const DynamicFieldTable& source)
@@ -152,7 +154,7 @@ void DynamicFieldTable::copyFrom(const DynamicFieldTable& source)
    ++mChangeCount;
    mStamp = ++gLastStamp;
    for (Iterator walk(source); walk.entry(); walk.advance())
-      assignValue(walk.entry()->name, walk.entry()->value, walk.entry()->numbers);
+      assignValue(walk.entry()->name, walk.entry()->text(), walk.entry()->numbers);
 }
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const

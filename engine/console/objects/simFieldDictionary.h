@@ -19,12 +19,31 @@ public:
    struct Entry
    {
       StringEntry name;
-      char* value;
       Entry* next;
       // Bytes of the value's buffer, which a shorter text reuses.
       U32 capacity;
-      // What value parses to, when known; found on the first read as a number.
+      // What the text parses to, when known; found on the first read as a number.
       mutable TextNumbers numbers;
+
+      // The field's text; an integer stored as a number gets its digits
+      // written here, on the first read as text.
+      const char* text() const
+      {
+         if (digitsPending)
+         {
+            formatIntText(numbers.intValue(), value);
+            digitsPending = false;
+         }
+         return value;
+      }
+      // True while the field holds an integer whose digits are not written
+      // yet: numbers then tells its value.
+      bool holdsPendingInt() const { return digitsPending; }
+
+   private:
+      friend class DynamicFieldTable;
+      char* value;
+      mutable bool digitsPending;
    };
 
    // Entries in iteration order.
@@ -62,6 +81,7 @@ public:
    void replaceValue(Entry* entry, const char* value, U32 length, TextNumbers numbers)
    {
       entry->numbers = numbers;
+      entry->digitsPending = false;
       if (length >= entry->capacity)
       {
          growValue(entry, value, length);
@@ -70,8 +90,9 @@ public:
       moveBytes(entry->value, value, length);
       entry->value[length] = 0;
    }
-   // The same for the "%d" text of value, written straight into the entry's
-   // buffer where it fits (as it does in every buffer of 16 bytes or more).
+   // The same for the "%d" text of value. A field updated in a loop and read
+   // back as a number never needs its digits, so where they fit (in every
+   // buffer of 16 bytes or more) they are written only when the text is read.
    void replaceWithInt(Entry* entry, S32 value)
    {
       entry->numbers = TextNumbers::ofInt(value);
@@ -81,7 +102,7 @@ public:
          growValue(entry, digits, formatIntText(value, digits));
          return;
       }
-      formatIntText(value, entry->value);
+      entry->digitsPending = true;
    }
    // What the entry's text parses to, parsed on first need.
    static TextNumbers numbersOf(const Entry* entry)

@@ -69,7 +69,7 @@ void SimObject::dump()
          return byNameIgnoringCase(a->name, b->name);
       });
       for (const DynamicFieldTable::Entry* entry : tagged)
-         Con::printNormal("  %s = \"%s\"", entry->name, encodeEscapes(entry->value).c_str());
+         Con::printNormal("  %s = \"%s\"", entry->name, encodeEscapes(entry->text()).c_str());
    }
 
    Con::printNormal("Methods:");

@@ -202,7 +202,7 @@ bool SimObject::storeToStream(Stream& stream)
       {
          if (isFieldFiltered(it.entry()->name))
             continue;
-         if (!writeField(stream, this, it.entry()->name, it.entry()->value))
+         if (!writeField(stream, this, it.entry()->name, it.entry()->text()))
             return false;
          ++fields.count;
       }

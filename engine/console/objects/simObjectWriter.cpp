@@ -128,8 +128,8 @@ void SimObject::writeFieldAssignments(Stream& stream, U32 indent)
       const DynamicFieldTable::Entry* entry = it.entry();
       if (record && record->findFieldEntry(entry->name))
          continue;
-      if (shouldWriteField(entry->name, entry->value))
-         dynamicFields.push_back({entry->name, entry->value});
+      if (shouldWriteField(entry->name, entry->text()))
+         dynamicFields.push_back({entry->name, entry->text()});
    }
    std::sort(dynamicFields.begin(), dynamicFields.end(), [](const NamedValue& a, const NamedValue& b) {
       return compareStringNoCase(a.name, b.name) < 0;

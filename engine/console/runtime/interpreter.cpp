@@ -958,13 +958,20 @@ loadField:
    {
       if (const DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
       {
+         // numbersOf knows an integer whose digits wait, and the stack takes
+         // it waiting as well.
          numbers = DynamicFieldTable::numbersOf(entry);
          if (loadKind == ValueKind::Int)
-            *I++ = numbers.known() ? numbers.intValue() : parseInt(entry->value);
+            *I++ = numbers.intValue();
          else if (loadKind == ValueKind::Float)
-            *F++ = numbers.known() ? numbers.floatValue() : parseFloat(entry->value);
+            *F++ = numbers.floatValue();
+         else if (entry->holdsPendingInt())
+            gStringStack.setInt(numbers.intValue());
          else
-            gStringStack.setText(entry->value, U32(stringLength(entry->value)), numbers);
+         {
+            const char* const text = entry->text();
+            gStringStack.setText(text, U32(stringLength(text)), numbers);
+         }
          NEXT();
       }
    }

@@ -95,6 +95,25 @@ for (%i = 0; %i < 4; %i++)
 %n.w = %n.w @ "x";
 echo("whole numbers over a text:" @ %lengths SPC %n.w);
 
+// A whole number stored by the loop above keeps its digits unwritten until
+// something reads the field as text: every reader sees the same digits.
+%k = new ScriptObject(KeptDigits);
+%k.count = "a text longer than sixteen characters";
+for (%i = 0; %i < 12; %i++)
+   bump(%k);
+echo("kept digits: " @ %k.count SPC strlen(%k.count) SPC (%k.count $= "12") SPC %k.getFieldValue("count") SPC
+     (%k.count * 2));
+for (%i = 0; %i < 3; %i++)
+   bump(%k);
+%copy = new ScriptObject(KeptCopy : KeptDigits);
+echo("copied: " @ %copy.count SPC %copy.getFieldValue("count") SPC %k.getDynamicField(0));
+%k.count = 1 << 31;
+%min = %k.getFieldValue("count");
+%k.count = getSubStr(%k.count, 0, 3);
+echo("smallest whole number: " @ %min SPC %k.count);
+%copy.delete();
+%k.delete();
+
 // Code compiled again runs with fresh caches; eval blocks come and go.
 for (%i = 0; %i < 3; %i++)
    eval("%n.e = %n.e + " @ %i @ "; %n.e = %n.e @ \"\";");
