@@ -117,6 +117,8 @@ TEST_F(MenuPopUpTest, TheMenuShowsItsItemsAtTheGivenPointAndTheNativeCursorWhile
       EXPECT_TRUE(list->itemAt(3)->hasSubMenu);
       ASSERT_EQ(2u, list->itemAt(3)->subItems.size());
       EXPECT_EQ("Other\t", list->itemAt(3)->subItems[1].text);
+      EXPECT_TRUE(list->itemAt(3)->subItems[1].radio && list->itemAt(3)->subItems[1].checked);
+      EXPECT_FALSE(list->itemAt(3)->subItems[0].checked);
       EXPECT_TRUE(list->itemAt(4)->checked);
       EXPECT_EQ(Point2I(120, 60), list->getParent()->getPosition());
       EXPECT_EQ(S32(list->rowCount()) * list->getCellSize().y, list->getExtent().y);
@@ -124,7 +126,7 @@ TEST_F(MenuPopUpTest, TheMenuShowsItsItemsAtTheGivenPointAndTheNativeCursorWhile
       EXPECT_EQ(-1, currentRow(0));
    });
    key(KeyCode::Escape);
-   run("Main.showPopup(120, 60);");
+   run("Sub.checkRadioItem(0, 1, 1); Main.showPopup(120, 60);");
    EXPECT_EQ(nullptr, openMenu());
    EXPECT_FALSE(mGame->services().display().isNativeCursor());
    EXPECT_EQ("", takeLog());
