@@ -3,11 +3,10 @@
 // item in the greyed colour, the hovered item's submenu beside it, and a
 // click on the submenu reaching "onSelectItem". The pointer and buttons are
 // posted into the application's event queue by scripted frame steps.
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/gFont.h"
 #include "game/demoGame.h"
 #include "gui/controls/guiMenuPopUpCtrl.h"
@@ -17,7 +16,6 @@
 #include "platform/displayConnection.h"
 #include "platform/glBinding.h"
 #include "platform/keyCodes.h"
-#include "support/scratchFolder.h"
 
 #include <memory>
 #include <string>
@@ -43,20 +41,16 @@ InputEvent mouseButton(U8 action)
    return event;
 }
 
-class MenuPopUpDrawing : public OpenGLWindowFixture
+class MenuPopUpDrawing : public GuiWindowFixture
 {
 protected:
-   MenuPopUpDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+   MenuPopUpDrawing() : GuiWindowFixture(GuiWindowSize) {}
 
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       // The application object of the menu's loop; the window stays the
       // fixture's, so its display only reports the window's size.
       mApplication = std::make_unique<DemoGame>(ScriptedFrames::services());
@@ -95,10 +89,8 @@ protected:
          if (SimObject* canvas = mCanvas.get())
             canvas->deleteSelf();
          mApplication.reset();
-         Sim::closeDown();
-         ResManager::closeDown();
       }
-      OpenGLWindowFixture::TearDown();
+      GuiWindowFixture::TearDown();
    }
 
    GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
@@ -159,7 +151,6 @@ protected:
    void post(const InputEvent& event) { mApplication->postInputEvent(event); }
    void postMove(const Point2I& at) { mApplication->postMouseMotion(MouseMotionEvent{at.x, at.y, 0}); }
 
-   ScratchFolder mFontCache;
    std::unique_ptr<DemoGame> mApplication;
    SafeObjectPtr mCanvas;
    std::vector<U8> mFrame;
