@@ -13,6 +13,7 @@
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiControlProfile.h"
 #include "gui/support/scriptedFrames.h"
+#include "gui/support/windowlessCanvas.h"
 #include "platform/displayConnection.h"
 #include "platform/glBinding.h"
 #include "platform/keyCodes.h"
@@ -29,17 +30,6 @@ const Pixel Grey{128, 128, 128, 255};
 const Pixel Black{0, 0, 0, 255};
 const Pixel Greyed{90, 90, 255, 255};
 const Pixel Highlit{255, 255, 0, 255};
-
-InputEvent mouseButton(U8 action)
-{
-   InputEvent event{};
-   event.deviceType = InputDeviceType::Mouse;
-   event.objType = InputObjectType::Button;
-   event.objInst = KeyCode::MouseLeft;
-   event.action = action;
-   event.fValue = action == InputAction::Make ? 1.0f : 0.0f;
-   return event;
-}
 
 class MenuPopUpDrawing : public GuiWindowFixture
 {
@@ -216,8 +206,8 @@ TEST_F(MenuPopUpDrawing, TheMenuIsDrawnWithMarksGreyedTextAndASubmenuAndAClickCh
 
       // Step 3 goes on from here: a click on Other.
       postMove(Point2I(other.point.x + other.extent.x / 2, other.point.y + other.extent.y / 2));
-      post(mouseButton(InputAction::Make));
-      post(mouseButton(InputAction::Break));
+      post(mouseButtonEvent(InputAction::Make));
+      post(mouseButtonEvent(InputAction::Break));
    });
    Con::evaluateText("Main.showPopup(100, 80);");
    EXPECT_EQ(nullptr, level(0));
