@@ -14,6 +14,7 @@
 #include "platform/keyCodes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -423,11 +424,11 @@ void GuiMenuPopUpCtrl::openSubMenu(GuiMenuListCtrl* list, S32 row, bool selectFi
    const MenuPopUpItem* item = list->itemAt(row);
    if (!item || !item->hasSubMenu || !item->enabled || level >= mLevels.size())
       return;
-   const GuiControl* beside = mLevels[level].getAs<GuiControl>();
+   const GuiScrollCtrl* beside = mLevels[level].getAs<GuiScrollCtrl>();
    if (!beside)
       return;
    // The submenu's first row lines up with its item's row.
-   const S32 frameY = getProfile()->mBorderThickness + static_cast<const GuiScrollCtrl*>(beside)->getChildMargin().y;
+   const S32 frameY = getProfile()->mBorderThickness + beside->getChildMargin().y;
    const Point2I rowTop = list->toGlobalCoords(Point2I(0, row * list->getCellSize().y)) - getPosition();
    GuiMenuListCtrl* subList = openLevel(&item->subItems, Point2I(0, rowTop.y - frameY), beside);
    if (subList && selectFirst)
