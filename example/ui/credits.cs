@@ -1,10 +1,8 @@
-// The credits screen, which the main screen's Credits button shows: a credits
+// The credits screen, which the gallery's Credits button shows: a credits
 // panel that scrolls by itself, a settings column of rollouts stacked inside a
 // scroll control (one of them holding a grid of cells), and a Back button.
 new GuiControlProfile(CreditProfile) { fontType = "DejaVu Sans"; fontSize = 14; fontColor = "230 230 230";
    justify = "center"; };
-new GuiControlProfile(ScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
-new GuiControlProfile(PanelProfile) { opaque = 1; fillColor = "34 38 46"; border = 1; borderColor = "90 100 120"; };
 new GuiControlProfile(ContentProfile) { opaque = 1; fillColor = "46 52 64"; };
 // No bitmap: the bars are plain, the track in fillColor, arrows and thumb in
 // borderColor, a pressed piece in fillColorHL.
@@ -18,7 +16,7 @@ function showCredits()
 {
    if (!isObject(CreditsScreen))
       buildCreditsScreen();
-   Canvas.setContent(CreditsScreen);
+   goToScreen(CreditsScreen);
 }
 
 function buildCreditsScreen()
@@ -63,7 +61,7 @@ function buildCreditsScreen()
             };
          };
       };
-      new GuiButtonCtrl(BackButton) { text = "Back"; command = "Canvas.setContent(MainScreen);";
+      new GuiButtonCtrl(BackButton) { text = "Back"; command = "goBack();";
          Position = "120 280"; Extent = "80 30"; VertSizing = "top"; };
    };
 }

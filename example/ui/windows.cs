@@ -1,10 +1,8 @@
 // The sample game's tool screen: a window (drag its title, resize it by the
 // right and bottom edges, minimize, maximize or close it) holding a tab book
 // with a page of frames whose dividers drag and a page of buttons that flow
-// into rows; beside it an icon to drag onto the drop target. The Tools
-// button of the main screen shows it, and the window's close button goes back.
-new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
-   fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
+// into rows; beside it an icon to drag onto the drop target. The gallery's
+// Windows button shows it, and the window's close button goes back.
 new GuiControlProfile(ToolScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
 new GuiControlProfile(GuiTabBookProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    fillColor = "70 100 170"; fillColorHL = "90 120 190"; fillColorNA = "50 54 66"; justify = "center"; modal = 1; };
@@ -18,7 +16,7 @@ new GuiControlProfile(TargetProfile) { fontType = "DejaVu Sans"; fontSize = 13; 
 
 new GuiControl(ToolScreen) { profile = ToolScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
    new GuiWindowCtrl(ToolWindow) { text = "Tools"; position = "10 10"; extent = "300 220"; minExtent = "140 90";
-      closeCommand = "Canvas.setContent(MainScreen);";
+      closeCommand = "goBack();";
       new GuiTabBookCtrl(ToolTabs) { position = "4 22"; extent = "292 190"; HorizSizing = "width";
          VertSizing = "height"; TabHeight = 20; MinTabWidth = 70;
          new GuiTabPageCtrl(FramesPage) { text = "Frames";

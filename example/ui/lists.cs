@@ -1,11 +1,6 @@
-// The sample game's options dialog: a pop-up of sizing rules filled from an
+// The gallery's lists screen: a pop-up of sizing rules filled from an
 // enumerated field, a two-column high-score list in a scroll control that
 // sorts by name or by score, and a list box of the game folder's scripts.
-// It takes the credits screen's ScreenProfile (credits.cs loads first).
-new GuiControlProfile(GuiPopUpMenuProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
-   fontColorNA = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 210 90"; fillColor = "60 70 90";
-   fillColorHL = "70 84 110"; fillColorNA = "46 52 64"; borderColor = "20 22 28"; borderColorNA = "90 100 120";
-   textOffset = "4 0"; border = 1; opaque = 1; modal = 1; canKeyFocus = 1; };
 new GuiControlProfile(GuiTextListProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    fontColorHL = "255 255 255"; fillColorHL = "70 90 140"; borderColorHL = "140 160 200"; modal = 1;
    canKeyFocus = 1; };
@@ -13,7 +8,7 @@ new GuiControlProfile(GuiListBoxProfile) { fontType = "DejaVu Sans"; fontSize = 
    fillColor = "70 90 140"; modal = 1; };
 new GuiControlProfile(OptionsTextProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "180 190 210"; };
 
-new GuiControl(OptionsDialog) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
+new GuiControl(ListsScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
    new GuiTextCtrl() { profile = OptionsTextProfile; text = "Sizing rule"; position = "10 10"; extent = "140 18"; };
    // Named here, not found at wake, so that the choice below can show its text.
    new GuiPopUpMenuCtrl(SizingChoice) { profile = GuiPopUpMenuProfile; position = "10 28"; extent = "140 20"; };
@@ -29,7 +24,7 @@ new GuiControl(OptionsDialog) { profile = ScreenProfile; extent = "320 320"; Hor
       hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
       new GuiDirectoryFileListCtrl(ScriptFiles) { position = "1 1"; AllowMultipleSelections = 0; };
    };
-   new GuiButtonCtrl() { text = "Back"; command = "Canvas.setContent(MainScreen);"; position = "120 284";
+   new GuiButtonCtrl() { text = "Back"; command = "goBack();"; position = "120 284";
       extent = "80 28"; };
 };
 
@@ -58,7 +53,7 @@ function ScriptFiles::onSelect(%this, %index, %text)
 
 // Each wake lists the working folder with every file; the dialog then keeps
 // the scripts of ui/.
-function OptionsDialog::onWake(%this)
+function ListsScreen::onWake(%this)
 {
    ScriptFiles.setPath("ui", "*.cs");
 }
