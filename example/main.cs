@@ -25,16 +25,28 @@ if (isFile("prefs.cs"))
 if ($pref::Player::name !$= "")
    echo("Welcome back, " @ $pref::Player::name @ ".");
 
+// Saving can fail (the folder may not be writable): export names the file
+// in an error then, and the stamp read back tells whether this save landed.
 function savePrefs()
 {
-   export("$pref::Player::*", "prefs.cs");
-   export("$pref::Audio::musicVolume", "prefs.cs", true);
-   export("$pref::Video::fullScreen", "prefs.cs", true);
-   export("$pref::Video::windowedRes", "prefs.cs", true);
-   if (isFile("prefs.cs"))
+   $pref::Saved::stamp = getRealTime();
+   export("$pref::*", "prefs.cs");
+   %file = new FileObject();
+   %saved = false;
+   if (%file.openForRead("prefs.cs"))
+   {
+      while (!%saved && !%file.isEOF())
+      {
+         %line = %file.readLine();
+         %saved = strstr(%line, "Saved::stamp") != -1 && strstr(%line, $pref::Saved::stamp) != -1;
+      }
+   }
+   %file.close();
+   %file.delete();
+   if (%saved)
       echo("Settings saved for " @ ($pref::Player::name $= "" ? "a nameless player" : $pref::Player::name) @ ".");
    else
-      error("The settings could not be saved in the per-user folder; the game goes on without them.");
+      echo("The settings stay unsaved (prefs.cs could not be written in the per-user folder); the game goes on.");
 }
 
 // A line of the flight log: on the console, and on the Play screen once it
@@ -147,8 +159,7 @@ function onExit()
 $frames = 0;
 schedule(0, 0, countFrame);
 
-// Files the game can't do without are named once when missing; the game
-// shows the rest.
+// A missing file of the game is named once; the game shows the rest.
 function checkGameFile(%file)
 {
    if (isFile(%file))
@@ -164,8 +175,8 @@ function showSplash()
    new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 14;
       fontColor = "230 230 230"; fillColor = "20 30 50"; opaque = 1; modal = 1; };
    new GuiControlProfile(GuiFadeinBitmapProfile) { canKeyFocus = 1; modal = 1; };
-   checkGameFile("splash.png");
-   new GuiFadeinBitmapCtrl(Splash) { bitmap = "splash.png"; Extent = "800 600"; HorizSizing = "width";
+   %picture = checkGameFile("splash.png") ? "splash.png" : "";
+   new GuiFadeinBitmapCtrl(Splash) { bitmap = %picture; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height"; fadeinTime = 600; waitTime = 1200; fadeoutTime = 600; };
    Canvas.setContent(Splash);
    Splash.makeFirstResponder(true);

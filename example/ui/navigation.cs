@@ -2,7 +2,9 @@
 // the canvas's content, and the ones passed through are kept so that Escape
 // goes back. The front end's action map binds Escape, F10 (the console),
 // F12 (a screenshot) and the menu keys: arrows and Tab choose among a
-// screen's menu buttons, Return presses the chosen one.
+// screen's menu buttons, Return presses the chosen one. A menu button never
+// takes the keyboard itself (a focused button would keep Return), so the
+// choice is the map's and shows in the button's profile.
 $Nav::depth = 0;
 
 function goToScreen(%screen)
@@ -47,7 +49,16 @@ function chooseMenuButton(%index)
    for (%i = 0; %i < %count; %i++)
       getWord(%menu, %i).setProfile(%i == %index ? MenuButtonChosenProfile : MenuButtonProfile);
    $Nav::chosen = %index;
-   getWord(%menu, %index).makeFirstResponder(true);
+}
+
+function pressMenuChoice()
+{
+   %button = getWord(Canvas.getContent().menu, $Nav::chosen);
+   if (!isObject(%button))
+      return;
+   if ($Sound::open)
+      alxPlay(PressSound);
+   %button.performClick();
 }
 
 function moveMenuChoice(%step)
@@ -77,4 +88,5 @@ FrontEndMap.bindCmd(keyboard, "left", "moveMenuChoice(-1);", "");
 FrontEndMap.bindCmd(keyboard, "right", "moveMenuChoice(1);", "");
 FrontEndMap.bindCmd(keyboard, "tab", "moveMenuChoice(1);", "");
 FrontEndMap.bindCmd(keyboard, "shift tab", "moveMenuChoice(-1);", "");
+FrontEndMap.bindCmd(keyboard, "return", "pressMenuChoice();", "");
 FrontEndMap.push();

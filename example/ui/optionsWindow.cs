@@ -5,7 +5,7 @@
 new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
 
-new GuiBitmapCtrl(OptionsScreen) { bitmap = "ui/title"; Extent = "800 600"; HorizSizing = "width";
+new GuiBitmapCtrl(OptionsScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
    new GuiWindowCtrl(OptionsWindow) { text = "Options"; Position = "200 140"; Extent = "400 300";
       HorizSizing = "center"; VertSizing = "center"; canMinimize = 0; canMaximize = 0; resizeWidth = 0;

@@ -37,11 +37,12 @@ new GuiControlProfile(CountProfile) { fontType = "DejaVu Sans"; fontSize = 48;
 new GuiControlProfile(LabelProfile) { fontType = "DejaVu Sans"; fontSize = 14; fontColor = "220 225 235"; };
 
 // The menu's buttons: the keyboard's choice is drawn brighter, and the
-// pointer over one turns its text yellow.
+// pointer over one turns its text yellow. They take no keyboard focus: the
+// front end's action map moves the choice.
 new GuiControlProfile(MenuButtonProfile) { fontType = "DejaVu Sans Bold"; fontSize = 22; justify = "center";
    fontColor = "235 235 235"; fontColorHL = "255 220 40"; fontColorNA = "120 120 120";
    fillColor = "30 45 80"; fillColorHL = "90 130 190"; borderColor = "110 130 170";
-   borderColorHL = "255 255 255"; border = 1; opaque = 1; modal = 1; canKeyFocus = 1;
+   borderColorHL = "255 255 255"; border = 1; opaque = 1; modal = 1;
    soundButtonOver = HoverSound; soundButtonDown = PressSound; };
 new GuiControlProfile(MenuButtonChosenProfile : MenuButtonProfile) { fillColor = "60 90 150";
    borderColor = "255 255 255"; };

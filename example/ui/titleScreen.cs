@@ -2,8 +2,9 @@
 // the menu. Each button answers the pointer (hover and press sounds), the
 // keyboard (arrows, Tab and Return through the front end's action map) and
 // its accelerator key, the letter the hint names.
-checkGameFile("ui/title.png");
-new GuiBitmapCtrl(TitleScreen) { bitmap = "ui/title"; Extent = "800 600"; HorizSizing = "width";
+// Without its picture the sky is the screen's plain fill.
+$Art::sky = checkGameFile("ui/title.png") ? "ui/title" : "";
+new GuiBitmapCtrl(TitleScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSizing = "width";
    VertSizing = "height"; menu = "PlayButton OptionsButton GalleryButton QuitButton";
    new GuiTextCtrl(GameName) { Profile = "GameNameProfile"; text = "Korval Skies"; Position = "0 70";
       Extent = "800 100"; HorizSizing = "width"; };

@@ -1,6 +1,7 @@
 // The sample game played from a journal on the test desktop: the engine's
 // journal writer records a player's input (skip the splash, point at
-// Options, set the music volume and a name, play, go back, quit) with F12
+// Options and choose it with the keys, set the music volume and a name, play
+// with the accelerator, go back with Escape, choose Quit) with F12
 // screenshots at two points, and korval plays it back on a copy of example/.
 // The console lines, the exit code, the screenshots' pixels and the name
 // read back by a second, windowless start are checked.
@@ -165,7 +166,9 @@ protected:
       moveTo(optionsButton.point + Point2I(100, 22));
       frames(2);
       key(KeyCode::F12);
-      click(optionsButton.point + Point2I(100, 22));
+      // The keyboard's choice moves from Play to Options, and Return presses it.
+      key(KeyCode::Down);
+      key(KeyCode::Return);
       frames(4);
       click(volumeSliderLowEnd);
       click(nameEdit);
@@ -179,7 +182,9 @@ protected:
       key(KeyCode::F12);
       key(KeyCode::Escape);
       frames(4);
-      key(U16(KeyCode::A + ('q' - 'a')), 'q');
+      // Up from Play wraps round to Quit.
+      key(KeyCode::Up);
+      key(KeyCode::Return);
       frames(4);
       auto* journal = dynamic_cast<DirectFileStream*>(mGame.journalStream());
       ASSERT_NE(nullptr, journal);
