@@ -47,7 +47,9 @@ function chatTick(%n)
 }
 
 // The console: the log in a scroll container over a command line that
-// evaluates what is typed and completes names with Tab.
+// evaluates what is typed and completes names with Tab. The command line
+// lets the keys it doesn't use through, so F10 closes the console again and
+// F12 still takes a screenshot; Escape closes it too.
 function makeConsole()
 {
    new GuiControlProfile(ConsoleProfile) { fontType = "DejaVu Sans Mono"; fontSize = 12;
@@ -62,7 +64,7 @@ function makeConsole()
       };
       new GuiConsoleEditCtrl(ConsoleEntry) { Profile = "ConsoleEditProfile"; Position = "0 240";
          Extent = "800 18"; HorizSizing = "width"; historySize = 20; altCommand = "ConsoleEntry.run();";
-         escapeCommand = "toggleConsole();"; };
+         escapeCommand = "toggleConsole();"; sinkAllKeyEvents = 0; };
    };
    GlobalActionMap.bindCmd(keyboard, "tilde", "toggleConsole();", "");
 }
@@ -78,11 +80,15 @@ function ConsoleEntry::run(%this)
 function toggleConsole()
 {
    if (ConsoleDlg.isAwake())
+   {
       Canvas.popDialog(ConsoleDlg);
+      echo("Console closed.");
+   }
    else
    {
       Canvas.pushDialog(ConsoleDlg, 99);
       ConsoleEntry.makeFirstResponder(true);
+      echo("Console opened.");
    }
 }
 

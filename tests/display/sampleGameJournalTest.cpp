@@ -1,10 +1,10 @@
 // The sample game played from a journal on the test desktop: the engine's
 // journal writer records a player's input (skip the splash, point at
 // Options and choose it with the keys, set the music volume and a name, play
-// with the accelerator, go back with Escape, choose Quit) with F12
-// screenshots at two points, and korval plays it back on a copy of example/.
-// The console lines, the exit code, the screenshots' pixels and the name
-// read back by a second, windowless start are checked.
+// with the accelerator, toggle the console with F10, go back with Escape,
+// choose Quit) with F12 screenshots at two points, and korval plays it back
+// on a copy of example/. The console lines, the exit code, the screenshots'
+// pixels and the name read back by a second, windowless start are checked.
 #include "displayFixture.h"
 
 #include "core/directFileStream.h"
@@ -180,6 +180,10 @@ protected:
       key(U16(KeyCode::A + ('p' - 'a')), 'p');
       frames(30);
       key(KeyCode::F12);
+      // F10 opens the console over the screen and closes it again.
+      key(U16(KeyCode::F1 + 9));
+      frames(2);
+      key(U16(KeyCode::F1 + 9));
       key(KeyCode::Escape);
       frames(4);
       // Up from Play wraps round to Quit.
@@ -224,7 +228,8 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    expectInOrder(run.out, {"Screen: TitleScreen\n", "Screenshot screenshots/shot1.png\n",
                            "Screen: OptionsScreen\n", "Options: music volume 0.", "Options: player Ada\n",
                            "Settings saved for Ada.\n", "Screen: TitleScreen\n", "Launch is set to 10\n",
-                           "Screen: PlayScreen\n", "Screenshot screenshots/shot2.png\n", "Screen: TitleScreen\n",
+                           "Screen: PlayScreen\n", "Screenshot screenshots/shot2.png\n", "Console opened.\n",
+                           "Console closed.\n", "Screen: TitleScreen\n",
                            "Quitting from the title screen.\n", "Goodbye after"});
    // The slider was pressed near its low end.
    const size_t volume = run.out.find("Options: music volume ");
