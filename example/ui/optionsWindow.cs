@@ -41,10 +41,17 @@ function applyMusicVolume()
    $Music::reported = $pref::Audio::musicVolume;
 }
 
+// Full screen takes the desktop's mode; the window comes back at the size
+// it had.
 function applyFullScreen()
 {
-   if (isFullScreen() != $pref::Video::fullScreen)
+   if ($pref::Video::fullScreen && !isFullScreen())
       toggleFullScreen();
+   else if (!$pref::Video::fullScreen && isFullScreen())
+   {
+      %mode = $pref::Video::windowedRes;
+      setScreenMode(getWord(%mode, 0), getWord(%mode, 1), getWord(%mode, 2), false);
+   }
    echo("Options: full screen " @ (isFullScreen() ? "on" : "off"));
 }
 
