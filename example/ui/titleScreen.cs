@@ -27,8 +27,12 @@ new GuiBitmapCtrl(TitleScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSi
 function startFrontEnd()
 {
    goToScreen(TitleScreen);
-   if ($Sound::open)
+   if ($Sound::open && !alxIsPlaying($Music::handle))
+   {
       $Music::handle = alxPlay(Music);
+      if (alxIsPlaying($Music::handle))
+         echo("Music streams on channel " @ $Channel::music @ ".");
+   }
 }
 
 function quitGame()

@@ -225,7 +225,8 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    const KorvalRun run = runKorval(folder, "journalRun.cs", "");
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    EXPECT_EQ(std::string::npos, run.out.find("No sound device")) << run.out;
-   expectInOrder(run.out, {"Screen: TitleScreen\n", "Screenshot screenshots/shot1.png\n",
+   expectInOrder(run.out, {"Screen: TitleScreen\n", "Music streams on channel 2.\n",
+                           "Screenshot screenshots/shot1.png\n",
                            "Screen: OptionsScreen\n", "Options: music volume 0.", "Options: player Ada\n",
                            "Settings saved for Ada.\n", "Screen: TitleScreen\n", "Launch is set to 10\n",
                            "Screen: PlayScreen\n", "Screenshot screenshots/shot2.png\n", "Console opened.\n",
