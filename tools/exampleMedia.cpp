@@ -54,14 +54,14 @@ std::string music()
 // Eight seconds of colour bands sliding past a sun, with the fixtures' tone.
 std::string clip()
 {
-   TheoraClipSpec spec;
-   spec.frameWidth = 160;
-   spec.frameHeight = 112;
-   spec.pictureWidth = 160;
-   spec.pictureHeight = 112;
-   spec.frames = 80;
-   spec.audioChannels = 1;
-   spec.paint = [](U32 frame, ClipPicture& picture) {
+   TheoraClipSpec intro;
+   intro.frameWidth = 160;
+   intro.frameHeight = 112;
+   intro.pictureWidth = 160;
+   intro.pictureHeight = 112;
+   intro.frames = 80;
+   intro.audioChannels = 1;
+   intro.paint = [](U32 frame, ClipPicture& picture) {
       for (U32 y = 0; y < picture.height; ++y)
          for (U32 x = 0; x < picture.width; ++x)
          {
@@ -77,7 +77,7 @@ std::string clip()
             picture.v[y * picture.width / 2 + x] = U8(128.0 + 40.0 * std::sin((x + frame * 2.0) / 12.0));
          }
    };
-   return makeTheoraClip(spec);
+   return makeTheoraClip(intro);
 }
 
 bool writeFile(const std::string& path, const std::string& bytes)
