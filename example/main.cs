@@ -175,10 +175,15 @@ function showSplash()
    new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 14;
       fontColor = "230 230 230"; fillColor = "20 30 50"; opaque = 1; modal = 1; };
    new GuiControlProfile(GuiFadeinBitmapProfile) { canKeyFocus = 1; modal = 1; };
+   new GuiControlProfile(SplashBackProfile) { opaque = 1; fillColor = "0 0 0"; };
+   // The picture keeps its own size in the middle of the black screen.
    %picture = checkGameFile("splash.png") ? "splash.png" : "";
-   new GuiFadeinBitmapCtrl(Splash) { bitmap = %picture; Extent = "800 600"; HorizSizing = "width";
-      VertSizing = "height"; fadeinTime = 600; waitTime = 1200; fadeoutTime = 600; };
-   Canvas.setContent(Splash);
+   new GuiControl(SplashScreen) { Profile = "SplashBackProfile"; Extent = "800 600"; HorizSizing = "width";
+      VertSizing = "height";
+      new GuiFadeinBitmapCtrl(Splash) { bitmap = %picture; Position = "240 140"; Extent = "320 320";
+         HorizSizing = "center"; VertSizing = "center"; fadeinTime = 600; waitTime = 1200; fadeoutTime = 600; };
+   };
+   Canvas.setContent(SplashScreen);
    Splash.makeFirstResponder(true);
    schedule(100, 0, watchSplash);
 }
@@ -193,9 +198,13 @@ function watchSplash()
       schedule(100, 0, watchSplash);
 }
 
+// A key, a click or the end of the fade: whichever comes first moves on.
 function Splash::click(%this)
 {
-   %this.schedule(0, delete);
+   if ($Splash::over)
+      return;
+   $Splash::over = true;
+   SplashScreen.schedule(0, delete);
    showLoading();
 }
 
