@@ -23,15 +23,15 @@ function showKeys()
 
 function buildHelpScreen()
 {
-   new GuiControl(HelpScreen) { Profile = "ScreenProfile"; Extent = "320 320"; HorizSizing = "width";
+   new GuiControl(HelpScreen) { Profile = "ScreenProfile"; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height";
-      new GuiScrollCtrl(HelpScroll) { Profile = "PanelProfile"; Position = "10 10"; Extent = "300 236";
+      new GuiScrollCtrl(HelpScroll) { Profile = "PanelProfile"; Position = "40 40"; Extent = "720 480";
          HorizSizing = "width"; VertSizing = "height"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-         new GuiMLTextCtrl(HelpText) { Profile = "HelpTextProfile"; Position = "0 0"; Extent = "280 10";
+         new GuiMLTextCtrl(HelpText) { Profile = "HelpTextProfile"; Position = "0 0"; Extent = "700 10";
             HorizSizing = "width"; };
       };
       new GuiButtonCtrl(HelpBackButton) { text = "Back"; command = "goBack();";
-         Position = "120 254"; Extent = "80 30"; VertSizing = "top"; };
+         Position = "360 540"; Extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };
    };
 
    HelpText.setText(
@@ -57,14 +57,14 @@ function HelpText::onURL(%this, %target)
 
 function buildKeysScreen()
 {
-   new GuiControl(KeysScreen) { Profile = "ScreenProfile"; Extent = "320 320"; HorizSizing = "width";
+   new GuiControl(KeysScreen) { Profile = "ScreenProfile"; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height";
-      new GuiTextCtrl(KeysPrompt) { Profile = "TitleProfile"; text = "Press a key"; Position = "0 60";
-         Extent = "320 40"; HorizSizing = "width"; };
-      new GuiTextCtrl(KeysLast) { Profile = "CountProfile"; text = "-"; Position = "0 130"; Extent = "320 70";
+      new GuiTextCtrl(KeysPrompt) { Profile = "TitleProfile"; text = "Press a key"; Position = "0 160";
+         Extent = "800 40"; HorizSizing = "width"; };
+      new GuiTextCtrl(KeysLast) { Profile = "CountProfile"; text = "-"; Position = "0 240"; Extent = "800 70";
          HorizSizing = "width"; };
       new GuiInputCtrl(KeysCapture) { Position = "0 0"; Extent = "1 1"; };
-      new GuiTextCtrl(KeysHint) { text = "Escape goes back"; Position = "0 260"; Extent = "320 20";
+      new GuiTextCtrl(KeysHint) { text = "Escape goes back"; Position = "0 540"; Extent = "800 20";
          HorizSizing = "width"; };
    };
 }

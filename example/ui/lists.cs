@@ -8,24 +8,24 @@ new GuiControlProfile(GuiListBoxProfile) { fontType = "DejaVu Sans"; fontSize = 
    fillColor = "70 90 140"; modal = 1; };
 new GuiControlProfile(OptionsTextProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "180 190 210"; };
 
-new GuiControl(ListsScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-   new GuiTextCtrl() { profile = OptionsTextProfile; text = "Sizing rule"; position = "10 10"; extent = "140 18"; };
+new GuiControl(ListsScreen) { profile = ScreenProfile; extent = "800 600"; HorizSizing = "width"; VertSizing = "height";
+   new GuiTextCtrl() { profile = OptionsTextProfile; text = "Sizing rule"; position = "40 40"; extent = "240 18"; };
    // Named here, not found at wake, so that the choice below can show its text.
-   new GuiPopUpMenuCtrl(SizingChoice) { profile = GuiPopUpMenuProfile; position = "10 28"; extent = "140 20"; };
-   new GuiTextCtrl() { profile = OptionsTextProfile; text = "High scores"; position = "10 60"; extent = "140 18"; };
-   new GuiScrollCtrl(ScoreScroll) { position = "10 78"; extent = "140 160"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-      new GuiTextListCtrl(ScoreList) { position = "1 1"; columns = "0 80"; };
+   new GuiPopUpMenuCtrl(SizingChoice) { profile = GuiPopUpMenuProfile; position = "40 60"; extent = "240 22"; };
+   new GuiTextCtrl() { profile = OptionsTextProfile; text = "High scores"; position = "40 110"; extent = "240 18"; };
+   new GuiScrollCtrl(ScoreScroll) { position = "40 130"; extent = "240 300"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
+      new GuiTextListCtrl(ScoreList) { position = "1 1"; columns = "0 140"; };
    };
-   new GuiButtonCtrl() { text = "By name"; command = "ScoreList.sort(0);"; position = "10 244"; extent = "68 24"; };
-   new GuiButtonCtrl() { text = "By score"; command = "ScoreList.sortNumerical(1, false);"; position = "82 244";
-      extent = "68 24"; };
-   new GuiTextCtrl() { profile = OptionsTextProfile; text = "Scripts"; position = "160 10"; extent = "150 18"; };
-   new GuiScrollCtrl(ScriptScroll) { position = "160 28"; extent = "150 240"; HorizSizing = "width";
+   new GuiButtonCtrl() { text = "By name"; command = "ScoreList.sort(0);"; position = "40 440"; extent = "116 26"; };
+   new GuiButtonCtrl() { text = "By score"; command = "ScoreList.sortNumerical(1, false);"; position = "164 440";
+      extent = "116 26"; };
+   new GuiTextCtrl() { profile = OptionsTextProfile; text = "Scripts"; position = "320 40"; extent = "440 18"; };
+   new GuiScrollCtrl(ScriptScroll) { position = "320 60"; extent = "440 406"; HorizSizing = "width";
       hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
       new GuiDirectoryFileListCtrl(ScriptFiles) { position = "1 1"; AllowMultipleSelections = 0; };
    };
-   new GuiButtonCtrl() { text = "Back"; command = "goBack();"; position = "120 284";
-      extent = "80 28"; };
+   new GuiButtonCtrl() { text = "Back"; command = "goBack();"; position = "360 540";
+      extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };
 };
 
 SizingChoice.setEnumContent("GuiControl", "HorizSizing");

@@ -11,15 +11,15 @@ new SimGroup(Fleet);
 Fleet.add(Crew);
 Fleet.add(Shipyard);
 
-new GuiControl(BrowserScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width";
+new GuiControl(BrowserScreen) { profile = ScreenProfile; extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
-   new GuiScrollCtrl(BrowserScroll) { position = "10 10"; extent = "300 260";
+   new GuiScrollCtrl(BrowserScroll) { position = "40 40"; extent = "720 480";
       hScrollBar = "alwaysOff"; vScrollBar = "alwaysOff";
       new GuiTreeViewCtrl(CrewBrowser) { Profile = "GuiTreeViewProfile"; itemHeight = 20;
          destroyTreeOnSleep = 0; };
    };
-   new GuiButtonCtrl(BrowserBack) { text = "Back"; command = "goBack();"; Position = "120 280";
-      Extent = "80 30"; };
+   new GuiButtonCtrl(BrowserBack) { text = "Back"; command = "goBack();"; Position = "360 540";
+      Extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };
 };
 
 function CrewBrowser::onDefineIcons(%this)
