@@ -18,9 +18,6 @@ namespace
 {
 Namespace* gNamespaceList = nullptr;
 Namespace* gGlobalNamespace = nullptr;
-// Rises with every change to entries, links or packages: call sites that cache
-// a resolved entry compare it.
-U32 gGeneration = 1;
 // Rises with the changes that may reach any lookup table; a link change that
 // can reach only the one namespace's table marks just that table stale. Starts
 // above the generation of a new namespace (0), so its first lookup builds a
@@ -277,7 +274,7 @@ Namespace* Namespace::first()
 
 void Namespace::invalidateLookups()
 {
-   ++gGeneration;
+   ++sGeneration;
    ++gTableGeneration;
    lookupArena().releaseAllBlocks();
 }
@@ -304,14 +301,13 @@ void Namespace::parentChanged()
       invalidateLookups();
       return;
    }
-   ++gGeneration;
+   ++sGeneration;
    mLookupGeneration = gTableGeneration - 1;
 }
 
-U32 Namespace::generation()
-{
-   return gGeneration;
-}
+// Rises with every change to entries, links or packages: call sites that cache
+// a resolved entry compare it.
+U32 Namespace::sGeneration = 1;
 
 // ---------------------------------------------------------------------------
 // Lookup

@@ -81,7 +81,7 @@ public:
    // Changes on every entry creation, class link change and package change;
    // call sites that cache a resolved entry compare it. A lookup table is
    // dropped only when a change may reach it.
-   static U32 generation();
+   static U32 generation() { return sGeneration; }
 
    // The entry of that name visible from here (this namespace, then its parents).
    NamespaceEntry* findEntry(StringEntry name);
@@ -144,6 +144,8 @@ public:
    bool mDocumentationOwned;
 
 private:
+   // Read on every cached call: kept where the call site reaches it without a call.
+   static U32 sGeneration;
    void rebuildLookup();
    // Parent links go through setParent, which keeps the child counts.
    void setParent(Namespace* parent);

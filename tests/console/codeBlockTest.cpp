@@ -220,6 +220,42 @@ TEST(CodeBlock, BreakpointsOnFusedAndNotedInstructionsKeepTheirResults)
    expectAnswers();
 }
 
+// A debugger stopped in a function reads its locals by name from the frame,
+// whatever slots the run keeps them in, and what it writes there by name
+// (one the run has read already, one it has not met yet) is what the run
+// reads next.
+TEST(CodeBlock, ADebuggerReadsAndWritesLocalsByName)
+{
+   TestDebugger debugger;
+   static std::string seen;
+   seen.clear();
+   Con::debugger.onBreakInstruction = [](CodeBlock*, U32) {
+      VariableTable* frame = gEvalState.innermostFrame();
+      ASSERT_NE(nullptr, frame);
+      for (const char* name : {"%first", "%second", "%later"})
+      {
+         bool found = false;
+         const char* value = frame->getVariable(StringTable::intern(name), &found);
+         seen += std::string(name) + "=" + (found ? value : "(none)") + " ";
+      }
+      frame->setVariable(StringTable::intern("%second"), "40");
+      frame->setVariable(StringTable::intern("%later"), "2");
+   };
+   const Ref<CodeBlock> block = loadBlock("debugLocals.cs", "function debugLocals(%first)\n"
+                                                            "{\n"
+                                                            "   %second = %first + 1;\n"
+                                                            "   %sum = %first + %second;\n"
+                                                            "   return %sum + %second + %later;\n"
+                                                            "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   EXPECT_STREQ("11", Con::evaluateText("return debugLocals(3);"));
+   ASSERT_TRUE(block->placeBreakpoint(5));
+   EXPECT_STREQ("49", Con::evaluateText("return debugLocals(3);"));
+   EXPECT_EQ("%first=3 %second=4 %later=(none) ", seen);
+   block->removeAllBreakpoints();
+   EXPECT_STREQ("11", Con::evaluateText("return debugLocals(3);"));
+}
+
 TEST(CodeBlock, ANewerBlockOfANameReplacesTheOlderInTheList)
 {
    const Ref<CodeBlock> older = loadBlock("same.cs", "function olderFunction() { return \"older\"; }\n");

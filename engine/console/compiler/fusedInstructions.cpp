@@ -29,6 +29,7 @@ bool mayBeginFusedRun(U32 opcode)
    case OP_CompareNotEqual:
    case OP_SelectField:
    case OP_LoadText:
+   case OP_DeclareFunction:
       return true;
    default:
       return false;
@@ -49,7 +50,10 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
    {
       const U32 at = check.runStarts[k];
       const U32 opcode = U32(code[at]);
-      // No instruction that begins a run has a variable length.
+      // A declaration is listed for its scope, and begins no run.
+      if (opcode == OP_DeclareFunction)
+         continue;
+      // No other instruction listed has a variable length.
       const U32 next = at + 1 + gInstructionLayouts[opcode].operandCount;
       const U32 second = laterOpcode(next);
       switch (opcode)

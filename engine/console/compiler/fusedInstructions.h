@@ -53,8 +53,9 @@ enum FusedOpcode : U32
    FusedOpcodeEnd
 };
 
-// True for the opcodes a fused run may begin with, and those the code block
-// gives a note (instructionSet.h): the check lists where they stand.
+// True for the opcodes a fused run may begin with, those the code block
+// gives a note (instructionSet.h), and function declarations, where a scope
+// of local slots begins: the check lists where they stand.
 bool mayBeginFusedRun(U32 opcode);
 
 // Marks the runs in code that has passed the whole-code check, with the line

@@ -18,6 +18,8 @@
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
+#include <vector>
+
 namespace
 {
 CodeBlock* gLoadedBlocks = nullptr;
@@ -258,9 +260,88 @@ const char* CodeBlock::compileAndExecute(StringEntry fileName, const char* scrip
    return exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
 }
 
+namespace
+{
+// The "%" names one scope of code (a function body, or the block's top-level
+// code) has given slots so far, a slot for each.
+struct LocalScope
+{
+   StringEntry names[CodeBlock::LocalSlots];
+   U32 count = 0;
+
+   // A function's parameters take the first slots by position; one that is
+   // no "%" name, or repeats an earlier one, leaves its slot unnamed.
+   void startFunction(const CodeWord* parameters, U32 parameterCount)
+   {
+      count = 0;
+      for (U32 i = 0; i < parameterCount && i < CodeBlock::LocalSlots; ++i)
+      {
+         const StringEntry name = StringEntry(uintptr_t(parameters[i]));
+         names[count++] = name && name[0] == '%' && slotNote(name) == 0 ? name : nullptr;
+      }
+   }
+   // The note of an instruction selecting name: its slot plus one, or 0 for
+   // a name that gets none (a global, or no slot left).
+   U32 slotNote(StringEntry name) const
+   {
+      for (U32 slot = 0; slot < count; ++slot)
+      {
+         if (names[slot] == name)
+            return slot + 1;
+      }
+      return 0;
+   }
+   U32 noteFor(StringEntry name)
+   {
+      if (!name || name[0] != '%')
+         return 0;
+      const U32 note = slotNote(name);
+      if (note || count == CodeBlock::LocalSlots)
+         return note;
+      names[count++] = name;
+      return count;
+   }
+};
+} // namespace
+
 void CodeBlock::prepareRuns(const CodeCheck& check)
 {
+   // Local slots are found on the code as compiled, before runs are fused.
+   // A declaration's note is its function's count of slots plus one.
+   std::vector<U32> slotNotes(check.runStartCount, 0);
+   LocalScope topLevel;
+   LocalScope function;
+   U32 functionEnd = 0;
+   U32 declaration = 0;
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      const U32 at = check.runStarts[k];
+      if (functionEnd && at >= functionEnd)
+      {
+         functionEnd = 0;
+         slotNotes[declaration] = function.count + 1;
+      }
+      const U32 opcode = opcodeOf(mCode[at]);
+      if (opcode == OP_DeclareFunction && mCode[at + DeclareFunctionOperand::HasBody])
+      {
+         declaration = k;
+         functionEnd = U32(mCode[at + DeclareFunctionOperand::End]);
+         function.startFunction(&mCode[at + DeclareFunctionOperand::FirstParameter],
+                                U32(mCode[at + DeclareFunctionOperand::ParameterCount]));
+      }
+      else if (opcode == OP_SelectVariable || opcode == OP_SelectVariableCreate)
+         slotNotes[k] = (functionEnd ? function : topLevel).noteFor(StringEntry(uintptr_t(mCode[at + 1])));
+   }
+   if (functionEnd)
+      slotNotes[declaration] = function.count + 1;
+   mTopLevelSlotCount = topLevel.count;
+
    fuseInstructions(mCode.get(), check);
+   for (U32 k = 0; k < check.runStartCount; ++k)
+   {
+      if (slotNotes[k])
+         mCode[check.runStarts[k]] = withNote(opcodeOf(mCode[check.runStarts[k]]), slotNotes[k]);
+   }
    // Notes number each field instruction's cache and each text literal's
    // facts, in code order.
    U32 fieldSites = 0;

@@ -31,6 +31,14 @@ public:
    // Nested runs of code (script calls, and runs started inside them through
    // eval, exec, call or callbacks) stop here.
    static const U32 MaxCallDepth = 1000;
+   // A run keeps the variables its code selects by "%" name in a table of up
+   // to this many slots: the first names of a function (its parameters first,
+   // by position) or of top-level code each get a slot when the code is
+   // prepared, numbered in their selecting instructions' notes; later names
+   // are looked up each time. A function's declaration notes how many slots
+   // its runs use; without that note (a breakpoint's word in its place) a run
+   // empties them all and binds no parameter to a slot.
+   static const U32 LocalSlots = 16;
 
    CodeBlock();
    ~CodeBlock() override;
@@ -137,7 +145,8 @@ private:
    struct CallSiteCache;
    CallSiteCache* newCallSiteCache();
    // Fuses the checked code's runs, gives its instructions their notes and
-   // makes the caches the notes number.
+   // makes the caches the notes number. A variable selected by "%" name gets
+   // its local slot as its note.
    void prepareRuns(const CodeCheck& check);
    // What a field instruction found last (each SelectField has its own, the
    // number in its note): the dynamic field entry an unindexed access
@@ -197,4 +206,6 @@ private:
    std::unique_ptr<FieldSiteCache[]> mFieldSites;
    U32 mFieldSiteCount = 0;
    std::unique_ptr<LiteralText[]> mLiteralTexts;
+   // The slots a run of the top-level code uses.
+   U32 mTopLevelSlotCount = LocalSlots;
 };

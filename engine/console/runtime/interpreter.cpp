@@ -50,13 +50,6 @@ struct ValueStacks
 
 ValueStacks gStacks;
 CodeBlock* gRunningBlock = nullptr;
-// Slots of a run's cache of local variables (a power of two).
-const U32 LocalCacheSize = 8;
-
-inline U32 localCacheSlot(StringEntry name)
-{
-   return U32(uintptr_t(name) >> 4) & (LocalCacheSize - 1);
-}
 U32 gRunDepth = 0;
 
 // The step budget (see CodeBlock::limitSteps): steps until the next
@@ -337,8 +330,16 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    ++gRunDepth;
 
    CodeWord* const code = mCode.get();
-   StringEntry cachedNames[LocalCacheSize] = {};
-   VariableEntry* cachedEntries[LocalCacheSize];
+   // The entries of the variables the run selected by slot (see LocalSlots):
+   // they stay where they are in the run's frame until the frame goes, and
+   // keep their names there for eval, the debugger and anything else that
+   // reads the frame by name.
+   // Parameters are put in the first slots by position; the slot of a "$"
+   // or repeated parameter is never read. The rest start empty.
+   VariableEntry* slots[LocalSlots];
+   const U32 declarationNote = argv ? noteOf(code[start - 1]) : 0;
+   const U32 slotCount = !argv ? mTopLevelSlotCount : declarationNote ? declarationNote - 1 : LocalSlots;
+   U32 boundSlots = 0;
    CodeWord* pc;
    const char* strings;
    const F64* floats;
@@ -369,9 +370,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          else
          {
             entry = frame->addParameter(i, parameter);
-            const U32 slot = localCacheSlot(parameter);
-            cachedNames[slot] = parameter;
-            cachedEntries[slot] = entry;
+            if (declarationNote && i < slotCount)
+               slots[i] = entry;
          }
          if (!argNumbers || !argv[i + 1])
             entry->setText(argv[i + 1]);
@@ -390,6 +390,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
             entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
          }
       }
+      if (declarationNote)
+         boundSlots = used < slotCount ? used : slotCount;
       pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
       strings = mFunctionStrings.get();
       floats = mFunctionFloats.get();
@@ -411,6 +413,9 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
             pushedFrame = gEvalState.pushFrameRef(U32(target));
       }
    }
+
+   for (U32 slot = boundSlots; slot < slotCount; ++slot)
+      slots[slot] = nullptr;
 
    const bool debuggerHooksOn = Con::debuggerConnected();
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
@@ -632,23 +637,20 @@ op_Negate:
    F[-1] = -F[-1];
    NEXT();
 
-   // Locals are looked up through a small cache of this run: the entries of
-   // its frame stay where they are until the frame goes.
-#define KORVAL_SELECT_NAMED(select)                                \
-   {                                                              \
-      const StringEntry name = nameOperand(*pc++);                \
-      const U32 slot = localCacheSlot(name);                      \
-      if (name && name == cachedNames[slot])                      \
-         variable = cachedEntries[slot];                          \
-      else                                                        \
-      {                                                           \
-         variable = select(name);                                 \
-         if (variable && name[0] == '%')                          \
-         {                                                        \
-            cachedNames[slot] = name;                             \
-            cachedEntries[slot] = variable;                       \
-         }                                                        \
-      }                                                           \
+   // A local with a slot (the selecting instruction's note) is looked up by
+   // name once a run, then found in its slot.
+#define KORVAL_SELECT_NAMED(select)                          \
+   {                                                        \
+      const U32 slotNote = noteOf(pc[-1]);                  \
+      const StringEntry name = nameOperand(*pc++);          \
+      if (slotNote && slots[slotNote - 1])                  \
+         variable = slots[slotNote - 1];                    \
+      else                                                  \
+      {                                                     \
+         variable = select(name);                           \
+         if (slotNote)                                      \
+            slots[slotNote - 1] = variable;                 \
+      }                                                     \
    }
    // What selecting any variable forgets.
 #define KORVAL_FORGET_SELECTION() \
