@@ -308,9 +308,14 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
                            bool noCalls, StringEntry packageName, S32 frameSelector,
                            const TextNumbers* argNumbers)
 {
+   // A call into the block already running (a function calling its
+   // neighbour, or itself) is the common case: the outer run holds the block
+   // and has set the file names already, so this run leaves both alone.
+   CodeBlock* const previousBlock = gRunningBlock;
+   const bool blockRunning = previousBlock == this;
    // The run holds its block: a declaration it runs may take the block from
    // the functions that held it.
-   const Ref<CodeBlock> keep(this);
+   const Ref<CodeBlock> keep(blockRunning ? nullptr : this);
    if (gRunDepth >= MaxCallDepth)
    {
       // Told at the call that went too deep, which its frame recorded.
@@ -421,11 +426,10 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
       Con::debugger.onFrameEntered();
 
-   CodeBlock* const previousBlock = gRunningBlock;
    gRunningBlock = this;
    const StringEntry previousFile = Con::gCurrentFile;
    const StringEntry previousRoot = Con::gCurrentRoot;
-   if (mName)
+   if (mName && !blockRunning)
    {
       Con::gCurrentFile = mName;
       Con::gCurrentRoot = mRoot;
