@@ -141,7 +141,7 @@ private:
    // Top-level code runs once: its literals go after the run.
    void freeGlobalTables();
    // The cache of a plain call site: its namespace, and the entry found there
-   // at the namespace generation it records.
+   // at the call-site generation it records.
    struct CallSiteCache;
    CallSiteCache* newCallSiteCache();
    // Fuses the checked code's runs, gives its instructions their notes and
