@@ -1,23 +1,62 @@
-// Korval sample game: the start-up script. It shows what runs today: the
-// console window, objects in a group, a ship built from behaviors, a script
-// object with its callbacks, and a countdown scheduled over several frames
-// that ends the game with quit(). When a window can be opened, a splash
-// fades in and out (a click or a key skips it), a progress bar fills while
-// the screen's scripts load (ui/), and the countdown runs on a screen of
-// labels, buttons and a volume slider; its Credits button shows self-scrolling
-// credits and a settings column of rollouts, its Help and Keys buttons a help
-// page in markup and a key-binding screen (ui/help.cs), its Options button an
-// options dialog of lists and a pop-up (ui/options.cs), its Tools button a
-// window with tabs (ui/windows.cs); the Quit button ends the game. A chat box
-// at the bottom is fed by a scheduled function, and "~" opens an in-game
-// console (textControls.cs).
-// An object browser on the crew (objectBrowser.cs) opens with F2.
+// Korval Skies, the sample game: its start-up script. Everywhere it runs the
+// demo of the crew (objects in a group), the ship (behaviors answering a
+// call) and a countdown scheduled over several frames. Without a window the
+// countdown ends the game; with one, a splash fades in and out, a bar fills
+// while the screens load (ui/), and the title screen leads to the options
+// window, the Play screen and the gallery of every other control (see
+// README.md for the keys). Music plays on its own channel when a sound
+// device opens, and the player's name is kept in the per-user folder.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
 
 // About sixty frames a second; the engine sleeps between them.
 $Pref::timeManagerProcessInterval = 16;
+
+// The per-user folder (the data folder / company / product) keeps the
+// player's settings; a run before this one may have left them there.
+setCompanyAndProduct("Korval", "Korval Skies");
+$pref::Player::name = "";
+$pref::Audio::musicVolume = 0.6;
+$pref::Video::fullScreen = false;
+$pref::Video::windowedRes = "800 600 32";
+if (isFile("prefs.cs"))
+   exec("prefs.cs");
+if ($pref::Player::name !$= "")
+   echo("Welcome back, " @ $pref::Player::name @ ".");
+
+// Saving can fail (the folder may not be writable): export names the file
+// in an error then, and the stamp read back tells whether this save landed.
+function savePrefs()
+{
+   $pref::Saved::stamp = getRealTime();
+   export("$pref::*", "prefs.cs");
+   %file = new FileObject();
+   %saved = false;
+   if (%file.openForRead("prefs.cs"))
+   {
+      while (!%saved && !%file.isEOF())
+      {
+         %line = %file.readLine();
+         %saved = strstr(%line, "Saved::stamp") != -1 && strstr(%line, $pref::Saved::stamp) != -1;
+      }
+   }
+   %file.close();
+   %file.delete();
+   if (%saved)
+      echo("Settings saved for " @ ($pref::Player::name $= "" ? "a nameless player" : $pref::Player::name) @ ".");
+   else
+      echo("The settings stay unsaved (prefs.cs could not be written in the per-user folder); the game goes on.");
+}
+
+// A line of the flight log: on the console, and on the Play screen once it
+// is built.
+function logLine(%text)
+{
+   echo(%text);
+   if (isObject(FlightLog))
+      FlightLog.pushBackLine(%text, 0);
+}
 
 // The crew: plain script objects with fields, owned by a group.
 new SimGroup(Crew)
@@ -40,7 +79,7 @@ Thruster.addBehaviorField(power, "Thrust in kilonewtons", int, 100);
 
 function Thruster::ignite(%this)
 {
-   echo("  " @ %this.Owner.getName() @ "'s " @ %this.side @ " thruster fires at " @ %this.power @ " kN");
+   logLine("  " @ %this.Owner.getName() @ "'s " @ %this.side @ " thruster fires at " @ %this.power @ " kN");
 }
 
 new BehaviorComponent(Ship);
@@ -57,15 +96,17 @@ echo("The ship carries " @ Ship.getBehaviorCount() @ " thrusters.");
 
 // A countdown: a script object of class Countdown. The engine calls onAdd and
 // onRemove; tick schedules itself on the object until it reaches zero. The
-// count stands in $Countdown::left, which the screen's label follows; the
-// screen's buttons set $Countdown::paused and $Countdown::interval.
+// count stands in $Countdown::left and its share done in
+// $Countdown::progress, which the Play screen's label and bar follow; its
+// buttons set $Countdown::paused and $Countdown::interval.
 $Countdown::interval = 250;
 $Countdown::paused = 0;
 
 function Countdown::onAdd(%this)
 {
-   echo(%this.getName() @ " is set to " @ %this.from);
+   logLine(%this.getName() @ " is set to " @ %this.from);
    $Countdown::left = %this.from;
+   $Countdown::progress = 0;
 }
 
 function Countdown::tick(%this)
@@ -75,8 +116,9 @@ function Countdown::tick(%this)
       %this.schedule($Countdown::interval, tick);
       return;
    }
-   echo("  " @ $Countdown::left @ "... (simulation time " @ getSimTime() @ " ms, frame " @ $frames @ ")");
+   logLine("  " @ $Countdown::left @ "... (simulation time " @ getSimTime() @ " ms, frame " @ $frames @ ")");
    $Countdown::left--;
+   $Countdown::progress = 1 - $Countdown::left / %this.from;
    if ($Countdown::left > 0)
       %this.schedule($Countdown::interval, tick);
    else
@@ -85,10 +127,10 @@ function Countdown::tick(%this)
 
 function Countdown::liftOff(%this)
 {
-   echo("Lift-off at " @ getSimTime() @ " ms, after " @ $frames @ " frames.");
+   logLine("Lift-off at " @ getSimTime() @ " ms, after " @ $frames @ " frames.");
    Ship.ignite();
    %this.delete();
-   // On the screen the game waits for its Quit button.
+   // On the screen the game waits for the player.
    if (isObject(Canvas))
       $Countdown::left = "Lift-off!";
    else
@@ -97,7 +139,7 @@ function Countdown::liftOff(%this)
 
 function Countdown::onRemove(%this)
 {
-   echo(%this.getName() @ " is done");
+   logLine(%this.getName() @ " is done");
 }
 
 // Runs once in every frame: a call scheduled with no delay runs in the next one.
@@ -109,22 +151,39 @@ function countFrame()
 
 function onExit()
 {
+   if (isObject(Canvas))
+      savePrefs();
    echo("Goodbye after " @ getSimTime() @ " ms of simulation time.");
 }
 
 $frames = 0;
 schedule(0, 0, countFrame);
-// Without a display the game prints its countdown and ends.
+
+// A missing file of the game is named once; the game shows the rest.
+function checkGameFile(%file)
+{
+   if (isFile(%file))
+      return true;
+   error("Missing game file " @ %file @ "; the game goes on without it.");
+   return false;
+}
+
 // The way in on a desktop: the splash, then the loading screen, whose last
-// step shows the main screen and starts the countdown.
+// step shows the title screen.
 function showSplash()
 {
    new GuiControlProfile(GuiDefaultProfile) { fontType = "DejaVu Sans"; fontSize = 14;
       fontColor = "230 230 230"; fillColor = "20 30 50"; opaque = 1; modal = 1; };
    new GuiControlProfile(GuiFadeinBitmapProfile) { canKeyFocus = 1; modal = 1; };
-   new GuiFadeinBitmapCtrl(Splash) { bitmap = "splash.png"; Extent = "320 320"; HorizSizing = "width";
-      VertSizing = "height"; fadeinTime = 600; waitTime = 1200; fadeoutTime = 600; };
-   Canvas.setContent(Splash);
+   new GuiControlProfile(SplashBackProfile) { opaque = 1; fillColor = "0 0 0"; };
+   // The picture keeps its own size in the middle of the black screen.
+   %picture = checkGameFile("splash.png") ? "splash.png" : "";
+   new GuiControl(SplashScreen) { Profile = "SplashBackProfile"; Extent = "800 600"; HorizSizing = "width";
+      VertSizing = "height";
+      new GuiFadeinBitmapCtrl(Splash) { bitmap = %picture; Position = "240 140"; Extent = "320 320";
+         HorizSizing = "center"; VertSizing = "center"; fadeinTime = 600; waitTime = 1200; fadeoutTime = 600; };
+   };
+   Canvas.setContent(SplashScreen);
    Splash.makeFirstResponder(true);
    schedule(100, 0, watchSplash);
 }
@@ -139,27 +198,32 @@ function watchSplash()
       schedule(100, 0, watchSplash);
 }
 
+// A key, a click or the end of the fade: whichever comes first moves on.
 function Splash::click(%this)
 {
-   %this.schedule(0, delete);
+   if ($Splash::over)
+      return;
+   $Splash::over = true;
+   SplashScreen.schedule(0, delete);
    showLoading();
 }
 
-// Each step runs one of the screen's scripts and moves the bar on.
-$Loading::scripts = "ui/profiles.cs ui/mainScreen.cs ui/credits.cs ui/windows.cs ui/options.cs ui/help.cs";
+// Each step runs one of the screens' scripts and moves the bar on.
+$Loading::scripts = "ui/profiles.cs ui/navigation.cs ui/titleScreen.cs ui/optionsWindow.cs ui/playScreen.cs " @
+   "ui/credits.cs ui/lists.cs ui/windows.cs ui/help.cs ui/textControls.cs ui/objectBrowser.cs ui/gallery.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
       fontColor = "255 255 255"; fillColor = "90 130 190"; borderColor = "230 230 230"; border = 1;
       justify = "center"; };
-   new GuiControl(LoadingScreen) { Extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
+   new GuiControl(LoadingScreen) { Extent = "800 600"; HorizSizing = "width"; VertSizing = "height";
       new GuiProgressCtrl(LoadingBar) { text = "Loading"; variable = "$Loading::progress";
-         Position = "40 145"; Extent = "240 30"; HorizSizing = "width"; };
+         Position = "250 285"; Extent = "300 30"; HorizSizing = "center"; VertSizing = "center"; };
    };
    $Loading::progress = 0;
    $Loading::step = 0;
    Canvas.setContent(LoadingScreen);
-   schedule(400, 0, loadNextScript);
+   schedule(100, 0, loadNextScript);
 }
 
 function loadNextScript()
@@ -170,14 +234,11 @@ function loadNextScript()
       exec(getWord($Loading::scripts, $Loading::step));
       $Loading::step++;
       $Loading::progress = $Loading::step / %count;
-      schedule(400, 0, loadNextScript);
+      schedule(100, 0, loadNextScript);
       return;
    }
    LoadingScreen.schedule(0, delete);
-   showScreen();
-   showTextControls();
-   new ScriptObject(Launch) { class = Countdown; from = 10; };
-   Launch.schedule(250, tick);
+   startFrontEnd();
 }
 
 // The engine calls this after the window's mode or device changed: the
@@ -188,15 +249,15 @@ function resetCanvas()
       Canvas.repaint();
 }
 
-exec("textControls.cs");
 // The window opens on the OpenGL device.
 $pref::Video::displayDevice = "OpenGL";
-if (createCanvas("Korval sample game"))
+if (createCanvas("Korval Skies"))
    showSplash();
 else
 {
+   // What a window would show, in words, and a short countdown.
+   echo("No window: the title screen would offer Play, Options, Gallery and Quit.");
+   exec("ui/objectBrowser.cs");
    new ScriptObject(Launch) { class = Countdown; from = 3; };
    Launch.schedule(250, tick);
 }
-// The object browser, built with or without a window.
-exec("objectBrowser.cs");

@@ -13,6 +13,8 @@ if(TARGET test_display)
   file(GLOB KORVAL_GUI_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/support/*.cpp)
   target_sources(test_display PRIVATE ${KORVAL_GUI_TEST_SUPPORT_SOURCES})
   target_compile_definitions(test_display PRIVATE KORVAL_XVFB_STATE="${KORVAL_XVFB_STATE}")
+  # The sample game's journal case plays a copy of example/ with its media.
+  add_dependencies(test_display korval_example_media_files)
   gtest_discover_tests(test_display
     TEST_PREFIX "display."
     DISCOVERY_MODE PRE_TEST

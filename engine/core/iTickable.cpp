@@ -73,7 +73,9 @@ bool ITickable::stepAll(U32 elapsedMs)
    const U32 targetTick = (targetTime + (TickMs - 1)) & ~(TickMs - 1);
    const U32 tickCount = (targetTick - gLastTickTime) / TickMs;
 
-   while (gLastTickTime != targetTick)
+   // A tick that runs frames of its own (a modal menu) steps the clock past
+   // this step's target: the step then has no ticks left to run.
+   while (S32(targetTick - gLastTickTime) > 0)
    {
       forEachTickable([](ITickable* object) {
          if (object->getProcessTicks())
@@ -92,7 +94,8 @@ bool ITickable::stepAll(U32 elapsedMs)
    const F32 seconds = F32(elapsedMs) / 1000.0f;
    forEachTickable([seconds](ITickable* object) { object->advanceElapsed(seconds); });
 
-   gLastTime = targetTime;
+   if (S32(targetTime - gLastTime) > 0)
+      gLastTime = targetTime;
    if (gHasHoles && gPassDepth == 0)
       closeHoles();
    return tickCount != 0;

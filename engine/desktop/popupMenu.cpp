@@ -241,13 +241,15 @@ void PopupMenu::removeFromMenuBar()
 
 void PopupMenu::showPopup(S32 x, S32 y)
 {
+   // Scripts run while the menu is up and may delete it.
+   const SafeObjectPtr self(this);
    U32 chosen = 0;
    {
       NativeCursorWhileUp nativeCursor;
       if (popupShower())
          chosen = popupShower()(*this, x, y);
    }
-   if (chosen)
+   if (chosen && self)
       handleSelect(chosen, nullptr);
 }
 

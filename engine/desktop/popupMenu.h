@@ -1,8 +1,9 @@
 // PopupMenu: a script menu kept as data (SDL has no native menus): items,
 // separators, accelerators and submenus with their enabled, checked and radio
-// states, shown at the pointer by whoever draws pop-ups, or attached to the
-// window's menu bar (a list of menus nothing draws). A chosen item reaches the
-// script through handleSelect as "onSelectItem(position, text)".
+// states, shown by a pop-up shower a higher layer installs (the engine-drawn
+// menu on the canvas), or attached to the window's menu bar (a list of menus
+// nothing draws). A chosen item reaches the script through handleSelect as
+// "onSelectItem(position, text)".
 #pragma once
 
 #include "console/objects/simObject.h"
@@ -33,8 +34,8 @@ public:
    };
 
    // Shows the menu at the window point (x, y), or at the pointer when both
-   // are -1, and gives the chosen item's id, or 0 for none. Until the GUI
-   // draws pop-ups, no one shows them and nothing is chosen.
+   // are -1, and gives the chosen item's id, or 0 for none. The game layer
+   // installs the GUI's engine-drawn menu; without a shower nothing shows.
    typedef std::function<U32(PopupMenu& menu, S32 x, S32 y)> PopupShower;
    static void setPopupShower(PopupShower shower);
 

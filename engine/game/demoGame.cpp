@@ -10,6 +10,7 @@
 #include "dgl/sdlGlContext.h"
 #include "game/engineSubsystems.h"
 #include "game/gameStartUp.h"
+#include "game/menuPopUps.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationCanvas.h"
 #include "platform/displayConnection.h"
@@ -31,6 +32,7 @@ DemoGame::DemoGame(const FrameServices& frameServices)
    : mFrameServices(frameServices), mServerTime(0), mLastServerTick(0), mFramesDrawn(0), mLastAudioUpdate(0)
 {
    installEngineSubsystems(services());
+   installMenuPopUps();
 }
 
 void DemoGame::onTexturesLost()

@@ -10,6 +10,8 @@
 #include "game/timeManager.h"
 #include "platform/gameInterface.h"
 
+#include <functional>
+
 // Engine globals that scripts steer, bound at game start-up: "$timeScale"
 // multiplies each frame's time, a non-zero "$timeAdvance" replaces it, and a
 // non-zero "$frameSkip" draws only every frameSkip-th frame fully.
@@ -33,6 +35,10 @@ public:
    bool startUp(S32 argc, const char** argv) override;
    // One frame.
    void mainLoop() override;
+   // Runs frames from inside a handler (a modal menu) until done answers
+   // true or the run ends. Back-ends lost meanwhile stay until the outer
+   // frame's start, since callers below may still hold them.
+   void runModalFrames(const std::function<bool()>& done);
    void tearDown() override;
 
    void onPacketReceived(const PlatformEvent& event) override;
@@ -64,6 +70,9 @@ protected:
    void reportLostBackEnd(const char* deviceName, const char* reason) override;
 
 private:
+   // The phases of a frame after the lost back-ends are released.
+   void runFramePhases();
+
    FrameServices mFrameServices;
    TimeManager mTimeManager;
    U32 mServerTime;

@@ -30,6 +30,20 @@ void DemoGame::mainLoop()
    PROFILE_SCOPE(MainLoop);
    // Back-ends lost during the previous frame are out of every call by now.
    services().releaseLost();
+   runFramePhases();
+}
+
+void DemoGame::runModalFrames(const std::function<bool()>& done)
+{
+   while (isRunning() && !done())
+   {
+      PROFILE_SCOPE(ModalLoop);
+      runFramePhases();
+   }
+}
+
+void DemoGame::runFramePhases()
+{
    {
       PROFILE_SCOPE(JournalMain);
       journalProcess();

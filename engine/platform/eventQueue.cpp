@@ -1,18 +1,18 @@
-// Posting into and swapping the halves of the platform event queue.
+// Posting into the platform event queue and handing its buffers between the
+// posting side and the walks.
 #include "platform/eventQueue.h"
 
 #include "platform/threads/mutexGuard.h"
 
 #include <cstring>
+#include <utility>
 
-PlatformEventQueue::PlatformEventQueue() : mPosting(0)
-{
-}
+PlatformEventQueue::PlatformEventQueue() = default;
 
 PlatformEventQueue::~PlatformEventQueue()
 {
-   delete[] mHalves[0].bytes;
-   delete[] mHalves[1].bytes;
+   delete[] mPosting.bytes;
+   delete[] mSpare.bytes;
 }
 
 void PlatformEventQueue::post(const PlatformEvent& event)
@@ -23,34 +23,50 @@ void PlatformEventQueue::post(const PlatformEvent& event)
       return;
 
    MutexGuard guard(mLock);
-   Half& half = mHalves[mPosting];
-   if (half.used + size > half.capacity)
+   Buffer& buffer = mPosting;
+   if (buffer.used + size > buffer.capacity)
    {
       // Doubling: a frame's worth of events settles into one buffer quickly.
-      U32 capacity = half.capacity ? half.capacity * 2 : 1024;
-      while (capacity < half.used + size)
+      U32 capacity = buffer.capacity ? buffer.capacity * 2 : 1024;
+      while (capacity < buffer.used + size)
          capacity *= 2;
       U8* grown = new U8[capacity];
-      if (half.used)
-         std::memcpy(grown, half.bytes, half.used);
-      delete[] half.bytes;
-      half.bytes = grown;
-      half.capacity = capacity;
+      if (buffer.used)
+         std::memcpy(grown, buffer.bytes, buffer.used);
+      delete[] buffer.bytes;
+      buffer.bytes = grown;
+      buffer.capacity = capacity;
    }
-   std::memcpy(half.bytes + half.used, event.bytes(), size);
-   half.used += size;
+   std::memcpy(buffer.bytes + buffer.used, event.bytes(), size);
+   buffer.used += size;
 }
 
 bool PlatformEventQueue::hasPosted()
 {
    MutexGuard guard(mLock);
-   return mHalves[mPosting].used > 0;
+   return mPosting.used > 0;
 }
 
-PlatformEventQueue::Half& PlatformEventQueue::swapHalves()
+PlatformEventQueue::Buffer PlatformEventQueue::takePosted()
 {
    MutexGuard guard(mLock);
-   Half& taken = mHalves[mPosting];
-   mPosting ^= 1;
+   Buffer taken = std::exchange(mPosting, std::exchange(mSpare, Buffer{}));
+   mPosting.used = 0;
+   mPosting.walked = 0;
+   taken.walked = 0;
    return taken;
+}
+
+void PlatformEventQueue::giveBack(Buffer& buffer)
+{
+   U8* unused = nullptr;
+   {
+      MutexGuard guard(mLock);
+      if (!mSpare.bytes)
+         mSpare = Buffer{buffer.bytes, 0, buffer.capacity, 0};
+      else
+         unused = buffer.bytes;
+   }
+   delete[] unused;
+   buffer = Buffer{};
 }

@@ -1,10 +1,8 @@
-// The credits screen, which the main screen's Credits button shows: a credits
+// The credits screen, which the gallery's Credits button shows: a credits
 // panel that scrolls by itself, a settings column of rollouts stacked inside a
 // scroll control (one of them holding a grid of cells), and a Back button.
 new GuiControlProfile(CreditProfile) { fontType = "DejaVu Sans"; fontSize = 14; fontColor = "230 230 230";
    justify = "center"; };
-new GuiControlProfile(ScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
-new GuiControlProfile(PanelProfile) { opaque = 1; fillColor = "34 38 46"; border = 1; borderColor = "90 100 120"; };
 new GuiControlProfile(ContentProfile) { opaque = 1; fillColor = "46 52 64"; };
 // No bitmap: the bars are plain, the track in fillColor, arrows and thumb in
 // borderColor, a pressed piece in fillColorHL.
@@ -18,53 +16,53 @@ function showCredits()
 {
    if (!isObject(CreditsScreen))
       buildCreditsScreen();
-   Canvas.setContent(CreditsScreen);
+   goToScreen(CreditsScreen);
 }
 
 function buildCreditsScreen()
 {
-   new GuiControl(CreditsScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
+   new GuiControl(CreditsScreen) { profile = ScreenProfile; extent = "800 600"; HorizSizing = "width"; VertSizing = "height";
       // Credits: lines of text that rise through the panel and start over.
-      new GuiAutoScrollCtrl(Credits) { profile = PanelProfile; position = "10 10"; extent = "140 260";
+      new GuiAutoScrollCtrl(Credits) { profile = PanelProfile; position = "40 40"; extent = "220 460";
          VertSizing = "height"; startDelay = 1; resetDelay = 2; scrollSpeed = 30; childBorder = 6;
-         new GuiStackControl(CreditLines) { profile = PanelProfile; extent = "128 24"; Padding = 6;
-            new GuiTextCtrl() { profile = CreditProfile; text = "Korval"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = ""; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Engine"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Scripts"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Controls"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Canvas"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Fonts"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Sound"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Scrolling"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Rollouts"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Testing"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = ""; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "Thanks"; extent = "128 20"; };
-            new GuiTextCtrl() { profile = CreditProfile; text = "for playing"; extent = "128 20"; };
+         new GuiStackControl(CreditLines) { profile = PanelProfile; extent = "208 24"; Padding = 6;
+            new GuiTextCtrl() { profile = CreditProfile; text = "Korval"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = ""; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Engine"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Scripts"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Controls"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Canvas"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Fonts"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Sound"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Scrolling"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Rollouts"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Testing"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = ""; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "Thanks"; extent = "208 20"; };
+            new GuiTextCtrl() { profile = CreditProfile; text = "for playing"; extent = "208 20"; };
          };
       };
       // Settings: click a header to open or close its section; the column
       // restacks as it animates and the scroll control keeps it in view.
-      new GuiScrollCtrl(Settings) { position = "160 10"; extent = "150 260"; HorizSizing = "width"; VertSizing = "height";
+      new GuiScrollCtrl(Settings) { position = "300 40"; extent = "460 460"; HorizSizing = "width"; VertSizing = "height";
          hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-         new GuiStackControl(SettingsColumn) { profile = PanelProfile; position = "1 1"; extent = "130 24"; Padding = 4;
+         new GuiStackControl(SettingsColumn) { profile = PanelProfile; position = "1 1"; extent = "440 24"; Padding = 4;
             new GuiRolloutCtrl(VideoSection) { Caption = "Video";
-               new GuiControl() { profile = ContentProfile; extent = "100 90"; };
+               new GuiControl() { profile = ContentProfile; extent = "400 90"; };
             };
             new GuiRolloutCtrl(AudioSection) { Caption = "Audio";
-               new GuiControl() { profile = ContentProfile; extent = "100 70"; };
+               new GuiControl() { profile = ContentProfile; extent = "400 70"; };
             };
             new GuiRolloutCtrl(ControlsSection) { Caption = "Controls";
-               new GuiArrayCtrl(KeyGrid) { extent = "120 120"; };
+               new GuiArrayCtrl(KeyGrid) { extent = "400 120"; };
             };
             new GuiRolloutCtrl(NetworkSection) { Caption = "Network";
-               new GuiControl() { profile = ContentProfile; extent = "100 60"; };
+               new GuiControl() { profile = ContentProfile; extent = "400 60"; };
             };
          };
       };
-      new GuiButtonCtrl(BackButton) { text = "Back"; command = "Canvas.setContent(MainScreen);";
-         Position = "120 280"; Extent = "80 30"; VertSizing = "top"; };
+      new GuiButtonCtrl(BackButton) { text = "Back"; command = "goBack();";
+         Position = "360 540"; Extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };
    };
 }
 

@@ -1,4 +1,4 @@
-// The help page and the key-binding screen, which the main screen's Help and
+// The help page and the key-binding screen, which the gallery's Help and
 // Keys buttons show. The help page is markup in a scroll control: two fonts,
 // colours, a picture the text flows round, links that scroll to the sections
 // and one that the page's "onURL" answers. The key screen captures each key
@@ -11,27 +11,27 @@ function showHelp()
 {
    if (!isObject(HelpScreen))
       buildHelpScreen();
-   Canvas.setContent(HelpScreen);
+   goToScreen(HelpScreen);
 }
 
 function showKeys()
 {
    if (!isObject(KeysScreen))
       buildKeysScreen();
-   Canvas.setContent(KeysScreen);
+   goToScreen(KeysScreen);
 }
 
 function buildHelpScreen()
 {
-   new GuiControl(HelpScreen) { Profile = "ScreenProfile"; Extent = "320 320"; HorizSizing = "width";
+   new GuiControl(HelpScreen) { Profile = "ScreenProfile"; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height";
-      new GuiScrollCtrl(HelpScroll) { Profile = "PanelProfile"; Position = "10 10"; Extent = "300 236";
+      new GuiScrollCtrl(HelpScroll) { Profile = "PanelProfile"; Position = "40 40"; Extent = "720 480";
          HorizSizing = "width"; VertSizing = "height"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-         new GuiMLTextCtrl(HelpText) { Profile = "HelpTextProfile"; Position = "0 0"; Extent = "280 10";
+         new GuiMLTextCtrl(HelpText) { Profile = "HelpTextProfile"; Position = "0 0"; Extent = "700 10";
             HorizSizing = "width"; };
       };
-      new GuiButtonCtrl(HelpBackButton) { text = "Back"; command = "Canvas.setContent(MainScreen);";
-         Position = "120 254"; Extent = "80 30"; VertSizing = "top"; };
+      new GuiButtonCtrl(HelpBackButton) { text = "Back"; command = "goBack();";
+         Position = "360 540"; Extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };
    };
 
    HelpText.setText(
@@ -42,7 +42,7 @@ function buildHelpScreen()
       "<spush><color:ff9060>Slow<spop> and <spush><color:ff9060>Fast<spop> choose its pace. When it reaches " @
       "zero the ship's thrusters fire and the game waits for Quit.<sbreak>\n" @
       "<tag:2><font:DejaVu Sans:18><color:90c8ff>Keys<font:DejaVu Sans:14><color:dcdcdc>\n" @
-      "Escape quits from the main screen. The Keys screen shows the name of any key or mouse button " @
+      "Escape goes back a screen, F10 opens the console and F12 takes a screenshot. The Keys screen shows the name of any key or mouse button " @
       "you press.\n\n<tab:20>\t<shadow:1:1><shadowcolor:000000>Drag over text to select it; Ctrl+C copies it.");
 }
 
@@ -57,14 +57,14 @@ function HelpText::onURL(%this, %target)
 
 function buildKeysScreen()
 {
-   new GuiControl(KeysScreen) { Profile = "ScreenProfile"; Extent = "320 320"; HorizSizing = "width";
+   new GuiControl(KeysScreen) { Profile = "ScreenProfile"; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height";
-      new GuiTextCtrl(KeysPrompt) { Profile = "TitleProfile"; text = "Press a key"; Position = "0 60";
-         Extent = "320 40"; HorizSizing = "width"; };
-      new GuiTextCtrl(KeysLast) { Profile = "CountProfile"; text = "-"; Position = "0 130"; Extent = "320 70";
+      new GuiTextCtrl(KeysPrompt) { Profile = "TitleProfile"; text = "Press a key"; Position = "0 160";
+         Extent = "800 40"; HorizSizing = "width"; };
+      new GuiTextCtrl(KeysLast) { Profile = "CountProfile"; text = "-"; Position = "0 240"; Extent = "800 70";
          HorizSizing = "width"; };
       new GuiInputCtrl(KeysCapture) { Position = "0 0"; Extent = "1 1"; };
-      new GuiTextCtrl(KeysHint) { text = "Escape goes back"; Position = "0 260"; Extent = "320 20";
+      new GuiTextCtrl(KeysHint) { text = "Escape goes back"; Position = "0 540"; Extent = "800 20";
          HorizSizing = "width"; };
    };
 }
@@ -73,7 +73,7 @@ function KeysCapture::onInputEvent(%this, %device, %event, %down)
 {
    if (%device $= "keyboard" && %event $= "escape")
    {
-      Canvas.setContent(MainScreen);
+      goBack();
       return;
    }
    KeysLast.setText(%event @ (%down ? "" : " up") @ " on " @ %device);

@@ -1,10 +1,8 @@
 // The sample game's tool screen: a window (drag its title, resize it by the
 // right and bottom edges, minimize, maximize or close it) holding a tab book
 // with a page of frames whose dividers drag and a page of buttons that flow
-// into rows; beside it an icon to drag onto the drop target. The Tools
-// button of the main screen shows it, and the window's close button goes back.
-new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
-   fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
+// into rows; beside it an icon to drag onto the drop target. The gallery's
+// Windows button shows it, and the window's close button goes back.
 new GuiControlProfile(ToolScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
 new GuiControlProfile(GuiTabBookProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    fillColor = "70 100 170"; fillColorHL = "90 120 190"; fillColorNA = "50 54 66"; justify = "center"; modal = 1; };
@@ -16,13 +14,13 @@ new GuiControlProfile(IconProfile) { opaque = 1; fillColor = "255 210 90"; borde
 new GuiControlProfile(TargetProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    justify = "center"; opaque = 1; fillColor = "60 68 84"; border = 1; borderColor = "140 160 200"; modal = 1; };
 
-new GuiControl(ToolScreen) { profile = ToolScreenProfile; extent = "320 320"; HorizSizing = "width"; VertSizing = "height";
-   new GuiWindowCtrl(ToolWindow) { text = "Tools"; position = "10 10"; extent = "300 220"; minExtent = "140 90";
-      closeCommand = "Canvas.setContent(MainScreen);";
-      new GuiTabBookCtrl(ToolTabs) { position = "4 22"; extent = "292 190"; HorizSizing = "width";
+new GuiControl(ToolScreen) { profile = ToolScreenProfile; extent = "800 600"; HorizSizing = "width"; VertSizing = "height";
+   new GuiWindowCtrl(ToolWindow) { text = "Tools"; position = "40 40"; extent = "480 360"; minExtent = "140 90";
+      closeCommand = "goBack();";
+      new GuiTabBookCtrl(ToolTabs) { position = "4 22"; extent = "472 330"; HorizSizing = "width";
          VertSizing = "height"; TabHeight = 20; MinTabWidth = 70;
          new GuiTabPageCtrl(FramesPage) { text = "Frames";
-            new GuiFrameSetCtrl(ToolFrames) { extent = "292 170"; HorizSizing = "width"; VertSizing = "height";
+            new GuiFrameSetCtrl(ToolFrames) { extent = "472 310"; HorizSizing = "width"; VertSizing = "height";
                columns = "0 0"; rows = "0 0"; borderColor = "140 160 200";
                new GuiControl() { profile = FrameProfile; };
                new GuiControl() { profile = FrameProfile; };
@@ -31,16 +29,16 @@ new GuiControl(ToolScreen) { profile = ToolScreenProfile; extent = "320 320"; Ho
             };
          };
          new GuiTabPageCtrl(ButtonsPage) { text = "Buttons";
-            new GuiDynamicCtrlArrayControl(ToolButtons) { position = "4 4"; extent = "284 162"; HorizSizing = "width";
+            new GuiDynamicCtrlArrayControl(ToolButtons) { position = "4 4"; extent = "464 302"; HorizSizing = "width";
                colSize = 66; rowSize = 26; colSpacing = 4; rowSpacing = 4;
             };
          };
       };
    };
-   new GuiDragAndDropControl(ToolIcon) { position = "20 260"; extent = "32 32";
+   new GuiDragAndDropControl(ToolIcon) { position = "624 120"; extent = "32 32";
       new GuiControl(ToolIconFace) { profile = IconProfile; extent = "32 32"; };
    };
-   new GuiTextCtrl(DropTarget) { profile = TargetProfile; text = "Drop here"; position = "170 250"; extent = "130 50"; };
+   new GuiTextCtrl(DropTarget) { profile = TargetProfile; text = "Drop here"; position = "560 240"; extent = "160 60"; };
 };
 
 for (%i = 1; %i <= 8; %i++)
@@ -61,5 +59,5 @@ function DropTarget::onControlDragExit(%this, %payload, %centre)
 function DropTarget::onControlDropped(%this, %payload, %centre)
 {
    %this.setText("Got it");
-   ToolIcon.position = "20 260";
+   ToolIcon.position = "624 120";
 }

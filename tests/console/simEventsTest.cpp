@@ -155,6 +155,18 @@ TEST_F(SimEvents, TheClockEndsAtTheTarget)
    EXPECT_EQ(132U, Sim::currentTime());
 }
 
+TEST_F(SimEvents, AnAdvanceFromInsideAnEventLeavesTheClockAtTheLaterTarget)
+{
+   // An event that runs frames of its own (a modal menu) advances further
+   // than the advance it runs in; the clock then stays where the inner one
+   // left it.
+   post("inner", 150);
+   post("outer", 10, [] { Sim::advanceToTime(200); });
+   Sim::advanceToTime(100);
+   EXPECT_EQ("outer@10 inner@150", log);
+   EXPECT_EQ(200U, Sim::currentTime());
+}
+
 TEST_F(SimEvents, EventsDueNowWaitForTheNextAdvanceWhilePositiveDelaysRunInThisOne)
 {
    U32 later = 0;

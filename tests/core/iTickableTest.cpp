@@ -138,3 +138,24 @@ TEST_F(TickableTest, ObjectsDestroyedDuringAPassAreNotVisitedAndNoOtherIsSkipped
                                        "first advance", "fourth advance"}),
              gCalls);
 }
+
+TEST_F(TickableTest, AStepRunFromInsideATickEndsTheOuterStepWhereItStopped)
+{
+   // A tick that runs 96 ms of frames of its own (a modal menu opened from
+   // a tick): the outer 64 ms step runs no ticks beyond the inner one's 3,
+   // and the clock goes on from where they left it (4 ticks cover 128 ms).
+   Recorder object("a");
+   bool nested = false;
+   gAfterTick = [&](const std::string&) {
+      if (nested)
+         return;
+      nested = true;
+      ITickable::stepAll(96);
+   };
+   ITickable::stepAll(64);
+   EXPECT_EQ(4u, object.ticks);
+   ITickable::stepAll(32);
+   EXPECT_EQ(4u, object.ticks);
+   ITickable::stepAll(32);
+   EXPECT_EQ(5u, object.ticks);
+}

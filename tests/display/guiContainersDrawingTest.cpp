@@ -2,11 +2,10 @@
 // pictures: the selected title pieces, the interior fill, the bottom edge
 // and a child; plain tabs filled by state, and the form's "[none]" only
 // while it has no content child, and its caption shortened with "...".
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
@@ -16,7 +15,6 @@
 #include "gui/support/bitmapArrayPicture.h"
 #include "gui/support/containerPieces.h"
 #include "platform/glBinding.h"
-#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -30,18 +28,14 @@ Pixel pixelOf(const ColorI& colour)
    return Pixel{colour.red, colour.green, colour.blue, 255};
 }
 
-class GuiContainersDrawing : public OpenGLWindowFixture
+class GuiContainersDrawing : public GuiWindowFixture
 {
 protected:
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       BitmapArrayPicture window = makeBitmapArrayPicture(windowPieceBands(23), ColorI(255, 0, 255));
       TextureManager::installBitmap("gui/window23", window.bitmap.release(), KeepBitmapTexture, false);
       Con::evaluateText(
@@ -54,15 +48,6 @@ protected:
          "  fillColor = \"255 255 255\"; justify = \"center\"; };");
    }
 
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         Sim::closeDown();
-         ResManager::closeDown();
-      }
-      OpenGLWindowFixture::TearDown();
-   }
 
    // Builds the tree from script text, wakes it and draws it at the corner.
    static GuiControl* drawTree(const std::string& script, const char* root)
@@ -79,7 +64,6 @@ protected:
       return control;
    }
 
-   ScratchFolder mFontCache;
 };
 } // namespace
 

@@ -5,11 +5,10 @@
 // outlines, the bitmap control stretched and tiled with its offset, the
 // bitmap border over an opaque child and the background that draws only its
 // children.
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/gFont.h"
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"
@@ -22,7 +21,6 @@
 #include "gui/controls/guiToolboxButtonCtrl.h"
 #include "gui/support/bitmapArrayPicture.h"
 #include "platform/glBinding.h"
-#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -48,22 +46,16 @@ public:
    void setButtonType(S32 type) { this->mButtonType = type; }
 };
 
-class GuiControlsDrawing : public OpenGLWindowFixture
+class GuiControlsDrawing : public GuiWindowFixture
 {
 protected:
-   GuiControlsDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+   GuiControlsDrawing() : GuiWindowFixture(GuiWindowSize) {}
 
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      // Fonts come through the resource manager; their cache files go to a
-      // scratch folder.
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       Con::evaluateText("new GuiControlProfile(GuiDefaultProfile) { fillColor = \"10 20 30\";"
                         "  borderColor = \"200 0 0\"; fillColorHL = \"0 90 0\"; borderColorHL = \"0 0 210\";"
                         "  fontColorHL = \"250 250 0\"; border = 1; opaque = 1; };"
@@ -71,15 +63,6 @@ protected:
                         "  fontColor = \"255 255 255\"; fontColorNA = \"255 255 255\"; fillColorNA = \"0 0 60\";"
                         "  borderColorNA = \"0 60 0\"; border = 0; };");
       clearFrame();
-   }
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         Sim::closeDown();
-         ResManager::closeDown();
-      }
-      OpenGLWindowFixture::TearDown();
    }
 
    // The first column in the area holding a pixel other than background,
@@ -103,7 +86,6 @@ protected:
       return width;
    }
 
-   ScratchFolder mFontCache;
 
    static void clearFrame()
    {

@@ -2,17 +2,15 @@
 // and clipped columns and the selected row's highlight, the pop-up's colour
 // box in the closed control and on a row of its list, and the list box's
 // colour swatch.
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "gui/controls/guiListBoxCtrl.h"
 #include "gui/controls/guiPopUpMenuCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
 #include "platform/glBinding.h"
-#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -27,18 +25,14 @@ Pixel pixelOf(const ColorI& colour)
    return Pixel{colour.red, colour.green, colour.blue, 255};
 }
 
-class ListControlsDrawing : public OpenGLWindowFixture
+class ListControlsDrawing : public GuiWindowFixture
 {
 protected:
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       Con::evaluateText("new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
                         "  fontColor = \"255 255 255\"; fontColorHL = \"255 255 0\"; fontColorNA = \"255 255 255\";"
                         "  fillColorHL = \"0 0 200\"; borderColorHL = \"0 200 0\"; fillColorNA = \"0 0 0\";"
@@ -47,15 +41,6 @@ protected:
       mHolder = dynamic_cast<GuiControl*>(Sim::lookupObject("Holder"));
       mHolder->awaken();
       clearFrame();
-   }
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         Sim::closeDown();
-         ResManager::closeDown();
-      }
-      OpenGLWindowFixture::TearDown();
    }
 
    static void clearFrame()
@@ -95,7 +80,6 @@ protected:
       return false;
    }
 
-   ScratchFolder mFontCache;
    GuiControl* mHolder = nullptr;
 };
 } // namespace

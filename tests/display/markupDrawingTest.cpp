@@ -2,16 +2,14 @@
 // "gamelink" targets), the selection in the profile's highlight colours over
 // text hidden by alpha 0, alpha above 1 drawing as 1, and colour codes that
 // pick from the profile's table only with "allowColorChars".
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/controls/guiMLTextCtrl.h"
 #include "platform/glBinding.h"
-#include "support/scratchFolder.h"
 
 #include <cstring>
 #include <string>
@@ -33,30 +31,17 @@ public:
    }
 };
 
-class MarkupDrawing : public OpenGLWindowFixture
+class MarkupDrawing : public GuiWindowFixture
 {
 protected:
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       Con::evaluateText("new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 20;"
                         "  fontColor = \"255 255 255\"; fontColorLink = \"0 0 255\"; fontColorHL = \"250 250 0\";"
                         "  fillColorHL = \"0 90 0\"; fontColors[2] = \"0 255 0\"; };");
-   }
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         Sim::closeDown();
-         ResManager::closeDown();
-      }
-      OpenGLWindowFixture::TearDown();
    }
 
    SelectionProbe* show(const std::string& markup)
@@ -100,7 +85,6 @@ protected:
       return pixels;
    }
 
-   ScratchFolder mFontCache;
 };
 
 const Pixel White{255, 255, 255, 255};

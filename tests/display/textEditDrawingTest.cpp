@@ -1,17 +1,15 @@
 // Text edits drawn into a real frame: the selected run over a fill in
 // fontColorSEL, a password field drawing the mask's width per character, and
 // the slider's arrow column with its held arrow.
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/controls/guiTextEditCtrl.h"
 #include "gui/controls/guiTextEditSliderCtrl.h"
 #include "platform/glBinding.h"
-#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -21,32 +19,19 @@ namespace
 using Pixel = std::vector<U8>;
 const Pixel Black{0, 0, 0, 255};
 
-class TextEditDrawing : public OpenGLWindowFixture
+class TextEditDrawing : public GuiWindowFixture
 {
 protected:
-   TextEditDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+   TextEditDrawing() : GuiWindowFixture(GuiWindowSize) {}
 
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       Con::evaluateText("new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
                         "  fontColor = \"255 255 255\"; fontColorHL = \"255 255 0\"; fontColorSEL = \"0 0 200\";"
                         "  fillColor = \"0 90 0\"; canKeyFocus = 1; };");
-   }
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         Sim::closeDown();
-         ResManager::closeDown();
-      }
-      OpenGLWindowFixture::TearDown();
    }
 
    template <class T>
@@ -82,7 +67,6 @@ protected:
             }
    }
 
-   ScratchFolder mFontCache;
 };
 } // namespace
 

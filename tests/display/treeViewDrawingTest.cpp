@@ -3,18 +3,16 @@
 // collapsed parent and of an expanded one, the selected row's text box in
 // fillColorHL, nothing for a row whose object was deleted before the next
 // build, and the grey drop marker on a row boundary while dragging.
-#include "openGLWindowFixture.h"
+#include "guiWindowFixture.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"
 #include "gui/controls/guiTreeViewCtrl.h"
 #include "gui/core/guiEventInfo.h"
 #include "gui/support/bitmapArrayPicture.h"
 #include "platform/glBinding.h"
-#include "support/scratchFolder.h"
 
 #include <string>
 #include <vector>
@@ -31,18 +29,14 @@ Pixel pixelOf(const ColorI& colour)
    return Pixel{colour.red, colour.green, colour.blue, 255};
 }
 
-class TreeViewDrawing : public OpenGLWindowFixture
+class TreeViewDrawing : public GuiWindowFixture
 {
 protected:
    void SetUp() override
    {
-      OpenGLWindowFixture::SetUp();
+      GuiWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      Sim::startUp();
-      ResManager::startUp();
-      ResManager::setWritableDirectories(mFontCache.path().c_str());
-      Con::writeVariable("$GUI::fontCacheDirectory", mFontCache.path().c_str());
       BitmapArrayPicture picture =
          makeBitmapArrayPicture({std::vector<Point2I>(13, Point2I(pieceWidth, rowHeight))}, ColorI(255, 0, 255));
       TextureManager::installBitmap("gui/tree13", picture.bitmap.release(), KeepBitmapTexture, false);
@@ -54,15 +48,6 @@ protected:
                         "new GuiControl(Holder) { extent = \"320 320\";"
                         "  new GuiTreeViewCtrl(T) { profile = GuiTreeViewProfile; itemHeight = 20; }; };");
       holder()->awaken();
-   }
-   void TearDown() override
-   {
-      if (!IsSkipped())
-      {
-         Sim::closeDown();
-         ResManager::closeDown();
-      }
-      OpenGLWindowFixture::TearDown();
    }
 
    static GuiControl* holder() { return dynamic_cast<GuiControl*>(Sim::lookupObject("Holder")); }
@@ -84,7 +69,6 @@ protected:
       return windowPixel(level * 16 + pieceWidth / 2, row * rowHeight + rowHeight / 2);
    }
 
-   ScratchFolder mFontCache;
 };
 } // namespace
 

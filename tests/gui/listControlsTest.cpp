@@ -50,20 +50,8 @@ protected:
    void click(S32 x, S32 y, U8 modifier = 0)
    {
       moveTo(x, y);
-      post(mouseButton(InputAction::Make, modifier));
-      post(mouseButton(InputAction::Break, modifier));
-   }
-
-   static InputEvent mouseButton(U8 action, U8 modifier)
-   {
-      InputEvent event{};
-      event.deviceType = InputDeviceType::Mouse;
-      event.objType = InputObjectType::Button;
-      event.objInst = KeyCode::MouseLeft;
-      event.action = action;
-      event.fValue = action == InputAction::Make ? 1.0f : 0.0f;
-      event.modifier = modifier;
-      return event;
+      post(mouseButtonEvent(InputAction::Make, modifier));
+      post(mouseButtonEvent(InputAction::Break, modifier));
    }
 
    static S32 rowHeight() { return fontHeight() + 2; }
@@ -255,8 +243,8 @@ TEST_F(ListControlsTest, AReversedListReportsTheEntryShownOnTheChosenRow)
    GuiScrollCtrl* scroll = popup->openScroll();
    const Point2I content = scroll->toGlobalCoords(Point2I(0, 0)) + scroll->getContentPosition();
    moveTo(content.x + 5, content.y + rowHeight() / 2);
-   post(mouseButton(InputAction::Make, 0));
-   post(mouseButton(InputAction::Break, 0));
+   post(mouseButtonEvent(InputAction::Make, 0));
+   post(mouseButtonEvent(InputAction::Break, 0));
    EXPECT_FALSE(popup->isListOpen());
    EXPECT_EQ("select 4 e4;cmd;", takeLog());
    EXPECT_EQ("e4", std::string(popup->getText()));
@@ -354,12 +342,12 @@ TEST_F(ListControlsTest, ExListsReportHoveredCategoriesAndStayOpenOnThem)
    moveTo(content.x + 5, content.y + row + row / 2);
    moveTo(content.x + 5, content.y + row / 2);
    EXPECT_EQ("hot 1;hot -1;", takeLog());
-   post(mouseButton(InputAction::Make, 0));
-   post(mouseButton(InputAction::Break, 0));
+   post(mouseButtonEvent(InputAction::Make, 0));
+   post(mouseButtonEvent(InputAction::Break, 0));
    EXPECT_TRUE(popup->isListOpen());
    moveTo(content.x + 5, content.y + row + row / 2);
-   post(mouseButton(InputAction::Make, 0));
-   post(mouseButton(InputAction::Break, 0));
+   post(mouseButtonEvent(InputAction::Make, 0));
+   post(mouseButtonEvent(InputAction::Break, 0));
    EXPECT_FALSE(popup->isListOpen());
    EXPECT_EQ("hot 1;select 1 apple;cmd;", takeLog());
 }

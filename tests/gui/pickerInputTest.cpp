@@ -34,14 +34,7 @@ protected:
 
    void pressWith(U8 modifier)
    {
-      InputEvent event{};
-      event.deviceType = InputDeviceType::Mouse;
-      event.objType = InputObjectType::Button;
-      event.objInst = KeyCode::MouseLeft;
-      event.action = InputAction::Make;
-      event.fValue = 1.0f;
-      event.modifier = modifier;
-      post(event);
+      post(mouseButtonEvent(InputAction::Make, modifier));
    }
 
    void clickAt(S32 x, S32 y, U8 modifier = 0)

@@ -32,18 +32,6 @@ std::string lower(std::string text)
    return text;
 }
 
-InputEvent mouseButton(U8 action, U8 modifier, U16 button = KeyCode::MouseLeft)
-{
-   InputEvent event{};
-   event.deviceType = InputDeviceType::Mouse;
-   event.objType = InputObjectType::Button;
-   event.objInst = button;
-   event.action = action;
-   event.fValue = action == InputAction::Break ? 0.0f : 1.0f;
-   event.modifier = modifier;
-   return event;
-}
-
 void installPicture(const char* name, const std::vector<std::vector<Point2I>>& bands)
 {
    BitmapArrayPicture picture = makeBitmapArrayPicture(bands, ColorI(255, 0, 255));
@@ -148,18 +136,18 @@ protected:
    void clickAt(const Point2I& point, U8 modifier = 0, U16 button = KeyCode::MouseLeft)
    {
       moveTo(point.x, point.y);
-      post(mouseButton(InputAction::Make, modifier, button));
-      post(mouseButton(InputAction::Break, modifier, button));
+      post(mouseButtonEvent(InputAction::Make, modifier, button));
+      post(mouseButtonEvent(InputAction::Break, modifier, button));
    }
 
    // Presses on one point, drags to another and releases there.
    void dragFromTo(const Point2I& from, const Point2I& to)
    {
       moveTo(from.x, from.y);
-      post(mouseButton(InputAction::Make, 0));
+      post(mouseButtonEvent(InputAction::Make, 0));
       moveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
       moveTo(to.x, to.y);
-      post(mouseButton(InputAction::Break, 0));
+      post(mouseButtonEvent(InputAction::Break, 0));
    }
 
    std::string selectedNames()

@@ -88,6 +88,35 @@ TEST(EventQueue, AnEventPostedFromAHandlerRunsInTheNextFrame)
    EXPECT_EQ((std::vector<U32>{1, 2}), game.elapsedTimes());
 }
 
+TEST(EventQueue, AModalLoopInsideAHandlerTakesTheRestInOrderOnce)
+{
+   // The handler of 1 runs frames of its own, as a modal pop-up does: the
+   // records the outer walk has not reached come first, then newer ones; the
+   // outer walk then has nothing left, and the buffers keep working.
+   RecordingGame game;
+   game.onHandled = [&](const PlatformEvent& event) {
+      if (event.type() != TimeEventType || timeEventElapsed(event) != 1)
+         return;
+      game.postEvent(makeTimeEvent(4));
+      game.processEvents();
+      game.postEvent(makeTimeEvent(5));
+      game.processEvents();
+   };
+   game.postEvent(makeTimeEvent(1));
+   game.postEvent(makeTimeEvent(2));
+   game.postEvent(makeTimeEvent(3));
+   game.processEvents();
+   EXPECT_EQ((std::vector<U32>{1, 2, 3, 4, 5}), game.elapsedTimes());
+
+   for (U32 frame = 6; frame < 9; ++frame)
+   {
+      game.postEvent(makeTimeEvent(frame));
+      game.processEvents();
+   }
+   EXPECT_EQ((std::vector<U32>{1, 2, 3, 4, 5, 6, 7, 8}), game.elapsedTimes());
+   EXPECT_FALSE(game.hasPendingEvents());
+}
+
 TEST(EventQueue, PostsFromManyThreadsArriveOnceInEachThreadsOrder)
 {
    RecordingGame game;

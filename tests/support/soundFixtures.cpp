@@ -204,9 +204,10 @@ std::string makeVorbis(const VorbisTone& tone)
       float** buffers = vorbis_analysis_buffer(&dsp, int(piece));
       for (long i = 0; i < piece; ++i)
       {
+         const double seconds = double(written + i) / double(tone.rate);
          for (int channel = 0; channel < tone.channels; ++channel)
-            buffers[channel][i] =
-               float(0.5 * std::sin(2 * M_PI * (440.0 + 110.0 * channel) * double(written + i) / double(tone.rate)));
+            buffers[channel][i] = tone.sample ? tone.sample(channel, seconds)
+                                              : float(0.5 * std::sin(2 * M_PI * (440.0 + 110.0 * channel) * seconds));
       }
       vorbis_analysis_wrote(&dsp, int(piece));
       drain();

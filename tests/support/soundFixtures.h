@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 
+#include <functional>
 #include <string>
 
 // --- WAV --------------------------------------------------------------------
@@ -41,6 +42,9 @@ struct VorbisTone
    S64 lastGranule = -1;
    // Links of a chained file need serial numbers of their own.
    int serialNumber = 0x4B6F7276;
+   // The sample of a channel at a time in seconds, -1..1; without it a
+   // 440 Hz tone (550 Hz on the second channel) at half loudness.
+   std::function<float(int channel, double seconds)> sample;
 };
 
 // One logical stream; files of several links are such streams one after another.

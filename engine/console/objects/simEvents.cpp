@@ -391,7 +391,10 @@ void advanceToTime(SimTime target)
       return;
    if (--gQueue->mAdvanceDepth == 0)
       gQueue->releaseDeferred();
-   gQueue->mCurrentTime = target;
+   // An event that ran frames of its own (a modal menu) advanced the clock
+   // further; the clock never goes back.
+   if (target > gQueue->mCurrentTime)
+      gQueue->mCurrentTime = target;
 }
 
 void advanceBy(U32 ms)

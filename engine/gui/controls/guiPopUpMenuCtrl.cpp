@@ -114,31 +114,39 @@ void GuiPopupTextListCtrl::drawRowContents(const Point2I& offset, const Point2I&
       x += profile->mTextOffset.x + 15;
    }
    DGL::setModulationColor(popup->getFontColor(row.id, selected, mouseOver));
-   const char* text = row.text.c_str();
+   drawRowText(font, Point2I(x, offset.y), offset.x + mCellSize.x - profile->mTextOffset.x, row.text.c_str(), textIndent);
+}
+
+void GuiPopupTextListCtrl::drawRowText(GFont* font, const Point2I& at, S32 rightEdge, const char* text, S32 wholeIndent)
+{
    U32 firstLength;
    const char* second;
    U32 secondLength;
    if (splitTwoFields(text, firstLength, second, secondLength))
    {
       if (firstLength)
-         DGL::drawTextUtf8N(font, Point2I(x, offset.y), text, firstLength);
+         DGL::drawTextUtf8N(font, at, text, firstLength);
       if (secondLength)
       {
          const S32 width = S32(font->textWidthN(second, secondLength));
-         DGL::drawTextUtf8N(font, Point2I(offset.x + mCellSize.x - profile->mTextOffset.x - width, offset.y), second,
-                            secondLength);
+         DGL::drawTextUtf8N(font, Point2I(rightEdge - width, at.y), second, secondLength);
       }
    }
    else if (*text)
-      DGL::drawTextUtf8(font, Point2I(x + textIndent, offset.y), text);
+      DGL::drawTextUtf8(font, Point2I(at.x + wholeIndent, at.y), text);
+}
+
+void GuiPopupTextListCtrl::drawRowHighlight(const RectI& cell, bool selected, bool mouseOver)
+{
+   if (mouseOver)
+      DGL::fillRect(cell, Black);
+   else if (selected)
+      DGL::fillRect(cell, ColorI(128, 128, 128, 255));
 }
 
 void GuiPopupTextListCtrl::drawCell(const Point2I& offset, const Point2I& cell, bool selected, bool mouseOver)
 {
-   if (mouseOver)
-      DGL::fillRect(RectI(offset, mCellSize), Black);
-   else if (selected)
-      DGL::fillRect(RectI(offset, mCellSize), ColorI(128, 128, 128, 255));
+   drawRowHighlight(RectI(offset, mCellSize), selected, mouseOver);
    drawRowContents(offset, cell, selected, mouseOver, 0);
 }
 
@@ -856,10 +864,7 @@ void GuiPopupTextListCtrlEx::drawCell(const Point2I& offset, const Point2I& cell
    if (!popup || !profile || cell.y < 0 || cell.y >= S32(rowCount()))
       return;
    const bool category = mRows[cell.y].id == -1;
-   if (mouseOver && !category)
-      DGL::fillRect(RectI(offset, mCellSize), Black);
-   else if (selected)
-      DGL::fillRect(RectI(offset, mCellSize), ColorI(128, 128, 128, 255));
+   drawRowHighlight(RectI(offset, mCellSize), selected, mouseOver && !category);
    if (category)
       DGL::fillRect(RectI(offset, mCellSize), profile->mFillColorHL);
    drawRowContents(offset, cell, selected, mouseOver && !category, !category && popup->hasCategories() ? 8 : 0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class GFont;
 class GuiScrollCtrl;
 class GuiPopUpMenuCtrl;
 
@@ -30,6 +31,14 @@ public:
    bool onKeyDown(const GuiEventInfo& event) override;
    void onSelect(S32 column, S32 row) override;
    void drawCell(const Point2I& offset, const Point2I& cell, bool selected, bool mouseOver) override;
+
+   // The look of an open list's row, shared with the menu pop-up: filled
+   // black under the mouse, grey when selected.
+   static void drawRowHighlight(const RectI& cell, bool selected, bool mouseOver);
+   // A text of two or more tab-separated fields draws field 0 at `at` and
+   // field 1 ending at rightEdge; any other text draws whole at `at` moved
+   // right by wholeIndent. Empty fields draw nothing.
+   static void drawRowText(GFont* font, const Point2I& at, S32 rightEdge, const char* text, S32 wholeIndent = 0);
 
 protected:
    GuiPopUpMenuCtrl* owner() const { return mOwner.getAs<GuiPopUpMenuCtrl>(); }

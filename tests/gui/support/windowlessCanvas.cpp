@@ -22,6 +22,11 @@ InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, U8 mo
 }
 } // namespace
 
+InputEvent mouseButtonEvent(U8 action, U8 modifier, U16 button)
+{
+   return inputEvent(InputDeviceType::Mouse, InputObjectType::Button, button, action, modifier);
+}
+
 void WindowlessCanvasTest::SetUp()
 {
    SimTest::SetUp();
@@ -84,12 +89,12 @@ void WindowlessCanvasTest::moveTo(S32 x, S32 y)
 
 void WindowlessCanvasTest::press(U16 button)
 {
-   post(inputEvent(InputDeviceType::Mouse, InputObjectType::Button, button, InputAction::Make, 0));
+   post(mouseButtonEvent(InputAction::Make, 0, button));
 }
 
 void WindowlessCanvasTest::release(U16 button)
 {
-   post(inputEvent(InputDeviceType::Mouse, InputObjectType::Button, button, InputAction::Break, 0));
+   post(mouseButtonEvent(InputAction::Break, 0, button));
 }
 
 void WindowlessCanvasTest::keyDown(U16 code, U8 modifier)

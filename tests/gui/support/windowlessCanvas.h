@@ -14,6 +14,10 @@
 #include <memory>
 #include <string>
 
+// A press (InputAction::Make) or release (Break) of a mouse button, as the
+// platform posts it.
+InputEvent mouseButtonEvent(U8 action, U8 modifier = 0, U16 button = KeyCode::MouseLeft);
+
 class WindowlessCanvasTest : public SimTest
 {
 protected:

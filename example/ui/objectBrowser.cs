@@ -1,7 +1,7 @@
 // The object browser: a tree view over the crew and a second group, in a
 // scroll control. Expanding shows a group's members, a click selects one, and
 // dragging a member onto the other group moves it there. On a desktop F2
-// shows it; without a window it lists the rows once.
+// or the gallery's Browser button shows it; without a window it lists the rows once.
 new GuiControlProfile(GuiTreeViewProfile) { fontType = "DejaVu Sans"; fontSize = 14;
    fontColor = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 255 255";
    fillColorHL = "90 130 190"; fontColorNA = "50 70 110"; bitmap = "ui/rollout.png"; };
@@ -11,15 +11,15 @@ new SimGroup(Fleet);
 Fleet.add(Crew);
 Fleet.add(Shipyard);
 
-new GuiControl(BrowserScreen) { profile = ScreenProfile; extent = "320 320"; HorizSizing = "width";
+new GuiControl(BrowserScreen) { profile = ScreenProfile; extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
-   new GuiScrollCtrl(BrowserScroll) { position = "10 10"; extent = "300 260";
+   new GuiScrollCtrl(BrowserScroll) { position = "40 40"; extent = "720 480";
       hScrollBar = "alwaysOff"; vScrollBar = "alwaysOff";
       new GuiTreeViewCtrl(CrewBrowser) { Profile = "GuiTreeViewProfile"; itemHeight = 20;
          destroyTreeOnSleep = 0; };
    };
-   new GuiButtonCtrl(BrowserBack) { text = "Back"; command = "showMainScreen();"; Position = "120 280";
-      Extent = "80 30"; };
+   new GuiButtonCtrl(BrowserBack) { text = "Back"; command = "goBack();"; Position = "360 540";
+      Extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };
 };
 
 function CrewBrowser::onDefineIcons(%this)
@@ -52,15 +52,8 @@ function CrewBrowser::listRows(%this)
 
 function showObjectBrowser()
 {
-   $Browser::previous = Canvas.getContent();
-   Canvas.setContent(BrowserScreen);
+   goToScreen(BrowserScreen);
    CrewBrowser.showFleet();
-}
-
-function showMainScreen()
-{
-   if (isObject($Browser::previous))
-      Canvas.setContent($Browser::previous);
 }
 
 CrewBrowser.showFleet();

@@ -1,0 +1,96 @@
+// The options window over the title's sky: the music volume (the music
+// channel's), full screen, the screen resolution (the modes the video
+// device lists) and the player's name. Leaving the screen saves them in the
+// per-user folder; the next start reads them back.
+new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
+   fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
+
+new GuiBitmapCtrl(OptionsScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSizing = "width";
+   VertSizing = "height";
+   new GuiWindowCtrl(OptionsWindow) { text = "Options"; Position = "200 140"; Extent = "400 300";
+      HorizSizing = "center"; VertSizing = "center"; canMinimize = 0; canMaximize = 0; resizeWidth = 0;
+      resizeHeight = 0; closeCommand = "goBack();";
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Music volume"; Position = "20 40"; Extent = "120 20"; };
+      new GuiSliderCtrl(MusicSlider) { range = "0 1"; ticks = 9; value = $pref::Audio::musicVolume;
+         variable = "$pref::Audio::musicVolume";
+         command = "applyMusicVolume();"; altCommand = "applyMusicVolume();"; Position = "150 34";
+         Extent = "220 34"; };
+      new GuiCheckBoxCtrl(FullScreenBox) { text = "Full screen"; variable = "$pref::Video::fullScreen";
+         command = "applyFullScreen();"; Position = "150 84"; Extent = "160 22"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Resolution"; Position = "20 126"; Extent = "120 20"; };
+      new GuiPopUpMenuCtrl(ResolutionChoice) { Position = "150 124"; Extent = "160 22"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Your name"; Position = "20 172"; Extent = "120 20"; };
+      new GuiTextEditCtrl(NameEdit) { variable = "$pref::Player::name"; maxLength = 24;
+         Position = "150 168"; Extent = "220 26"; };
+      new GuiButtonCtrl(OptionsDone) { text = "Done"; command = "goBack();"; Position = "160 240";
+         Extent = "80 30"; };
+   };
+};
+
+new GuiControlProfile(GuiPopUpMenuProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
+   fontColorNA = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 210 90"; fillColor = "60 70 90";
+   fillColorHL = "70 84 110"; fillColorNA = "46 52 64"; borderColor = "20 22 28"; borderColorNA = "90 100 120";
+   textOffset = "4 0"; border = 1; opaque = 1; modal = 1; canKeyFocus = 1; tab = 1; };
+
+function applyMusicVolume()
+{
+   if ($Sound::open)
+      alxSetChannelVolume($Channel::music, $pref::Audio::musicVolume);
+   if ($Music::reported !$= $pref::Audio::musicVolume)
+      echo("Options: music volume " @ mFloatLength($pref::Audio::musicVolume, 2));
+   $Music::reported = $pref::Audio::musicVolume;
+}
+
+// Full screen takes the desktop's mode; the window comes back at the size
+// it had.
+function applyFullScreen()
+{
+   if ($pref::Video::fullScreen && !isFullScreen())
+      toggleFullScreen();
+   else if (!$pref::Video::fullScreen && isFullScreen())
+   {
+      %mode = $pref::Video::windowedRes;
+      setScreenMode(getWord(%mode, 0), getWord(%mode, 1), getWord(%mode, 2), false);
+   }
+   echo("Options: full screen " @ (isFullScreen() ? "on" : "off"));
+}
+
+// The modes come from the video device as "width height depth", one a tab.
+function OptionsScreen::onWake(%this)
+{
+   MusicSlider.setValue($pref::Audio::musicVolume);
+   ResolutionChoice.clear();
+   %modes = getResolutionList($pref::Video::displayDevice);
+   %current = getWords(getRes(), 0, 1);
+   %count = getFieldCount(%modes);
+   for (%i = 0; %i < %count; %i++)
+   {
+      %mode = getWords(getField(%modes, %i), 0, 1);
+      if (ResolutionChoice.findText(%mode) == -1)
+         ResolutionChoice.add(%mode, %i + 1);
+   }
+   %chosen = ResolutionChoice.findText(%current);
+   if (%chosen != -1)
+      ResolutionChoice.setSelected(%chosen, false);
+   else
+      ResolutionChoice.setText(%current);
+}
+
+function ResolutionChoice::onSelect(%this, %id, %text)
+{
+   echo("Options: resolution " @ %text);
+   if (%text !$= getWords(getRes(), 0, 1))
+      setRes(getWord(%text, 0), getWord(%text, 1));
+}
+
+function NameEdit::onWake(%this)
+{
+   %this.setText($pref::Player::name);
+}
+
+function OptionsScreen::onLeave(%this)
+{
+   $pref::Player::name = trim(NameEdit.getText());
+   echo("Options: player " @ ($pref::Player::name $= "" ? "unnamed" : $pref::Player::name));
+   savePrefs();
+}
