@@ -343,7 +343,12 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // or repeated parameter is never read. The rest start empty.
    VariableEntry* slots[LocalSlots];
    const U32 declarationNote = argv ? noteOf(code[start - 1]) : 0;
-   const U32 slotCount = !argv ? mTopLevelSlotCount : declarationNote ? declarationNote - 1 : LocalSlots;
+   const U32 slotCount = !argv           ? mTopLevelSlotCount
+                         : declarationNote ? (declarationNote & ~PlainParametersNote) - 1
+                                           : LocalSlots;
+   // Distinct "%" parameters, each in the slot of its position: nothing to
+   // ask of each name.
+   const bool plainParameters = (declarationNote & PlainParametersNote) != 0;
    U32 boundSlots = 0;
    CodeWord* pc;
    const char* strings;
@@ -367,10 +372,15 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
       {
          // A "$" parameter sets the global of that name.
          const StringEntry parameter = nameOperand(parameterNames[i]);
-         if (!parameter)
-            continue;
          VariableEntry* entry;
-         if (parameter[0] == '$')
+         if (plainParameters)
+         {
+            entry = frame->addParameter(i, parameter);
+            slots[i] = entry;
+         }
+         else if (!parameter)
+            continue;
+         else if (parameter[0] == '$')
             entry = gEvalState.mGlobalVars.add(parameter);
          else
          {
@@ -380,7 +390,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          }
          if (!argNumbers || !argv[i + 1])
             entry->setText(argv[i + 1]);
-         else if (argNumbers[i].isCanonical() && parameter[0] == '%')
+         else if (argNumbers[i].isCanonical() && (plainParameters || parameter[0] == '%'))
          {
             // The text is the integer's own: a local holding the integer reads
             // the same as text and as numbers.
@@ -390,7 +400,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          {
             // Only an integer can wait for its digits, and one reaches this
             // branch only for a "$" parameter.
-            if (parameter[0] != '%')
+            if (!plainParameters && parameter[0] != '%')
                gStringStack.writeArgumentDigits();
             entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
          }
