@@ -275,6 +275,7 @@ Namespace* Namespace::first()
 void Namespace::invalidateLookups()
 {
    ++sGeneration;
+   ++sCallSiteGeneration;
    ++gTableGeneration;
    lookupArena().releaseAllBlocks();
 }
@@ -302,12 +303,15 @@ void Namespace::parentChanged()
       return;
    }
    ++sGeneration;
+   if (mCachedBySite)
+      ++sCallSiteGeneration;
    mLookupGeneration = gTableGeneration - 1;
 }
 
-// Rises with every change to entries, links or packages: call sites that cache
-// a resolved entry compare it.
+// Rises with every change to entries, links or packages.
 U32 Namespace::sGeneration = 1;
+// Call sites that cache a resolved entry compare this one.
+U32 Namespace::sCallSiteGeneration = 1;
 
 // ---------------------------------------------------------------------------
 // Lookup

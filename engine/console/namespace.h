@@ -78,10 +78,15 @@ public:
 
    // Drops every lookup table; each is rebuilt on its next lookup.
    static void invalidateLookups();
-   // Changes on every entry creation, class link change and package change;
-   // call sites that cache a resolved entry compare it. A lookup table is
-   // dropped only when a change may reach it.
+   // Changes on every entry creation, class link change and package change.
+   // A lookup table is dropped only when a change may reach it.
    static U32 generation() { return sGeneration; }
+   // What call sites that cache a resolved entry compare: it changes with
+   // every change but a new parent of a namespace no site has cached (an
+   // object's name as objects come and go), which reaches no other lookup.
+   // A site marks the namespace it caches from first.
+   static U32 callSiteGeneration() { return sCallSiteGeneration; }
+   void markCachedBySite() { mCachedBySite = true; }
 
    // The entry of that name visible from here (this namespace, then its parents).
    NamespaceEntry* findEntry(StringEntry name);
@@ -144,8 +149,9 @@ public:
    bool mDocumentationOwned;
 
 private:
-   // Read on every cached call: kept where the call site reaches it without a call.
    static U32 sGeneration;
+   // Read on every cached call: kept where the call site reaches it without a call.
+   static U32 sCallSiteGeneration;
    void rebuildLookup();
    // Parent links go through setParent, which keeps the child counts.
    void setParent(Namespace* parent);
@@ -174,6 +180,8 @@ private:
    // Namespaces whose parent this one is.
    U32 mChildCount;
    const char* mLastGroupDescription;
+   // A call site has cached a lookup from here.
+   bool mCachedBySite;
 };
 
 namespace Con

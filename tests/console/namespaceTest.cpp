@@ -326,6 +326,50 @@ TEST(Package, GenerationChangesOnEntriesLinksAndPackages)
    EXPECT_TRUE(changed());
 }
 
+// Objects coming and going relink their names' namespaces all the time: that
+// reaches a call site's cache only where a site caches from that namespace.
+TEST(Namespace, CallSiteGenerationIgnoresRelinkedNamesNoSiteCaches)
+{
+   Namespace* parent = freshNamespace("SiteGenerationClass");
+   addEntries(parent, {"act"});
+   Namespace* uncached = freshNamespace("SiteGenerationUncachedName");
+   Namespace* cached = freshNamespace("SiteGenerationCachedName");
+   cached->markCachedBySite();
+
+   U32 sites = Namespace::callSiteGeneration();
+   const auto sitesChanged = [&sites]() {
+      const bool result = Namespace::callSiteGeneration() != sites;
+      sites = Namespace::callSiteGeneration();
+      return result;
+   };
+   const U32 before = Namespace::generation();
+   ASSERT_TRUE(uncached->classLinkTo(parent));
+   EXPECT_NE(before, Namespace::generation());
+   EXPECT_FALSE(sitesChanged());
+   EXPECT_EQ(returnsOne, uncached->findEntry(name("act"))->mIntRoutine);
+   ASSERT_TRUE(uncached->unlinkClass(parent));
+   EXPECT_FALSE(sitesChanged());
+   EXPECT_EQ(nullptr, uncached->findEntry(name("act")));
+
+   ASSERT_TRUE(cached->classLinkTo(parent));
+   EXPECT_TRUE(sitesChanged());
+   ASSERT_TRUE(cached->unlinkClass(parent));
+   EXPECT_TRUE(sitesChanged());
+
+   // A namespace others derive from, or one with entries, reaches further.
+   Namespace* child = freshNamespace("SiteGenerationChild");
+   ASSERT_TRUE(child->classLinkTo(uncached));
+   EXPECT_FALSE(sitesChanged());
+   ASSERT_TRUE(uncached->classLinkTo(parent));
+   EXPECT_TRUE(sitesChanged());
+   addEntries(freshNamespace("SiteGenerationEntries"), {"own"});
+   EXPECT_TRUE(sitesChanged());
+   Namespace::activatePackage(name("PkgSiteGeneration"));
+   EXPECT_TRUE(sitesChanged());
+   Namespace::deactivatePackage(name("PkgSiteGeneration"));
+   EXPECT_TRUE(sitesChanged());
+}
+
 TEST(Namespace, BacktraceNamesTheNamedFramesOutermostFirst)
 {
    OutputCapture capture;

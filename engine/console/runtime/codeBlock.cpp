@@ -268,18 +268,24 @@ struct LocalScope
 {
    StringEntry names[CodeBlock::LocalSlots];
    U32 count = 0;
+   // Every parameter of the function got the slot of its position.
+   bool plainParameters = false;
 
    // A function's parameters take the first slots by position; one that is
    // no "%" name, or repeats an earlier one, leaves its slot unnamed.
    void startFunction(const CodeWord* parameters, U32 parameterCount)
    {
       count = 0;
+      plainParameters = parameterCount <= CodeBlock::LocalSlots;
       for (U32 i = 0; i < parameterCount && i < CodeBlock::LocalSlots; ++i)
       {
          const StringEntry name = StringEntry(uintptr_t(parameters[i]));
          names[count++] = name && name[0] == '%' && slotNote(name) == 0 ? name : nullptr;
+         plainParameters = plainParameters && names[count - 1];
       }
    }
+   // The note of the function's declaration.
+   U32 declarationNote() const { return (count + 1) | (plainParameters ? CodeBlock::PlainParametersNote : 0); }
    // The note of an instruction selecting name: its slot plus one, or 0 for
    // a name that gets none (a global, or no slot left).
    U32 slotNote(StringEntry name) const
@@ -307,7 +313,8 @@ struct LocalScope
 void CodeBlock::prepareRuns(const CodeCheck& check)
 {
    // Local slots are found on the code as compiled, before runs are fused.
-   // A declaration's note is its function's count of slots plus one.
+   // A declaration's note is its function's count of slots plus one, with
+   // PlainParametersNote when every parameter has the slot of its position.
    std::vector<U32> slotNotes(check.runStartCount, 0);
    LocalScope topLevel;
    LocalScope function;
@@ -319,7 +326,7 @@ void CodeBlock::prepareRuns(const CodeCheck& check)
       if (functionEnd && at >= functionEnd)
       {
          functionEnd = 0;
-         slotNotes[declaration] = function.count + 1;
+         slotNotes[declaration] = function.declarationNote();
       }
       const U32 opcode = opcodeOf(mCode[at]);
       if (opcode == OP_DeclareFunction && mCode[at + DeclareFunctionOperand::HasBody])
@@ -333,7 +340,7 @@ void CodeBlock::prepareRuns(const CodeCheck& check)
          slotNotes[k] = (functionEnd ? function : topLevel).noteFor(StringEntry(uintptr_t(mCode[at + 1])));
    }
    if (functionEnd)
-      slotNotes[declaration] = function.count + 1;
+      slotNotes[declaration] = function.declarationNote();
    mTopLevelSlotCount = topLevel.count;
 
    fuseInstructions(mCode.get(), check);

@@ -39,6 +39,9 @@ public:
    // its runs use; without that note (a breakpoint's word in its place) a run
    // empties them all and binds no parameter to a slot.
    static const U32 LocalSlots = 16;
+   // Set in a function declaration's note (its slot count plus one) when its
+   // parameters are distinct "%" names that all have slots.
+   static const U32 PlainParametersNote = 0x100;
 
    CodeBlock();
    ~CodeBlock() override;
@@ -141,7 +144,7 @@ private:
    // Top-level code runs once: its literals go after the run.
    void freeGlobalTables();
    // The cache of a plain call site: its namespace, and the entry found there
-   // at the namespace generation it records.
+   // at the call-site generation it records.
    struct CallSiteCache;
    CallSiteCache* newCallSiteCache();
    // Fuses the checked code's runs, gives its instructions their notes and

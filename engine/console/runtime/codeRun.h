@@ -199,7 +199,7 @@ private:
    void finishCall(NamespaceEntry* entry, U32 at, U32 next);
 };
 
-// What a plain call's site found, at the namespace generation it records.
+// What a plain call's site found, at the call-site generation it records.
 struct CodeBlock::CallSiteCache
 {
    Namespace* nameSpace;
@@ -214,7 +214,7 @@ inline NamespaceEntry* CodeRun::cachedScriptFunction(U32 at, Opcode opcode) cons
       return nullptr;
    const CodeBlock::CallSiteCache* cache = reinterpret_cast<const CodeBlock::CallSiteCache*>(uintptr_t(site));
    NamespaceEntry* entry = cache->entry;
-   if (cache->generation != Namespace::generation() || !entry || entry->mKind != NamespaceEntry::ScriptFunction)
+   if (cache->generation != Namespace::callSiteGeneration() || !entry || entry->mKind != NamespaceEntry::ScriptFunction)
       return nullptr;
    return entry;
 }

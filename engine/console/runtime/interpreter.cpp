@@ -308,9 +308,14 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
                            bool noCalls, StringEntry packageName, S32 frameSelector,
                            const TextNumbers* argNumbers)
 {
+   // A call into the block already running (a function calling its
+   // neighbour, or itself) is the common case: the outer run holds the block
+   // and has set the file names already, so this run leaves both alone.
+   CodeBlock* const previousBlock = gRunningBlock;
+   const bool blockRunning = previousBlock == this;
    // The run holds its block: a declaration it runs may take the block from
    // the functions that held it.
-   const Ref<CodeBlock> keep(this);
+   const Ref<CodeBlock> keep(blockRunning ? nullptr : this);
    if (gRunDepth >= MaxCallDepth)
    {
       // Told at the call that went too deep, which its frame recorded.
@@ -338,7 +343,12 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // or repeated parameter is never read. The rest start empty.
    VariableEntry* slots[LocalSlots];
    const U32 declarationNote = argv ? noteOf(code[start - 1]) : 0;
-   const U32 slotCount = !argv ? mTopLevelSlotCount : declarationNote ? declarationNote - 1 : LocalSlots;
+   const U32 slotCount = !argv           ? mTopLevelSlotCount
+                         : declarationNote ? (declarationNote & ~PlainParametersNote) - 1
+                                           : LocalSlots;
+   // Distinct "%" parameters, each in the slot of its position: nothing to
+   // ask of each name.
+   const bool plainParameters = (declarationNote & PlainParametersNote) != 0;
    U32 boundSlots = 0;
    CodeWord* pc;
    const char* strings;
@@ -362,10 +372,15 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
       {
          // A "$" parameter sets the global of that name.
          const StringEntry parameter = nameOperand(parameterNames[i]);
-         if (!parameter)
-            continue;
          VariableEntry* entry;
-         if (parameter[0] == '$')
+         if (plainParameters)
+         {
+            entry = frame->addParameter(i, parameter);
+            slots[i] = entry;
+         }
+         else if (!parameter)
+            continue;
+         else if (parameter[0] == '$')
             entry = gEvalState.mGlobalVars.add(parameter);
          else
          {
@@ -375,7 +390,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          }
          if (!argNumbers || !argv[i + 1])
             entry->setText(argv[i + 1]);
-         else if (argNumbers[i].isCanonical() && parameter[0] == '%')
+         else if (argNumbers[i].isCanonical() && (plainParameters || parameter[0] == '%'))
          {
             // The text is the integer's own: a local holding the integer reads
             // the same as text and as numbers.
@@ -385,7 +400,7 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
          {
             // Only an integer can wait for its digits, and one reaches this
             // branch only for a "$" parameter.
-            if (parameter[0] != '%')
+            if (!plainParameters && parameter[0] != '%')
                gStringStack.writeArgumentDigits();
             entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
          }
@@ -421,11 +436,10 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
       Con::debugger.onFrameEntered();
 
-   CodeBlock* const previousBlock = gRunningBlock;
    gRunningBlock = this;
    const StringEntry previousFile = Con::gCurrentFile;
    const StringEntry previousRoot = Con::gCurrentRoot;
-   if (mName)
+   if (mName && !blockRunning)
    {
       Con::gCurrentFile = mName;
       Con::gCurrentRoot = mRoot;

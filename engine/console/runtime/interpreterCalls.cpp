@@ -76,14 +76,15 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
          {
             cache = block.newCallSiteCache();
             cache->nameSpace = Namespace::find(callNamespace, nullptr);
+            cache->nameSpace->markCachedBySite();
             cache->entry = nullptr;
-            cache->generation = Namespace::generation() - 1;
+            cache->generation = Namespace::callSiteGeneration() - 1;
             code[at + 3] = CodeWord(uintptr_t(cache));
          }
-         if (cache->generation != Namespace::generation())
+         if (cache->generation != Namespace::callSiteGeneration())
          {
             cache->entry = cache->nameSpace->findEntry(callName);
-            cache->generation = Namespace::generation();
+            cache->generation = Namespace::callSiteGeneration();
          }
          entry = cache->entry;
       }

@@ -112,4 +112,19 @@ function wide(%p0, %p1, %p2, %p3, %p4, %p5, %p6, %p7, %p8, %p9, %p10, %p11, %p12
    return %p1 SPC %p15 SPC %p16 SPC %p19 SPC %local SPC $wideGlobal;
 }
 echo(wide(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19));
+
+// Exactly as many parameters as slots, given in full, in part, and as texts
+// and numbers; then the same function declared again with a "$" parameter
+// in the middle, and with a repeated one.
+function full(%p0, %p1, %p2, %p3, %p4, %p5, %p6, %p7, %p8, %p9, %p10, %p11, %p12, %p13, %p14, %p15)
+{
+   %local = %p0 + %p15;
+   return %p0 SPC %p7 @ "[" @ %p15 @ "]" SPC %local;
+}
+echo(full(1, 2, 3, 4, 5, 6, 7, "eight", 9, 10, 11, 12, 13, 14, 15, 16));
+echo(full(-4, 2.5, 3));
+eval("function full(%p0, $fullGlobal, %p2) { return %p0 SPC $fullGlobal SPC %p2; }");
+echo(full(1, "two", 3) SPC $fullGlobal);
+eval("function full(%p0, %p0, %p2) { return %p0 SPC %p2; }");
+echo(full(1, "two", 3));
 quit();

@@ -1,0 +1,1 @@
+echo("third runs as " @ fileName($Con::File));
