@@ -83,10 +83,12 @@ namespace
 {
 // Every callback of the engine comes through here: the class record answers
 // more quickly than a dynamic cast.
-void offerToComponents(SimObject* object, StringEntry name, S32 argc, const char** argv)
+bool offerToComponents(SimObject* object, StringEntry name, S32 argc, const char** argv)
 {
-   if (object->isInstanceOf(DynamicConsoleMethodComponent::ownClassRep()))
-      static_cast<DynamicConsoleMethodComponent*>(object)->callOnComponents(name, argc, argv, false);
+   if (!object->isInstanceOf(DynamicConsoleMethodComponent::ownClassRep()))
+      return false;
+   static_cast<DynamicConsoleMethodComponent*>(object)->callOnComponents(name, argc, argv, false);
+   return true;
 }
 
 struct ComponentHooks

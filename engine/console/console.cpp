@@ -175,10 +175,9 @@ const char* executeMethod(SimObject* object, StringEntry name, S32 argc, const c
    const StringStack::Position position = gStringStack.position();
 
    const S32 id = hooks.objectId ? S32(hooks.objectId(object)) : 0;
-   if (!thisCallOnly && hooks.offerToComponents)
+   // The components' methods may have deleted the object.
+   if (!thisCallOnly && hooks.offerToComponents && hooks.offerToComponents(object, name, argc, argv))
    {
-      hooks.offerToComponents(object, name, argc, argv);
-      // The components' methods may have deleted the object.
       if (id && hooks.objectById && hooks.objectById(U32(id)) != object)
       {
          gStringStack.restore(position);

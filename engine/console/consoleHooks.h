@@ -55,10 +55,10 @@ struct ConsoleHooks
    // A field's value (static or dynamic) as text; null or "" when unset.
    const char* (*fieldValue)(SimObject* object, StringEntry field);
    // Offers a method call to the object's components first (the result is
-   // ignored); leaves objects without components alone. name is argv[0] as
-   // found in the string table, null when it was never interned (then no
-   // namespace has such a method).
-   void (*offerToComponents)(SimObject* object, StringEntry name, S32 argc, const char** argv);
+   // ignored); leaves objects without components alone and answers false for
+   // them (then no script ran). name is argv[0] as found in the string table,
+   // null when it was never interned (then no namespace has such a method).
+   bool (*offerToComponents)(SimObject* object, StringEntry name, S32 argc, const char** argv);
    // The object's name (null when it has none) and its class name.
    const char* (*objectName)(SimObject* object);
    const char* (*objectClassName)(SimObject* object);

@@ -28,6 +28,7 @@ public:
       Con::hooks.offerToComponents = [](SimObject*, StringEntry name, S32, const char** argv) {
          EXPECT_EQ(name, StringTable::find(argv[0], false));
          gOffered.push_back(argv[0]);
+         return true;
       };
       gOffered.clear();
       gMethodSeen.clear();
@@ -37,7 +38,7 @@ public:
    ComponentOffers& operator=(const ComponentOffers&) = delete;
 
 private:
-   void (*mSaved)(SimObject*, StringEntry, S32, const char**);
+   bool (*mSaved)(SimObject*, StringEntry, S32, const char**);
 };
 
 Namespace* methodNamespace()
@@ -103,6 +104,28 @@ TEST_F(ConsoleExecute, AnInternedMethodNameCallsTheMethodWithoutALookUp)
    EXPECT_STREQ("callerSlot", argv[1]);
    EXPECT_EQ((std::vector<std::string>{"testMethodRecord", std::to_string(player->getId()), "plain"}), gMethodSeen);
    EXPECT_EQ(std::vector<std::string>{"testMethodRecord"}, gOffered);
+}
+
+// Only a call some component took can have lost its object there: the
+// object's own method runs unless an offer was taken and deleted it.
+TEST_F(ConsoleExecute, AComponentThatDeletesTheObjectEndsTheCall)
+{
+   ComponentOffers offers;
+   SimObject* player = make<SimObject>("player");
+   const char* argv[] = {"testMethodRecord", "", "plain"};
+
+   Con::hooks.offerToComponents = [](SimObject*, StringEntry, S32, const char**) { return false; };
+   EXPECT_EQ(std::to_string(player->getId()), std::string(Con::execute(player, 3, argv)));
+   EXPECT_EQ(3u, gMethodSeen.size());
+
+   gMethodSeen.clear();
+   Con::hooks.offerToComponents = [](SimObject* object, StringEntry, S32, const char**) {
+      object->deleteSelf();
+      return true;
+   };
+   EXPECT_STREQ("", Con::execute(player, 3, argv));
+   EXPECT_TRUE(gMethodSeen.empty());
+   EXPECT_EQ(nullptr, Sim::lookupObject("player"));
 }
 
 // The caller's this-object comes back after a method call from native code,

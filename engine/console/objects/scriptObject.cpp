@@ -11,12 +11,26 @@ DEFINE_SCRIPT_CLASS(ScriptGroup);
 namespace
 {
 // The callback on the object with the object's id as its one argument (so
-// the script sees the id twice: as %this and as the argument).
-void callWithOwnId(SimObject* object, const char* callback)
+// the script sees the id twice: as %this and as the argument). Every script
+// object passes here twice, so the callback's name comes interned.
+void callWithOwnId(SimObject* object, StringEntry callback)
 {
    char id[16];
    formatIntText(S32(object->getId()), id);
-   Con::callScriptMethod(object, 2, callback, id);
+   const char* argv[3] = {callback, "", id};
+   Con::executeInterned(object, 3, argv);
+}
+
+StringEntry onAddName()
+{
+   static const StringEntry name = StringTable::intern("onAdd");
+   return name;
+}
+
+StringEntry onRemoveName()
+{
+   static const StringEntry name = StringTable::intern("onRemove");
+   return name;
 }
 } // namespace
 
@@ -28,13 +42,13 @@ bool ScriptObject::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   callWithOwnId(this, "onAdd");
+   callWithOwnId(this, onAddName());
    return true;
 }
 
 void ScriptObject::onUnregister()
 {
-   callWithOwnId(this, "onRemove");
+   callWithOwnId(this, onRemoveName());
    Parent::onUnregister();
 }
 
@@ -42,12 +56,12 @@ bool ScriptGroup::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   callWithOwnId(this, "onAdd");
+   callWithOwnId(this, onAddName());
    return true;
 }
 
 void ScriptGroup::onUnregister()
 {
-   callWithOwnId(this, "onRemove");
+   callWithOwnId(this, onRemoveName());
    Parent::onUnregister();
 }

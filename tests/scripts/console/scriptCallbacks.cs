@@ -1,6 +1,8 @@
 // "onAdd" and "onRemove" of script objects and script groups: the class
 // namespace, the id given twice, the fields of the body, a group before its
-// members, and objects that delete themselves in either callback.
+// members, objects that delete themselves in either callback, and callbacks
+// that appear (declared, or in a package) after objects were made without
+// them, on names and ids used again.
 function Bar::onAdd(%this, %id)
 {
    echo("onAdd " @ (%this == %id) SPC %this.getName() SPC %this.colour);
@@ -68,4 +70,31 @@ echo("deleted: " @ isObject(%leaving));
 };
 Holder.delete();
 echo("group deleted: " @ isObject(Holder) SPC isObject(Held));
+// Made while no callback of theirs exists: nothing runs; declared later, the
+// callback runs for objects already there and for a name made again.
+%early = new ScriptObject(Early);
+function Early::onRemove(%this, %id) { echo("Early onRemove " @ (%this == %id)); }
+%early.delete();
+%again = new ScriptObject(Early);
+echo("same id again: " @ (%again == %early));
+function Early::onAdd(%this, %id) { echo("Early onAdd"); }
+%again.delete();
+new ScriptObject(Early);
+Early.delete();
+
+// A package's callbacks come and go with the package, for every object.
+package LateCallbacks
+{
+   function ScriptObject::onAdd(%this, %id) { echo("package onAdd " @ %this.getName()); }
+   function ScriptObject::onRemove(%this, %id) { echo("package onRemove " @ %this.getName()); }
+};
+%plain = new ScriptObject(Plain);
+activatePackage(LateCallbacks);
+%plain.delete();
+%plain = new ScriptObject(Plain);
+deactivatePackage(LateCallbacks);
+%plain.delete();
+%plain = new ScriptObject(Plain);
+%plain.delete();
+echo("package gone");
 quit();
