@@ -28,6 +28,16 @@ SimObject* declaredDataBlock(const char* name)
    return group && name[0] ? group->memberNames().find(name, stringLength(name)) : nullptr;
 }
 
+// The object as a T when its class is T or derives from it. Every declared
+// object passes here: the class record answers more quickly than a dynamic
+// cast, and each object's record is that of the class that made it.
+template <class T>
+T* asInstanceOf(ConsoleObject* object)
+{
+   const AbstractClassRep* record = object->classRecord();
+   return record && record->isDerivedFrom(T::ownClassRep()) ? static_cast<T*>(object) : nullptr;
+}
+
 const char* nameOrEmpty(const SimObject* object)
 {
    return object->getName() ? object->getName() : "";
@@ -73,7 +83,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
          return nullptr;
       }
    }
-   SimObject* object = dynamic_cast<SimObject*>(made);
+   SimObject* object = asInstanceOf<SimObject>(made);
    if (!object)
    {
       Con::printError("%s: Unable to instantiate non-SimObject class %s.", fileLine, className);
@@ -137,7 +147,7 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
       if (!held)
          return 0;
    }
-   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   if (SimDataBlock* dataBlock = asInstanceOf<SimDataBlock>(object))
    {
       char errorText[SimDataBlock::ErrorTextSize] = "";
       if (!dataBlock->preload(true, errorText))
