@@ -100,6 +100,9 @@ void writeLocalVariable(const char* name, const char* value);
 bool bindVariable(const char* name, S32 typeId, void* address);
 // A global variable, or an object path ("player.health", "a.b.c").
 const char* readVariable(const char* name);
+// The global variable of a name interned with its '$' (StringTable::intern),
+// which spares looking the name up: for callers that read one variable often.
+const char* readInternedGlobal(StringEntry name);
 bool readBoolVariable(const char* name, bool defaultValue);
 S32 readIntVariable(const char* name, S32 defaultValue);
 F32 readFloatVariable(const char* name, F32 defaultValue);

@@ -136,6 +136,11 @@ const char* readVariable(const char* name)
    return readObjectPath(name);
 }
 
+const char* readInternedGlobal(StringEntry name)
+{
+   return gEvalState.mGlobalVars.getVariable(name);
+}
+
 bool readBoolVariable(const char* name, bool defaultValue)
 {
    const char* text = readVariable(name);

@@ -15,8 +15,9 @@ namespace
 // The group that takes an outermost declaration.
 SimGroup* instantOrRootGroup()
 {
+   static const StringEntry instantGroup = StringTable::intern("$instantGroup");
    SimGroup* group;
-   if (Sim::findGroupByName(Con::readVariable("$instantGroup"), group))
+   if (Sim::findGroupByName(Con::readInternedGlobal(instantGroup), group))
       return group;
    return Sim::rootGroup();
 }

@@ -41,7 +41,12 @@ echo("instant group: " @ where(Top) SPC where(Held) SPC where(Holder));
 $instantGroup = Top;
 new ScriptObject(NotAGroup);
 echo("not a group: " @ where(NotAGroup));
+$INSTANTGROUP = Instant;
+new ScriptObject(Shouted);
+echo("any letter case: " @ where(Shouted));
 $instantGroup = "";
+new ScriptObject(Cleared);
+echo("cleared: " @ where(Cleared));
 
 %a = new ScriptObject(A) { x = new ScriptObject(B); y = 2; };
 echo("nested: " @ (%a == A.getId()) SPC (A.x == B.getId()) SPC A.y SPC "[" @ B.y @ "]" SPC where(B));
