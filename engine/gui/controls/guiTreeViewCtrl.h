@@ -206,6 +206,7 @@ private:
    bool keyNavigate(Item* item, const GuiEventInfo& event);
    void dropSelection(Item* target, S32 dropMode);
    void clearHover(S32 row);
+   void markHover(const Point2I& point);
 
    std::vector<std::unique_ptr<Item>> mItemStore;
    std::vector<S16> mFreeIds;

@@ -389,21 +389,28 @@ void GuiTreeViewCtrl::clearHover(S32 row)
       item->flags &= ~hoverFlags;
 }
 
-void GuiTreeViewCtrl::onMouseMove(const GuiEventInfo& event)
+// Marks the image or text of the item under the point as hovered and redraws
+// the cell under the mouse.
+void GuiTreeViewCtrl::markHover(const Point2I& point)
 {
-   clearHover(mMouseOverCell.y);
-   Parent::onMouseMove(event);
-   if (mMouseOverCell.y < 0)
-      return;
    Item* item;
    U32 flags;
-   if (!hitTest(event.mousePoint, item, flags))
+   if (!hitTest(point, item, flags))
       return;
    if (flags & OnImage)
       item->flags |= Item::MouseOverImage;
    if (flags & OnText)
       item->flags |= Item::MouseOverText;
    invalidateCell(mMouseOverCell);
+}
+
+void GuiTreeViewCtrl::onMouseMove(const GuiEventInfo& event)
+{
+   clearHover(mMouseOverCell.y);
+   Parent::onMouseMove(event);
+   if (mMouseOverCell.y < 0)
+      return;
+   markHover(event.mousePoint);
 }
 
 void GuiTreeViewCtrl::onMouseEnter(const GuiEventInfo& event)
@@ -534,15 +541,7 @@ void GuiTreeViewCtrl::onMouseDragged(const GuiEventInfo& event)
    mPreviousDragRow = mDragRow;
    if (mDragRow < 0)
       return;
-   Item* item;
-   U32 flags;
-   if (!hitTest(event.mousePoint, item, flags))
-      return;
-   if (flags & OnImage)
-      item->flags |= Item::MouseOverImage;
-   if (flags & OnText)
-      item->flags |= Item::MouseOverText;
-   invalidateCell(mMouseOverCell);
+   markHover(event.mousePoint);
 }
 
 void GuiTreeViewCtrl::onMouseUp(const GuiEventInfo& event)
