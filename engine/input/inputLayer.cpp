@@ -56,41 +56,61 @@ void InputLayer::init()
    destroy();
    mDevicesActive = false;
    mKeyboardWasActive = mMouseWasActive = mJoystickWasActive = true;
+   // SDL's joystick support starts wherever SDL runs (its virtual joystick
+   // driver always does), so the road is reported enabled before the system
+   // is asked; the joysticks are enumerated when first needed.
    mManager = std::make_unique<DInputManager>();
-   if (mManager->enable())
-   {
-      bindPreferences();
-      Con::printNormal("   DirectInput enabled.");
-   }
-   else
-   {
-      Con::printNormal("   DirectInput not enabled.");
-      mManager.reset();
-   }
+   mStartPending = true;
+   bindPreferences();
+   Con::printNormal("   DirectInput enabled.");
    Con::printNormal("%s", "");
+}
+
+void InputLayer::startIfPending() const
+{
+   if (!mStartPending)
+      return;
+   mStartPending = false;
+   if (!mManager->enable())
+      mManager.reset();
 }
 
 void InputLayer::destroy()
 {
+   mStartPending = false;
    if (mManager && mManager->isEnabled())
       mManager->disable();
    mManager.reset();
    mDevicesActive = false;
 }
 
+DInputManager* InputLayer::manager() const
+{
+   startIfPending();
+   return mManager.get();
+}
+
 bool InputLayer::enable()
 {
+   if (mStartPending)
+   {
+      startIfPending();
+      return mManager != nullptr;
+   }
    return mManager && mManager->enable();
 }
 
 void InputLayer::disable()
 {
+   // A manager never enabled is already what disabling leaves.
+   mStartPending = false;
    if (mManager)
       mManager->disable();
 }
 
 bool InputLayer::isEnabled() const
 {
+   startIfPending();
    return mManager && mManager->isEnabled();
 }
 
@@ -114,7 +134,8 @@ void InputLayer::activateDevices()
 
 void InputLayer::deactivateDevices()
 {
-   if (!isEnabled() || !mDevicesActive)
+   // Active devices imply a started manager: nothing to start for this.
+   if (!mDevicesActive || !isEnabled())
       return;
    mKeyboardWasActive = mManager->isKindActive(InputDeviceType::Keyboard);
    mMouseWasActive = mManager->isKindActive(InputDeviceType::Mouse);
@@ -128,7 +149,8 @@ void InputLayer::deactivateDevices()
 
 void InputLayer::process()
 {
-   if (isEnabled() && mDevicesActive)
+   // Every frame asks: only active devices (a started manager) are read.
+   if (mDevicesActive && isEnabled())
       mManager->process();
 }
 

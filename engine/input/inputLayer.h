@@ -1,5 +1,8 @@
 // InputLayer: the engine's input services: the input manager made at platform
-// start-up, its enabling and disabling with the window, the activation of
+// start-up (the system's joysticks enumerated the first time anything asks of
+// the devices or a window activates, so a run that never does leaves the
+// system's joystick support unstarted), its enabling and disabling with the
+// window, the activation of
 // the device kinds the preferences "$pref::Input::KeyboardEnabled",
 // "MouseEnabled" and "JoystickEnabled" allow (only while "$enableDirectInput"
 // is true), the frame's read, and what the script functions report about
@@ -24,10 +27,11 @@ public:
    void activateDevices() override;
    void deactivateDevices() override;
    bool devicesActive() const override { return mDevicesActive; }
+   bool startPending() const override { return mStartPending; }
    void process() override;
 
    // The manager, while it exists (from start-up, when it could be enabled).
-   DInputManager* manager() const { return mManager.get(); }
+   DInputManager* manager() const;
    // Enables a kind (mouse or joystick): its preference set and, while the
    // devices are active, as many of its devices acquired as can be; false
    // when none was.
@@ -40,7 +44,13 @@ public:
    void echoState() const;
 
 private:
-   std::unique_ptr<DInputManager> mManager;
+   // The manager's first enabling, left from start-up until something asks
+   // of the devices: a failure then leaves no manager, as a failure at
+   // start-up would have. Mutable because the questions are const.
+   void startIfPending() const;
+
+   mutable std::unique_ptr<DInputManager> mManager;
+   mutable bool mStartPending = false;
    bool mDevicesActive = false;
    // The kinds active at the last deactivation, acquired again at the next
    // activation.

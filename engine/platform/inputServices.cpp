@@ -40,6 +40,11 @@ bool InputServices::devicesActive() const
    return mDevicesActive;
 }
 
+bool InputServices::startPending() const
+{
+   return false;
+}
+
 void InputServices::process()
 {
 }

@@ -25,6 +25,10 @@ public:
    virtual void activateDevices();
    virtual void deactivateDevices();
    virtual bool devicesActive() const;
+   // True while the system's devices were promised at start-up but not yet
+   // started (the input layer starts its joysticks at the first question):
+   // the platform meanwhile acts as though they ran, idle.
+   virtual bool startPending() const;
    // Once per frame: every active device posts what changed.
    virtual void process();
 

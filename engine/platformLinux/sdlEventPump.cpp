@@ -117,10 +117,14 @@ bool isQuit(const SDL_Event& event, SDL_Window* window)
 
 void SdlDisplay::pumpEvents()
 {
-   if (!SDL_WasInit(SDL_INIT_EVENTS))
+   // Joysticks not yet started would have started SDL's queue, which would
+   // hold nothing (their events are switched off): the pump runs as on it.
+   const bool queueStarted = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+   if (!queueStarted && !Game->services().input().startPending())
       return;
    PROFILE_SCOPE(ProcessMessages_MAIN);
-   SDL_PumpEvents();
+   if (queueStarted)
+      SDL_PumpEvents();
    if (mActivationQueued)
    {
       mActivationQueued = false;
@@ -129,7 +133,7 @@ void SdlDisplay::pumpEvents()
    }
    PROFILE_SCOPE(OurDispatchMessages);
    SDL_Event event;
-   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+   while (queueStarted && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
    {
       if (!messagesEnabled())
          continue;

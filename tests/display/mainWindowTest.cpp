@@ -1,15 +1,17 @@
 // The main window on a desktop: how it opens, its title, its place, the
-// window events the pump converts, the cursor on the X server and the
-// pointer's warp.
+// window events the pump converts, the joysticks it starts, the cursor on
+// the X server and the pointer's warp.
 #include "displayFixture.h"
 
 #include "console/console.h"
+#include "input/inputLayer.h"
 #include "platform/applicationCanvas.h"
 #include "platform/applicationServices.h"
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
 #include "platform/platformWindow.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -149,6 +151,25 @@ TEST_F(MainWindow, WindowEventsDriveActivationCursorAndRendering)
    pump();
    EXPECT_LT(redraws, mGame.redraws);
    mGame.services().setCanvas(nullptr);
+}
+
+// A run starts the system's joysticks only when something asks of them: a
+// window does as it opens, and its devices then activate as with joysticks
+// started at start-up.
+TEST_F(MainWindow, TheJoysticksStartWithTheWindow)
+{
+   mGame.services().installInput(std::make_unique<InputLayer>());
+   InputServices& input = mGame.services().input();
+   input.init();
+   Con::evaluateText("$enableDirectInput = 1;");
+   EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+   ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
+   EXPECT_NE(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+   EXPECT_TRUE(input.isEnabled());
+   input.activateDevices();
+   EXPECT_TRUE(input.devicesActive());
+   input.destroy();
+   Con::evaluateText("$enableDirectInput = \"\";");
 }
 
 TEST_F(MainWindow, ClosingTheWindowRequestsTheExit)

@@ -6,6 +6,7 @@
 #include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
 #include "platform/keyCodes.h"
+#include "platformLinux/sdlDisplay.h"
 #include "platformLinux/sdlVideo.h"
 #include "support/consoleCapture.h"
 #include "support/recordingGame.h"
@@ -197,9 +198,99 @@ TEST(InputLayer, StartUpReportsTheJoystickRoad)
    OutputCapture capture;
    game.services().input().init();
    EXPECT_EQ((std::vector<std::string>{"Input Init:", "   DirectInput enabled.", ""}), capture.texts());
+   EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
    EXPECT_TRUE(game.services().input().isEnabled());
+   EXPECT_NE(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
    game.services().input().destroy();
    EXPECT_FALSE(game.services().input().isEnabled());
+   EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+}
+
+// The system's joysticks start at the first question about the devices, and
+// whatever starts them answers as a start at start-up would have; the frame's
+// read, releasing inactive devices and disabling ask nothing of the system.
+TEST(InputLayer, TheJoysticksStartAtTheFirstQuestion)
+{
+   const struct
+   {
+      const char* step;
+      bool starts;
+      const char* expected;
+   } cases[] = {{"return isJoystickDetected();", true, "0"},
+                {"return getJoystickAxes(0);", true, ""},
+                {"return enableJoystick();", true, "1"},
+                {"return enableMouse();", true, "1"},
+                {"echoInputState();", true, ""},
+                {"$enableDirectInput = 1; activateDirectInput();", true, ""},
+                {"return activateKeyboard();", true, "0"},
+                {"deactivateDirectInput();", false, ""},
+                {"deactivateKeyboard();", true, ""},
+                {"disableJoystick();", true, ""}};
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.step);
+      RecordingGame game;
+      game.services().installInput(std::make_unique<InputLayer>());
+      InputServices& input = game.services().input();
+      input.init();
+      ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+      EXPECT_STREQ(c.expected, Con::evaluateText(c.step));
+      EXPECT_EQ(c.starts, SDL_WasInit(SDL_INIT_JOYSTICK) != 0);
+      input.destroy();
+      Con::evaluateText("$enableDirectInput = \"\"; $pref::Input::JoystickEnabled = 0; "
+                        "$pref::Input::MouseEnabled = 0; $pref::Input::KeyboardEnabled = 1;");
+   }
+
+   const struct
+   {
+      const char* step;
+      void (*run)(InputServices&);
+      bool starts;
+      bool enabledAfter;
+   } steps[] = {{"process", [](InputServices& input) { input.process(); }, false, true},
+                {"deactivateDevices", [](InputServices& input) { input.deactivateDevices(); }, false, true},
+                {"disable", [](InputServices& input) { input.disable(); }, false, false},
+                {"enable", [](InputServices& input) { EXPECT_TRUE(input.enable()); }, true, true}};
+   for (const auto& step : steps)
+   {
+      SCOPED_TRACE(step.step);
+      RecordingGame game;
+      game.services().installInput(std::make_unique<InputLayer>());
+      InputServices& input = game.services().input();
+      input.init();
+      step.run(input);
+      EXPECT_EQ(step.starts, SDL_WasInit(SDL_INIT_JOYSTICK) != 0);
+      EXPECT_EQ(step.enabledAfter, input.isEnabled());
+      input.destroy();
+   }
+}
+
+// Without a desktop, SDL's queue is the joysticks'. Until they start, the
+// pump runs as on that queue, empty: an activation it was asked for still
+// activates the devices (starting the joysticks); with no input layer there
+// is no queue and the pump does nothing.
+TEST(InputLayer, ThePumpRunsBeforeTheJoysticksStart)
+{
+   RecordingGame game;
+   game.services().installDisplay(std::make_unique<SdlDisplay>(nullptr));
+   game.services().installInput(std::make_unique<InputLayer>());
+   Con::evaluateText("$enableDirectInput = 1;");
+   InputServices& input = game.services().input();
+   DisplayConnection& display = game.services().display();
+   display.setMessagesEnabled(true);
+   input.init();
+   ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_EVENTS));
+   display.activateWindowLater();
+   display.pumpEvents();
+   EXPECT_TRUE(input.devicesActive());
+   EXPECT_NE(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+
+   input.destroy();
+   ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_EVENTS));
+   display.activateWindowLater();
+   display.pumpEvents();
+   EXPECT_FALSE(input.devicesActive());
+   Con::evaluateText("$enableDirectInput = \"\";");
 }
 
 // Shape names ignore letter case; a name that is none (the last shape has
