@@ -1,80 +1,30 @@
-// SDL loaded at run time: korval links no SDL library, so a run that never
-// asks for a window, the joysticks, the clipboard or a message box maps
-// none of SDL and the fifty-odd libraries it brings (X11, Wayland, the sound
-// servers). Each SDL function the engine calls is defined here under its own
-// name and passes the call on to the library, opened with dlopen at the
-// first call; asking which subsystems run loads nothing, as nothing can run
-// before the first call. A system without the library (a broken install, as
-// SDL is a dependency of the package) ends the run at that first call with
-// the loader's reason, as the loader would have at start-up.
+// SDL opened at run time (platformLinux/runTimeLibrary.h): korval links no
+// SDL library, so a run that never asks for a window, the joysticks, the
+// clipboard or a message box maps none of SDL and the fifty-odd libraries it
+// brings (X11, Wayland, the sound servers). Every SDL function the engine
+// calls is defined here; asking which subsystems run opens nothing, as
+// nothing can run before the first call.
+#include "platformLinux/runTimeLibrary.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <mutex>
-
 namespace
 {
-std::atomic<void*> gLibrary{nullptr};
-
-[[noreturn]] void failToLoad(const char* what)
-{
-   std::fprintf(stderr, "korval: SDL could not be loaded: %s\n", what);
-   std::fflush(stderr);
-   std::_Exit(127);
-}
-
-void* library()
-{
-   if (void* loaded = gLibrary.load(std::memory_order_acquire))
-      return loaded;
-   static std::mutex opening;
-   const std::lock_guard<std::mutex> lock(opening);
-   if (void* loaded = gLibrary.load(std::memory_order_relaxed))
-      return loaded;
-   // Kept for the whole process: SDL's threads and handlers may outlive its
-   // last subsystem.
-   void* opened = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-   if (!opened)
-      failToLoad(dlerror());
-   gLibrary.store(opened, std::memory_order_release);
-   return opened;
-}
-
-void* entryPoint(const char* name)
-{
-   void* entry = dlsym(library(), name);
-   if (!entry)
-      failToLoad(name);
-   return entry;
-}
-
-bool isLoaded()
-{
-   return gLibrary.load(std::memory_order_acquire) != nullptr;
-}
+RunTimeLibrary gSdl("libSDL2-2.0.so.0");
 } // namespace
 
-// Object and function pointers share one representation wherever dlsym
-// serves; each entry point is looked up once.
-#define KORVAL_SDL_FORWARD(result, name, parameters, arguments)                                               \
-   result name parameters                                                                                      \
-   {                                                                                                           \
-      static const auto entry = reinterpret_cast<decltype(&name)>(entryPoint(#name));                         \
-      return entry arguments;                                                                                  \
-   }
+#define KORVAL_SDL_FORWARD(result, name, parameters, arguments) \
+   KORVAL_FORWARD_TO(gSdl, result, name, parameters, arguments)
 
 extern "C"
 {
 // Before the first call nothing of SDL runs.
 Uint32 SDL_WasInit(Uint32 flags)
 {
-   if (!isLoaded())
+   if (!gSdl.isOpen())
       return 0;
-   static const auto entry = reinterpret_cast<decltype(&SDL_WasInit)>(entryPoint("SDL_WasInit"));
+   static const auto entry = reinterpret_cast<decltype(&SDL_WasInit)>(gSdl.entryPoint("SDL_WasInit"));
    return entry(flags);
 }
 

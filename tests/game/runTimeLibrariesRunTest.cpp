@@ -1,8 +1,9 @@
-// Whole headless korval runs and SDL: a run that asks nothing of the window,
-// the joysticks, the clipboard or message boxes, however many frames it
-// runs, never loads the library; one that asks about the joysticks loads it
-// and gets its answer. The dynamic loader's own record of the files it
-// opened is the witness.
+// Whole headless korval runs and the libraries opened when first called: a
+// run that asks nothing of the window, the joysticks, the clipboard or
+// message boxes, however many frames it runs, never loads SDL; one that asks
+// about the joysticks loads it and gets its answer; none that plays no clip
+// loads Theora. The dynamic loader's own record of the files it opened is
+// the witness.
 #include "support/korvalRun.h"
 #include "support/scratchFolder.h"
 
@@ -16,11 +17,13 @@
 
 namespace
 {
-// The run's output, and whether the loader opened SDL in any process of it.
+// The run's output, and whether the loader opened SDL or Theora in any
+// process of it.
 struct WitnessedRun
 {
    std::string out;
    bool sdlLoaded;
+   bool theoraLoaded;
 };
 
 WitnessedRun runWitnessed(const char* script)
@@ -44,10 +47,10 @@ WitnessedRun runWitnessed(const char* script)
       record += text.str();
    }
    EXPECT_NE(std::string::npos, record.find("libc.so")) << "the loader wrote no record";
-   return {run.out, record.find("libSDL2") != std::string::npos};
+   return {run.out, record.find("libSDL2") != std::string::npos, record.find("libtheora") != std::string::npos};
 }
 
-TEST(SdlLoad, OnlyARunThatAsksOfSdlLoadsIt)
+TEST(RunTimeLibraries, OnlyARunThatAsksOfSdlLoadsIt)
 {
    const struct
    {
@@ -67,6 +70,7 @@ TEST(SdlLoad, OnlyARunThatAsksOfSdlLoadsIt)
       SCOPED_TRACE(c.script);
       const WitnessedRun run = runWitnessed(c.script);
       EXPECT_EQ(c.loads, run.sdlLoaded);
+      EXPECT_FALSE(run.theoraLoaded);
       EXPECT_NE(std::string::npos, run.out.find(std::string(c.lastLine) + "\n")) << run.out;
    }
 }
