@@ -31,6 +31,14 @@ endforeach()
 add_executable(korval ${KORVAL_ENTRY_SOURCE})
 target_compile_options(korval PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval PRIVATE korval_engine)
+# The position-independent executable's ~14,000 relative relocations (tables
+# of pointers: vtables, bindings, class records) packed into a bitmap the
+# loader reads in a few pages, instead of a 320 KB table read at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KORVAL_LINKER_PACKS_RELOCATIONS)
+if(KORVAL_LINKER_PACKS_RELOCATIONS)
+  target_link_options(korval PRIVATE "LINKER:-z,pack-relative-relocs")
+endif()
 
 # The foundation and the Linux platform layer link alone, without the console
 # or anything above them (cmake/tests/layers.cmake runs the program).
