@@ -111,6 +111,14 @@ std::unordered_map<StringEntry, Namespace*>& packageLayers()
    return *layers;
 }
 
+// The description each namespace's last described group gave, which its
+// later groups without one take; lives until exit, like the namespaces.
+std::unordered_map<const Namespace*, const char*>& lastGroupDescriptions()
+{
+   static auto* descriptions = new std::unordered_map<const Namespace*, const char*>;
+   return *descriptions;
+}
+
 // Interned names lie close together, so the address is mixed (Fibonacci
 // hashing) before it is reduced to a slot; probes then stay short.
 inline U32 slotOf(StringEntry name, U64 multiplier, U32 size)
@@ -227,6 +235,8 @@ const char* NamespaceEntry::execute(S32 argc, const char** argv, EvalState* stat
 
 // ---------------------------------------------------------------------------
 // The list of namespaces
+
+static_assert(sizeof(Namespace) <= 104, "a namespace record per named object: keep it from growing");
 
 Namespace* Namespace::find(StringEntry name, StringEntry package)
 {
@@ -501,9 +511,10 @@ void Namespace::addGroupEntry(const char* groupName, const char* description)
    NamespaceEntry* entry = createLocalEntry(StringTable::intern(entryName, false));
    delete[] entryName;
    invalidateLookups();
+   const char*& lastDescription = lastGroupDescriptions()[this];
    if (description)
-      mLastGroupDescription = description;
-   entry->mUsage = description ? description : mLastGroupDescription;
+      lastDescription = description;
+   entry->mUsage = description ? description : lastDescription;
    entry->mMinArgs = -1;
    entry->mMaxArgs = -2;
    entry->mKind = NamespaceEntry::GroupMarker;

@@ -166,22 +166,26 @@ private:
    // Splices the package's layers below their base namespaces.
    static void spliceLayers(StringEntry package);
 
+   // Every named object has a namespace of its own for the life of the
+   // process, so the record is kept small (104 bytes): no padding between
+   // fields, the lookup's fields side by side, and what only class
+   // registration needs (the description later groups take) kept beside the
+   // records.
+   // A call site has cached a lookup from here.
+   bool mCachedBySite;
    StringEntry mName;
    StringEntry mPackage;
    Namespace* mParent;
    Namespace* mNext;
    Namespace* mNextLayer;
-   S32 mLinkCount;
    NamespaceEntry* mEntries;
    NamespaceEntry** mLookup;
-   U32 mLookupSize;
    U64 mLookupMultiplier;
+   U32 mLookupSize;
    U32 mLookupGeneration;
+   S32 mLinkCount;
    // Namespaces whose parent this one is.
    U32 mChildCount;
-   const char* mLastGroupDescription;
-   // A call site has cached a lookup from here.
-   bool mCachedBySite;
 };
 
 namespace Con

@@ -326,6 +326,30 @@ TEST(Package, GenerationChangesOnEntriesLinksAndPackages)
    EXPECT_TRUE(changed());
 }
 
+// A group without a description takes the last one given in its own
+// namespace, whatever other namespaces were given meanwhile; before any, it
+// has none.
+TEST(Namespace, AnUndescribedGroupTakesItsNamespacesLastDescription)
+{
+   Namespace* first = freshNamespace("GroupDescriptionsFirst");
+   Namespace* second = freshNamespace("GroupDescriptionsSecond");
+   // Own entries are listed newest first.
+   const auto lastGroupUsage = [](Namespace* space) -> const char* {
+      for (NamespaceEntry* entry = space->ownEntries(); entry; entry = entry->mNext)
+         if (entry->mKind == NamespaceEntry::GroupMarker)
+            return entry->mUsage;
+      return "(no group)";
+   };
+   second->addGroupEntry("Opening", nullptr);
+   EXPECT_EQ(nullptr, lastGroupUsage(second));
+   first->addGroupEntry("Described", "first's");
+   second->addGroupEntry("Described", "second's");
+   first->addGroupEntry("Undescribed", nullptr);
+   EXPECT_STREQ("first's", lastGroupUsage(first));
+   second->addGroupEntry("Undescribed", nullptr);
+   EXPECT_STREQ("second's", lastGroupUsage(second));
+}
+
 // Objects coming and going relink their names' namespaces all the time: that
 // reaches a call site's cache only where a site caches from that namespace.
 TEST(Namespace, CallSiteGenerationIgnoresRelinkedNamesNoSiteCaches)
