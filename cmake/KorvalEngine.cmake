@@ -46,6 +46,4 @@ add_executable(korval_foundation_link ${CMAKE_SOURCE_DIR}/cmake/layers/foundatio
   $<TARGET_OBJECTS:korval_foundation> $<TARGET_OBJECTS:korval_platform_linux>)
 target_compile_options(korval_foundation_link PRIVATE ${KORVAL_WARNINGS})
 target_include_directories(korval_foundation_link PRIVATE ${KORVAL_LAYER_INCLUDE_DIR}/korval_foundation)
-target_link_libraries(korval_foundation_link PRIVATE korval_build_settings Freetype::Freetype
-  Fontconfig::Fontconfig
-  ${KORVAL_FOUNDATION_LIBRARIES})
+target_link_libraries(korval_foundation_link PRIVATE korval_build_settings ${KORVAL_FOUNDATION_LIBRARIES})

@@ -2,8 +2,8 @@
 // run that asks nothing of the window, the joysticks, the clipboard or
 // message boxes, however many frames it runs, never loads SDL; one that asks
 // about the joysticks loads it and gets its answer; none that plays no clip
-// loads Theora. The dynamic loader's own record of the files it opened is
-// the witness.
+// loads Theora, and none that draws no text loads FreeType or fontconfig.
+// The dynamic loader's own record of the files it opened is the witness.
 #include "support/korvalRun.h"
 #include "support/scratchFolder.h"
 
@@ -17,13 +17,13 @@
 
 namespace
 {
-// The run's output, and whether the loader opened SDL or Theora in any
-// process of it.
+// The run's output, whether the loader opened SDL in any process of it, and
+// which of the libraries no case here needs it opened.
 struct WitnessedRun
 {
    std::string out;
    bool sdlLoaded;
-   bool theoraLoaded;
+   std::string unneededLoaded;
 };
 
 WitnessedRun runWitnessed(const char* script)
@@ -47,7 +47,11 @@ WitnessedRun runWitnessed(const char* script)
       record += text.str();
    }
    EXPECT_NE(std::string::npos, record.find("libc.so")) << "the loader wrote no record";
-   return {run.out, record.find("libSDL2") != std::string::npos, record.find("libtheora") != std::string::npos};
+   std::string unneeded;
+   for (const char* library : {"libtheora", "libfreetype", "libfontconfig"})
+      if (record.find(library) != std::string::npos)
+         unneeded += std::string(library) + " ";
+   return {run.out, record.find("libSDL2") != std::string::npos, unneeded};
 }
 
 TEST(RunTimeLibraries, OnlyARunThatAsksOfSdlLoadsIt)
@@ -70,7 +74,7 @@ TEST(RunTimeLibraries, OnlyARunThatAsksOfSdlLoadsIt)
       SCOPED_TRACE(c.script);
       const WitnessedRun run = runWitnessed(c.script);
       EXPECT_EQ(c.loads, run.sdlLoaded);
-      EXPECT_FALSE(run.theoraLoaded);
+      EXPECT_EQ("", run.unneededLoaded);
       EXPECT_NE(std::string::npos, run.out.find(std::string(c.lastLine) + "\n")) << run.out;
    }
 }
