@@ -31,10 +31,31 @@ endforeach()
 add_executable(korval ${KORVAL_ENTRY_SOURCE})
 target_compile_options(korval PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval PRIVATE korval_engine)
+# Every function in a section of its own, so that korval's link places the
+# ones start-up and the script benchmarks run (cmake/hotFunctions.txt, written
+# by tools/hotFunctions.py) side by side ahead of the rest of its code: start-up
+# calls into a thousand functions spread over the whole file, and each one
+# reached maps the block of code around it.
+target_compile_options(korval_build_settings INTERFACE -ffunction-sections)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/hotFunctions.txt)
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/hotFunctions.txt KORVAL_HOT_FUNCTIONS)
+set(KORVAL_HOT_SECTIONS "")
+foreach(name ${KORVAL_HOT_FUNCTIONS})
+  string(APPEND KORVAL_HOT_SECTIONS "    *(.text.${name})\n")
+endforeach()
+set(KORVAL_HOT_LINKER_SCRIPT ${KORVAL_GENERATED_DIR}/hotFunctions.ld)
+file(CONFIGURE OUTPUT ${KORVAL_HOT_LINKER_SCRIPT}
+  CONTENT "SECTIONS\n{\n  .text.hot_functions :\n  {\n${KORVAL_HOT_SECTIONS}  }\n}\nINSERT BEFORE .text;\n")
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-T,${KORVAL_HOT_LINKER_SCRIPT}" KORVAL_LINKER_PLACES_HOT_FUNCTIONS)
+if(KORVAL_LINKER_PLACES_HOT_FUNCTIONS)
+  target_link_options(korval PRIVATE "LINKER:-T,${KORVAL_HOT_LINKER_SCRIPT}")
+  set_property(TARGET korval APPEND PROPERTY LINK_DEPENDS ${KORVAL_HOT_LINKER_SCRIPT})
+endif()
+
 # The position-independent executable's ~14,000 relative relocations (tables
 # of pointers: vtables, bindings, class records) packed into a bitmap the
 # loader reads in a few pages, instead of a 320 KB table read at every start.
-include(CheckLinkerFlag)
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KORVAL_LINKER_PACKS_RELOCATIONS)
 if(KORVAL_LINKER_PACKS_RELOCATIONS)
   target_link_options(korval PRIVATE "LINKER:-z,pack-relative-relocs")
