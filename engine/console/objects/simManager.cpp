@@ -190,7 +190,8 @@ SimObject* findObjectById(SimId id)
 
 SimObject* lookupObject(const char* text)
 {
-   if (!text || !gIdTable)
+   // No object has an empty name, and "" is what an unset variable gives.
+   if (!text || !text[0] || !gIdTable)
       return nullptr;
    if (text[0] == '/')
       return gRootGroup ? gRootGroup->findChildByPath(text + 1) : nullptr;
