@@ -8,6 +8,7 @@
 #include "console/objects/simSet.h"
 #include "console/objects/simTables.h"
 #include "platform/platformString.h"
+#include "platform/threads/mutexGuard.h"
 
 namespace
 {
@@ -178,7 +179,13 @@ bool isShuttingDown()
 
 SimId takeNextObjectId()
 {
-   while (gNextObjectId == 0 || gNextObjectId == RootGroupId || (gIdTable && gIdTable->findById(gNextObjectId)))
+   MutexGuard guard(objectModelLock());
+   return takeNextObjectIdHeld();
+}
+
+SimId takeNextObjectIdHeld()
+{
+   while (gNextObjectId == 0 || gNextObjectId == RootGroupId || (gIdTable && gIdTable->findByIdHeld(gNextObjectId)))
       ++gNextObjectId;
    return gNextObjectId++;
 }
