@@ -141,6 +141,14 @@ struct SimNameTable::NameKey
       hash = finishHash(mixed);
    }
 
+   // An object's name: interned, so its length and hash come with the entry.
+   explicit NameKey(StringEntry name)
+      : length(InternTable::lengthOf(name)), hash(InternTable::foldedHashOf(name))
+   {
+      using namespace foldedNameHash;
+      for (size_t at = 0; at < length && at < InlineNameLength; at += 8)
+         folded[at / 8] = foldWord(loadWord(name + at, length - at));
+   }
 
    U32 length;
    U32 hash;
@@ -225,7 +233,7 @@ void SimNameTable::insertHeld(SimObject* object)
 {
    if (!object->mName)
       return;
-   const NameKey key(object->mName, stringLength(object->mName));
+   const NameKey key(object->mName);
    if (!mBucketCount)
       mBucketCount = InitialBucketCount;
    if (!mSlots || (mNameCount + 1) * 2 > mMask + 1)
@@ -259,7 +267,7 @@ void SimNameTable::removeHeld(SimObject* object)
 {
    if (!object->mName || linkOf(object) == SimObject::notListed())
       return;
-   const NameKey key(object->mName, stringLength(object->mName));
+   const NameKey key(object->mName);
    if (!mSlots)
       return;
    U32 index = probe(key, object->mName);
