@@ -156,8 +156,17 @@ bool StringStack::compare()
 {
    if (mKeptCount)
       writeKeptDigits(mKeptCount - 1);
+   // A kept text ends where its kept length says when it was kept whole, as
+   // a text to compare is; any other (code out of step) is compared to its
+   // terminator.
+   const U32 keptLength = mKeptCount ? mKeptLengths[mKeptCount - 1] : 0;
    const U32 kept = popKept();
-   const bool equal = compareStringNoCase(mBuffer + kept, currentText()) == 0;
+   const U32 length = currentLength();
+   const char* const text = currentText();
+   const char* const keptText = mBuffer + kept;
+   const bool equal = size_t(kept) + keptLength < mBufferSize && keptText[keptLength] == 0
+                         ? equalTextsNoCase(keptText, keptLength, text, length)
+                         : compareStringNoCase(keptText, text) == 0;
    mStart = kept;
    mLength = 0;
    mBuffer[mStart] = 0;

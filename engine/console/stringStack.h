@@ -12,6 +12,55 @@
 #include <cmath>
 #include <cstring>
 
+// Letter case as "$=" and switch$ ignore it: A-Z read as a-z; every other
+// byte, 0x80 and above too, is itself.
+struct FoldedBytes
+{
+   U8 byte[256];
+   constexpr FoldedBytes() : byte()
+   {
+      for (U32 c = 0; c < 256; ++c)
+         byte[c] = U8(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+   }
+};
+inline constexpr FoldedBytes foldedBytes{};
+
+namespace textCompareDetail
+{
+// True when the count bytes (Word fits at most count and at least half of
+// them) are the same in both texts, read as a first and a last Word.
+template <class Word>
+inline bool sameEnds(const char* a, const char* b, U32 count)
+{
+   Word aHead, bHead, aTail, bTail;
+   std::memcpy(&aHead, a, sizeof(Word));
+   std::memcpy(&bHead, b, sizeof(Word));
+   std::memcpy(&aTail, a + count - sizeof(Word), sizeof(Word));
+   std::memcpy(&bTail, b + count - sizeof(Word), sizeof(Word));
+   return ((aHead ^ bHead) | (aTail ^ bTail)) == 0;
+}
+} // namespace textCompareDetail
+
+// True when two texts are equal but for letter case. Each length is the
+// text's own (up to its terminator), as every text of the interpreter
+// knows it: texts of different lengths are never equal. Texts the same byte
+// for byte, as most that match are, need no folding.
+inline bool equalTextsNoCase(const char* a, U32 aLength, const char* b, U32 bLength)
+{
+   if (aLength != bLength)
+      return false;
+   if (aLength >= 4 && aLength <= 8 && textCompareDetail::sameEnds<U32>(a, b, aLength))
+      return true;
+   if (aLength > 8 && aLength <= 16 && textCompareDetail::sameEnds<U64>(a, b, aLength))
+      return true;
+   const U8* left = reinterpret_cast<const U8*>(a);
+   const U8* right = reinterpret_cast<const U8*>(b);
+   for (U32 i = 0; i < aLength; ++i)
+      if (left[i] != right[i] && foldedBytes.byte[left[i]] != foldedBytes.byte[right[i]])
+         return false;
+   return true;
+}
+
 class StringStack
 {
 public:
@@ -77,6 +126,14 @@ public:
       mLength = length;
       mNumbers = numbers;
       mDigitsPending = false;
+   }
+   // The empty text, where the current one was.
+   void clearText()
+   {
+      ensureBuffer(mStart + 1);
+      mBuffer[mStart] = 0;
+      mLength = 0;
+      forgetNumbers();
    }
    // The digits are written only when something reads the text: a number that
    // is only used as a number (a call's result added up) never becomes text.

@@ -263,3 +263,82 @@ TEST(StringStack, SettingATextFromTheStackItselfSurvivesItsGrowth)
    EXPECT_GT(stack.bufferSize(), sizeBefore);
    EXPECT_EQ(kept, stack.currentText());
 }
+
+// Texts of the three lengths the comparison reads in words (4 to 8 and 9 to
+// 16 bytes) and byte by byte (others), differing in one byte at the start,
+// middle or end, answer as the folding compare does for every pair of bytes.
+TEST(StringStack, EqualTextsNoCaseAnswersAsTheFoldingCompareForEveryBytePair)
+{
+   const char* const base = "mIxEd CaSe 0123 of twenty";
+   for (const U32 length : {1u, 3u, 4u, 7u, 8u, 9u, 16u, 17u})
+   {
+      for (const U32 at : {0u, length / 2, length - 1})
+      {
+         std::string a(base, length);
+         std::string b(base, length);
+         for (U32 x = 1; x < 256; ++x)
+         {
+            for (U32 y = 1; y < 256; ++y)
+            {
+               a[at] = char(x);
+               b[at] = char(y);
+               const bool expected = compareStringNoCase(a.c_str(), b.c_str()) == 0;
+               ASSERT_EQ(expected, equalTextsNoCase(a.c_str(), length, b.c_str(), length))
+                  << "length " << length << " at " << at << " bytes " << x << " " << y;
+            }
+         }
+      }
+   }
+}
+
+TEST(StringStack, EqualTextsNoCaseFoldsOnlyLettersAndTellsLengthsApart)
+{
+   struct Case
+   {
+      const char* a;
+      const char* b;
+      bool equal;
+   };
+   const Case cases[] = {
+      {"", "", true},
+      {"", "a", false},
+      {"abc", "abcd", false},
+      {"ABCD", "abc", false},
+      {"Idle", "iDLE", true},
+      {"walking the Dog!", "WALKING THE DOG!", true},
+      {"walking the dog.", "walking the dog!", false},
+      {"[\\]^_", "{|}~\x7f", false},
+      {"@", "`", false},
+      {"\xc4\xd6", "\xe4\xf6", false},
+      {"stra\xc3\x9f" "e", "STRA\xc3\x9f" "E", true},
+      {"stra\xc3\x9f" "e", "STRASSE", false},
+      {"0123456789ABCDEFG", "0123456789abcdefg", true},
+      {"0123456789ABCDEFG", "0123456789abcdefh", false},
+   };
+   for (const Case& test : cases)
+   {
+      const U32 aLength = U32(std::strlen(test.a));
+      const U32 bLength = U32(std::strlen(test.b));
+      EXPECT_EQ(test.equal, equalTextsNoCase(test.a, aLength, test.b, bLength)) << test.a << " / " << test.b;
+      EXPECT_EQ(test.equal, equalTextsNoCase(test.b, bLength, test.a, aLength)) << test.b << " / " << test.a;
+
+      // The stack's own comparison answers the same, with texts and digits kept.
+      StringStack stack;
+      stack.setText(test.a);
+      stack.advanceChar(0);
+      stack.setText(test.b);
+      EXPECT_EQ(test.equal, stack.compare()) << test.a << " / " << test.b;
+      EXPECT_EQ(0u, stack.keptCount());
+      EXPECT_STREQ("", stack.currentText());
+   }
+
+   StringStack stack;
+   stack.setInt(-120);
+   stack.advanceChar(0);
+   stack.setText("-120");
+   EXPECT_TRUE(stack.compare());
+   stack.setText("-12");
+   stack.advanceChar(0);
+   stack.setInt(-120);
+   EXPECT_FALSE(stack.compare());
+}

@@ -760,17 +760,24 @@ fop_CompareLocalText:
    }
    char digits[32];
    const char* text = digits;
+   U32 length = 0;
    if (!variable)
       text = "";
    else if (variable->mKind == VariableEntry::TextKind)
+   {
       text = variable->mText;
+      length = variable->textLength();
+   }
    else if (variable->mKind == VariableEntry::IntKind)
-      formatIntText(variable->mInt, digits);
+      length = formatIntText(variable->mInt, digits);
    else
-      formatFloatText(variable->mFloat, digits);
+      length = formatFloatText(variable->mFloat, digits);
    CodeWord* const loadText = pc + 2;
-   *I++ = compareStringNoCase(text, strings + loadText[1]) == 0 ? 1 : 0;
-   gStringStack.setText("", 0, TextNumbers::unknown());
+   const char* const literal = strings + loadText[1];
+   const U32 literalNote = noteOf(loadText[0]);
+   const U32 literalLength = literalNote ? mLiteralTexts[literalNote - 1].length : U32(stringLength(literal));
+   *I++ = equalTextsNoCase(text, length, literal, literalLength) ? 1 : 0;
+   gStringStack.clearText();
    pc = loadText + 3;
    NEXT();
 }
