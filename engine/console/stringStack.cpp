@@ -57,6 +57,7 @@ StringStack::~StringStack()
    mArgumentBlocks = nullptr;
    mBufferSize = mStart = mLength = 0;
    mDigitsPending = false;
+   mRaised = false;
    mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
    mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
@@ -78,6 +79,7 @@ void StringStack::setText(const char* text)
 {
    if (!text)
       text = "";
+   dropRaisedText();
    const U32 length = U32(stringLength(text));
    // A text from the stack itself moves with the buffer when it grows.
    const bool ownText = holds(text);
@@ -92,6 +94,7 @@ void StringStack::setText(const char* text)
 
 void StringStack::setOtherFloat(F64 value)
 {
+   dropRaisedText();
    ensureBuffer(mStart + 32);
    mLength = formatFloatText(value, mBuffer + mStart);
    forgetNumbers();
@@ -125,6 +128,7 @@ U32 StringStack::popKept()
 void StringStack::rewind()
 {
    // The current text joins the kept one: its digits are part of the result.
+   lowerRaisedText();
    writePendingDigits();
    if (mKeptCount)
       writeKeptDigits(mKeptCount - 1);
@@ -135,6 +139,7 @@ void StringStack::rewind()
 
 void StringStack::rewindTerminate()
 {
+   dropRaisedText();
    mDigitsPending = false;
    ensureBuffer(mStart + 1);
    mBuffer[mStart] = 0;
@@ -168,6 +173,7 @@ bool StringStack::compare()
                          ? equalTextsNoCase(keptText, keptLength, text, length)
                          : compareStringNoCase(keptText, text) == 0;
    mStart = kept;
+   mRaised = false;
    mLength = 0;
    mBuffer[mStart] = 0;
    forgetNumbers();
@@ -177,6 +183,7 @@ bool StringStack::compare()
 char* StringStack::reserveResult(U32 size)
 {
    // The caller writes a text of its own where the current one was.
+   dropRaisedText();
    forgetNumbers();
    if (size <= ResultSpace)
    {
@@ -235,6 +242,24 @@ char* StringStack::reserveArgumentText(U32 size)
    return block.data;
 }
 
+void StringStack::takeRoutineResult(const char* result)
+{
+   if (!result)
+      result = "";
+   const char* const home = mBuffer + mStart;
+   if (mRaised || !mBuffer || result <= home || !holds(result))
+   {
+      setText(result);
+      return;
+   }
+   // Everything above the current place is the popped frame's, dead now.
+   mRaisedHome = mStart;
+   mRaised = true;
+   mStart = U32(result - mBuffer);
+   mLength = U32(stringLength(result));
+   forgetNumbers();
+}
+
 StringStack::Position StringStack::position()
 {
    writePendingDigits();
@@ -243,6 +268,7 @@ StringStack::Position StringStack::position()
 
 void StringStack::restore(const Position& position)
 {
+   mRaised = false;
    mStart = position.start;
    mLength = position.length;
    mFrameCount = position.frameCount;

@@ -112,6 +112,7 @@ public:
    // The text with what it parses to, known already.
    void setText(const char* text, U32 length, TextNumbers numbers)
    {
+      dropRaisedText();
       // A text from the stack itself moves with the buffer when it grows.
       if (mStart + length + 1 > mBufferSize && holds(text))
       {
@@ -130,6 +131,7 @@ public:
    // The empty text, where the current one was.
    void clearText()
    {
+      dropRaisedText();
       ensureBuffer(mStart + 1);
       mBuffer[mStart] = 0;
       mLength = 0;
@@ -139,6 +141,7 @@ public:
    // is only used as a number (a call's result added up) never becomes text.
    void setInt(S32 value)
    {
+      dropRaisedText();
       ensureBuffer(mStart + 32);
       mNumbers = TextNumbers::ofInt(value);
       mDigitsPending = true;
@@ -176,6 +179,12 @@ public:
       popFrame();
       setText(result, length, numbers);
    }
+   // Makes result, the text a native routine handed back, the current text.
+   // Called just after the routine's argument frame was popped: a result
+   // lying in the space the frame held (the tail of an argument, as
+   // nextToken gives) stays where it lies instead of being moved down, until
+   // a text is kept after it or joined with it.
+   void takeRoutineResult(const char* result);
    // The current text interned without letter case.
    StringEntry internText();
 
@@ -183,6 +192,7 @@ public:
    // later rewind yields both joined.
    void advance()
    {
+      lowerRaisedText();
       writePendingDigits();
       // The numbers hold again only if the text comes back alone (rewindTerminate).
       pushKept(mStart, mLength, mNumbers);
@@ -196,6 +206,7 @@ public:
    // and the next text is a separate string.
    void advanceChar(char c)
    {
+      lowerRaisedText();
       if (mDigitsPending && c == 0)
       {
          // An integer argument keeps its number; its digits are written in
@@ -229,6 +240,7 @@ public:
    // the pending call.
    void pushFrame()
    {
+      dropRaisedText();
       if (mFrameCount == mFrameCapacity)
          growFrames();
       mFrames[mFrameCount++] = mKeptCount;
@@ -247,6 +259,7 @@ public:
          return;
       mKeptCount = mFrames[--mFrameCount];
       mStart = mKept[mKeptCount];
+      mRaised = false;
       mLength = 0;
       forgetNumbers();
    }
@@ -323,6 +336,26 @@ private:
       U32 size;
    };
 
+   // A current text that takeRoutineResult left above its own place is
+   // dropped (the next text starts at that place) or moved down to it (where
+   // a text is kept after it or joined with it).
+   void dropRaisedText()
+   {
+      if (mRaised)
+      {
+         mStart = mRaisedHome;
+         mRaised = false;
+      }
+   }
+   void lowerRaisedText()
+   {
+      if (mRaised)
+      {
+         moveBytes(mBuffer + mRaisedHome, mBuffer + mStart, size_t(mLength) + 1);
+         mStart = mRaisedHome;
+         mRaised = false;
+      }
+   }
    void ensureBuffer(U32 size)
    {
       if (size > mBufferSize)
@@ -370,6 +403,10 @@ private:
    // The current text is the "%d" text of mNumbers' integer, not yet written
    // (setInt made room for it).
    bool mDigitsPending = false;
+   // The current text lies above mRaisedHome, where it belongs (see
+   // takeRoutineResult); nothing live lies between.
+   bool mRaised = false;
+   U32 mRaisedHome = 0;
 
    // Start-stack size at each open argument frame.
    U32* mFrames = nullptr;

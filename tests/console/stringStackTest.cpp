@@ -300,7 +300,7 @@ TEST(StringStack, EqualTextsNoCaseFoldsOnlyLettersAndTellsLengthsApart)
       bool equal;
    };
    const Case cases[] = {
-      {"", "", true},
+      {"", "", 1},
       {"", "a", false},
       {"abc", "abcd", false},
       {"ABCD", "abc", false},
@@ -341,4 +341,105 @@ TEST(StringStack, EqualTextsNoCaseFoldsOnlyLettersAndTellsLengthsApart)
    stack.advanceChar(0);
    stack.setInt(-120);
    EXPECT_FALSE(stack.compare());
+}
+
+// A routine's result that is the tail of its own argument stays where it lies
+// as the current text: whatever comes next reads the same text, and a text
+// kept before the call joins it as if it had been moved down. The next text
+// after it starts where the result would have been.
+TEST(StringStack, ARoutineResultLeftInItsArgumentReadsAsIfMovedDown)
+{
+   struct Step
+   {
+      const char* what;
+      void (*after)(StringStack& stack);
+      const char* expected; // "#" stands for the tail
+      // Where the next text starts: 0 not checked, 1 where the result
+      // belonged, 2 where the text kept before the call began.
+      int start;
+   };
+   const Step steps[] = {
+      {"read", [](StringStack&) {}, "#", 0},
+      {"joined with the text kept before", [](StringStack& stack) { stack.rewind(); }, "head #", 2},
+      {"kept, joined and joined again",
+       [](StringStack& stack) {
+          stack.advance();
+          stack.setText("!");
+          stack.rewind();
+          stack.rewind();
+       },
+       "head #!", 2},
+      {"kept with a blank after it",
+       [](StringStack& stack) {
+          stack.advanceChar(' ');
+          stack.setInt(7);
+          stack.rewind();
+          stack.rewind();
+       },
+       "head # 7", 2},
+      {"kept whole and back alone",
+       [](StringStack& stack) {
+          stack.advanceChar(0);
+          stack.setText("x");
+          stack.rewindTerminate();
+       },
+       "#", 1},
+      {"replaced", [](StringStack& stack) { stack.setText("new"); }, "new", 1},
+      {"replaced by a number", [](StringStack& stack) { stack.setInt(-42); }, "-42", 1},
+      {"replaced by a float", [](StringStack& stack) { stack.setFloat(2.5); }, "2.5", 1},
+      {"cleared", [](StringStack& stack) { stack.clearText(); }, "", 1},
+      {"dropped by the next call",
+       [](StringStack& stack) {
+          stack.pushFrame();
+          stack.setText("argument");
+          stack.advanceChar(0);
+          stack.popFrame();
+       },
+       "", 1},
+   };
+   for (const U32 length : {40u, 600u, 60000u})
+   {
+      std::string list(length, ' ');
+      for (U32 i = 0; i < length; ++i)
+         list[i] = i % 7 == 3 ? ' ' : char('a' + i % 26);
+      const U32 cut = length / 3;
+      const std::string tail = list.substr(cut);
+      for (const Step& step : steps)
+      {
+         SCOPED_TRACE(std::string(step.what) + ", list of " + std::to_string(length));
+         StringStack stack;
+         stack.setText("head");
+         stack.advanceChar(' ');
+         const U32 home = stack.position().start;
+
+         stack.pushFrame();
+         stack.setText(list.c_str());
+         stack.advanceChar(0);
+         S32 argc = 0;
+         const char* argv[StringStack::MaxCallArguments + 1];
+         stack.getArgs(StringTable::intern("nextToken"), argc, argv, false);
+         stack.popFrame();
+         const StringStack::Position position = stack.position();
+         ASSERT_EQ(home, position.start);
+         stack.restore(position);
+         stack.takeRoutineResult(argv[1] + cut);
+         EXPECT_EQ(tail, stack.currentText());
+         EXPECT_EQ(tail.size(), stack.currentLength());
+
+         step.after(stack);
+         std::string expected = step.expected;
+         const size_t mark = expected.find('#');
+         if (mark != std::string::npos)
+            expected.replace(mark, 1, tail);
+         EXPECT_EQ(expected, stack.currentText());
+         if (step.start == 1)
+         {
+            EXPECT_EQ(home, stack.position().start);
+         }
+         else if (step.start == 2)
+         {
+            EXPECT_EQ(home - 5, stack.position().start);
+         }
+      }
+   }
 }
