@@ -776,9 +776,20 @@ fop_CompareLocalText:
    const char* const literal = strings + loadText[1];
    const U32 literalNote = noteOf(loadText[0]);
    const U32 literalLength = literalNote ? mLiteralTexts[literalNote - 1].length : U32(stringLength(literal));
-   *I++ = equalTextsNoCase(text, length, literal, literalLength) ? 1 : 0;
+   const bool equal = equalTextsNoCase(text, length, literal, literalLength);
    gStringStack.clearText();
    pc = loadText + 3;
+   // The jump on the result (an if, a case of a switch$) mostly follows: it
+   // is taken here, without the result going through the integer stack.
+   if (opcodeOf(pc[0]) == OP_JumpIfIntZero)
+   {
+      if (equal)
+         pc += 2;
+      else
+         JUMP_TO(pc[1]);
+      NEXT();
+   }
+   *I++ = equal ? 1 : 0;
    NEXT();
 }
 

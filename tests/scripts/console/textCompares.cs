@@ -53,6 +53,33 @@ $values[18] = "2.50";
 for (%i = 0; %i < 19; %i++)
    echo("value " @ %i @ ": " @ compareRow($values[%i]));
 
+// The same compares deciding ifs and loops: the jump on the result is taken
+// at once, both ways.
+function decide(%v)
+{
+   if (%v $= "IDLE")
+      %answer = "idle";
+   else if (%v $= "stra\xc3\x9fe")
+      %answer = "strasse";
+   else if (%v $= "")
+      %answer = "empty";
+   else
+      %answer = "none";
+   if (%v !$= "5")
+      %answer = %answer @ ", not five";
+   %steps = 0;
+   %w = %v;
+   while (%w $= %v @ "" && %w $= "[x]" && %steps < 3)
+      %steps++;
+   for (%w = %v; %w $= "2.5"; %w = "done")
+      %steps += 10;
+   return %answer @ ", steps " @ %steps;
+}
+
+for (%i = 0; %i < 19; %i++)
+   echo("decided " @ %i @ ": " @ decide($values[%i]));
+echo("decided int 5: " @ decide(5) @ "; float 2.5: " @ decide(2.5));
+
 // Numbers held as numbers compare as their texts.
 echo("int 5: " @ compareRow(5));
 echo("int 50: " @ compareRow(50));
