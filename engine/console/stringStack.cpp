@@ -57,7 +57,8 @@ StringStack::~StringStack()
    mArgumentBlocks = nullptr;
    mBufferSize = mStart = mLength = 0;
    mDigitsPending = false;
-   mRaised = false;
+   mRaisedHome = NotRaised;
+   mWritable = 0;
    mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
    mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
@@ -73,20 +74,38 @@ void StringStack::growBuffer(U32 size)
    if (mBufferSize == 0)
       mBuffer[0] = 0;
    mBufferSize = newSize;
+   if (!raised())
+      mWritable = newSize;
+}
+
+void StringStack::makeRoom(U32 end)
+{
+   if (raised())
+   {
+      end -= mStart - mRaisedHome;
+      mStart = mRaisedHome;
+      endRaise();
+   }
+   if (end > mBufferSize)
+      growBuffer(end);
+}
+
+const char* StringStack::makeRoomFor(const char* text, U32 end)
+{
+   // A text from the stack itself moves with the buffer when it grows.
+   const bool ownText = holds(text);
+   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
+   makeRoom(end);
+   return ownText ? mBuffer + offset : text;
 }
 
 void StringStack::setText(const char* text)
 {
    if (!text)
       text = "";
-   dropRaisedText();
    const U32 length = U32(stringLength(text));
-   // A text from the stack itself moves with the buffer when it grows.
-   const bool ownText = holds(text);
-   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
-   ensureBuffer(mStart + length + 1);
-   if (ownText)
-      text = mBuffer + offset;
+   if (mStart + length + 1 > mWritable)
+      text = makeRoomFor(text, mStart + length + 1);
    moveMemory(mBuffer + mStart, text, length + 1);
    mLength = length;
    forgetNumbers();
@@ -94,8 +113,7 @@ void StringStack::setText(const char* text)
 
 void StringStack::setOtherFloat(F64 value)
 {
-   dropRaisedText();
-   ensureBuffer(mStart + 32);
+   prepareWrite(mStart + 32);
    mLength = formatFloatText(value, mBuffer + mStart);
    forgetNumbers();
 }
@@ -139,9 +157,8 @@ void StringStack::rewind()
 
 void StringStack::rewindTerminate()
 {
-   dropRaisedText();
    mDigitsPending = false;
-   ensureBuffer(mStart + 1);
+   prepareWrite(mStart + 1);
    mBuffer[mStart] = 0;
    if (!mKeptCount)
    {
@@ -173,7 +190,7 @@ bool StringStack::compare()
                          ? equalTextsNoCase(keptText, keptLength, text, length)
                          : compareStringNoCase(keptText, text) == 0;
    mStart = kept;
-   mRaised = false;
+   endRaise();
    mLength = 0;
    mBuffer[mStart] = 0;
    forgetNumbers();
@@ -183,11 +200,10 @@ bool StringStack::compare()
 char* StringStack::reserveResult(U32 size)
 {
    // The caller writes a text of its own where the current one was.
-   dropRaisedText();
    forgetNumbers();
    if (size <= ResultSpace)
    {
-      ensureBuffer(mStart + size + 1);
+      prepareWrite(mStart + size + 1);
       return mBuffer + mStart;
    }
    if (size > mLargeSize)
@@ -247,14 +263,14 @@ void StringStack::takeRoutineResult(const char* result)
    if (!result)
       result = "";
    const char* const home = mBuffer + mStart;
-   if (mRaised || !mBuffer || result <= home || !holds(result))
+   if (raised() || !mBuffer || result <= home || !holds(result))
    {
       setText(result);
       return;
    }
    // Everything above the current place is the popped frame's, dead now.
    mRaisedHome = mStart;
-   mRaised = true;
+   mWritable = 0;
    mStart = U32(result - mBuffer);
    mLength = U32(stringLength(result));
    forgetNumbers();
@@ -268,7 +284,7 @@ StringStack::Position StringStack::position()
 
 void StringStack::restore(const Position& position)
 {
-   mRaised = false;
+   endRaise();
    mStart = position.start;
    mLength = position.length;
    mFrameCount = position.frameCount;

@@ -112,16 +112,8 @@ public:
    // The text with what it parses to, known already.
    void setText(const char* text, U32 length, TextNumbers numbers)
    {
-      dropRaisedText();
-      // A text from the stack itself moves with the buffer when it grows.
-      if (mStart + length + 1 > mBufferSize && holds(text))
-      {
-         const size_t offset = size_t(text - mBuffer);
-         growBuffer(mStart + length + 1);
-         text = mBuffer + offset;
-      }
-      else
-         ensureBuffer(mStart + length + 1);
+      if (mStart + length + 1 > mWritable)
+         text = makeRoomFor(text, mStart + length + 1);
       moveBytes(mBuffer + mStart, text, length);
       mBuffer[mStart + length] = 0;
       mLength = length;
@@ -131,8 +123,7 @@ public:
    // The empty text, where the current one was.
    void clearText()
    {
-      dropRaisedText();
-      ensureBuffer(mStart + 1);
+      prepareWrite(mStart + 1);
       mBuffer[mStart] = 0;
       mLength = 0;
       forgetNumbers();
@@ -141,8 +132,7 @@ public:
    // is only used as a number (a call's result added up) never becomes text.
    void setInt(S32 value)
    {
-      dropRaisedText();
-      ensureBuffer(mStart + 32);
+      prepareWrite(mStart + 32);
       mNumbers = TextNumbers::ofInt(value);
       mDigitsPending = true;
    }
@@ -240,7 +230,7 @@ public:
    // the pending call.
    void pushFrame()
    {
-      dropRaisedText();
+      prepareWrite(mStart + ResultSpace + 1);
       if (mFrameCount == mFrameCapacity)
          growFrames();
       mFrames[mFrameCount++] = mKeptCount;
@@ -250,7 +240,6 @@ public:
       forgetNumbers();
       mStart += ResultSpace;
       mLength = 0;
-      ensureBuffer(mStart + 1);
       mBuffer[mStart] = 0;
    }
    void popFrame()
@@ -259,7 +248,7 @@ public:
          return;
       mKeptCount = mFrames[--mFrameCount];
       mStart = mKept[mKeptCount];
-      mRaised = false;
+      endRaise();
       mLength = 0;
       forgetNumbers();
    }
@@ -337,25 +326,37 @@ private:
    };
 
    // A current text that takeRoutineResult left above its own place is
-   // dropped (the next text starts at that place) or moved down to it (where
-   // a text is kept after it or joined with it).
-   void dropRaisedText()
+   // dropped when a new text is written (it starts at that place: see
+   // makeRoom), and moved down to it where a text is kept after it or joined
+   // with it.
+   bool raised() const { return mRaisedHome != NotRaised; }
+   void endRaise()
    {
-      if (mRaised)
-      {
-         mStart = mRaisedHome;
-         mRaised = false;
-      }
+      mRaisedHome = NotRaised;
+      mWritable = mBufferSize;
    }
    void lowerRaisedText()
    {
-      if (mRaised)
+      if (raised())
       {
          moveBytes(mBuffer + mRaisedHome, mBuffer + mStart, size_t(mLength) + 1);
          mStart = mRaisedHome;
-         mRaised = false;
+         endRaise();
       }
    }
+   // Room for a new current text up to end (an offset from mStart's place):
+   // writers come here before writing, and only a raised text or a buffer
+   // too small takes them further.
+   void prepareWrite(U32 end)
+   {
+      if (end > mWritable)
+         makeRoom(end);
+   }
+   void makeRoom(U32 end);
+   // makeRoom for writing text, which may lie in the stack itself: where it
+   // lies afterwards.
+   const char* makeRoomFor(const char* text, U32 end);
+   // Room for reading the current text (a raised one stays).
    void ensureBuffer(U32 size)
    {
       if (size > mBufferSize)
@@ -403,10 +404,13 @@ private:
    // The current text is the "%d" text of mNumbers' integer, not yet written
    // (setInt made room for it).
    bool mDigitsPending = false;
-   // The current text lies above mRaisedHome, where it belongs (see
-   // takeRoutineResult); nothing live lies between.
-   bool mRaised = false;
-   U32 mRaisedHome = 0;
+   // Where the current text belongs when it lies higher up (see
+   // takeRoutineResult; nothing live lies between), else NotRaised.
+   static const U32 NotRaised = ~0u;
+   U32 mRaisedHome = NotRaised;
+   // What a writer may fill from the buffer's start without a check: the
+   // buffer's size, or 0 while a text is raised, so writers drop it first.
+   U32 mWritable = 0;
 
    // Start-stack size at each open argument frame.
    U32* mFrames = nullptr;

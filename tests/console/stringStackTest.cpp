@@ -353,7 +353,7 @@ TEST(StringStack, ARoutineResultLeftInItsArgumentReadsAsIfMovedDown)
    {
       const char* what;
       void (*after)(StringStack& stack);
-      const char* expected; // "#" stands for the tail
+      const char* expected; // "#" stands for the tail, "%" for all of it but its first byte
       // Where the next text starts: 0 not checked, 1 where the result
       // belonged, 2 where the text kept before the call began.
       int start;
@@ -385,6 +385,14 @@ TEST(StringStack, ARoutineResultLeftInItsArgumentReadsAsIfMovedDown)
        },
        "#", 1},
       {"replaced", [](StringStack& stack) { stack.setText("new"); }, "new", 1},
+      {"replaced by a text of known length",
+       [](StringStack& stack) { stack.setText("known", 5, TextNumbers::unknown()); }, "known", 1},
+      {"replaced by its own tail",
+       [](StringStack& stack) {
+          const char* own = stack.currentText();
+          stack.setText(own + 1, stack.currentLength() - 1, TextNumbers::unknown());
+       },
+       "%", 1},
       {"replaced by a number", [](StringStack& stack) { stack.setInt(-42); }, "-42", 1},
       {"replaced by a float", [](StringStack& stack) { stack.setFloat(2.5); }, "2.5", 1},
       {"cleared", [](StringStack& stack) { stack.clearText(); }, "", 1},
@@ -431,6 +439,8 @@ TEST(StringStack, ARoutineResultLeftInItsArgumentReadsAsIfMovedDown)
          const size_t mark = expected.find('#');
          if (mark != std::string::npos)
             expected.replace(mark, 1, tail);
+         if (expected == "%")
+            expected = tail.substr(1);
          EXPECT_EQ(expected, stack.currentText());
          if (step.start == 1)
          {
