@@ -344,9 +344,9 @@ private:
          endRaise();
       }
    }
-   // Room for a new current text up to end (an offset from mStart's place):
-   // writers come here before writing, and only a raised text or a buffer
-   // too small takes them further.
+   // Room for a new current text up to end (a buffer offset counted from
+   // mStart): writers come here before writing, and only a raised text or a
+   // buffer too small takes them further.
    void prepareWrite(U32 end)
    {
       if (end > mWritable)
@@ -356,7 +356,8 @@ private:
    // makeRoom for writing text, which may lie in the stack itself: where it
    // lies afterwards.
    const char* makeRoomFor(const char* text, U32 end);
-   // Room for reading the current text (a raised one stays).
+   // Room in the buffer, a raised text left where it is: for reading the
+   // current text, and for writers that lowered a raised text first.
    void ensureBuffer(U32 size)
    {
       if (size > mBufferSize)
