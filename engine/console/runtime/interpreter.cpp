@@ -237,6 +237,20 @@ SimObject* findAndRememberObject(U32 id)
    return object;
 }
 
+namespace
+{
+// The current value into a dynamic field's entry; an integer goes in as its
+// digits without being written on the stack first.
+inline void storeCurrentValue(SimObject* object, DynamicFieldTable::Entry* entry)
+{
+   if (gStringStack.holdsPendingInt())
+      object->dynamicFields()->replaceWithInt(entry, gStringStack.currentNumbers().intValue());
+   else
+      object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
+                                            gStringStack.currentNumbers());
+}
+} // namespace
+
 inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
 {
    const DynamicFieldTable* table = object->dynamicFields();
@@ -796,32 +810,86 @@ fop_CompareLocalText:
 // An object held in a variable as its id is found without writing the id as
 // text: the field instruction that follows reads the object, not the text.
 // Only when no object has that id is the text made, as SelectObject would.
-fop_SelectLocalObject:
-{
-   KORVAL_SELECT_NAMED(selectVariable)
-   KORVAL_FORGET_SELECTION();
-   pc += 2;
-   S32 id = -1;
-   if (variable && variable->mKind == VariableEntry::IntKind)
-      id = variable->mInt;
-   else if (variable && variable->mKind == VariableEntry::FloatKind)
-      id = wholeNumberId(variable->mFloat);
-   if (id >= 0)
-   {
-      // Only a search may reach the object model; a remembered object is at hand.
-      object = Con::hooks.lookupObject ? rememberedObject(U32(id)) : nullptr;
-      if (!object)
-      {
-         SAVE_STACKS();
-         object = lookupObject(nullptr, TextNumbers::ofInt(id));
-         LOAD_STACKS();
-      }
-      if (object)
-         NEXT();
+#define KORVAL_SELECT_LOCAL_OBJECT()                                                      \
+   {                                                                                     \
+      KORVAL_SELECT_NAMED(selectVariable)                                                \
+      KORVAL_FORGET_SELECTION();                                                         \
+      pc += 2;                                                                           \
+      S32 id = -1;                                                                       \
+      if (variable && variable->mKind == VariableEntry::IntKind)                         \
+         id = variable->mInt;                                                            \
+      else if (variable && variable->mKind == VariableEntry::FloatKind)                  \
+         id = wholeNumberId(variable->mFloat);                                           \
+      if (id >= 0)                                                                       \
+      {                                                                                  \
+         /* Only a search may reach the object model; a remembered object is at hand. */ \
+         object = Con::hooks.lookupObject ? rememberedObject(U32(id)) : nullptr;         \
+         if (!object)                                                                    \
+         {                                                                               \
+            SAVE_STACKS();                                                               \
+            object = lookupObject(nullptr, TextNumbers::ofInt(id));                      \
+            LOAD_STACKS();                                                               \
+         }                                                                               \
+      }                                                                                  \
+      if (!object)                                                                       \
+      {                                                                                  \
+         loadVariableText(variable);                                                     \
+         goto op_SelectObject;                                                           \
+      }                                                                                  \
    }
-   loadVariableText(variable);
-   goto op_SelectObject;
+fop_SelectLocalObject:
+   KORVAL_SELECT_LOCAL_OBJECT()
+   NEXT();
+
+// A field of an object held in a local, changed by arithmetic: `%o.f = %o.f
+// + v` selects the object and the field once where the code selects them
+// twice, `%o.f += v` and `%o.f++` once as written. Nothing runs between the
+// read and the write, so the entry read is the one written. The value stays
+// the current text, as the store leaves it. Off the plain road (no object by
+// that id, the field missing, native or indexed) the instructions run as
+// compiled from the field's selection on.
+fop_LocalFieldArithmetic:
+fop_LocalFieldAssignOp:
+{
+   const bool selectedTwice = opcodeOf(pc[-1]) == FOP_LocalFieldArithmetic;
+   KORVAL_SELECT_LOCAL_OBJECT()
+   // pc is at the field's selection.
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
+      NEXT();
+   const StringEntry name = nameOperand(pc[1]);
+   DynamicFieldTable::Entry* const entry = siteField(noteOf(pc[0]), object, name);
+   if (!entry)
+      NEXT();
+   const F64 left = DynamicFieldTable::numbersOf(entry).floatValue();
+   const F64 right = F[-1];
+   const U32 arithmetic = opcodeOf(pc[3]);
+   F64 result;
+   if (arithmetic == OP_Add)
+      result = left + right;
+   else if (arithmetic == OP_Subtract)
+      result = left - right;
+   else if (arithmetic == OP_Multiply)
+      result = left * right;
+   else
+      result = left / right;
+   F[-1] = result;
+   previousField = selectedTwice ? name : field;
+   field = name;
+   if (selectedTwice)
+   {
+      fieldSite = noteOf(pc[8]);
+      pc += 11;
+   }
+   else
+   {
+      fieldSite = noteOf(pc[0]);
+      pc += 5;
+   }
+   gStringStack.setFloat(result);
+   storeCurrentValue(object, entry);
+   NEXT();
 }
+#undef KORVAL_SELECT_LOCAL_OBJECT
 
 fop_LoadCreatedInt:
    KORVAL_SELECT_NAMED(selectVariableCreate)
@@ -1030,18 +1098,13 @@ op_StoreFieldFloat:
 op_StoreFieldText:
 storeField:
 {
-   // An integer goes into the field as its digits without being written on
-   // the stack first.
+   // An empty value removes the field, which the general road does.
    const bool pendingInt = gStringStack.holdsPendingInt();
    if (object && gFieldIndex.empty() && (pendingInt || gStringStack.currentLength() != 0))
    {
       if (DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
       {
-         if (pendingInt)
-            object->dynamicFields()->replaceWithInt(entry, gStringStack.currentNumbers().intValue());
-         else
-            object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
-                                                  gStringStack.currentNumbers());
+         storeCurrentValue(object, entry);
          NEXT();
       }
    }
