@@ -2,6 +2,7 @@
 // debugger's slots, the list of loaded blocks, runs without a frame,
 // documentation texts, and native calls through the string stack.
 #include "consoleTestSupport.h"
+#include "support/simTest.h"
 
 #include "console/compiler/byteWriter.h"
 #include "console/runtime/codeBlock.h"
@@ -218,6 +219,45 @@ TEST(CodeBlock, BreakpointsOnFusedAndNotedInstructionsKeepTheirResults)
    EXPECT_EQ((std::vector<U32>{3, 4, 7, 3, 6, 7}), gBreakLines);
    block->removeAllBreakpoints();
    expectAnswers();
+}
+
+// A field of an object in a local, read, changed and written back, runs as one
+// fused step: with a breakpoint on each such line, after it and without it the
+// field and the value handed back (the current text) are the same.
+class CodeBlockWithObjects : public SimTest
+{
+};
+
+TEST_F(CodeBlockWithObjects, BreakpointsOnFieldUpdatesKeepTheirResults)
+{
+   TestDebugger debugger;
+   const Ref<CodeBlock> block = loadBlock("fieldBreaks.cs", "function fieldTarget(%o, %v)\n"
+                                                            "{\n"
+                                                            "   %o.f = %o.f + %v;\n"
+                                                            "   %o.f *= %v;\n"
+                                                            "   %o.f++;\n"
+                                                            "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   Con::evaluateText("$fieldTarget = new ScriptObject();");
+   const auto expectAnswers = [] {
+      EXPECT_STREQ("7", Con::evaluateText("$fieldTarget.f = 1; return fieldTarget($fieldTarget, 2);"));
+      EXPECT_STREQ("0.75", Con::evaluateText("$fieldTarget.f = -1; return fieldTarget($fieldTarget, 0.5);"));
+      EXPECT_STREQ("0.75", Con::evaluateText("return $fieldTarget.f;"));
+   };
+   expectAnswers();
+   for (U32 line = 3; line <= 5; ++line)
+   {
+      gBreakLines.clear();
+      EXPECT_TRUE(block->placeBreakpoint(line));
+      expectAnswers();
+      EXPECT_EQ((std::vector<U32>{line, line}), gBreakLines);
+      block->removeBreakpoint(line);
+      expectAnswers();
+   }
+   block->breakOnEveryLine();
+   expectAnswers();
+   block->removeAllBreakpoints();
+   Con::evaluateText("$fieldTarget.delete();");
 }
 
 // A debugger stopped in a function reads its locals by name from the frame,

@@ -851,11 +851,12 @@ fop_SelectLocalObject:
 fop_LocalFieldArithmetic:
 fop_LocalFieldAssignOp:
 {
-   const bool selectedTwice = opcodeOf(pc[-1]) == FOP_LocalFieldArithmetic;
    KORVAL_SELECT_LOCAL_OBJECT()
-   // pc is at the field's selection.
+   // pc is at the field's selection. The form is told by the word after the
+   // arithmetic, not by the fused word, which a breakpoint may cover.
    if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
       NEXT();
+   const bool selectedTwice = opcodeOf(pc[4]) != OP_StoreFieldFloat;
    const StringEntry name = nameOperand(pc[1]);
    DynamicFieldTable::Entry* const entry = siteField(noteOf(pc[0]), object, name);
    if (!entry)
