@@ -88,8 +88,7 @@ public:
    }
    void setFloat(F64 value)
    {
-      // A whole number prints as its digits, except negative zero.
-      if (value > -1e6 && value < 1e6 && F64(S32(value)) == value && (value != 0.0 || !std::signbit(value)))
+      if (printsAsInt(value))
          setInt(S32(value));
       else
          setOtherFloat(value);
@@ -168,6 +167,29 @@ public:
    // and drops both.
    bool compare();
 
+   // setInt(value) then advanceChar(0) in one: an integer argument kept with
+   // its digits still to write.
+   void pushIntArgument(S32 value)
+   {
+      ensureBuffer(mStart + 32);
+      pushKept(mStart, PendingLength, TextNumbers::ofInt(value));
+      forgetNumbers();
+      mStart += IntTextRoom;
+      mLength = 0;
+      mBuffer[mStart] = 0;
+   }
+   // setFloat(value) then advanceChar(0).
+   void pushFloatArgument(F64 value)
+   {
+      if (printsAsInt(value))
+         pushIntArgument(S32(value));
+      else
+      {
+         setOtherFloat(value);
+         advanceChar(0);
+      }
+   }
+
    // Opens an argument frame: texts advanced from now on are the arguments of
    // the pending call.
    void pushFrame()
@@ -220,6 +242,17 @@ public:
       if (popFrameToo)
          popFrame();
    }
+   // The innermost frame's arguments where they lie, as getArgs gives them
+   // without argv: the kept index of the first, how many there are (up to
+   // MaxCallArguments), and each one's text and what it is known to parse to.
+   U32 firstArgument() const { return mFrameCount ? mFrames[mFrameCount - 1] + 1 : mKeptCount; }
+   U32 argumentCount(U32 first) const
+   {
+      const U32 count = mKeptCount > first ? mKeptCount - first : 0;
+      return count < MaxCallArguments ? count : MaxCallArguments;
+   }
+   const char* keptText(U32 index) const { return mBuffer + mKept[index]; }
+   const TextNumbers* keptNumbers(U32 index) const { return mKeptNumbers + index; }
    // What is known of the numbers of the arguments getArgs gave last (one per
    // argument, argv[1] first); valid until texts are advanced again.
    const TextNumbers* argumentNumbers() const { return mArgumentNumbers; }
@@ -266,6 +299,11 @@ private:
       U32 size;
    };
 
+   // A whole number prints as its digits, except negative zero.
+   static bool printsAsInt(F64 value)
+   {
+      return value > -1e6 && value < 1e6 && F64(S32(value)) == value && (value != 0.0 || !std::signbit(value));
+   }
    void ensureBuffer(U32 size)
    {
       if (size > mBufferSize)
