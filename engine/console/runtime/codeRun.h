@@ -155,16 +155,9 @@ struct CodeRun
    }
    // The general road (interpreterCalls.cpp).
    NamespaceEntry* call(U32 at, Opcode opcode, U32 next);
-   // Runs a script function the call handed back in a nested run, and ends the call.
-   void runScriptFunction(NamespaceEntry* entry)
-   {
-      const char* result = "";
-      if (entry->mFunctionOffset && entry->mCode)
-         result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                    false, entry->mPackage, -1, gStringStack.argumentNumbers());
-      gStringStack.popFrameWithResult(result);
-      restoreThis();
-   }
+   // Runs a script function the call handed back in a nested run, and ends
+   // the call. Out of line: the loop runs most script calls itself.
+   void runScriptFunction(NamespaceEntry* entry);
 
    void restoreThis() { gEvalState.mThisObject = thisStillLive(savedThis, savedThisId); }
 

@@ -243,6 +243,16 @@ __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* e
    restoreThis();
 }
 
+__attribute__((noinline)) void CodeRun::runScriptFunction(NamespaceEntry* entry)
+{
+   const char* result = "";
+   if (entry->mFunctionOffset && entry->mCode)
+      result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv, false,
+                                 entry->mPackage, -1, gStringStack.argumentNumbers());
+   gStringStack.popFrameWithResult(result);
+   restoreThis();
+}
+
 NamespaceEntry* CodeRun::call(U32 at, Opcode opcode, U32 next)
 {
    NamespaceEntry* const entry = prepareCall(at, opcode);
