@@ -12,6 +12,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 class StringStack
 {
 public:
@@ -88,8 +92,9 @@ public:
    }
    void setFloat(F64 value)
    {
-      if (printsAsInt(value))
-         setInt(S32(value));
+      S32 whole;
+      if (printsAsInt(value, whole))
+         setInt(whole);
       else
          setOtherFloat(value);
    }
@@ -181,8 +186,9 @@ public:
    // setFloat(value) then advanceChar(0).
    void pushFloatArgument(F64 value)
    {
-      if (printsAsInt(value))
-         pushIntArgument(S32(value));
+      S32 whole;
+      if (printsAsInt(value, whole))
+         pushIntArgument(whole);
       else
       {
          setOtherFloat(value);
@@ -299,10 +305,21 @@ private:
       U32 size;
    };
 
-   // A whole number prints as its digits, except negative zero.
-   static bool printsAsInt(F64 value)
+   // A whole number above -1e6 and below 1e6 prints as its digits (whole),
+   // except negative zero.
+   static bool printsAsInt(F64 value, S32& whole)
    {
-      return value > -1e6 && value < 1e6 && F64(S32(value)) == value && (value != 0.0 || !std::signbit(value));
+#if defined(__SSE2__)
+      // The processor's truncation gives the one value out of range for NaN
+      // and for numbers beyond 32 bits, which fails the comparison.
+      whole = _mm_cvttsd_si32(_mm_set_sd(value));
+      return F64(whole) == value && U32(whole) + 999999u <= 1999998u && (whole != 0 || !std::signbit(value));
+#else
+      if (!(value > -1e6 && value < 1e6))
+         return false;
+      whole = S32(value);
+      return F64(whole) == value && (value != 0.0 || !std::signbit(value));
+#endif
    }
    void ensureBuffer(U32 size)
    {

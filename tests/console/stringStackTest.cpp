@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -124,6 +125,56 @@ TEST(StringStack, IntegerDigitsAreWrittenWhenRead)
          EXPECT_EQ(digits.size(), stack.currentLength());
          EXPECT_EQ(digits, stack.currentText());
       }
+   }
+}
+
+// A number pushed as an argument in one step is kept as setFloat or setInt
+// and advanceChar(0) keep it: a whole number between -1e6 and 1e6 (not
+// negative zero) waits as an integer, anything else is written at once. The
+// arguments read in place are the ones getArgs gives.
+TEST(StringStack, NumbersPushedAsArgumentsAreKeptAsSetAndAdvanced)
+{
+   struct Case
+   {
+      F64 value;
+      bool whole;
+   };
+   const Case cases[] = {{0.0, true},        {-0.0, false},      {1.0, true},       {-1.0, true},
+                         {999999.0, true},   {-999999.0, true},  {1e6, false},      {-1e6, false},
+                         {999999.5, false},  {0.5, false},       {-2147483648.0, false},
+                         {2147483648.0, false}, {4294967296.0 + 5, false}, {NAN, false}, {INFINITY, false},
+                         {-INFINITY, false}};
+   for (const Case& test : cases)
+   {
+      StringStack expected;
+      expected.setFloat(test.value);
+      const std::string text = expected.currentText();
+
+      StringStack stack;
+      stack.setText("before");
+      stack.pushFrame();
+      stack.pushFloatArgument(test.value);
+      stack.pushIntArgument(-42);
+      const U32 first = stack.firstArgument();
+      ASSERT_EQ(2u, stack.argumentCount(first)) << text;
+      EXPECT_EQ(test.whole, stack.keptNumbers(first)->isCanonical()) << text;
+      if (test.whole)
+      {
+         EXPECT_EQ(S32(test.value), stack.keptNumbers(first)->intValue()) << text;
+      }
+      EXPECT_EQ(-42, stack.keptNumbers(first + 1)->intValue()) << text;
+
+      S32 argc = 0;
+      const char* argv[StringStack::MaxCallArguments + 1];
+      stack.getArgs("called", argc, argv, false, true);
+      ASSERT_EQ(3, argc);
+      EXPECT_EQ(argv[1], stack.keptText(first));
+      EXPECT_EQ(argv[2], stack.keptText(first + 1));
+      stack.writeArgumentDigits();
+      EXPECT_EQ(text, argv[1]);
+      EXPECT_STREQ("-42", argv[2]);
+      stack.popFrame();
+      EXPECT_EQ(0u, stack.frameCount());
    }
 }
 
