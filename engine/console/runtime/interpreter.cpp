@@ -795,7 +795,11 @@ fop_LoadLocalFloat:
 fop_LoadLocalText:
    KORVAL_SELECT_NAMED(selectVariable)
    KORVAL_FORGET_SELECTION();
-   loadVariableText(variable);
+   // An integer (a parameter given a number) is the common case.
+   if (variable && variable->mKind == VariableEntry::IntKind)
+      gStringStack.setInt(variable->mInt);
+   else
+      loadVariableText(variable);
    pc += 1;
    NEXT();
 
@@ -1354,9 +1358,13 @@ scriptCall:
    pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
    strings = mFunctionStrings.get();
    floats = mFunctionFloats.get();
-   gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
-   entryCounts = gStacks.counts();
-   LOAD_STACKS();
+   // The stacks were saved at the call.
+   if (size_t(gStacks.intEnd - I) < mMaxIntDepth || size_t(gStacks.floatEnd - F) < mMaxFloatDepth)
+   {
+      gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
+      LOAD_STACKS();
+   }
+   entryCounts = U64(I - gStacks.ints) | U64(F - gStacks.floats) << 32;
    variable = nullptr;
    object = nullptr;
    previousObject = nullptr;
