@@ -1349,8 +1349,16 @@ scriptCall:
    {
       VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
       slots[i] = entry;
-      bindArgument(entry, gStringStack.keptText(firstArgument + i), gStringStack.keptNumbers(firstArgument + i),
-                   true);
+      // As bindArgument binds a "%" parameter: the text is read only when
+      // it is not an integer's own.
+      const TextNumbers numbers = *gStringStack.keptNumbers(firstArgument + i);
+      if (numbers.isCanonical())
+         entry->setInt(numbers.intValue());
+      else
+      {
+         const char* const text = gStringStack.keptText(firstArgument + i);
+         entry->setText(text, U32(stringLength(text)), numbers);
+      }
    }
    for (U32 slot = used; slot < calleeSlots; ++slot)
       slots[slot] = nullptr;
