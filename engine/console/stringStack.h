@@ -110,18 +110,32 @@ public:
    void popFrameWithResult(const char* result)
    {
       // The numbers belong to the result only while it is still the current text.
-      const bool current = result == mBuffer + mStart;
-      if (current && mDigitsPending)
+      if (result == mBuffer + mStart)
+      {
+         popFrameWithCurrent();
+         return;
+      }
+      const U32 length = U32(std::strlen(result));
+      popFrame();
+      setText(result, length, TextNumbers::unknown());
+   }
+   // popFrameWithResult(currentPlace()): the current text, with what is known
+   // of its numbers, becomes the caller's.
+   void popFrameWithCurrent()
+   {
+      if (mDigitsPending)
       {
          const S32 value = mNumbers.intValue();
          popFrame();
          setInt(value);
          return;
       }
-      const TextNumbers numbers = current ? mNumbers : TextNumbers::unknown();
-      const U32 length = current ? mLength : U32(std::strlen(result));
+      ensureBuffer(mStart + 1);
+      const char* const text = mBuffer + mStart;
+      const U32 length = mLength;
+      const TextNumbers numbers = mNumbers;
       popFrame();
-      setText(result, length, numbers);
+      setText(text, length, numbers);
    }
    // The current text interned without letter case.
    StringEntry internText();

@@ -178,6 +178,58 @@ TEST(StringStack, NumbersPushedAsArgumentsAreKeptAsSetAndAdvanced)
    }
 }
 
+// A call's result comes back to the caller's text with what is known of its
+// numbers while it is the callee's current text (an integer still waiting for
+// its digits stays waiting); a text from elsewhere is parsed anew.
+TEST(StringStack, ACallsResultComesBackWithItsNumbersOnlyFromTheCurrentText)
+{
+   struct Case
+   {
+      const char* name;
+      void (*setResult)(StringStack&);
+      // How the frame pops: 0 popFrameWithCurrent, 1 popFrameWithResult of
+      // the current place, 2 popFrameWithResult of a text elsewhere.
+      int pop;
+      const char* text;
+      bool pending;
+      bool known;
+   };
+   static const char* const elsewhere = "12.5";
+   const Case cases[] = {
+      {"waiting integer", [](StringStack& s) { s.setInt(-7); }, 0, "-7", true, true},
+      {"waiting integer, by place", [](StringStack& s) { s.setInt(-7); }, 1, "-7", true, true},
+      {"integer read as text first", [](StringStack& s) { s.setInt(42); (void)s.currentText(); }, 0, "42", false, true},
+      {"literal with numbers", [](StringStack& s) { s.setText("3.25", 4, TextNumbers::parsed(3, 3.25f)); }, 0, "3.25",
+       false, true},
+      {"literal with numbers, by place",
+       [](StringStack& s) { s.setText("3.25", 4, TextNumbers::parsed(3, 3.25f)); }, 1, "3.25", false, true},
+      {"empty text", [](StringStack& s) { s.setText(""); }, 0, "", false, false},
+      {"a text elsewhere", [](StringStack& s) { s.setInt(9); }, 2, "12.5", false, false},
+   };
+   for (const Case& test : cases)
+   {
+      StringStack stack;
+      stack.setText("caller");
+      stack.advanceChar(0);
+      stack.pushFrame();
+      stack.setText("argument");
+      stack.advanceChar(0);
+      test.setResult(stack);
+      if (test.pop == 0)
+         stack.popFrameWithCurrent();
+      else
+         stack.popFrameWithResult(test.pop == 1 ? stack.currentPlace() : elsewhere);
+      EXPECT_EQ(0u, stack.frameCount()) << test.name;
+      EXPECT_EQ(1u, stack.keptCount()) << test.name;
+      EXPECT_EQ(test.pending, stack.holdsPendingInt()) << test.name;
+      EXPECT_EQ(test.known, stack.currentNumbers().known()) << test.name;
+      EXPECT_EQ(std::string(test.text), stack.currentText()) << test.name;
+      EXPECT_EQ(std::strlen(test.text), stack.currentLength()) << test.name;
+      stack.rewindTerminate();
+      EXPECT_STREQ("caller", stack.currentText()) << test.name;
+   }
+}
+
 TEST(StringStack, GetArgsGivesTheNameAndTheFirstTwenty)
 {
    StringStack stack;

@@ -1400,15 +1400,14 @@ op_Invalid:
       if (!state.creations.empty())
          state.dropUnregisteredCreations();
       gEvalState.popFrame();
-      const bool traced = gEvalState.mTraceOn;
-      const char* const result = traced ? gStringStack.currentText() : gStringStack.currentPlace();
-      if (traced)
-         traceLeaving(call.package, state.nameSpace, state.functionName, result);
+      // The result is the current text, which the caller takes as it is.
+      if (gEvalState.mTraceOn)
+         traceLeaving(call.package, state.nameSpace, state.functionName, gStringStack.currentText());
       Con::gCurrentFile = call.previousFile;
       Con::gCurrentRoot = call.previousRoot;
       --gRunDepth;
       --gLoopCallCount;
-      gStringStack.popFrameWithResult(result);
+      gStringStack.popFrameWithCurrent();
       gEvalState.mThisObject = thisStillLive(call.savedThis, call.savedThisId);
 
       pc = call.returnPc;
