@@ -57,6 +57,8 @@ StringStack::~StringStack()
    mArgumentBlocks = nullptr;
    mBufferSize = mStart = mLength = 0;
    mDigitsPending = false;
+   mRaisedHome = NotRaised;
+   mWritable = 0;
    mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
    mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
@@ -72,6 +74,29 @@ void StringStack::growBuffer(U32 size)
    if (mBufferSize == 0)
       mBuffer[0] = 0;
    mBufferSize = newSize;
+   if (!raised())
+      mWritable = newSize;
+}
+
+void StringStack::makeRoom(U32 end)
+{
+   if (raised())
+   {
+      end -= mStart - mRaisedHome;
+      mStart = mRaisedHome;
+      endRaise();
+   }
+   if (end > mBufferSize)
+      growBuffer(end);
+}
+
+const char* StringStack::makeRoomFor(const char* text, U32 end)
+{
+   // A text from the stack itself moves with the buffer when it grows.
+   const bool ownText = holds(text);
+   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
+   makeRoom(end);
+   return ownText ? mBuffer + offset : text;
 }
 
 void StringStack::setText(const char* text)
@@ -79,12 +104,8 @@ void StringStack::setText(const char* text)
    if (!text)
       text = "";
    const U32 length = U32(stringLength(text));
-   // A text from the stack itself moves with the buffer when it grows.
-   const bool ownText = holds(text);
-   const size_t offset = ownText ? size_t(text - mBuffer) : 0;
-   ensureBuffer(mStart + length + 1);
-   if (ownText)
-      text = mBuffer + offset;
+   if (mStart + length + 1 > mWritable)
+      text = makeRoomFor(text, mStart + length + 1);
    moveMemory(mBuffer + mStart, text, length + 1);
    mLength = length;
    forgetNumbers();
@@ -92,7 +113,7 @@ void StringStack::setText(const char* text)
 
 void StringStack::setOtherFloat(F64 value)
 {
-   ensureBuffer(mStart + 32);
+   prepareWrite(mStart + 32);
    mLength = formatFloatText(value, mBuffer + mStart);
    forgetNumbers();
 }
@@ -125,6 +146,7 @@ U32 StringStack::popKept()
 void StringStack::rewind()
 {
    // The current text joins the kept one: its digits are part of the result.
+   lowerRaisedText();
    writePendingDigits();
    if (mKeptCount)
       writeKeptDigits(mKeptCount - 1);
@@ -136,7 +158,7 @@ void StringStack::rewind()
 void StringStack::rewindTerminate()
 {
    mDigitsPending = false;
-   ensureBuffer(mStart + 1);
+   prepareWrite(mStart + 1);
    mBuffer[mStart] = 0;
    if (!mKeptCount)
    {
@@ -156,9 +178,19 @@ bool StringStack::compare()
 {
    if (mKeptCount)
       writeKeptDigits(mKeptCount - 1);
+   // A kept text ends where its kept length says when it was kept whole, as
+   // a text to compare is; any other (code out of step) is compared to its
+   // terminator.
+   const U32 keptLength = mKeptCount ? mKeptLengths[mKeptCount - 1] : 0;
    const U32 kept = popKept();
-   const bool equal = compareStringNoCase(mBuffer + kept, currentText()) == 0;
+   const U32 length = currentLength();
+   const char* const text = currentText();
+   const char* const keptText = mBuffer + kept;
+   const bool equal = size_t(kept) + keptLength < mBufferSize && keptText[keptLength] == 0
+                         ? equalTextsNoCase(keptText, keptLength, text, length)
+                         : compareStringNoCase(keptText, text) == 0;
    mStart = kept;
+   endRaise();
    mLength = 0;
    mBuffer[mStart] = 0;
    forgetNumbers();
@@ -171,7 +203,7 @@ char* StringStack::reserveResult(U32 size)
    forgetNumbers();
    if (size <= ResultSpace)
    {
-      ensureBuffer(mStart + size + 1);
+      prepareWrite(mStart + size + 1);
       return mBuffer + mStart;
    }
    if (size > mLargeSize)
@@ -226,6 +258,24 @@ char* StringStack::reserveArgumentText(U32 size)
    return block.data;
 }
 
+void StringStack::takeRoutineResult(const char* result)
+{
+   if (!result)
+      result = "";
+   const char* const home = mBuffer + mStart;
+   if (raised() || !mBuffer || result <= home || !holds(result))
+   {
+      setText(result);
+      return;
+   }
+   // Everything above the current place is the popped frame's, dead now.
+   mRaisedHome = mStart;
+   mWritable = 0;
+   mStart = U32(result - mBuffer);
+   mLength = U32(stringLength(result));
+   forgetNumbers();
+}
+
 StringStack::Position StringStack::position()
 {
    writePendingDigits();
@@ -234,6 +284,7 @@ StringStack::Position StringStack::position()
 
 void StringStack::restore(const Position& position)
 {
+   endRaise();
    mStart = position.start;
    mLength = position.length;
    mFrameCount = position.frameCount;

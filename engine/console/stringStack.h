@@ -16,6 +16,55 @@
 #include <emmintrin.h>
 #endif
 
+// Letter case as "$=" and switch$ ignore it: A-Z read as a-z; every other
+// byte, 0x80 and above too, is itself.
+struct FoldedBytes
+{
+   U8 byte[256];
+   constexpr FoldedBytes() : byte()
+   {
+      for (U32 c = 0; c < 256; ++c)
+         byte[c] = U8(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+   }
+};
+inline constexpr FoldedBytes foldedBytes{};
+
+namespace textCompareDetail
+{
+// True when the count bytes (Word fits at most count and at least half of
+// them) are the same in both texts, read as a first and a last Word.
+template <class Word>
+inline bool sameEnds(const char* a, const char* b, U32 count)
+{
+   Word aHead, bHead, aTail, bTail;
+   std::memcpy(&aHead, a, sizeof(Word));
+   std::memcpy(&bHead, b, sizeof(Word));
+   std::memcpy(&aTail, a + count - sizeof(Word), sizeof(Word));
+   std::memcpy(&bTail, b + count - sizeof(Word), sizeof(Word));
+   return ((aHead ^ bHead) | (aTail ^ bTail)) == 0;
+}
+} // namespace textCompareDetail
+
+// True when two texts are equal but for letter case. Each length is the
+// text's own (up to its terminator), as every text of the interpreter
+// knows it: texts of different lengths are never equal. Texts the same byte
+// for byte, as most that match are, need no folding.
+inline bool equalTextsNoCase(const char* a, U32 aLength, const char* b, U32 bLength)
+{
+   if (aLength != bLength)
+      return false;
+   if (aLength >= 4 && aLength <= 8 && textCompareDetail::sameEnds<U32>(a, b, aLength))
+      return true;
+   if (aLength > 8 && aLength <= 16 && textCompareDetail::sameEnds<U64>(a, b, aLength))
+      return true;
+   const U8* left = reinterpret_cast<const U8*>(a);
+   const U8* right = reinterpret_cast<const U8*>(b);
+   for (U32 i = 0; i < aLength; ++i)
+      if (left[i] != right[i] && foldedBytes.byte[left[i]] != foldedBytes.byte[right[i]])
+         return false;
+   return true;
+}
+
 class StringStack
 {
 public:
@@ -67,26 +116,27 @@ public:
    // The text with what it parses to, known already.
    void setText(const char* text, U32 length, TextNumbers numbers)
    {
-      // A text from the stack itself moves with the buffer when it grows.
-      if (mStart + length + 1 > mBufferSize && holds(text))
-      {
-         const size_t offset = size_t(text - mBuffer);
-         growBuffer(mStart + length + 1);
-         text = mBuffer + offset;
-      }
-      else
-         ensureBuffer(mStart + length + 1);
+      if (mStart + length + 1 > mWritable)
+         text = makeRoomFor(text, mStart + length + 1);
       moveBytes(mBuffer + mStart, text, length);
       mBuffer[mStart + length] = 0;
       mLength = length;
       mNumbers = numbers;
       mDigitsPending = false;
    }
+   // The empty text, where the current one was.
+   void clearText()
+   {
+      prepareWrite(mStart + 1);
+      mBuffer[mStart] = 0;
+      mLength = 0;
+      forgetNumbers();
+   }
    // The digits are written only when something reads the text: a number that
    // is only used as a number (a call's result added up) never becomes text.
    void setInt(S32 value)
    {
-      ensureBuffer(mStart + 32);
+      prepareWrite(mStart + 32);
       mNumbers = TextNumbers::ofInt(value);
       mDigitsPending = true;
    }
@@ -137,6 +187,12 @@ public:
       popFrame();
       setText(text, length, numbers);
    }
+   // Makes result, the text a native routine handed back, the current text.
+   // Called just after the routine's argument frame was popped: a result
+   // lying in the space the frame held (the tail of an argument, as
+   // nextToken gives) stays where it lies instead of being moved down, until
+   // a text is kept after it or joined with it.
+   void takeRoutineResult(const char* result);
    // The current text interned without letter case.
    StringEntry internText();
 
@@ -144,6 +200,7 @@ public:
    // later rewind yields both joined.
    void advance()
    {
+      lowerRaisedText();
       writePendingDigits();
       // The numbers hold again only if the text comes back alone (rewindTerminate).
       pushKept(mStart, mLength, mNumbers);
@@ -157,6 +214,7 @@ public:
    // and the next text is a separate string.
    void advanceChar(char c)
    {
+      lowerRaisedText();
       if (mDigitsPending && c == 0)
       {
          // An integer argument keeps its number; its digits are written in
@@ -190,7 +248,7 @@ public:
    // its digits still to write.
    void pushIntArgument(S32 value)
    {
-      ensureBuffer(mStart + 32);
+      prepareWrite(mStart + 32);
       pushKept(mStart, PendingLength, TextNumbers::ofInt(value));
       forgetNumbers();
       mStart += IntTextRoom;
@@ -214,6 +272,7 @@ public:
    // the pending call.
    void pushFrame()
    {
+      prepareWrite(mStart + ResultSpace + 1);
       if (mFrameCount == mFrameCapacity)
          growFrames();
       mFrames[mFrameCount++] = mKeptCount;
@@ -223,7 +282,6 @@ public:
       forgetNumbers();
       mStart += ResultSpace;
       mLength = 0;
-      ensureBuffer(mStart + 1);
       mBuffer[mStart] = 0;
    }
    void popFrame()
@@ -232,6 +290,7 @@ public:
          return;
       mKeptCount = mFrames[--mFrameCount];
       mStart = mKept[mKeptCount];
+      endRaise();
       mLength = 0;
       forgetNumbers();
    }
@@ -335,6 +394,39 @@ private:
       return F64(whole) == value && (value != 0.0 || !std::signbit(value));
 #endif
    }
+   // A current text that takeRoutineResult left above its own place is
+   // dropped when a new text is written (it starts at that place: see
+   // makeRoom), and moved down to it where a text is kept after it or joined
+   // with it.
+   bool raised() const { return mRaisedHome != NotRaised; }
+   void endRaise()
+   {
+      mRaisedHome = NotRaised;
+      mWritable = mBufferSize;
+   }
+   void lowerRaisedText()
+   {
+      if (raised())
+      {
+         moveBytes(mBuffer + mRaisedHome, mBuffer + mStart, size_t(mLength) + 1);
+         mStart = mRaisedHome;
+         endRaise();
+      }
+   }
+   // Room for a new current text up to end (a buffer offset counted from
+   // mStart): writers come here before writing, and only a raised text or a
+   // buffer too small takes them further.
+   void prepareWrite(U32 end)
+   {
+      if (end > mWritable)
+         makeRoom(end);
+   }
+   void makeRoom(U32 end);
+   // makeRoom for writing text, which may lie in the stack itself: where it
+   // lies afterwards.
+   const char* makeRoomFor(const char* text, U32 end);
+   // Room in the buffer, a raised text left where it is: for reading the
+   // current text, and for writers that lowered a raised text first.
    void ensureBuffer(U32 size)
    {
       if (size > mBufferSize)
@@ -382,6 +474,13 @@ private:
    // The current text is the "%d" text of mNumbers' integer, not yet written
    // (setInt made room for it).
    bool mDigitsPending = false;
+   // Where the current text belongs when it lies higher up (see
+   // takeRoutineResult; nothing live lies between), else NotRaised.
+   static const U32 NotRaised = ~0u;
+   U32 mRaisedHome = NotRaised;
+   // What a writer may fill from the buffer's start without a check: the
+   // buffer's size, or 0 while a text is raised, so writers drop it first.
+   U32 mWritable = 0;
 
    // Start-stack size at each open argument frame.
    U32* mFrames = nullptr;

@@ -366,3 +366,193 @@ TEST(StringStack, SettingATextFromTheStackItselfSurvivesItsGrowth)
    EXPECT_GT(stack.bufferSize(), sizeBefore);
    EXPECT_EQ(kept, stack.currentText());
 }
+
+// Texts of the three lengths the comparison reads in words (4 to 8 and 9 to
+// 16 bytes) and byte by byte (others), differing in one byte at the start,
+// middle or end, answer as the folding compare does for every pair of bytes.
+TEST(StringStack, EqualTextsNoCaseAnswersAsTheFoldingCompareForEveryBytePair)
+{
+   const char* const base = "mIxEd CaSe 0123 of twenty";
+   for (const U32 length : {1u, 3u, 4u, 7u, 8u, 9u, 16u, 17u})
+   {
+      for (const U32 at : {0u, length / 2, length - 1})
+      {
+         std::string a(base, length);
+         std::string b(base, length);
+         for (U32 x = 1; x < 256; ++x)
+         {
+            for (U32 y = 1; y < 256; ++y)
+            {
+               a[at] = char(x);
+               b[at] = char(y);
+               const bool expected = compareStringNoCase(a.c_str(), b.c_str()) == 0;
+               ASSERT_EQ(expected, equalTextsNoCase(a.c_str(), length, b.c_str(), length))
+                  << "length " << length << " at " << at << " bytes " << x << " " << y;
+            }
+         }
+      }
+   }
+}
+
+TEST(StringStack, EqualTextsNoCaseFoldsOnlyLettersAndTellsLengthsApart)
+{
+   struct Case
+   {
+      const char* a;
+      const char* b;
+      bool equal;
+   };
+   const Case cases[] = {
+      {"", "", 1},
+      {"", "a", false},
+      {"abc", "abcd", false},
+      {"ABCD", "abc", false},
+      {"Idle", "iDLE", true},
+      {"walking the Dog!", "WALKING THE DOG!", true},
+      {"walking the dog.", "walking the dog!", false},
+      {"[\\]^_", "{|}~\x7f", false},
+      {"@", "`", false},
+      {"\xc4\xd6", "\xe4\xf6", false},
+      {"stra\xc3\x9f" "e", "STRA\xc3\x9f" "E", true},
+      {"stra\xc3\x9f" "e", "STRASSE", false},
+      {"0123456789ABCDEFG", "0123456789abcdefg", true},
+      {"0123456789ABCDEFG", "0123456789abcdefh", false},
+   };
+   for (const Case& test : cases)
+   {
+      const U32 aLength = U32(std::strlen(test.a));
+      const U32 bLength = U32(std::strlen(test.b));
+      EXPECT_EQ(test.equal, equalTextsNoCase(test.a, aLength, test.b, bLength)) << test.a << " / " << test.b;
+      EXPECT_EQ(test.equal, equalTextsNoCase(test.b, bLength, test.a, aLength)) << test.b << " / " << test.a;
+
+      // The stack's own comparison answers the same, with texts and digits kept.
+      StringStack stack;
+      stack.setText(test.a);
+      stack.advanceChar(0);
+      stack.setText(test.b);
+      EXPECT_EQ(test.equal, stack.compare()) << test.a << " / " << test.b;
+      EXPECT_EQ(0u, stack.keptCount());
+      EXPECT_STREQ("", stack.currentText());
+   }
+
+   StringStack stack;
+   stack.setInt(-120);
+   stack.advanceChar(0);
+   stack.setText("-120");
+   EXPECT_TRUE(stack.compare());
+   stack.setText("-12");
+   stack.advanceChar(0);
+   stack.setInt(-120);
+   EXPECT_FALSE(stack.compare());
+}
+
+// A routine's result that is the tail of its own argument stays where it lies
+// as the current text: whatever comes next reads the same text, and a text
+// kept before the call joins it as if it had been moved down. The next text
+// after it starts where the result would have been.
+TEST(StringStack, ARoutineResultLeftInItsArgumentReadsAsIfMovedDown)
+{
+   struct Step
+   {
+      const char* what;
+      void (*after)(StringStack& stack);
+      const char* expected; // "#" stands for the tail, "%" for all of it but its first byte
+      // Where the next text starts: 0 not checked, 1 where the result
+      // belonged, 2 where the text kept before the call began.
+      int start;
+   };
+   const Step steps[] = {
+      {"read", [](StringStack&) {}, "#", 0},
+      {"joined with the text kept before", [](StringStack& stack) { stack.rewind(); }, "head #", 2},
+      {"kept, joined and joined again",
+       [](StringStack& stack) {
+          stack.advance();
+          stack.setText("!");
+          stack.rewind();
+          stack.rewind();
+       },
+       "head #!", 2},
+      {"kept with a blank after it",
+       [](StringStack& stack) {
+          stack.advanceChar(' ');
+          stack.setInt(7);
+          stack.rewind();
+          stack.rewind();
+       },
+       "head # 7", 2},
+      {"kept whole and back alone",
+       [](StringStack& stack) {
+          stack.advanceChar(0);
+          stack.setText("x");
+          stack.rewindTerminate();
+       },
+       "#", 1},
+      {"replaced", [](StringStack& stack) { stack.setText("new"); }, "new", 1},
+      {"replaced by a text of known length",
+       [](StringStack& stack) { stack.setText("known", 5, TextNumbers::unknown()); }, "known", 1},
+      {"replaced by its own tail",
+       [](StringStack& stack) {
+          const char* own = stack.currentText();
+          stack.setText(own + 1, stack.currentLength() - 1, TextNumbers::unknown());
+       },
+       "%", 1},
+      {"replaced by a number", [](StringStack& stack) { stack.setInt(-42); }, "-42", 1},
+      {"replaced by a float", [](StringStack& stack) { stack.setFloat(2.5); }, "2.5", 1},
+      {"cleared", [](StringStack& stack) { stack.clearText(); }, "", 1},
+      {"dropped by the next call",
+       [](StringStack& stack) {
+          stack.pushFrame();
+          stack.setText("argument");
+          stack.advanceChar(0);
+          stack.popFrame();
+       },
+       "", 1},
+   };
+   for (const U32 length : {40u, 600u, 60000u})
+   {
+      std::string list(length, ' ');
+      for (U32 i = 0; i < length; ++i)
+         list[i] = i % 7 == 3 ? ' ' : char('a' + i % 26);
+      const U32 cut = length / 3;
+      const std::string tail = list.substr(cut);
+      for (const Step& step : steps)
+      {
+         SCOPED_TRACE(std::string(step.what) + ", list of " + std::to_string(length));
+         StringStack stack;
+         stack.setText("head");
+         stack.advanceChar(' ');
+         const U32 home = stack.position().start;
+
+         stack.pushFrame();
+         stack.setText(list.c_str());
+         stack.advanceChar(0);
+         S32 argc = 0;
+         const char* argv[StringStack::MaxCallArguments + 1];
+         stack.getArgs(StringTable::intern("nextToken"), argc, argv, false);
+         stack.popFrame();
+         const StringStack::Position position = stack.position();
+         ASSERT_EQ(home, position.start);
+         stack.restore(position);
+         stack.takeRoutineResult(argv[1] + cut);
+         EXPECT_EQ(tail, stack.currentText());
+         EXPECT_EQ(tail.size(), stack.currentLength());
+
+         step.after(stack);
+         std::string expected = step.expected;
+         const size_t mark = expected.find('#');
+         if (mark != std::string::npos)
+            expected.replace(mark, 1, tail);
+         if (expected == "%")
+            expected = tail.substr(1);
+         EXPECT_EQ(expected, stack.currentText());
+         if (step.start == 1)
+         {
+            EXPECT_EQ(home, stack.position().start);
+         }
+         else if (step.start == 2)
+         {
+            EXPECT_EQ(home - 5, stack.position().start);
+         }
+      }
+   }
+}

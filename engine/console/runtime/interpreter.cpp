@@ -820,18 +820,36 @@ fop_CompareLocalText:
    }
    char digits[32];
    const char* text = digits;
+   U32 length = 0;
    if (!variable)
       text = "";
    else if (variable->mKind == VariableEntry::TextKind)
+   {
       text = variable->mText;
+      length = variable->textLength();
+   }
    else if (variable->mKind == VariableEntry::IntKind)
-      formatIntText(variable->mInt, digits);
+      length = formatIntText(variable->mInt, digits);
    else
-      formatFloatText(variable->mFloat, digits);
+      length = formatFloatText(variable->mFloat, digits);
    CodeWord* const loadText = pc + 2;
-   *I++ = compareStringNoCase(text, strings + loadText[1]) == 0 ? 1 : 0;
-   gStringStack.setText("", 0, TextNumbers::unknown());
+   const char* const literal = strings + loadText[1];
+   const U32 literalNote = noteOf(loadText[0]);
+   const U32 literalLength = literalNote ? mLiteralTexts[literalNote - 1].length : U32(stringLength(literal));
+   const bool equal = equalTextsNoCase(text, length, literal, literalLength);
+   gStringStack.clearText();
    pc = loadText + 3;
+   // The jump on the result (an if, a case of a switch$) mostly follows: it
+   // is taken here, without the result going through the integer stack.
+   if (opcodeOf(pc[0]) == OP_JumpIfIntZero)
+   {
+      if (equal)
+         pc += 2;
+      else
+         JUMP_TO(pc[1]);
+      NEXT();
+   }
+   *I++ = equal ? 1 : 0;
    NEXT();
 }
 

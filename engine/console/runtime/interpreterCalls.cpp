@@ -224,7 +224,7 @@ __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* e
    {
       const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
       gStringStack.restore(position);
-      gStringStack.setText(result);
+      gStringStack.takeRoutineResult(result);
       break;
    }
    case NamespaceEntry::VoidKind:
