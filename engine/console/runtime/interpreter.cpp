@@ -61,9 +61,9 @@ U32 gRunDepth = 0;
 
 // A script function called from code of its own block runs in the dispatch
 // loop of the run that called it, without a nested run: the call keeps here
-// what the caller's code gets back at the return, and the callee's local
-// slots. Every such call counts in the run depth, so there are never more
-// than MaxCallDepth of them.
+// what the caller's code gets back at the return, its local slots among it.
+// Every such call counts in the run depth, so there are never more than
+// MaxCallDepth of them.
 struct LoopCall
 {
    // The caller's code and where it goes on, its literal tables, and where
@@ -79,7 +79,7 @@ struct LoopCall
    StringEntry field;
    StringEntry previousField;
    U32 fieldSite;
-   VariableEntry** callerSlots;
+   U32 callerSlotCount;
    const char* functionDoc;
    const char* classDoc;
    StringEntry className;
@@ -96,6 +96,18 @@ struct LoopCall
 };
 LoopCall gLoopCalls[CodeBlock::MaxCallDepth];
 U32 gLoopCallCount = 0;
+
+// Copies the first count local slots. Most functions have at most four:
+// those four go as one block, without a loop (or a call to copy memory).
+inline void copySlots(VariableEntry** to, VariableEntry* const* from, U32 count)
+{
+   to[0] = from[0];
+   to[1] = from[1];
+   to[2] = from[2];
+   to[3] = from[3];
+   for (U32 slot = 4; slot < count; ++slot)
+      to[slot] = from[slot];
+}
 
 // The step budget (see CodeBlock::limitSteps): steps until the next
 // checkpoint, which never comes while there is no budget.
@@ -405,8 +417,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // reads the frame by name.
    // Parameters are put in the first slots by position; the slot of a "$"
    // or repeated parameter is never read. The rest start empty.
-   VariableEntry* runSlots[LocalSlots];
-   VariableEntry** slots = runSlots;
+   // All are set, so a call can copy the first few whole (copySlots).
+   VariableEntry* slots[LocalSlots] = {};
    const U32 declarationNote = argv ? noteOf(code[start - 1]) : 0;
    const U32 slotCount = !argv           ? mTopLevelSlotCount
                          : declarationNote ? (declarationNote & ~PlainParametersNote) - 1
@@ -482,6 +494,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
 
    for (U32 slot = boundSlots; slot < slotCount; ++slot)
       slots[slot] = nullptr;
+   // The slots the code running now uses: a call the loop runs has its own.
+   U32 frameSlots = slotCount;
 
    const bool debuggerHooksOn = Con::debuggerConnected();
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
@@ -1339,7 +1353,8 @@ scriptCall:
    call.field = field;
    call.previousField = previousField;
    call.fieldSite = fieldSite;
-   call.callerSlots = slots;
+   call.callerSlotCount = frameSlots;
+   copySlots(call.slots, slots, frameSlots);
    call.functionDoc = state.functionDoc;
    call.classDoc = state.classDoc;
    call.className = state.className;
@@ -1362,7 +1377,7 @@ scriptCall:
    const U32 given = gStringStack.argumentCount(firstArgument);
    const U32 used = given < parameters ? given : parameters;
    const CodeWord* const parameterNames = code + start + DeclareFunctionOperand::FirstParameter - 1;
-   slots = call.slots;
+   frameSlots = calleeSlots;
    for (U32 i = 0; i < used; ++i)
    {
       VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
@@ -1438,7 +1453,8 @@ op_Invalid:
       field = call.field;
       previousField = call.previousField;
       fieldSite = call.fieldSite;
-      slots = call.callerSlots;
+      frameSlots = call.callerSlotCount;
+      copySlots(slots, call.slots, frameSlots);
       state.functionDoc = call.functionDoc;
       state.classDoc = call.classDoc;
       state.className = call.className;
