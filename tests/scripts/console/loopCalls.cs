@@ -80,6 +80,16 @@ function labelOf(%o) { return %o.label; }
 %m = new ScriptObject() { label = labelOf(make("inner")); inner = make("kept"); };
 echo("declarations: " @ %m.label SPC labelOf(%m.inner));
 
+// A caller with more locals than a call keeps in one block finds them all
+// after calls to a function with as many of its own, at every depth.
+function sixLocals(%depth)
+{
+   %a = %depth; %b = %a + 1; %c = %b + 1; %d = %c + 1; %e = %d + 1; %f = %e + 1;
+   %inner = %depth > 0 ? sixLocals(%depth - 1) : "";
+   return %a @ %b @ %c @ %d @ %e @ %f @ "|" @ %inner;
+}
+echo("six locals: " @ sixLocals(2));
+
 // Deep recursion stops at the same depth with the same message, and the
 // script goes on.
 function deeper(%n) { return deeper(%n + 1); }
