@@ -4,6 +4,7 @@
 #include "component/simComponent.h"
 
 #include "console/console.h"
+#include "console/declarationPlace.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simObjectWriter.h"
@@ -280,7 +281,7 @@ bool SimComponent::processArguments(S32 argc, const char** argv)
    return true;
 }
 
-void SimComponent::adoptDeclaredChild(SimObject* child, const char* fileLine)
+void SimComponent::adoptDeclaredChild(SimObject* child, const DeclarationPlace& place)
 {
    SimComponent* component = dynamic_cast<SimComponent*>(child);
    if (!component)
@@ -288,7 +289,7 @@ void SimComponent::adoptDeclaredChild(SimObject* child, const char* fileLine)
    // Attaching runs script, which may delete the child.
    SafeObjectPtr held(child);
    if (!attachComponent(component) && held)
-      Con::printError("%s: Unable to add component %s, template not loaded?", fileLine,
+      Con::printError("%s: Unable to add component %s, template not loaded?", place.text(),
                       child->getName() ? child->getName() : child->idText());
 }
 

@@ -51,7 +51,7 @@ public:
 
    bool processArguments(S32 argc, const char** argv) override;
    // A component declared inside this one becomes its child.
-   void adoptDeclaredChild(SimObject* child, const char* fileLine) override;
+   void adoptDeclaredChild(SimObject* child, const DeclarationPlace& place) override;
    bool onAdd() override;
    void onUnregister() override;
    void onWatchedDeleted(SimObject* object) override;

@@ -5,6 +5,7 @@
 // the console then does the least that stays correct.
 #pragma once
 
+#include "console/declarationPlace.h"
 #include "console/textNumbers.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
@@ -76,10 +77,11 @@ struct ConsoleHooks
    // the object from argv (class name, object name, constructor arguments) or
    // prints why not and gives null; addObject registers and places it below
    // the enclosing declaration's object (id 0 at the outermost level) and
-   // gives its id, or prints why not and gives 0. fileLine starts messages.
+   // gives its id, or prints why not and gives 0. The declaration's place
+   // starts messages.
    SimObject* (*createObject)(S32 argc, const char** argv, StringEntry parentName, bool isDatablock,
-                              bool isInternalName, bool isMessage, const char* fileLine);
-   U32 (*addObject)(SimObject* object, bool root, U32 enclosingId, const char* fileLine);
+                              bool isInternalName, bool isMessage, const DeclarationPlace& place);
+   U32 (*addObject)(SimObject* object, bool root, U32 enclosingId, const DeclarationPlace& place);
 
    // Event queue: runs a global function call on the main thread for a caller
    // on another thread, waits for it and hands back its result.

@@ -63,13 +63,15 @@ InternTable::~InternTable() { delete[] mBuckets; }
 
 InternTable::Node* InternTable::findNode(const char* text, size_t length, U32 hash, bool caseSensitive) const
 {
+   // Case variants share the hash: it folds letter case as the compare does.
    for (Node* node = mBuckets[hash % mBucketCount]; node; node = node->next)
    {
+      if (node->hash != hash || node->length != length)
+         continue;
       // Names come back mostly in the spelling they were interned in: the
       // byte-wise compare settles those without folding a letter.
-      const bool equal = std::strncmp(node->text, text, length) == 0 ||
-                         (!caseSensitive && compareStringNoCaseN(node->text, text, length) == 0);
-      if (equal && node->text[length] == '\0')
+      if (std::memcmp(node->text(), text, length) == 0 ||
+          (!caseSensitive && compareStringNoCaseN(node->text(), text, length) == 0))
          return node;
    }
    return nullptr;
@@ -77,12 +79,14 @@ InternTable::Node* InternTable::findNode(const char* text, size_t length, U32 ha
 
 StringEntry InternTable::add(const char* text, size_t length, U32 hash)
 {
-   Node* node = static_cast<Node*>(mChunker.allocate(sizeof(Node)));
-   char* copy = static_cast<char*>(mChunker.allocate(U32(length + 1)));
+   static_assert(sizeof(Node) % DataChunker::alignment == 0, "texts must start where the chunker aligns");
+   Node* node = static_cast<Node*>(mChunker.allocate(U32(sizeof(Node) + length + 1)));
+   char* copy = reinterpret_cast<char*>(node + 1);
    std::memcpy(copy, text, length);
    copy[length] = '\0';
-   node->text = copy;
    node->next = nullptr;
+   node->hash = hash;
+   node->length = U32(length);
 
    Node** tail = &mBuckets[hash % mBucketCount];
    while (*tail)
@@ -112,7 +116,7 @@ void InternTable::rehash(U32 newBucketCount)
       {
          Node* next = node->next;
          node->next = nullptr;
-         const U32 bucket = foldedNameHash::hashFolded(node->text, std::strlen(node->text)) % newBucketCount;
+         const U32 bucket = node->hash % newBucketCount;
          if (tails[bucket])
             tails[bucket]->next = node;
          else
@@ -130,7 +134,7 @@ StringEntry InternTable::internN(const char* text, size_t length, bool caseSensi
    length = boundedLength(text, length);
    const U32 hash = foldedNameHash::hashFolded(text, length);
    if (Node* node = findNode(text, length, hash, caseSensitive))
-      return node->text;
+      return node->text();
    return add(text, length, hash);
 }
 
@@ -143,7 +147,7 @@ StringEntry InternTable::findN(const char* text, size_t length, bool caseSensiti
 {
    length = boundedLength(text, length);
    const Node* node = findNode(text, length, foldedNameHash::hashFolded(text, length), caseSensitive);
-   return node ? node->text : nullptr;
+   return node ? node->text() : nullptr;
 }
 
 StringEntry InternTable::find(const char* text, bool caseSensitive) const

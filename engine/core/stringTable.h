@@ -34,15 +34,26 @@ public:
    U32 bucketCount() const { return mBucketCount; }
    U32 entryCount() const { return mEntryCount; }
 
+   // What an entry of any table keeps beside its text: its length and its
+   // foldedNameHash::hashFolded value, read without touching the text.
+   static U32 lengthOf(StringEntry entry) { return nodeOf(entry)->length; }
+   static U32 foldedHashOf(StringEntry entry) { return nodeOf(entry)->hash; }
+
 private:
    // Buckets are chosen by the word-wise folded name hash, not by
    // computeHash: that one gives numbered names ("Item1" .. "Item99999") a
    // few thousand values between them, and chains grew dozens deep.
+   // An entry and its text in one allocation, the text right behind the
+   // node. The node keeps the text's hash and length, so a chain is walked
+   // without reading the texts of other names, and growth never hashes again.
    struct Node
    {
-      const char* text;
       Node* next;
+      U32 hash;
+      U32 length;
+      const char* text() const { return reinterpret_cast<const char*>(this + 1); }
    };
+   static const Node* nodeOf(StringEntry entry) { return reinterpret_cast<const Node*>(entry) - 1; }
 
    Node* findNode(const char* text, size_t length, U32 hash, bool caseSensitive) const;
    StringEntry add(const char* text, size_t length, U32 hash);

@@ -188,6 +188,32 @@ TEST(ClassRegistry, CreatesByExactClassNameAndById)
    EXPECT_EQ(-1, RegistryProbe::ownClassRep()->classId(0));
 }
 
+TEST(ClassRegistry, RepeatedLookupsAnswerEachNameExactly)
+{
+   // The record found last answers a repeated name first: it must never
+   // answer another spelling, a longer or shorter name, or a miss.
+   const struct
+   {
+      const char* name;
+      const char* found;
+   } lookups[] = {
+      {"SimObject", "SimObject"}, {"SimObject", "SimObject"}, {"simobject", nullptr},  {"SimObject", "SimObject"},
+      {"SimObjectX", nullptr},    {"SimObj", nullptr},        {"SimSet", "SimSet"},    {"SimSet", "SimSet"},
+      {"", nullptr},              {"SimSet", "SimSet"},       {"SimObject", "SimObject"},
+   };
+   for (const auto& lookup : lookups)
+   {
+      const AbstractClassRep* record = AbstractClassRep::findClassRep(lookup.name);
+      if (!lookup.found)
+      {
+         EXPECT_EQ(nullptr, record) << lookup.name;
+         continue;
+      }
+      ASSERT_NE(nullptr, record) << lookup.name;
+      EXPECT_STREQ(lookup.found, record->className()) << lookup.name;
+   }
+}
+
 TEST(ClassRegistry, BitStreamsCarryClassIdsInTheRegistryWidth)
 {
    const U32 type = AbstractClassRep::DataBlockClass;

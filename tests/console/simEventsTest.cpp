@@ -128,6 +128,42 @@ TEST_F(SimEvents, DeletingAnObjectDropsItsEvents)
    EXPECT_FALSE(Sim::isEventPending(other));
 }
 
+TEST_F(SimEvents, AnObjectLeavingDropsItsEventsHoweverTheQueueFilledAndEmptied)
+{
+   // Cancelling skips the lock while nothing at all is queued, so the count
+   // of objects with events must follow every way events come and go.
+   SimObject* watched = make<SimObject>();
+   SimObject* idle = make<SimObject>();
+   SimObject* late = make<SimObject>();
+   post("ran", 5, {}, watched);
+   Sim::advanceBy(10);
+   const U32 afterRun = post("afterRun", 20, {}, watched);
+   Sim::cancelPendingEvents(idle);
+   EXPECT_TRUE(Sim::isEventPending(afterRun));
+   Sim::cancelPendingEvents(watched);
+   EXPECT_FALSE(Sim::isEventPending(afterRun));
+
+   Sim::withdrawEvent(post("withdrawn", 20, {}, watched));
+   const U32 again = post("again", 20, {}, watched);
+   const U32 idles = post("idle", 20, {}, idle);
+   idle->deleteSelf();
+   EXPECT_FALSE(Sim::isEventPending(idles));
+   EXPECT_TRUE(Sim::isEventPending(again));
+   watched->deleteSelf();
+   EXPECT_FALSE(Sim::isEventPending(again));
+
+   // Posted by a running event, held back to the next advance, and dropped
+   // when a later event of the same advance deletes its object.
+   U32 heldBack = 0;
+   post("poster", 30, [&] { heldBack = post("heldBack", 30, {}, late); });
+   post("deleter", 30, [late] { late->deleteSelf(); });
+   Sim::advanceBy(30);
+   EXPECT_NE(0U, heldBack);
+   EXPECT_FALSE(Sim::isEventPending(heldBack));
+   Sim::advanceBy(100);
+   EXPECT_EQ("ran@5 poster@30 deleter@30", log);
+}
+
 TEST_F(SimEvents, QueriesMeasureFromPostingAndFromNow)
 {
    Sim::advanceToTime(1000);

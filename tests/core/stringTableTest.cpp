@@ -1,6 +1,8 @@
 // The interned-string table: case rules, bounded interning, growth.
 #include "core/stringTable.h"
 
+#include "core/foldedNameHash.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,6 +138,52 @@ TEST(StringTable, NumberedNamesAndCaseVariantsOfEveryLengthStayDistinct)
    const StringEntry accented = table.intern("name\xC9");
    EXPECT_NE(table.intern("name\xE9"), accented);
    EXPECT_EQ(table.find("NAME\xC9"), accented);
+}
+
+TEST(StringTable, EntriesKeepTheirLengthAndFoldedHash)
+{
+   // The name tables of the object registry take both from the entry instead
+   // of reading its text: they must be those of the text, whatever its length
+   // or spelling, in tables of any size.
+   InternTable table;
+   const std::string huge(20000, 'H');
+   struct Case
+   {
+      std::string text;
+      size_t asked;
+      size_t length;
+   };
+   const Case cases[] = {
+      {"", 0, 0},
+      {"a", 1, 1},
+      {"Item12345", 9, 9},
+      {"EightChr", 8, 8},
+      {"SixteenCharsLong", 16, 16},
+      {"SeventeenCharsLng", 17, 17},
+      {"position", 3, 3},
+      {huge, huge.size(), huge.size()},
+      {std::string("nul\0after", 9), 9, 3},
+   };
+   for (int round = 0; round < 2; ++round)
+   {
+      for (const Case& c : cases)
+      {
+         const StringEntry entry = table.internN(c.text.c_str(), c.asked);
+         const std::string expected = c.text.substr(0, c.length);
+         EXPECT_EQ(expected, entry) << expected;
+         EXPECT_EQ(c.length, InternTable::lengthOf(entry)) << expected;
+         EXPECT_EQ(foldedNameHash::hashFolded(expected.c_str(), c.length), InternTable::foldedHashOf(entry))
+            << expected;
+      }
+      // The second round finds the same entries after the table has grown.
+      for (int i = 0; i < 300; ++i)
+         table.intern(("grow" + std::to_string(i)).c_str());
+   }
+   // A spelling kept apart shares the hash of its older case variant.
+   const StringEntry older = table.intern("MixedCase");
+   const StringEntry upper = table.intern("MIXEDCASE", true);
+   ASSERT_NE(older, upper);
+   EXPECT_EQ(InternTable::foldedHashOf(older), InternTable::foldedHashOf(upper));
 }
 
 TEST(StringTable, HighBytesInternToOneStableEntry)

@@ -27,6 +27,9 @@ struct ClassNameIndex
 {
    std::unordered_map<std::string_view, AbstractClassRep*> records;
    U32 builtAt = 0;
+   // The record found last: a loop of declarations asks for one class again
+   // and again, and comparing its name costs less than hashing it.
+   AbstractClassRep* lastFound = nullptr;
 };
 
 ClassNameIndex& classNameIndex()
@@ -140,9 +143,15 @@ AbstractClassRep* AbstractClassRep::findClassRep(const char* name)
       for (AbstractClassRep* walk = gClassList; walk; walk = walk->mNext)
          index.records.emplace(walk->mClassName, walk);
       index.builtAt = gClassListChanges;
+      index.lastFound = nullptr;
    }
+   if (index.lastFound && compareString(index.lastFound->mClassName, name) == 0)
+      return index.lastFound;
    const auto found = index.records.find(name);
-   return found != index.records.end() ? found->second : nullptr;
+   if (found == index.records.end())
+      return nullptr;
+   index.lastFound = found->second;
+   return found->second;
 }
 
 void AbstractClassRep::initialize()

@@ -68,9 +68,9 @@ bool findInternalChild(SimObject* object, StringEntry internalName, bool searchD
    return true;
 }
 
-U32 addObject(SimObject* object, bool root, U32 enclosingId, const char* fileLine)
+U32 addObject(SimObject* object, bool root, U32 enclosingId, const DeclarationPlace& place)
 {
-   return Sim::addDeclaredObject(object, root, enclosingId, fileLine);
+   return Sim::addDeclaredObject(object, root, enclosingId, place);
 }
 
 struct ObjectModelHooks

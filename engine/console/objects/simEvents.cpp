@@ -10,12 +10,23 @@
 #include "platform/threads/mutex.h"
 #include "platform/threads/mutexGuard.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
+
+namespace
+{
+// How many objects have events in the queue, written under the event lock
+// and read without it: an object that leaves while nothing at all is queued
+// (nearly every one) has nothing to cancel and takes no lock. A post from
+// another thread that this misses is one that came just after the cancel.
+std::atomic<size_t> gDestinationCount{0};
+} // namespace
 
 class SimEventQueue
 {
 public:
+   SimEventQueue() { gDestinationCount.store(0, std::memory_order_release); }
    ~SimEventQueue();
 
    U32 post(SimObject* destination, SimEvent* event, SimTime time);
@@ -53,6 +64,7 @@ private:
 
    // Out of the heap (or the deferred events) and the index by sequence number.
    void removeFromStore(SimEvent* event);
+   void countDestinations() const { gDestinationCount.store(mByDestination.size(), std::memory_order_release); }
    void pushHeap(SimEvent* event);
    void removeHeapEntry(U32 index);
    void place(U32 index, const HeapEntry& entry);
@@ -85,6 +97,7 @@ Mutex& eventLock()
 
 SimEventQueue::~SimEventQueue()
 {
+   gDestinationCount.store(0, std::memory_order_release);
    for (const HeapEntry& entry : mHeap)
       delete entry.event;
    for (SimEvent* event : mDeferred)
@@ -110,6 +123,7 @@ U32 SimEventQueue::post(SimObject* destination, SimEvent* event, SimTime time)
    if (head)
       head->mPreviousForDestination = event;
    head = event;
+   countDestinations();
 
    // Due now while the clock advances: it would run in this same advance,
    // and an event that posts itself again would never let the advance end.
@@ -169,6 +183,7 @@ void SimEventQueue::unlink(SimEvent* event)
       mByDestination[event->destination] = event->mNextForDestination;
    else
       mByDestination.erase(event->destination);
+   countDestinations();
 }
 
 void SimEventQueue::cancelFor(SimObject* object)
@@ -178,6 +193,7 @@ void SimEventQueue::cancelFor(SimObject* object)
       return;
    SimEvent* event = found->second;
    mByDestination.erase(found);
+   countDestinations();
    while (event)
    {
       // The whole list goes, so its links need no mending.
@@ -312,6 +328,8 @@ void withdrawEvent(U32 sequence)
 
 void cancelPendingEvents(SimObject* object)
 {
+   if (gDestinationCount.load(std::memory_order_acquire) == 0)
+      return;
    MutexGuard guard(eventLock());
    if (gQueue)
       gQueue->cancelFor(object);

@@ -8,6 +8,7 @@
 #include "console/objects/simSet.h"
 #include "console/objects/simTables.h"
 #include "platform/platformString.h"
+#include "platform/threads/mutexGuard.h"
 
 namespace
 {
@@ -178,7 +179,13 @@ bool isShuttingDown()
 
 SimId takeNextObjectId()
 {
-   while (gNextObjectId == 0 || gNextObjectId == RootGroupId || (gIdTable && gIdTable->findById(gNextObjectId)))
+   MutexGuard guard(objectModelLock());
+   return takeNextObjectIdHeld();
+}
+
+SimId takeNextObjectIdHeld()
+{
+   while (gNextObjectId == 0 || gNextObjectId == RootGroupId || (gIdTable && gIdTable->findByIdHeld(gNextObjectId)))
       ++gNextObjectId;
    return gNextObjectId++;
 }
@@ -190,7 +197,8 @@ SimObject* findObjectById(SimId id)
 
 SimObject* lookupObject(const char* text)
 {
-   if (!text || !gIdTable)
+   // No object has an empty name, and "" is what an unset variable gives.
+   if (!text || !text[0] || !gIdTable)
       return nullptr;
    if (text[0] == '/')
       return gRootGroup ? gRootGroup->findChildByPath(text + 1) : nullptr;

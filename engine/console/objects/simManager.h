@@ -27,8 +27,10 @@ SimObject* lookupObject(const char* text);
 bool findGroupByName(const char* text, SimGroup*& group);
 bool findSetByName(const char* text, SimSet*& set);
 
-// The next free object id, taken (ids in use are skipped).
+// The next free object id, taken (ids in use are skipped); the Held form for
+// a caller that holds the object-model lock.
 SimId takeNextObjectId();
+SimId takeNextObjectIdHeld();
 
 SimGroup* rootGroup();
 // The named sets and groups of start-up; null before start-up, after shut-down

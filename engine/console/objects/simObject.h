@@ -60,6 +60,7 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+class DeclarationPlace;
 class Namespace;
 class SimGroup;
 class SimObject;
@@ -235,11 +236,11 @@ public:
    // Object declarations of scripts (simObjectDeclarations.cpp). Only
    // messages may be declared with "newmsg", and they live in the root group.
    virtual bool isMessage() const { return false; }
-   // Registers a declared object, printing why not after fileLine.
-   virtual bool registerAsDeclared(const char* fileLine) { return addToSimulation(); }
+   // Registers a declared object, printing why not after the declaration's place.
+   virtual bool registerAsDeclared(const DeclarationPlace& place) { return addToSimulation(); }
    // An object declared inside this one (neither a group nor a set) is offered
    // here before it goes to a group; it may be deleted meanwhile.
-   virtual void adoptDeclaredChild(SimObject* child, const char* fileLine) {}
+   virtual void adoptDeclaredChild(SimObject* child, const DeclarationPlace& place) {}
 
    // Script text that makes the object again (simObjectWriter.cpp): the
    // declaration at an indentation level (three blanks each), and its field

@@ -48,7 +48,7 @@ const char* nameOrEmpty(const SimObject* object)
 namespace Sim
 {
 SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentName, bool isDatablock,
-                                bool isInternalName, bool isMessage, const char* fileLine)
+                                bool isInternalName, bool isMessage, const DeclarationPlace& place)
 {
    const char* className = argc > 1 ? argv[1] : "";
    const char* objectName = argc > 2 ? argv[2] : "";
@@ -66,7 +66,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
    ConsoleObject* made = ConsoleObject::createByClassName(className);
    if (!made)
    {
-      Con::printError("%s: Unable to instantiate non-conobject class %s.", fileLine, className);
+      Con::printError("%s: Unable to instantiate non-conobject class %s.", place.text(), className);
       return nullptr;
    }
    if (isDatablock)
@@ -74,7 +74,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
       SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(made);
       if (!dataBlock)
       {
-         Con::printError("%s: Unable to instantiate non-datablock class %s.", fileLine, className);
+         Con::printError("%s: Unable to instantiate non-datablock class %s.", place.text(), className);
          delete made;
          return nullptr;
       }
@@ -87,7 +87,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
    SimObject* object = asInstanceOf<SimObject>(made);
    if (!object)
    {
-      Con::printError("%s: Unable to instantiate non-SimObject class %s.", fileLine, className);
+      Con::printError("%s: Unable to instantiate non-SimObject class %s.", place.text(), className);
       delete made;
       return nullptr;
    }
@@ -97,7 +97,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
       if (parent)
          object->copyFieldsFrom(parent);
       else
-         Con::printError("%s: Unable to find parent object %s for %s.", fileLine, parentName, className);
+         Con::printError("%s: Unable to find parent object %s for %s.", place.text(), parentName, className);
    }
    if (objectName[0])
    {
@@ -105,7 +105,7 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
       {
          if (!object->isMessage())
          {
-            Con::printError("%s: Attempting to use newmsg on non-message type %s", fileLine, className);
+            Con::printError("%s: Attempting to use newmsg on non-message type %s", place.text(), className);
             delete object;
             return nullptr;
          }
@@ -127,20 +127,20 @@ SimObject* createDeclaredObject(S32 argc, const char** argv, StringEntry parentN
    return object;
 }
 
-SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const char* fileLine)
+SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const DeclarationPlace& place)
 {
    // From here on scripts run ("onAdd", "onEnterGroup", ...) and may delete
    // the object; once it is gone the declaration has failed, quietly.
    SafeObjectPtr held(object);
    if (!object->isRegistered())
    {
-      if (!object->registerAsDeclared(fileLine))
+      if (!object->registerAsDeclared(place))
       {
          // A failed registration leaves the object to its creator (the safe
          // pointer is cleared already). One that asked for its own deletion
          // while it was added is simply gone; any other failure is reported.
          if (!object->isDeleted())
-            Con::printWarning("%s: Register object failed for object %s of class %s.", fileLine,
+            Con::printWarning("%s: Register object failed for object %s of class %s.", place.text(),
                               nameOrEmpty(object), object->getClassName());
          delete object;
          return 0;
@@ -153,7 +153,7 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
       char errorText[SimDataBlock::ErrorTextSize] = "";
       if (!dataBlock->preload(true, errorText))
       {
-         Con::printError("%s: preload failed for %s: %s.", fileLine, nameOrEmpty(dataBlock), errorText);
+         Con::printError("%s: preload failed for %s: %s.", place.text(), nameOrEmpty(dataBlock), errorText);
          dataBlock->deleteSelf();
          return 0;
       }
@@ -182,7 +182,7 @@ SimId addDeclaredObject(SimObject* object, bool root, SimId enclosingId, const c
             group = rootGroup();
          else if (enclosing)
          {
-            enclosing->adoptDeclaredChild(object, fileLine);
+            enclosing->adoptDeclaredChild(object, place);
             if (!held)
                return 0;
          }

@@ -143,7 +143,7 @@ void SimSet::writeDeclaration(Stream& stream, U32 indent, U32 flags)
    ContainerPath::Step step(SimWriter::setsBeingWritten(), this);
    if (!step.entered())
       return;
-   const bool locked = mMutex.lock(false);
+   const bool locked = mutex().lock(false);
    if ((flags & SelectedOnly) && !(getFlags() & Selected))
    {
       for (U32 i = 0; i < mObjects.count(); ++i)
@@ -162,5 +162,5 @@ void SimSet::writeDeclaration(Stream& stream, U32 indent, U32 flags)
       SimWriter::writeEnd(stream, indent);
    }
    if (locked)
-      mMutex.unlock();
+      mutex().unlock();
 }

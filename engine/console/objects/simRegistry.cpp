@@ -9,6 +9,7 @@
 #include "console/objects/simSet.h"
 #include "console/objects/simTables.h"
 #include "platform/platformString.h"
+#include "platform/threads/mutexGuard.h"
 
 namespace
 {
@@ -154,10 +155,13 @@ bool DeferredDestructionScope::isOpen()
 
 void SimRegistry::forget(SimObject* object)
 {
-   if (SimNameTable* names = Sim::objectNameTable())
-      names->remove(object);
-   if (SimIdTable* ids = Sim::objectIdTable())
-      ids->remove(object);
+   {
+      MutexGuard hold(Sim::objectModelLock());
+      if (SimNameTable* names = Sim::objectNameTable())
+         names->removeHeld(object);
+      if (SimIdTable* ids = Sim::objectIdTable())
+         ids->removeHeld(object);
+   }
    object->mLifecycle &= U8(~SimObject::InTables);
 }
 
@@ -178,15 +182,25 @@ bool SimObject::addToSimulation()
       return false;
    }
    mFlags &= ~(Deleted | Removed);
-   if (mId == 0)
-      mId = Sim::takeNextObjectId();
-   else if (ids->findById(mId))
+   bool idInUse = false;
+   {
+      // One hold for the id and both tables; the message waits until it is let go.
+      MutexGuard hold(Sim::objectModelLock());
+      if (mId == 0)
+         mId = Sim::takeNextObjectIdHeld();
+      else
+         idInUse = ids->findByIdHeld(mId) != nullptr;
+      if (!idInUse)
+      {
+         ids->insertHeld(this);
+         Sim::objectNameTable()->insertHeld(this);
+      }
+   }
+   if (idInUse)
    {
       Con::printError("SimObject::addToSimulation - id %d is already in use.", S32(mId));
       return false;
    }
-   ids->insert(this);
-   Sim::objectNameTable()->insert(this);
    mLifecycle |= InTables;
 
    bool registered;
@@ -257,16 +271,19 @@ void SimObject::setId(SimId id)
       mId = id;
       return;
    }
-   if (id == 0)
-      id = Sim::takeNextObjectId();
-   else if (id != mId && ids->findById(id))
    {
-      Con::printError("SimObject::setId - id %d is already in use.", S32(id));
-      return;
+      MutexGuard hold(Sim::objectModelLock());
+      if (id == 0)
+         id = Sim::takeNextObjectIdHeld();
+      if (id == mId || !ids->findByIdHeld(id))
+      {
+         ids->removeHeld(this);
+         mId = id;
+         ids->insertHeld(this);
+         return;
+      }
    }
-   ids->remove(this);
-   mId = id;
-   ids->insert(this);
+   Con::printError("SimObject::setId - id %d is already in use.", S32(id));
 }
 
 void SimObject::assignName(const char* name)
@@ -278,13 +295,16 @@ void SimObject::assignName(const char* name)
    StringEntry newName = name && name[0] ? StringTable::intern(name, false) : nullptr;
    SimGroup* group = getGroup();
    SimNameTable* names = isRegistered() ? Sim::objectNameTable() : nullptr;
+   // An object not yet listed anywhere (a declaration names it before it is
+   // registered) takes no lock.
+   MutexGuard hold(group || names ? &Sim::objectModelLock() : nullptr);
    if (group)
-      group->memberNames().remove(this);
+      group->memberNames().removeHeld(this);
    if (names)
-      names->remove(this);
+      names->removeHeld(this);
    mName = newName;
    if (group)
-      group->memberNames().insert(this);
+      group->memberNames().insertHeld(this);
    if (names)
-      names->insert(this);
+      names->insertHeld(this);
 }

@@ -72,8 +72,8 @@ SimSet::SimSet() : SimObject(LinkClassField | LinkSuperClassField)
 SimSet::~SimSet()
 {
    // Taken once, so a thread still inside an operation is waited for.
-   mMutex.lock(true);
-   mMutex.unlock();
+   mutex().lock(true);
+   mutex().unlock();
 }
 
 S32 SimSet::indexOfMember(SimObject* object) const
@@ -88,7 +88,7 @@ S32 SimSet::indexOfMember(SimObject* object) const
 
 bool SimSet::isMember(SimObject* object) const
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    return indexOfMember(object) >= 0;
 }
 
@@ -102,7 +102,7 @@ void SimSet::addObject(SimObject* object)
 {
    if (!object)
       return;
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    if (indexOfMember(object) >= 0)
       return;
    mObjects.pushBack(object);
@@ -111,7 +111,7 @@ void SimSet::addObject(SimObject* object)
 
 void SimSet::removeMember(SimObject* object)
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    const S32 index = indexOfMember(object);
    if (index < 0)
       return;
@@ -123,7 +123,7 @@ void SimSet::pushMember(SimObject* object)
 {
    if (!object)
       return;
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    const S32 index = indexOfMember(object);
    if (index >= 0)
       mObjects.eraseAt(U32(index));
@@ -134,7 +134,7 @@ void SimSet::pushMember(SimObject* object)
 
 void SimSet::removeLastMember()
 {
-   PollingLock lock(mMutex);
+   PollingLock lock(mutex());
    if (mObjects.isEmpty())
       return;
    SimObject* object = mObjects.last();
@@ -144,7 +144,7 @@ void SimSet::removeLastMember()
 
 bool SimSet::reorderChild(SimObject* object, SimObject* before)
 {
-   PollingLock lock(mMutex);
+   PollingLock lock(mutex());
    const S32 index = indexOfMember(object);
    if (index < 0)
       return false;
@@ -168,7 +168,7 @@ bool SimSet::reorderChild(SimObject* object, SimObject* before)
 
 void SimSet::removeAllMembers()
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    // A group's members run "onLeaveGroup" as they go, which may change the
    // list: walk a snapshot and take out only what is still a member.
    const Vector<SimObject*> snapshot = mObjects;
@@ -187,7 +187,7 @@ void SimSet::onWatchedDeleted(SimObject* object)
 void SimSet::onUnregister()
 {
    {
-      PollingLock lock(mMutex);
+      PollingLock lock(mutex());
       sortMembersById();
       for (U32 i = mObjects.count(); i-- > 0;)
          unwatchDeletion(mObjects[i]);
@@ -201,7 +201,7 @@ SimObject* SimSet::findChildByPath(const char* path)
    const size_t length = firstPathComponent(path, slash);
    SimObject* found = nullptr;
    {
-      MutexGuard guard(mMutex);
+      MutexGuard guard(mutex());
       for (SimObject* member : mObjects)
       {
          if (hasName(member, path, length))
@@ -242,7 +242,7 @@ SimObject* SimSet::findByInternalNameOnPath(StringEntry internalName, bool searc
 
 void SimSet::listObjects()
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    for (SimObject* member : mObjects)
    {
       const char* groupMark = dynamic_cast<SimSet*>(member) ? "(g)" : "";
@@ -263,7 +263,7 @@ SimGroup::SimGroup() : mMemberNames(SimNameTable::GroupLinks)
 
 SimGroup::~SimGroup()
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    sortMembersById();
    // One member at a time from the end, the highest id first; a member is out
    // of the list before it goes, so the list stays whole whatever its
@@ -272,7 +272,7 @@ SimGroup::~SimGroup()
    {
       SimObject* member = mObjects.last();
       mObjects.popBack();
-      mMemberNames.remove(member);
+      mMemberNames.removeHeld(member);
       member->mGroup = nullptr;
       // One that joined while the group was being torn down is still
       // registered: it leaves through a proper deletion.
@@ -297,7 +297,7 @@ void SimGroup::addObject(SimObject* object)
 {
    if (!object)
       return;
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    if (object == this)
    {
       Con::printError("SimGroup::addObject - (%d) can't add self!", S32(getId()));
@@ -312,7 +312,7 @@ void SimGroup::addObject(SimObject* object)
       return;
    if (object->mGroup)
       object->getGroup()->removeMember(object);
-   mMemberNames.insert(object);
+   mMemberNames.insertHeld(object);
    object->mGroup = this;
    mObjects.pushBack(object);
    object->onEnterGroup();
@@ -320,11 +320,11 @@ void SimGroup::addObject(SimObject* object)
 
 void SimGroup::removeMember(SimObject* object)
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    if (!object || object->mGroup != this)
       return;
    object->onLeaveGroup();
-   mMemberNames.remove(object);
+   mMemberNames.removeHeld(object);
    const S32 index = indexOfMember(object);
    if (index >= 0)
       mObjects.eraseAt(U32(index));
@@ -347,7 +347,7 @@ void SimGroup::removeLastMember()
 
 void SimGroup::onUnregister()
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(mutex());
    sortMembersById();
    // Members' "onRemove" scripts may delete siblings or add members: walk a
    // snapshot of ids and skip whatever is no longer a registered member.
@@ -368,7 +368,7 @@ void SimGroup::onUnregister()
       // goes now, unless this group is being deleted and takes it along.
       if (member->isDeleted() && !isDeleted())
       {
-         mMemberNames.remove(member);
+         mMemberNames.removeHeld(member);
          mObjects.eraseAt(U32(indexOfMember(member)));
          SimRegistry::release(member);
       }

@@ -41,7 +41,8 @@ public:
    SimObject* at(U32 index) const { return mObjects[index]; }
    SimObject* first() const { return mObjects.isEmpty() ? nullptr : mObjects.first(); }
    SimObject* last() const { return mObjects.isEmpty() ? nullptr : mObjects.last(); }
-   Mutex& mutex() { return mMutex; }
+   // The member list is guarded by the object model's one lock.
+   Mutex& mutex() const { return Sim::objectModelLock(); }
 
    void onUnregister() override;
    void onWatchedDeleted(SimObject* object) override;
@@ -57,7 +58,6 @@ protected:
    void sortMembersById();
 
    Vector<SimObject*> mObjects;
-   mutable Mutex mMutex;
 
 private:
    SimObject* findByInternalNameOnPath(StringEntry internalName, bool searchChildren, Vector<SimSet*>& path);

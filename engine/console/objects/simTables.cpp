@@ -10,6 +10,13 @@
 
 U64 Sim::gObjectIdGeneration = 0;
 
+Mutex& Sim::objectModelLock()
+{
+   // Never destroyed: sets and tables made or torn down at exit still take it.
+   static Mutex* lock = new Mutex;
+   return *lock;
+}
+
 SimIdTable::SimIdTable() : mBuckets(new Bucket[InitialBucketCount]()), mMask(InitialBucketCount - 1), mCount(0)
 {
    ++Sim::gObjectIdGeneration;
@@ -31,7 +38,12 @@ void SimIdTable::insertUnlocked(Bucket* buckets, U32 mask, SimObject* object)
 
 void SimIdTable::insert(SimObject* object)
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(Sim::objectModelLock());
+   insertHeld(object);
+}
+
+void SimIdTable::insertHeld(SimObject* object)
+{
    insertUnlocked(mBuckets, mMask, object);
    if (++mCount > bucketCount())
       grow();
@@ -39,7 +51,12 @@ void SimIdTable::insert(SimObject* object)
 
 void SimIdTable::remove(SimObject* object)
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(Sim::objectModelLock());
+   removeHeld(object);
+}
+
+void SimIdTable::removeHeld(SimObject* object)
+{
    Bucket& bucket = mBuckets[object->mId & mMask];
    for (SimObject** link = &bucket.head; *link; link = &(*link)->mIdTableLink)
    {
@@ -58,7 +75,12 @@ void SimIdTable::remove(SimObject* object)
 
 SimObject* SimIdTable::findById(SimId id) const
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(Sim::objectModelLock());
+   return findByIdHeld(id);
+}
+
+SimObject* SimIdTable::findByIdHeld(SimId id) const
+{
    const Bucket& bucket = mBuckets[id & mMask];
    if (!bucket.head || bucket.headId == id)
       return bucket.head;
@@ -72,7 +94,7 @@ SimObject* SimIdTable::findById(SimId id) const
 
 SimObject* SimIdTable::anyObject() const
 {
-   MutexGuard guard(mMutex);
+   MutexGuard guard(Sim::objectModelLock());
    for (U32 i = 0; mCount && i <= mMask; ++i)
    {
       if (mBuckets[i].head)
@@ -117,6 +139,15 @@ struct SimNameTable::NameKey
          mixed = mixWord(mixed, word);
       }
       hash = finishHash(mixed);
+   }
+
+   // An object's name: interned, so its length and hash come with the entry.
+   explicit NameKey(StringEntry name)
+      : length(InternTable::lengthOf(name)), hash(InternTable::foldedHashOf(name))
+   {
+      using namespace foldedNameHash;
+      for (size_t at = 0; at < length && at < InlineNameLength; at += 8)
+         folded[at / 8] = foldWord(loadWord(name + at, length - at));
    }
 
    U32 length;
@@ -194,8 +225,15 @@ void SimNameTable::insert(SimObject* object)
 {
    if (!object->mName)
       return;
-   const NameKey key(object->mName, stringLength(object->mName));
-   MutexGuard guard(mMutex);
+   MutexGuard guard(Sim::objectModelLock());
+   insertHeld(object);
+}
+
+void SimNameTable::insertHeld(SimObject* object)
+{
+   if (!object->mName)
+      return;
+   const NameKey key(object->mName);
    if (!mBucketCount)
       mBucketCount = InitialBucketCount;
    if (!mSlots || (mNameCount + 1) * 2 > mMask + 1)
@@ -221,8 +259,15 @@ void SimNameTable::remove(SimObject* object)
 {
    if (!object->mName || linkOf(object) == SimObject::notListed())
       return;
-   const NameKey key(object->mName, stringLength(object->mName));
-   MutexGuard guard(mMutex);
+   MutexGuard guard(Sim::objectModelLock());
+   removeHeld(object);
+}
+
+void SimNameTable::removeHeld(SimObject* object)
+{
+   if (!object->mName || linkOf(object) == SimObject::notListed())
+      return;
+   const NameKey key(object->mName);
    if (!mSlots)
       return;
    U32 index = probe(key, object->mName);
@@ -261,8 +306,15 @@ SimObject* SimNameTable::find(const char* text, size_t length) const
 {
    if (!text)
       return nullptr;
+   MutexGuard guard(Sim::objectModelLock());
+   return findHeld(text, length);
+}
+
+SimObject* SimNameTable::findHeld(const char* text, size_t length) const
+{
+   if (!text)
+      return nullptr;
    const NameKey key(text, length);
-   MutexGuard guard(mMutex);
    if (!mSlots)
       return nullptr;
    return mSlots[probe(key, text)].head;

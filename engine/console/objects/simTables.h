@@ -1,6 +1,8 @@
 // The registry's tables: objects by id, and objects by name (one global table
 // and one per group). Objects chain through link members of their own, so
-// listing an object allocates nothing; every operation holds the table's lock.
+// listing an object allocates nothing. Every operation holds the object-model
+// lock; its "Held" form is for a caller that holds the lock already, so a
+// registration or removal takes the lock once for all its table work.
 #pragma once
 
 #include "console/objects/simObject.h"
@@ -20,8 +22,11 @@ public:
 
    // At the head of its bucket.
    void insert(SimObject* object);
+   void insertHeld(SimObject* object);
    void remove(SimObject* object);
+   void removeHeld(SimObject* object);
    SimObject* findById(SimId id) const;
+   SimObject* findByIdHeld(SimId id) const;
    // Some registered object, or null when there is none.
    SimObject* anyObject() const;
 
@@ -43,7 +48,6 @@ private:
    Bucket* mBuckets;
    U32 mMask;
    U32 mCount;
-   mutable Mutex mMutex;
 };
 
 class SimNameTable
@@ -66,12 +70,15 @@ public:
    // Unnamed objects are not listed; an object joins the others of its name
    // (letter case ignored) ahead of them.
    void insert(SimObject* object);
+   void insertHeld(SimObject* object);
    // Nothing for an unnamed or unlisted object.
    void remove(SimObject* object);
+   void removeHeld(SimObject* object);
    // The object listed last under that name (the first length characters of
    // text, letter case ignored), or null. Names are matched by their text, so
    // a lookup needs no interned entry and never adds one.
    SimObject* find(const char* text, size_t length) const;
+   SimObject* findHeld(const char* text, size_t length) const;
    SimObject* find(StringEntry name) const;
 
    // The size the table has as a bucket array: 0 until the first insertion,
@@ -114,11 +121,14 @@ private:
    U32 mBucketCount;
    U32 mCount;
    SimObject* SimObject::*mLink;
-   mutable Mutex mMutex;
 };
 
 namespace Sim
 {
+// The one lock of the object model, re-entrant: the id table, every name table
+// and every set's member list are read and changed under it, so another
+// thread's lookup sees them consistent. It lives as long as the process.
+Mutex& objectModelLock();
 // The tables of the running simulation; null outside start-up and shut-down.
 SimIdTable* objectIdTable();
 SimNameTable* objectNameTable();

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/debuggerHooks.h"
+#include "console/declarationPlace.h"
 #include "platform/platformString.h"
 
 #include <string>
@@ -64,6 +65,17 @@ void replaceWord(const char* text, S32 index, const char* value, std::string& ou
    }
    const size_t end = out.find(' ', position);
    out.replace(position, end == std::string::npos ? std::string::npos : end - position, value);
+}
+
+// The "file (line)" of the declaration instruction at `at` of a block.
+void writeDeclarationPlace(const void* block, U32 at, char* buffer, size_t size)
+{
+   const char* text = static_cast<const CodeBlock*>(block)->fileLine(at);
+   size_t length = stringLength(text);
+   if (length > size - 1)
+      length = size - 1;
+   copyMemory(buffer, text, length);
+   buffer[length] = 0;
 }
 
 const char* previousFieldValue(SimObject* previousObject, StringEntry previousField)
@@ -145,9 +157,7 @@ U32 CodeRun::createObject(U32 at)
                       callArgc > 1 ? callArgv[1] : "");
       return failIndex;
    }
-   // The object's own code may run script, which reuses fileLine's buffer.
-   char where[1024];
-   copyString(where, block.fileLine(at));
+   const DeclarationPlace where(&writeDeclarationPlace, &block, at);
    SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
                                                 isMessage, where);
    if (!created)
@@ -171,9 +181,7 @@ U32 CodeRun::addObject(U32 at, bool root, U32 enclosingId, U32& id)
    creations.pop_back();
    if (created && Con::hooks.addObject)
    {
-      // Registration runs the object's callbacks, which may reuse fileLine's buffer.
-      char where[1024];
-      copyString(where, block.fileLine(at));
+      const DeclarationPlace where(&writeDeclarationPlace, &block, at);
       id = Con::hooks.addObject(created, root, enclosingId, where);
    }
    // Failed, or gone before it was registered: the children are skipped

@@ -3,6 +3,7 @@
 #include "util/messaging/message.h"
 
 #include "console/console.h"
+#include "console/declarationPlace.h"
 #include "console/objects/simManager.h"
 
 DEFINE_SCRIPT_CLASS(Message);
@@ -21,12 +22,12 @@ S32 Message::findUnusedId()
    return -1;
 }
 
-bool Message::registerAsDeclared(const char* fileLine)
+bool Message::registerAsDeclared(const DeclarationPlace& place)
 {
    const S32 id = findUnusedId();
    if (id < 0)
    {
-      Con::printError("%s: No more object IDs available for messages", fileLine);
+      Con::printError("%s: No more object IDs available for messages", place.text());
       return false;
    }
    return addToSimulationWithId(SimId(id));

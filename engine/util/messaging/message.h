@@ -28,7 +28,7 @@ public:
 
    // A declared message takes the lowest free id of its range.
    bool isMessage() const override { return true; }
-   bool registerAsDeclared(const char* fileLine) override;
+   bool registerAsDeclared(const DeclarationPlace& place) override;
 
    // "onAdd" and "onRemove" on the script side, without arguments.
    bool onAdd() override;

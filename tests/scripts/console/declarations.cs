@@ -73,4 +73,24 @@ echo("messages until the ids ran out: " @ %made);
 for (%i = 0; %i < %made; %i++)
    %extra[%i].delete();
 echo("a message after freeing ids: " @ isObject(newmsg Message() {}));
+
+// Each message names its own declaration's line, also when the object's
+// callbacks ran declarations of their own first, and "<input>" for text that
+// has no file.
+function Noisy::onAdd(%this)
+{
+   new NoSuchClass(InnerNoise);
+}
+new ScriptObject(Loud : NoSuchParent) { class = Noisy; };
+function Snatched::onComponentAdd(%this, %owner)
+{
+   new ScriptObject(Noise : NoParentEither);
+   if (%owner.getName() $= "Keeper")
+      Snatcher.addComponents(%this);
+}
+new DynamicConsoleMethodComponent(Snatcher);
+new DynamicConsoleMethodComponent(Keeper) {
+   new DynamicConsoleMethodComponent(Grab) { class = "Snatched"; };
+};
+eval("new NoSuchClass();");
 quit();

@@ -97,4 +97,14 @@ deactivatePackage(LateCallbacks);
 %plain = new ScriptObject(Plain);
 %plain.delete();
 echo("package gone");
+
+// Declared after the objects exist, on a superclass or on a script group's
+// class, callbacks run; one of an unrelated namespace does not.
+%deep = new ScriptObject(Deep) { class = DeepClass; superclass = DeepBase; };
+%box = new ScriptGroup(Box) { class = BoxClass; };
+function Unrelated::onRemove(%this, %id) { echo("never"); }
+function DeepBase::onRemove(%this, %id) { echo("DeepBase onRemove " @ %this.getName()); }
+function BoxClass::onRemove(%this, %id) { echo("BoxClass onRemove " @ %this.getName()); }
+%deep.delete();
+%box.delete();
 quit();
