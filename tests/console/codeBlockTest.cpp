@@ -296,6 +296,71 @@ TEST(CodeBlock, ADebuggerReadsAndWritesLocalsByName)
    EXPECT_STREQ("11", Con::evaluateText("return debugLocals(3);"));
 }
 
+namespace
+{
+bool gDebuggerOn = false;
+std::string gFrameEvents;
+} // namespace
+
+SCRIPT_FUNCTION(testConnectDebugger, void, 1, 1, "() A test debugger connects from now on.")
+{
+   gDebuggerOn = true;
+}
+
+// Functions calling functions of their own file tell a debugger of each frame
+// they enter and leave while it is connected; one that was entered before the
+// debugger connected is not told as left. A breakpoint in a called function
+// stops there with the callee's frame innermost.
+TEST(CodeBlock, CallsWithinABlockTellTheDebuggerOfTheirFrames)
+{
+   TestDebugger debugger;
+   Con::debugger.isConnected = [] { return gDebuggerOn; };
+   Con::debugger.onFrameEntered = [] { gFrameEvents += "+" + std::to_string(gEvalState.frameCount()); };
+   Con::debugger.onFrameLeft = [] { gFrameEvents += "-" + std::to_string(gEvalState.frameCount()); };
+   static std::string stoppedIn;
+   Con::debugger.onBreakInstruction = [](CodeBlock*, U32 line) {
+      const VariableTable* frame = gEvalState.innermostFrame();
+      stoppedIn += std::string(frame && frame->mScopeName ? frame->mScopeName : "?") + "@" + std::to_string(line) +
+                   "=" + (frame ? frame->getVariable(StringTable::intern("%n")) : "") + " ";
+   };
+   const Ref<CodeBlock> block = loadBlock("frameEvents.cs", "function frameLeaf(%n)\n"
+                                                            "{\n"
+                                                            "   return %n + 1;\n"
+                                                            "}\n"
+                                                            "function frameMiddle(%n, %connect)\n"
+                                                            "{\n"
+                                                            "   if (%connect)\n"
+                                                            "      testConnectDebugger();\n"
+                                                            "   return frameLeaf(%n) * 10 + frameLeaf(%n + 1);\n"
+                                                            "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   struct Case
+   {
+      bool connectedFirst;
+      const char* events;
+   };
+   // The evaluated text runs without a frame: the middle function's is 1,
+   // the leaf's 2.
+   const Case cases[] = {{false, "+2-2+2-2"}, {true, "+1+2-2+2-2-1"}};
+   for (const Case& test : cases)
+   {
+      gDebuggerOn = test.connectedFirst;
+      gFrameEvents.clear();
+      Con::evaluateText("$frameResult = frameMiddle(1, true);");
+      EXPECT_EQ(test.events, gFrameEvents) << "connected first: " << test.connectedFirst;
+      EXPECT_STREQ("23", globalText("$frameResult"));
+   }
+   gDebuggerOn = false;
+   stoppedIn.clear();
+   ASSERT_TRUE(block->placeBreakpoint(3));
+   Con::evaluateText("$frameResult = frameMiddle(1, false);");
+   // The right operand is worked out first.
+   EXPECT_EQ("frameLeaf@3=2 frameLeaf@3=1 ", stoppedIn);
+   EXPECT_STREQ("23", globalText("$frameResult"));
+   block->removeAllBreakpoints();
+   EXPECT_EQ(0u, gEvalState.frameCount());
+}
+
 TEST(CodeBlock, ANewerBlockOfANameReplacesTheOlderInTheList)
 {
    const Ref<CodeBlock> older = loadBlock("same.cs", "function olderFunction() { return \"older\"; }\n");
