@@ -12,6 +12,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Letter case as "$=" and switch$ ignore it: A-Z read as a-z; every other
 // byte, 0x80 and above too, is itself.
 struct FoldedBytes
@@ -138,9 +142,9 @@ public:
    }
    void setFloat(F64 value)
    {
-      // A whole number prints as its digits, except negative zero.
-      if (value > -1e6 && value < 1e6 && F64(S32(value)) == value && (value != 0.0 || !std::signbit(value)))
-         setInt(S32(value));
+      S32 whole;
+      if (printsAsInt(value, whole))
+         setInt(whole);
       else
          setOtherFloat(value);
    }
@@ -156,18 +160,32 @@ public:
    void popFrameWithResult(const char* result)
    {
       // The numbers belong to the result only while it is still the current text.
-      const bool current = result == mBuffer + mStart;
-      if (current && mDigitsPending)
+      if (result == mBuffer + mStart)
+      {
+         popFrameWithCurrent();
+         return;
+      }
+      const U32 length = U32(std::strlen(result));
+      popFrame();
+      setText(result, length, TextNumbers::unknown());
+   }
+   // popFrameWithResult(currentPlace()): the current text, with what is known
+   // of its numbers, becomes the caller's.
+   void popFrameWithCurrent()
+   {
+      if (mDigitsPending)
       {
          const S32 value = mNumbers.intValue();
          popFrame();
          setInt(value);
          return;
       }
-      const TextNumbers numbers = current ? mNumbers : TextNumbers::unknown();
-      const U32 length = current ? mLength : U32(std::strlen(result));
+      ensureBuffer(mStart + 1);
+      const char* const text = mBuffer + mStart;
+      const U32 length = mLength;
+      const TextNumbers numbers = mNumbers;
       popFrame();
-      setText(result, length, numbers);
+      setText(text, length, numbers);
    }
    // Makes result, the text a native routine handed back, the current text.
    // Called just after the routine's argument frame was popped: a result
@@ -226,6 +244,30 @@ public:
    // and drops both.
    bool compare();
 
+   // setInt(value) then advanceChar(0) in one: an integer argument kept with
+   // its digits still to write.
+   void pushIntArgument(S32 value)
+   {
+      prepareWrite(mStart + 32);
+      pushKept(mStart, PendingLength, TextNumbers::ofInt(value));
+      forgetNumbers();
+      mStart += IntTextRoom;
+      mLength = 0;
+      mBuffer[mStart] = 0;
+   }
+   // setFloat(value) then advanceChar(0).
+   void pushFloatArgument(F64 value)
+   {
+      S32 whole;
+      if (printsAsInt(value, whole))
+         pushIntArgument(whole);
+      else
+      {
+         setOtherFloat(value);
+         advanceChar(0);
+      }
+   }
+
    // Opens an argument frame: texts advanced from now on are the arguments of
    // the pending call.
    void pushFrame()
@@ -279,6 +321,17 @@ public:
       if (popFrameToo)
          popFrame();
    }
+   // The innermost frame's arguments where they lie, as getArgs gives them
+   // without argv: the kept index of the first, how many there are (up to
+   // MaxCallArguments), and each one's text and what it is known to parse to.
+   U32 firstArgument() const { return mFrameCount ? mFrames[mFrameCount - 1] + 1 : mKeptCount; }
+   U32 argumentCount(U32 first) const
+   {
+      const U32 count = mKeptCount > first ? mKeptCount - first : 0;
+      return count < MaxCallArguments ? count : MaxCallArguments;
+   }
+   const char* keptText(U32 index) const { return mBuffer + mKept[index]; }
+   const TextNumbers* keptNumbers(U32 index) const { return mKeptNumbers + index; }
    // What is known of the numbers of the arguments getArgs gave last (one per
    // argument, argv[1] first); valid until texts are advanced again.
    const TextNumbers* argumentNumbers() const { return mArgumentNumbers; }
@@ -325,6 +378,22 @@ private:
       U32 size;
    };
 
+   // A whole number above -1e6 and below 1e6 prints as its digits (whole),
+   // except negative zero.
+   static bool printsAsInt(F64 value, S32& whole)
+   {
+#if defined(__SSE2__)
+      // The processor's truncation gives the one value out of range for NaN
+      // and for numbers beyond 32 bits, which fails the comparison.
+      whole = _mm_cvttsd_si32(_mm_set_sd(value));
+      return F64(whole) == value && U32(whole) + 999999u <= 1999998u && (whole != 0 || !std::signbit(value));
+#else
+      if (!(value > -1e6 && value < 1e6))
+         return false;
+      whole = S32(value);
+      return F64(whole) == value && (value != 0.0 || !std::signbit(value));
+#endif
+   }
    // A current text that takeRoutineResult left above its own place is
    // dropped when a new text is written (it starts at that place: see
    // makeRoom), and moved down to it where a text is kept after it or joined

@@ -526,8 +526,11 @@ EvalState::~EvalState()
 {
    while (mStack.count())
       popFrame();
-   for (U32 i = 0; i < mSpareFrames.count(); ++i)
-      delete mSpareFrames[i];
+   while (VariableTable* spare = mSpareFrames)
+   {
+      mSpareFrames = spare->mNextSpare;
+      delete spare;
+   }
 }
 
 bool EvalState::pushFrameRef(U32 stackIndex)

@@ -222,6 +222,8 @@ private:
    void resetRetired();
    VariableEntry* addRememberedParameter(U32 position, StringEntry name);
 
+   // The next table kept for reuse while this one waits for a call.
+   VariableTable* mNextSpare = nullptr;
    // Its own or, for a shared frame, the other table's.
    VariableHashData* mHashData;
    bool mOwnsHashData = true;
@@ -244,7 +246,7 @@ struct EvalState
    // given back without a call.
    void pushFrame(StringEntry functionName, Namespace* nameSpace)
    {
-      VariableTable* frame = mSpareFrames.count() ? takeSpareFrame() : new VariableTable(this);
+      VariableTable* frame = mSpareFrames ? takeSpareFrame() : new VariableTable(this);
       frame->mScopeName = functionName;
       frame->mScopeNamespace = nameSpace;
       mStack.pushBack(frame);
@@ -261,7 +263,8 @@ struct EvalState
       if (frame->mOwnsHashData)
       {
          frame->retireLocals();
-         mSpareFrames.pushBack(frame);
+         frame->mNextSpare = mSpareFrames;
+         mSpareFrames = frame;
       }
       else
          delete frame;
@@ -277,15 +280,16 @@ struct EvalState
 private:
    VariableTable* takeSpareFrame()
    {
-      VariableTable* frame = mSpareFrames.last();
-      mSpareFrames.popBack();
+      VariableTable* frame = mSpareFrames;
+      mSpareFrames = frame->mNextSpare;
       frame->mCode = nullptr;
       frame->mInstruction = 0;
       return frame;
    }
 
    // Frame tables kept for reuse, so a call does not allocate its table.
-   Vector<VariableTable*> mSpareFrames;
+   // A list through their mNextSpare.
+   VariableTable* mSpareFrames = nullptr;
 };
 
 extern EvalState gEvalState;

@@ -2,6 +2,7 @@
 // debugger's slots, the list of loaded blocks, runs without a frame,
 // documentation texts, and native calls through the string stack.
 #include "consoleTestSupport.h"
+#include "support/simTest.h"
 
 #include "console/compiler/byteWriter.h"
 #include "console/runtime/codeBlock.h"
@@ -220,6 +221,45 @@ TEST(CodeBlock, BreakpointsOnFusedAndNotedInstructionsKeepTheirResults)
    expectAnswers();
 }
 
+// A field of an object in a local, read, changed and written back, runs as one
+// fused step: with a breakpoint on each such line, after it and without it the
+// field and the value handed back (the current text) are the same.
+class CodeBlockWithObjects : public SimTest
+{
+};
+
+TEST_F(CodeBlockWithObjects, BreakpointsOnFieldUpdatesKeepTheirResults)
+{
+   TestDebugger debugger;
+   const Ref<CodeBlock> block = loadBlock("fieldBreaks.cs", "function fieldTarget(%o, %v)\n"
+                                                            "{\n"
+                                                            "   %o.f = %o.f + %v;\n"
+                                                            "   %o.f *= %v;\n"
+                                                            "   %o.f++;\n"
+                                                            "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   Con::evaluateText("$fieldTarget = new ScriptObject();");
+   const auto expectAnswers = [] {
+      EXPECT_STREQ("7", Con::evaluateText("$fieldTarget.f = 1; return fieldTarget($fieldTarget, 2);"));
+      EXPECT_STREQ("0.75", Con::evaluateText("$fieldTarget.f = -1; return fieldTarget($fieldTarget, 0.5);"));
+      EXPECT_STREQ("0.75", Con::evaluateText("return $fieldTarget.f;"));
+   };
+   expectAnswers();
+   for (U32 line = 3; line <= 5; ++line)
+   {
+      gBreakLines.clear();
+      EXPECT_TRUE(block->placeBreakpoint(line));
+      expectAnswers();
+      EXPECT_EQ((std::vector<U32>{line, line}), gBreakLines);
+      block->removeBreakpoint(line);
+      expectAnswers();
+   }
+   block->breakOnEveryLine();
+   expectAnswers();
+   block->removeAllBreakpoints();
+   Con::evaluateText("$fieldTarget.delete();");
+}
+
 // A debugger stopped in a function reads its locals by name from the frame,
 // whatever slots the run keeps them in, and what it writes there by name
 // (one the run has read already, one it has not met yet) is what the run
@@ -254,6 +294,71 @@ TEST(CodeBlock, ADebuggerReadsAndWritesLocalsByName)
    EXPECT_EQ("%first=3 %second=4 %later=(none) ", seen);
    block->removeAllBreakpoints();
    EXPECT_STREQ("11", Con::evaluateText("return debugLocals(3);"));
+}
+
+namespace
+{
+bool gDebuggerOn = false;
+std::string gFrameEvents;
+} // namespace
+
+SCRIPT_FUNCTION(testConnectDebugger, void, 1, 1, "() A test debugger connects from now on.")
+{
+   gDebuggerOn = true;
+}
+
+// Functions calling functions of their own file tell a debugger of each frame
+// they enter and leave while it is connected; one that was entered before the
+// debugger connected is not told as left. A breakpoint in a called function
+// stops there with the callee's frame innermost.
+TEST(CodeBlock, CallsWithinABlockTellTheDebuggerOfTheirFrames)
+{
+   TestDebugger debugger;
+   Con::debugger.isConnected = [] { return gDebuggerOn; };
+   Con::debugger.onFrameEntered = [] { gFrameEvents += "+" + std::to_string(gEvalState.frameCount()); };
+   Con::debugger.onFrameLeft = [] { gFrameEvents += "-" + std::to_string(gEvalState.frameCount()); };
+   static std::string stoppedIn;
+   Con::debugger.onBreakInstruction = [](CodeBlock*, U32 line) {
+      const VariableTable* frame = gEvalState.innermostFrame();
+      stoppedIn += std::string(frame && frame->mScopeName ? frame->mScopeName : "?") + "@" + std::to_string(line) +
+                   "=" + (frame ? frame->getVariable(StringTable::intern("%n")) : "") + " ";
+   };
+   const Ref<CodeBlock> block = loadBlock("frameEvents.cs", "function frameLeaf(%n)\n"
+                                                            "{\n"
+                                                            "   return %n + 1;\n"
+                                                            "}\n"
+                                                            "function frameMiddle(%n, %connect)\n"
+                                                            "{\n"
+                                                            "   if (%connect)\n"
+                                                            "      testConnectDebugger();\n"
+                                                            "   return frameLeaf(%n) * 10 + frameLeaf(%n + 1);\n"
+                                                            "}\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   struct Case
+   {
+      bool connectedFirst;
+      const char* events;
+   };
+   // The evaluated text runs without a frame: the middle function's is 1,
+   // the leaf's 2.
+   const Case cases[] = {{false, "+2-2+2-2"}, {true, "+1+2-2+2-2-1"}};
+   for (const Case& test : cases)
+   {
+      gDebuggerOn = test.connectedFirst;
+      gFrameEvents.clear();
+      Con::evaluateText("$frameResult = frameMiddle(1, true);");
+      EXPECT_EQ(test.events, gFrameEvents) << "connected first: " << test.connectedFirst;
+      EXPECT_STREQ("23", globalText("$frameResult"));
+   }
+   gDebuggerOn = false;
+   stoppedIn.clear();
+   ASSERT_TRUE(block->placeBreakpoint(3));
+   Con::evaluateText("$frameResult = frameMiddle(1, false);");
+   // The right operand is worked out first.
+   EXPECT_EQ("frameLeaf@3=2 frameLeaf@3=1 ", stoppedIn);
+   EXPECT_STREQ("23", globalText("$frameResult"));
+   block->removeAllBreakpoints();
+   EXPECT_EQ(0u, gEvalState.frameCount());
 }
 
 TEST(CodeBlock, ANewerBlockOfANameReplacesTheOlderInTheList)

@@ -396,6 +396,7 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
                               "   %n = %a + 1; %y = %b; %m = %c @ %o.field;\n"
                               "   %a = %n; %b = %y;\n"
                               "   %o.count = %n; %o.ratio = %y;\n"
+                              "   %o.count = %o.count + 1; %o.ratio -= %x;\n"
                               "   echo(%i + 1, %x * 2.5);\n"
                               "   if (%i == 1) %a = 2; if (%i != 1) %a = 3;\n"
                               "   if (%x > 1) %a = 4; if (%x >= 1) %a = 5;\n"

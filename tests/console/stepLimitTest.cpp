@@ -82,6 +82,15 @@ TEST_F(StepLimit, ACutRunLeavesItsCallerAsItWas)
    Con::evaluateText("$mixed = 40 + 2 * (1.5 + stepEndless());");
    EXPECT_TRUE(CodeBlock::stepsRanOut());
    EXPECT_STREQ("43", globalText("$mixed"));
+   // The same with the function in the caller's own text, and a caller that
+   // is a function of it as well.
+   CodeBlock::limitSteps(100);
+   Con::evaluateText("function stepEndlessHere() { while (1) {} return 7; }"
+                     "function stepCaller(%x) { return %x + 2 * (1.5 + stepEndlessHere()); }"
+                     "$mixedHere = 40 + 2 * (1.5 + stepEndlessHere()) + stepCaller(100);");
+   EXPECT_TRUE(CodeBlock::stepsRanOut());
+   EXPECT_STREQ("146", globalText("$mixedHere"));
+   EXPECT_EQ(0u, gEvalState.frameCount());
    // A new budget lets scripts run again.
    CodeBlock::limitSteps(100);
    EXPECT_STREQ("3", Con::evaluateText("return 1 + 2;"));

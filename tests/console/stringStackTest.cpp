@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -124,6 +125,108 @@ TEST(StringStack, IntegerDigitsAreWrittenWhenRead)
          EXPECT_EQ(digits.size(), stack.currentLength());
          EXPECT_EQ(digits, stack.currentText());
       }
+   }
+}
+
+// A number pushed as an argument in one step is kept as setFloat or setInt
+// and advanceChar(0) keep it: a whole number between -1e6 and 1e6 (not
+// negative zero) waits as an integer, anything else is written at once. The
+// arguments read in place are the ones getArgs gives.
+TEST(StringStack, NumbersPushedAsArgumentsAreKeptAsSetAndAdvanced)
+{
+   struct Case
+   {
+      F64 value;
+      bool whole;
+   };
+   const Case cases[] = {{0.0, true},        {-0.0, false},      {1.0, true},       {-1.0, true},
+                         {999999.0, true},   {-999999.0, true},  {1e6, false},      {-1e6, false},
+                         {999999.5, false},  {0.5, false},       {-2147483648.0, false},
+                         {2147483648.0, false}, {4294967296.0 + 5, false}, {NAN, false}, {INFINITY, false},
+                         {-INFINITY, false}};
+   for (const Case& test : cases)
+   {
+      StringStack expected;
+      expected.setFloat(test.value);
+      const std::string text = expected.currentText();
+
+      StringStack stack;
+      stack.setText("before");
+      stack.pushFrame();
+      stack.pushFloatArgument(test.value);
+      stack.pushIntArgument(-42);
+      const U32 first = stack.firstArgument();
+      ASSERT_EQ(2u, stack.argumentCount(first)) << text;
+      EXPECT_EQ(test.whole, stack.keptNumbers(first)->isCanonical()) << text;
+      if (test.whole)
+      {
+         EXPECT_EQ(S32(test.value), stack.keptNumbers(first)->intValue()) << text;
+      }
+      EXPECT_EQ(-42, stack.keptNumbers(first + 1)->intValue()) << text;
+
+      S32 argc = 0;
+      const char* argv[StringStack::MaxCallArguments + 1];
+      stack.getArgs("called", argc, argv, false, true);
+      ASSERT_EQ(3, argc);
+      EXPECT_EQ(argv[1], stack.keptText(first));
+      EXPECT_EQ(argv[2], stack.keptText(first + 1));
+      stack.writeArgumentDigits();
+      EXPECT_EQ(text, argv[1]);
+      EXPECT_STREQ("-42", argv[2]);
+      stack.popFrame();
+      EXPECT_EQ(0u, stack.frameCount());
+   }
+}
+
+// A call's result comes back to the caller's text with what is known of its
+// numbers while it is the callee's current text (an integer still waiting for
+// its digits stays waiting); a text from elsewhere is parsed anew.
+TEST(StringStack, ACallsResultComesBackWithItsNumbersOnlyFromTheCurrentText)
+{
+   struct Case
+   {
+      const char* name;
+      void (*setResult)(StringStack&);
+      // How the frame pops: 0 popFrameWithCurrent, 1 popFrameWithResult of
+      // the current place, 2 popFrameWithResult of a text elsewhere.
+      int pop;
+      const char* text;
+      bool pending;
+      bool known;
+   };
+   static const char* const elsewhere = "12.5";
+   const Case cases[] = {
+      {"waiting integer", [](StringStack& s) { s.setInt(-7); }, 0, "-7", true, true},
+      {"waiting integer, by place", [](StringStack& s) { s.setInt(-7); }, 1, "-7", true, true},
+      {"integer read as text first", [](StringStack& s) { s.setInt(42); (void)s.currentText(); }, 0, "42", false, true},
+      {"literal with numbers", [](StringStack& s) { s.setText("3.25", 4, TextNumbers::parsed(3, 3.25f)); }, 0, "3.25",
+       false, true},
+      {"literal with numbers, by place",
+       [](StringStack& s) { s.setText("3.25", 4, TextNumbers::parsed(3, 3.25f)); }, 1, "3.25", false, true},
+      {"empty text", [](StringStack& s) { s.setText(""); }, 0, "", false, false},
+      {"a text elsewhere", [](StringStack& s) { s.setInt(9); }, 2, "12.5", false, false},
+   };
+   for (const Case& test : cases)
+   {
+      StringStack stack;
+      stack.setText("caller");
+      stack.advanceChar(0);
+      stack.pushFrame();
+      stack.setText("argument");
+      stack.advanceChar(0);
+      test.setResult(stack);
+      if (test.pop == 0)
+         stack.popFrameWithCurrent();
+      else
+         stack.popFrameWithResult(test.pop == 1 ? stack.currentPlace() : elsewhere);
+      EXPECT_EQ(0u, stack.frameCount()) << test.name;
+      EXPECT_EQ(1u, stack.keptCount()) << test.name;
+      EXPECT_EQ(test.pending, stack.holdsPendingInt()) << test.name;
+      EXPECT_EQ(test.known, stack.currentNumbers().known()) << test.name;
+      EXPECT_EQ(std::string(test.text), stack.currentText()) << test.name;
+      EXPECT_EQ(std::strlen(test.text), stack.currentLength()) << test.name;
+      stack.rewindTerminate();
+      EXPECT_STREQ("caller", stack.currentText()) << test.name;
    }
 }
 

@@ -9,6 +9,32 @@ U32 fusedCompareJump(U32 compare, U32 jump)
    const U32 index = compare - OP_CompareEqual;
    return FOP_EqualJumpIfZero + 2 * index + (jump == OP_JumpIfIntNonzero ? 1 : 0);
 }
+
+bool isFloatArithmetic(U32 opcode)
+{
+   return opcode == OP_Add || opcode == OP_Subtract || opcode == OP_Multiply || opcode == OP_Divide;
+}
+
+// An object in a local with one of its fields selected, and what follows: a
+// field of it read, changed by arithmetic and written back, the object and
+// the field named the same way twice (`%o.f = %o.f + 1`) or once (`%o.f += 1`).
+template <typename LaterOpcode>
+U32 fusedLocalField(const CodeWord* code, U32 at, LaterOpcode laterOpcode)
+{
+   const U32 field = at + 4;
+   const U32 arithmetic = field + 3;
+   if (laterOpcode(field + 2) != OP_LoadFieldFloat || !isFloatArithmetic(laterOpcode(arithmetic)))
+      return FOP_SelectLocalObject;
+   const U32 after = arithmetic + 1;
+   if (laterOpcode(after) == OP_StoreFieldFloat)
+      return FOP_LocalFieldAssignOp;
+   if (laterOpcode(after) == OP_SelectVariable && code[after + 1] == code[at + 1] &&
+       laterOpcode(after + 2) == OP_LoadVariableText && laterOpcode(after + 3) == OP_SelectObject &&
+       laterOpcode(after + 4) == OP_SelectField && code[after + 5] == code[field + 1] &&
+       laterOpcode(after + 6) == OP_StoreFieldFloat)
+      return FOP_LocalFieldArithmetic;
+   return FOP_SelectLocalObject;
+}
 } // namespace
 
 bool mayBeginFusedRun(U32 opcode)
@@ -65,7 +91,7 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
             code[at] = FOP_LoadLocalFloat;
          else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_SelectObject &&
                   laterOpcode(next + 2) == OP_SelectField)
-            code[at] = FOP_SelectLocalObject;
+            code[at] = fusedLocalField(code, at, laterOpcode);
          else if (second == OP_LoadVariableText && laterOpcode(next + 1) == OP_AdvanceTextTerminate &&
                   laterOpcode(next + 2) == OP_LoadText && laterOpcode(next + 4) == OP_CompareText)
             code[at] = FOP_CompareLocalText;

@@ -21,6 +21,11 @@
    X(CompareLocalText)   /* SelectVariable name, LoadVariableText, AdvanceTextTerminate,               \
                             LoadText offset, CompareText */                                            \
    X(SelectLocalObject)  /* SelectVariable name, LoadVariableText, SelectObject; SelectField follows */ \
+   X(LocalFieldArithmetic) /* SelectVariable name, LoadVariableText, SelectObject, SelectField field,      \
+                              LoadFieldFloat, Add|Subtract|Multiply|Divide, SelectVariable name,          \
+                              LoadVariableText, SelectObject, SelectField field, StoreFieldFloat */       \
+   X(LocalFieldAssignOp) /* SelectVariable name, LoadVariableText, SelectObject, SelectField field,        \
+                            LoadFieldFloat, Add|Subtract|Multiply|Divide, StoreFieldFloat */              \
    X(LoadCreatedInt)     /* SelectVariableCreate name, LoadVariableInt */                              \
    X(LoadCreatedFloat)   /* SelectVariableCreate name, LoadVariableFloat */                            \
    X(AssignInt)          /* SelectVariableCreate name, StoreVariableInt, IntToNone */                  \

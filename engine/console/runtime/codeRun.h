@@ -112,8 +112,10 @@ struct CodeRun
 
    CodeBlock& block;
    CodeWord* const code;
-   const StringEntry functionName;
-   Namespace* const nameSpace;
+   // The function whose code runs: a script call the dispatch loop runs
+   // itself changes them until it returns.
+   StringEntry functionName;
+   Namespace* nameSpace;
    const bool noCalls;
 
    // Objects whose declarations are being run, the innermost last.
@@ -131,16 +133,31 @@ struct CodeRun
    U32 savedThisId = 0;
 
    // Calls. A call closes the argument frame and leaves the result as the
-   // current text, and gives the caller's this-object back; a native routine
-   // that gives a number is handed back to the loop instead, with its
-   // arguments in callArgv and the this-object it runs with set. at is the
-   // call's code index, next the instruction after it.
+   // current text, and gives the caller's this-object back; a script
+   // function, or a native routine that gives a number, is handed back to the
+   // loop instead, with its arguments in callArgv (and their numbers in the
+   // string stack's argumentNumbers) and the this-object it runs with set.
+   // at is the call's code index, next the instruction after it.
    // The script function a plain call's site found, while no namespace has
    // changed since; else null, and the call takes the general road.
    NamespaceEntry* cachedScriptFunction(U32 at, Opcode opcode) const;
-   void callScriptFunction(NamespaceEntry* entry, U32 at);
+   // Begins the call the site's cache answered; takeScriptArguments puts its
+   // arguments in callArgv for a nested run.
+   void beginScriptCall(U32 at)
+   {
+      markCallSite(at);
+      saveThis();
+   }
+   void takeScriptArguments(U32 at)
+   {
+      // A script function reads its integer arguments as numbers.
+      gStringStack.getArgs(orEmpty(nameOperand(code[at + 1])), callArgc, callArgv, false, true);
+   }
    // The general road (interpreterCalls.cpp).
    NamespaceEntry* call(U32 at, Opcode opcode, U32 next);
+   // Runs a script function the call handed back in a nested run, and ends
+   // the call. Out of line: the loop runs most script calls itself.
+   void runScriptFunction(NamespaceEntry* entry);
 
    void restoreThis() { gEvalState.mThisObject = thisStillLive(savedThis, savedThisId); }
 
@@ -184,15 +201,6 @@ private:
       savedThis = gEvalState.mThisObject;
       savedThisId = savedThis ? objectIdOf(savedThis) : 0;
    }
-   void runScriptFunction(NamespaceEntry* entry)
-   {
-      const char* result = "";
-      if (entry->mFunctionOffset && entry->mCode)
-         result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv,
-                                    false, entry->mPackage, -1, gStringStack.argumentNumbers());
-      gStringStack.popFrameWithResult(result);
-      restoreThis();
-   }
    // The entry the call reaches; null when the call is over already (not
    // found, refused, or no calls are made).
    NamespaceEntry* prepareCall(U32 at, Opcode opcode);
@@ -219,11 +227,3 @@ inline NamespaceEntry* CodeRun::cachedScriptFunction(U32 at, Opcode opcode) cons
    return entry;
 }
 
-inline void CodeRun::callScriptFunction(NamespaceEntry* entry, U32 at)
-{
-   markCallSite(at);
-   saveThis();
-   // A script function reads its integer arguments as numbers.
-   gStringStack.getArgs(orEmpty(nameOperand(code[at + 1])), callArgc, callArgv, false, true);
-   runScriptFunction(entry);
-}

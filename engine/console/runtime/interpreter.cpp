@@ -1,8 +1,9 @@
 // The bytecode interpreter: CodeBlock::exec runs code words on three value
 // stacks (integers, floats and the string stack), a current variable, object
-// and field, and the variable frames of the evaluation state. Script calls are
-// nested runs; native routines get their arguments as texts. The dispatch loop
-// and its fast paths are here; the call path and declarations, objects and
+// and field, and the variable frames of the evaluation state. A script
+// function called from its own block runs in the caller's dispatch loop; other
+// script calls are nested runs; native routines get their arguments as texts.
+// The dispatch loop and its fast paths are here; the call path and declarations, objects and
 // fields on their general roads are in interpreterCalls.cpp and
 // interpreterObjects.cpp.
 #include "console/runtime/codeRun.h"
@@ -19,38 +20,94 @@ namespace
 {
 // The integer and float stacks. Each run makes room first for the most its
 // code can hold at once (found when the code was checked), so pushes need no
-// check of their own; the room only ever grows.
+// check of their own; the room only ever grows. The tops are kept as
+// pointers, which the loop saves and loads without reaching the bases.
 struct ValueStacks
 {
    S64* ints = nullptr;
-   U32 intCount = 0;
-   U32 intCapacity = 0;
+   S64* intTop = nullptr;
+   S64* intEnd = nullptr;
    F64* floats = nullptr;
-   U32 floatCount = 0;
-   U32 floatCapacity = 0;
+   F64* floatTop = nullptr;
+   F64* floatEnd = nullptr;
 
    template <typename T>
-   static void grow(T*& array, U32& capacity, U32 wanted)
+   static void grow(T*& array, T*& top, T*& end, U32 more)
    {
-      U32 newCapacity = capacity ? capacity : 1024;
-      while (newCapacity < wanted)
+      const size_t used = size_t(top - array);
+      size_t newCapacity = end > array ? size_t(end - array) : 1024;
+      while (newCapacity < used + more)
          newCapacity *= 2;
-      array = static_cast<T*>(reallocateMemory(array, size_t(newCapacity) * sizeof(T)));
-      capacity = newCapacity;
+      array = static_cast<T*>(reallocateMemory(array, newCapacity * sizeof(T)));
+      top = array + used;
+      end = array + newCapacity;
    }
 
    void reserve(U32 moreInts, U32 moreFloats)
    {
-      if (intCount + moreInts > intCapacity)
-         grow(ints, intCapacity, intCount + moreInts);
-      if (floatCount + moreFloats > floatCapacity)
-         grow(floats, floatCapacity, floatCount + moreFloats);
+      if (size_t(intEnd - intTop) < moreInts)
+         grow(ints, intTop, intEnd, moreInts);
+      if (size_t(floatEnd - floatTop) < moreFloats)
+         grow(floats, floatTop, floatEnd, moreFloats);
    }
+   // The entries on each stack, the integers' in the low half: where a run
+   // began, which stays right when the stacks move.
+   U64 counts() const { return U64(intTop - ints) | U64(floatTop - floats) << 32; }
 };
 
 ValueStacks gStacks;
 CodeBlock* gRunningBlock = nullptr;
 U32 gRunDepth = 0;
+
+// A script function called from code of its own block runs in the dispatch
+// loop of the run that called it, without a nested run: the call keeps here
+// what the caller's code gets back at the return, its local slots among it.
+// Every such call counts in the run depth, so there are never more than
+// MaxCallDepth of them.
+struct LoopCall
+{
+   // The caller's code and where it goes on, its literal tables, and where
+   // its value stacks began (for a run cut off by the step budget).
+   CodeWord* returnPc;
+   const char* strings;
+   const F64* floats;
+   U64 entryCounts;
+   // The caller's selection, which a call in mid-expression comes back to.
+   VariableEntry* variable;
+   SimObject* object;
+   SimObject* previousObject;
+   StringEntry field;
+   StringEntry previousField;
+   U32 fieldSite;
+   U32 callerSlotCount;
+   const char* functionDoc;
+   const char* classDoc;
+   StringEntry className;
+   // The caller's this-object, given back as any call gives it back.
+   SimObject* savedThis;
+   U32 savedThisId;
+   // The caller's function, and the callee's package for trace lines.
+   StringEntry callerName;
+   Namespace* callerNamespace;
+   StringEntry package;
+   StringEntry previousFile;
+   StringEntry previousRoot;
+   VariableEntry* slots[CodeBlock::LocalSlots];
+};
+LoopCall gLoopCalls[CodeBlock::MaxCallDepth];
+U32 gLoopCallCount = 0;
+
+// Copies the first count local slots. Most functions have at most four:
+// those four go as one block, without a loop (or a call to copy memory).
+inline void copySlots(VariableEntry** to, VariableEntry* const* from, U32 count)
+{
+   to[0] = from[0];
+   to[1] = from[1];
+   to[2] = from[2];
+   to[3] = from[3];
+   for (U32 slot = 4; slot < count; ++slot)
+      to[slot] = from[slot];
+}
 
 // The step budget (see CodeBlock::limitSteps): steps until the next
 // checkpoint, which never comes while there is no budget.
@@ -85,6 +142,25 @@ __attribute__((noinline, cold)) bool reachStepCheckpoint()
 inline bool takeStep()
 {
    return --gStepsToCheckpoint != 0 || reachStepCheckpoint();
+}
+
+// A parameter's variable set from its argument's text; numbers, where given,
+// tell what the text parses to. A "%" local holding an integer whose text is
+// the argument reads the same as text and as numbers.
+inline void bindArgument(VariableEntry* entry, const char* text, const TextNumbers* numbers, bool local)
+{
+   if (!numbers || !text)
+      entry->setText(text);
+   else if (numbers->isCanonical() && local)
+      entry->setInt(numbers->intValue());
+   else
+   {
+      // Only an integer can wait for its digits, and one reaches this branch
+      // only for a "$" parameter.
+      if (!local)
+         gStringStack.writeArgumentDigits();
+      entry->setText(text, U32(stringLength(text)), *numbers);
+   }
 }
 
 // Script integers are mostly 32-bit values, whose division is the quicker one.
@@ -237,6 +313,20 @@ SimObject* findAndRememberObject(U32 id)
    return object;
 }
 
+namespace
+{
+// The current value into a dynamic field's entry; an integer goes in as its
+// digits without being written on the stack first.
+inline void storeCurrentValue(SimObject* object, DynamicFieldTable::Entry* entry)
+{
+   if (gStringStack.holdsPendingInt())
+      object->dynamicFields()->replaceWithInt(entry, gStringStack.currentNumbers().intValue());
+   else
+      object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
+                                            gStringStack.currentNumbers());
+}
+} // namespace
+
 inline DynamicFieldTable::Entry* CodeBlock::siteField(U32 site, SimObject* object, StringEntry field)
 {
    const DynamicFieldTable* table = object->dynamicFields();
@@ -341,7 +431,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    // reads the frame by name.
    // Parameters are put in the first slots by position; the slot of a "$"
    // or repeated parameter is never read. The rest start empty.
-   VariableEntry* slots[LocalSlots];
+   // All are set, so a call can copy the first few whole (copySlots).
+   VariableEntry* slots[LocalSlots] = {};
    const U32 declarationNote = argv ? noteOf(code[start - 1]) : 0;
    const U32 slotCount = !argv           ? mTopLevelSlotCount
                          : declarationNote ? (declarationNote & ~PlainParametersNote) - 1
@@ -388,22 +479,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
             if (declarationNote && i < slotCount)
                slots[i] = entry;
          }
-         if (!argNumbers || !argv[i + 1])
-            entry->setText(argv[i + 1]);
-         else if (argNumbers[i].isCanonical() && (plainParameters || parameter[0] == '%'))
-         {
-            // The text is the integer's own: a local holding the integer reads
-            // the same as text and as numbers.
-            entry->setInt(argNumbers[i].intValue());
-         }
-         else
-         {
-            // Only an integer can wait for its digits, and one reaches this
-            // branch only for a "$" parameter.
-            if (!plainParameters && parameter[0] != '%')
-               gStringStack.writeArgumentDigits();
-            entry->setText(argv[i + 1], U32(stringLength(argv[i + 1])), argNumbers[i]);
-         }
+         bindArgument(entry, argv[i + 1], argNumbers ? argNumbers + i : nullptr,
+                      plainParameters || parameter[0] == '%');
       }
       if (declarationNote)
          boundSlots = used < slotCount ? used : slotCount;
@@ -431,6 +508,8 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
 
    for (U32 slot = boundSlots; slot < slotCount; ++slot)
       slots[slot] = nullptr;
+   // The slots the code running now uses: a call the loop runs has its own.
+   U32 frameSlots = slotCount;
 
    const bool debuggerHooksOn = Con::debuggerConnected();
    if (debuggerHooksOn && frameSelector < 0 && Con::debugger.onFrameEntered)
@@ -448,16 +527,16 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
    // Where a run cut short by the step budget leaves the stacks; one word,
    // as it is kept for the whole run.
-   const U64 entryCounts = U64(gStacks.intCount) | U64(gStacks.floatCount) << 32;
+   U64 entryCounts = gStacks.counts();
    // I and F point just above the top entries.
-   S64* I = gStacks.ints + gStacks.intCount;
-   F64* F = gStacks.floats + gStacks.floatCount;
+   S64* I = gStacks.intTop;
+   F64* F = gStacks.floatTop;
 
    // Anything that may run script (calls, object hooks, the debugger) sees the
    // stacks as they stand, and may move them: values are pushed or popped only
    // after the stacks are loaded again.
-#define SAVE_STACKS() (gStacks.intCount = U32(I - gStacks.ints), gStacks.floatCount = U32(F - gStacks.floats))
-#define LOAD_STACKS() (I = gStacks.ints + gStacks.intCount, F = gStacks.floats + gStacks.floatCount)
+#define SAVE_STACKS() (gStacks.intTop = I, gStacks.floatTop = F)
+#define LOAD_STACKS() (I = gStacks.intTop, F = gStacks.floatTop)
 
    VariableEntry* variable = nullptr;
    SimObject* object = nullptr;
@@ -469,6 +548,11 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    CodeRun state(*this, code, functionName, nameSpace, noCalls);
    ValueKind loadKind = ValueKind::None;
    Opcode callOpcode = OP_Call;
+   NamespaceEntry* callee = nullptr;
+   bool argumentsTaken = false;
+   U32 callAt = 0;
+   // Calls this run's loop runs itself lie above this.
+   const U32 loopCallBase = gLoopCallCount;
 
    static const void* const dispatch[FusedOpcodeEnd] = {
 #define KORVAL_OPCODE_LABEL(name) &&op_##name,
@@ -739,7 +823,11 @@ fop_LoadLocalFloat:
 fop_LoadLocalText:
    KORVAL_SELECT_NAMED(selectVariable)
    KORVAL_FORGET_SELECTION();
-   loadVariableText(variable);
+   // An integer (a parameter given a number) is the common case.
+   if (variable && variable->mKind == VariableEntry::IntKind)
+      gStringStack.setInt(variable->mInt);
+   else
+      loadVariableText(variable);
    pc += 1;
    NEXT();
 
@@ -796,32 +884,87 @@ fop_CompareLocalText:
 // An object held in a variable as its id is found without writing the id as
 // text: the field instruction that follows reads the object, not the text.
 // Only when no object has that id is the text made, as SelectObject would.
-fop_SelectLocalObject:
-{
-   KORVAL_SELECT_NAMED(selectVariable)
-   KORVAL_FORGET_SELECTION();
-   pc += 2;
-   S32 id = -1;
-   if (variable && variable->mKind == VariableEntry::IntKind)
-      id = variable->mInt;
-   else if (variable && variable->mKind == VariableEntry::FloatKind)
-      id = wholeNumberId(variable->mFloat);
-   if (id >= 0)
-   {
-      // Only a search may reach the object model; a remembered object is at hand.
-      object = Con::hooks.lookupObject ? rememberedObject(U32(id)) : nullptr;
-      if (!object)
-      {
-         SAVE_STACKS();
-         object = lookupObject(nullptr, TextNumbers::ofInt(id));
-         LOAD_STACKS();
-      }
-      if (object)
-         NEXT();
+#define KORVAL_SELECT_LOCAL_OBJECT()                                                      \
+   {                                                                                     \
+      KORVAL_SELECT_NAMED(selectVariable)                                                \
+      KORVAL_FORGET_SELECTION();                                                         \
+      pc += 2;                                                                           \
+      S32 id = -1;                                                                       \
+      if (variable && variable->mKind == VariableEntry::IntKind)                         \
+         id = variable->mInt;                                                            \
+      else if (variable && variable->mKind == VariableEntry::FloatKind)                  \
+         id = wholeNumberId(variable->mFloat);                                           \
+      if (id >= 0)                                                                       \
+      {                                                                                  \
+         /* Only a search may reach the object model; a remembered object is at hand. */ \
+         object = Con::hooks.lookupObject ? rememberedObject(U32(id)) : nullptr;         \
+         if (!object)                                                                    \
+         {                                                                               \
+            SAVE_STACKS();                                                               \
+            object = lookupObject(nullptr, TextNumbers::ofInt(id));                      \
+            LOAD_STACKS();                                                               \
+         }                                                                               \
+      }                                                                                  \
+      if (!object)                                                                       \
+      {                                                                                  \
+         loadVariableText(variable);                                                     \
+         goto op_SelectObject;                                                           \
+      }                                                                                  \
    }
-   loadVariableText(variable);
-   goto op_SelectObject;
+fop_SelectLocalObject:
+   KORVAL_SELECT_LOCAL_OBJECT()
+   NEXT();
+
+// A field of an object held in a local, changed by arithmetic: `%o.f = %o.f
+// + v` selects the object and the field once where the code selects them
+// twice, `%o.f += v` and `%o.f++` once as written. Nothing runs between the
+// read and the write, so the entry read is the one written. The value stays
+// the current text, as the store leaves it. Off the plain road (no object by
+// that id, the field missing, native or indexed) the instructions run as
+// compiled from the field's selection on.
+fop_LocalFieldArithmetic:
+fop_LocalFieldAssignOp:
+{
+   KORVAL_SELECT_LOCAL_OBJECT()
+   // pc is at the field's selection. The form is told by the word after the
+   // arithmetic, not by the fused word, which a breakpoint may cover.
+   if (!gFieldIndex.empty() || !gPreviousFieldIndex.empty())
+      NEXT();
+   const bool selectedTwice = opcodeOf(pc[4]) != OP_StoreFieldFloat;
+   const StringEntry name = nameOperand(pc[1]);
+   DynamicFieldTable::Entry* const entry = siteField(noteOf(pc[0]), object, name);
+   if (!entry)
+      NEXT();
+   const F64 left = DynamicFieldTable::numbersOf(entry).floatValue();
+   const F64 right = F[-1];
+   const U32 arithmetic = opcodeOf(pc[3]);
+   F64 result;
+   if (arithmetic == OP_Add)
+      result = left + right;
+   else if (arithmetic == OP_Subtract)
+      result = left - right;
+   else if (arithmetic == OP_Multiply)
+      result = left * right;
+   else
+      result = left / right;
+   F[-1] = result;
+   previousField = selectedTwice ? name : field;
+   field = name;
+   if (selectedTwice)
+   {
+      fieldSite = noteOf(pc[8]);
+      pc += 11;
+   }
+   else
+   {
+      fieldSite = noteOf(pc[0]);
+      pc += 5;
+   }
+   gStringStack.setFloat(result);
+   storeCurrentValue(object, entry);
+   NEXT();
 }
+#undef KORVAL_SELECT_LOCAL_OBJECT
 
 fop_LoadCreatedInt:
    KORVAL_SELECT_NAMED(selectVariableCreate)
@@ -878,14 +1021,12 @@ fop_StoreFloatDrop:
    NEXT();
 
 fop_FloatArgument:
-   gStringStack.setFloat(*--F);
-   gStringStack.advanceChar(0);
+   gStringStack.pushFloatArgument(*--F);
    pc += 1;
    NEXT();
 
 fop_IntArgument:
-   gStringStack.setInt(S32(*--I));
-   gStringStack.advanceChar(0);
+   gStringStack.pushIntArgument(S32(*--I));
    pc += 1;
    NEXT();
 
@@ -1030,18 +1171,13 @@ op_StoreFieldFloat:
 op_StoreFieldText:
 storeField:
 {
-   // An integer goes into the field as its digits without being written on
-   // the stack first.
+   // An empty value removes the field, which the general road does.
    const bool pendingInt = gStringStack.holdsPendingInt();
    if (object && gFieldIndex.empty() && (pendingInt || gStringStack.currentLength() != 0))
    {
       if (DynamicFieldTable::Entry* entry = siteField(fieldSite, object, field))
       {
-         if (pendingInt)
-            object->dynamicFields()->replaceWithInt(entry, gStringStack.currentNumbers().intValue());
-         else
-            object->dynamicFields()->replaceValue(entry, gStringStack.currentText(), gStringStack.currentLength(),
-                                                  gStringStack.currentNumbers());
+         storeCurrentValue(object, entry);
          NEXT();
       }
    }
@@ -1184,16 +1320,23 @@ op_Call:
    callOpcode = OP_Call;
 callInstruction:
 {
-   const U32 at = U32(pc - code) - 1;
+   callAt = U32(pc - code) - 1;
+   const U32 at = callAt;
    pc += 3;
    SAVE_STACKS();
-   if (NamespaceEntry* const entry = state.cachedScriptFunction(at, callOpcode))
+   callee = state.cachedScriptFunction(at, callOpcode);
+   if (callee)
    {
-      state.callScriptFunction(entry, at);
-      LOAD_STACKS();
-      NEXT();
+      // Its arguments are read where they lie, or taken for a nested run.
+      state.beginScriptCall(at);
+      argumentsTaken = false;
+      goto scriptCall;
    }
-   if (NamespaceEntry* const entry = state.call(at, callOpcode, U32(pc[0])))
+   callee = state.call(at, callOpcode, U32(pc[0]));
+   argumentsTaken = true;
+   if (callee && callee->mKind == NamespaceEntry::ScriptFunction)
+      goto scriptCall;
+   if (NamespaceEntry* const entry = callee)
    {
       // A number result goes straight onto a number stack when the next
       // instruction would only convert its text.
@@ -1242,6 +1385,103 @@ callInstruction:
    NEXT();
 }
 
+   // A script function of this block, called where nothing would see the
+   // difference, runs in this loop (LoopCall); any other runs nested. It
+   // does what a nested run does at its start, in the same order: the depth
+   // and step checks, its frame with the parameters bound, empty slots, and
+   // room on the value stacks.
+scriptCall:
+{
+   const U32 start = callee->mFunctionOffset;
+   if (callee->mCode.get() != this || !start || gRunDepth >= MaxCallDepth || gEvalState.mTraceOn ||
+       Con::debuggerConnected() || !state.creations.empty() ||
+       !(noteOf(code[start - 1]) & PlainParametersNote) || !takeStep())
+   {
+      // A nested run tells of a call too deep, or ends at once when the
+      // steps ran out, as it would have.
+      if (!argumentsTaken)
+         state.takeScriptArguments(callAt);
+      state.runScriptFunction(callee);
+      LOAD_STACKS();
+      NEXT();
+   }
+   ++gRunDepth;
+   LoopCall& call = gLoopCalls[gLoopCallCount++];
+   call.returnPc = pc;
+   call.strings = strings;
+   call.floats = floats;
+   call.entryCounts = entryCounts;
+   call.variable = variable;
+   call.object = object;
+   call.previousObject = previousObject;
+   call.field = field;
+   call.previousField = previousField;
+   call.fieldSite = fieldSite;
+   call.callerSlotCount = frameSlots;
+   copySlots(call.slots, slots, frameSlots);
+   call.functionDoc = state.functionDoc;
+   call.classDoc = state.classDoc;
+   call.className = state.className;
+   call.savedThis = state.savedThis;
+   call.savedThisId = state.savedThisId;
+   call.callerName = state.functionName;
+   call.callerNamespace = state.nameSpace;
+   call.package = callee->mPackage;
+   call.previousFile = Con::gCurrentFile;
+   call.previousRoot = Con::gCurrentRoot;
+
+   state.functionName = callee->mName;
+   state.nameSpace = callee->mNamespace;
+   gEvalState.pushFrame(state.functionName, state.nameSpace);
+   VariableTable* const frame = gEvalState.innermostFrame();
+   const U32 calleeSlots = (noteOf(code[start - 1]) & ~PlainParametersNote) - 1;
+   const U32 parameters = U32(code[start + DeclareFunctionOperand::ParameterCount - 1]);
+   // The arguments getArgs would give, read in place.
+   const U32 firstArgument = gStringStack.firstArgument();
+   const U32 given = gStringStack.argumentCount(firstArgument);
+   const U32 used = given < parameters ? given : parameters;
+   const CodeWord* const parameterNames = code + start + DeclareFunctionOperand::FirstParameter - 1;
+   frameSlots = calleeSlots;
+   for (U32 i = 0; i < used; ++i)
+   {
+      VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
+      slots[i] = entry;
+      // As bindArgument binds a "%" parameter: the text is read only when
+      // it is not an integer's own.
+      const TextNumbers numbers = *gStringStack.keptNumbers(firstArgument + i);
+      if (numbers.isCanonical())
+         entry->setInt(numbers.intValue());
+      else
+      {
+         const char* const text = gStringStack.keptText(firstArgument + i);
+         entry->setText(text, U32(stringLength(text)), numbers);
+      }
+   }
+   for (U32 slot = used; slot < calleeSlots; ++slot)
+      slots[slot] = nullptr;
+
+   pc = code + start + DeclareFunctionOperand::FirstParameter - 1 + parameters;
+   strings = mFunctionStrings.get();
+   floats = mFunctionFloats.get();
+   // The stacks were saved at the call.
+   if (size_t(gStacks.intEnd - I) < mMaxIntDepth || size_t(gStacks.floatEnd - F) < mMaxFloatDepth)
+   {
+      gStacks.reserve(mMaxIntDepth, mMaxFloatDepth);
+      LOAD_STACKS();
+   }
+   entryCounts = U64(I - gStacks.ints) | U64(F - gStacks.floats) << 32;
+   variable = nullptr;
+   object = nullptr;
+   previousObject = nullptr;
+   field = nullptr;
+   previousField = nullptr;
+   fieldSite = 0;
+   state.functionDoc = nullptr;
+   state.classDoc = nullptr;
+   state.className = nullptr;
+   NEXT();
+}
+
 stepsRanOut:
    // Ended between statements or mid-expression: what this run pushed goes.
    I = gStacks.ints + U32(entryCounts);
@@ -1249,6 +1489,44 @@ stepsRanOut:
 op_Return:
 op_Invalid:
    SAVE_STACKS();
+   if (gLoopCallCount > loopCallBase)
+   {
+      // The end of a call this loop runs: what a nested run does at its end,
+      // then what the call does with its result.
+      LoopCall& call = gLoopCalls[gLoopCallCount - 1];
+      if (!state.creations.empty())
+         state.dropUnregisteredCreations();
+      gEvalState.popFrame();
+      // The result is the current text, which the caller takes as it is.
+      if (gEvalState.mTraceOn)
+         traceLeaving(call.package, state.nameSpace, state.functionName, gStringStack.currentText());
+      Con::gCurrentFile = call.previousFile;
+      Con::gCurrentRoot = call.previousRoot;
+      --gRunDepth;
+      --gLoopCallCount;
+      gStringStack.popFrameWithCurrent();
+      gEvalState.mThisObject = thisStillLive(call.savedThis, call.savedThisId);
+
+      pc = call.returnPc;
+      strings = call.strings;
+      floats = call.floats;
+      entryCounts = call.entryCounts;
+      variable = call.variable;
+      object = call.object;
+      previousObject = call.previousObject;
+      field = call.field;
+      previousField = call.previousField;
+      fieldSite = call.fieldSite;
+      frameSlots = call.callerSlotCount;
+      copySlots(slots, call.slots, frameSlots);
+      state.functionDoc = call.functionDoc;
+      state.classDoc = call.classDoc;
+      state.className = call.className;
+      state.functionName = call.callerName;
+      state.nameSpace = call.callerNamespace;
+      LOAD_STACKS();
+      NEXT();
+   }
 #undef NEXT
 #undef JUMP_TO
 #undef SAVE_STACKS

@@ -2,7 +2,8 @@
 // answers (codeRun.h): finding what a call reaches (a plain call through its
 // site's cache, a method through its object and components, a parent call
 // through the running function's namespace), the checks a native routine
-// needs, and running a script function or a routine of a text or no result.
+// needs, and running a routine of a text or no result (script functions and
+// number routines go back to the loop).
 #include "console/runtime/codeRun.h"
 
 #include "console/console.h"
@@ -215,12 +216,6 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
 
 __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* entry, U32 at, U32 next)
 {
-   if (entry->mKind == NamespaceEntry::ScriptFunction)
-   {
-      runScriptFunction(entry);
-      return;
-   }
-
    const StringStack::Position position = gStringStack.position();
    SimObject* const thisObject = gEvalState.mThisObject;
    switch (entry->mKind)
@@ -248,11 +243,21 @@ __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* e
    restoreThis();
 }
 
+__attribute__((noinline)) void CodeRun::runScriptFunction(NamespaceEntry* entry)
+{
+   const char* result = "";
+   if (entry->mFunctionOffset && entry->mCode)
+      result = entry->mCode->run(entry->mFunctionOffset, entry->mName, entry->mNamespace, callArgc, callArgv, false,
+                                 entry->mPackage, -1, gStringStack.argumentNumbers());
+   gStringStack.popFrameWithResult(result);
+   restoreThis();
+}
+
 NamespaceEntry* CodeRun::call(U32 at, Opcode opcode, U32 next)
 {
    NamespaceEntry* const entry = prepareCall(at, opcode);
-   if (!entry || entry->mKind == NamespaceEntry::IntKind || entry->mKind == NamespaceEntry::BoolKind ||
-       entry->mKind == NamespaceEntry::FloatKind)
+   if (!entry || entry->mKind == NamespaceEntry::ScriptFunction || entry->mKind == NamespaceEntry::IntKind ||
+       entry->mKind == NamespaceEntry::BoolKind || entry->mKind == NamespaceEntry::FloatKind)
       return entry;
    finishCall(entry, at, next);
    return nullptr;

@@ -393,9 +393,9 @@ void GuiTreeViewCtrl::clearHover(S32 row)
 // the cell under the mouse.
 void GuiTreeViewCtrl::markHover(const Point2I& point)
 {
-   Item* item;
-   U32 flags;
-   if (!hitTest(point, item, flags))
+   Item* item = nullptr;
+   U32 flags = 0;
+   if (!hitTest(point, item, flags) || !item)
       return;
    if (flags & OnImage)
       item->flags |= Item::MouseOverImage;

@@ -58,8 +58,10 @@ GuiControlProfile::GuiControlProfile(FallbackTag)
      mFontColorHL(mFontColors[1]), mFontColorNA(mFontColors[2]), mFontColorSEL(mFontColors[3]),
      mCursorColor(transparentBlack)
 {
+   // Copied whole: GCC's store merging otherwise takes the four channel
+   // stores for a write past the first channel and warns.
    for (ColorI& colour : mFontColors)
-      colour = transparentBlack;
+      std::memcpy(&colour, &transparentBlack, sizeof colour);
 }
 
 GuiControlProfile::GuiControlProfile() : GuiControlProfile(FallbackTag())
