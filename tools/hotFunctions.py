@@ -17,32 +17,33 @@ import sys
 import tempfile
 
 
-def executed_functions(korval, script, folder):
-    """The korval functions a run of the script executes, by their symbol names."""
+def defined_functions(korval):
+    """The names of the functions korval defines."""
+    listing = subprocess.run(["nm", "--defined-only", korval], capture_output=True, text=True, check=True).stdout
+    return {fields[2] for fields in (line.split() for line in listing.splitlines())
+            if len(fields) == 3 and fields[1] in "tTwW"}
+
+
+def executed_functions(korval, script, folder, defined):
+    """The korval functions a run of the script executes, by their symbol names.
+    callgrind gives code in the hot section of an already ordered korval no
+    object, so a function is korval's when korval defines its name."""
     profile = os.path.join(folder, "callgrind.out")
     subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + profile,
                     korval, script], cwd=folder, env=dict(os.environ, KORVAL_HEADLESS="1"),
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    objects, functions, current, found = {}, {}, None, set()
+    functions, found = {}, set()
     with open(profile) as lines:
         for line in lines:
-            match = re.match(r"^(c?ob)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
-            if match:
-                if match.group(3):
-                    objects[match.group(2)] = match.group(3)
-                if match.group(1) == "ob":
-                    current = objects.get(match.group(2), "")
-                continue
             match = re.match(r"^(c?fn)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
             if match:
                 if match.group(3):
                     functions[match.group(2)] = match.group(3)
-                if match.group(1) == "fn" and os.path.realpath(current) == os.path.realpath(korval):
+                if match.group(1) == "fn":
                     # "name'2" is callgrind's mark for a recursion level.
                     found.add(functions[match.group(2)].split("'")[0])
     os.remove(profile)
-    # Addresses stand for code without a symbol.
-    return {name for name in found if not name.startswith("0x") and not name.startswith("(")}
+    return found & defined
 
 
 def section_names(name):
@@ -56,6 +57,7 @@ def main():
     korval = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build-release", "korval"))
     benchmarks = os.path.join(root, "bench", "script")
     ordered, seen = [], set()
+    defined = defined_functions(korval)
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "empty.cs"), "w") as script:
             script.write("quit();\n")
@@ -65,7 +67,7 @@ def main():
                 with open(os.path.join(benchmarks, case)) as source, open(os.path.join(folder, case), "w") as copy:
                     copy.write(source.read())
             # Start-up's functions first, then what each case adds.
-            for name in sorted(executed_functions(korval, case, folder)):
+            for name in sorted(executed_functions(korval, case, folder, defined)):
                 for section in section_names(name):
                     if section not in seen:
                         seen.add(section)
