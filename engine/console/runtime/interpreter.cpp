@@ -1446,16 +1446,9 @@ scriptCall:
    {
       VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
       slots[i] = entry;
-      // As bindArgument binds a "%" parameter: the text is read only when
-      // it is not an integer's own.
-      const TextNumbers numbers = *gStringStack.keptNumbers(firstArgument + i);
-      if (numbers.isCanonical())
-         entry->setInt(numbers.intValue());
-      else
-      {
-         const char* const text = gStringStack.keptText(firstArgument + i);
-         entry->setText(text, U32(stringLength(text)), numbers);
-      }
+      // The text is read only when it is not an integer's own.
+      const TextNumbers* const numbers = gStringStack.keptNumbers(firstArgument + i);
+      bindArgument(entry, numbers->isCanonical() ? "" : gStringStack.keptText(firstArgument + i), numbers, true);
    }
    for (U32 slot = used; slot < calleeSlots; ++slot)
       slots[slot] = nullptr;
