@@ -28,7 +28,7 @@ foreach(part ${KORVAL_ENGINE_CMAKE_PARTS})
   include(${part})
 endforeach()
 
-add_executable(korval ${KORVAL_ENTRY_SOURCE})
+add_executable(korval ${KORVAL_ENTRY_SOURCE} ${KORVAL_SANITIZER_SOURCES})
 target_compile_options(korval PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval PRIVATE korval_engine)
 # Every function in a section of its own, so that korval's link places the

@@ -11,7 +11,7 @@
 
 set(KORVAL_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
 
-add_library(korval_fuzz_engine OBJECT ${KORVAL_FUZZ_DIR}/fuzzEngine.cpp)
+add_library(korval_fuzz_engine OBJECT ${KORVAL_FUZZ_DIR}/fuzzEngine.cpp ${KORVAL_SANITIZER_SOURCES})
 target_include_directories(korval_fuzz_engine PUBLIC ${KORVAL_FUZZ_DIR} ${CMAKE_SOURCE_DIR}/engine)
 target_compile_options(korval_fuzz_engine PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval_fuzz_engine PUBLIC korval_engine)
