@@ -268,6 +268,23 @@ public:
       }
    }
 
+   // A whole number above -1e6 and below 1e6 prints as its digits (whole),
+   // except negative zero.
+   static bool printsAsInt(F64 value, S32& whole)
+   {
+#if defined(__SSE2__)
+      // The processor's truncation gives the one value out of range for NaN
+      // and for numbers beyond 32 bits, which fails the comparison.
+      whole = _mm_cvttsd_si32(_mm_set_sd(value));
+      return F64(whole) == value && U32(whole) + 999999u <= 1999998u && (whole != 0 || !std::signbit(value));
+#else
+      if (!(value > -1e6 && value < 1e6))
+         return false;
+      whole = S32(value);
+      return F64(whole) == value && (value != 0.0 || !std::signbit(value));
+#endif
+   }
+
    // Opens an argument frame: texts advanced from now on are the arguments of
    // the pending call.
    void pushFrame()
@@ -378,22 +395,6 @@ private:
       U32 size;
    };
 
-   // A whole number above -1e6 and below 1e6 prints as its digits (whole),
-   // except negative zero.
-   static bool printsAsInt(F64 value, S32& whole)
-   {
-#if defined(__SSE2__)
-      // The processor's truncation gives the one value out of range for NaN
-      // and for numbers beyond 32 bits, which fails the comparison.
-      whole = _mm_cvttsd_si32(_mm_set_sd(value));
-      return F64(whole) == value && U32(whole) + 999999u <= 1999998u && (whole != 0 || !std::signbit(value));
-#else
-      if (!(value > -1e6 && value < 1e6))
-         return false;
-      whole = S32(value);
-      return F64(whole) == value && (value != 0.0 || !std::signbit(value));
-#endif
-   }
    // A current text that takeRoutineResult left above its own place is
    // dropped when a new text is written (it starts at that place: see
    // makeRoom), and moved down to it where a text is kept after it or joined

@@ -11,6 +11,7 @@
 #include "console/compiler/instructionSet.h"
 #include "console/namespace.h"
 #include "console/scriptBinding.h"
+#include "console/stringStack.h"
 #include "core/memStream.h"
 #include "platform/platformString.h"
 #include "sim/netStringTable.h"
@@ -217,6 +218,49 @@ TEST(CodeBlock, BreakpointsOnFusedAndNotedInstructionsKeepTheirResults)
    block->breakOnEveryLine();
    expectAnswers();
    EXPECT_EQ((std::vector<U32>{3, 4, 7, 3, 6, 7}), gBreakLines);
+   block->removeAllBreakpoints();
+   expectAnswers();
+}
+
+// A line may begin with a call whose number arguments stay on the value
+// stacks, which opens no argument frame: with a breakpoint on it, after it and
+// without it the calls answer the same, to a function of the same file and of
+// another.
+TEST(CodeBlock, BreakpointsOnCallsWithNumberArgumentsKeepTheirResults)
+{
+   TestDebugger debugger;
+   loadBlock("otherFile.cs", "function quarter(%a) { return %a / 4; }\n")
+      ->exec(0, "otherFile.cs", nullptr, 0, nullptr, false, nullptr, 0);
+   const Ref<CodeBlock> block = loadBlock("numberCalls.cs", "function numberCalls(%v)\n"
+                                                            "{\n"
+                                                            "   %r = half(%v + 1, 3 & 7);\n"
+                                                            "   return half(%r, 2) @ \"/\" @ quarter(%v * 2) @ \"/\" @ half(1.5);\n"
+                                                            "}\n"
+                                                            "function half(%a, %b) { return %a / 2 + %b; }\n");
+   block->exec(0, block->name(), nullptr, 0, nullptr, false, nullptr, 0);
+   // Each call leaves the string stack's frames as it found them.
+   const auto expectAnswers = [] {
+      const U32 frames = gStringStack.frameCount();
+      const U32 kept = gStringStack.keptCount();
+      EXPECT_STREQ("4.75/2/0.75", Con::evaluateText("return numberCalls(4);"));
+      EXPECT_STREQ("4/0.5/0.75", Con::evaluateText("return numberCalls(1);"));
+      EXPECT_EQ(frames, gStringStack.frameCount());
+      EXPECT_EQ(kept, gStringStack.keptCount());
+   };
+   expectAnswers();
+   for (const U32 line : {3u, 4u})
+   {
+      gBreakLines.clear();
+      EXPECT_TRUE(block->placeBreakpoint(line));
+      expectAnswers();
+      EXPECT_EQ((std::vector<U32>{line, line}), gBreakLines);
+      block->removeBreakpoint(line);
+      expectAnswers();
+   }
+   gBreakLines.clear();
+   block->breakOnEveryLine();
+   expectAnswers();
+   EXPECT_EQ((std::vector<U32>{3, 6, 4, 6, 6, 3, 6, 4, 6, 6}), gBreakLines);
    block->removeAllBreakpoints();
    expectAnswers();
 }

@@ -398,6 +398,7 @@ TEST(CompiledFile, LoadingFusesEveryKindOfRun)
                               "   %o.count = %n; %o.ratio = %y;\n"
                               "   %o.count = %o.count + 1; %o.ratio -= %x;\n"
                               "   echo(%i + 1, %x * 2.5);\n"
+                              "   echo(%t, %i & 3, %x * 2.5);\n"
                               "   if (%i == 1) %a = 2; if (%i != 1) %a = 3;\n"
                               "   if (%x > 1) %a = 4; if (%x >= 1) %a = 5;\n"
                               "   if (%x < 1) %a = 6; if (%x <= 1) %a = 7;\n"

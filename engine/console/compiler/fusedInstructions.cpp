@@ -35,6 +35,75 @@ U32 fusedLocalField(const CodeWord* code, U32 at, LaterOpcode laterOpcode)
       return FOP_LocalFieldArithmetic;
    return FOP_SelectLocalObject;
 }
+// A call whose arguments are all numbers (see NumberArgumentsNote), from the
+// PushCallFrame at at: its instructions are walked to the call that closes
+// the frame. Anything that may leave the straight road (a jump, a line start,
+// where a breakpoint may stand, an object declaration) keeps the call as
+// compiled.
+template <typename LaterOpcode>
+void fuseNumberArgumentCall(CodeWord* code, U32 at, LaterOpcode laterOpcode)
+{
+   U32 arguments[MaxNumberArguments];
+   U32 count = 0;
+   U32 integers = 0;
+   U32 depth = 1;
+   U32 previous = at;
+   for (U32 index = at + 1;;)
+   {
+      const U32 opcode = laterOpcode(index);
+      switch (opcode)
+      {
+      case OP_Invalid:
+      case OP_DeclareFunction:
+      case OP_CreateObject:
+      case OP_AddObject:
+      case OP_EndObject:
+      case OP_Return:
+      case OP_Breakpoint:
+      case OP_Jump:
+      case OP_JumpIfFloatZero:
+      case OP_JumpIfIntZero:
+      case OP_JumpIfFloatNonzero:
+      case OP_JumpIfIntNonzero:
+      case OP_JumpIfIntZeroKeep:
+      case OP_JumpIfIntNonzeroKeep:
+         return;
+      case OP_PushCallFrame:
+         ++depth;
+         break;
+      case OP_Call:
+      case OP_CallUnresolved:
+         if (--depth == 0)
+         {
+            if (opcode != OP_CallUnresolved)
+               return;
+            code[at] = FOP_NumberArgumentsFrame;
+            for (U32 i = 0; i < count; ++i)
+               code[arguments[i]] = (integers >> i & 1) ? FOP_KeptIntArgument : FOP_KeptFloatArgument;
+            code[index] = withNote(OP_CallUnresolved, numberArgumentsNote(count, integers));
+            return;
+         }
+         break;
+      case OP_PushArgument:
+      {
+         if (depth > 1)
+            break;
+         const U32 conversion = U32(code[previous]);
+         if ((conversion != OP_FloatToText && conversion != OP_IntToText) || count == MaxNumberArguments)
+            return;
+         integers |= (conversion == OP_IntToText ? 1u : 0u) << count;
+         arguments[count++] = previous;
+         break;
+      }
+      default:
+         if (opcode >= OpcodeCount)
+            return;
+         break;
+      }
+      previous = index;
+      index += 1 + gInstructionLayouts[opcode].operandCount;
+   }
+}
 } // namespace
 
 bool mayBeginFusedRun(U32 opcode)
@@ -55,6 +124,7 @@ bool mayBeginFusedRun(U32 opcode)
    case OP_CompareNotEqual:
    case OP_SelectField:
    case OP_LoadText:
+   case OP_PushCallFrame:
    case OP_DeclareFunction:
       return true;
    default:
@@ -120,6 +190,9 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
       case OP_StoreVariableFloat:
          if (second == OP_FloatToNone)
             code[at] = FOP_StoreFloatDrop;
+         break;
+      case OP_PushCallFrame:
+         fuseNumberArgumentCall(code, at, laterOpcode);
          break;
       case OP_FloatToText:
          if (second == OP_PushArgument)

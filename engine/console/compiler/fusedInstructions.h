@@ -35,6 +35,9 @@
    X(StoreFloatDrop)     /* StoreVariableFloat, FloatToNone */                                         \
    X(FloatArgument)      /* FloatToText, PushArgument */                                               \
    X(IntArgument)        /* IntToText, PushArgument */                                                 \
+   X(NumberArgumentsFrame) /* PushCallFrame of a call whose arguments stay on the value stacks */        \
+   X(KeptFloatArgument)  /* FloatToText, PushArgument of such a call: the float stays */                 \
+   X(KeptIntArgument)    /* IntToText, PushArgument of such a call: the integer stays */               \
    X(EqualJumpIfZero)    /* CompareEqual, JumpIfIntZero target */                                      \
    X(EqualJumpIfNonzero) /* CompareEqual, JumpIfIntNonzero target */                                   \
    X(GreaterJumpIfZero)                                                                                \
@@ -57,6 +60,34 @@ enum FusedOpcode : U32
 #undef KORVAL_FUSED_ENUM
    FusedOpcodeEnd
 };
+
+// A plain call whose arguments are all numbers, written with no jump and on
+// one line, opens no argument frame: its arguments stay on the value stacks
+// (NumberArgumentsFrame, KeptFloatArgument, KeptIntArgument), and its call
+// instruction's note tells how many there are and which are integers. The
+// call binds them to a function the loop runs straight from there, and puts
+// them in an argument frame for any other callee, as the plain instructions
+// would have.
+const U32 NumberArgumentsNote = 1u << 31;
+const U32 MaxNumberArguments = 20;
+// The note: the argument count in bits 0-4, how many of them are integers in
+// bits 5-9, and from bit 10 on, bit 10 + i set when argument i is one.
+inline U32 numberArgumentsNote(U32 count, U32 integers)
+{
+   return NumberArgumentsNote | count | U32(__builtin_popcount(integers)) << 5 | integers << 10;
+}
+inline U32 numberArgumentCount(U32 note)
+{
+   return note & 31;
+}
+inline U32 numberArgumentIntegerCount(U32 note)
+{
+   return (note >> 5) & 31;
+}
+inline bool numberArgumentIsInteger(U32 note, U32 index)
+{
+   return (note >> (10 + index) & 1) != 0;
+}
 
 // True for the opcodes a fused run may begin with, those the code block
 // gives a note (instructionSet.h), and function declarations, where a scope

@@ -344,6 +344,15 @@ void CodeBlock::prepareRuns(const CodeCheck& check)
    mTopLevelSlotCount = topLevel.count;
 
    fuseInstructions(mCode.get(), check);
+   // A line that begins with a call opening no argument frame gets that
+   // instruction back when a breakpoint on it goes, and runs it after a stop
+   // there: its arguments stay on the value stacks.
+   for (U32 i = 0; i < mLineBreakCount; ++i)
+   {
+      LineBreakPair& pair = mLineBreaks[i];
+      if (opcodeOf(mCode[pair.codeIndex]) == FOP_NumberArgumentsFrame)
+         pair.line = (pair.line & ~opcodeMask) | FOP_NumberArgumentsFrame;
+   }
    for (U32 k = 0; k < check.runStartCount; ++k)
    {
       if (slotNotes[k])

@@ -92,6 +92,9 @@ struct LoopCall
    StringEntry package;
    StringEntry previousFile;
    StringEntry previousRoot;
+   // The call opened an argument frame, which the return closes; a call
+   // whose arguments stayed on the value stacks opened none.
+   bool argumentFrame;
    VariableEntry* slots[CodeBlock::LocalSlots];
 };
 LoopCall gLoopCalls[CodeBlock::MaxCallDepth];
@@ -160,6 +163,39 @@ inline void bindArgument(VariableEntry* entry, const char* text, const TextNumbe
       if (!local)
          gStringStack.writeArgumentDigits();
       entry->setText(text, U32(stringLength(text)), *numbers);
+   }
+}
+
+// The arguments of a call that left them on the value stacks (see
+// NumberArgumentsNote), pushed as its argument instructions would have
+// pushed them: for a callee the loop does not run itself.
+__attribute__((noinline)) void pushNumberArguments(U32 note, const S64* ints, const F64* floats)
+{
+   gStringStack.pushFrame();
+   const U32 count = numberArgumentCount(note);
+   for (U32 i = 0; i < count; ++i)
+   {
+      if (numberArgumentIsInteger(note, i))
+         gStringStack.pushIntArgument(S32(*ints++));
+      else
+         gStringStack.pushFloatArgument(*floats++);
+   }
+}
+
+// A parameter's variable set from a number argument as bindArgument sets it
+// from the argument's text: a whole number as the integer, any other float as
+// the text the string stack writes for it (left as the current text).
+inline void bindNumberArgument(VariableEntry* entry, bool integer, S64 whole, F64 value)
+{
+   S32 printed;
+   if (integer)
+      entry->setInt(S32(whole));
+   else if (StringStack::printsAsInt(value, printed))
+      entry->setInt(printed);
+   else
+   {
+      gStringStack.setFloat(value);
+      entry->setText(gStringStack.currentText(), gStringStack.currentLength(), gStringStack.currentNumbers());
    }
 }
 
@@ -551,6 +587,11 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    NamespaceEntry* callee = nullptr;
    bool argumentsTaken = false;
    U32 callAt = 0;
+   // The call being made left its arguments on the value stacks, from these
+   // (just above the tops): its NumberArgumentsNote, else 0.
+   U32 numberArguments = 0;
+   const S64* argumentInts = nullptr;
+   const F64* argumentFloats = nullptr;
    // Calls this run's loop runs itself lie above this.
    const U32 loopCallBase = gLoopCallCount;
 
@@ -1030,6 +1071,16 @@ fop_IntArgument:
    pc += 1;
    NEXT();
 
+   // A call whose arguments stay on the value stacks: the frame opens only
+   // should the call need it (pushNumberArguments).
+fop_NumberArgumentsFrame:
+   NEXT();
+
+fop_KeptFloatArgument:
+fop_KeptIntArgument:
+   pc += 1;
+   NEXT();
+
    // A comparison and the jump on its result; the jump's target is the
    // second word after the fused opcode.
 #define KORVAL_COMPARE_JUMP(name, relation)                    \
@@ -1322,7 +1373,18 @@ callInstruction:
 {
    callAt = U32(pc - code) - 1;
    const U32 at = callAt;
+   numberArguments = noteOf(pc[-1]);
    pc += 3;
+   if (numberArguments)
+   {
+      // They leave the stacks now and are read where they lay.
+      const U32 count = numberArgumentCount(numberArguments);
+      const U32 ints = numberArgumentIntegerCount(numberArguments);
+      I -= ints;
+      F -= count - ints;
+      argumentInts = I;
+      argumentFloats = F;
+   }
    SAVE_STACKS();
    callee = state.cachedScriptFunction(at, callOpcode);
    if (callee)
@@ -1331,6 +1393,11 @@ callInstruction:
       state.beginScriptCall(at);
       argumentsTaken = false;
       goto scriptCall;
+   }
+   if (numberArguments)
+   {
+      pushNumberArguments(numberArguments, argumentInts, argumentFloats);
+      numberArguments = 0;
    }
    callee = state.call(at, callOpcode, U32(pc[0]));
    argumentsTaken = true;
@@ -1400,7 +1467,11 @@ scriptCall:
       // A nested run tells of a call too deep, or ends at once when the
       // steps ran out, as it would have.
       if (!argumentsTaken)
+      {
+         if (numberArguments)
+            pushNumberArguments(numberArguments, argumentInts, argumentFloats);
          state.takeScriptArguments(callAt);
+      }
       state.runScriptFunction(callee);
       LOAD_STACKS();
       NEXT();
@@ -1429,6 +1500,7 @@ scriptCall:
    call.package = callee->mPackage;
    call.previousFile = Con::gCurrentFile;
    call.previousRoot = Con::gCurrentRoot;
+   call.argumentFrame = numberArguments == 0;
 
    state.functionName = callee->mName;
    state.nameSpace = callee->mNamespace;
@@ -1436,19 +1508,41 @@ scriptCall:
    VariableTable* const frame = gEvalState.innermostFrame();
    const U32 calleeSlots = (noteOf(code[start - 1]) & ~PlainParametersNote) - 1;
    const U32 parameters = U32(code[start + DeclareFunctionOperand::ParameterCount - 1]);
-   // The arguments getArgs would give, read in place.
-   const U32 firstArgument = gStringStack.firstArgument();
-   const U32 given = gStringStack.argumentCount(firstArgument);
-   const U32 used = given < parameters ? given : parameters;
    const CodeWord* const parameterNames = code + start + DeclareFunctionOperand::FirstParameter - 1;
    frameSlots = calleeSlots;
-   for (U32 i = 0; i < used; ++i)
+   U32 used;
+   if (numberArguments)
    {
-      VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
-      slots[i] = entry;
-      // The text is read only when it is not an integer's own.
-      const TextNumbers* const numbers = gStringStack.keptNumbers(firstArgument + i);
-      bindArgument(entry, numbers->isCanonical() ? "" : gStringStack.keptText(firstArgument + i), numbers, true);
+      const U32 given = numberArgumentCount(numberArguments);
+      used = given < parameters ? given : parameters;
+      const S64* ints = argumentInts;
+      const F64* floats = argumentFloats;
+      for (U32 i = 0; i < used; ++i)
+      {
+         VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
+         slots[i] = entry;
+         const bool integer = numberArgumentIsInteger(numberArguments, i);
+         bindNumberArgument(entry, integer, integer ? *ints++ : 0, integer ? 0.0 : *floats++);
+      }
+      // The function starts with an empty current text, as it would on a
+      // frame of its own; its result is left where the frame would have
+      // left it.
+      gStringStack.clearText();
+   }
+   else
+   {
+      // The arguments getArgs would give, read in place.
+      const U32 firstArgument = gStringStack.firstArgument();
+      const U32 given = gStringStack.argumentCount(firstArgument);
+      used = given < parameters ? given : parameters;
+      for (U32 i = 0; i < used; ++i)
+      {
+         VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
+         slots[i] = entry;
+         // The text is read only when it is not an integer's own.
+         const TextNumbers* const numbers = gStringStack.keptNumbers(firstArgument + i);
+         bindArgument(entry, numbers->isCanonical() ? "" : gStringStack.keptText(firstArgument + i), numbers, true);
+      }
    }
    for (U32 slot = used; slot < calleeSlots; ++slot)
       slots[slot] = nullptr;
@@ -1497,7 +1591,8 @@ op_Invalid:
       Con::gCurrentRoot = call.previousRoot;
       --gRunDepth;
       --gLoopCallCount;
-      gStringStack.popFrameWithCurrent();
+      if (call.argumentFrame)
+         gStringStack.popFrameWithCurrent();
       gEvalState.mThisObject = thisStillLive(call.savedThis, call.savedThisId);
 
       pc = call.returnPc;
