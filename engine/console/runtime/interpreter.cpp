@@ -92,9 +92,6 @@ struct LoopCall
    StringEntry package;
    StringEntry previousFile;
    StringEntry previousRoot;
-   // The call opened an argument frame, which the return closes; a call
-   // whose arguments stayed on the value stacks opened none.
-   bool argumentFrame;
    VariableEntry* slots[CodeBlock::LocalSlots];
 };
 LoopCall gLoopCalls[CodeBlock::MaxCallDepth];
@@ -587,11 +584,6 @@ const char* CodeBlock::run(U32 start, StringEntry functionName, Namespace* nameS
    NamespaceEntry* callee = nullptr;
    bool argumentsTaken = false;
    U32 callAt = 0;
-   // The call being made left its arguments on the value stacks, from these
-   // (just above the tops): its NumberArgumentsNote, else 0.
-   U32 numberArguments = 0;
-   const S64* argumentInts = nullptr;
-   const F64* argumentFloats = nullptr;
    // Calls this run's loop runs itself lie above this.
    const U32 loopCallBase = gLoopCallCount;
 
@@ -1373,36 +1365,40 @@ callInstruction:
 {
    callAt = U32(pc - code) - 1;
    const U32 at = callAt;
-   numberArguments = noteOf(pc[-1]);
+   // A call that left its arguments on the value stacks (NumberArgumentsNote)
+   // takes them off now; they are read just above the tops, until something
+   // is pushed.
+   const U32 numberArguments = noteOf(pc[-1]);
    pc += 3;
    if (numberArguments)
    {
-      // They leave the stacks now and are read where they lay.
-      const U32 count = numberArgumentCount(numberArguments);
       const U32 ints = numberArgumentIntegerCount(numberArguments);
       I -= ints;
-      F -= count - ints;
-      argumentInts = I;
-      argumentFloats = F;
+      F -= numberArgumentCount(numberArguments) - ints;
    }
    SAVE_STACKS();
-   callee = state.cachedScriptFunction(at, callOpcode);
-   if (callee)
+   if (numberArguments || callOpcode == OP_CallUnresolved)
    {
-      // Its arguments are read where they lie, or taken for a nested run.
-      state.beginScriptCall(at);
-      argumentsTaken = false;
-      goto scriptCall;
-   }
-   if (numberArguments)
-   {
-      pushNumberArguments(numberArguments, argumentInts, argumentFloats);
-      numberArguments = 0;
+      callee = state.cachedScriptFunction(at, OP_CallUnresolved);
+      if (callee)
+      {
+         // Its arguments are read where they lie, or taken for a nested run.
+         state.beginScriptCall(at);
+         argumentsTaken = false;
+         goto scriptCall;
+      }
+      if (numberArguments)
+         pushNumberArguments(numberArguments, I, F);
    }
    callee = state.call(at, callOpcode, U32(pc[0]));
    argumentsTaken = true;
    if (callee && callee->mKind == NamespaceEntry::ScriptFunction)
+   {
+      // The components a method was offered to may have run script, which
+      // may have moved the stacks.
+      LOAD_STACKS();
       goto scriptCall;
+   }
    if (NamespaceEntry* const entry = callee)
    {
       // A number result goes straight onto a number stack when the next
@@ -1460,6 +1456,9 @@ callInstruction:
 scriptCall:
 {
    const U32 start = callee->mFunctionOffset;
+   // Arguments a cached call left on the value stacks (the general road has
+   // put them in a frame).
+   const U32 numberArguments = argumentsTaken ? 0 : noteOf(code[callAt]);
    if (callee->mCode.get() != this || !start || gRunDepth >= MaxCallDepth || gEvalState.mTraceOn ||
        Con::debuggerConnected() || !state.creations.empty() ||
        !(noteOf(code[start - 1]) & PlainParametersNote) || !takeStep())
@@ -1469,7 +1468,7 @@ scriptCall:
       if (!argumentsTaken)
       {
          if (numberArguments)
-            pushNumberArguments(numberArguments, argumentInts, argumentFloats);
+            pushNumberArguments(numberArguments, I, F);
          state.takeScriptArguments(callAt);
       }
       state.runScriptFunction(callee);
@@ -1500,7 +1499,6 @@ scriptCall:
    call.package = callee->mPackage;
    call.previousFile = Con::gCurrentFile;
    call.previousRoot = Con::gCurrentRoot;
-   call.argumentFrame = numberArguments == 0;
 
    state.functionName = callee->mName;
    state.nameSpace = callee->mNamespace;
@@ -1515,8 +1513,8 @@ scriptCall:
    {
       const U32 given = numberArgumentCount(numberArguments);
       used = given < parameters ? given : parameters;
-      const S64* ints = argumentInts;
-      const F64* floats = argumentFloats;
+      const S64* ints = I;
+      const F64* floats = F;
       for (U32 i = 0; i < used; ++i)
       {
          VariableEntry* const entry = frame->addParameter(i, nameOperand(parameterNames[i]));
@@ -1524,10 +1522,6 @@ scriptCall:
          const bool integer = numberArgumentIsInteger(numberArguments, i);
          bindNumberArgument(entry, integer, integer ? *ints++ : 0, integer ? 0.0 : *floats++);
       }
-      // The function starts with an empty current text, as it would on a
-      // frame of its own; its result is left where the frame would have
-      // left it.
-      gStringStack.clearText();
    }
    else
    {
@@ -1543,7 +1537,13 @@ scriptCall:
          const TextNumbers* const numbers = gStringStack.keptNumbers(firstArgument + i);
          bindArgument(entry, numbers->isCanonical() ? "" : gStringStack.keptText(firstArgument + i), numbers, true);
       }
+      // Nothing reads the arguments once they are bound.
+      gStringStack.popFrame();
    }
+   // The function starts with an empty current text, as on a frame of its
+   // own, where the frame began: its result is left where the frame would
+   // have handed it back.
+   gStringStack.clearText();
    for (U32 slot = used; slot < calleeSlots; ++slot)
       slots[slot] = nullptr;
 
@@ -1591,8 +1591,7 @@ op_Invalid:
       Con::gCurrentRoot = call.previousRoot;
       --gRunDepth;
       --gLoopCallCount;
-      if (call.argumentFrame)
-         gStringStack.popFrameWithCurrent();
+      // The result, the current text, lies where the call began.
       gEvalState.mThisObject = thisStillLive(call.savedThis, call.savedThisId);
 
       pc = call.returnPc;
