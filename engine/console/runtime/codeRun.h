@@ -153,6 +153,11 @@ struct CodeRun
       // A script function reads its integer arguments as numbers.
       gStringStack.getArgs(orEmpty(nameOperand(code[at + 1])), callArgc, callArgv, false, true);
    }
+   // A method call on an object given by its id, reaching a script method
+   // with no component to offer it to first: the method, with the call begun
+   // and the object as the this-object, its arguments left where they lie.
+   // Else null, with nothing done: the general road takes the call.
+   NamespaceEntry* plainScriptMethod(U32 at);
    // The general road (interpreterCalls.cpp).
    NamespaceEntry* call(U32 at, Opcode opcode, U32 next);
    // Runs a script function the call handed back in a nested run, and ends

@@ -1361,6 +1361,20 @@ op_CallUnresolved:
 
 op_Call:
    callOpcode = OP_Call;
+   // A script method of an object given by its id reads its arguments where
+   // they lie, as a function of the site's cache does.
+   if (pc[2] == CodeWord(CallKind::Method))
+   {
+      callAt = U32(pc - code) - 1;
+      SAVE_STACKS();
+      callee = state.plainScriptMethod(callAt);
+      if (callee)
+      {
+         pc += 3;
+         argumentsTaken = false;
+         goto scriptCall;
+      }
+   }
 callInstruction:
 {
    callAt = U32(pc - code) - 1;

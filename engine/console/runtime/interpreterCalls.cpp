@@ -253,6 +253,34 @@ __attribute__((noinline)) void CodeRun::runScriptFunction(NamespaceEntry* entry)
    restoreThis();
 }
 
+NamespaceEntry* CodeRun::plainScriptMethod(U32 at)
+{
+   // Only lookups run before the answer: the general road, taken instead,
+   // finds the same object, route and entry again.
+   const U32 first = gStringStack.firstArgument();
+   if (noCalls || !gStringStack.argumentCount(first))
+      return nullptr;
+   const TextNumbers target = *gStringStack.keptNumbers(first);
+   if (!target.isCanonical() || target.intValue() < 0 || !Con::hooks.lookupObject)
+      return nullptr;
+   SimObject* const object = objectById(U32(target.intValue()));
+   if (!object)
+      return nullptr;
+   const StringEntry callName = nameOperand(code[at + 1]);
+   S32 route = 0;
+   if (Con::hooks.offerToComponents && object->findMethodRoute(callName, route) && route == -2)
+      return nullptr;
+   Namespace* const methods = objectNamespace(object);
+   NamespaceEntry* const entry = methods ? methods->findEntry(callName) : nullptr;
+   if (!entry || entry->mKind != NamespaceEntry::ScriptFunction)
+      return nullptr;
+   // What the general road does before it finds the method, in its order.
+   markCallSite(at);
+   saveThis();
+   gEvalState.mThisObject = object;
+   return entry;
+}
+
 NamespaceEntry* CodeRun::call(U32 at, Opcode opcode, U32 next)
 {
    NamespaceEntry* const entry = prepareCall(at, opcode);
