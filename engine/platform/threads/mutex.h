@@ -7,7 +7,9 @@
 class Mutex
 {
 public:
-   Mutex() = default;
+   // Constant-initialised, so a Mutex with static storage is ready before any
+   // code runs and stays usable through exit.
+   constexpr Mutex() = default;
    ~Mutex() = default;
 
    Mutex(const Mutex&) = delete;
