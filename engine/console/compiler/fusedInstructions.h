@@ -76,6 +76,13 @@ inline U32 numberArgumentsNote(U32 count, U32 integers)
 {
    return NumberArgumentsNote | count | U32(__builtin_popcount(integers)) << 5 | integers << 10;
 }
+// The note of a call word when it tells of number arguments, else 0 (a
+// method call's word may carry a note of another kind).
+inline U32 numberArgumentsOf(CodeWord callWord)
+{
+   const U32 note = noteOf(callWord);
+   return (note & NumberArgumentsNote) ? note : 0;
+}
 inline U32 numberArgumentCount(U32 note)
 {
    return note & 31;

@@ -156,7 +156,10 @@ struct CodeRun
    // A method call on an object given by its id, reaching a script method
    // with no component to offer it to first: the method, with the call begun
    // and the object as the this-object, its arguments left where they lie.
-   // Else null, with nothing done: the general road takes the call.
+   // Else null, with nothing done: the general road takes the call. A site
+   // that reached a native method is noted (NativeMethodSiteNote) and asks
+   // no more, as the general road would find everything again.
+   static const U32 NativeMethodSiteNote = 1;
    NamespaceEntry* plainScriptMethod(U32 at);
    // The general road (interpreterCalls.cpp).
    NamespaceEntry* call(U32 at, Opcode opcode, U32 next);

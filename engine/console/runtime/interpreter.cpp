@@ -1363,7 +1363,7 @@ op_Call:
    callOpcode = OP_Call;
    // A script method of an object given by its id reads its arguments where
    // they lie, as a function of the site's cache does.
-   if (pc[2] == CodeWord(CallKind::Method))
+   if (pc[2] == CodeWord(CallKind::Method) && noteOf(pc[-1]) != CodeRun::NativeMethodSiteNote)
    {
       callAt = U32(pc - code) - 1;
       SAVE_STACKS();
@@ -1379,10 +1379,10 @@ callInstruction:
 {
    callAt = U32(pc - code) - 1;
    const U32 at = callAt;
-   // A call that left its arguments on the value stacks (NumberArgumentsNote)
-   // takes them off now; they are read just above the tops, until something
-   // is pushed.
-   const U32 numberArguments = noteOf(pc[-1]);
+   // A call that left its arguments on the value stacks (NumberArgumentsNote,
+   // only ever on a plain call's word) takes them off now; they are read just
+   // above the tops, until something is pushed.
+   const U32 numberArguments = callOpcode == OP_CallUnresolved ? noteOf(pc[-1]) : 0;
    pc += 3;
    if (numberArguments)
    {
@@ -1472,7 +1472,7 @@ scriptCall:
    const U32 start = callee->mFunctionOffset;
    // Arguments a cached call left on the value stacks (the general road has
    // put them in a frame).
-   const U32 numberArguments = argumentsTaken ? 0 : noteOf(code[callAt]);
+   const U32 numberArguments = argumentsTaken ? 0 : numberArgumentsOf(code[callAt]);
    if (callee->mCode.get() != this || !start || gRunDepth >= MaxCallDepth || gEvalState.mTraceOn ||
        Con::debuggerConnected() || !state.creations.empty() ||
        !(noteOf(code[start - 1]) & PlainParametersNote) || !takeStep())

@@ -272,8 +272,13 @@ NamespaceEntry* CodeRun::plainScriptMethod(U32 at)
       return nullptr;
    Namespace* const methods = objectNamespace(object);
    NamespaceEntry* const entry = methods ? methods->findEntry(callName) : nullptr;
-   if (!entry || entry->mKind != NamespaceEntry::ScriptFunction)
+   if (!entry)
       return nullptr;
+   if (entry->mKind != NamespaceEntry::ScriptFunction)
+   {
+      code[at] = withNote(OP_Call, NativeMethodSiteNote);
+      return nullptr;
+   }
    // What the general road does before it finds the method, in its order.
    markCallSite(at);
    saveThis();

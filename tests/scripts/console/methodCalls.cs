@@ -26,6 +26,16 @@ echo("this-objects: " @ (%box.inner(%other) $= (%other @ "/" @ %box)) @ " " @ %o
 function Box::chain(%this) { %r = %this.inner(%this); return (%this.self() == %this) @ " " @ (%r $= (%this @ "/" @ %this)); }
 echo("chained: " @ %box.chain());
 
+// A site that once reached a native method takes the general road from then
+// on, whatever the value stacks hold.
+for (%i = 0; %i < 3; %i++)
+{
+   %made = new ScriptObject() { class = Box; total = %i * 0.5; };
+   %seen = %seen @ %made.getClassName() @ %made.put(1 + %made.getId() - %made.getId()) @ " ";
+   %made.delete();
+}
+echo("native again: " @ %seen @ isObject(%made));
+
 // An object deleted in its own method.
 echo("vanished: " @ %other.vanish() @ " " @ isObject(%other) @ " " @ %box.put(0));
 echo("done");
