@@ -128,6 +128,40 @@ TEST_F(ConsoleExecute, AComponentThatDeletesTheObjectEndsTheCall)
    EXPECT_EQ(nullptr, Sim::lookupObject("player"));
 }
 
+// An object whose components are offered every method first.
+class RoutedObject : public SimObject
+{
+public:
+   bool findMethodRoute(StringEntry, S32& route) override
+   {
+      route = -2;
+      return true;
+   }
+};
+
+// A method offered to components first, whose components run script deep
+// enough to move the value stacks (each call holds sixteen values while it
+// calls the next), and then run by the caller's loop: the call and the
+// expression it stands in go on from where the stacks are now.
+TEST_F(ConsoleExecute, AMethodWhoseComponentsMovedTheValueStacksRunsOnTheMovedStacks)
+{
+   ComponentOffers offers;
+   make<RoutedObject>("router");
+   Con::evaluateText("function deepSum(%n)\n"
+                     "{\n"
+                     "   if (%n <= 0) return 0;\n"
+                     "   return deepSum(%n - 1) + %n + %n + 1 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0;\n"
+                     "}\n"
+                     "function router::twice(%this, %n) { return %n * 2 + deepSum(2); }\n"
+                     "function callRouter(%n) { return 0.25 + (1.5 + router.twice(%n)) * 2; }\n");
+   Con::hooks.offerToComponents = [](SimObject*, StringEntry, S32, const char**) {
+      EXPECT_STREQ("811800", Con::evaluateText("return deepSum(900);"));
+      return true;
+   };
+   for (int round = 0; round < 2; ++round)
+      EXPECT_STREQ("51.25", Con::evaluateText("return callRouter(8);"));
+}
+
 // The caller's this-object comes back after a method call from native code,
 // unless the method deleted it.
 TEST_F(ConsoleExecute, TheCallersThisObjectComesBackUnlessTheCallDeletedIt)
