@@ -39,12 +39,13 @@ U32 fusedLocalField(const CodeWord* code, U32 at, LaterOpcode laterOpcode)
 // PushCallFrame at at: its instructions are walked to the call that closes
 // the frame. Anything that may leave the straight road (a jump, a line start,
 // where a breakpoint may stand, an object declaration) keeps the call as
-// compiled.
+// compiled. The index of the call when it is fused, else 0; integers gets
+// how many of its arguments are integers.
 template <typename LaterOpcode>
-void fuseNumberArgumentCall(CodeWord* code, U32 at, LaterOpcode laterOpcode)
+U32 fuseNumberArgumentCall(CodeWord* code, U32 at, LaterOpcode laterOpcode, U32& count, U32& integerCount)
 {
    U32 arguments[MaxNumberArguments];
-   U32 count = 0;
+   count = 0;
    U32 integers = 0;
    U32 depth = 1;
    U32 previous = at;
@@ -67,7 +68,7 @@ void fuseNumberArgumentCall(CodeWord* code, U32 at, LaterOpcode laterOpcode)
       case OP_JumpIfIntNonzero:
       case OP_JumpIfIntZeroKeep:
       case OP_JumpIfIntNonzeroKeep:
-         return;
+         return 0;
       case OP_PushCallFrame:
          ++depth;
          break;
@@ -76,12 +77,13 @@ void fuseNumberArgumentCall(CodeWord* code, U32 at, LaterOpcode laterOpcode)
          if (--depth == 0)
          {
             if (opcode != OP_CallUnresolved)
-               return;
+               return 0;
             code[at] = FOP_NumberArgumentsFrame;
             for (U32 i = 0; i < count; ++i)
                code[arguments[i]] = (integers >> i & 1) ? FOP_KeptIntArgument : FOP_KeptFloatArgument;
             code[index] = withNote(OP_CallUnresolved, numberArgumentsNote(count, integers));
-            return;
+            integerCount = U32(__builtin_popcount(integers));
+            return index;
          }
          break;
       case OP_PushArgument:
@@ -90,14 +92,14 @@ void fuseNumberArgumentCall(CodeWord* code, U32 at, LaterOpcode laterOpcode)
             break;
          const U32 conversion = U32(code[previous]);
          if ((conversion != OP_FloatToText && conversion != OP_IntToText) || count == MaxNumberArguments)
-            return;
+            return 0;
          integers |= (conversion == OP_IntToText ? 1u : 0u) << count;
          arguments[count++] = previous;
          break;
       }
       default:
          if (opcode >= OpcodeCount)
-            return;
+            return 0;
          break;
       }
       previous = index;
@@ -132,8 +134,18 @@ bool mayBeginFusedRun(U32 opcode)
    }
 }
 
-void fuseInstructions(CodeWord* code, const CodeCheck& check)
+FusedStackDepth fuseInstructions(CodeWord* code, const CodeCheck& check)
 {
+   // The fused number-argument calls enclosing the instruction reached, the
+   // innermost last, with the arguments they keep, all counted.
+   struct OpenCall
+   {
+      U32 callIndex;
+      U32 ints;
+      U32 floats;
+   };
+   std::vector<OpenCall> openCalls;
+   FusedStackDepth extra;
    const U32 codeSize = check.codeSize;
    const U8* marks = check.marks.data();
    // The opcode of a later instruction of a run, or Invalid where a run may
@@ -192,8 +204,25 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
             code[at] = FOP_StoreFloatDrop;
          break;
       case OP_PushCallFrame:
-         fuseNumberArgumentCall(code, at, laterOpcode);
+      {
+         while (!openCalls.empty() && openCalls.back().callIndex < at)
+            openCalls.pop_back();
+         U32 count = 0;
+         U32 integerCount = 0;
+         if (const U32 callIndex = fuseNumberArgumentCall(code, at, laterOpcode, count, integerCount))
+         {
+            OpenCall open{callIndex, integerCount, count - integerCount};
+            if (!openCalls.empty())
+            {
+               open.ints += openCalls.back().ints;
+               open.floats += openCalls.back().floats;
+            }
+            openCalls.push_back(open);
+            extra.ints = open.ints > extra.ints ? open.ints : extra.ints;
+            extra.floats = open.floats > extra.floats ? open.floats : extra.floats;
+         }
          break;
+      }
       case OP_FloatToText:
          if (second == OP_PushArgument)
             code[at] = FOP_FloatArgument;
@@ -215,4 +244,5 @@ void fuseInstructions(CodeWord* code, const CodeCheck& check)
          break;
       }
    }
+   return extra;
 }

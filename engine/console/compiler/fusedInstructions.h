@@ -105,4 +105,12 @@ bool mayBeginFusedRun(U32 opcode);
 // starts marked on the check, visiting only the instructions the check found
 // may begin a run. A run whose later instructions begin a line keeps its
 // instructions apart, so a breakpoint on such a line is still met.
-void fuseInstructions(CodeWord* code, const CodeCheck& check);
+// What the fused code may hold on the value stacks at once beyond what the
+// check found: the arguments number-argument calls keep there, counted as a
+// bound (every argument of every call enclosing a point).
+struct FusedStackDepth
+{
+   U32 ints = 0;
+   U32 floats = 0;
+};
+FusedStackDepth fuseInstructions(CodeWord* code, const CodeCheck& check);

@@ -343,7 +343,9 @@ void CodeBlock::prepareRuns(const CodeCheck& check)
       slotNotes[declaration] = function.declarationNote();
    mTopLevelSlotCount = topLevel.count;
 
-   fuseInstructions(mCode.get(), check);
+   const FusedStackDepth fusedDepth = fuseInstructions(mCode.get(), check);
+   mMaxIntDepth += fusedDepth.ints;
+   mMaxFloatDepth += fusedDepth.floats;
    // A line that begins with a call opening no argument frame gets that
    // instruction back when a breakpoint on it goes, and runs it after a stop
    // there: its arguments stay on the value stacks.

@@ -82,6 +82,30 @@ for (%i = 0; %i < 5; %i++)
 echo("method: " @ %c.n @ " " @ Counter::add(%c, 0.5));
 %c.delete();
 
+// Arguments kept on the value stacks count in the room each run makes there:
+// deep calls, each holding values while it makes a call of twenty number
+// arguments whose last one is a call of twenty more, fill the stacks to
+// their end at some depth.
+function sum20(%a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11, %a12, %a13, %a14, %a15, %a16, %a17, %a18,
+               %a19, %a20)
+{
+   return %a1 + %a2 + %a3 + %a4 + %a5 + %a6 + %a7 + %a8 + %a9 + %a10 + %a11 + %a12 + %a13 + %a14 + %a15 + %a16 +
+          %a17 + %a18 + %a19 + %a20;
+}
+function holding(%n)
+{
+   if (%n <= 0)
+      return 0;
+   %kept = sum20(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                 sum20(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, %n * 0.5));
+   return holding(%n - 1) + %n + %kept * 0;
+}
+echo("holding: " @ holding(700) @ " " @ holding(10));
+%nested = "0.5";
+for (%i = 0; %i < 60; %i++)
+   %nested = "sum20(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, " @ %nested @ ")";
+echo("nested sixty deep: " @ eval("return " @ %nested @ ";"));
+
 // Too deep: the call that would go past the limit is not made.
 function deep(%n) { return deep(%n + 1); }
 echo("too deep: [" @ deep(0) @ "]");
