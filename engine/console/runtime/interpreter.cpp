@@ -163,6 +163,45 @@ inline void bindArgument(VariableEntry* entry, const char* text, const TextNumbe
    }
 }
 
+// A local's text at least this long, given as an argument to a native
+// routine, is lent where it lies rather than copied onto the string stack.
+const U32 LendableTextLength = 512;
+
+// True when the words from next are the PushArgument of a text just loaded,
+// more arguments that are literals (nothing that could run code or change a
+// variable), and a plain call whose site's cache answers a native routine:
+// what is loaded is that routine's argument, and nothing runs before the
+// call reads it. Breakpoints (which cover an opcode) end the search.
+bool lendableArgument(const CodeWord* next)
+{
+   if (opcodeOf(next[0]) != OP_PushArgument)
+      return false;
+   const CodeWord* at = next + 1;
+   for (;;)
+   {
+      const U32 opcode = opcodeOf(at[0]);
+      if (opcode == OP_LoadText && opcodeOf(at[2]) == OP_PushArgument)
+         at += 3;
+      else if (opcode == OP_PushIntImmediate &&
+               (opcodeOf(at[2]) == OP_IntToText || opcodeOf(at[2]) == FOP_IntArgument) &&
+               opcodeOf(at[3]) == OP_PushArgument)
+         at += 4;
+      else
+         break;
+   }
+   return CodeRun::cachesNativeRoutine(at);
+}
+
+// True when the instruction at word replaces the current text without
+// reading it (a statement that begins with a call or a load): the text a
+// statement leaves is otherwise read by a later return that has no value.
+bool overwritesCurrentText(CodeWord word)
+{
+   const U32 opcode = opcodeOf(word);
+   return opcode == OP_PushCallFrame || opcode == OP_LoadText || opcode == FOP_LoadLocalText ||
+          opcode == FOP_CompareLocalText;
+}
+
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
@@ -826,6 +865,16 @@ fop_LoadLocalText:
    // An integer (a parameter given a number) is the common case.
    if (variable && variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
+   else if (variable && variable->mKind == VariableEntry::TextKind &&
+            variable->textLength() >= LendableTextLength && lendableArgument(pc + 1) &&
+            gTextLends.lend(variable, gRunDepth))
+   {
+      // A long text handed to a native routine is lent where it lies, and
+      // the call ends the lend (see settleLentCall).
+      gStringStack.pushLentArgument(variable->mText, variable->textNumbers());
+      pc += 2;
+      NEXT();
+   }
    else
       loadVariableText(variable);
    pc += 1;
@@ -1379,11 +1428,46 @@ callInstruction:
       else
          gStringStack.setInt(S32(whole));
       state.restoreThis();
+      if (gTextLends.any())
+         gTextLends.endFrom(gRunDepth);
       NEXT();
    }
    LOAD_STACKS();
+   if (gTextLends.any())
+      goto settleLentCall;
    NEXT();
 }
+
+   // The end of a native call that may have had a text lent to it. A result
+   // that is the tail of the lent text, stored back into the variable that
+   // lent it by the statement's own assignment, becomes the variable's text
+   // where it lies (`%rest = nextToken(%rest, ...)` trims its front); any
+   // other is copied as a routine's result always is. Then the call's lends end.
+settleLentCall:
+   if (const char* const result = gTextLends.takeHeldResult())
+   {
+      VariableEntry* const lender = gTextLends.heldFrom(gRunDepth);
+      const U32 slotNote = opcodeOf(pc[0]) == FOP_AssignText ? noteOf(pc[0]) : 0;
+      if (lender && slotNote && slots[slotNote - 1] == lender && overwritesCurrentText(pc[4]) &&
+          lender->keepTail(result, U32(stringLength(result))))
+      {
+         // What the assignment leaves: its variable selected, the statement's
+         // text dropped (the next instruction replaces it unread).
+         variable = lender;
+         object = nullptr;
+         previousObject = nullptr;
+         previousField = nullptr;
+         state.functionDoc = nullptr;
+         state.classDoc = nullptr;
+         state.className = nullptr;
+         gStringStack.clearText();
+         pc += 4;
+      }
+      else
+         gStringStack.takeRoutineResult(result);
+   }
+   gTextLends.endFrom(gRunDepth);
+   NEXT();
 
    // A script function of this block, called where nothing would see the
    // difference, runs in this loop (LoopCall); any other runs nested. It
