@@ -127,6 +127,19 @@ void VariableEntry::releaseLentText()
    mTextLength = 0;
 }
 
+void VariableEntry::prepareBufferForWrite()
+{
+   // A lent buffer stays as it is (text may lie in it, and still does); a
+   // trimmed front is used again.
+   if (mLends)
+      releaseLentText();
+   else
+   {
+      mText -= mTextOffset;
+      mTextOffset = 0;
+   }
+}
+
 void VariableEntry::releaseText()
 {
    if (mLends)
@@ -185,9 +198,8 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
       mInt = parseInt(text);
    }
    mKind = TextKind;
-   // A lent buffer stays as it is; text may lie in it, and still does.
-   if (mLends)
-      releaseLentText();
+   if (mTextOffset | mLends)
+      prepareBufferForWrite();
 
    const U32 size = bufferSizeFor(length);
    if (mText == gSharedEmptyText || mBufferLength < size)
@@ -197,18 +209,15 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
       moveBytes(buffer, text, length);
       buffer[length] = 0;
       if (mText != gSharedEmptyText)
-         reallocateMemory(ownedBuffer(), 0);
+         reallocateMemory(mText, 0);
       mText = buffer;
    }
    else
    {
-      // The whole buffer is used again, a trimmed front too.
-      mText = ownedBuffer();
       moveBytes(mText, text, length);
       mText[length] = 0;
    }
    mBufferLength = size;
-   mTextOffset = 0;
    mTextLength = length;
 }
 

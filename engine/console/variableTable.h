@@ -122,6 +122,8 @@ private:
    char* ownedBuffer() const { return mText - mTextOffset; }
    // Before the text or its buffer changes: a lent buffer goes to its lends.
    void releaseLentText();
+   // Before a new text is written: the buffer from its start, not lent.
+   __attribute__((noinline, cold)) void prepareBufferForWrite();
    void releaseText();
    void setIntOther(S32 value);
    void setFloatOther(F32 value);

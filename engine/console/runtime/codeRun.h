@@ -220,8 +220,10 @@ struct CodeBlock::CallSiteCache
 
 inline bool CodeRun::cachesNativeRoutine(const CodeWord* call)
 {
+   if (opcodeOf(call[0]) != OP_CallUnresolved)
+      return false;
    const CodeWord site = call[3];
-   if (opcodeOf(call[0]) != OP_CallUnresolved || site <= CodeWord(CallKind::Parent))
+   if (site <= CodeWord(CallKind::Parent))
       return false;
    const CodeBlock::CallSiteCache* cache = reinterpret_cast<const CodeBlock::CallSiteCache*>(uintptr_t(site));
    return cache->generation == Namespace::callSiteGeneration() && cache->entry &&
