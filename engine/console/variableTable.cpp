@@ -221,9 +221,15 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
    mTextLength = length;
 }
 
-bool VariableEntry::keepTail(const char* tail, U32 length)
+bool VariableEntry::keepTail(const char* tail)
 {
-   if (mKind != TextKind || mText == gSharedEmptyText || tail < mText || tail + length != mText + mTextLength)
+   if (mKind != TextKind || mText == gSharedEmptyText || tail < mText || tail > mText + mTextLength)
+      return false;
+   // A text trimmed before was found to have no terminator inside it, and
+   // nothing has been written since (a write starts the buffer afresh): a
+   // tail of it runs to its end. Any other is read to its terminator.
+   const U32 length = U32(mText + mTextLength - tail);
+   if (!mTextOffset && stringLength(tail) != length)
       return false;
    if (length > maxNumericTextLength)
    {

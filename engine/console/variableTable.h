@@ -87,10 +87,11 @@ public:
    // Length of the text of a text value (not of a number or bound value).
    U32 textLength() const { return mTextLength; }
 
-   // The text becomes its own tail, the length bytes from tail (which lies in
-   // the text) to its end, without moving a byte: false, and nothing
-   // changed, when tail and length don't reach the text's end exactly.
-   bool keepTail(const char* tail, U32 length);
+   // The text becomes its own tail, from tail (which lies in the text) to its
+   // end, without moving a byte: false, and nothing changed, when tail lies
+   // outside the text or a terminator comes before the text's end (the tail
+   // as a routine's result reads only up to it).
+   bool keepTail(const char* tail);
 
    // Turns the entry into a view of native storage of a console type.
    void bind(S32 typeId, void* address);

@@ -368,7 +368,8 @@ TEST(Variable, DeleteVariablesByWildcard)
 }
 
 // A variable's text trimmed to a tail keeps its buffer and reads as if set
-// afresh; any tail that does not run to the text's end is refused.
+// afresh; a tail outside the text, or one a terminator inside the text cuts
+// short, is refused.
 TEST(Variable, KeepingATailTrimsTheTextWhereItLies)
 {
    VariableTable table(&gEvalState);
@@ -377,41 +378,56 @@ TEST(Variable, KeepingATailTrimsTheTextWhereItLies)
    struct Case
    {
       S32 from;
-      S32 length;
       bool kept;
    };
-   // From the start, the middle, the end (the empty tail); short, long, or
-   // past the end, and a start before the text.
-   const Case cases[] = {{0, S32(text.size()), true},   {600, 3, true},  {603, 0, true}, {10, 593, true},
-                         {10, 500, false},              {600, 4, false}, {-1, 604, false}};
+   // The whole text, the middle, the number at its end, the empty tail, past
+   // the end, and before the start.
+   const Case cases[] = {{0, true}, {10, true}, {600, true}, {603, true}, {604, false}, {-1, false}};
    for (const Case& c : cases)
    {
       entry->setText(text.c_str());
       const char* const start = entry->getText();
-      const bool kept = entry->keepTail(start + c.from, U32(c.length));
-      EXPECT_EQ(c.kept, kept) << c.from << " " << c.length;
+      EXPECT_EQ(c.kept, entry->keepTail(start + c.from)) << c.from;
       const std::string expected = c.kept ? text.substr(size_t(c.from)) : text;
       EXPECT_EQ(expected, entry->getText()) << c.from;
       EXPECT_EQ(expected.size(), entry->textLength());
-      const bool number = c.kept && c.from >= 600;
-      EXPECT_EQ(number && c.length ? 42 : 0, entry->getInt()) << c.from;
+      EXPECT_EQ(c.kept && c.from == 600 ? 42 : 0, entry->getInt()) << c.from;
+      // A second trim goes on from the first.
+      if (c.kept && c.from < 603)
+      {
+         EXPECT_TRUE(entry->keepTail(start + 601));
+         EXPECT_STREQ("42", entry->getText());
+         EXPECT_EQ(42, entry->getInt());
+      }
    }
 
-   // The trimmed variable takes texts again, shorter and longer, and numbers.
+   // A text with a terminator inside it: its tail reads to the terminator,
+   // which is not the text's end.
+   const std::string cut = std::string(300, 'c') + '\0' + std::string(300, 'd');
+   entry->setText(cut.c_str(), U32(cut.size()), TextNumbers::unknown());
+   EXPECT_FALSE(entry->keepTail(entry->getText() + 10));
+   EXPECT_TRUE(entry->keepTail(entry->getText() + 301));
+   EXPECT_EQ(std::string(300, 'd'), entry->getText());
+
+   // The trimmed variable takes texts again, shorter and longer, and numbers;
+   // a text written after a trim is read to its end before it is trimmed.
    entry->setText(text.c_str());
-   ASSERT_TRUE(entry->keepTail(entry->getText() + 300, U32(text.size()) - 300));
+   ASSERT_TRUE(entry->keepTail(entry->getText() + 300));
    entry->setText("short");
    EXPECT_STREQ("short", entry->getText());
+   entry->setText(cut.c_str(), U32(cut.size()), TextNumbers::unknown());
+   EXPECT_FALSE(entry->keepTail(entry->getText() + 10));
    entry->setText(text.c_str());
-   ASSERT_TRUE(entry->keepTail(entry->getText() + 500, U32(text.size()) - 500));
+   ASSERT_TRUE(entry->keepTail(entry->getText() + 500));
    const std::string longer(2000, 'z');
    entry->setText(longer.c_str());
    EXPECT_EQ(longer, entry->getText());
-   ASSERT_TRUE(entry->keepTail(entry->getText() + 1990, 10));
+   ASSERT_TRUE(entry->keepTail(entry->getText() + 1990));
    entry->setText(entry->getText());
    EXPECT_EQ(std::string(10, 'z'), entry->getText());
    entry->setInt(9);
    EXPECT_STREQ("9", entry->getText());
+   EXPECT_FALSE(entry->keepTail(entry->getText()));
 }
 
 // A lent text stays as it was lent until its last lend ends, whatever

@@ -1449,7 +1449,7 @@ settleLentCall:
       VariableEntry* const lender = gTextLends.heldFrom(gRunDepth);
       const U32 slotNote = opcodeOf(pc[0]) == FOP_AssignText ? noteOf(pc[0]) : 0;
       if (lender && slotNote && slots[slotNote - 1] == lender && overwritesCurrentText(pc[4]) &&
-          lender->keepTail(result, U32(stringLength(result))))
+          lender->keepTail(result))
       {
          // What the assignment leaves: its variable selected, the statement's
          // text dropped (the next instruction replaces it unread).
