@@ -267,7 +267,14 @@ void StringStack::takeRoutineResult(const char* result)
    if (!result)
       result = "";
    const char* const home = mBuffer + mStart;
-   if (raised() || !mBuffer || result <= home || !holds(result))
+   if (result == home && !raised())
+   {
+      // Written in place already (a result the routine reserved or copied).
+      mLength = U32(stringLength(result));
+      forgetNumbers();
+      return;
+   }
+   if (raised() || !mBuffer || result < home || !holds(result))
    {
       setText(result);
       return;

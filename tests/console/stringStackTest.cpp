@@ -597,3 +597,53 @@ TEST(StringStack, ALentArgumentIsReadWhereItLies)
    EXPECT_EQ(lent.c_str(), argv[2]);
    EXPECT_EQ(0u, stack.frameCount());
 }
+
+// A routine's result written where the current text begins (reserved or
+// copied there) becomes the current text as it lies, with no numbers known;
+// a result of any other place is copied there, as before.
+TEST(StringStack, AResultWrittenInPlaceIsTakenAsItLies)
+{
+   const std::string large(3000, 'r');
+   struct Case
+   {
+      const char* what;
+      std::string expected;
+      char* (*write)(StringStack& stack, const std::string& text);
+   };
+   const Case cases[] = {
+      {"reserved small", "12", [](StringStack& stack, const std::string& text) {
+          char* place = stack.reserveResult(U32(text.size()) + 1);
+          std::memcpy(place, text.c_str(), text.size() + 1);
+          return place;
+       }},
+      {"copied small", "", [](StringStack& stack, const std::string& text) {
+          return stack.copyResult(text.c_str(), U32(text.size()));
+       }},
+      {"copied large", large, [](StringStack& stack, const std::string& text) {
+          return stack.copyResult(text.c_str(), U32(text.size()));
+       }},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      StringStack stack;
+      stack.setText("kept");
+      stack.advanceChar(0);
+      // A number left pending where the result goes.
+      stack.setInt(987654);
+      stack.pushFrame();
+      stack.setText("argument");
+      stack.advanceChar(0);
+      stack.popFrame();
+      const StringStack::Position position = stack.position();
+      const char* result = c.write(stack, c.expected);
+      stack.restore(position);
+      stack.takeRoutineResult(result);
+      EXPECT_EQ(c.expected, stack.currentText());
+      EXPECT_EQ(c.expected.size(), stack.currentLength());
+      EXPECT_FALSE(stack.holdsPendingInt());
+      EXPECT_FALSE(stack.currentNumbers().known());
+      stack.rewindTerminate();
+      EXPECT_STREQ("kept", stack.currentText());
+   }
+}
