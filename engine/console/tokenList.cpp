@@ -6,9 +6,16 @@
 
 #include "platform/platformString.h"
 
-const char* const WordSeparators = " \t\n";
-const char* const FieldSeparators = "\t\n";
-const char* const RecordSeparators = "\n";
+namespace
+{
+constexpr char wordSeparatorBytes[] = " \t\n";
+constexpr char fieldSeparatorBytes[] = "\t\n";
+constexpr char recordSeparatorBytes[] = "\n";
+} // namespace
+
+const char* const WordSeparators = wordSeparatorBytes;
+const char* const FieldSeparators = fieldSeparatorBytes;
+const char* const RecordSeparators = recordSeparatorBytes;
 
 namespace
 {
@@ -65,9 +72,9 @@ private:
 };
 
 // The tables of the three separator sets every list function uses, made once.
-constexpr StopBytes wordStops(" \t\n");
-constexpr StopBytes fieldStops("\t\n");
-constexpr StopBytes recordStops("\n");
+constexpr StopBytes wordStops(wordSeparatorBytes);
+constexpr StopBytes fieldStops(fieldSeparatorBytes);
+constexpr StopBytes recordStops(recordSeparatorBytes);
 
 // The table of separators: one of those made once, or one made in scratch.
 const StopBytes& stopBytesFor(const char* separators, StopBytes& scratch)

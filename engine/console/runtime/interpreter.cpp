@@ -202,6 +202,33 @@ bool overwritesCurrentText(CodeWord word)
           opcode == FOP_CompareLocalText;
 }
 
+// The end of a native call that may have had a text lent to it, with pc at
+// the instruction after the call. A result that is the tail of the lent text,
+// stored back into the variable that lent it by the statement's own
+// assignment (selected by slot), becomes the variable's text where it lies:
+// `%rest = nextToken(%rest, ...)` trims its front. The variable comes back,
+// for the loop to step over the assignment. Any other result is copied as a
+// routine's result always is. Then the call's lends end.
+__attribute__((noinline)) VariableEntry* settleLentCall(const CodeWord* pc, VariableEntry* const* slots)
+{
+   VariableEntry* trimmed = nullptr;
+   if (const char* const result = gTextLends.takeHeldResult())
+   {
+      VariableEntry* const lender = gTextLends.heldFrom(gRunDepth);
+      const U32 slotNote = opcodeOf(pc[0]) == FOP_AssignText ? noteOf(pc[0]) : 0;
+      if (lender && slotNote && slots[slotNote - 1] == lender && overwritesCurrentText(pc[4]) &&
+          lender->keepTail(result))
+      {
+         gStringStack.clearText();
+         trimmed = lender;
+      }
+      else
+         gStringStack.takeRoutineResult(result);
+   }
+   gTextLends.endFrom(gRunDepth);
+   return trimmed;
+}
+
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
@@ -257,6 +284,22 @@ void loadVariableText(VariableEntry* variable)
       gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
    else
       gStringStack.setText(variable->getText());
+}
+
+// loadVariableText, but a long text that the native call following at next
+// takes as an argument (see lendableArgument) is lent to the call and kept
+// where it lies as its argument: true then. The call ends the lend (see
+// settleLentCall).
+__attribute__((noinline)) bool loadOrLendVariableText(VariableEntry* variable, const CodeWord* next)
+{
+   if (variable && variable->mKind == VariableEntry::TextKind && variable->textLength() >= LendableTextLength &&
+       lendableArgument(next) && gTextLends.lend(variable, gRunDepth))
+   {
+      gStringStack.pushLentArgument(variable->mText, variable->textNumbers());
+      return true;
+   }
+   loadVariableText(variable);
+   return false;
 }
 
 // The current text stored in variable. An integer whose digits are not
@@ -865,18 +908,12 @@ fop_LoadLocalText:
    // An integer (a parameter given a number) is the common case.
    if (variable && variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
-   else if (variable && variable->mKind == VariableEntry::TextKind &&
-            variable->textLength() >= LendableTextLength && lendableArgument(pc + 1) &&
-            gTextLends.lend(variable, gRunDepth))
+   else if (loadOrLendVariableText(variable, pc + 1))
    {
-      // A long text handed to a native routine is lent where it lies, and
-      // the call ends the lend (see settleLentCall).
-      gStringStack.pushLentArgument(variable->mText, variable->textNumbers());
+      // Lent to the native call that follows, its PushArgument done too.
       pc += 2;
       NEXT();
    }
-   else
-      loadVariableText(variable);
    pc += 1;
    NEXT();
 
@@ -1429,44 +1466,30 @@ callInstruction:
          gStringStack.setInt(S32(whole));
       state.restoreThis();
       if (gTextLends.any())
-         gTextLends.endFrom(gRunDepth);
+         goto lentCallEnd;
       NEXT();
    }
    LOAD_STACKS();
    if (gTextLends.any())
-      goto settleLentCall;
+      goto lentCallEnd;
    NEXT();
 }
 
-   // The end of a native call that may have had a text lent to it. A result
-   // that is the tail of the lent text, stored back into the variable that
-   // lent it by the statement's own assignment, becomes the variable's text
-   // where it lies (`%rest = nextToken(%rest, ...)` trims its front); any
-   // other is copied as a routine's result always is. Then the call's lends end.
-settleLentCall:
-   if (const char* const result = gTextLends.takeHeldResult())
+   // The end of a native call that may have had a text lent to it.
+lentCallEnd:
+   if (VariableEntry* const trimmed = settleLentCall(pc, slots))
    {
-      VariableEntry* const lender = gTextLends.heldFrom(gRunDepth);
-      const U32 slotNote = opcodeOf(pc[0]) == FOP_AssignText ? noteOf(pc[0]) : 0;
-      if (lender && slotNote && slots[slotNote - 1] == lender && overwritesCurrentText(pc[4]) &&
-          lender->keepTail(result))
-      {
-         // What the assignment leaves: its variable selected, the statement's
-         // text dropped (the next instruction replaces it unread).
-         variable = lender;
-         object = nullptr;
-         previousObject = nullptr;
-         previousField = nullptr;
-         state.functionDoc = nullptr;
-         state.classDoc = nullptr;
-         state.className = nullptr;
-         gStringStack.clearText();
-         pc += 4;
-      }
-      else
-         gStringStack.takeRoutineResult(result);
+      // What the assignment leaves: its variable selected, the statement's
+      // text dropped (the next instruction replaces it unread).
+      variable = trimmed;
+      object = nullptr;
+      previousObject = nullptr;
+      previousField = nullptr;
+      state.functionDoc = nullptr;
+      state.classDoc = nullptr;
+      state.className = nullptr;
+      pc += 4;
    }
-   gTextLends.endFrom(gRunDepth);
    NEXT();
 
    // A script function of this block, called where nothing would see the
