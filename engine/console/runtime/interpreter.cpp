@@ -286,19 +286,18 @@ void loadVariableText(VariableEntry* variable)
       gStringStack.setText(variable->getText());
 }
 
-// loadVariableText, but a long text that the native call following at next
-// takes as an argument (see lendableArgument) is lent to the call and kept
-// where it lies as its argument: true then. The call ends the lend (see
-// settleLentCall).
-__attribute__((noinline)) bool loadOrLendVariableText(VariableEntry* variable, const CodeWord* next)
+// A text variable's text as the current text, but a long one that the native
+// call following at next takes as an argument (see lendableArgument) is lent
+// to the call and kept where it lies as its argument: true then. The call
+// ends the lend (see settleLentCall).
+__attribute__((noinline)) bool loadOrLendText(VariableEntry* variable, const CodeWord* next)
 {
-   if (variable && variable->mKind == VariableEntry::TextKind && variable->textLength() >= LendableTextLength &&
-       lendableArgument(next) && gTextLends.lend(variable, gRunDepth))
+   if (variable->textLength() >= LendableTextLength && lendableArgument(next) && gTextLends.lend(variable, gRunDepth))
    {
       gStringStack.pushLentArgument(variable->mText, variable->textNumbers());
       return true;
    }
-   loadVariableText(variable);
+   gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
    return false;
 }
 
@@ -908,12 +907,17 @@ fop_LoadLocalText:
    // An integer (a parameter given a number) is the common case.
    if (variable && variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
-   else if (loadOrLendVariableText(variable, pc + 1))
+   else if (variable && variable->mKind == VariableEntry::TextKind)
    {
-      // Lent to the native call that follows, its PushArgument done too.
-      pc += 2;
-      NEXT();
+      if (loadOrLendText(variable, pc + 1))
+      {
+         // Lent to the native call that follows, its PushArgument done too.
+         pc += 2;
+         NEXT();
+      }
    }
+   else
+      loadVariableText(variable);
    pc += 1;
    NEXT();
 
