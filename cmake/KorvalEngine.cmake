@@ -21,6 +21,11 @@ target_link_libraries(korval_engine INTERFACE korval_build_settings)
 
 include(cmake/KorvalLayers.cmake)
 
+# The coders' libraries (images, sound, zip) that korval opens at run time
+# (engine/platformLinux/runTimeLibrary.h) and so doesn't link. Test and
+# benchmark programs, whose own code calls some of them directly, link them.
+add_library(korval_run_time_libraries INTERFACE)
+
 # Extra engine compile settings (generated sources, per-file flags, system
 # libraries) live beside the code that needs them.
 file(GLOB KORVAL_ENGINE_CMAKE_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/engine/*.cmake)
@@ -67,4 +72,4 @@ add_executable(korval_foundation_link ${CMAKE_SOURCE_DIR}/cmake/layers/foundatio
   $<TARGET_OBJECTS:korval_foundation> $<TARGET_OBJECTS:korval_platform_linux>)
 target_compile_options(korval_foundation_link PRIVATE ${KORVAL_WARNINGS})
 target_include_directories(korval_foundation_link PRIVATE ${KORVAL_LAYER_INCLUDE_DIR}/korval_foundation)
-target_link_libraries(korval_foundation_link PRIVATE korval_build_settings ${KORVAL_FOUNDATION_LIBRARIES})
+target_link_libraries(korval_foundation_link PRIVATE korval_build_settings)
