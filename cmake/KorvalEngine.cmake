@@ -66,6 +66,19 @@ if(KORVAL_LINKER_PACKS_RELOCATIONS)
   target_link_options(korval PRIVATE "LINKER:-z,pack-relative-relocs")
 endif()
 
+# The C++ run-time library linked into korval: the shared one costs every run
+# about a megabyte of pages, mostly its own symbol tables and relocations read
+# at start, where korval's link keeps only the parts it calls. Nothing crosses
+# between korval and a C++ library it opens (OpenAL Soft, Mesa's compiler):
+# they talk C, and each side's new and delete stay its own. The sanitizer
+# builds keep the shared library, whose functions their run-times replace.
+if(NOT KORVAL_SANITIZERS)
+  check_linker_flag(CXX "-static-libstdc++" KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX)
+  if(KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX)
+    target_link_options(korval PRIVATE -static-libstdc++)
+  endif()
+endif()
+
 # The foundation and the Linux platform layer link alone, without the console
 # or anything above them (cmake/tests/layers.cmake runs the program).
 add_executable(korval_foundation_link ${CMAKE_SOURCE_DIR}/cmake/layers/foundationLinkCheck.cpp
