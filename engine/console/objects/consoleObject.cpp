@@ -9,8 +9,11 @@
 #include "core/bitHelpers.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -172,22 +175,85 @@ void AbstractClassRep::initialize()
       record->mNamespace->mClassRep = record;
    }
 
+   // Every class declares its fields, in name order; the lists are then set
+   // parents first, so that each can share the records of its parent's.
+   std::unordered_map<AbstractClassRep*, std::vector<FieldRecord>> declaredLists;
    Vector<FieldRecord>& declared = fieldsUnderConstruction();
    for (AbstractClassRep* record : records)
    {
       declared.clear();
       record->setupClass();
       if (declared.count() && !record->mFields.count())
-      {
-         record->mFields = declared;
-         record->mRecentName = nullptr;
-         ++sFieldListGeneration;
-      }
+         declaredLists[record].assign(declared.begin(), declared.end());
       declared.clear();
+   }
+   std::vector<std::pair<U32, AbstractClassRep*>> byDepth;
+   for (AbstractClassRep* record : records)
+   {
+      U32 depth = 0;
+      for (const AbstractClassRep* walk = record->mParent; walk; walk = walk->mParent)
+         ++depth;
+      byDepth.emplace_back(depth, record);
+   }
+   std::stable_sort(byDepth.begin(), byDepth.end(),
+                    [](const auto& left, const auto& right) { return left.first < right.first; });
+   for (const auto& entry : byDepth)
+   {
+      AbstractClassRep* record = entry.second;
+      const auto found = declaredLists.find(record);
+      if (found == declaredLists.end())
+         continue;
+      record->mFields.assign(found->second.data(), U32(found->second.size()),
+                             record->mParent ? &record->mParent->mFields : nullptr);
+      record->mRecentName = nullptr;
+      ++sFieldListGeneration;
    }
 
    programClassIds().build(records.address(), records.count());
    gInitialized = true;
+}
+
+namespace
+{
+// Whether two records describe the same field in every part.
+bool sameRecord(const AbstractClassRep::FieldRecord& left, const AbstractClassRep::FieldRecord& right)
+{
+   static_assert(sizeof(AbstractClassRep::FieldRecord) == 72, "a new part of a field record is compared here too");
+   return left.name == right.name && left.group == right.group && left.documentation == right.documentation &&
+          left.groupExpanded == right.groupExpanded && left.type == right.type && left.offset == right.offset &&
+          left.elementCount == right.elementCount && left.table == right.table && left.flagMask == right.flagMask &&
+          left.setter == right.setter && left.getter == right.getter;
+}
+} // namespace
+
+void AbstractClassRep::FieldList::assign(const FieldRecord* declared, U32 count, const FieldList* parent)
+{
+   U32 shared = 0;
+   if (parent)
+   {
+      while (shared < count && shared < parent->mCount && sameRecord(declared[shared], *parent->mRecords[shared]))
+         ++shared;
+   }
+   const FieldRecord** records = new const FieldRecord*[count];
+   FieldRecord* own = count > shared ? new FieldRecord[count - shared] : nullptr;
+   for (U32 i = 0; i < shared; ++i)
+      records[i] = parent->mRecords[i];
+   for (U32 i = shared; i < count; ++i)
+   {
+      own[i - shared] = declared[i];
+      records[i] = &own[i - shared];
+   }
+   delete[] mRecords;
+   delete[] mOwnRecords;
+   mRecords = records;
+   mOwnRecords = own;
+   mCount = count;
+}
+
+AbstractClassRep::FieldList::~FieldList()
+{
+   delete[] mRecords;
+   delete[] mOwnRecords;
 }
 
 bool AbstractClassRep::isInitialized()
