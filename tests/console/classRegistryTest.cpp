@@ -52,9 +52,10 @@ class RegistryProbeChild : public RegistryProbe
 };
 DEFINE_SCRIPT_CLASS(RegistryProbeChild);
 
-// A base and two heirs for shared field records: one whose name sorts ahead
-// of its parent's and that adds nothing, and one that declares the parent's
-// first field again with other words, then a field of its own.
+// A base and three heirs for shared field records: two that add nothing,
+// one named to be set up after the base and one before it, and one that
+// declares the base's first field again with other words, then a field of
+// its own.
 class FieldShareBase : public SimObject
 {
    DECLARE_SCRIPT_CLASS(FieldShareBase, SimObject);
@@ -71,6 +72,12 @@ public:
    }
 };
 DEFINE_SCRIPT_CLASS(FieldShareBase);
+
+class FieldShareBaseHeir : public FieldShareBase
+{
+   DECLARE_SCRIPT_CLASS(FieldShareBaseHeir, FieldShareBase);
+};
+DEFINE_SCRIPT_CLASS(FieldShareBaseHeir);
 
 class FieldShareAheadHeir : public FieldShareBase
 {
@@ -303,19 +310,28 @@ TEST(ClassRegistry, FieldListsStartWithTheInheritedFields)
              RegistryProbeChild::ownClassRep()->classNamespace()->parent());
 }
 
-// A class's list holds its parent's own records for the leading fields it
-// declares alike, whatever order the classes were set up in, and copies of
-// its own from the first field it declares otherwise.
+// A class set up after its parent holds the parent's own records for the
+// leading fields it declares alike, and copies of its own from the first
+// field it declares otherwise; one set up before its parent holds copies
+// alike in every part.
 TEST(ClassRegistry, FieldListsShareTheParentsRecordsUpToTheFirstDifference)
 {
    const AbstractClassRep::FieldList& base = FieldShareBase::ownClassRep()->fields();
    const U32 simObjectCount = SimObject::ownClassRep()->fields().count();
    ASSERT_EQ(simObjectCount + 2, base.count());
 
+   const AbstractClassRep::FieldList& heir = FieldShareBaseHeir::ownClassRep()->fields();
    const AbstractClassRep::FieldList& ahead = FieldShareAheadHeir::ownClassRep()->fields();
+   ASSERT_EQ(base.count(), heir.count());
    ASSERT_EQ(base.count(), ahead.count());
    for (U32 i = 0; i < base.count(); ++i)
-      EXPECT_EQ(&base[i], &ahead[i]) << base[i].name;
+   {
+      EXPECT_EQ(&base[i], &heir[i]) << base[i].name;
+      EXPECT_EQ(base[i].name, ahead[i].name);
+      EXPECT_EQ(base[i].documentation, ahead[i].documentation);
+      EXPECT_EQ(base[i].type, ahead[i].type);
+      EXPECT_EQ(base[i].offset, ahead[i].offset);
+   }
 
    const AbstractClassRep::FieldList& reworded = FieldShareReworded::ownClassRep()->fields();
    ASSERT_EQ(simObjectCount + 3, reworded.count());

@@ -9,11 +9,8 @@
 #include "core/bitHelpers.h"
 #include "platform/platformString.h"
 
-#include <algorithm>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace
 {
@@ -175,38 +172,22 @@ void AbstractClassRep::initialize()
       record->mNamespace->mClassRep = record;
    }
 
-   // Every class declares its fields, in name order; the lists are then set
-   // parents first, so that each can share the records of its parent's.
-   std::unordered_map<AbstractClassRep*, std::vector<FieldRecord>> declaredLists;
+   // Classes are set up in name order, which also fixes the spelling of
+   // every name their fields intern first. A class set up after its parent
+   // shares the parent's records; one set up before it holds copies.
    Vector<FieldRecord>& declared = fieldsUnderConstruction();
    for (AbstractClassRep* record : records)
    {
       declared.clear();
       record->setupClass();
       if (declared.count() && !record->mFields.count())
-         declaredLists[record].assign(declared.begin(), declared.end());
+      {
+         record->mFields.assign(declared.address(), declared.count(),
+                                record->mParent ? &record->mParent->mFields : nullptr);
+         record->mRecentName = nullptr;
+         ++sFieldListGeneration;
+      }
       declared.clear();
-   }
-   std::vector<std::pair<U32, AbstractClassRep*>> byDepth;
-   for (AbstractClassRep* record : records)
-   {
-      U32 depth = 0;
-      for (const AbstractClassRep* walk = record->mParent; walk; walk = walk->mParent)
-         ++depth;
-      byDepth.emplace_back(depth, record);
-   }
-   std::stable_sort(byDepth.begin(), byDepth.end(),
-                    [](const auto& left, const auto& right) { return left.first < right.first; });
-   for (const auto& entry : byDepth)
-   {
-      AbstractClassRep* record = entry.second;
-      const auto found = declaredLists.find(record);
-      if (found == declaredLists.end())
-         continue;
-      record->mFields.assign(found->second.data(), U32(found->second.size()),
-                             record->mParent ? &record->mParent->mFields : nullptr);
-      record->mRecentName = nullptr;
-      ++sFieldListGeneration;
    }
 
    programClassIds().build(records.address(), records.count());

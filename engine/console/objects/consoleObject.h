@@ -92,10 +92,10 @@ public:
    };
 
    // A class's fields in declaration order. A class declares its parent's
-   // fields first, and the leading records equal to its parent's are the
-   // parent's own: the list points at them and holds copies only from the
-   // first record that differs, so a hundred classes over one base keep one
-   // set of its records.
+   // fields first, and when the parent's list is already set, the leading
+   // records equal to the parent's are the parent's own: the list points at
+   // them and holds copies only from the first record that differs, so
+   // classes over one base mostly keep one set of its records.
    class FieldList
    {
    public:
