@@ -41,6 +41,7 @@ StringStack::~StringStack()
    reallocateMemory(mKept, 0);
    reallocateMemory(mKeptNumbers, 0);
    reallocateMemory(mKeptLengths, 0);
+   reallocateMemory(mKeptPlaces, 0);
    reallocateMemory(mLargeResult, 0);
    for (U32 i = 0; i < mArgumentBlockCount; ++i)
       reallocateMemory(mArgumentBlocks[i].data, 0);
@@ -52,6 +53,7 @@ StringStack::~StringStack()
    mKept = nullptr;
    mKeptNumbers = nullptr;
    mKeptLengths = nullptr;
+   mKeptPlaces = nullptr;
    mArgumentNumbers = nullptr;
    mLargeResult = nullptr;
    mArgumentBlocks = nullptr;
@@ -129,6 +131,8 @@ void StringStack::growKept()
    growArray(mKept, capacity, mKeptCount + 1);
    capacity = mKeptCapacity;
    growArray(mKeptLengths, capacity, mKeptCount + 1);
+   capacity = mKeptCapacity;
+   growArray(mKeptPlaces, capacity, mKeptCount + 1);
    growArray(mKeptNumbers, mKeptCapacity, mKeptCount + 1);
 }
 
@@ -263,7 +267,14 @@ void StringStack::takeRoutineResult(const char* result)
    if (!result)
       result = "";
    const char* const home = mBuffer + mStart;
-   if (raised() || !mBuffer || result <= home || !holds(result))
+   if (result == home && !raised())
+   {
+      // Written in place already (a result the routine reserved or copied).
+      mLength = U32(stringLength(result));
+      forgetNumbers();
+      return;
+   }
+   if (raised() || !mBuffer || result < home || !holds(result))
    {
       setText(result);
       return;

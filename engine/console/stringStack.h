@@ -268,6 +268,19 @@ public:
       }
    }
 
+   // An argument that lies outside the stack, where it is (a variable's long
+   // text lent to the call: see TextLends), with what it parses to. No byte
+   // of it is copied; the current text is left empty, as advanceChar(0) leaves it.
+   void pushLentArgument(const char* text, TextNumbers numbers)
+   {
+      prepareWrite(mStart + 1);
+      pushKept(mStart, LentLength, numbers);
+      mKeptPlaces[mKeptCount - 1] = text;
+      forgetNumbers();
+      mLength = 0;
+      mBuffer[mStart] = 0;
+   }
+
    // Opens an argument frame: texts advanced from now on are the arguments of
    // the pending call.
    void pushFrame()
@@ -314,7 +327,7 @@ public:
          {
             if (!digitsMayWait)
                writeKeptDigits(first + i);
-            argv[i + 1] = mBuffer + mKept[first + i];
+            argv[i + 1] = keptText(first + i);
          }
       }
       argc = S32(count + 1);
@@ -330,7 +343,10 @@ public:
       const U32 count = mKeptCount > first ? mKeptCount - first : 0;
       return count < MaxCallArguments ? count : MaxCallArguments;
    }
-   const char* keptText(U32 index) const { return mBuffer + mKept[index]; }
+   const char* keptText(U32 index) const
+   {
+      return mKeptLengths[index] == LentLength ? mKeptPlaces[index] : mBuffer + mKept[index];
+   }
    const TextNumbers* keptNumbers(U32 index) const { return mKeptNumbers + index; }
    // What is known of the numbers of the arguments getArgs gave last (one per
    // argument, argv[1] first); valid until texts are advanced again.
@@ -369,6 +385,8 @@ public:
 private:
    // The kept length of an integer whose digits are not written yet.
    static const U32 PendingLength = ~0u;
+   // The kept length of an argument lying outside the stack (mKeptPlaces).
+   static const U32 LentLength = ~0u - 1;
    // Room for the longest "%d" text of an S32 and its terminator.
    static const U32 IntTextRoom = IntTextSize;
 
@@ -491,6 +509,8 @@ private:
    U32* mKept = nullptr;
    TextNumbers* mKeptNumbers = nullptr;
    U32* mKeptLengths = nullptr;
+   // Where each argument kept with LentLength lies.
+   const char** mKeptPlaces = nullptr;
    U32 mKeptCount = 0;
    U32 mKeptCapacity = 0;
    const TextNumbers* mArgumentNumbers = nullptr;

@@ -1,13 +1,21 @@
 // The list routines behind the word, field and record script functions.
 // Every routine scans with a table of stop bytes, so a list of any length is
-// walked once per call at the speed of a byte lookup.
+// walked once per call at the speed of a byte lookup; the tables of the word,
+// field and record separators are made once.
 #include "console/tokenList.h"
 
 #include "platform/platformString.h"
 
-const char* const WordSeparators = " \t\n";
-const char* const FieldSeparators = "\t\n";
-const char* const RecordSeparators = "\n";
+namespace
+{
+constexpr char wordSeparatorBytes[] = " \t\n";
+constexpr char fieldSeparatorBytes[] = "\t\n";
+constexpr char recordSeparatorBytes[] = "\n";
+} // namespace
+
+const char* const WordSeparators = wordSeparatorBytes;
+const char* const FieldSeparators = fieldSeparatorBytes;
+const char* const RecordSeparators = recordSeparatorBytes;
 
 namespace
 {
@@ -15,12 +23,13 @@ namespace
 class StopBytes
 {
 public:
-   explicit StopBytes(const char* separators)
+   // Left unset, for a table made later (stopBytesFor).
+   StopBytes() {}
+   explicit constexpr StopBytes(const char* separators) : mStop()
    {
-      setMemory(mStop, 0, sizeof(mStop));
       mStop[0] = 1;
-      for (const U8* s = reinterpret_cast<const U8*>(separators); *s; ++s)
-         mStop[*s] = 1;
+      for (const char* s = separators; *s; ++s)
+         mStop[U8(*s)] = 1;
    }
 
    // The first separator or terminator at or after text.
@@ -62,6 +71,24 @@ private:
    U8 mStop[256];
 };
 
+// The tables of the three separator sets every list function uses, made once.
+constexpr StopBytes wordStops(wordSeparatorBytes);
+constexpr StopBytes fieldStops(fieldSeparatorBytes);
+constexpr StopBytes recordStops(recordSeparatorBytes);
+
+// The table of separators: one of those made once, or one made in scratch.
+const StopBytes& stopBytesFor(const char* separators, StopBytes& scratch)
+{
+   if (separators == WordSeparators)
+      return wordStops;
+   if (separators == FieldSeparators)
+      return fieldStops;
+   if (separators == RecordSeparators)
+      return recordStops;
+   scratch = StopBytes(separators);
+   return scratch;
+}
+
 std::string joined(const char* head, size_t headLength, const char* middle, size_t middleLength, const char* tail)
 {
    const size_t tailLength = stringLength(tail);
@@ -76,7 +103,8 @@ std::string joined(const char* head, size_t headLength, const char* middle, size
 
 TextSpan tokenSpanAt(const char* text, S32 index, const char* separators)
 {
-   const StopBytes stops(separators);
+   StopBytes scratch;
+   const StopBytes& stops = stopBytesFor(separators, scratch);
    const char* start = stops.tokenStart(text, index);
    if (!start)
       return TextSpan{text, 0};
@@ -85,7 +113,8 @@ TextSpan tokenSpanAt(const char* text, S32 index, const char* separators)
 
 TextSpan tokenSpanInRange(const char* text, S32 first, S32 last, const char* separators)
 {
-   const StopBytes stops(separators);
+   StopBytes scratch;
+   const StopBytes& stops = stopBytesFor(separators, scratch);
    const char* start = last < first ? nullptr : stops.tokenStart(text, first);
    if (!start)
       return TextSpan{text, 0};
@@ -111,7 +140,8 @@ S32 countTokens(const char* text, const char* separators)
 {
    if (!*text)
       return 0;
-   const StopBytes stops(separators);
+   StopBytes scratch;
+   const StopBytes& stops = stopBytesFor(separators, scratch);
    S32 count = 0;
    const char* p = text;
    for (;;)
@@ -130,7 +160,8 @@ std::string replaceTokenAt(const char* text, S32 index, const char* replacement,
 {
    if (index < 0)
       return text;
-   const StopBytes stops(separators);
+   StopBytes scratch;
+   const StopBytes& stops = stopBytesFor(separators, scratch);
    const char* start = text;
    for (S32 i = 0; i < index; ++i)
    {
@@ -150,7 +181,8 @@ std::string replaceTokenAt(const char* text, S32 index, const char* replacement,
 
 std::string removeTokenAt(const char* text, S32 index, const char* separators)
 {
-   const StopBytes stops(separators);
+   StopBytes scratch;
+   const StopBytes& stops = stopBytesFor(separators, scratch);
    const char* start = stops.tokenStart(text, index);
    if (!start)
       return text;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 EvalState gEvalState;
+TextLends gTextLends;
 
 namespace
 {
@@ -43,13 +44,15 @@ VariableEntry* makeEntry(StringEntry name)
 // the next call reuse it without allocating.
 void emptyEntry(VariableEntry* entry)
 {
-   if (entry->isBound() || entry->mText == gSharedEmptyText)
+   if (entry->isBound() || entry->mText == gSharedEmptyText || entry->mLends)
       entry->clearValue();
    else
    {
       entry->mKind = VariableEntry::TextKind;
       entry->mInt = 0;
       entry->mFloat = 0;
+      entry->mText -= entry->mTextOffset;
+      entry->mTextOffset = 0;
       entry->mText[0] = 0;
       entry->mTextLength = 0;
    }
@@ -114,13 +117,39 @@ VariableEntry::~VariableEntry()
    releaseText();
 }
 
+void VariableEntry::releaseLentText()
+{
+   gTextLends.release(this);
+   mLends = 0;
+   mText = gSharedEmptyText;
+   mTextOffset = 0;
+   mBufferLength = 0;
+   mTextLength = 0;
+}
+
+void VariableEntry::prepareBufferForWrite()
+{
+   // A lent buffer stays as it is (text may lie in it, and still does); a
+   // trimmed front is used again.
+   if (mLends)
+      releaseLentText();
+   else
+   {
+      mText -= mTextOffset;
+      mTextOffset = 0;
+   }
+}
+
 void VariableEntry::releaseText()
 {
+   if (mLends)
+      releaseLentText();
    if (mText != gSharedEmptyText)
    {
-      reallocateMemory(mText, 0);
+      reallocateMemory(ownedBuffer(), 0);
       mText = gSharedEmptyText;
    }
+   mTextOffset = 0;
    mBufferLength = 0;
    mTextLength = 0;
 }
@@ -169,6 +198,8 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
       mInt = parseInt(text);
    }
    mKind = TextKind;
+   if (mTextOffset | mLends)
+      prepareBufferForWrite();
 
    const U32 size = bufferSizeFor(length);
    if (mText == gSharedEmptyText || mBufferLength < size)
@@ -188,6 +219,86 @@ void VariableEntry::setText(const char* text, U32 length, TextNumbers numbers)
    }
    mBufferLength = size;
    mTextLength = length;
+}
+
+bool VariableEntry::keepTail(const char* tail)
+{
+   if (mKind != TextKind || mText == gSharedEmptyText || tail < mText || tail > mText + mTextLength)
+      return false;
+   // A text trimmed before was found to have no terminator inside it, and
+   // nothing has been written since (a write starts the buffer afresh): a
+   // tail of it runs to its end. Any other is read to its terminator.
+   const U32 length = U32(mText + mTextLength - tail);
+   if (!mTextOffset && stringLength(tail) != length)
+      return false;
+   if (length > maxNumericTextLength)
+   {
+      mInt = 0;
+      mFloat = 0;
+   }
+   else
+   {
+      mFloat = parseFloat(tail);
+      mInt = parseInt(tail);
+   }
+   mTextOffset += U32(tail - mText);
+   mText = const_cast<char*>(tail);
+   mTextLength = length;
+   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lent texts
+
+bool TextLends::lend(VariableEntry* entry, U32 depth)
+{
+   if (mCount == Capacity)
+      return false;
+   mLends[mCount++] = Lend{entry, entry->ownedBuffer(), depth};
+   ++entry->mLends;
+   return true;
+}
+
+void TextLends::endFrom(U32 depth)
+{
+   while (mCount && mLends[mCount - 1].depth >= depth)
+   {
+      const Lend lend = mLends[--mCount];
+      if (lend.entry)
+      {
+         --lend.entry->mLends;
+         continue;
+      }
+      // The last lend of a buffer its variable gave up frees it.
+      bool lentAgain = false;
+      for (U32 i = 0; i < mCount && !lentAgain; ++i)
+         lentAgain = mLends[i].buffer == lend.buffer;
+      if (!lentAgain)
+         reallocateMemory(lend.buffer, 0);
+   }
+}
+
+VariableEntry* TextLends::heldFrom(U32 depth) const
+{
+   return mCount && mLends[mCount - 1].depth >= depth ? mLends[mCount - 1].entry : nullptr;
+}
+
+bool TextLends::holdResult(const char* result)
+{
+   const VariableEntry* const entry = mCount ? mLends[mCount - 1].entry : nullptr;
+   if (!entry || !result || result < entry->mText || result > entry->mText + entry->mTextLength)
+      return false;
+   mHeldResult = result;
+   return true;
+}
+
+void TextLends::release(VariableEntry* entry)
+{
+   for (U32 i = 0; i < mCount; ++i)
+   {
+      if (mLends[i].entry == entry)
+         mLends[i].entry = nullptr;
+   }
 }
 
 void VariableEntry::setIntOther(S32 value)

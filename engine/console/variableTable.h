@@ -1,6 +1,7 @@
 // Script variables and call frames: the variable tables (global "$" names and
 // the "%" locals of each running script function), their entries with cached
-// numbers or native storage, and the interpreter's evaluation state.
+// numbers or native storage, the long texts lent to native routines where
+// they lie, and the interpreter's evaluation state.
 #pragma once
 
 #include "console/textNumbers.h"
@@ -86,6 +87,12 @@ public:
    // Length of the text of a text value (not of a number or bound value).
    U32 textLength() const { return mTextLength; }
 
+   // The text becomes its own tail, from tail (which lies in the text) to its
+   // end, without moving a byte: false, and nothing changed, when tail lies
+   // outside the text or a terminator comes before the text's end (the tail
+   // as a routine's result reads only up to it).
+   bool keepTail(const char* tail);
+
    // Turns the entry into a view of native storage of a console type.
    void bind(S32 typeId, void* address);
    // Back to the value of a new entry: the empty text, numbers 0, not bound.
@@ -101,15 +108,77 @@ public:
    char* mText;
    S32 mInt = 0;
    F32 mFloat = 0;
+   // Size of the owned buffer, which begins mTextOffset bytes before mText
+   // (a front keepTail trimmed off).
    U32 mBufferLength = 0;
    U32 mTextLength = 0;
+   U32 mTextOffset = 0;
+   // Calls the text is lent to (TextLends): until they end, a write leaves
+   // the lent buffer as it is.
+   U32 mLends = 0;
    void* mNativeAddress = nullptr;
 
 private:
+   friend class TextLends;
+   char* ownedBuffer() const { return mText - mTextOffset; }
+   // Before the text or its buffer changes: a lent buffer goes to its lends.
+   void releaseLentText();
+   // Before a new text is written: the buffer from its start, not lent.
+   __attribute__((noinline, cold)) void prepareBufferForWrite();
    void releaseText();
    void setIntOther(S32 value);
    void setFloatOther(F32 value);
 };
+
+// Variables' long texts handed to native routines where they lie, instead
+// of copied onto the string stack. Each lend belongs to the call it was made
+// for, at a run depth (script run by the routine runs deeper), and ends when
+// that call has ended. A write to a lent variable (the routine storing a
+// token in it, an eval) gives the variable a new buffer and leaves the lent
+// one to the lend, which frees it when it ends: the routine never sees its
+// argument change.
+class TextLends
+{
+public:
+   static const U32 Capacity = 32;
+
+   bool any() const { return mCount != 0; }
+   // False, and nothing lent, when Capacity lends are open.
+   bool lend(VariableEntry* entry, U32 depth);
+   // Ends the lends made at depth or deeper.
+   void endFrom(U32 depth);
+   // The variable of the last lend, made at depth or deeper, while it still
+   // holds the text lent; else null.
+   VariableEntry* heldFrom(U32 depth) const;
+   // A routine's result lying in the text the last lend's variable holds:
+   // kept for the call's end to place (takeHeldResult) instead of copied;
+   // false for any other result.
+   bool holdResult(const char* result);
+   const char* takeHeldResult()
+   {
+      const char* result = mHeldResult;
+      mHeldResult = nullptr;
+      return result;
+   }
+
+private:
+   friend class VariableEntry;
+   // The variable gives up its lent buffer to its lends.
+   void release(VariableEntry* entry);
+
+   struct Lend
+   {
+      // Null once the variable gave the buffer up: the lend frees it then.
+      VariableEntry* entry;
+      char* buffer;
+      U32 depth;
+   };
+   Lend mLends[Capacity];
+   U32 mCount = 0;
+   const char* mHeldResult = nullptr;
+};
+
+extern TextLends gTextLends;
 
 struct VariableHashData
 {

@@ -556,3 +556,94 @@ TEST(StringStack, ARoutineResultLeftInItsArgumentReadsAsIfMovedDown)
       }
    }
 }
+
+// An argument lent where it lies sits among texts kept on the stack: getArgs
+// and the in-place readers give its own place, before and after the stack
+// grows, and the texts around it stay as they were pushed.
+TEST(StringStack, ALentArgumentIsReadWhereItLies)
+{
+   const std::string lent(5000, 'L');
+   StringStack stack;
+   stack.setText("below");
+   stack.pushFrame();
+   stack.setText("first");
+   stack.advanceChar(0);
+   // A raised routine result as the current text is dropped, as a load drops it.
+   stack.pushLentArgument(lent.c_str(), TextNumbers::unknown());
+   EXPECT_EQ(0u, stack.currentLength());
+   stack.pushIntArgument(7);
+   const std::string grown(20000, 'g');
+   stack.setText(grown.c_str());
+   stack.advanceChar(0);
+
+   const U32 first = stack.firstArgument();
+   ASSERT_EQ(4u, stack.argumentCount(first));
+   EXPECT_EQ(lent.c_str(), stack.keptText(first + 1));
+   S32 argc = 0;
+   const char* argv[StringStack::MaxCallArguments + 1];
+   stack.getArgs("called", argc, argv, false);
+   ASSERT_EQ(5, argc);
+   EXPECT_STREQ("first", argv[1]);
+   EXPECT_EQ(lent.c_str(), argv[2]);
+   EXPECT_STREQ("7", argv[3]);
+   EXPECT_EQ(grown, argv[4]);
+   EXPECT_FALSE(stack.argumentNumbers()[1].known());
+
+   const StringStack::Position position = stack.position();
+   stack.popFrame();
+   stack.setText("result");
+   stack.restore(position);
+   stack.getArgs("called", argc, argv, true);
+   EXPECT_EQ(lent.c_str(), argv[2]);
+   EXPECT_EQ(0u, stack.frameCount());
+}
+
+// A routine's result written where the current text begins (reserved or
+// copied there) becomes the current text as it lies, with no numbers known;
+// a result of any other place is copied there, as before.
+TEST(StringStack, AResultWrittenInPlaceIsTakenAsItLies)
+{
+   const std::string large(3000, 'r');
+   struct Case
+   {
+      const char* what;
+      std::string expected;
+      char* (*write)(StringStack& stack, const std::string& text);
+   };
+   const Case cases[] = {
+      {"reserved small", "12", [](StringStack& stack, const std::string& text) {
+          char* place = stack.reserveResult(U32(text.size()) + 1);
+          std::memcpy(place, text.c_str(), text.size() + 1);
+          return place;
+       }},
+      {"copied small", "", [](StringStack& stack, const std::string& text) {
+          return stack.copyResult(text.c_str(), U32(text.size()));
+       }},
+      {"copied large", large, [](StringStack& stack, const std::string& text) {
+          return stack.copyResult(text.c_str(), U32(text.size()));
+       }},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      StringStack stack;
+      stack.setText("kept");
+      stack.advanceChar(0);
+      // A number left pending where the result goes.
+      stack.setInt(987654);
+      stack.pushFrame();
+      stack.setText("argument");
+      stack.advanceChar(0);
+      stack.popFrame();
+      const StringStack::Position position = stack.position();
+      const char* result = c.write(stack, c.expected);
+      stack.restore(position);
+      stack.takeRoutineResult(result);
+      EXPECT_EQ(c.expected, stack.currentText());
+      EXPECT_EQ(c.expected.size(), stack.currentLength());
+      EXPECT_FALSE(stack.holdsPendingInt());
+      EXPECT_FALSE(stack.currentNumbers().known());
+      stack.rewindTerminate();
+      EXPECT_STREQ("kept", stack.currentText());
+   }
+}

@@ -116,3 +116,22 @@ TEST(TokenList, LongListsComeBackWhole)
    EXPECT_EQ("zero 1 2", tokensInRange(replaced.c_str(), 0, 2, WordSeparators));
    EXPECT_EQ(text.substr(2), removeTokenAt(text.c_str(), 0, WordSeparators));
 }
+
+// The three sets' own tables (made once) and tables made from a copy of the
+// same separators stop at the same bytes, every byte value tried.
+TEST(TokenList, TheSetsOwnTablesSplitAsTablesMadePerCall)
+{
+   for (const SeparatorSet& set : separatorSets)
+   {
+      const std::string copy = set.separators;
+      ASSERT_NE(copy.c_str(), set.separators);
+      for (int c = 1; c < 256; ++c)
+      {
+         const std::string text = std::string("a") + char(c) + "b" + char(c);
+         SCOPED_TRACE(std::string(set.name) + " byte " + std::to_string(c));
+         EXPECT_EQ(countTokens(text.c_str(), copy.c_str()), countTokens(text.c_str(), set.separators));
+         EXPECT_EQ(tokenAt(text.c_str(), 1, copy.c_str()), tokenAt(text.c_str(), 1, set.separators));
+         EXPECT_EQ(removeTokenAt(text.c_str(), 0, copy.c_str()), removeTokenAt(text.c_str(), 0, set.separators));
+      }
+   }
+}

@@ -366,3 +366,146 @@ TEST(Variable, DeleteVariablesByWildcard)
    gEvalState.mGlobalVars.deleteVariables("$?eep::*");
    EXPECT_STREQ("", Con::readVariable("$keep::a"));
 }
+
+// A variable's text trimmed to a tail keeps its buffer and reads as if set
+// afresh; a tail outside the text, or one a terminator inside the text cuts
+// short, is refused.
+TEST(Variable, KeepingATailTrimsTheTextWhereItLies)
+{
+   VariableTable table(&gEvalState);
+   VariableEntry* entry = table.add(name("%tail"));
+   const std::string text = std::string(600, 'a') + " 42";
+   struct Case
+   {
+      S32 from;
+      bool kept;
+   };
+   // The whole text, the middle, the number at its end, the empty tail, past
+   // the end, and before the start.
+   const Case cases[] = {{0, true}, {10, true}, {600, true}, {603, true}, {604, false}, {-1, false}};
+   for (const Case& c : cases)
+   {
+      entry->setText(text.c_str());
+      const char* const start = entry->getText();
+      EXPECT_EQ(c.kept, entry->keepTail(start + c.from)) << c.from;
+      const std::string expected = c.kept ? text.substr(size_t(c.from)) : text;
+      EXPECT_EQ(expected, entry->getText()) << c.from;
+      EXPECT_EQ(expected.size(), entry->textLength());
+      EXPECT_EQ(c.kept && c.from == 600 ? 42 : 0, entry->getInt()) << c.from;
+      // A second trim goes on from the first.
+      if (c.kept && c.from < 603)
+      {
+         EXPECT_TRUE(entry->keepTail(start + 601));
+         EXPECT_STREQ("42", entry->getText());
+         EXPECT_EQ(42, entry->getInt());
+      }
+   }
+
+   // A text with a terminator inside it: its tail reads to the terminator,
+   // which is not the text's end.
+   const std::string cut = std::string(300, 'c') + '\0' + std::string(300, 'd');
+   entry->setText(cut.c_str(), U32(cut.size()), TextNumbers::unknown());
+   EXPECT_FALSE(entry->keepTail(entry->getText() + 10));
+   EXPECT_TRUE(entry->keepTail(entry->getText() + 301));
+   EXPECT_EQ(std::string(300, 'd'), entry->getText());
+
+   // The trimmed variable takes texts again, shorter and longer, and numbers;
+   // a text written after a trim is read to its end before it is trimmed.
+   entry->setText(text.c_str());
+   ASSERT_TRUE(entry->keepTail(entry->getText() + 300));
+   entry->setText("short");
+   EXPECT_STREQ("short", entry->getText());
+   entry->setText(cut.c_str(), U32(cut.size()), TextNumbers::unknown());
+   EXPECT_FALSE(entry->keepTail(entry->getText() + 10));
+   entry->setText(text.c_str());
+   ASSERT_TRUE(entry->keepTail(entry->getText() + 500));
+   const std::string longer(2000, 'z');
+   entry->setText(longer.c_str());
+   EXPECT_EQ(longer, entry->getText());
+   ASSERT_TRUE(entry->keepTail(entry->getText() + 1990));
+   entry->setText(entry->getText());
+   EXPECT_EQ(std::string(10, 'z'), entry->getText());
+   entry->setInt(9);
+   EXPECT_STREQ("9", entry->getText());
+   EXPECT_FALSE(entry->keepTail(entry->getText()));
+}
+
+// A lent text stays as it was lent until its last lend ends, whatever
+// happens to its variable meanwhile: a new text, a number, emptying, or the
+// entry's end. A variable not written keeps its text when its lend ends.
+TEST(Variable, ALentTextOutlivesItsVariablesWrites)
+{
+   const std::string text(1000, 'q');
+   enum class Write
+   {
+      Text,
+      OwnTail,
+      Number,
+      Cleared,
+      Deleted,
+      None
+   };
+   for (Write write : {Write::Text, Write::OwnTail, Write::Number, Write::Cleared, Write::Deleted, Write::None})
+   {
+      VariableEntry* entry = new VariableEntry(name("%lent"));
+      entry->setText(text.c_str());
+      const char* const lent = entry->getText();
+      ASSERT_TRUE(gTextLends.lend(entry, 5));
+      // A second lend of the same text, deeper (a routine's script lent it again).
+      ASSERT_TRUE(gTextLends.lend(entry, 6));
+      if (write == Write::Text)
+         entry->setText("new");
+      else if (write == Write::OwnTail)
+         entry->setText(lent + 990);
+      else if (write == Write::Number)
+         entry->setInt(3);
+      else if (write == Write::Cleared)
+         entry->clearValue();
+      else if (write == Write::Deleted)
+      {
+         delete entry;
+         entry = nullptr;
+      }
+      EXPECT_EQ(write == Write::None ? entry : nullptr, gTextLends.heldFrom(6));
+      gTextLends.endFrom(6);
+      EXPECT_EQ(text, lent) << int(write);
+      EXPECT_EQ(write == Write::None ? entry : nullptr, gTextLends.heldFrom(5));
+      gTextLends.endFrom(5);
+      EXPECT_FALSE(gTextLends.any());
+      if (write == Write::Text)
+         EXPECT_STREQ("new", entry->getText());
+      else if (write == Write::OwnTail)
+         EXPECT_EQ(text.substr(990), entry->getText());
+      else if (write == Write::None)
+      {
+         EXPECT_EQ(lent, entry->getText());
+         // Written after its lends ended, it reuses its own buffer.
+         entry->setText("again");
+         EXPECT_EQ(lent, entry->getText());
+      }
+      delete entry;
+   }
+}
+
+// A result is held for placing only while it lies in the text the last
+// lend's variable still holds.
+TEST(Variable, OnlyAResultInTheHeldTextIsHeld)
+{
+   VariableTable table(&gEvalState);
+   VariableEntry* entry = table.add(name("%held"));
+   const std::string text(800, 'h');
+   entry->setText(text.c_str());
+   const char* const lent = entry->getText();
+   const char* const elsewhere = "elsewhere";
+   EXPECT_FALSE(gTextLends.holdResult(lent));
+   ASSERT_TRUE(gTextLends.lend(entry, 1));
+   EXPECT_FALSE(gTextLends.holdResult(elsewhere));
+   EXPECT_FALSE(gTextLends.holdResult(nullptr));
+   EXPECT_TRUE(gTextLends.holdResult(lent + 800));
+   EXPECT_EQ(lent + 800, gTextLends.takeHeldResult());
+   EXPECT_EQ(nullptr, gTextLends.takeHeldResult());
+   entry->setText("changed");
+   EXPECT_FALSE(gTextLends.holdResult(lent + 10));
+   gTextLends.endFrom(0);
+   EXPECT_FALSE(gTextLends.any());
+}

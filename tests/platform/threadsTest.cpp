@@ -69,6 +69,115 @@ TEST(Mutex, SerialisesWritersFromManyThreads)
    delete mutex;
 }
 
+TEST(Mutex, AnUnlockByAThreadThatHoldsNothingGivesNothingAway)
+{
+   Mutex mutex;
+   ASSERT_TRUE(mutex.lock(true));
+   std::thread([&]() { mutex.unlock(); }).join();
+   EXPECT_FALSE(lockFromOtherThread(mutex));
+   mutex.unlock();
+   EXPECT_TRUE(lockFromOtherThread(mutex));
+   // Unlocking a free mutex leaves it free and unowned.
+   mutex.unlock();
+   EXPECT_TRUE(lockFromOtherThread(mutex));
+}
+
+TEST(Mutex, ABlockedTakerWaitsForTheOwnersLastUnlockThenOwnsItReEntrantly)
+{
+   Mutex mutex;
+   ASSERT_TRUE(mutex.lock(true));
+   ASSERT_TRUE(mutex.lock(true));
+   std::atomic<bool> started{false}, taken{false}, release{false};
+   std::thread taker([&]() {
+      started = true;
+      mutex.lock(true);
+      taken = true;
+      // Now the taker's own: nested takes count, and the first owner is kept
+      // out until both are given back.
+      mutex.lock(false);
+      mutex.unlock();
+      while (!release)
+         std::this_thread::yield();
+      mutex.unlock();
+   });
+   while (!started)
+      std::this_thread::yield();
+   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   EXPECT_FALSE(taken);
+   mutex.unlock();
+   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+   EXPECT_FALSE(taken);
+   mutex.unlock();
+   while (!taken)
+      std::this_thread::yield();
+   EXPECT_FALSE(mutex.lock(false));
+   release = true;
+   taker.join();
+   EXPECT_TRUE(mutex.lock(false));
+   mutex.unlock();
+}
+
+TEST(Mutex, EverySleeperIsWokenInTurnAfterOneRelease)
+{
+   // All takers are asleep before the lock is let go once; each must still be
+   // woken by the one before it, or the test never ends.
+   Mutex mutex;
+   ASSERT_TRUE(mutex.lock(true));
+   std::atomic<int> waiting{0}, done{0};
+   std::thread takers[6];
+   for (std::thread& taker : takers)
+      taker = std::thread([&]() {
+         ++waiting;
+         MutexGuard guard(mutex);
+         ++done;
+      });
+   while (waiting != 6)
+      std::this_thread::yield();
+   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+   EXPECT_EQ(0, done);
+   mutex.unlock();
+   for (std::thread& taker : takers)
+      taker.join();
+   EXPECT_EQ(6, done);
+}
+
+TEST(Mutex, PollsAndBlockingTakesAtAnyDepthNeverOverlap)
+{
+   // Threads mix polls and blocking takes, nested one to three deep, while
+   // holding long enough that others sleep; no two are ever inside at once.
+   Mutex mutex;
+   std::atomic<int> inside{0}, overlaps{0};
+   long total = 0;
+   std::thread workers[6];
+   for (int w = 0; w < 6; ++w)
+      workers[w] = std::thread([&, w]() {
+         for (int i = 0; i < 3000; ++i)
+         {
+            const bool poll = (i + w) % 3 == 0;
+            if (!mutex.lock(!poll))
+               continue;
+            const int depth = 1 + (i + w) % 3;
+            for (int d = 1; d < depth; ++d)
+               EXPECT_TRUE(mutex.lock(d % 2 == 0));
+            if (inside.fetch_add(1) != 0)
+               ++overlaps;
+            total = total + 1;
+            if (i % 64 == 0)
+               std::this_thread::sleep_for(std::chrono::microseconds(50));
+            inside.fetch_sub(1);
+            for (int d = 0; d < depth; ++d)
+               mutex.unlock();
+         }
+      });
+   for (std::thread& worker : workers)
+      worker.join();
+   EXPECT_EQ(0, overlaps);
+   // Every blocking take (two in three) got in; polls got in or didn't.
+   EXPECT_GE(total, 6 * 2000);
+   EXPECT_LE(total, 6 * 3000);
+   EXPECT_TRUE(lockFromOtherThread(mutex));
+}
+
 TEST(Semaphore, CountsPollsAndTimesOut)
 {
    Semaphore two(2);

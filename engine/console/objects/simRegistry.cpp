@@ -13,13 +13,6 @@
 
 namespace
 {
-// Objects whose registration, removal or deletion is running, outermost first.
-Vector<SimObject*>& busyObjects()
-{
-   static Vector<SimObject*> objects;
-   return objects;
-}
-
 // Deletions waiting until no registration, removal or deletion runs.
 struct QueuedDeletion
 {
@@ -44,9 +37,12 @@ bool gRunningQueue = false;
 // ---------------------------------------------------------------------------
 // The guard
 
-SimRegistry::Scope::Scope(SimObject* object, U8 lifecycleState) : mObject(object), mState(lifecycleState)
+SimRegistry::Scope* SimRegistry::sInnermostScope = nullptr;
+
+SimRegistry::Scope::Scope(SimObject* object, U8 lifecycleState)
+   : mObject(object), mOuter(sInnermostScope), mState(lifecycleState)
 {
-   busyObjects().pushBack(object);
+   sInnermostScope = this;
    object->mLifecycle |= lifecycleState;
 }
 
@@ -56,20 +52,21 @@ SimRegistry::Scope::~Scope()
    // scopes touch theirs.
    if (mState)
       mObject->mLifecycle &= U8(~mState);
-   busyObjects().popBack();
-   if (busyObjects().isEmpty())
+   sInnermostScope = mOuter;
+   if (!sInnermostScope && gQueueHead)
       runQueuedDeletions();
 }
 
 bool SimRegistry::isBusy()
 {
-   return !busyObjects().isEmpty();
+   return sInnermostScope != nullptr;
 }
 
 bool SimRegistry::isAncestorOfBusyObject(const SimObject* object)
 {
-   for (SimObject* busy : busyObjects())
+   for (const Scope* scope = sInnermostScope; scope; scope = scope->mOuter)
    {
+      const SimObject* busy = scope->mObject;
       for (SimObject* group = busy->mGroup; group; group = group->mGroup)
       {
          if (group == object)

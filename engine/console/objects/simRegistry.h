@@ -23,7 +23,8 @@ private:
    friend class SimObject;
 
    // Brackets a registration, removal or deletion; when the outermost one
-   // ends, the deletions that had to wait are carried out.
+   // ends, the deletions that had to wait are carried out. Open scopes chain
+   // through themselves, innermost first, so opening one allocates nothing.
    class Scope
    {
    public:
@@ -33,9 +34,15 @@ private:
       Scope& operator=(const Scope&) = delete;
 
    private:
+      friend class SimRegistry;
+
       SimObject* mObject;
+      Scope* mOuter;
       U8 mState;
    };
+
+   // The innermost registration, removal or deletion running; null when none is.
+   static Scope* sInnermostScope;
 
    static bool isAncestorOfBusyObject(const SimObject* object);
    static void queueDeletion(SimObject* object);

@@ -5,17 +5,17 @@
 #include "platform/platformString.h"
 #include "platform/threads/mutexGuard.h"
 
+#include <type_traits>
+
 // ---------------------------------------------------------------------------
 // Ids
 
 U64 Sim::gObjectIdGeneration = 0;
 
-Mutex& Sim::objectModelLock()
-{
-   // Never destroyed: sets and tables made or torn down at exit still take it.
-   static Mutex* lock = new Mutex;
-   return *lock;
-}
+// Ready before any constructor runs and never torn down, so sets and tables
+// made or destroyed at start-up or exit still take it.
+Mutex Sim::gObjectModelLock;
+static_assert(std::is_trivially_destructible<Mutex>::value, "the object-model lock outlives every object");
 
 SimIdTable::SimIdTable() : mBuckets(new Bucket[InitialBucketCount]()), mMask(InitialBucketCount - 1), mCount(0)
 {

@@ -125,10 +125,14 @@ private:
 
 namespace Sim
 {
+extern Mutex gObjectModelLock;
 // The one lock of the object model, re-entrant: the id table, every name table
 // and every set's member list are read and changed under it, so another
 // thread's lookup sees them consistent. It lives as long as the process.
-Mutex& objectModelLock();
+inline Mutex& objectModelLock()
+{
+   return gObjectModelLock;
+}
 // The tables of the running simulation; null outside start-up and shut-down.
 SimIdTable* objectIdTable();
 SimNameTable* objectNameTable();

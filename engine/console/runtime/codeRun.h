@@ -141,6 +141,9 @@ struct CodeRun
    // The script function a plain call's site found, while no namespace has
    // changed since; else null, and the call takes the general road.
    NamespaceEntry* cachedScriptFunction(U32 at, Opcode opcode) const;
+   // True when the plain call whose opcode word is call has a site cache
+   // that answers a native routine, while the namespaces stay as they are.
+   static bool cachesNativeRoutine(const CodeWord* call);
    // Begins the call the site's cache answered; takeScriptArguments puts its
    // arguments in callArgv for a nested run.
    void beginScriptCall(U32 at)
@@ -214,6 +217,18 @@ struct CodeBlock::CallSiteCache
    NamespaceEntry* entry;
    U32 generation;
 };
+
+inline bool CodeRun::cachesNativeRoutine(const CodeWord* call)
+{
+   if (opcodeOf(call[0]) != OP_CallUnresolved)
+      return false;
+   const CodeWord site = call[3];
+   if (site <= CodeWord(CallKind::Parent))
+      return false;
+   const CodeBlock::CallSiteCache* cache = reinterpret_cast<const CodeBlock::CallSiteCache*>(uintptr_t(site));
+   return cache->generation == Namespace::callSiteGeneration() && cache->entry &&
+          cache->entry->mKind != NamespaceEntry::ScriptFunction;
+}
 
 inline NamespaceEntry* CodeRun::cachedScriptFunction(U32 at, Opcode opcode) const
 {

@@ -163,6 +163,72 @@ inline void bindArgument(VariableEntry* entry, const char* text, const TextNumbe
    }
 }
 
+// A local's text at least this long, given as an argument to a native
+// routine, is lent where it lies rather than copied onto the string stack.
+const U32 LendableTextLength = 512;
+
+// True when the words from next are the PushArgument of a text just loaded,
+// more arguments that are literals (nothing that could run code or change a
+// variable), and a plain call whose site's cache answers a native routine:
+// what is loaded is that routine's argument, and nothing runs before the
+// call reads it. Breakpoints (which cover an opcode) end the search.
+bool lendableArgument(const CodeWord* next)
+{
+   if (opcodeOf(next[0]) != OP_PushArgument)
+      return false;
+   const CodeWord* at = next + 1;
+   for (;;)
+   {
+      const U32 opcode = opcodeOf(at[0]);
+      if (opcode == OP_LoadText && opcodeOf(at[2]) == OP_PushArgument)
+         at += 3;
+      else if (opcode == OP_PushIntImmediate &&
+               (opcodeOf(at[2]) == OP_IntToText || opcodeOf(at[2]) == FOP_IntArgument) &&
+               opcodeOf(at[3]) == OP_PushArgument)
+         at += 4;
+      else
+         break;
+   }
+   return CodeRun::cachesNativeRoutine(at);
+}
+
+// True when the instruction at word replaces the current text without
+// reading it (a statement that begins with a call or a load): the text a
+// statement leaves is otherwise read by a later return that has no value.
+bool overwritesCurrentText(CodeWord word)
+{
+   const U32 opcode = opcodeOf(word);
+   return opcode == OP_PushCallFrame || opcode == OP_LoadText || opcode == FOP_LoadLocalText ||
+          opcode == FOP_CompareLocalText;
+}
+
+// The end of a native call that may have had a text lent to it, with pc at
+// the instruction after the call. A result that is the tail of the lent text,
+// stored back into the variable that lent it by the statement's own
+// assignment (selected by slot), becomes the variable's text where it lies:
+// `%rest = nextToken(%rest, ...)` trims its front. The variable comes back,
+// for the loop to step over the assignment. Any other result is copied as a
+// routine's result always is. Then the call's lends end.
+__attribute__((noinline)) VariableEntry* settleLentCall(const CodeWord* pc, VariableEntry* const* slots)
+{
+   VariableEntry* trimmed = nullptr;
+   if (const char* const result = gTextLends.takeHeldResult())
+   {
+      VariableEntry* const lender = gTextLends.heldFrom(gRunDepth);
+      const U32 slotNote = opcodeOf(pc[0]) == FOP_AssignText ? noteOf(pc[0]) : 0;
+      if (lender && slotNote && slots[slotNote - 1] == lender && overwritesCurrentText(pc[4]) &&
+          lender->keepTail(result))
+      {
+         gStringStack.clearText();
+         trimmed = lender;
+      }
+      else
+         gStringStack.takeRoutineResult(result);
+   }
+   gTextLends.endFrom(gRunDepth);
+   return trimmed;
+}
+
 // Script integers are mostly 32-bit values, whose division is the quicker one.
 inline S64 remainder(S64 left, S64 right)
 {
@@ -218,6 +284,21 @@ void loadVariableText(VariableEntry* variable)
       gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
    else
       gStringStack.setText(variable->getText());
+}
+
+// A text variable's text as the current text, but a long one that the native
+// call following at next takes as an argument (see lendableArgument) is lent
+// to the call and kept where it lies as its argument: true then. The call
+// ends the lend (see settleLentCall).
+__attribute__((noinline)) bool loadOrLendText(VariableEntry* variable, const CodeWord* next)
+{
+   if (variable->textLength() >= LendableTextLength && lendableArgument(next) && gTextLends.lend(variable, gRunDepth))
+   {
+      gStringStack.pushLentArgument(variable->mText, variable->textNumbers());
+      return true;
+   }
+   gStringStack.setText(variable->mText, variable->textLength(), variable->textNumbers());
+   return false;
 }
 
 // The current text stored in variable. An integer whose digits are not
@@ -826,6 +907,15 @@ fop_LoadLocalText:
    // An integer (a parameter given a number) is the common case.
    if (variable && variable->mKind == VariableEntry::IntKind)
       gStringStack.setInt(variable->mInt);
+   else if (variable && variable->mKind == VariableEntry::TextKind)
+   {
+      if (loadOrLendText(variable, pc + 1))
+      {
+         // Lent to the native call that follows, its PushArgument done too.
+         pc += 2;
+         NEXT();
+      }
+   }
    else
       loadVariableText(variable);
    pc += 1;
@@ -1379,11 +1469,32 @@ callInstruction:
       else
          gStringStack.setInt(S32(whole));
       state.restoreThis();
+      if (gTextLends.any())
+         goto lentCallEnd;
       NEXT();
    }
    LOAD_STACKS();
+   if (gTextLends.any())
+      goto lentCallEnd;
    NEXT();
 }
+
+   // The end of a native call that may have had a text lent to it.
+lentCallEnd:
+   if (VariableEntry* const trimmed = settleLentCall(pc, slots))
+   {
+      // What the assignment leaves: its variable selected, the statement's
+      // text dropped (the next instruction replaces it unread).
+      variable = trimmed;
+      object = nullptr;
+      previousObject = nullptr;
+      previousField = nullptr;
+      state.functionDoc = nullptr;
+      state.classDoc = nullptr;
+      state.className = nullptr;
+      pc += 4;
+   }
+   NEXT();
 
    // A script function of this block, called where nothing would see the
    // difference, runs in this loop (LoopCall); any other runs nested. It

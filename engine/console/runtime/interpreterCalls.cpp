@@ -224,7 +224,9 @@ __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* e
    {
       const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
       gStringStack.restore(position);
-      gStringStack.takeRoutineResult(result);
+      // A result in a text lent to this call is left for the loop to place.
+      if (!gTextLends.any() || !gTextLends.holdResult(result))
+         gStringStack.takeRoutineResult(result);
       break;
    }
    case NamespaceEntry::VoidKind:

@@ -1,34 +1,32 @@
-// POSIX back-end of Mutex: a recursive pthread mutex.
+// Linux back-end of Mutex's contended path: a futex word that waiters sleep on
+// in the kernel, woken one at a time by the releasing thread.
 #include "platform/threads/mutex.h"
 
-Mutex::Mutex()
-   : mHasHandle(false)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The kernel waits on the state word itself.
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+
+bool Mutex::waitForRelease(int seen)
 {
-   pthread_mutexattr_t attributes;
-   if (pthread_mutexattr_init(&attributes) != 0)
-      return;
-   if (pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE) == 0)
-      mHasHandle = pthread_mutex_init(&mHandle, &attributes) == 0;
-   pthread_mutexattr_destroy(&attributes);
+   // Marked as waited for before sleeping, so that the holder's unlock wakes
+   // a sleeper; a thread that takes the lock this way keeps the mark, as
+   // others may still sleep behind it.
+   if (seen != HeldWithWaiters)
+      seen = mState.exchange(HeldWithWaiters, std::memory_order_acquire);
+   while (seen != Free)
+   {
+      syscall(SYS_futex, reinterpret_cast<int*>(&mState), FUTEX_WAIT_PRIVATE, HeldWithWaiters, nullptr, nullptr, 0);
+      seen = mState.exchange(HeldWithWaiters, std::memory_order_acquire);
+   }
+   return true;
 }
 
-Mutex::~Mutex()
+void Mutex::wakeOneWaiter()
 {
-   if (mHasHandle)
-      pthread_mutex_destroy(&mHandle);
-}
-
-bool Mutex::lock(bool block)
-{
-   if (!mHasHandle)
-      return false;
-   return (block ? pthread_mutex_lock(&mHandle) : pthread_mutex_trylock(&mHandle)) == 0;
-}
-
-void Mutex::unlock()
-{
-   if (mHasHandle)
-      pthread_mutex_unlock(&mHandle);
+   syscall(SYS_futex, reinterpret_cast<int*>(&mState), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 Mutex* newMutex()

@@ -26,7 +26,7 @@ public:
    MutexGuard(const MutexGuard&) = delete;
    MutexGuard& operator=(const MutexGuard&) = delete;
 
-   // False only when the mutex could not be taken (it has no OS lock).
+   // False only when there was no mutex to take (a null pointer).
    bool isLocked() const { return mLocked; }
 
 private:
