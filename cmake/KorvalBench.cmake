@@ -5,8 +5,10 @@ if(KORVAL_BENCH_SOURCES)
   add_executable(korval_bench ${KORVAL_BENCH_SOURCES})
   target_compile_options(korval_bench PRIVATE ${KORVAL_WARNINGS})
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
-  # The input pump's benchmark pushes SDL events itself.
-  target_link_libraries(korval_bench PRIVATE korval_engine benchmark::benchmark_main SDL2::SDL2)
+  # The input pump's benchmark pushes SDL events itself; the image, sound and
+  # zip benchmarks call the coders' libraries as their anchors.
+  target_link_libraries(korval_bench PRIVATE korval_engine benchmark::benchmark_main SDL2::SDL2
+    korval_run_time_libraries)
 endif()
 if(KORVAL_BENCH_SOURCES)
   # Benchmarks that build zip archives, sound files or video clips share the tests' small

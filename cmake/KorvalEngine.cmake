@@ -21,6 +21,11 @@ target_link_libraries(korval_engine INTERFACE korval_build_settings)
 
 include(cmake/KorvalLayers.cmake)
 
+# The coders' libraries (images, sound, zip) that korval opens at run time
+# (engine/platformLinux/runTimeLibrary.h) and so doesn't link. Test and
+# benchmark programs, whose own code calls some of them directly, link them.
+add_library(korval_run_time_libraries INTERFACE)
+
 # Extra engine compile settings (generated sources, per-file flags, system
 # libraries) live beside the code that needs them.
 file(GLOB KORVAL_ENGINE_CMAKE_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/engine/*.cmake)
@@ -61,10 +66,23 @@ if(KORVAL_LINKER_PACKS_RELOCATIONS)
   target_link_options(korval PRIVATE "LINKER:-z,pack-relative-relocs")
 endif()
 
+# The C++ run-time library linked into korval: the shared one costs every run
+# about a megabyte of pages, mostly its own symbol tables and relocations read
+# at start, where korval's link keeps only the parts it calls. Nothing crosses
+# between korval and a C++ library it opens (OpenAL Soft, Mesa's compiler):
+# they talk C, and each side's new and delete stay its own. The sanitizer
+# builds keep the shared library, whose functions their run-times replace.
+if(NOT KORVAL_SANITIZERS)
+  check_linker_flag(CXX "-static-libstdc++" KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX)
+  if(KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX)
+    target_link_options(korval PRIVATE -static-libstdc++)
+  endif()
+endif()
+
 # The foundation and the Linux platform layer link alone, without the console
 # or anything above them (cmake/tests/layers.cmake runs the program).
 add_executable(korval_foundation_link ${CMAKE_SOURCE_DIR}/cmake/layers/foundationLinkCheck.cpp
   $<TARGET_OBJECTS:korval_foundation> $<TARGET_OBJECTS:korval_platform_linux>)
 target_compile_options(korval_foundation_link PRIVATE ${KORVAL_WARNINGS})
 target_include_directories(korval_foundation_link PRIVATE ${KORVAL_LAYER_INCLUDE_DIR}/korval_foundation)
-target_link_libraries(korval_foundation_link PRIVATE korval_build_settings ${KORVAL_FOUNDATION_LIBRARIES})
+target_link_libraries(korval_foundation_link PRIVATE korval_build_settings)

@@ -38,8 +38,9 @@ target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
 # A discovered test case gets only the first entry of an ENVIRONMENT list, so
 # the test binaries pin the fonts themselves.
 target_compile_definitions(korval_test_support PRIVATE KORVAL_TEST_FONTCONFIG_FILE="${KORVAL_FONTCONFIG_FILE}")
-# The tests drive SDL themselves (virtual joysticks, pushed events).
-target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest SDL2::SDL2)
+# The tests drive SDL themselves (virtual joysticks, pushed events) and write
+# and read their image, sound and zip fixtures with the coders' own libraries.
+target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest SDL2::SDL2 korval_run_time_libraries)
 target_compile_definitions(korval_test_support PUBLIC
   KORVAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}"

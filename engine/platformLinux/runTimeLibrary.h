@@ -39,3 +39,13 @@ private:
       static const auto entry = reinterpret_cast<decltype(&name)>((library).entryPoint(#name));               \
       return entry arguments;                                                                                  \
    }
+
+// The same for a function declared never to return (an error routine that
+// jumps back to its caller's setjmp): the pointer's type can't say so.
+#define KORVAL_FORWARD_NEVER_RETURNING(library, name, parameters, arguments)                                  \
+   void name parameters                                                                                        \
+   {                                                                                                           \
+      static const auto entry = reinterpret_cast<decltype(&name)>((library).entryPoint(#name));               \
+      entry arguments;                                                                                         \
+      __builtin_unreachable();                                                                                 \
+   }

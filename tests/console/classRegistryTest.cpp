@@ -52,6 +52,56 @@ class RegistryProbeChild : public RegistryProbe
 };
 DEFINE_SCRIPT_CLASS(RegistryProbeChild);
 
+// A base and three heirs for shared field records: two that add nothing,
+// one named to be set up after the base and one before it, and one that
+// declares the base's first field again with other words, then a field of
+// its own.
+class FieldShareBase : public SimObject
+{
+   DECLARE_SCRIPT_CLASS(FieldShareBase, SimObject);
+
+public:
+   S32 first = 0;
+   S32 second = 0;
+
+   static void declareFields()
+   {
+      Parent::declareFields();
+      registerField("first", TypeS32, fieldOffset(&FieldShareBase::first), "The first.");
+      registerField("second", TypeS32, fieldOffset(&FieldShareBase::second), "The second.");
+   }
+};
+DEFINE_SCRIPT_CLASS(FieldShareBase);
+
+class FieldShareBaseHeir : public FieldShareBase
+{
+   DECLARE_SCRIPT_CLASS(FieldShareBaseHeir, FieldShareBase);
+};
+DEFINE_SCRIPT_CLASS(FieldShareBaseHeir);
+
+class FieldShareAheadHeir : public FieldShareBase
+{
+   DECLARE_SCRIPT_CLASS(FieldShareAheadHeir, FieldShareBase);
+};
+DEFINE_SCRIPT_CLASS(FieldShareAheadHeir);
+
+class FieldShareReworded : public FieldShareBase
+{
+   DECLARE_SCRIPT_CLASS(FieldShareReworded, FieldShareBase);
+
+public:
+   S32 third = 0;
+
+   static void declareFields()
+   {
+      SimObject::declareFields();
+      registerField("first", TypeS32, fieldOffset(&FieldShareBase::first), "The first, reworded.");
+      registerField("second", TypeS32, fieldOffset(&FieldShareBase::second), "The second.");
+      registerField("third", TypeS32, fieldOffset(&FieldShareReworded::third), "The third.");
+   }
+};
+DEFINE_SCRIPT_CLASS(FieldShareReworded);
+
 class RegistryDatablockProbe : public SimObject
 {
    DECLARE_SCRIPT_CLASS(RegistryDatablockProbe, SimObject);
@@ -258,6 +308,55 @@ TEST(ClassRegistry, FieldListsStartWithTheInheritedFields)
    // The class namespace hangs below its parent's.
    EXPECT_EQ(RegistryProbe::ownClassRep()->classNamespace(),
              RegistryProbeChild::ownClassRep()->classNamespace()->parent());
+}
+
+// A class set up after its parent holds the parent's own records for the
+// leading fields it declares alike, and copies of its own from the first
+// field it declares otherwise; one set up before its parent holds copies
+// alike in every part.
+TEST(ClassRegistry, FieldListsShareTheParentsRecordsUpToTheFirstDifference)
+{
+   const AbstractClassRep::FieldList& base = FieldShareBase::ownClassRep()->fields();
+   const U32 simObjectCount = SimObject::ownClassRep()->fields().count();
+   ASSERT_EQ(simObjectCount + 2, base.count());
+
+   const AbstractClassRep::FieldList& heir = FieldShareBaseHeir::ownClassRep()->fields();
+   const AbstractClassRep::FieldList& ahead = FieldShareAheadHeir::ownClassRep()->fields();
+   ASSERT_EQ(base.count(), heir.count());
+   ASSERT_EQ(base.count(), ahead.count());
+   for (U32 i = 0; i < base.count(); ++i)
+   {
+      EXPECT_EQ(&base[i], &heir[i]) << base[i].name;
+      EXPECT_EQ(base[i].name, ahead[i].name);
+      EXPECT_EQ(base[i].documentation, ahead[i].documentation);
+      EXPECT_EQ(base[i].type, ahead[i].type);
+      EXPECT_EQ(base[i].offset, ahead[i].offset);
+   }
+
+   const AbstractClassRep::FieldList& reworded = FieldShareReworded::ownClassRep()->fields();
+   ASSERT_EQ(simObjectCount + 3, reworded.count());
+   for (U32 i = 0; i < simObjectCount; ++i)
+      EXPECT_EQ(&base[i], &reworded[i]) << base[i].name;
+   const struct
+   {
+      const char* name;
+      const char* documentation;
+   } own[] = {{"first", "The first, reworded."}, {"second", "The second."}, {"third", "The third."}};
+   for (U32 i = 0; i < 3; ++i)
+   {
+      const AbstractClassRep::FieldRecord& record = reworded[simObjectCount + i];
+      EXPECT_STREQ(own[i].name, record.name);
+      EXPECT_STREQ(own[i].documentation, record.documentation);
+      EXPECT_EQ(TypeS32, record.type);
+      if (i < 2)
+      {
+         EXPECT_NE(&base[simObjectCount + i], &record) << record.name;
+      }
+   }
+   EXPECT_STREQ("The first.", base[simObjectCount].documentation);
+   EXPECT_EQ(&reworded[simObjectCount],
+             FieldShareReworded::ownClassRep()->findFieldEntry(StringTable::intern("first", false)));
+   EXPECT_EQ(&base[simObjectCount], FieldShareBase::ownClassRep()->findFieldEntry(StringTable::intern("first", false)));
 }
 
 // Field searches alternating between classes and names, found and not found,

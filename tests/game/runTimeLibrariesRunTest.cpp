@@ -3,32 +3,34 @@
 // message boxes, however many frames it runs, never loads SDL; one that asks
 // about the joysticks loads it and gets its answer; none that plays no clip
 // loads Theora, and none that draws no text loads FreeType or fontconfig.
+// Each image, sound or zip coder is loaded by the runs that read or write
+// such a file, and by no other.
 // The dynamic loader's own record of the files it opened is the witness.
 #include "support/korvalRun.h"
+#include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
+#include "support/soundFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
 namespace
 {
-// The run's output, whether the loader opened SDL in any process of it, and
-// which of the libraries no case here needs it opened.
+// The run's output and the loader's record of every process of it.
 struct WitnessedRun
 {
    std::string out;
-   bool sdlLoaded;
-   std::string unneededLoaded;
+   std::string record;
 };
 
-WitnessedRun runWitnessed(const char* script)
+WitnessedRun runWitnessed(const ScratchFolder& folder, const char* script)
 {
-   ScratchFolder folder;
    folder.writeFile("main.cs", script);
    folder.makeFolder("loader");
    // Each process of the run (the shell, korval) writes loader.PID.
@@ -46,12 +48,26 @@ WitnessedRun runWitnessed(const char* script)
       text << file.rdbuf();
       record += text.str();
    }
+   std::filesystem::remove_all(folder / "loader");
    EXPECT_NE(std::string::npos, record.find("libc.so")) << "the loader wrote no record";
-   std::string unneeded;
-   for (const char* library : {"libtheora", "libfreetype", "libfontconfig"})
-      if (record.find(library) != std::string::npos)
-         unneeded += std::string(library) + " ";
-   return {run.out, record.find("libSDL2") != std::string::npos, unneeded};
+   return {run.out, record};
+}
+
+WitnessedRun runWitnessed(const char* script)
+{
+   ScratchFolder folder;
+   return runWitnessed(folder, script);
+}
+
+// Those of the libraries (the starts of their file names) that the record
+// shows loaded, in the list's order, each followed by a space.
+std::string loadedOf(const std::string& record, std::initializer_list<const char*> libraries)
+{
+   std::string loaded;
+   for (const char* library : libraries)
+      if (record.find(std::string("file=") + library) != std::string::npos)
+         loaded += std::string(library) + " ";
+   return loaded;
 }
 
 TEST(RunTimeLibraries, OnlyARunThatAsksOfSdlLoadsIt)
@@ -73,8 +89,60 @@ TEST(RunTimeLibraries, OnlyARunThatAsksOfSdlLoadsIt)
    {
       SCOPED_TRACE(c.script);
       const WitnessedRun run = runWitnessed(c.script);
-      EXPECT_EQ(c.loads, run.sdlLoaded);
-      EXPECT_EQ("", run.unneededLoaded);
+      EXPECT_EQ(c.loads, run.record.find("libSDL2") != std::string::npos);
+      EXPECT_EQ("", loadedOf(run.record, {"libtheora", "libfreetype", "libfontconfig"}));
+      EXPECT_NE(std::string::npos, run.out.find(std::string(c.lastLine) + "\n")) << run.out;
+   }
+}
+
+TEST(RunTimeLibraries, EachCoderIsLoadedByTheRunsThatReadOrWriteItsFiles)
+{
+   ScratchFolder folder;
+   std::ifstream png(KORVAL_SOURCE_DIR "/tests/scripts/dgl/art/a.png", std::ios::binary);
+   std::ostringstream pngBytes;
+   pngBytes << png.rdbuf();
+   folder.writeFile("a.png", pngBytes.str());
+   // The smallest GIF: one white pixel.
+   folder.writeFile("dot.gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                                           "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                                           "\x02\x02" "D\x01\x00;",
+                                           43));
+   VorbisTone tone;
+   tone.channels = 1;
+   tone.rate = 22050;
+   tone.seconds = 1.0;
+   folder.writeFile("tone.ogg", makeVorbis(tone));
+   folder.writeFile("tone.wav", makeWav(1, 16, 22050, 22050));
+   // Sounds load on OpenAL Soft's silent device.
+   ScopedEnvironment environment;
+   environment.set("ALSOFT_DRIVERS", "null");
+   environment.unset("ALSOFT_CONF");
+
+   const struct
+   {
+      const char* script;
+      const char* loaded;
+      const char* lastLine;
+   } cases[] = {
+      {"echo(\"started\");\nquit();\n", "", "started"},
+      {"function frames(%n) { if (%n == 0) { echo(\"framed\"); quit(); return; } schedule(1, 0, frames, %n - 1); }\n"
+       "frames(10);\n",
+       "", "framed"},
+      {"echo(getFileCRC(\"main.cs\") != -1);\nquit();\n", "libz.so ", "1"},
+      // libpng brings zlib itself.
+      {"echo(png2jpg(\"a.png\") SPC isFile(\"a.jpg\"));\nquit();\n", "libpng libz.so libjpeg ", "0 1"},
+      // Read as a resource: the bitmap loads, then the chunk loader refuses it.
+      {"echo(loadChunkFile(\"dot.gif\"));\nquit();\n", "libgif ", "0"},
+      {"OpenALInitDriver();\necho(alxGetWaveLen(\"tone.ogg\"));\nquit();\n", "libogg libvorbis.so libvorbisfile ",
+       "1000"},
+      {"OpenALInitDriver();\necho(alxGetWaveLen(\"tone.wav\"));\nquit();\n", "", "1000"},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.script);
+      const WitnessedRun run = runWitnessed(folder, c.script);
+      EXPECT_EQ(c.loaded,
+                loadedOf(run.record, {"libpng", "libz.so", "libjpeg", "libgif", "libogg", "libvorbis.so", "libvorbisfile"}));
       EXPECT_NE(std::string::npos, run.out.find(std::string(c.lastLine) + "\n")) << run.out;
    }
 }

@@ -172,6 +172,9 @@ void AbstractClassRep::initialize()
       record->mNamespace->mClassRep = record;
    }
 
+   // Classes are set up in name order, which also fixes the spelling of
+   // every name their fields intern first. A class set up after its parent
+   // shares the parent's records; one set up before it holds copies.
    Vector<FieldRecord>& declared = fieldsUnderConstruction();
    for (AbstractClassRep* record : records)
    {
@@ -179,7 +182,8 @@ void AbstractClassRep::initialize()
       record->setupClass();
       if (declared.count() && !record->mFields.count())
       {
-         record->mFields = declared;
+         record->mFields.assign(declared.address(), declared.count(),
+                                record->mParent ? &record->mParent->mFields : nullptr);
          record->mRecentName = nullptr;
          ++sFieldListGeneration;
       }
@@ -188,6 +192,49 @@ void AbstractClassRep::initialize()
 
    programClassIds().build(records.address(), records.count());
    gInitialized = true;
+}
+
+namespace
+{
+// Whether two records describe the same field in every part.
+bool sameRecord(const AbstractClassRep::FieldRecord& left, const AbstractClassRep::FieldRecord& right)
+{
+   static_assert(sizeof(AbstractClassRep::FieldRecord) == 72, "a new part of a field record is compared here too");
+   return left.name == right.name && left.group == right.group && left.documentation == right.documentation &&
+          left.groupExpanded == right.groupExpanded && left.type == right.type && left.offset == right.offset &&
+          left.elementCount == right.elementCount && left.table == right.table && left.flagMask == right.flagMask &&
+          left.setter == right.setter && left.getter == right.getter;
+}
+} // namespace
+
+void AbstractClassRep::FieldList::assign(const FieldRecord* declared, U32 count, const FieldList* parent)
+{
+   U32 shared = 0;
+   if (parent)
+   {
+      while (shared < count && shared < parent->mCount && sameRecord(declared[shared], *parent->mRecords[shared]))
+         ++shared;
+   }
+   const FieldRecord** records = new const FieldRecord*[count];
+   FieldRecord* own = count > shared ? new FieldRecord[count - shared] : nullptr;
+   for (U32 i = 0; i < shared; ++i)
+      records[i] = parent->mRecords[i];
+   for (U32 i = shared; i < count; ++i)
+   {
+      own[i - shared] = declared[i];
+      records[i] = &own[i - shared];
+   }
+   delete[] mRecords;
+   delete[] mOwnRecords;
+   mRecords = records;
+   mOwnRecords = own;
+   mCount = count;
+}
+
+AbstractClassRep::FieldList::~FieldList()
+{
+   delete[] mRecords;
+   delete[] mOwnRecords;
 }
 
 bool AbstractClassRep::isInitialized()

@@ -91,6 +91,51 @@ public:
       bool isValueField() const { return type >= 0; }
    };
 
+   // A class's fields in declaration order. A class declares its parent's
+   // fields first, and when the parent's list is already set, the leading
+   // records equal to the parent's are the parent's own: the list points at
+   // them and holds copies only from the first record that differs, so
+   // classes over one base mostly keep one set of its records.
+   class FieldList
+   {
+   public:
+      class Iterator
+      {
+      public:
+         explicit Iterator(const FieldRecord* const* at) : mAt(at) {}
+         const FieldRecord& operator*() const { return **mAt; }
+         Iterator& operator++()
+         {
+            ++mAt;
+            return *this;
+         }
+         bool operator!=(const Iterator& other) const { return mAt != other.mAt; }
+
+      private:
+         const FieldRecord* const* mAt;
+      };
+
+      FieldList() = default;
+      FieldList(const FieldList&) = delete;
+      FieldList& operator=(const FieldList&) = delete;
+      ~FieldList();
+
+      U32 count() const { return mCount; }
+      const FieldRecord& operator[](U32 index) const { return *mRecords[index]; }
+      Iterator begin() const { return Iterator(mRecords); }
+      Iterator end() const { return Iterator(mRecords + mCount); }
+
+      // Sets the list to `declared`, sharing the leading records that equal
+      // those of `parent`'s list (null for none).
+      void assign(const FieldRecord* declared, U32 count, const FieldList* parent);
+
+   private:
+      const FieldRecord** mRecords = nullptr;
+      U32 mCount = 0;
+      // The records this class added.
+      FieldRecord* mOwnRecords = nullptr;
+   };
+
    AbstractClassRep(const char* className, U32 groupMask, S32 classType, S32 extra, AbstractClassRep* parent);
    virtual ~AbstractClassRep() = default;
    AbstractClassRep(const AbstractClassRep&) = delete;
@@ -113,7 +158,7 @@ public:
 
    // The field of that name (compared by entry) in this class's list, or null.
    const FieldRecord* findFieldEntry(StringEntry name) const;
-   const Vector<FieldRecord>& fields() const { return mFields; }
+   const FieldList& fields() const { return mFields; }
    // Rises whenever a class's field list is set, so that what was learnt about
    // a field name (static or not) can be known to still hold.
    static U32 fieldListGeneration() { return sFieldListGeneration; }
@@ -153,7 +198,7 @@ private:
    AbstractClassRep* mNext;
    AbstractClassRep* mParent;
    Namespace* mNamespace;
-   Vector<FieldRecord> mFields;
+   FieldList mFields;
    // The name asked for last and its answer (null too): a script touches the
    // same field of a class over and over, mostly a dynamic one that no search
    // of the list would find.
