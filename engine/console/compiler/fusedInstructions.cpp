@@ -158,8 +158,10 @@ FusedStackDepth fuseInstructions(CodeWord* code, const CodeCheck& check)
    {
       const U32 at = check.runStarts[k];
       const U32 opcode = U32(code[at]);
-      // A declaration is listed for its scope, and begins no run.
-      if (opcode == OP_DeclareFunction)
+      // A declaration is listed for its scope, and begins no run; an
+      // instruction an earlier run took in (a number-argument call's kept
+      // arguments) is fused already.
+      if (opcode == OP_DeclareFunction || opcode >= OpcodeCount)
          continue;
       // No other instruction listed has a variable length.
       const U32 next = at + 1 + gInstructionLayouts[opcode].operandCount;
