@@ -26,6 +26,22 @@ include(cmake/KorvalLayers.cmake)
 # benchmark programs, whose own code calls some of them directly, link them.
 add_library(korval_run_time_libraries INTERFACE)
 
+# korval_library_headers(NAME OF IMPORTED... FOR LAYER...): the include folders
+# of libraries korval opens at run time, as the interface target NAME, given to
+# the layers that call them and to everything built on the engine; nothing
+# links the libraries themselves.
+function(korval_library_headers name)
+  cmake_parse_arguments(PARSE_ARGV 1 HEADERS "" "" "OF;FOR")
+  add_library(${name} INTERFACE)
+  foreach(library ${HEADERS_OF})
+    target_include_directories(${name} SYSTEM INTERFACE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  foreach(layer ${HEADERS_FOR})
+    target_link_libraries(${layer} PRIVATE ${name})
+  endforeach()
+  target_link_libraries(korval_engine INTERFACE ${name})
+endfunction()
+
 # Extra engine compile settings (generated sources, per-file flags, system
 # libraries) live beside the code that needs them.
 file(GLOB KORVAL_ENGINE_CMAKE_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/engine/*.cmake)

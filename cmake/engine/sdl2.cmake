@@ -5,12 +5,7 @@
 # of it. Test and benchmark binaries, which drive SDL themselves (virtual
 # joysticks, pushed events), link it.
 find_package(SDL2 REQUIRED CONFIG)
-add_library(korval_sdl2_headers INTERFACE)
-target_include_directories(korval_sdl2_headers SYSTEM INTERFACE
-  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(korval_platform_linux PRIVATE korval_sdl2_headers)
-# The GL context layer over SDL sits with the screenshot writer it hands frames to.
-target_link_libraries(korval_dgl PRIVATE korval_sdl2_headers)
-# The OpenGL device's detection window and display modes.
-target_link_libraries(korval_video PRIVATE korval_sdl2_headers)
-target_link_libraries(korval_engine INTERFACE korval_sdl2_headers)
+# Besides the platform layer: the GL context layer over SDL sits with the
+# screenshot writer it hands frames to (dgl), and the OpenGL device has its
+# detection window and display modes (video).
+korval_library_headers(korval_sdl2_headers OF SDL2::SDL2 FOR korval_platform_linux korval_dgl korval_video)

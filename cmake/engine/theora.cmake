@@ -5,9 +5,4 @@
 # when a clip is first decoded (engine/platformLinux/theoraLibrary.cpp).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KORVAL_THEORA REQUIRED IMPORTED_TARGET theora)
-add_library(korval_theora_headers INTERFACE)
-target_include_directories(korval_theora_headers SYSTEM INTERFACE
-  $<TARGET_PROPERTY:PkgConfig::KORVAL_THEORA,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(korval_foundation PRIVATE korval_theora_headers)
-target_link_libraries(korval_platform_linux PRIVATE korval_theora_headers)
-target_link_libraries(korval_engine INTERFACE korval_theora_headers)
+korval_library_headers(korval_theora_headers OF PkgConfig::KORVAL_THEORA FOR korval_foundation korval_platform_linux)
