@@ -86,6 +86,37 @@ const char* globalText(const char* name)
 {
    return gEvalState.mGlobalVars.getVariable(StringTable::intern(name));
 }
+
+// A breakpoint replaces the first word of its line, which the fast paths may
+// have rewritten: for each line, with a breakpoint on it, after it and without
+// it, the block gives the answers expectAnswers checks and stops where that
+// line's stops say; then the same with a break on every line (its stops
+// checked when any are given).
+template <typename Answers>
+void expectBreakpointsKeepAnswers(CodeBlock& block, const std::vector<std::pair<U32, std::vector<U32>>>& lineStops,
+                                  const std::vector<U32>& everyLineStops, Answers expectAnswers)
+{
+   expectAnswers();
+   for (const auto& [line, stops] : lineStops)
+   {
+      SCOPED_TRACE(line);
+      gBreakLines.clear();
+      EXPECT_TRUE(block.placeBreakpoint(line));
+      expectAnswers();
+      EXPECT_EQ(stops, gBreakLines);
+      block.removeBreakpoint(line);
+      expectAnswers();
+   }
+   gBreakLines.clear();
+   block.breakOnEveryLine();
+   expectAnswers();
+   if (!everyLineStops.empty())
+   {
+      EXPECT_EQ(everyLineStops, gBreakLines);
+   }
+   block.removeAllBreakpoints();
+   expectAnswers();
+}
 } // namespace
 
 SCRIPT_FUNCTION(testLongResult, const char*, 2, 2, "( length ) A text of that many x.")
@@ -201,25 +232,8 @@ TEST(CodeBlock, BreakpointsOnFusedAndNotedInstructionsKeepTheirResults)
       EXPECT_STREQ("13", Con::evaluateText("return fusedTarget(\"yES\");"));
       EXPECT_STREQ("-0.5", Con::evaluateText("return fusedTarget(7);"));
    };
-   expectAnswers();
    // Both calls pass line 3; each branch is taken once.
-   const std::vector<std::vector<U32>> stops = {{3, 3}, {4}, {6}};
-   for (const std::vector<U32>& expected : stops)
-   {
-      const U32 line = expected[0];
-      gBreakLines.clear();
-      EXPECT_TRUE(block->placeBreakpoint(line));
-      expectAnswers();
-      EXPECT_EQ(expected, gBreakLines);
-      block->removeBreakpoint(line);
-      expectAnswers();
-   }
-   gBreakLines.clear();
-   block->breakOnEveryLine();
-   expectAnswers();
-   EXPECT_EQ((std::vector<U32>{3, 4, 7, 3, 6, 7}), gBreakLines);
-   block->removeAllBreakpoints();
-   expectAnswers();
+   expectBreakpointsKeepAnswers(*block, {{3, {3, 3}}, {4, {4}}, {6, {6}}}, {3, 4, 7, 3, 6, 7}, expectAnswers);
 }
 
 // A line may begin with a call whose number arguments stay on the value
@@ -247,22 +261,7 @@ TEST(CodeBlock, BreakpointsOnCallsWithNumberArgumentsKeepTheirResults)
       EXPECT_EQ(frames, gStringStack.frameCount());
       EXPECT_EQ(kept, gStringStack.keptCount());
    };
-   expectAnswers();
-   for (const U32 line : {3u, 4u})
-   {
-      gBreakLines.clear();
-      EXPECT_TRUE(block->placeBreakpoint(line));
-      expectAnswers();
-      EXPECT_EQ((std::vector<U32>{line, line}), gBreakLines);
-      block->removeBreakpoint(line);
-      expectAnswers();
-   }
-   gBreakLines.clear();
-   block->breakOnEveryLine();
-   expectAnswers();
-   EXPECT_EQ((std::vector<U32>{3, 6, 4, 6, 6, 3, 6, 4, 6, 6}), gBreakLines);
-   block->removeAllBreakpoints();
-   expectAnswers();
+   expectBreakpointsKeepAnswers(*block, {{3, {3, 3}}, {4, {4, 4}}}, {3, 6, 4, 6, 6, 3, 6, 4, 6, 6}, expectAnswers);
 }
 
 // A field of an object in a local, read, changed and written back, runs as one
@@ -288,19 +287,7 @@ TEST_F(CodeBlockWithObjects, BreakpointsOnFieldUpdatesKeepTheirResults)
       EXPECT_STREQ("0.75", Con::evaluateText("$fieldTarget.f = -1; return fieldTarget($fieldTarget, 0.5);"));
       EXPECT_STREQ("0.75", Con::evaluateText("return $fieldTarget.f;"));
    };
-   expectAnswers();
-   for (U32 line = 3; line <= 5; ++line)
-   {
-      gBreakLines.clear();
-      EXPECT_TRUE(block->placeBreakpoint(line));
-      expectAnswers();
-      EXPECT_EQ((std::vector<U32>{line, line}), gBreakLines);
-      block->removeBreakpoint(line);
-      expectAnswers();
-   }
-   block->breakOnEveryLine();
-   expectAnswers();
-   block->removeAllBreakpoints();
+   expectBreakpointsKeepAnswers(*block, {{3, {3, 3}}, {4, {4, 4}}, {5, {5, 5}}}, {}, expectAnswers);
    Con::evaluateText("$fieldTarget.delete();");
 }
 
