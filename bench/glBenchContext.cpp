@@ -12,6 +12,7 @@
 #include "platform/gameInterface.h"
 #include "platform/glBinding.h"
 #include "platform/glContext.h"
+#include "support/buildPaths.h"
 
 #include <SDL.h>
 
@@ -82,7 +83,7 @@ bool startTextDrawing(ScratchFolder& folder, ScopedEnvironment& environment)
    ensureConsoleStarted();
    if (FrameAllocator::getSize() == 0)
       FrameAllocator::init(3 << 20);
-   environment.set("FONTCONFIG_FILE", KORVAL_BINARY_DIR "/tests/fonts/fonts.conf");
+   environment.set("FONTCONFIG_FILE", buildPaths::fontconfigFile());
    environment.set("XDG_DATA_HOME", folder / ".xdg");
    const bool hasContext = ensureContext();
    if (!ResManager::exists())

@@ -17,6 +17,7 @@
 #include "dgl/textureManager.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "platform/frameAllocator.h"
+#include "support/buildPaths.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 
@@ -34,7 +35,7 @@ public:
       ensureSimulationStarted();
       if (FrameAllocator::getSize() == 0)
          FrameAllocator::init(3 << 20);
-      mEnvironment.set("FONTCONFIG_FILE", KORVAL_BINARY_DIR "/tests/fonts/fonts.conf");
+      mEnvironment.set("FONTCONFIG_FILE", buildPaths::fontconfigFile());
       mEnvironment.set("XDG_DATA_HOME", mFolder / ".xdg");
       GLBench::ensureContext();
       if (!ResManager::exists())

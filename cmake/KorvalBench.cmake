@@ -19,10 +19,9 @@ if(KORVAL_BENCH_SOURCES)
     ${CMAKE_SOURCE_DIR}/tests/support/theoraFixtures.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/fakeOpenAL.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/openALSoftConfig.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/buildPaths.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # The font benchmarks read the tests' pinned font configuration.
-  target_compile_definitions(korval_bench PRIVATE KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET theoraenc vorbisenc theora vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)
   # The GL binding's benchmark calls libGL directly as its anchor; korval

@@ -23,7 +23,6 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/tests/leakSuppressionList.h
 # The fonts are pinned too: every test reads the fontconfig configuration of
 # tests/fonts (DejaVu only, its cache in the build folder), never the machine's.
 set(KORVAL_FONT_CACHE_DIR ${CMAKE_BINARY_DIR}/tests/fonts/cache)
-set(KORVAL_FONTCONFIG_FILE ${CMAKE_BINARY_DIR}/tests/fonts/fonts.conf)
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf.in ${KORVAL_FONTCONFIG_FILE} @ONLY)
 # Beside it, the machine without fonts, for the tests that copy it from there.
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tests/fonts/none.conf COPYONLY)
@@ -35,17 +34,9 @@ add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES} ${KORVAL_S
 target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(korval_test_support PRIVATE ${CMAKE_BINARY_DIR}/generated/tests)
 target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
-# A discovered test case gets only the first entry of an ENVIRONMENT list, so
-# the test binaries pin the fonts themselves.
-target_compile_definitions(korval_test_support PRIVATE KORVAL_TEST_FONTCONFIG_FILE="${KORVAL_FONTCONFIG_FILE}")
 # The tests drive SDL themselves (virtual joysticks, pushed events) and write
 # and read their image, sound and zip fixtures with the coders' own libraries.
 target_link_libraries(korval_test_support PUBLIC korval_engine GTest::gtest SDL2::SDL2 korval_run_time_libraries)
-target_compile_definitions(korval_test_support PUBLIC
-  KORVAL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  KORVAL_BINARY_DIR="${CMAKE_BINARY_DIR}"
-  KORVAL_EXECUTABLE="$<TARGET_FILE:korval>"
-  KORVAL_FONTCONFIG_FILE="${KORVAL_FONTCONFIG_FILE}")
 
 file(GLOB_RECURSE KORVAL_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 set(KORVAL_TEST_AREAS "")

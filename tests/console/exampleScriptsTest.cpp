@@ -1,5 +1,6 @@
 // Every script of the sample game parses.
 #include "console/compiler/scanner.h"
+#include "support/buildPaths.h"
 #include "scriptTree.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ TEST(ExampleScripts, AllParse)
 {
    namespace fs = std::filesystem;
    S32 scripts = 0;
-   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(KORVAL_SOURCE_DIR) / "example"))
+   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(buildPaths::sourceDir()) / "example"))
    {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".cs" && extension != ".gui"))

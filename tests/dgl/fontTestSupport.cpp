@@ -1,5 +1,6 @@
 // The fake platform font and the font fixture.
 #include "dgl/fontTestSupport.h"
+#include "support/buildPaths.h"
 
 #include "core/memStream.h"
 #include "core/resManager.h"
@@ -29,12 +30,12 @@ GlyphRecord FakePlatformFont::renderGlyph(UTF16 character)
 
 std::string pinnedFontConfiguration()
 {
-   return KORVAL_FONTCONFIG_FILE;
+   return buildPaths::fontconfigFile();
 }
 
 std::string noFontConfiguration()
 {
-   return std::string(KORVAL_SOURCE_DIR) + "/tests/fonts/none.conf";
+   return buildPaths::sourceDir() + "/tests/fonts/none.conf";
 }
 
 void FontTest::SetUp()

@@ -6,6 +6,7 @@
 // on a copy of example/. The console lines, the exit code, the screenshots'
 // pixels and the name read back by a second, windowless start are checked.
 #include "displayFixture.h"
+#include "support/buildPaths.h"
 
 #include "core/directFileStream.h"
 #include "core/fileStream.h"
@@ -83,7 +84,7 @@ bool readShot(const std::string& path, GBitmap& shot)
 // screenshots of earlier runs.
 void copyExample(const ScratchFolder& folder)
 {
-   const fs::path source = fs::path(KORVAL_SOURCE_DIR) / "example";
+   const fs::path source = fs::path(buildPaths::sourceDir()) / "example";
    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
    {
       const fs::path relative = fs::relative(entry.path(), source);

@@ -3,6 +3,7 @@
 // from a font loaded from its cache without any system font and from a strip
 // exported and imported unedited. Fonts are pinned to tests/fonts.
 #include "openGLWindowFixture.h"
+#include "support/buildPaths.h"
 
 #include "core/memStream.h"
 #include "core/resManager.h"
@@ -31,7 +32,7 @@ protected:
       if (IsSkipped() || HasFatalFailure())
          return;
       mEnvironment.set("XDG_DATA_HOME", mFolder / ".xdg");
-      useFonts(KORVAL_FONTCONFIG_FILE);
+      useFonts(buildPaths::fontconfigFile());
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
       ResManager::startUp();
@@ -257,7 +258,7 @@ TEST_F(TextDrawing, ACachedFontWithoutASystemFontDrawsTheSamePixels)
    std::vector<U8> block(1 << 20);
    MemStream out(U32(block.size()), block.data());
    ASSERT_TRUE(mFont->write(out));
-   useFonts(std::string(KORVAL_SOURCE_DIR) + "/tests/fonts/none.conf");
+   useFonts(buildPaths::sourceDir() + "/tests/fonts/none.conf");
    MemStream in(out.tell(), block.data(), true, false);
    GFont cached;
    ASSERT_TRUE(cached.read(in));

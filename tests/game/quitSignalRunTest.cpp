@@ -2,6 +2,7 @@
 // to its group (as timeout sends it) is one quit request, so the run still
 // ends through "onExit" with exit code 0.
 #include "support/scratchFolder.h"
+#include "support/buildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ SignalledRun runAndSignal(const ScratchFolder& folder, const char* script, int s
       close(output[1]);
       if (chdir(folder.path().c_str()) != 0)
          _exit(127);
-      execle(KORVAL_EXECUTABLE, KORVAL_EXECUTABLE, script, static_cast<char*>(nullptr), environment.data());
+      execle(buildPaths::korvalExecutable().c_str(), buildPaths::korvalExecutable().c_str(), script, static_cast<char*>(nullptr), environment.data());
       _exit(127);
    }
    close(output[1]);

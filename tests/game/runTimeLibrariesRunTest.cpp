@@ -7,6 +7,7 @@
 // such a file, and by no other.
 // The dynamic loader's own record of the files it opened is the witness.
 #include "support/korvalRun.h"
+#include "support/buildPaths.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 #include "support/soundFixtures.h"
@@ -98,7 +99,7 @@ TEST(RunTimeLibraries, OnlyARunThatAsksOfSdlLoadsIt)
 TEST(RunTimeLibraries, EachCoderIsLoadedByTheRunsThatReadOrWriteItsFiles)
 {
    ScratchFolder folder;
-   std::ifstream png(KORVAL_SOURCE_DIR "/tests/scripts/dgl/art/a.png", std::ios::binary);
+   std::ifstream png(buildPaths::sourceDir() + "/tests/scripts/dgl/art/a.png", std::ios::binary);
    std::ostringstream pngBytes;
    pngBytes << png.rdbuf();
    folder.writeFile("a.png", pngBytes.str());

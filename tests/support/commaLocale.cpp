@@ -2,6 +2,7 @@
 // is compiled once into the build folder with localedef (from the "locales"
 // package) and found through LOCPATH, so no root rights are needed.
 #include "support/commaLocale.h"
+#include "support/buildPaths.h"
 
 #include <clocale>
 #include <cstdio>
@@ -45,7 +46,7 @@ ScopedCommaLocale::ScopedCommaLocale() : mActive(selectCommaLocale())
 {
    if (mActive)
       return;
-   const std::string folder = std::string(KORVAL_BINARY_DIR) + "/test-locales";
+   const std::string folder = buildPaths::binaryDir() + "/test-locales";
    if (buildLocaleInto(folder))
    {
       setenv("LOCPATH", folder.c_str(), 1);

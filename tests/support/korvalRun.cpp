@@ -1,5 +1,6 @@
 // Whole korval runs for the tests.
 #include "support/korvalRun.h"
+#include "support/buildPaths.h"
 
 #include <cstdio>
 #include <sys/wait.h>
@@ -11,7 +12,7 @@ KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, c
    // blocks itself: ctest hands a discovered case only the first variable of
    // its environment list.
    const std::string command = "cd '" + folder.path() + "' && KORVAL_HEADLESS=1 LSAN_OPTIONS=suppressions='" +
-                               KORVAL_SOURCE_DIR "/tests/support/lsan.supp' '" KORVAL_EXECUTABLE "' " + arguments +
+                               buildPaths::sourceDir() + "/tests/support/lsan.supp' '" + buildPaths::korvalExecutable() + "' " + arguments +
                                " < input.txt 2> stderr.txt";
    KorvalRun run{"", -1};
    FILE* pipe = popen(command.c_str(), "r");

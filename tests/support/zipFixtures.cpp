@@ -1,5 +1,6 @@
 // Generated zip fixtures.
 #include "support/zipFixtures.h"
+#include "support/buildPaths.h"
 
 #include "support/scratchFolder.h"
 
@@ -15,7 +16,7 @@ const std::string& zipFixtureFolder()
    if (!folder)
    {
       folder.reset(new ScratchFolder);
-      const std::string command = "python3 \"" KORVAL_SOURCE_DIR "/tests/support/makeZipFixtures.py\" \"" +
+      const std::string command = "python3 \"" + buildPaths::sourceDir() + "/tests/support/makeZipFixtures.py\" \"" +
                                   folder->path() + "\"";
       if (std::system(command.c_str()) != 0)
          throw std::runtime_error("makeZipFixtures.py failed");
