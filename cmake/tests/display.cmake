@@ -12,7 +12,6 @@ if(TARGET test_display)
   # The GUI drawing cases cut their bitmap borders from the GUI tests' pictures.
   file(GLOB KORVAL_GUI_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/support/*.cpp)
   target_sources(test_display PRIVATE ${KORVAL_GUI_TEST_SUPPORT_SOURCES})
-  target_compile_definitions(test_display PRIVATE KORVAL_XVFB_STATE="${KORVAL_XVFB_STATE}")
   # The sample game's journal case plays a copy of example/ with its media.
   add_dependencies(test_display korval_example_media_files)
   gtest_discover_tests(test_display

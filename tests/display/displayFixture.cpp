@@ -3,6 +3,7 @@
 
 #include "platform/applicationServices.h"
 #include "platformLinux/sdlVideo.h"
+#include "support/buildPaths.h"
 #include "support/startedConsole.h"
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ public:
    void SetUp() override
    {
       StartedConsole::SetUp();
-      std::ifstream file(KORVAL_XVFB_STATE "/display");
+      // The fixture keeps its state in the build folder (cmake/tests/display.cmake).
+      std::ifstream file(buildPaths::binaryDir() + "/xvfb/display");
       std::string display;
       if (std::getline(file, display) && !display.empty())
       {
