@@ -81,7 +81,7 @@ struct EngineManager
 {
    static MemoryManager& instance()
    {
-      static MemoryManager manager(systemAlloc, systemFree, exhausted);
+      static MemoryManager manager(systemAlloc, systemFree, exhausted, MemoryManager::ThreadCaches);
       return manager;
    }
    static void* allocate(size_t size) { return instance().allocate(size, false); }

@@ -330,9 +330,13 @@ TEST(FreeMemoryDump, PrintsEachOccupiedSizeClassAndTheirTotal)
 
    OutputCapture capture;
    FreeMemoryDump();
-   const std::vector<std::string> lines = capture.texts();
+   std::vector<std::string> lines = capture.texts();
    for (size_t i = 0; i < held.size(); i += 2)
       ::operator delete(held[i]);
+   // Threads that other tests left alive may keep blocks cached; that last
+   // line has a test of its own.
+   if (!lines.empty() && lines.back().rfind("Cached blocks in other threads: ", 0) == 0)
+      lines.pop_back();
 
    ASSERT_GE(lines.size(), 2u);
    long previousSize = 0, countSum = 0, greatest = 0, smallest = 1000;
@@ -931,6 +935,43 @@ TEST(EngineMemoryDeathTest, RunningOutOfMemoryExitsWith255)
          std::_Exit(0);
       },
       ::testing::ExitedWithCode(255), message);
+}
+
+// Blocks another thread keeps cached are free but in no size class: the dump
+// counts them on a line of their own while that thread lives, and they are
+// back in the tree once it has ended.
+TEST(EngineMemory, TheDumpCountsOtherThreadsCachedBlocksUntilTheyEnd)
+{
+   MemoryManager* engine = getEngineMemoryManager();
+   auto othersCached = [engine]() {
+      engine->returnThreadCache();
+      return engine->getFreeBlockStatistics();
+   };
+   const U32 before = othersCached().cachedBlockCount;
+   ParkedThread worker([]() {
+      std::vector<std::string*> texts;
+      for (int i = 0; i < 40; ++i)
+         texts.push_back(new std::string(100, 'x'));
+      for (std::string* text : texts)
+         delete text;
+   });
+   const FreeBlockStatistics parked = othersCached();
+   EXPECT_GT(parked.cachedBlockCount, before);
+
+   OutputCapture capture;
+   FreeMemoryDump();
+   const std::vector<std::string> lines = capture.texts();
+   ASSERT_FALSE(lines.empty());
+   unsigned count = 0;
+   unsigned long long bytes = 0;
+   ASSERT_EQ(2, std::sscanf(lines.back().c_str(), "Cached blocks in other threads: %u  Bytes: %llu", &count, &bytes))
+      << lines.back();
+   EXPECT_EQ(parked.cachedBlockCount, count);
+   EXPECT_EQ(parked.cachedByteCount, bytes);
+
+   worker.finish();
+   EXPECT_EQ(before, othersCached().cachedBlockCount);
+   EXPECT_EQ(nullptr, engine->findInvariantViolation());
 }
 
 TEST(EngineMemory, InvariantsHoldForEverythingTheTestsAllocated)
