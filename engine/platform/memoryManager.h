@@ -98,16 +98,17 @@ public:
    static constexpr U32 LargestBlockSize = (0xffffffffu - PoolHeaderSize - BlockHeaderSize) & ~(Granularity - 1);
 
    // Per-thread caches take blocks up to this size, one bin for each size.
-   static constexpr U32 CachedSizeLimit = 1024;
+   static constexpr U32 CachedSizeLimit = 2048;
    // How many blocks of a size one bin keeps: when a release goes beyond it,
-   // the bin gives all but half of it back to the tree. About 4 KB a bin.
+   // the bin gives all but half of it back to the tree. About 8 KB a bin, so
+   // that a thread goes to the lock for a size seldom even when it is large.
    static constexpr U32 cacheBinCapacity(U32 size)
    {
       const U32 fitting = CacheBinBytes / size;
-      return fitting > 64 ? 64 : fitting < 4 ? 4 : fitting;
+      return fitting > 64 ? 64 : fitting < 8 ? 8 : fitting;
    }
    // What one thread's cache of one manager can hold at most, in data bytes.
-   static constexpr U32 CacheByteBound = 256 * 1024;
+   static constexpr U32 CacheByteBound = 1536 * 1024;
 
    enum BlockFlags : U32
    {
@@ -168,7 +169,7 @@ public:
    const char* findInvariantViolation();
 
 private:
-   static constexpr U32 CacheBinBytes = 4096;
+   static constexpr U32 CacheBinBytes = 8192;
 
    static bool roundRequest(size_t size, U32& rounded);
    FreeSizeNode* findBestFit(U32 size);
