@@ -5,27 +5,19 @@
 // choose Quit) with F12 screenshots at two points, and korval plays it back
 // on a copy of example/. The console lines, the exit code, the screenshots'
 // pixels and the name read back by a second, windowless start are checked.
-#include "displayFixture.h"
-#include "support/buildPaths.h"
+#include "journalledGame.h"
 
-#include "core/directFileStream.h"
-#include "core/fileStream.h"
-#include "dgl/gBitmap.h"
 #include "platform/keyCodes.h"
 #include "support/korvalRun.h"
 #include "support/scopedEnvironment.h"
-#include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // Where the title screen lays out its controls in the 800 x 600 window.
 const RectI gameNameArea(200, 80, 400, 80);
 const RectI playButton(300, 250, 200, 44);
@@ -39,126 +31,12 @@ const Point2I optionsDone(400, 395);
 const ColorI gameNameColour(255, 210, 90);
 const ColorI hoverTextColour(255, 220, 40);
 
-bool near(const ColorI& a, const ColorI& b, S32 tolerance)
-{
-   return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-          std::abs(a.blue - b.blue) <= tolerance;
-}
-
-// How many pixels of the area are within the tolerance of the colour.
-U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 tolerance)
-{
-   U32 count = 0;
-   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
-      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
-      {
-         ColorI pixel;
-         if (shot.readPixel(U32(x), U32(y), pixel) && near(pixel, colour, tolerance))
-            ++count;
-      }
-   return count;
-}
-
-// The mean of the area's channels, 0..255.
-double meanLevel(const GBitmap& shot, const RectI& area)
-{
-   double sum = 0;
-   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
-      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
-      {
-         ColorI pixel;
-         shot.readPixel(U32(x), U32(y), pixel);
-         sum += (pixel.red + pixel.green + pixel.blue) / 3.0;
-      }
-   return sum / (double(area.extent.x) * area.extent.y);
-}
-
-bool readShot(const std::string& path, GBitmap& shot)
-{
-   FileStream stream;
-   return stream.openFile(path.c_str(), File::Read) && shot.readPng(stream) && shot.getWidth() == 800 &&
-          shot.getHeight() == 600;
-}
-
-// The sample game as the build left it, without compiled scripts or
-// screenshots of earlier runs.
-void copyExample(const ScratchFolder& folder)
-{
-   const fs::path source = fs::path(buildPaths::sourceDir()) / "example";
-   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
-   {
-      const fs::path relative = fs::relative(entry.path(), source);
-      if (*relative.begin() == "screenshots" || entry.path().extension() == ".dso")
-         continue;
-      const fs::path target = fs::path(folder.path()) / relative;
-      if (entry.is_directory())
-         fs::create_directories(target);
-      else
-         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-   }
-}
-
-class SampleGameJournal : public DisplayFixture
+class SampleGameJournal : public JournalledGame
 {
 protected:
-   void frames(S32 count)
-   {
-      for (S32 i = 0; i < count; ++i)
-      {
-         mGame.postEvent(makeTimeEvent(32));
-         mGame.processEvents();
-      }
-   }
-
-   void input(U16 deviceType, U16 objectType, U16 code, U16 ascii, U8 action)
-   {
-      InputEvent event{};
-      event.deviceType = deviceType;
-      event.objType = objectType;
-      event.objInst = code;
-      event.ascii = action == InputAction::Make ? ascii : 0;
-      event.action = action;
-      event.fValue = action == InputAction::Make ? 1.0f : 0.0f;
-      mGame.postInputEvent(event);
-      mGame.processEvents();
-   }
-
-   // A key pressed and released a frame later.
-   void key(U16 code, U16 ascii = 0)
-   {
-      input(InputDeviceType::Keyboard, InputObjectType::Key, code, ascii, InputAction::Make);
-      frames(1);
-      input(InputDeviceType::Keyboard, InputObjectType::Key, code, ascii, InputAction::Break);
-      frames(1);
-   }
-
-   void typeLetter(char letter)
-   {
-      const char lower = char(letter | 0x20);
-      key(U16(KeyCode::A + (lower - 'a')), U16(letter));
-   }
-
-   void moveTo(Point2I at)
-   {
-      MouseMotionEvent motion{at.x, at.y, 0};
-      mGame.postMouseMotion(motion);
-      mGame.processEvents();
-      frames(2);
-   }
-
-   void click(Point2I at)
-   {
-      moveTo(at);
-      input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Make);
-      frames(1);
-      input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Break);
-      frames(2);
-   }
-
    void recordPlayer(const std::string& journalPath)
    {
-      mGame.setRunning(true);
-      mGame.saveJournal(journalPath.c_str());
+      startJournal(journalPath);
       // The splash takes any key; the loading screen then fills its bar.
       frames(4);
       key(KeyCode::Return);
@@ -173,8 +51,7 @@ protected:
       frames(4);
       click(volumeSliderLowEnd);
       click(nameEdit);
-      for (char letter : std::string("Ada"))
-         typeLetter(letter);
+      typeText("Ada");
       click(optionsDone);
       frames(4);
       // The accelerator of Play; shot 2 while the clip plays.
@@ -191,29 +68,15 @@ protected:
       key(KeyCode::Up);
       key(KeyCode::Return);
       frames(4);
-      auto* journal = dynamic_cast<DirectFileStream*>(mGame.journalStream());
-      ASSERT_NE(nullptr, journal);
-      journal->closeFile();
+      endJournal();
    }
 };
-
-// The lines of the run, in the order they must come.
-void expectInOrder(const std::string& out, const std::vector<std::string>& lines)
-{
-   size_t at = 0;
-   for (const std::string& line : lines)
-   {
-      const size_t found = out.find(line, at);
-      ASSERT_NE(std::string::npos, found) << "missing after offset " << at << ": " << line << "\n" << out;
-      at = found + line.size();
-   }
-}
 
 TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
 {
    ScratchFolder folder;
-   copyExample(folder);
-   ASSERT_TRUE(fs::exists(folder / "media/intro.ogv")) << "the build writes the game's media";
+   copyGame("example", folder);
+   ASSERT_TRUE(std::filesystem::exists(folder / "media/intro.ogv")) << "the build writes the game's media";
    recordPlayer(folder / "front.jnl");
    folder.writeFile("journalRun.cs", "playJournal(\"front.jnl\", true);\nexec(\"main.cs\");\n");
 
@@ -239,7 +102,7 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    EXPECT_LT(std::stod(run.out.substr(volume + 22, 4)), 0.3) << run.out.substr(volume, 40);
 
    GBitmap title;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", title));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", title, 800, 600));
    // The game's name is drawn in its colour across its line, and the
    // pointer turns the text of Options, not of Play, to the hover colour.
    EXPECT_GT(countNear(title, gameNameArea, gameNameColour, 30), 1500u);
@@ -247,7 +110,7 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    EXPECT_EQ(0u, countNear(title, playButton, hoverTextColour, 30));
 
    GBitmap play;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", play));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", play, 800, 600));
    EXPECT_GT(meanLevel(play, videoPanel), 60.0);
 
    // The next start reads the name back from the per-user folder.
