@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class GFont;
@@ -188,6 +189,8 @@ protected:
    // Resources: fonts and bitmaps live until sleep; records never move.
    std::deque<MarkupFont> mFonts;
    std::deque<MarkupBitmap> mBitmaps;
+   // Picture names whose look-up failed, kept until the text changes.
+   std::unordered_set<std::string> mMissingBitmaps;
    // The view, rebuilt by every reflow.
    std::deque<MarkupStyle> mStyles;
    std::deque<MarkupLink> mLinks;
