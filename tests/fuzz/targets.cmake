@@ -28,3 +28,4 @@ korval_fuzz_target(streamSource streamSource.cpp corpus/streamSource SUPPORT fak
 korval_fuzz_target(zipMount zipMount.cpp corpus/zipMount)
 korval_fuzz_target(theoraPlayer theoraPlayer.cpp corpus/theoraPlayer)
 korval_fuzz_target(markupText markupText.cpp corpus/markupText)
+korval_fuzz_target(fontStrip fontStrip.cpp corpus/fontStrip)
