@@ -34,10 +34,14 @@ const char* vorbisOpenProblem(int error)
    }
 }
 
+// Rewinding stops the source and puts it back in its initial state: OpenAL
+// Soft counts every buffer queued on a stopped source as played, so a stream
+// opened on the source a sound stopped on would take back its unplayed
+// buffers at once.
 void stopAndDetach(ALuint source)
 {
    const OpenALFunctions& al = OpenAL::api();
-   al.alSourceStop(source);
+   al.alSourceRewind(source);
    al.alSourcei(source, AL_BUFFER, 0);
 }
 } // namespace
