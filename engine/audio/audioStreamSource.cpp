@@ -3,6 +3,7 @@
 // bytes really read or decoded are queued, in whole frames.
 #include "audio/audioStreamSource.h"
 
+#include "audio/soundFileError.h"
 #include "audio/vorbisDataSource.h"
 #include "audio/wavReader.h"
 #include "core/resManager.h"
@@ -21,17 +22,6 @@ U8* pieceArea()
 {
    static U8 area[StreamPieceBytes];
    return area;
-}
-
-const char* vorbisOpenProblem(int error)
-{
-   switch (error)
-   {
-   case OV_ENOTVORBIS: return "; not a Vorbis file";
-   case OV_EVERSION: return "; bad version";
-   case OV_EBADHEADER: return "; bad header";
-   default: return "";
-   }
 }
 
 // Rewinding stops the source and puts it back in its initial state: OpenAL
@@ -67,14 +57,16 @@ FileStreamSource::~FileStreamSource()
       FileStreamSource::closeStream();
 }
 
-bool FileStreamSource::beginOpen()
+bool FileStreamSource::beginOpen(const char* operation)
 {
    closeStream();
    mEndReached = false;
    mQueued = 0;
    stopAndDetach(source);
    mFile = ResManager::openReadStream(mFileName.c_str());
-   return mFile != nullptr;
+   if (!mFile)
+      return refuseSoundFile(operation, mFileName.c_str(), "no such file");
+   return true;
 }
 
 bool FileStreamSource::makeAndQueueFirstPieces()
@@ -199,12 +191,14 @@ void VorbisStreamSource::releaseDecoder()
 
 bool VorbisStreamSource::openStream()
 {
-   if (!beginOpen())
+   const char* operation = "VorbisStreamSource::openStream";
+   if (!beginOpen(operation))
       return false;
    const int opened = openVorbisFile(*mFile, mDecoder);
    if (opened < 0)
    {
-      Log::error("Could not open '%s' for streaming%s", mFileName.c_str(), vorbisOpenProblem(opened));
+      const char* problem = vorbisOpenProblem(opened);
+      Log::error("Could not open '%s' for streaming%s%s", mFileName.c_str(), problem ? "; " : "", problem ? problem : "");
       closeStream();
       return false;
    }
@@ -216,7 +210,9 @@ bool VorbisStreamSource::openStream()
    if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || frames <= 0)
    {
       closeStream();
-      return false;
+      return refuseSoundFile(operation, mFileName.c_str(),
+                             info && info->channels != 1 && info->channels != 2 ? "it has neither 1 nor 2 channels"
+                                                                                 : "it holds no samples");
    }
    mFormat = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
    mFrequency = U32(info->rate);
@@ -284,13 +280,14 @@ WavStreamSource::~WavStreamSource()
 
 bool WavStreamSource::openStream()
 {
-   if (!beginOpen())
+   const char* operation = "WavStreamSource::openStream";
+   if (!beginOpen(operation))
       return false;
    WavFormat format;
    U32 dataBytes = 0;
    bool found = false;
    // The last data chunk plays, as it does for a whole buffer.
-   walkWavChunks(*mFile, [&](Stream& stream, const WavFormat& chunkFormat, U32 bytes) {
+   const WavWalk walk = walkWavChunks(*mFile, [&](Stream& stream, const WavFormat& chunkFormat, U32 bytes) {
       format = chunkFormat;
       mDataOffset = stream.tell();
       dataBytes = bytes;
@@ -299,7 +296,7 @@ bool WavStreamSource::openStream()
    if (!found || dataBytes < format.frameBytes || !mFile->seek(mDataOffset))
    {
       closeStream();
-      return false;
+      return refuseSoundFile(operation, mFileName.c_str(), wavRefusal(walk));
    }
    mFormat = format.format;
    mFrequency = format.frequency;

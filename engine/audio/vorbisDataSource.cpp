@@ -68,3 +68,14 @@ int openVorbisFile(Stream& stream, OggVorbis_File& file)
 {
    return ov_open_callbacks(&stream, &file, nullptr, 0, vorbisCallbacksFor(stream));
 }
+
+const char* vorbisOpenProblem(int error)
+{
+   switch (error)
+   {
+   case OV_ENOTVORBIS: return "not a Vorbis file";
+   case OV_EVERSION: return "bad version";
+   case OV_EBADHEADER: return "bad header";
+   default: return nullptr;
+   }
+}
