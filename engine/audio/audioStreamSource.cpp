@@ -198,22 +198,21 @@ bool VorbisStreamSource::openStream()
    if (opened < 0)
    {
       const char* problem = vorbisOpenProblem(opened);
-      Log::error("Could not open '%s' for streaming%s%s", mFileName.c_str(), problem ? "; " : "", problem ? problem : "");
+      Log::error("Could not open '%s' for streaming%s%s", mFileName.c_str(), problem ? "; " : "",
+                 problem ? problem : "");
       closeStream();
       return false;
    }
    mDecoderOpen = true;
-   const vorbis_info* info = ov_info(&mDecoder, -1);
-   const ogg_int64_t frames = ov_pcm_total(&mDecoder, -1);
    // A file that claims no samples, or a form OpenAL can't take, has nothing
    // to stream.
-   if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || frames <= 0)
+   if (const char* problem = vorbisPlayableProblem(mDecoder))
    {
       closeStream();
-      return refuseSoundFile(operation, mFileName.c_str(),
-                             info && info->channels != 1 && info->channels != 2 ? "it has neither 1 nor 2 channels"
-                                                                                 : "it holds no samples");
+      return refuseSoundFile(operation, mFileName.c_str(), problem);
    }
+   const vorbis_info* info = ov_info(&mDecoder, -1);
+   const ogg_int64_t frames = ov_pcm_total(&mDecoder, -1);
    mFormat = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
    mFrequency = U32(info->rate);
    mFrameBytes = U32(info->channels) * 2;

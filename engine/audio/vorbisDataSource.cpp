@@ -79,3 +79,13 @@ const char* vorbisOpenProblem(int error)
    default: return nullptr;
    }
 }
+
+const char* vorbisPlayableProblem(OggVorbis_File& file)
+{
+   const vorbis_info* info = ov_info(&file, -1);
+   if (!info || (info->channels != 1 && info->channels != 2))
+      return "it has neither 1 nor 2 channels";
+   if (info->rate <= 0 || ov_pcm_total(&file, -1) <= 0)
+      return "it holds no samples";
+   return nullptr;
+}

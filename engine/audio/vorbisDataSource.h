@@ -18,3 +18,6 @@ int openVorbisFile(Stream& stream, OggVorbis_File& file);
 // What an open's error says of the file ("not a Vorbis file", "bad version",
 // "bad header"); null for the errors that say nothing of it.
 const char* vorbisOpenProblem(int error);
+// Why an opened file has nothing OpenAL can play (its channel count, or no
+// samples at all); null when it has.
+const char* vorbisPlayableProblem(OggVorbis_File& file);

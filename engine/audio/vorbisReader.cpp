@@ -43,12 +43,10 @@ const char* decode(OggVorbis_File& file, int channels, U64 claimedBytes, Decoded
 
 const char* readWhole(OggVorbis_File& file, DecodedSound& sound)
 {
+   if (const char* problem = vorbisPlayableProblem(file))
+      return problem;
    const vorbis_info* info = ov_info(&file, -1);
    const ogg_int64_t frames = ov_pcm_total(&file, -1);
-   if (!info || (info->channels != 1 && info->channels != 2))
-      return "it has neither 1 nor 2 channels";
-   if (info->rate <= 0 || frames <= 0)
-      return "it holds no samples";
    sound.format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
    sound.frequency = U32(info->rate);
    sound.frameBytes = U32(info->channels) * 2;
