@@ -502,24 +502,25 @@ Bytes withTextChunkOf(size_t bytes)
    return file;
 }
 
-// In a child of the test: the address space capped at 256 MiB above what the
-// test already has (not under AddressSanitizer, whose shadow memory the cap
-// would take away), the file read as "huge.png", its lines printed to
-// stderr; exits 0 when it was refused with one error line.
-[[noreturn]] void readUnderMemoryCap(const Bytes& file)
+// In a child of the test: the address space capped at that many MiB above
+// what the test already has (not under AddressSanitizer, whose shadow memory
+// the cap would take away), the file read as "huge" with the extension, its
+// lines printed to stderr; exits 0 when it was refused with one error line.
+[[noreturn]] void readUnderMemoryCap(const Bytes& file, const char* extension = ".png", U32 capMiB = 256)
 {
 #if !defined(__SANITIZE_ADDRESS__)
    size_t pages = 0;
    std::ifstream("/proc/self/statm") >> pages;
-   const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+   const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(capMiB) << 20);
    const rlimit limit = {cap, cap};
    setrlimit(RLIMIT_AS, &limit);
 #endif
    OutputCapture capture;
    bool refused;
    {
-      BitmapFileName name("huge.png");
-      refused = createFrom(".png", file) == nullptr;
+      const std::string fileName = std::string("huge") + extension;
+      BitmapFileName name(fileName.c_str());
+      refused = createFrom(extension, file) == nullptr;
    }
    for (const CapturedLine& line : capture.lines())
       std::fprintf(stderr, "[%s]\n", line.text.c_str());
@@ -554,6 +555,24 @@ TEST(ImageReadersTest, PngChunksLongerThanTheFileOrTheLimitAreRefusedBeforeTheir
    OutputCapture capture;
    EXPECT_NE(nullptr, createFrom(".png", withTextChunkOf(8 << 20)));
    EXPECT_TRUE(capture.lines().empty());
+}
+
+// A GIF of a few hundred bytes whose screen claims 8000 x 8000 pixels (183
+// MiB) and whose image data runs out: refused before the screen is made.
+TEST(ImageReadersTest, AGifWhoseDataRunsOutIsRefusedBeforeItsScreenIsMade)
+{
+   GifFixture gif;
+   gif.screenWidth = 8000;
+   gif.screenHeight = 8000;
+   gif.globalColors = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+   Bytes indices = noise(64 * 64, 3);
+   for (U8& index : indices)
+      index &= 3;
+   gif.images = {gifImage(64, 64, indices)};
+   const Bytes whole = writeGifFixture(gif);
+   const Bytes file(whole.begin(), whole.begin() + long(whole.size() / 2));
+   EXPECT_EXIT(readUnderMemoryCap(file, ".gif", 64), testing::ExitedWithCode(0),
+               "\\[GBitmap::readGif - huge.gif: ");
 }
 
 // --- Mutations ---------------------------------------------------------------
