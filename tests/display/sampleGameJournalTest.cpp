@@ -6,7 +6,7 @@
 // on a copy of example/. The console lines, the exit code, the screenshots'
 // pixels and the name read back by a second, windowless start are checked.
 #include "displayFixture.h"
-#include "support/buildPaths.h"
+#include "sampleGameFolder.h"
 
 #include "core/directFileStream.h"
 #include "core/fileStream.h"
@@ -39,26 +39,6 @@ const Point2I optionsDone(400, 395);
 const ColorI gameNameColour(255, 210, 90);
 const ColorI hoverTextColour(255, 220, 40);
 
-bool near(const ColorI& a, const ColorI& b, S32 tolerance)
-{
-   return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
-          std::abs(a.blue - b.blue) <= tolerance;
-}
-
-// How many pixels of the area are within the tolerance of the colour.
-U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 tolerance)
-{
-   U32 count = 0;
-   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
-      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
-      {
-         ColorI pixel;
-         if (shot.readPixel(U32(x), U32(y), pixel) && near(pixel, colour, tolerance))
-            ++count;
-      }
-   return count;
-}
-
 // The mean of the area's channels, 0..255.
 double meanLevel(const GBitmap& shot, const RectI& area)
 {
@@ -71,31 +51,6 @@ double meanLevel(const GBitmap& shot, const RectI& area)
          sum += (pixel.red + pixel.green + pixel.blue) / 3.0;
       }
    return sum / (double(area.extent.x) * area.extent.y);
-}
-
-bool readShot(const std::string& path, GBitmap& shot)
-{
-   FileStream stream;
-   return stream.openFile(path.c_str(), File::Read) && shot.readPng(stream) && shot.getWidth() == 800 &&
-          shot.getHeight() == 600;
-}
-
-// The sample game as the build left it, without compiled scripts or
-// screenshots of earlier runs.
-void copyExample(const ScratchFolder& folder)
-{
-   const fs::path source = fs::path(buildPaths::sourceDir()) / "example";
-   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
-   {
-      const fs::path relative = fs::relative(entry.path(), source);
-      if (*relative.begin() == "screenshots" || entry.path().extension() == ".dso")
-         continue;
-      const fs::path target = fs::path(folder.path()) / relative;
-      if (entry.is_directory())
-         fs::create_directories(target);
-      else
-         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-   }
 }
 
 class SampleGameJournal : public DisplayFixture
@@ -155,7 +110,8 @@ protected:
       frames(2);
    }
 
-   void recordPlayer(const std::string& journalPath)
+   // Recording starts on the title screen.
+   void beginRecording(const std::string& journalPath)
    {
       mGame.setRunning(true);
       mGame.saveJournal(journalPath.c_str());
@@ -163,6 +119,18 @@ protected:
       frames(4);
       key(KeyCode::Return);
       frames(90);
+   }
+
+   void endRecording()
+   {
+      auto* journal = dynamic_cast<DirectFileStream*>(mGame.journalStream());
+      ASSERT_NE(nullptr, journal);
+      journal->closeFile();
+   }
+
+   void recordPlayer(const std::string& journalPath)
+   {
+      beginRecording(journalPath);
       // Shot 1: the title, the pointer over Options.
       moveTo(optionsButton.point + Point2I(100, 22));
       frames(2);
@@ -191,9 +159,20 @@ protected:
       key(KeyCode::Up);
       key(KeyCode::Return);
       frames(4);
-      auto* journal = dynamic_cast<DirectFileStream*>(mGame.journalStream());
-      ASSERT_NE(nullptr, journal);
-      journal->closeFile();
+      endRecording();
+   }
+
+   // korval plays the journal back on the folder, with the per-user folder
+   // inside it (for the environment's life) and sound on OpenAL Soft's null
+   // device, so the music, the button sounds and the clip's sound all play
+   // somewhere.
+   KorvalRun playBack(const ScratchFolder& folder, const std::string& journal, ScopedEnvironment& environment)
+   {
+      folder.writeFile("journalRun.cs", "playJournal(\"" + journal + "\", true);\nexec(\"main.cs\");\n");
+      environment.set("XDG_DATA_HOME", folder / "user");
+      folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
+      environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+      return runKorval(folder, "journalRun.cs", "");
    }
 };
 
@@ -215,15 +194,8 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    copyExample(folder);
    ASSERT_TRUE(fs::exists(folder / "media/intro.ogv")) << "the build writes the game's media";
    recordPlayer(folder / "front.jnl");
-   folder.writeFile("journalRun.cs", "playJournal(\"front.jnl\", true);\nexec(\"main.cs\");\n");
-
    ScopedEnvironment environment;
-   environment.set("XDG_DATA_HOME", folder / "user");
-   // Sound goes to OpenAL Soft's null device, so the music, the button
-   // sounds and the clip's sound all play somewhere.
-   folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
-   environment.set("ALSOFT_CONF", folder / "alsoft.conf");
-   const KorvalRun run = runKorval(folder, "journalRun.cs", "");
+   const KorvalRun run = playBack(folder, "front.jnl", environment);
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    EXPECT_EQ(std::string::npos, run.out.find("No sound device")) << run.out;
    expectInOrder(run.out, {"Screen: TitleScreen\n", "Music streams on channel 2.\n",
