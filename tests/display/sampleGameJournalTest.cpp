@@ -5,6 +5,8 @@
 // choose Quit) with F12 screenshots at two points, and korval plays it back
 // on a copy of example/. The console lines, the exit code, the screenshots'
 // pixels and the name read back by a second, windowless start are checked.
+// A second journal visits the gallery: the credits rolling between two
+// shots, and the Keys screen naming a key and a mouse button.
 #include "displayFixture.h"
 #include "sampleGameFolder.h"
 
@@ -35,6 +37,9 @@ const RectI videoPanel(40, 80, 320, 224);
 const Point2I volumeSliderLowEnd(370, 186);
 const Point2I nameEdit(460, 321);
 const Point2I optionsDone(400, 395);
+// The credits' panel inside its border, and a point of the Keys screen.
+const RectI creditsPanel(46, 46, 208, 448);
+const Point2I keysPrompt(400, 180);
 
 const ColorI gameNameColour(255, 210, 90);
 const ColorI hoverTextColour(255, 220, 40);
@@ -162,6 +167,35 @@ protected:
       endRecording();
    }
 
+   // The gallery's credits, two shots a second apart, then the Keys screen
+   // with a key and a button, back to the title and Q.
+   void recordGalleryVisit(const std::string& journalPath)
+   {
+      beginRecording(journalPath);
+      key(U16(KeyCode::A + ('g' - 'a')), 'g');
+      frames(4);
+      key(KeyCode::Return);
+      frames(60);
+      key(KeyCode::F12);
+      frames(30);
+      key(KeyCode::F12);
+      key(KeyCode::Escape);
+      frames(4);
+      for (int i = 0; i < 4; ++i)
+         key(KeyCode::Down);
+      key(KeyCode::Return);
+      frames(4);
+      typeLetter('a');
+      click(keysPrompt);
+      key(KeyCode::Escape);
+      frames(4);
+      key(KeyCode::Escape);
+      frames(4);
+      typeLetter('q');
+      frames(4);
+      endRecording();
+   }
+
    // korval plays the journal back on the folder, with the per-user folder
    // inside it (for the environment's life) and sound on OpenAL Soft's null
    // device, so the music, the button sounds and the clip's sound all play
@@ -230,3 +264,37 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    EXPECT_NE(std::string::npos, again.out.find("Welcome back, Ada.\n")) << again.out;
 }
 } // namespace
+
+TEST_F(SampleGameJournal, TheCreditsRollAndTheKeysScreenNamesAKeyAndAButton)
+{
+   ScratchFolder folder;
+   copyExample(folder);
+   recordGalleryVisit(folder / "gallery.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playBack(folder, "gallery.jnl", environment);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Screen: TitleScreen\n", "Screen: GalleryScreen\n", "Screen: CreditsScreen\n",
+                           "Screenshot screenshots/shot1.png\n", "Screenshot screenshots/shot2.png\n",
+                           "Screen: GalleryScreen\n", "Screen: KeysScreen\n", "Keys: a on keyboard\n",
+                           "Keys: button0 on mouse0\n", "Screen: GalleryScreen\n", "Screen: TitleScreen\n",
+                           "Quitting from the title screen.\n"});
+
+   // A second later the credits have moved: their lines' pixels differ.
+   GBitmap first;
+   GBitmap second;
+   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", first));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", second));
+   const ColorI creditText(230, 230, 230);
+   EXPECT_GT(countNear(first, creditsPanel, creditText, 40), 200u) << "the lines are drawn";
+   U32 changed = 0;
+   for (S32 y = creditsPanel.point.y; y < creditsPanel.point.y + creditsPanel.extent.y; ++y)
+      for (S32 x = creditsPanel.point.x; x < creditsPanel.point.x + creditsPanel.extent.x; ++x)
+      {
+         ColorI before;
+         ColorI after;
+         first.readPixel(U32(x), U32(y), before);
+         second.readPixel(U32(x), U32(y), after);
+         changed += before != after;
+      }
+   EXPECT_GT(changed, 200u);
+}
