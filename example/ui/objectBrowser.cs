@@ -2,9 +2,12 @@
 // scroll control. Expanding shows a group's members, a click selects one, and
 // dragging a member onto the other group moves it there. On a desktop F2
 // or the gallery's Browser button shows it; without a window it lists the rows once.
+// The tree's pieces (ui/tree.png): connectors, the expand and collapse
+// buttons, the line beside open groups and the mark under a button the
+// pointer is on. The row under the pointer is filled in fontColorNA.
 new GuiControlProfile(GuiTreeViewProfile) { fontType = "DejaVu Sans"; fontSize = 14;
    fontColor = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 255 255";
-   fillColorHL = "90 130 190"; fontColorNA = "50 70 110"; bitmap = "ui/rollout.png"; };
+   fillColorHL = "90 130 190"; fontColorNA = "60 72 96"; bitmap = "ui/tree"; };
 
 new SimGroup(Shipyard) { new ScriptObject(Welder) { role = "joins the hull plates"; }; };
 new SimGroup(Fleet);

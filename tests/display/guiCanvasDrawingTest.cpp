@@ -1,5 +1,6 @@
 // The canvas's frames in a 640 x 480 window, read back from the buffer just
-// drawn: layers over each other (hidden ones too), the red square and a cursor
+// drawn: layers over each other (hidden ones too), a deleted layer's place
+// empty in the next frame drawn over the last, the red square and a cursor
 // picture at the cursor point, nothing of either with the cursor off or
 // hidden, layers refitted after a mode change, tooltips on the driven tick
 // clock, the pre-render pass alone, screenshots of the frame on screen, and
@@ -120,6 +121,46 @@ TEST_F(CanvasOnDesktop, LayersAreDrawnInOrderHiddenOnesToo)
    run("Dialog.setVisible(0);");
    frame();
    EXPECT_EQ(Blue, windowPixel(150, 150));
+}
+
+TEST_F(CanvasOnDesktop, ALayerDeletedIsGoneFromTheNextFrame)
+{
+   // The frames here are drawn over the last one, as the game's are: no
+   // clearing between them.
+   const auto frameOverTheLast = [this] {
+      glDrawBuffer(GL_BACK);
+      canvas()->renderFrame(false, false);
+   };
+   run("new GuiControl(Partial) { position = \"0 0\"; extent = \"640 480\";"
+       "  new GuiControl() { profile = GreenProfile; extent = \"100 100\"; }; };");
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   frame();
+   ASSERT_EQ(Blue, windowPixel(150, 150));
+
+   // A dialog over content that covers the window.
+   run("Dialog.delete();");
+   frameOverTheLast();
+   EXPECT_EQ(Green, windowPixel(150, 150));
+
+   // The content, with nothing left to draw.
+   run("Content.delete();");
+   frameOverTheLast();
+   EXPECT_EQ(Black, windowPixel(150, 150));
+   EXPECT_EQ(Black, windowPixel(639, 479));
+
+   // New content that covers only a corner: the rest is empty.
+   frame();
+   canvas()->setContent(find("Partial"));
+   run("new GuiControl(Cover) { profile = BlueProfile; extent = \"640 480\"; };"
+       "Canvas.pushDialog(Cover, 1);");
+   frameOverTheLast();
+   ASSERT_EQ(Blue, windowPixel(300, 300));
+   run("Cover.delete();");
+   frameOverTheLast();
+   EXPECT_EQ(Green, windowPixel(50, 50));
+   EXPECT_EQ(Black, windowPixel(300, 300));
 }
 
 TEST_F(CanvasOnDesktop, TheCursorPointIsMarkedUntilTheCursorIsOffOrHidden)

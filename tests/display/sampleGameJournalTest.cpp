@@ -5,6 +5,8 @@
 // choose Quit) with F12 screenshots at two points, and korval plays it back
 // on a copy of example/. The console lines, the exit code, the screenshots'
 // pixels and the name read back by a second, windowless start are checked.
+// A second journal visits the gallery: the credits rolling between two
+// shots, and the Keys screen naming a key and a mouse button.
 #include "journalledGame.h"
 
 #include "platform/keyCodes.h"
@@ -27,6 +29,9 @@ const RectI videoPanel(40, 80, 320, 224);
 const Point2I volumeSliderLowEnd(370, 186);
 const Point2I nameEdit(460, 321);
 const Point2I optionsDone(400, 395);
+// The credits' panel inside its border, and a point of the Keys screen.
+const RectI creditsPanel(46, 46, 208, 448);
+const Point2I keysPrompt(400, 180);
 
 const ColorI gameNameColour(255, 210, 90);
 const ColorI hoverTextColour(255, 220, 40);
@@ -34,13 +39,19 @@ const ColorI hoverTextColour(255, 220, 40);
 class SampleGameJournal : public JournalledGame
 {
 protected:
-   void recordPlayer(const std::string& journalPath)
+   // Recording starts on the title screen.
+   void beginRecording(const std::string& journalPath)
    {
       startJournal(journalPath);
       // The splash takes any key; the loading screen then fills its bar.
       frames(4);
       key(KeyCode::Return);
       frames(90);
+   }
+
+   void recordPlayer(const std::string& journalPath)
+   {
+      beginRecording(journalPath);
       // Shot 1: the title, the pointer over Options.
       moveTo(optionsButton.point + Point2I(100, 22));
       frames(2);
@@ -70,6 +81,48 @@ protected:
       frames(4);
       endJournal();
    }
+
+   // The gallery's credits, two shots a second apart, then the Keys screen
+   // with a key and a button, back to the title and Q.
+   void recordGalleryVisit(const std::string& journalPath)
+   {
+      beginRecording(journalPath);
+      key(U16(KeyCode::A + ('g' - 'a')), 'g');
+      frames(4);
+      key(KeyCode::Return);
+      frames(60);
+      key(KeyCode::F12);
+      frames(30);
+      key(KeyCode::F12);
+      key(KeyCode::Escape);
+      frames(4);
+      for (int i = 0; i < 4; ++i)
+         key(KeyCode::Down);
+      key(KeyCode::Return);
+      frames(4);
+      typeText("a");
+      click(keysPrompt);
+      key(KeyCode::Escape);
+      frames(4);
+      key(KeyCode::Escape);
+      frames(4);
+      typeText("q");
+      frames(4);
+      endJournal();
+   }
+
+   // korval plays the journal back on the folder, with the per-user folder
+   // inside it (for the environment's life) and sound on OpenAL Soft's null
+   // device, so the music, the button sounds and the clip's sound all play
+   // somewhere.
+   KorvalRun playBack(const ScratchFolder& folder, const std::string& journal, ScopedEnvironment& environment)
+   {
+      folder.writeFile("journalRun.cs", "playJournal(\"" + journal + "\", true);\nexec(\"main.cs\");\n");
+      environment.set("XDG_DATA_HOME", folder / "user");
+      folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
+      environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+      return runKorval(folder, "journalRun.cs", "");
+   }
 };
 
 TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
@@ -78,15 +131,8 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    copyGame("example", folder);
    ASSERT_TRUE(std::filesystem::exists(folder / "media/intro.ogv")) << "the build writes the game's media";
    recordPlayer(folder / "front.jnl");
-   folder.writeFile("journalRun.cs", "playJournal(\"front.jnl\", true);\nexec(\"main.cs\");\n");
-
    ScopedEnvironment environment;
-   environment.set("XDG_DATA_HOME", folder / "user");
-   // Sound goes to OpenAL Soft's null device, so the music, the button
-   // sounds and the clip's sound all play somewhere.
-   folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
-   environment.set("ALSOFT_CONF", folder / "alsoft.conf");
-   const KorvalRun run = runKorval(folder, "journalRun.cs", "");
+   const KorvalRun run = playBack(folder, "front.jnl", environment);
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    EXPECT_EQ(std::string::npos, run.out.find("No sound device")) << run.out;
    expectInOrder(run.out, {"Screen: TitleScreen\n", "Music streams on channel 2.\n",
@@ -119,5 +165,39 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    const KorvalRun again = runKorval(folder, "main.cs", "");
    EXPECT_EQ(0, again.exitCode);
    EXPECT_NE(std::string::npos, again.out.find("Welcome back, Ada.\n")) << again.out;
+}
+
+TEST_F(SampleGameJournal, TheCreditsRollAndTheKeysScreenNamesAKeyAndAButton)
+{
+   ScratchFolder folder;
+   copyGame("example", folder);
+   recordGalleryVisit(folder / "gallery.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playBack(folder, "gallery.jnl", environment);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Screen: TitleScreen\n", "Screen: GalleryScreen\n", "Screen: CreditsScreen\n",
+                           "Screenshot screenshots/shot1.png\n", "Screenshot screenshots/shot2.png\n",
+                           "Screen: GalleryScreen\n", "Screen: KeysScreen\n", "Keys: a on keyboard\n",
+                           "Keys: button0 on mouse0\n", "Screen: GalleryScreen\n", "Screen: TitleScreen\n",
+                           "Quitting from the title screen.\n"});
+
+   // A second later the credits have moved: their lines' pixels differ.
+   GBitmap first;
+   GBitmap second;
+   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", first, 800, 600));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", second, 800, 600));
+   const ColorI creditText(230, 230, 230);
+   EXPECT_GT(countNear(first, creditsPanel, creditText, 40), 200u) << "the lines are drawn";
+   U32 changed = 0;
+   for (S32 y = creditsPanel.point.y; y < creditsPanel.point.y + creditsPanel.extent.y; ++y)
+      for (S32 x = creditsPanel.point.x; x < creditsPanel.point.x + creditsPanel.extent.x; ++x)
+      {
+         ColorI before;
+         ColorI after;
+         first.readPixel(U32(x), U32(y), before);
+         second.readPixel(U32(x), U32(y), after);
+         changed += before != after;
+      }
+   EXPECT_GT(changed, 200u);
 }
 } // namespace

@@ -134,6 +134,9 @@ public:
 
    // The text without the markup tags, newlines, tabs and control characters.
    static std::string stripControlChars(const char* source);
+   // The characters first..last (inclusive) as the page shows them: the runs
+   // laid out, with the line breaks and tabs among them, without markup.
+   std::string shownText(U32 first, U32 last) const;
 
    // The laid-out view, for drawing and tests.
    const std::vector<MarkupLine>& lines() const { return mLines; }

@@ -606,13 +606,18 @@ GuiControl* GuiControl::previousTabStop(GuiControl* from, bool firstCall)
    return found;
 }
 
+bool GuiControl::takesKeyFocus() const
+{
+   const GuiControlProfile* profile = getProfile();
+   return profile && profile->mCanKeyFocus;
+}
+
 void GuiControl::setFirstResponder()
 {
    if (!mAwake || !mVisible)
       return;
-   const GuiControlProfile* profile = getProfile();
    GuiControl* parent = getParent();
-   if (!profile || !profile->mCanKeyFocus || !parent)
+   if (!takesKeyFocus() || !parent)
       return;
    parent->setFirstResponderChild(this);
    if (isRegistered())
@@ -621,12 +626,8 @@ void GuiControl::setFirstResponder()
 
 void GuiControl::setFirstResponderChild(GuiControl* control)
 {
-   if (control)
-   {
-      const GuiControlProfile* profile = control->getProfile();
-      if (profile && profile->mCanKeyFocus)
-         mFirstResponder = control;
-   }
+   if (control && control->takesKeyFocus())
+      mFirstResponder = control;
    if (GuiControl* parent = getParent())
       parent->setFirstResponderChild(control);
 }

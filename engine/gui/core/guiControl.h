@@ -137,7 +137,8 @@ public:
    // that begin a walk of their own.
    static void clearTabAnchor(bool next);
 
-   // Keyboard focus.
+   // Keyboard focus. A control may take it when its profile says so.
+   virtual bool takesKeyFocus() const;
    virtual void setFirstResponder();
    virtual void setFirstResponderChild(GuiControl* control);
    virtual void makeFirstResponder(bool take);
