@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,45 @@ TEST_F(FontTest, WithoutAnyFontInstalledNoFaceOpens)
    EXPECT_EQ(nullptr, createSystemFont("DejaVu Sans", 14, CharsetAnsi));
 }
 
+
+// A face name is matched as a full name (family and style) first, and as a
+// family only when no installed face has it.
+TEST_F(FontTest, AFaceNameWithAStyleOpensThatFaceAndOtherNamesTheirFamily)
+{
+   const auto inkOf = [](const char* face) {
+      std::unique_ptr<PlatformFont> font = createSystemFont(face, 40, CharsetAnsi);
+      EXPECT_NE(nullptr, font) << face;
+      if (!font)
+         return Bytes();
+      const GlyphRecord glyph = font->renderGlyph('W');
+      Bytes ink{U8(glyph.width), U8(glyph.height), U8(glyph.xIncrement)};
+      ink.insert(ink.end(), glyph.bits.get(), glyph.bits.get() + glyph.width * glyph.height);
+      return ink;
+   };
+   const Bytes regular = inkOf("DejaVu Sans");
+   const Bytes bold = inkOf("DejaVu Sans Bold");
+   const Bytes mono = inkOf("DejaVu Sans Mono");
+   ASSERT_FALSE(regular.empty());
+   // Compared as a whole, so a failure doesn't print every byte.
+   EXPECT_TRUE(regular != bold);
+   EXPECT_TRUE(regular != mono);
+   EXPECT_TRUE(bold != mono);
+   // Bold strokes are wider: more of the glyph is covered.
+   const auto coverage = [](const Bytes& ink) { return std::accumulate(ink.begin() + 3, ink.end(), 0u); };
+   EXPECT_GT(coverage(bold), coverage(regular) * 5 / 4);
+
+   const std::pair<const char*, const Bytes*> faces[] = {
+      {"dejavu sans bold", &bold},
+      {"DEJAVU SANS", &regular},
+      // Not a face of the pinned fonts: its family, then the substitute.
+      {"DejaVu Sans Oblique", &regular},
+      {"Arial", &regular},
+      {"Arial Bold", &regular},
+      {"Courier", &mono},
+   };
+   for (const auto& face : faces)
+      EXPECT_TRUE(*face.second == inkOf(face.first)) << face.first;
+}
 // --- Fallbacks and face names ---
 
 TEST_F(FontTest, TheFallbackChainTriesItsFacesInOrder)

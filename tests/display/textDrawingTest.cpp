@@ -248,6 +248,36 @@ TEST_F(TextDrawing, RotationTurnsTheInkAboutTheStartPoint)
    EXPECT_GT(lit, glyph.width);
 }
 
+TEST_F(TextDrawing, AFacesStyleShowsInItsPixels)
+{
+   const RectI area(10, 10, 240, 30);
+   const auto drawn = [&](const char* face) {
+      ResourceRef handle;
+      GFont::findOrCreate(handle, face, 24, "fonts", CharsetAnsi);
+      GFont* font = handle.as<GFont>();
+      EXPECT_NE(nullptr, font) << face;
+      clear();
+      if (font)
+         DGL::drawTextUtf8(font, Point2I(10, 10), "Korval Skies");
+      return region(area);
+   };
+   const Pixels regular = drawn("DejaVu Sans");
+   const Pixels bold = drawn("DejaVu Sans Bold");
+   ASSERT_FALSE(isBlack(regular));
+   ASSERT_FALSE(isBlack(bold));
+   EXPECT_TRUE(regular != bold);
+   U64 regularInk = 0;
+   U64 boldInk = 0;
+   for (size_t i = 0; i < regular.size(); i += 4)
+   {
+      regularInk += regular[i];
+      boldInk += bold[i];
+   }
+   EXPECT_GT(boldInk, regularInk * 5 / 4);
+   // A name no face has is its family's.
+   EXPECT_TRUE(regular == drawn("DejaVu Sans Oblique"));
+}
+
 TEST_F(TextDrawing, ACachedFontWithoutASystemFontDrawsTheSamePixels)
 {
    const RectI area(10, 10, 200, 20);
