@@ -150,7 +150,7 @@ public:
 
    bool openFont(const char* face, U32 size, S32 charset) override
    {
-      if (!face || !*face || size == 0 || size > 0xFFFF)
+      if (!face || !*face || size == 0 || size > LargestFontSize)
          return false;
       if (!createFontDC())
          return false;

@@ -248,6 +248,28 @@ TEST_F(TextDrawing, RotationTurnsTheInkAboutTheStartPoint)
    EXPECT_GT(lit, glyph.width);
 }
 
+TEST_F(TextDrawing, AGlyphOnASheetOfItsOwnLandsAtItsPixels)
+{
+   ResourceRef handle;
+   GFont::findOrCreate(handle, "DejaVu Sans", 310, "fonts", CharsetAnsi);
+   GFont* large = handle.as<GFont>();
+   ASSERT_NE(nullptr, large);
+   const GlyphRecord& glyph = large->lookupGlyph('|');
+   ASSERT_GE(glyph.height, GFont::SheetSize);
+   ASSERT_NE(0, glyph.sheet);
+   const std::vector<UTF16> text = wide("|");
+   DGL::drawTextWide(large, Point2I(0, 0), text.data(), 1);
+   const RectI box(glyph.xOrigin, S32(large->getBaseline()) - glyph.yOrigin, S32(glyph.width), S32(glyph.height));
+   ASSERT_TRUE(box.point.x >= 0 && box.point.y >= 0 && box.point.x + box.extent.x <= 320 &&
+               box.point.y + box.extent.y <= 320);
+   const Pixels ink = region(box);
+   U32 differing = 0;
+   for (U32 i = 0; i < glyph.width * glyph.height; ++i)
+      if (std::abs(S32(glyph.bits[i]) - S32(ink[i * 4])) > 1)
+         ++differing;
+   EXPECT_EQ(0u, differing);
+}
+
 TEST_F(TextDrawing, AFacesStyleShowsInItsPixels)
 {
    const RectI area(10, 10, 240, 30);
