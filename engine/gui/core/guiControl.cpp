@@ -48,6 +48,18 @@ GuiControl* gNextTabAnchor = nullptr;
 
 bool gFallbackReported = false;
 
+// The profile fields warn of a name that names no profile; the field then
+// falls back as its type does.
+bool acceptProfileField(ConsoleObject* object, const char* name)
+{
+   GuiControlProfile* fallback = nullptr;
+   static_cast<GuiControl*>(object)->checkProfileName(
+      name, Sim::findGuiControlProfile("GuiDefaultProfile", fallback)
+               ? "GuiDefaultProfile is used instead"
+               : "the control takes its class's profile or GuiDefaultProfile when it wakes");
+   return true;
+}
+
 // One axis of a parent resize, in 32-bit signed arithmetic (products widened
 // so that large extents do not overflow before the division).
 void sizeAxis(S32 sizing, S32 oldParent, S32 newParent, S32& position, S32& size)
@@ -93,7 +105,8 @@ void GuiControl::declareFields()
    closeFieldGroup("Gui Editing");
 
    openFieldGroup("GuiControl");
-   registerField("Profile", TypeGuiProfile, fieldOffset(&GuiControl::mProfile));
+   registerGuardedField("Profile", TypeGuiProfile, fieldOffset(&GuiControl::mProfile), &acceptProfileField,
+                        &ConsoleObject::valueUnchanged);
    registerFieldArray("HorizSizing", TypeEnum, fieldOffset(&GuiControl::mHorizSizing), 1, &horizSizingTable);
    registerFieldArray("VertSizing", TypeEnum, fieldOffset(&GuiControl::mVertSizing), 1, &vertSizingTable);
    registerField("Position", TypePoint2I, fieldOffset(&GuiControl::mPosition));
@@ -110,7 +123,8 @@ void GuiControl::declareFields()
    closeFieldGroup("GuiControl");
 
    openFieldGroup("ToolTip");
-   registerField("tooltipprofile", TypeGuiProfile, fieldOffset(&GuiControl::mTooltipProfile));
+   registerGuardedField("tooltipprofile", TypeGuiProfile, fieldOffset(&GuiControl::mTooltipProfile),
+                        &acceptProfileField, &ConsoleObject::valueUnchanged);
    registerField("tooltip", TypeString, fieldOffset(&GuiControl::mTooltip));
    registerField("hovertime", TypeS32, fieldOffset(&GuiControl::mTipHoverTime));
    closeFieldGroup("ToolTip");
@@ -747,6 +761,18 @@ void GuiControl::registerAccelerators()
 {
    registerOwnAccelerator();
    walkChildren([](GuiControl* child) { child->registerAccelerators(); });
+}
+
+bool GuiControl::checkProfileName(const char* name, const char* instead) const
+{
+   GuiControlProfile* profile = nullptr;
+   if (!name || !*name || Sim::findGuiControlProfile(name, profile))
+      return true;
+   // A control being declared has no id yet; its name, when it has one, is set.
+   const char* label = getName() ? getName() : isRegistered() ? idText() : nullptr;
+   Con::printWarning("%s%s%s: no profile is named \"%s\"; %s.", getClassName(), label ? " " : "", label ? label : "",
+                     name, instead);
+   return false;
 }
 
 void GuiControl::registerOwnAccelerator()

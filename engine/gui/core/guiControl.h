@@ -225,6 +225,9 @@ public:
    // The class name cut before its first "Ctrl", or whole when it has none,
    // followed by "Profile"; "" for a class whose name begins with "Ctrl".
    static void classProfileName(const char* className, char* buffer, U32 size);
+   // False, after one warning naming the control, the name and what the
+   // control does instead, when a profile name given to it names no profile.
+   bool checkProfileName(const char* name, const char* instead) const;
 
    // The shared anchor of a control-pushed platform cursor shape (-1 none).
    static S32 sPushedCursorShape;
