@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 DEFINE_SCRIPT_CLASS(GuiControl);
 
@@ -763,15 +764,44 @@ void GuiControl::registerAccelerators()
    walkChildren([](GuiControl* child) { child->registerAccelerators(); });
 }
 
+std::string GuiControl::messageLabel() const
+{
+   std::string label = getClassName();
+   // A control being declared has no id yet; its name, when it has one, is set.
+   if (const char* name = getName() ? getName() : isRegistered() ? idText() : nullptr)
+      label.append(" ").append(name);
+   return label;
+}
+
 bool GuiControl::checkProfileName(const char* name, const char* instead) const
 {
    GuiControlProfile* profile = nullptr;
    if (!name || !*name || Sim::findGuiControlProfile(name, profile))
       return true;
-   // A control being declared has no id yet; its name, when it has one, is set.
-   const char* label = getName() ? getName() : isRegistered() ? idText() : nullptr;
-   Con::printWarning("%s%s%s: no profile is named \"%s\"; %s.", getClassName(), label ? " " : "", label ? label : "",
-                     name, instead);
+   Con::printWarning("%s: no profile is named \"%s\"; %s.", messageLabel().c_str(), name, instead);
+   return false;
+}
+
+bool GuiControl::requireBitmapPieces(U32 pieces)
+{
+   GuiControlProfile* profile = getProfile();
+   const U32 cut = U32(std::max(profile->buildBitmapArray(), 0));
+   if (cut >= pieces)
+      return true;
+   const std::string profileName = profile->getName()    ? profile->getName()
+                                   : profile->isFallback() ? "(the built-in fallback)"
+                                                           : profile->idText();
+   const char* bitmap = profile->getBitmapName();
+   const char* plural = pieces == 1 ? "" : "s";
+   if (!bitmap || !*bitmap)
+      Con::printError("%s: profile %s names no bitmap; the control needs one cut into %u piece%s.",
+                      messageLabel().c_str(), profileName.c_str(), pieces, plural);
+   else if (!profile->getTexture())
+      Con::printError("%s: bitmap \"%s\" of profile %s could not be loaded; the control needs it cut into %u piece%s.",
+                      messageLabel().c_str(), bitmap, profileName.c_str(), pieces, plural);
+   else
+      Con::printError("%s: bitmap \"%s\" of profile %s is cut into %u piece%s; the control needs %u.",
+                      messageLabel().c_str(), bitmap, profileName.c_str(), cut, cut == 1 ? "" : "s", pieces);
    return false;
 }
 

@@ -18,6 +18,7 @@
 #include "math/rect.h"
 
 #include <algorithm>
+#include <string>
 
 class GuiCanvas;
 class LangTable;
@@ -228,11 +229,19 @@ public:
    // False, after one warning naming the control, the name and what the
    // control does instead, when a profile name given to it names no profile.
    bool checkProfileName(const char* name, const char* instead) const;
+   // Whether the profile's bitmap is cut into at least `pieces` pieces (cut
+   // now when it wasn't); false after one error naming the control, the
+   // profile and its bitmap and what the bitmap lacked. For controls whose
+   // wake fails without them.
+   bool requireBitmapPieces(U32 pieces);
 
    // The shared anchor of a control-pushed platform cursor shape (-1 none).
    static S32 sPushedCursorShape;
 
 protected:
+   // The control as messages name it: its class, then its name or id.
+   std::string messageLabel() const;
+
    // Fields and state, in the order scripts and subclasses know them.
    StringEntry mScriptFile = nullptr;
    GuiProfilePtr mProfile;
