@@ -10,7 +10,8 @@ new GuiControlProfile(GuiTreeViewProfile) { fontType = "DejaVu Sans"; fontSize =
    fillColorHL = "90 130 190"; fontColorNA = "60 72 96"; bitmap = "ui/tree"; };
 // Its own screen profile: without a window the browser is built before (and
 // without) the front end's profiles.
-new GuiControlProfile(BrowserScreenProfile) { opaque = 1; fillColor = "20 22 28"; };
+new GuiControlProfile(BrowserScreenProfile) { fontType = "DejaVu Sans"; fontSize = 14; opaque = 1;
+   fillColor = "20 22 28"; };
 
 new SimGroup(Shipyard) { new ScriptObject(Welder) { role = "joins the hull plates"; }; };
 new SimGroup(Fleet);
