@@ -2,9 +2,10 @@
 // journal writer records a player's input (skip the splash, point at
 // Options and choose it with the keys, set the music volume and a name, play
 // with the accelerator, toggle the console with F10, go back with Escape,
-// choose Quit) with F12 screenshots at two points, and korval plays it back
-// on a copy of example/. The console lines, the exit code, the screenshots'
-// pixels and the name read back by a second, windowless start are checked.
+// play the clip again, choose Quit) with F12 screenshots at three points,
+// and korval plays it back on a copy of example/. The console lines, the
+// exit code, the screenshots' pixels and the name read back by a second,
+// windowless start are checked.
 // A second journal visits the gallery: the credits rolling between two
 // shots, and the Keys screen naming a key and a mouse button.
 #include "journalledGame.h"
@@ -75,6 +76,12 @@ protected:
       key(U16(KeyCode::F1 + 9));
       key(KeyCode::Escape);
       frames(4);
+      // The clip again from the start; shot 3 while it plays.
+      key(U16(KeyCode::A + ('p' - 'a')), 'p');
+      frames(30);
+      key(KeyCode::F12);
+      key(KeyCode::Escape);
+      frames(4);
       // Up from Play wraps round to Quit.
       key(KeyCode::Up);
       key(KeyCode::Return);
@@ -140,7 +147,8 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
                            "Screen: OptionsScreen\n", "Options: music volume 0.", "Options: player Ada\n",
                            "Settings saved for Ada.\n", "Screen: TitleScreen\n", "Launch is set to 10\n",
                            "Screen: PlayScreen\n", "Screenshot screenshots/shot2.png\n", "Console opened.\n",
-                           "Console closed.\n", "Screen: TitleScreen\n",
+                           "Console closed.\n", "Screen: TitleScreen\n", "Screen: PlayScreen\n",
+                           "Screenshot screenshots/shot3.png\n", "Screen: TitleScreen\n",
                            "Quitting from the title screen.\n", "Goodbye after"});
    // The slider was pressed near its low end.
    const size_t volume = run.out.find("Options: music volume ");
@@ -158,6 +166,10 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    GBitmap play;
    ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", play, 800, 600));
    EXPECT_GT(meanLevel(play, videoPanel), 60.0);
+   // Played again, the clip is shown again.
+   GBitmap replay;
+   ASSERT_TRUE(readShot(folder / "screenshots/shot3.png", replay, 800, 600));
+   EXPECT_GT(meanLevel(replay, videoPanel), 60.0);
 
    // The next start reads the name back from the per-user folder.
    ScopedEnvironment windowless;
