@@ -30,6 +30,8 @@ public:
    void writeScreenShot(const char* fileName, const char* format, Point2I extent) override;
 
 private:
+   bool remakeWindow(S32 width, S32 height, bool fullScreen);
+
    struct ContextDeleter
    {
       void operator()(void* context) const;

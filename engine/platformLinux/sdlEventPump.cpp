@@ -351,17 +351,19 @@ void SdlDisplay::convertWindowEvent(const SDL_WindowEvent& event)
    }
 }
 
-// Every change of the foreground program passes through the display's
-// deactivation; coming back is finished by the reactivation of the next
-// platform step.
+// Losing the foreground passes through the display's deactivation (a
+// full-screen display stops and is minimised); coming back is finished by the
+// reactivation of the next platform step. Coming back deactivates nothing: a
+// full-screen window gets the focus as it opens, and would stop its own device.
 void SdlDisplay::onApplicationActivation(bool active)
 {
    if (active)
    {
       if (Video::isDeactivated() && !Video::isReactivating())
          setReactivationPending();
+      return;
    }
-   else if (Video::isFullScreen())
+   if (Video::isFullScreen())
       minimizeWindow();
    Video::deactivate(false);
 }

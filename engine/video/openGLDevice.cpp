@@ -154,7 +154,10 @@ bool OpenGLDevice::startDevice(U32 width, U32 height, U32 bpp, bool fullScreen)
    GLBinding::unload();
    GLBinding::load(kGLLibrary, kGLULibrary);
 
-   if (!setScreenMode(width, height, bpp, fullScreen, true, false))
+   mStarting = true;
+   const bool switched = setScreenMode(width, height, bpp, fullScreen, true, false);
+   mStarting = false;
+   if (!switched)
       return false;
 
    mSavedRampValid = glContext().readGammaRamp(mSavedRamp[0], mSavedRamp[1], mSavedRamp[2]);
@@ -314,6 +317,13 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       if (restoreTextures)
       {
          Con::printNormal("Resurrecting the texture manager...");
+         Game->onTexturesRestored();
+      }
+      else if (!mStarting && !Video::texturesPending())
+      {
+         // The textures went with a context this switch didn't kill (a
+         // deactivated full-screen display stopped); the start of a device
+         // brings them up itself once it knows the extensions.
          Game->onTexturesRestored();
       }
       if (gGLCapabilities.swapControl)

@@ -28,5 +28,7 @@ public:
 
 private:
    bool mSavedRampValid = false;
+   // Set while startDevice makes its first mode switch.
+   bool mStarting = false;
    U16 mSavedRamp[3][256] = {};
 };

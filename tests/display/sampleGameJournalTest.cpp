@@ -6,6 +6,7 @@
 // on a copy of example/. The console lines, the exit code, the screenshots'
 // pixels and the name read back by a second, windowless start are checked.
 #include "displayFixture.h"
+#include "sampleGameCopy.h"
 #include "support/buildPaths.h"
 
 #include "core/directFileStream.h"
@@ -78,24 +79,6 @@ bool readShot(const std::string& path, GBitmap& shot)
    FileStream stream;
    return stream.openFile(path.c_str(), File::Read) && shot.readPng(stream) && shot.getWidth() == 800 &&
           shot.getHeight() == 600;
-}
-
-// The sample game as the build left it, without compiled scripts or
-// screenshots of earlier runs.
-void copyExample(const ScratchFolder& folder)
-{
-   const fs::path source = fs::path(buildPaths::sourceDir()) / "example";
-   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
-   {
-      const fs::path relative = fs::relative(entry.path(), source);
-      if (*relative.begin() == "screenshots" || entry.path().extension() == ".dso")
-         continue;
-      const fs::path target = fs::path(folder.path()) / relative;
-      if (entry.is_directory())
-         fs::create_directories(target);
-      else
-         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-   }
 }
 
 class SampleGameJournal : public DisplayFixture
