@@ -103,6 +103,11 @@ bool SdlGlContext::setSwapInterval(S32 interval)
    return mContext && SDL_GL_SetSwapInterval(interval) == 0;
 }
 
+S32 SdlGlContext::swapInterval() const
+{
+   return mContext ? SDL_GL_GetSwapInterval() : 0;
+}
+
 bool SdlGlContext::acceptsSwapInterval()
 {
    return setSwapInterval(SDL_GL_GetSwapInterval());

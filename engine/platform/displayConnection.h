@@ -96,6 +96,9 @@ public:
    // without a GL window.
    virtual S32 choosePixelFormat(PixelFormat& format) const;
    virtual DesktopInfo readDesktopInfo() const { return DesktopInfo(); }
+   // How many frames a second the display shows the window: 60 where the
+   // display doesn't say, 0 without a window.
+   virtual U32 refreshRate() const { return 0; }
    // Keeps the client size and puts the window in the middle of the desktop.
    virtual void centerWindow(bool withMenu) {}
    virtual void minimizeWindow() {}

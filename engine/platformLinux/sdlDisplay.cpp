@@ -146,6 +146,17 @@ DesktopInfo SdlDisplay::readDesktopInfo() const
    return info;
 }
 
+U32 SdlDisplay::refreshRate() const
+{
+   if (!mWindow)
+      return 0;
+   SDL_DisplayMode mode;
+   const int index = SDL_GetWindowDisplayIndex(mWindow.get());
+   if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+      return U32(mode.refresh_rate);
+   return 60;
+}
+
 void SdlDisplay::centerWindow(bool)
 {
    if (!mWindow)

@@ -41,6 +41,7 @@ public:
    void destroyWindow() override;
    S32 choosePixelFormat(PixelFormat& format) const override;
    DesktopInfo readDesktopInfo() const override;
+   U32 refreshRate() const override;
    void centerWindow(bool withMenu) override;
    void minimizeWindow() override;
    void restoreWindow() override;

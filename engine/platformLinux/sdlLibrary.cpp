@@ -84,6 +84,8 @@ KORVAL_SDL_FORWARD(int, SDL_GetNumDisplayModes, (int displayIndex), (displayInde
 KORVAL_SDL_FORWARD(int, SDL_GetDisplayMode, (int displayIndex, int modeIndex, SDL_DisplayMode* mode),
                    (displayIndex, modeIndex, mode))
 KORVAL_SDL_FORWARD(int, SDL_GetDesktopDisplayMode, (int displayIndex, SDL_DisplayMode* mode), (displayIndex, mode))
+KORVAL_SDL_FORWARD(int, SDL_GetCurrentDisplayMode, (int displayIndex, SDL_DisplayMode* mode), (displayIndex, mode))
+KORVAL_SDL_FORWARD(int, SDL_GetWindowDisplayIndex, (SDL_Window* window), (window))
 KORVAL_SDL_FORWARD(SDL_DisplayMode*, SDL_GetClosestDisplayMode,
                    (int displayIndex, const SDL_DisplayMode* mode, SDL_DisplayMode* closest),
                    (displayIndex, mode, closest))
