@@ -101,6 +101,9 @@ public:
    virtual U32 refreshRate() const { return 0; }
    // Keeps the client size and puts the window in the middle of the desktop.
    virtual void centerWindow(bool withMenu) {}
+   // Puts the window's client area at that desktop point; the next pump
+   // posts the pointer's place in the window when it is inside.
+   virtual void moveWindow(S32 x, S32 y) {}
    virtual void minimizeWindow() {}
    virtual void restoreWindow() {}
    // Brings the window to the front; its activation is handled by the next

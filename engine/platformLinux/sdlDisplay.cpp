@@ -179,7 +179,15 @@ void SdlDisplay::centerWindow(bool)
    const S32 x = outerWidth < desktop.width ? (desktop.width - outerWidth) / 2 : 0;
    const S32 y = outerHeight < desktop.height ? (desktop.height - outerHeight) / 2 : 0;
    // SDL places the client area.
-   SDL_SetWindowPosition(mWindow.get(), x + left, y + top);
+   moveWindow(x + left, y + top);
+}
+
+void SdlDisplay::moveWindow(S32 x, S32 y)
+{
+   if (!mWindow)
+      return;
+   SDL_SetWindowPosition(mWindow.get(), x, y);
+   mPointerPlacePending = true;
 }
 
 void SdlDisplay::minimizeWindow()

@@ -323,8 +323,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (!fullScreen)
    {
       // Centred on the usable area.
-      SDL_SetWindowPosition(display().window(), (desktop.width - S32(target.width)) / 2,
-                            (desktop.height - S32(target.height)) / 2);
+      display().moveWindow((desktop.width - S32(target.width)) / 2, (desktop.height - S32(target.height)) / 2);
    }
 
    if (!glContext().hasContext())
