@@ -7,11 +7,11 @@
 // brings the textures back too, and a start whose saved full-screen mode can't
 // be set opens the saved window instead and says so.
 #include "openGLWindowFixture.h"
+#include "patternImages.h"
 #include "windowManager.h"
 #include "support/buildPaths.h"
 
 #include "console/console.h"
-#include "core/fileStream.h"
 #include "core/resManager.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/chunkedTexture.h"
@@ -41,20 +41,6 @@ using Lines = std::vector<std::string>;
 // The part of the window the scene covers, in every mode.
 const RectI sceneArea(0, 0, 320, 120);
 
-GBitmap* patternBitmap(U32 width, U32 height, U8 seed)
-{
-   GBitmap* bitmap = new GBitmap(width, height, false, GBitmap::RGB);
-   for (U32 y = 0; y < height; ++y)
-      for (U32 x = 0; x < width; ++x)
-      {
-         U8* pixel = bitmap->pixelAddress(x, y);
-         pixel[0] = U8(x * 5 + seed);
-         pixel[1] = U8(y * 7 + seed);
-         pixel[2] = U8(255 - x);
-      }
-   return bitmap;
-}
-
 // A game folder with a picture, a picture cut into tiles and a font, drawn
 // at the upper left of the window.
 class DisplayModeScene : public OpenGLWindowFixture
@@ -64,8 +50,8 @@ protected:
    {
       mEnvironment.set("XDG_DATA_HOME", mFolder / ".xdg");
       mEnvironment.set("FONTCONFIG_FILE", buildPaths::fontconfigFile());
-      writePng("art/picture.png", 64, 40, 3);
-      writePng("art/wide.png", 300, 30, 80);
+      writePatternPng(mFolder, "art", "picture.png", 64, 40, 3);
+      writePatternPng(mFolder, "art", "wide.png", 300, 30, 80);
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
       ResManager::startUp();
@@ -101,15 +87,6 @@ protected:
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
       }
       OpenGLWindowFixture::TearDown();
-   }
-
-   void writePng(const std::string& name, U32 width, U32 height, U8 seed)
-   {
-      mFolder.makeFolder("art");
-      FileStream file;
-      ASSERT_TRUE(file.openFile((mFolder / name).c_str(), File::Write));
-      const std::unique_ptr<GBitmap> bitmap(patternBitmap(width, height, seed));
-      ASSERT_TRUE(bitmap->encodePng(file));
    }
 
    // The scene drawn into the back buffer, and read back.

@@ -20,3 +20,10 @@ void copyExample(const ScratchFolder& folder)
          fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
    }
 }
+
+void useSampleGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment)
+{
+   environment.set("XDG_DATA_HOME", folder / "user");
+   folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
+   environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+}

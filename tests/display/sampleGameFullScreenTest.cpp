@@ -98,9 +98,7 @@ TEST_P(SampleGameFullScreen, StartsInFullScreenAndGoesToTheWindowAndBackDrawn)
                     "$pref::Video::fullScreen = \"1\";\n$pref::Video::resolution = \"1280 1024 32\";\n"
                     "$pref::Video::windowedRes = \"800 600 32\";\n");
    ScopedEnvironment environment;
-   environment.set("XDG_DATA_HOME", folder / "user");
-   folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
-   environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+   useSampleGameFolders(folder, environment);
 
    const KorvalRun run = runKorval(folder, "fullScreenRun.cs", "");
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");

@@ -201,11 +201,7 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    folder.writeFile("journalRun.cs", "playJournal(\"front.jnl\", true);\nexec(\"main.cs\");\n");
 
    ScopedEnvironment environment;
-   environment.set("XDG_DATA_HOME", folder / "user");
-   // Sound goes to OpenAL Soft's null device, so the music, the button
-   // sounds and the clip's sound all play somewhere.
-   folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
-   environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+   useSampleGameFolders(folder, environment);
    const KorvalRun run = runKorval(folder, "journalRun.cs", "");
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    EXPECT_EQ(std::string::npos, run.out.find("No sound device")) << run.out;
