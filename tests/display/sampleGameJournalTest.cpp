@@ -118,16 +118,11 @@ protected:
       endJournal();
    }
 
-   // korval plays the journal back on the folder, with the per-user folder
-   // inside it (for the environment's life) and sound on OpenAL Soft's null
-   // device, so the music, the button sounds and the clip's sound all play
-   // somewhere.
+   // korval plays the journal back on the folder.
    KorvalRun playBack(const ScratchFolder& folder, const std::string& journal, ScopedEnvironment& environment)
    {
       folder.writeFile("journalRun.cs", "playJournal(\"" + journal + "\", true);\nexec(\"main.cs\");\n");
-      environment.set("XDG_DATA_HOME", folder / "user");
-      folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
-      environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+      useGameFolders(folder, environment);
       return runKorval(folder, "journalRun.cs", "");
    }
 };
