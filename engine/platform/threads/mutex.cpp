@@ -12,8 +12,9 @@ static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_al
 
 namespace
 {
-// About a microsecond or two: longer than the memory manager and the object
-// tables hold their locks, far shorter than a sleep and a wake in the kernel.
+// A few microseconds (a pause costs 10 to 150 cycles, by processor): longer
+// than the memory manager and the object tables hold their locks, shorter
+// than a sleep and a wake in the kernel.
 const int SpinRounds = 100;
 
 inline void pauseProcessor()
