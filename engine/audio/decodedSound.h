@@ -8,6 +8,10 @@
 
 #include <memory>
 
+// OpenAL takes a buffer's rate as a signed 32-bit count: a file claiming more
+// would queue a buffer that holds nothing.
+constexpr U32 MaxSampleRate = 0x7FFFFFFF;
+
 struct DecodedSound
 {
    ALenum format = 0;

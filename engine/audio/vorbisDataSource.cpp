@@ -2,6 +2,7 @@
 // 0..size is refused rather than wrapped.
 #include "audio/vorbisDataSource.h"
 
+#include "audio/decodedSound.h"
 #include "core/stream.h"
 
 #include <cstdio>
@@ -87,5 +88,7 @@ const char* vorbisPlayableProblem(OggVorbis_File& file)
       return "it has neither 1 nor 2 channels";
    if (info->rate <= 0 || ov_pcm_total(&file, -1) <= 0)
       return "it holds no samples";
+   if (U64(info->rate) > MaxSampleRate)
+      return "its sample rate is higher than OpenAL takes";
    return nullptr;
 }

@@ -80,6 +80,8 @@ TEST_F(WavReader, HandsOpenALWhatTheFileHolds)
        "its samples are not PCM", 0, 0, 0},
       {"rate 0", riffWave(wavChunk("fmt ", wavFormatBody(1, 1, 0, 16)) + wavChunk("data", tenth)),
        "its sample rate is 0", 0, 0, 0},
+      {"rate 2^31", riffWave(wavChunk("fmt ", wavFormatBody(1, 1, 0x80000000, 16)) + wavChunk("data", tenth)),
+       "its sample rate is higher than OpenAL takes", 0, 0, 0},
       {"a refused fmt after an accepted one",
        riffWave(monoFormat() + wavChunk("fmt ", wavFormatBody(3, 1, 22050, 16)) + wavChunk("data", tenth)),
        "its samples are not PCM", 0, 0, 0},
