@@ -93,7 +93,9 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
         --xvfb-state ${KORVAL_XVFB_STATE}
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
-    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
+    # The runner limits korval's processor time; this wall clock only ends a
+    # runner that hangs.
+    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 300 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
     # NAME.labels: ctest labels, one a line ("realtime": timed against a
     # device that plays in real time, left out of the sanitizer pass).
     if(EXISTS ${dir}/${name}.labels)

@@ -10,5 +10,5 @@ foreach(runs ${KORVAL_SCRIPT_RUNS})
       --korval $<TARGET_FILE:korval>
       --runs ${runs}
       --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
-  set_tests_properties(script.${rel} PROPERTIES TIMEOUT 120 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
+  set_tests_properties(script.${rel} PROPERTIES TIMEOUT 600 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
 endforeach()
