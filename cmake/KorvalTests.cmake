@@ -26,8 +26,9 @@ set(KORVAL_FONT_CACHE_DIR ${CMAKE_BINARY_DIR}/tests/fonts/cache)
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf.in ${KORVAL_FONTCONFIG_FILE} @ONLY)
 # Beside it, the machine without fonts, for the tests that copy it from there.
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tests/fonts/none.conf COPYONLY)
-# What every test runs with.
-set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE}")
+# What every test runs with. The Python runners leave no compiled modules
+# beside themselves in the checkout.
+set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE};PYTHONDONTWRITEBYTECODE=1")
 
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES} ${KORVAL_SANITIZER_SOURCES})
