@@ -26,9 +26,8 @@ set(KORVAL_FONT_CACHE_DIR ${CMAKE_BINARY_DIR}/tests/fonts/cache)
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/fonts.conf.in ${KORVAL_FONTCONFIG_FILE} @ONLY)
 # Beside it, the machine without fonts, for the tests that copy it from there.
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tests/fonts/none.conf COPYONLY)
-# What every test runs with. The Python runners leave no compiled modules
-# beside themselves in the checkout.
-set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE};PYTHONDONTWRITEBYTECODE=1")
+# What every test runs with.
+set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE}")
 
 # The unit tests' own sources (cases and helpers) are compiled alike in every
 # build: a sanitizer build doesn't instrument them, since what the sanitizers
