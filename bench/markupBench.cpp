@@ -1,8 +1,8 @@
 // The markup control on a generated 100 KB text of words with about 5% tags
 // (two faces at two sizes, colours, links, tab stops, a 32 x 32 picture every
-// 50 lines) in a 600-pixel control: one reflow, the font's own measuring of
-// the same text without its tags, and one frame scrolled to the middle
-// against a frame of a 1 KB text.
+// 50 lines) in a 600-pixel control: one reflow, a reflow of 100 pictures that
+// are not there, the font's own measuring of the same text without its tags,
+// and one frame scrolled to the middle against a frame of a 1 KB text.
 #include "benchConsole.h"
 #include "glBenchContext.h"
 
@@ -96,6 +96,24 @@ void MarkupReflow100KB(benchmark::State& state)
    control->deleteSelf();
 }
 BENCHMARK(MarkupReflow100KB)->Unit(benchmark::kMillisecond);
+
+// A reflow of 100 pictures that are not there: half named with a run of 250
+// '/', half in a folder 60 levels deep.
+void MarkupReflow100MissingPictures(benchmark::State& state)
+{
+   std::string text;
+   std::string deep;
+   for (int level = 0; level < 60; ++level)
+      deep += "f/";
+   for (int i = 0; i < 50; ++i)
+      text += "<bitmap:a" + std::string(250, '/') + std::to_string(i) + ">" + "<bitmap:" + deep + "none" +
+              std::to_string(i) + "> picture\n";
+   GuiMLTextCtrl* control = bench().control(text);
+   for (auto _ : state)
+      control->reflow();
+   control->deleteSelf();
+}
+BENCHMARK(MarkupReflow100MissingPictures)->Unit(benchmark::kMillisecond);
 
 void MarkupMeasureWithoutTags100KB(benchmark::State& state)
 {

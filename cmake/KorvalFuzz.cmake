@@ -6,13 +6,18 @@
 # regression test.
 #
 # A new reader adds its target to tests/fuzz/targets.cmake:
-#   korval_fuzz_target(NAME SOURCE CORPUS_FOLDER [DICTIONARY FILE])
-# with paths relative to tests/fuzz/; `tools/fuzz.sh NAME SECONDS` then fuzzes it.
+#   korval_fuzz_target(NAME SOURCE CORPUS_FOLDER [DICTIONARY FILE] [SUPPORT FILE...])
+# with paths relative to tests/fuzz/ (SUPPORT names sources of tests/support/
+# the target links, such as the in-memory OpenAL); `tools/fuzz.sh NAME SECONDS`
+# then fuzzes it. Every target runs with the tests' pinned fonts and leak list.
+
+include(cmake/KorvalTestInputs.cmake)
 
 set(KORVAL_FUZZ_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz)
 
 add_library(korval_fuzz_engine OBJECT ${KORVAL_FUZZ_DIR}/fuzzEngine.cpp ${KORVAL_SANITIZER_SOURCES})
 target_include_directories(korval_fuzz_engine PUBLIC ${KORVAL_FUZZ_DIR} ${CMAKE_SOURCE_DIR}/engine)
+target_include_directories(korval_fuzz_engine PRIVATE ${CMAKE_BINARY_DIR}/generated/tests)
 target_compile_options(korval_fuzz_engine PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval_fuzz_engine PUBLIC korval_engine)
 
@@ -27,10 +32,12 @@ set(KORVAL_FUZZ_INDEX ${CMAKE_BINARY_DIR}/fuzzTargets)
 file(MAKE_DIRECTORY ${KORVAL_FUZZ_INDEX})
 
 function(korval_fuzz_target name source corpus)
-  cmake_parse_arguments(PARSE_ARGV 3 FUZZ "" "DICTIONARY" "")
+  cmake_parse_arguments(PARSE_ARGV 3 FUZZ "" "DICTIONARY" "SUPPORT")
   set(target fuzz_${name})
   set(corpusPath ${KORVAL_FUZZ_DIR}/${corpus})
-  add_executable(${target} ${KORVAL_FUZZ_DIR}/${source})
+  list(TRANSFORM FUZZ_SUPPORT PREPEND ${CMAKE_SOURCE_DIR}/tests/support/)
+  add_executable(${target} ${KORVAL_FUZZ_DIR}/${source} ${FUZZ_SUPPORT})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${target} PRIVATE korval_fuzz_engine korval_engine)
   if(KORVAL_FUZZ)

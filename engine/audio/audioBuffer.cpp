@@ -2,6 +2,7 @@
 #include "audio/audioBuffer.h"
 
 #include "audio/decodedSound.h"
+#include "audio/soundFileError.h"
 #include "audio/vorbisReader.h"
 #include "audio/wavReader.h"
 #include "core/resManager.h"
@@ -56,7 +57,11 @@ ResourceRef AudioBuffer::find(const char* fileName)
    else if (!oggName.empty() && ResManager::lookupResource(oggName.c_str()))
       known = oggName.c_str();
    if (!known)
+   {
+      const std::string reason = oggName.empty() ? "no such file" : "neither it nor '" + oggName + "' exists";
+      refuseSoundFile("AudioBuffer::find", fileName, reason.c_str());
       return result;
+   }
    const StringEntry name = StringTable::intern(known, true);
    AudioBuffer* buffer = new AudioBuffer(name);
    if (!ResManager::addInstance(name, buffer, false))
@@ -98,21 +103,29 @@ U32 AudioBuffer::getALBuffer()
 
 bool AudioBuffer::loadInto(U32 buffer)
 {
+   const char* operation = "AudioBuffer::getALBuffer";
    ResourceObject* object = ResManager::lookupResource(mFileName);
+   if (!object)
+      return refuseSoundFile(operation, mFileName, "no such file");
    const bool isWav = nameHasExtension(mFileName, ".wav");
-   if (!object || (!isWav && !nameHasExtension(mFileName, ".ogg")))
-      return false;
+   if (!isWav && !nameHasExtension(mFileName, ".ogg"))
+      return refuseSoundFile(operation, mFileName, "only .wav and .ogg files play");
    Stream* stream = ResManager::openObjectStream(object);
    if (!stream)
-      return false;
+      return refuseSoundFile(operation, mFileName, "it can't be opened");
    DecodedSound sound;
-   const bool decoded = isWav ? readWavSound(*stream, sound) : readVorbisSound(*stream, sound);
+   const char* problem = nullptr;
+   const bool decoded = isWav ? readWavSound(*stream, sound, &problem) : readVorbisSound(*stream, sound, &problem);
    ResManager::disposeStream(stream);
-   if (!decoded || sound.size > U32(INT_MAX) || sound.frequency > U32(INT_MAX))
-      return false;
+   if (!decoded)
+      return refuseSoundFile(operation, mFileName, problem);
+   if (sound.size > U32(INT_MAX) || sound.frequency > U32(INT_MAX))
+      return refuseSoundFile(operation, mFileName, "it is too large for OpenAL");
    const OpenALFunctions& al = OpenAL::api();
    al.alBufferData(buffer, sound.format, sound.samples.get(), ALsizei(sound.size), ALsizei(sound.frequency));
-   return al.alGetError() == AL_NO_ERROR;
+   if (al.alGetError() != AL_NO_ERROR)
+      return refuseSoundFile(operation, mFileName, "OpenAL refused its samples");
+   return true;
 }
 
 void registerAudioResourceTypes()

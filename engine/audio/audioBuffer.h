@@ -18,12 +18,13 @@ public:
    ~AudioBuffer() override;
 
    // The shared buffer of the file; a ".wav" name whose file is missing gets
-   // the ".ogg" file of the same name. Empty when neither is known.
+   // the ".ogg" file of the same name. Empty, with the file's error printed,
+   // when neither is known.
    static ResourceRef find(const char* fileName);
 
    // The OpenAL buffer, decoding the file the first time; 0 without a
-   // current context or for a file that doesn't decode (nothing is printed,
-   // and the next call tries again).
+   // current context or for a file that doesn't decode (its error printed;
+   // the next call tries again).
    U32 getALBuffer();
 
    StringEntry fileName() const { return mFileName; }

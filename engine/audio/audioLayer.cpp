@@ -7,6 +7,7 @@
 #include "audio/audioDescription.h"
 #include "audio/audioProfile.h"
 #include "audio/audioStreamSource.h"
+#include "audio/soundFileError.h"
 #include "core/video/theoraTexture.h"
 #include "math/matrix4.h"
 #include "platform/applicationServices.h"
@@ -495,7 +496,7 @@ U32 AudioLayer::createSoundSource(const SoundDescription* description, const cha
       if (!stream)
       {
          clearRow(row);
-         return 0;
+         return refuseSoundFile("createStreamSource", fileName, "only .wav and .ogg files stream");
       }
       stream->handle = row.handle;
       stream->source = row.source;

@@ -3,6 +3,7 @@
 // bytes really read or decoded are queued, in whole frames.
 #include "audio/audioStreamSource.h"
 
+#include "audio/soundFileError.h"
 #include "audio/vorbisDataSource.h"
 #include "audio/wavReader.h"
 #include "core/resManager.h"
@@ -23,21 +24,14 @@ U8* pieceArea()
    return area;
 }
 
-const char* vorbisOpenProblem(int error)
-{
-   switch (error)
-   {
-   case OV_ENOTVORBIS: return "; not a Vorbis file";
-   case OV_EVERSION: return "; bad version";
-   case OV_EBADHEADER: return "; bad header";
-   default: return "";
-   }
-}
-
+// Rewinding stops the source and puts it back in its initial state: OpenAL
+// Soft counts every buffer queued on a stopped source as played, so a stream
+// opened on the source a sound stopped on would take back its unplayed
+// buffers at once.
 void stopAndDetach(ALuint source)
 {
    const OpenALFunctions& al = OpenAL::api();
-   al.alSourceStop(source);
+   al.alSourceRewind(source);
    al.alSourcei(source, AL_BUFFER, 0);
 }
 } // namespace
@@ -63,14 +57,16 @@ FileStreamSource::~FileStreamSource()
       FileStreamSource::closeStream();
 }
 
-bool FileStreamSource::beginOpen()
+bool FileStreamSource::beginOpen(const char* operation)
 {
    closeStream();
    mEndReached = false;
    mQueued = 0;
    stopAndDetach(source);
    mFile = ResManager::openReadStream(mFileName.c_str());
-   return mFile != nullptr;
+   if (!mFile)
+      return refuseSoundFile(operation, mFileName.c_str(), "no such file");
+   return true;
 }
 
 bool FileStreamSource::makeAndQueueFirstPieces()
@@ -195,25 +191,28 @@ void VorbisStreamSource::releaseDecoder()
 
 bool VorbisStreamSource::openStream()
 {
-   if (!beginOpen())
+   const char* operation = "VorbisStreamSource::openStream";
+   if (!beginOpen(operation))
       return false;
    const int opened = openVorbisFile(*mFile, mDecoder);
    if (opened < 0)
    {
-      Log::error("Could not open '%s' for streaming%s", mFileName.c_str(), vorbisOpenProblem(opened));
+      const char* problem = vorbisOpenProblem(opened);
+      Log::error("Could not open '%s' for streaming%s%s", mFileName.c_str(), problem ? "; " : "",
+                 problem ? problem : "");
       closeStream();
       return false;
    }
    mDecoderOpen = true;
-   const vorbis_info* info = ov_info(&mDecoder, -1);
-   const ogg_int64_t frames = ov_pcm_total(&mDecoder, -1);
    // A file that claims no samples, or a form OpenAL can't take, has nothing
    // to stream.
-   if (!info || (info->channels != 1 && info->channels != 2) || info->rate <= 0 || frames <= 0)
+   if (const char* problem = vorbisPlayableProblem(mDecoder))
    {
       closeStream();
-      return false;
+      return refuseSoundFile(operation, mFileName.c_str(), problem);
    }
+   const vorbis_info* info = ov_info(&mDecoder, -1);
+   const ogg_int64_t frames = ov_pcm_total(&mDecoder, -1);
    mFormat = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
    mFrequency = U32(info->rate);
    mFrameBytes = U32(info->channels) * 2;
@@ -280,13 +279,14 @@ WavStreamSource::~WavStreamSource()
 
 bool WavStreamSource::openStream()
 {
-   if (!beginOpen())
+   const char* operation = "WavStreamSource::openStream";
+   if (!beginOpen(operation))
       return false;
    WavFormat format;
    U32 dataBytes = 0;
    bool found = false;
    // The last data chunk plays, as it does for a whole buffer.
-   walkWavChunks(*mFile, [&](Stream& stream, const WavFormat& chunkFormat, U32 bytes) {
+   const WavWalk walk = walkWavChunks(*mFile, [&](Stream& stream, const WavFormat& chunkFormat, U32 bytes) {
       format = chunkFormat;
       mDataOffset = stream.tell();
       dataBytes = bytes;
@@ -295,7 +295,7 @@ bool WavStreamSource::openStream()
    if (!found || dataBytes < format.frameBytes || !mFile->seek(mDataOffset))
    {
       closeStream();
-      return false;
+      return refuseSoundFile(operation, mFileName.c_str(), wavRefusal(walk));
    }
    mFormat = format.format;
    mFrequency = format.frequency;

@@ -71,8 +71,9 @@ public:
    void closeStream() override;
 
 protected:
-   // Stops the source, opens the file and leaves it in mFile; false without one.
-   bool beginOpen();
+   // Stops the source, opens the file and leaves it in mFile; false, with
+   // the operation's error printed, without one.
+   bool beginOpen(const char* operation);
    // Makes the buffers, fills as many as the file has pieces for and queues
    // them on the source.
    bool makeAndQueueFirstPieces();

@@ -68,3 +68,24 @@ int openVorbisFile(Stream& stream, OggVorbis_File& file)
 {
    return ov_open_callbacks(&stream, &file, nullptr, 0, vorbisCallbacksFor(stream));
 }
+
+const char* vorbisOpenProblem(int error)
+{
+   switch (error)
+   {
+   case OV_ENOTVORBIS: return "not a Vorbis file";
+   case OV_EVERSION: return "bad version";
+   case OV_EBADHEADER: return "bad header";
+   default: return nullptr;
+   }
+}
+
+const char* vorbisPlayableProblem(OggVorbis_File& file)
+{
+   const vorbis_info* info = ov_info(&file, -1);
+   if (!info || (info->channels != 1 && info->channels != 2))
+      return "it has neither 1 nor 2 channels";
+   if (info->rate <= 0 || ov_pcm_total(&file, -1) <= 0)
+      return "it holds no samples";
+   return nullptr;
+}

@@ -15,3 +15,9 @@ ov_callbacks vorbisCallbacksFor(Stream& stream);
 // decoder's error (OV_ENOTVORBIS, OV_EBADHEADER ...). After a failure the
 // file is not to be cleared.
 int openVorbisFile(Stream& stream, OggVorbis_File& file);
+// What an open's error says of the file ("not a Vorbis file", "bad version",
+// "bad header"); null for the errors that say nothing of it.
+const char* vorbisOpenProblem(int error);
+// Why an opened file has nothing OpenAL can play (its channel count, or no
+// samples at all); null when it has.
+const char* vorbisPlayableProblem(OggVorbis_File& file);

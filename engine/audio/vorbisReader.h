@@ -13,5 +13,5 @@ inline constexpr U32 MaxDecodedVorbisBytes = 256U << 20;
 
 // False for a stream that isn't Ogg Vorbis, has another channel count (in any
 // of its chained links), claims no samples, decodes nothing or decodes more
-// than the limit.
-bool readVorbisSound(Stream& stream, DecodedSound& sound);
+// than the limit, with the reason in *problem when that is given.
+bool readVorbisSound(Stream& stream, DecodedSound& sound, const char** problem = nullptr);

@@ -2,6 +2,7 @@
 #include "dgl/bitmapResources.h"
 
 #include "core/resManager.h"
+#include "dgl/bitmapReadError.h"
 #include "dgl/gBitmap.h"
 #include "platform/platformString.h"
 
@@ -67,6 +68,23 @@ ResourceObject* findBitmapResource(const char* baseName)
    return name.empty() ? nullptr : ResManager::lookupResource(name.c_str());
 }
 
+GBitmap* readBitmapFile(const char* path, bool* refused)
+{
+   if (refused)
+      *refused = false;
+   const char* extension = path ? findLastChar(path, '.') : nullptr;
+   if (!extension || !findBitmapCreateFunction(extension) || !ResManager::lookupResource(path))
+      return nullptr;
+   BitmapFileName name(path);
+   std::unique_ptr<ResourceInstance> instance(ResManager::createInstance(path));
+   GBitmap* bitmap = dynamic_cast<GBitmap*>(instance.get());
+   if (bitmap)
+      instance.release();
+   else if (refused)
+      *refused = true;
+   return bitmap;
+}
+
 GBitmap* loadBitmapSearchingUp(const char* path)
 {
    std::string searched = path ? path : "";
@@ -74,13 +92,7 @@ GBitmap* loadBitmapSearchingUp(const char* path)
    {
       const std::string name = findBitmapName(searched);
       if (!name.empty())
-      {
-         std::unique_ptr<ResourceInstance> instance(ResManager::createInstance(name.c_str()));
-         GBitmap* bitmap = dynamic_cast<GBitmap*>(instance.get());
-         if (bitmap)
-            instance.release();
-         return bitmap;
-      }
+         return readBitmapFile(name.c_str());
       if (std::count(searched.begin(), searched.end(), '/') < 2)
          return nullptr;
       // The file name moves up past the last folder.

@@ -104,6 +104,12 @@ void GFont::findOrCreate(ResourceRef& out, const char* face, U32 size, const cha
    out.release();
    if (!acceptFaceName(face))
       return;
+   if (size > LargestFontSize)
+   {
+      Con::printError("GFont::findOrCreate - refused size %u of '%s': a font is at most %u pixels tall.", size, face,
+                      LargestFontSize);
+      return;
+   }
    const std::string built = cacheFileName(cacheDirectory, face, size, charset);
    // A known cache file keeps its spelling on disk; a new one goes to the
    // per-user folder, or stays as built when that refuses the name.
@@ -281,16 +287,42 @@ void GFont::uploadChangedSheets()
       }
 }
 
+void GFont::addLargeGlyphBitmap(GlyphRecord& glyph)
+{
+   const U32 width = std::min(glyph.width, LargestSheetSide);
+   const U32 height = std::min(glyph.height, LargestSheetSide);
+   GBitmap* bitmap = new GBitmap(std::max(width, SheetSize), std::max(height, SheetSize), false, GBitmap::Alpha);
+   std::memset(bitmap->getBits(), 0, bitmap->byteSize);
+   std::unique_ptr<U8[]> kept(new U8[size_t(width) * height]);
+   for (U32 row = 0; row < height; ++row)
+   {
+      const U8* source = glyph.bits.get() + size_t(row) * glyph.width;
+      std::memcpy(bitmap->pixelAddress(0, row), source, width);
+      std::memcpy(kept.get() + size_t(row) * width, source, width);
+   }
+   makeSheetTexture(bitmap, "newfont", true);
+   glyph.sheet = U16(mSheets.size() - 1);
+   glyph.xOffset = 0;
+   glyph.yOffset = 0;
+   glyph.width = width;
+   glyph.height = height;
+   glyph.bits = std::move(kept);
+   markSheetChanged(glyph.sheet);
+}
+
 void GFont::addGlyphBitmap(GlyphRecord& glyph)
 {
-   // Rows are as tall as their tallest glyph; a glyph past the sheet's edge
-   // keeps only what fits, so its size counts at most to the edge.
-   const U32 width = std::min(glyph.width, SheetSize - 1);
-   const U32 height = std::min(glyph.height, SheetSize - 1);
-   const auto rowEnd = [&]() { return U32(mCurY) + std::max(mRowHeight, height); };
+   if (glyph.width >= SheetSize || glyph.height >= SheetSize)
+   {
+      addLargeGlyphBitmap(glyph);
+      return;
+   }
+   // Rows are as tall as their tallest glyph. The tests use >=, so the last
+   // column and row of a sheet are never used.
+   const auto rowEnd = [&]() { return U32(mCurY) + std::max(mRowHeight, glyph.height); };
    if (mSheets.empty() || mCurSheet < 0 || rowEnd() >= SheetSize)
       addSheet();
-   if (U32(mCurX) + width >= SheetSize)
+   if (U32(mCurX) + glyph.width >= SheetSize)
    {
       mCurX = 0;
       mCurY += S32(mRowHeight);
@@ -302,16 +334,13 @@ void GFont::addGlyphBitmap(GlyphRecord& glyph)
    glyph.sheet = U16(mCurSheet);
    glyph.xOffset = U32(mCurX);
    glyph.yOffset = U32(mCurY);
-   mCurX += S32(width);
-   mRowHeight = std::max(mRowHeight, height);
+   mCurX += S32(glyph.width);
+   mRowHeight = std::max(mRowHeight, glyph.height);
 
    GBitmap* sheet = mSheets[U32(mCurSheet)].entry()->bitmap.get();
-   for (U32 row = 0; row < glyph.height && glyph.yOffset + row < SheetSize; ++row)
-   {
-      const U32 copied = std::min(glyph.width, SheetSize - glyph.xOffset);
+   for (U32 row = 0; row < glyph.height; ++row)
       std::memcpy(sheet->pixelAddress(glyph.xOffset, glyph.yOffset + row), glyph.bits.get() + row * glyph.width,
-                  copied);
-   }
+                  glyph.width);
    markSheetChanged(U32(mCurSheet));
 }
 

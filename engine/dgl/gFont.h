@@ -26,6 +26,10 @@ class GFont : public ResourceInstance
 {
 public:
    static constexpr U32 SheetSize = 256;
+   // A glyph that a sheet can't hold (SheetSize or more in either direction)
+   // gets a sheet of its own, up to this size on each side; what lies past
+   // it is cut off the glyph.
+   static constexpr U32 LargestSheetSide = 2048;
    static constexpr U32 FileVersion = 3;
    static constexpr U32 CodePointCount = 0x10000;
 
@@ -36,7 +40,8 @@ public:
    // The font of the face, size and charset: its cache file when the resource
    // manager has one, else a new font over the platform font (with its
    // fallbacks). `out` stays empty when neither can be had, and for a face
-   // that can't name a file (refused with one error).
+   // that can't name a file or a size above LargestFontSize (each refused
+   // with one error).
    static void findOrCreate(ResourceRef& out, const char* face, U32 size, const char* cacheDirectory,
                             S32 charset);
    // "<directory>/<face> <size> (<charset>).uft", without the folder when the
@@ -103,7 +108,8 @@ public:
    bool mappedRange(U32* first, U32* last) const;
 
    // Sheets are 256 x 256 Alpha textures; the row height starts at the line
-   // height and grows with taller glyphs.
+   // height and grows with taller glyphs. A glyph too large for them is
+   // placed alone on a larger sheet, and the packing goes on where it was.
    void addSheet();
    void addGlyphBitmap(GlyphRecord& glyph);
 
@@ -114,6 +120,7 @@ private:
    // The sheet texture made from a 256 x 256 bitmap of the glyphs' format.
    TextureEntry* makeSheetTexture(GBitmap* bitmap, const char* prefix, bool nearest);
    void markSheetChanged(U32 sheet);
+   void addLargeGlyphBitmap(GlyphRecord& glyph);
    const GlyphRecord& createGlyph(UTF16 character);
    // The pen advance of one character as measured (a tab is three spaces).
    S32 advanceOf(UTF16 character);

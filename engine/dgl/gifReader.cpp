@@ -114,15 +114,25 @@ bool GBitmap::readGif(Stream& stream)
    const U32 top = image.Top > 0 ? U32(image.Top) : 0;
    const U32 colorCount = colors->ColorCount > 0 ? U32(colors->ColorCount) : 0;
 
+   // The image's rows are decoded before the screen is made: a small file
+   // may claim a screen of hundreds of megabytes, and its data then runs out
+   // long before that much has been filled. The rows grow only as fast as
+   // the data gives them.
+   std::vector<GifPixelType> rows;
+   for (U32 index = 0; index < imageHeight; ++index)
+   {
+      rows.resize(size_t(index + 1) * imageWidth);
+      if (DGifGetLine(gif.get(), rows.data() + size_t(index) * imageWidth, int(imageWidth)) == GIF_ERROR)
+         return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+   }
+
    allocate(screenWidth, screenHeight, false, screenFormat);
-   std::vector<GifPixelType> line(imageWidth);
    std::vector<U32> rowOrder;
    if (image.Interlace)
       rowOrder = interlacedRowOrder(imageHeight);
    for (U32 index = 0; index < imageHeight; ++index)
    {
-      if (DGifGetLine(gif.get(), line.data(), int(imageWidth)) == GIF_ERROR)
-         return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+      const GifPixelType* line = rows.data() + size_t(index) * imageWidth;
       const U32 y = top + (image.Interlace ? rowOrder[index] : index);
       if (y >= screenHeight || left >= screenWidth)
          continue;

@@ -72,22 +72,40 @@ bool SdlGlContext::changeFullScreen(S32 width, S32 height, bool fullScreen)
    if (!window)
       return false;
    if (!fullScreen)
-      return SDL_SetWindowFullscreen(window, 0) == 0;
+      return mContext ? remakeWindow(width, height, false) : SDL_SetWindowFullscreen(window, 0) == 0;
    SDL_DisplayMode desktop;
    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == width && desktop.h == height)
-      return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+      return mContext ? remakeWindow(width, height, true)
+                      : SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
    SDL_DisplayMode wanted{};
    wanted.w = width;
    wanted.h = height;
    SDL_DisplayMode closest;
-   if (!SDL_GetClosestDisplayMode(0, &wanted, &closest) || SDL_SetWindowDisplayMode(window, &closest) != 0)
+   if (!SDL_GetClosestDisplayMode(0, &wanted, &closest))
       return false;
-   return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+   if (mContext)
+      return remakeWindow(closest.w, closest.h, true);
+   return SDL_SetWindowDisplayMode(window, &closest) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+// An X server without a window manager leaves a window at the size it was
+// made, so a window switched to full screen would keep its old size and show
+// the frames' corner: a window of the new style is made instead, and the
+// context, with every texture in it, moves over.
+bool SdlGlContext::remakeWindow(S32 width, S32 height, bool fullScreen)
+{
+   SDL_Window* window = Game->services().display().createWindow(width, height, fullScreen);
+   return window && SDL_GL_MakeCurrent(window, mContext.get()) == 0;
 }
 
 bool SdlGlContext::setSwapInterval(S32 interval)
 {
    return mContext && SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+S32 SdlGlContext::swapInterval() const
+{
+   return mContext ? SDL_GL_GetSwapInterval() : 0;
 }
 
 bool SdlGlContext::acceptsSwapInterval()

@@ -23,6 +23,7 @@ public:
    bool swapBuffers() override;
    bool changeFullScreen(S32 width, S32 height, bool fullScreen) override;
    bool setSwapInterval(S32 interval) override;
+   S32 swapInterval() const override;
    bool acceptsSwapInterval() override;
    void* procAddress(const char* name) override;
    bool readGammaRamp(U16* red, U16* green, U16* blue) override;
@@ -30,6 +31,8 @@ public:
    void writeScreenShot(const char* fileName, const char* format, Point2I extent) override;
 
 private:
+   bool remakeWindow(S32 width, S32 height, bool fullScreen);
+
    struct ContextDeleter
    {
       void operator()(void* context) const;

@@ -4,6 +4,7 @@
 // listener list.
 #include "dgl/textureManager.h"
 
+#include "dgl/bitmapResources.h"
 #include "dgl/chunkedTexture.h"
 #include "dgl/textureUpload.h"
 
@@ -311,16 +312,6 @@ bool uploadTexture(TextureEntry& entry, const GBitmap& bitmap, U32 firstLevel, b
    return entry.glName != 0;
 }
 
-// Any of the file types the resource manager knows, as a fresh bitmap.
-GBitmap* createBitmap(const std::string& path)
-{
-   std::unique_ptr<ResourceInstance> instance(ResManager::createInstance(path.c_str()));
-   GBitmap* bitmap = dynamic_cast<GBitmap*>(instance.get());
-   if (bitmap)
-      instance.release();
-   return bitmap;
-}
-
 // The colour image with its alpha from a grey image of the same size, or
 // null when the alpha image doesn't fit.
 GBitmap* mergeAlpha(const GBitmap& colour, const GBitmap& alpha)
@@ -342,19 +333,47 @@ GBitmap* mergeAlpha(const GBitmap& colour, const GBitmap& alpha)
    return merged;
 }
 
-GBitmap* searchOnce(const std::string& base)
+// One search for an image: each path is tried once, and an image file that
+// is there but doesn't decode ends the search, its reader having said why.
+class ImageSearch
 {
-   static const char* const suffixes[] = {"", ".jpg", ".png", ".gif", ".bmp", ""};
-   static const char* const palettedSuffixes[] = {"", ".bm8", ".bmp", ".jpg", ".png", ".gif"};
+public:
+   // The image of the base name with the first suffix that gives one, a
+   // ".jpg" merged with its ".alpha.jpg"; null when none does.
+   GBitmap* find(const std::string& base);
+   bool refused() const { return mRefused; }
+
+private:
+   GBitmap* readOnce(const std::string& path);
+
+   std::vector<std::string> mTried;
+   bool mRefused = false;
+};
+
+GBitmap* ImageSearch::readOnce(const std::string& path)
+{
+   if (mRefused || std::find(mTried.begin(), mTried.end(), path) != mTried.end())
+      return nullptr;
+   mTried.push_back(path);
+   return readBitmapFile(path.c_str(), &mRefused);
+}
+
+GBitmap* ImageSearch::find(const std::string& base)
+{
+   static const std::vector<const char*> suffixes = {"", ".jpg", ".png", ".gif", ".bmp"};
+   static const std::vector<const char*> palettedSuffixes = {"", ".bm8", ".bmp", ".jpg", ".png", ".gif"};
    const bool paletted = gState.settings.forcePalettedTexture && gGLCapabilities.extPalettedTexture;
    for (const char* suffix : paletted ? palettedSuffixes : suffixes)
    {
-      GBitmap* bitmap = createBitmap(base + suffix);
+      GBitmap* bitmap = readOnce(base + suffix);
+      if (mRefused)
+         return nullptr;
       if (!bitmap)
          continue;
       if (!paletted && compareStringNoCase(suffix, ".jpg") == 0 && bitmap->format == GBitmap::RGB)
       {
-         const std::unique_ptr<GBitmap> alpha(createBitmap(base + ".alpha.jpg"));
+         // A damaged alpha image leaves the colour image as it is.
+         const std::unique_ptr<GBitmap> alpha(readBitmapFile((base + ".alpha.jpg").c_str()));
          if (alpha)
          {
             if (GBitmap* merged = mergeAlpha(*bitmap, *alpha))
@@ -389,18 +408,17 @@ size_t folderDepth(const std::string& path)
    return size_t(std::count(path.begin(), path.end(), '/'));
 }
 
-// The image of the name, looked for one folder up and up again while the
-// name keeps a folder above the file's own.
-GBitmap* searchParentFolders(const char* name)
+// The image of the name, then of its file one folder up and up again, while
+// the name keeps more than lowestDepth folders.
+GBitmap* searchUp(ImageSearch& search, std::string name, size_t lowestDepth)
 {
-   std::string parent(name);
-   while (folderDepth(parent) >= 2)
+   GBitmap* bitmap = search.find(name);
+   while (!bitmap && !search.refused() && folderDepth(name) > lowestDepth)
    {
-      removeLastFolder(parent);
-      if (GBitmap* bitmap = searchOnce(parent))
-         return bitmap;
+      removeLastFolder(name);
+      bitmap = search.find(name);
    }
-   return nullptr;
+   return bitmap;
 }
 } // namespace
 
@@ -546,14 +564,8 @@ GBitmap* searchBitmap(const char* name, bool recurse)
 {
    if (!name || !*name)
       return nullptr;
-   std::string base(name);
-   for (;;)
-   {
-      if (GBitmap* bitmap = searchOnce(base))
-         return bitmap;
-      if (!recurse || !removeLastFolder(base))
-         return nullptr;
-   }
+   ImageSearch search;
+   return recurse ? searchUp(search, name, 0) : search.find(name);
 }
 
 TextureEntry* obtainTexture(const char* name, TextureKind kind, bool clamp, bool quiet)
@@ -563,16 +575,13 @@ TextureEntry* obtainTexture(const char* name, TextureKind kind, bool clamp, bool
    const StringEntry interned = StringTable::intern(name);
    if (TextureEntry* entry = findEntry(interned, kind, clamp))
       return entry;
-   if (GBitmap* bitmap = searchBitmap(interned, false))
+   // Found further up, the texture is still known by the name asked for; the
+   // file name alone, out of every folder, is tried only when not quiet.
+   ImageSearch search;
+   if (GBitmap* bitmap = searchUp(search, interned, quiet ? 1 : 0))
       return installBitmap(interned, bitmap, kind, clamp);
-   // Found further up, the texture is still known by the name asked for.
-   if (GBitmap* bitmap = searchParentFolders(interned))
-      return installBitmap(interned, bitmap, kind, clamp);
-   if (quiet)
-      return nullptr;
-   if (GBitmap* bitmap = searchBitmap(interned, true))
-      return installBitmap(interned, bitmap, kind, clamp);
-   Con::printWarning("Could not locate texture: %s", interned);
+   if (!quiet && !search.refused())
+      Con::printWarning("Could not locate texture: %s", interned);
    return nullptr;
 }
 

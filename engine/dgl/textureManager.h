@@ -88,7 +88,8 @@ U32 entryCount();
 void resetForTests();
 
 // The entry for (name, kind, clamp), read from its file when there is none;
-// null when nothing is found ("Could not locate texture: %s" unless quiet).
+// null when nothing is found ("Could not locate texture: %s" unless quiet)
+// and when the image found doesn't decode (its reader's error names it).
 TextureEntry* obtainTexture(const char* name, TextureKind kind, bool clamp, bool quiet);
 // Takes the bitmap over (see the kind table for what is kept) and makes or
 // refreshes the entry; an entry without a name is never looked up.
@@ -101,8 +102,10 @@ TextureEntry* installUpdatableBitmap(const char* name, GBitmap* bitmap, bool cla
 // Nothing happens while uploads are not allowed or without a kept bitmap.
 void refreshTexture(TextureEntry* entry);
 // A fresh bitmap for the name tried with the image suffixes, a ".jpg" merged
-// with its ".alpha.jpg"; with recurse also one folder up, and up again. Null
-// when nothing is found, and for a name longer than any path can be.
+// with its ".alpha.jpg"; with recurse also one folder up, and up again. Each
+// path is read once, and an image that doesn't decode ends the search. Null
+// when nothing is found or decodes, and for a name longer than any path can
+// be.
 GBitmap* searchBitmap(const char* name, bool recurse);
 
 // Frees every held entry no handle uses; a held entry in use loses the flag.

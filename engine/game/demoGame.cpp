@@ -20,12 +20,52 @@
 #include "platform/platformVideo.h"
 #include "platform/profiler.h"
 #include "platform/textureServices.h"
+#include "platform/winConsole.h"
 #include "video/openGLDevice.h"
+
+#include <cstdio>
+#include <string>
 
 namespace
 {
 // The one application object of the process, made before main runs.
 DemoGame gDemoGame;
+
+// The warnings and errors printed while the game starts and the console
+// window is off: a start-up that fails writes them to stderr before its
+// message box, so that a syntax error in the entry script is seen with a
+// display too, where nothing else shows the console.
+class UnseenStartUpProblems
+{
+public:
+   UnseenStartUpProblems() { Con::attachOutputListener(&note); }
+   ~UnseenStartUpProblems()
+   {
+      Con::detachOutputListener(&note);
+      sText.clear();
+   }
+   UnseenStartUpProblems(const UnseenStartUpProblems&) = delete;
+   UnseenStartUpProblems& operator=(const UnseenStartUpProblems&) = delete;
+
+   void writeToStandardError() const
+   {
+      std::fputs(sText.c_str(), stderr);
+      std::fflush(stderr);
+   }
+
+private:
+   static void note(ConsoleLogLevel level, const char* text)
+   {
+      if (level == ConsoleLogNormal || WinConsole::isEnabled())
+         return;
+      sText += text;
+      sText += '\n';
+   }
+
+   static std::string sText;
+};
+
+std::string UnseenStartUpProblems::sText;
 } // namespace
 
 DemoGame::DemoGame(const FrameServices& frameServices)
@@ -88,8 +128,10 @@ bool DemoGame::startUp(S32 argc, const char** argv)
       Con::writeVariable(name, argv[i]);
    }
 
+   UnseenStartUpProblems problems;
    if (initGame(services(), argc, argv))
       return true;
+   problems.writeToStandardError();
    Platform::alertInfo("Error", "Failed to initialize game, shutting down.");
    shutdownGame();
    shutdownLibraries(services());

@@ -64,6 +64,9 @@ public:
    // next due: 0 while a window draws, events wait, a journal plays back or a
    // simulation event is due; TimeManager::NothingDue when nothing is queued.
    U32 nextDueMs();
+   // While the canvas draws, how long the display shows a frame: 0 when the
+   // swap waits for the vertical retrace itself, or nothing is drawn.
+   U32 displayFrameMs();
 
 protected:
    // One console error.

@@ -29,8 +29,15 @@ SCRIPT_FUNCTION(screenShot, void, 3, 3, "(string file, string format) Saves the 
 {
    // Without a canvas nothing has been drawn, and no file is made.
    ApplicationServices& services = Game->services();
-   if (ApplicationCanvas* canvas = services.canvas())
-      services.glContext().writeScreenShot(args.text(0), args.text(1), canvas->getExtent());
+   ApplicationCanvas* canvas = services.canvas();
+   if (!canvas)
+      return;
+   // A swap leaves the back buffer undefined, and a script may run before the
+   // first frame is drawn: the frame on screen is drawn again into the back
+   // buffer, not presented, and read from there.
+   if (services.display().isRendering())
+      canvas->renderFrame(false, false);
+   services.glContext().writeScreenShot(args.text(0), args.text(1), canvas->getExtent());
 }
 
 SCRIPT_GROUP_END(GameFunctions);

@@ -8,6 +8,7 @@
 #include "core/iTickable.h"
 #include "platform/applicationCanvas.h"
 #include "platform/displayConnection.h"
+#include "platform/glContext.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/profiler.h"
@@ -66,7 +67,7 @@ void DemoGame::runFramePhases()
    }
    {
       PROFILE_SCOPE(TimeManagerProcessMain);
-      mTimeManager.process(*this, mFrameServices.waitForInput, nextDueMs());
+      mTimeManager.process(*this, mFrameServices.waitForInput, nextDueMs(), displayFrameMs());
    }
    {
       PROFILE_SCOPE(GameProcessEvents);
@@ -103,6 +104,16 @@ U32 DemoGame::nextDueMs()
       return TimeManager::NothingDue;
    const F64 realMs = std::ceil(F64(simulationMs) / F64(gTimeScale));
    return realMs < F64(TimeManager::NothingDue) ? U32(realMs) : TimeManager::NothingDue;
+}
+
+U32 DemoGame::displayFrameMs()
+{
+   ApplicationServices& all = services();
+   const U32 refresh = all.display().refreshRate();
+   if (!all.canvas() || !all.display().isRendering() || refresh == 0 || all.glContext().swapInterval() != 0)
+      return 0;
+   // Rounded up: never more frames than the display shows.
+   return (1000 + refresh - 1) / refresh;
 }
 
 bool DemoGame::advanceServerTime(U32 ms)

@@ -1,7 +1,8 @@
 // TimeManager: paces the frames. It sleeps out what is left of the frame
 // interval, and while nothing is drawn, until something is next due (waking
 // early for input), then posts the frame's time event with the milliseconds
-// since the previous one.
+// since the previous one. A frame that draws comes no sooner than the display
+// shows the one before.
 #pragma once
 
 #include "game/winTimer.h"
@@ -29,7 +30,11 @@ public:
    // due (0 when a window draws or something is due now). While it lies
    // ahead, the frame waits for it, at least 1 ms and at most MaxIdleWaitMs,
    // so an idle game does not spin.
-   void process(GameInterface& game, void (*wait)(U32 ms), U32 nextDueMs);
+   // displayFrameMs: while a window draws, how long the display shows a frame
+   // (0 when the swap waits for the display itself). Input that ends the wait
+   // sooner is handled by the loop, which comes back for the rest: no time
+   // event, so nothing is drawn before the display can show it.
+   void process(GameInterface& game, void (*wait)(U32 ms), U32 nextDueMs, U32 displayFrameMs = 0);
 
 private:
    WinTimer mTimer;

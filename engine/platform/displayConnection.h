@@ -96,8 +96,14 @@ public:
    // without a GL window.
    virtual S32 choosePixelFormat(PixelFormat& format) const;
    virtual DesktopInfo readDesktopInfo() const { return DesktopInfo(); }
+   // How many frames a second the display shows the window: 60 where the
+   // display doesn't say, 0 without a window.
+   virtual U32 refreshRate() const { return 0; }
    // Keeps the client size and puts the window in the middle of the desktop.
    virtual void centerWindow(bool withMenu) {}
+   // Puts the window's client area at that desktop point; the next pump
+   // posts the pointer's place in the window when it is inside.
+   virtual void moveWindow(S32 x, S32 y) {}
    virtual void minimizeWindow() {}
    virtual void restoreWindow() {}
    // Brings the window to the front; its activation is handled by the next

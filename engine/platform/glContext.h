@@ -25,11 +25,15 @@ public:
    virtual bool releaseContext() { return false; }
    virtual void deleteContext() {}
    // Puts the main window into full screen at that size (the desktop's size
-   // without a mode change) or back into a window; false when the display
-   // refuses the change.
+   // without a mode change) or back into a window; while a context exists the
+   // main window is made anew in that style and the context moves to it. False
+   // when the display refuses the change.
    virtual bool changeFullScreen(S32 width, S32 height, bool fullScreen) { return false; }
    // 1 waits for the vertical retrace, 0 doesn't; false when refused.
    virtual bool setSwapInterval(S32 interval) { return false; }
+   // The interval in force: 0 without a context or where the driver has no
+   // swap control.
+   virtual S32 swapInterval() const { return 0; }
    // Writes the extent's pixels; prints "Failed to open file '%s'." when the
    // file can't be made.
    virtual void writeScreenShot(const char* fileName, const char* format, Point2I extent) = 0;

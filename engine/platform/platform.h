@@ -92,7 +92,8 @@ void installQuitSignals();
 // Flushes the console log and the C streams and ends the process at once.
 [[noreturn]] void terminateProcess(S32 code);
 
-// A line for whoever watches the process (stderr).
+// A line for the debugger attached to the process (on stderr); nothing
+// without one.
 void debugOutputLine(const char* text);
 // True when a debugger (any tracer) is attached to the process.
 bool isDebuggerAttached();

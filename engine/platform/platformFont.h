@@ -30,6 +30,11 @@ struct GlyphRecord
    std::unique_ptr<U8[]> bits;
 };
 
+// The largest size (cell height in pixels) a font may have. No face opens
+// larger and a font cache of a larger size is refused: glyphs are rendered
+// and kept whole, so their cost grows with the square of the size.
+constexpr U32 LargestFontSize = 1024;
+
 class PlatformFont
 {
 public:
@@ -44,7 +49,8 @@ public:
    // A record with sheet NoSheet and no advance when the character can't be
    // rendered; sheet 0 and size 0 for one that only advances the pen.
    virtual GlyphRecord renderGlyph(UTF16 character) = 0;
-   // The charset is accepted for the callers' sake; faces are matched by name.
+   // The charset is accepted for the callers' sake; faces are matched by
+   // name. False for a size of 0 or above LargestFontSize.
    virtual bool openFont(const char* face, U32 size, S32 charset) = 0;
 };
 

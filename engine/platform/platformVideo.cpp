@@ -103,6 +103,44 @@ DisplayDevice* lastDeviceNamed(const char* name)
          found = device.get();
    return found;
 }
+
+// Starts the preferred device, then "OpenGL", "D3D" and "Voodoo2", in the
+// saved full-screen or windowed mode; false when none starts.
+bool startSavedMode(bool fullScreen)
+{
+   const std::string text =
+      Settings::readText(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
+
+   // Width and height are the first two pieces between blanks and 'x'; the
+   // depth is the whole rest.
+   auto isSeparator = [](char c) { return c == ' ' || c == 'x'; };
+   size_t position = 0;
+   auto nextPiece = [&]() {
+      while (position < text.size() && isSeparator(text[position]))
+         ++position;
+      const size_t start = position;
+      while (position < text.size() && !isSeparator(text[position]))
+         ++position;
+      return text.substr(start, position - start);
+   };
+   const std::string widthText = nextPiece();
+   const std::string heightText = nextPiece();
+   while (position < text.size() && isSeparator(text[position]))
+      ++position;
+   const std::string bppText = text.substr(position);
+   const U32 width = widthText.empty() ? 320 : U32(parseInt(widthText.c_str()));
+   const U32 height = heightText.empty() ? 320 : U32(parseInt(heightText.c_str()));
+   const U32 bpp = bppText.empty() ? 16 : U32(parseInt(bppText.c_str()));
+
+   const std::string preferred = Settings::readText("$pref::Video::displayDevice");
+   for (const char* name : {preferred.c_str(), "OpenGL", "D3D", "Voodoo2"})
+      if (Video::setDevice(name, width, height, bpp, fullScreen))
+      {
+         Platform::centerWindow(Platform::hasMenuBar());
+         return true;
+      }
+   return false;
+}
 } // namespace
 
 namespace Video
@@ -439,37 +477,15 @@ void chooseDisplayDevice()
 {
    Video::resetState();
    const bool fullScreen = Settings::readBool("$pref::Video::fullScreen", false);
-   const std::string text =
-      Settings::readText(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
-
-   // Width and height are the first two pieces between blanks and 'x'; the
-   // depth is the whole rest.
-   auto isSeparator = [](char c) { return c == ' ' || c == 'x'; };
-   size_t position = 0;
-   auto nextPiece = [&]() {
-      while (position < text.size() && isSeparator(text[position]))
-         ++position;
-      const size_t start = position;
-      while (position < text.size() && !isSeparator(text[position]))
-         ++position;
-      return text.substr(start, position - start);
-   };
-   const std::string widthText = nextPiece();
-   const std::string heightText = nextPiece();
-   while (position < text.size() && isSeparator(text[position]))
-      ++position;
-   const std::string bppText = text.substr(position);
-   const U32 width = widthText.empty() ? 320 : U32(parseInt(widthText.c_str()));
-   const U32 height = heightText.empty() ? 320 : U32(parseInt(heightText.c_str()));
-   const U32 bpp = bppText.empty() ? 16 : U32(parseInt(bppText.c_str()));
-
-   const std::string preferred = Settings::readText("$pref::Video::displayDevice");
-   for (const char* name : {preferred.c_str(), "OpenGL", "D3D", "Voodoo2"})
-      if (Video::setDevice(name, width, height, bpp, fullScreen))
-      {
-         centerWindow(hasMenuBar());
-         return;
-      }
+   if (startSavedMode(fullScreen) || !fullScreen)
+      return;
+   // A full-screen mode saved on another desktop may not exist on this one;
+   // the saved window keeps the game within reach (its options turn full
+   // screen on again).
+   Log::warning("The full-screen mode %s could not be set: starting in a window.",
+                Settings::readText("$pref::Video::resolution"));
+   writeBoolSetting("$pref::Video::fullScreen", false);
+   startSavedMode(false);
 }
 
 S32 osVersionClass()

@@ -45,6 +45,12 @@ KORVAL_FONTCONFIG_FORWARD(FcBool, FcConfigSubstitute, (FcConfig * config, FcPatt
 KORVAL_FONTCONFIG_FORWARD(void, FcDefaultSubstitute, (FcPattern * pattern), (pattern))
 KORVAL_FONTCONFIG_FORWARD(FcPattern*, FcFontMatch, (FcConfig * config, FcPattern* pattern, FcResult* result),
                           (config, pattern, result))
+KORVAL_FONTCONFIG_FORWARD(FcFontSet*, FcFontList, (FcConfig * config, FcPattern* pattern, FcObjectSet* objects),
+                          (config, pattern, objects))
+KORVAL_FONTCONFIG_FORWARD(void, FcFontSetDestroy, (FcFontSet * faces), (faces))
+KORVAL_FONTCONFIG_FORWARD(FcObjectSet*, FcObjectSetCreate, (void), ())
+KORVAL_FONTCONFIG_FORWARD(FcBool, FcObjectSetAdd, (FcObjectSet * objects, const char* object), (objects, object))
+KORVAL_FONTCONFIG_FORWARD(void, FcObjectSetDestroy, (FcObjectSet * objects), (objects))
 KORVAL_FONTCONFIG_FORWARD(FcPattern*, FcPatternCreate, (void), ())
 KORVAL_FONTCONFIG_FORWARD(void, FcPatternDestroy, (FcPattern * pattern), (pattern))
 KORVAL_FONTCONFIG_FORWARD(FcBool, FcPatternAddString, (FcPattern * pattern, const char* object, const FcChar8* text),

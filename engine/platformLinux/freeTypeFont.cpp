@@ -1,6 +1,8 @@
-// The platform glyph rasteriser on FreeType and fontconfig: fontconfig picks
-// the best installed face for a family name (with the system's substitutions),
-// FreeType sizes it to the cell height and renders 8-bit coverage. The
+// The platform glyph rasteriser on FreeType and fontconfig: a face name is a
+// face's full name ("DejaVu Sans Bold") when an installed face has it, else a
+// family for which fontconfig picks the best installed face (with the
+// system's substitutions); FreeType sizes it to the cell height and renders
+// 8-bit coverage. The
 // FreeType library and the fontconfig configuration start with the first face
 // opened and are shared by every face, each face holding them, so they go
 // when the process has let them go and the last face is closed. Every handle
@@ -67,9 +69,66 @@ struct FaceRelease
 };
 typedef std::unique_ptr<FT_FaceRec_, FaceRelease> FaceHandle;
 
+struct ObjectSetRelease
+{
+   void operator()(FcObjectSet* objects) const { FcObjectSetDestroy(objects); }
+};
+typedef std::unique_ptr<FcObjectSet, ObjectSetRelease> ObjectSetHandle;
+
+struct FontSetRelease
+{
+   void operator()(FcFontSet* faces) const { FcFontSetDestroy(faces); }
+};
+typedef std::unique_ptr<FcFontSet, FontSetRelease> FontSetHandle;
+
+// The file and face index of a pattern fontconfig gave; false when it names no file.
+bool faceLocation(const FcPattern* face, std::string& file, int& index)
+{
+   FcChar8* path = nullptr;
+   if (FcPatternGetString(face, FC_FILE, 0, &path) != FcResultMatch || !path || !*path)
+      return false;
+   file = reinterpret_cast<const char*>(path);
+   if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch)
+      index = 0;
+   return true;
+}
+
+// The installed face whose full name (family and style, "DejaVu Sans Bold")
+// is the name, letter case ignored; false when none has it. A family name
+// sent to fontconfig as one would lose its style.
+bool findFullName(FcConfig* config, const char* name, std::string& file, int& index)
+{
+   PatternHandle pattern(FcPatternCreate());
+   ObjectSetHandle objects(FcObjectSetCreate());
+   if (!pattern || !objects ||
+       !FcPatternAddString(pattern.get(), FC_FULLNAME, reinterpret_cast<const FcChar8*>(name)) ||
+       !FcObjectSetAdd(objects.get(), FC_FILE) || !FcObjectSetAdd(objects.get(), FC_INDEX))
+      return false;
+   FontSetHandle faces(FcFontList(config, pattern.get(), objects.get()));
+   if (!faces)
+      return false;
+   // A name several files carry picks the same one on every run: the first
+   // by path and index.
+   bool found = false;
+   for (int i = 0; i < faces->nfont; ++i)
+   {
+      std::string candidate;
+      int candidateIndex = 0;
+      if (!faceLocation(faces->fonts[i], candidate, candidateIndex))
+         continue;
+      if (!found || candidate < file || (candidate == file && candidateIndex < index))
+      {
+         file = std::move(candidate);
+         index = candidateIndex;
+         found = true;
+      }
+   }
+   return found;
+}
+
 // The file and face index fontconfig matches best for the family; false
 // when it names no file (no font installed at all).
-bool matchFace(FcConfig* config, const char* family, std::string& file, int& index)
+bool matchFamily(FcConfig* config, const char* family, std::string& file, int& index)
 {
    PatternHandle pattern(FcPatternCreate());
    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family)))
@@ -79,15 +138,7 @@ bool matchFace(FcConfig* config, const char* family, std::string& file, int& ind
    FcDefaultSubstitute(pattern.get());
    FcResult result = FcResultNoMatch;
    PatternHandle match(FcFontMatch(config, pattern.get(), &result));
-   if (!match)
-      return false;
-   FcChar8* path = nullptr;
-   if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path || !*path)
-      return false;
-   file = reinterpret_cast<const char*>(path);
-   if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch)
-      index = 0;
-   return true;
+   return match && faceLocation(match.get(), file, index);
 }
 
 class FreeTypeFont : public PlatformFont
@@ -99,14 +150,15 @@ public:
 
    bool openFont(const char* face, U32 size, S32 charset) override
    {
-      if (!face || !*face || size == 0 || size > 0xFFFF)
+      if (!face || !*face || size == 0 || size > LargestFontSize)
          return false;
       if (!createFontDC())
          return false;
       std::shared_ptr<FontRasteriser> rasteriser = gRasteriser;
       std::string file;
       int index = 0;
-      if (!matchFace(rasteriser->config(), face, file, index))
+      FcConfig* config = rasteriser->config();
+      if (!findFullName(config, face, file, index) && !matchFamily(config, face, file, index))
          return false;
       FT_Face opened = nullptr;
       if (FT_New_Face(rasteriser->library(), file.c_str(), index, &opened) != 0)

@@ -55,6 +55,8 @@ bool resolveEntryPoints(OpenALFunctions& table)
    return true;
 }
 
+// Nothing calls the extensions, and OpenAL Soft has neither: their absence
+// is worth a line, not an error.
 template <class Function>
 void resolveExtension(OpenALFunctions& table, Function& slot, Function stub, const char* name)
 {
@@ -62,7 +64,7 @@ void resolveExtension(OpenALFunctions& table, Function& slot, Function stub, con
    if (!slot)
    {
       slot = stub;
-      Log::error(" Missing OpenAL Extension function '%s'", name);
+      Log::normal(" Missing OpenAL Extension function '%s'", name);
    }
 }
 } // namespace

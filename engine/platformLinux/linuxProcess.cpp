@@ -87,6 +87,10 @@ void terminateProcess(S32 code)
 
 void debugOutputLine(const char* text)
 {
+   // Like a system debugger's output, the lines are for a developer at a
+   // debugger: a player's terminal never shows them.
+   if (!isDebuggerAttached())
+      return;
    std::fprintf(stderr, "%s\n", text ? text : "");
    std::fflush(stderr);
 }

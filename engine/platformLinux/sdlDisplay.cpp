@@ -146,6 +146,17 @@ DesktopInfo SdlDisplay::readDesktopInfo() const
    return info;
 }
 
+U32 SdlDisplay::refreshRate() const
+{
+   if (!mWindow)
+      return 0;
+   SDL_DisplayMode mode;
+   const int index = SDL_GetWindowDisplayIndex(mWindow.get());
+   if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+      return U32(mode.refresh_rate);
+   return 60;
+}
+
 void SdlDisplay::centerWindow(bool)
 {
    if (!mWindow)
@@ -168,7 +179,15 @@ void SdlDisplay::centerWindow(bool)
    const S32 x = outerWidth < desktop.width ? (desktop.width - outerWidth) / 2 : 0;
    const S32 y = outerHeight < desktop.height ? (desktop.height - outerHeight) / 2 : 0;
    // SDL places the client area.
-   SDL_SetWindowPosition(mWindow.get(), x + left, y + top);
+   moveWindow(x + left, y + top);
+}
+
+void SdlDisplay::moveWindow(S32 x, S32 y)
+{
+   if (!mWindow)
+      return;
+   SDL_SetWindowPosition(mWindow.get(), x, y);
+   mPointerPlacePending = true;
 }
 
 void SdlDisplay::minimizeWindow()

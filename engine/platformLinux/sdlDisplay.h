@@ -41,7 +41,9 @@ public:
    void destroyWindow() override;
    S32 choosePixelFormat(PixelFormat& format) const override;
    DesktopInfo readDesktopInfo() const override;
+   U32 refreshRate() const override;
    void centerWindow(bool withMenu) override;
+   void moveWindow(S32 x, S32 y) override;
    void minimizeWindow() override;
    void restoreWindow() override;
    void activateWindowLater() override;
@@ -78,6 +80,7 @@ private:
    void onApplicationActivation(bool active);
    void onActivation(bool active);
    void onSize();
+   void postPointerPlace();
    void postInput(U16 deviceType, U16 objectType, U16 objectInstance, U16 character, U8 action, F32 value,
                   U8 modifier);
 
@@ -97,4 +100,6 @@ private:
    S32 mLockedMotionX;
    S32 mLockedMotionY;
    bool mActivationQueued;
+   // The window moved: the next pump posts where the pointer is in it.
+   bool mPointerPlacePending = false;
 };

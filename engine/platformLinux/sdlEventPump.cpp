@@ -145,6 +145,9 @@ void SdlDisplay::pumpEvents()
       }
       convert(event);
    }
+   if (mPointerPlacePending && window() && messagesEnabled())
+      postPointerPlace();
+   mPointerPlacePending = false;
    postLockedMouseMotion();
 }
 
@@ -332,6 +335,9 @@ void SdlDisplay::convertWindowEvent(const SDL_WindowEvent& event)
       onApplicationActivation(false);
       break;
    case SDL_WINDOWEVENT_MOVED:
+      mPointerPlacePending = true;
+      Game->redrawWindow();
+      break;
    case SDL_WINDOWEVENT_EXPOSED:
       Game->redrawWindow();
       break;
@@ -351,17 +357,19 @@ void SdlDisplay::convertWindowEvent(const SDL_WindowEvent& event)
    }
 }
 
-// Every change of the foreground program passes through the display's
-// deactivation; coming back is finished by the reactivation of the next
-// platform step.
+// Losing the foreground passes through the display's deactivation (a
+// full-screen display stops and is minimised); coming back is finished by the
+// reactivation of the next platform step. Coming back deactivates nothing: a
+// full-screen window gets the focus as it opens, and would stop its own device.
 void SdlDisplay::onApplicationActivation(bool active)
 {
    if (active)
    {
       if (Video::isDeactivated() && !Video::isReactivating())
          setReactivationPending();
+      return;
    }
-   else if (Video::isFullScreen())
+   if (Video::isFullScreen())
       minimizeWindow();
    Video::deactivate(false);
 }
@@ -386,6 +394,25 @@ void SdlDisplay::onActivation(bool active)
          postButton(button, false);
    input.deactivateDevices();
    showCursorUntilVisible();
+}
+
+// The GUI draws its own cursor where the last motion put it. A window that
+// moves with the pointer inside it at both places gets no crossing to say
+// where the pointer went (a window opens at the desktop's corner and is then
+// centred; the window manager moves it), so the pump after a move posts the
+// pointer's place, after the crossings the window system sent from the old one.
+void SdlDisplay::postPointerPlace()
+{
+   if (isMouseLocked())
+      return;
+   int x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+   SDL_GetGlobalMouseState(&x, &y);
+   SDL_GetWindowPosition(window(), &left, &top);
+   SDL_GetWindowSize(window(), &width, &height);
+   x -= left;
+   y -= top;
+   if (x >= 0 && y >= 0 && x < width && y < height)
+      Game->postMouseMotion(MouseMotionEvent{x, y, mModifiers});
 }
 
 void SdlDisplay::onSize()

@@ -49,6 +49,7 @@ KORVAL_SDL_FORWARD(void, SDL_StartTextInput, (void), ())
 KORVAL_SDL_FORWARD(int, SDL_CaptureMouse, (SDL_bool enabled), (enabled))
 KORVAL_SDL_FORWARD(int, SDL_SetRelativeMouseMode, (SDL_bool enabled), (enabled))
 KORVAL_SDL_FORWARD(void, SDL_WarpMouseInWindow, (SDL_Window * window, int x, int y), (window, x, y))
+KORVAL_SDL_FORWARD(Uint32, SDL_GetGlobalMouseState, (int* x, int* y), (x, y))
 KORVAL_SDL_FORWARD(SDL_Cursor*, SDL_CreateSystemCursor, (SDL_SystemCursor id), (id))
 KORVAL_SDL_FORWARD(void, SDL_SetCursor, (SDL_Cursor * cursor), (cursor))
 KORVAL_SDL_FORWARD(void, SDL_FreeCursor, (SDL_Cursor * cursor), (cursor))
@@ -64,6 +65,7 @@ KORVAL_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h
 KORVAL_SDL_FORWARD(void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
 KORVAL_SDL_FORWARD(void, SDL_SetWindowMinimumSize, (SDL_Window * window, int w, int h), (window, w, h))
 KORVAL_SDL_FORWARD(void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y), (window, x, y))
+KORVAL_SDL_FORWARD(void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y))
 KORVAL_SDL_FORWARD(int, SDL_GetWindowBordersSize, (SDL_Window * window, int* top, int* left, int* bottom, int* right),
                    (window, top, left, bottom, right))
 KORVAL_SDL_FORWARD(void, SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))
@@ -84,6 +86,8 @@ KORVAL_SDL_FORWARD(int, SDL_GetNumDisplayModes, (int displayIndex), (displayInde
 KORVAL_SDL_FORWARD(int, SDL_GetDisplayMode, (int displayIndex, int modeIndex, SDL_DisplayMode* mode),
                    (displayIndex, modeIndex, mode))
 KORVAL_SDL_FORWARD(int, SDL_GetDesktopDisplayMode, (int displayIndex, SDL_DisplayMode* mode), (displayIndex, mode))
+KORVAL_SDL_FORWARD(int, SDL_GetCurrentDisplayMode, (int displayIndex, SDL_DisplayMode* mode), (displayIndex, mode))
+KORVAL_SDL_FORWARD(int, SDL_GetWindowDisplayIndex, (SDL_Window* window), (window))
 KORVAL_SDL_FORWARD(SDL_DisplayMode*, SDL_GetClosestDisplayMode,
                    (int displayIndex, const SDL_DisplayMode* mode, SDL_DisplayMode* closest),
                    (displayIndex, mode, closest))

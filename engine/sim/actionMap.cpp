@@ -380,6 +380,19 @@ bool ActionMap::handleGlobalEvent(const InputEvent& event)
    return global && global->processAction(event);
 }
 
+bool ActionMap::globalBindsKey(U32 code, U32 modifiers)
+{
+   SimSet* active = Sim::activeActionMapSet();
+   const ActionMap* global = active ? dynamic_cast<ActionMap*>(active->first()) : nullptr;
+   if (!global)
+      return false;
+   InputEvent press{};
+   press.deviceType = InputDeviceType::Keyboard;
+   press.objType = InputObjectType::Key;
+   press.modifier = U8(modifiers);
+   return global->matchEvent(press, code) != nullptr;
+}
+
 bool ActionMap::handleEvent(const InputEvent& event)
 {
    SimSet* active = Sim::activeActionMapSet();

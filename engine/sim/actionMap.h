@@ -126,6 +126,9 @@ public:
    // The global map and the stack of active maps.
    static void createGlobal();
    static bool handleGlobalEvent(const InputEvent& event);
+   // The global map has a binding that a press of the keyboard's key with
+   // these modifiers fires.
+   static bool globalBindsKey(U32 code, U32 modifiers);
    static bool handleEvent(const InputEvent& event);
    // Presses whose release has not come yet (device type, instance, code).
    static U32 heldCount();

@@ -27,6 +27,19 @@ const char* const kGLLibrary = "libGL.so.1";
 const char* const kGLULibrary = "libGLU.so.1";
 const U32 kMinimumSize = 320;
 
+// The window sizes offered besides the display's own modes: an X server may
+// list only the desktop's size (Xvfb, most virtual machines), and a window
+// needs no display mode.
+const struct
+{
+   U32 width;
+   U32 height;
+} kStandardWindowSizes[] = {
+   {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},   {1280, 800},
+   {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 900},   {1600, 1200},
+   {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {3840, 2160},
+};
+
 GlContext& glContext()
 {
    return Game->services().glContext();
@@ -145,6 +158,14 @@ void OpenGLDevice::enumerateModes()
           std::find(mResolutions.begin(), mResolutions.end(), entry) == mResolutions.end())
          mResolutions.push_back(entry);
    }
+   mDisplayModes = mResolutions;
+   for (const auto& size : kStandardWindowSizes)
+   {
+      const Resolution entry{size.width, size.height, U32(desktop.bitsPerPixel)};
+      if (entry.width <= U32(desktop.width) && entry.height <= U32(desktop.height) &&
+          std::find(mResolutions.begin(), mResolutions.end(), entry) == mResolutions.end())
+         mResolutions.push_back(entry);
+   }
 }
 
 bool OpenGLDevice::startDevice(U32 width, U32 height, U32 bpp, bool fullScreen)
@@ -154,7 +175,10 @@ bool OpenGLDevice::startDevice(U32 width, U32 height, U32 bpp, bool fullScreen)
    GLBinding::unload();
    GLBinding::load(kGLLibrary, kGLULibrary);
 
-   if (!setScreenMode(width, height, bpp, fullScreen, true, false))
+   mStarting = true;
+   const bool switched = setScreenMode(width, height, bpp, fullScreen, true, false);
+   mStarting = false;
+   if (!switched)
       return false;
 
    mSavedRampValid = glContext().readGammaRamp(mSavedRamp[0], mSavedRamp[1], mSavedRamp[2]);
@@ -228,14 +252,20 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    }
    if (fullScreen)
    {
-      // Nothing to choose from once the filters emptied the list.
-      if (mResolutions.empty())
+      // Full screen takes a mode of the display's: the window sizes of the
+      // list are no modes it can be set to. Nothing to choose from once the
+      // filters removed them all.
+      std::vector<Resolution> modes;
+      for (const Resolution& mode : mResolutions)
+         if (std::find(mDisplayModes.begin(), mDisplayModes.end(), mode) != mDisplayModes.end())
+            modes.push_back(mode);
+      if (modes.empty())
          return false;
       auto distance = [&target](const Resolution& mode) {
          return std::abs(S32(mode.height) - S32(target.height)) + std::abs(S32(mode.width) - S32(target.width)) +
                 (mode.bpp != target.bpp ? 1 : 0);
       };
-      target = *std::min_element(mResolutions.begin(), mResolutions.end(),
+      target = *std::min_element(modes.begin(), modes.end(),
                                  [&distance](const Resolution& a, const Resolution& b) { return distance(a) < distance(b); });
    }
    else
@@ -293,8 +323,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (!fullScreen)
    {
       // Centred on the usable area.
-      SDL_SetWindowPosition(display().window(), (desktop.width - S32(target.width)) / 2,
-                            (desktop.height - S32(target.height)) / 2);
+      display().moveWindow((desktop.width - S32(target.width)) / 2, (desktop.height - S32(target.height)) / 2);
    }
 
    if (!glContext().hasContext())
@@ -314,6 +343,13 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       if (restoreTextures)
       {
          Con::printNormal("Resurrecting the texture manager...");
+         Game->onTexturesRestored();
+      }
+      else if (!mStarting && !Video::texturesPending())
+      {
+         // The textures went with a context this switch didn't kill (a
+         // deactivated full-screen display stopped); the start of a device
+         // brings them up itself once it knows the extensions.
          Game->onTexturesRestored();
       }
       if (gGLCapabilities.swapControl)

@@ -1,7 +1,8 @@
 // OpenGLDevice: the display device that draws through the system's OpenGL
 // (Mesa's software renderer counts) on the display's main window, with the GL
 // context of the application's services. It detects OpenGL, lists the
-// display's modes, starts with the card profiles on a new card, switches
+// display's modes and the standard window sizes that fit the desktop, starts
+// with the card profiles on a new card, switches
 // between windowed and full-screen modes, keeps the window's gamma ramp and
 // puts it back at stop, and sets vertical sync.
 #pragma once
@@ -9,6 +10,7 @@
 #include "platform/videoDevice.h"
 
 #include <memory>
+#include <vector>
 
 class OpenGLDevice : public DisplayDevice
 {
@@ -28,5 +30,9 @@ public:
 
 private:
    bool mSavedRampValid = false;
+   // The modes the display can be set to, the first entries of the list.
+   std::vector<Resolution> mDisplayModes;
+   // Set while startDevice makes its first mode switch.
+   bool mStarting = false;
    U16 mSavedRamp[3][256] = {};
 };

@@ -76,5 +76,7 @@ function KeysCapture::onInputEvent(%this, %device, %event, %down)
       goBack();
       return;
    }
-   KeysLast.setText(%event @ (%down ? "" : " up") @ " on " @ %device);
+   %text = %event @ (%down ? "" : " up") @ " on " @ %device;
+   KeysLast.setText(%text);
+   echo("Keys: " @ %text);
 }

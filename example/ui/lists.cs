@@ -4,6 +4,7 @@
 new GuiControlProfile(GuiTextListProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    fontColorHL = "255 255 255"; fillColorHL = "70 90 140"; borderColorHL = "140 160 200"; modal = 1;
    canKeyFocus = 1; };
+// A list box fills its selected rows in fillColor.
 new GuiControlProfile(GuiListBoxProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "230 230 230";
    fillColor = "70 90 140"; modal = 1; };
 new GuiControlProfile(OptionsTextProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "180 190 210"; };
@@ -22,7 +23,8 @@ new GuiControl(ListsScreen) { profile = ScreenProfile; extent = "800 600"; Horiz
    new GuiTextCtrl() { profile = OptionsTextProfile; text = "Scripts"; position = "320 40"; extent = "440 18"; };
    new GuiScrollCtrl(ScriptScroll) { position = "320 60"; extent = "440 406"; HorizSizing = "width";
       hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-      new GuiDirectoryFileListCtrl(ScriptFiles) { position = "1 1"; AllowMultipleSelections = 0; };
+      new GuiDirectoryFileListCtrl(ScriptFiles) { profile = GuiListBoxProfile; position = "1 1";
+         AllowMultipleSelections = 0; };
    };
    new GuiButtonCtrl() { text = "Back"; command = "goBack();"; position = "360 540";
       extent = "80 30"; HorizSizing = "center"; VertSizing = "top"; };

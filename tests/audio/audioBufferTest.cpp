@@ -1,7 +1,7 @@
 // Shared audio buffers: which file a name finds (the ".ogg" standing in for a
-// missing ".wav"), one instance and one OpenAL buffer per file, nothing made
-// without a context, and names of an older device never reused, on OpenAL
-// Soft's null device.
+// missing ".wav", an error for neither), one instance and one OpenAL buffer
+// per file, nothing made without a context, and names of an older device
+// never reused, on OpenAL Soft's null device.
 #include "audioTestSupport.h"
 
 #include "audio/audioBuffer.h"
@@ -51,24 +51,31 @@ TEST_F(AudioBufferLookup, FindsTheFileOrTheOggInPlaceOfAMissingWav)
    {
       const char* request;
       const char* found;
+      // Why nothing was found.
+      const char* refusal;
    } cases[] = {
-      {"snd/onlyOgg.wav", "snd/onlyOgg.ogg"},
-      {"snd/both.wav", "snd/both.wav"},
-      {"snd/neither.wav", nullptr},
-      {"snd/LOWER.WAV", "snd/LOWER.WAV"},
-      {"snd/onlyOgg.ogg", "snd/onlyOgg.ogg"},
+      {"snd/onlyOgg.wav", "snd/onlyOgg.ogg", nullptr},
+      {"snd/both.wav", "snd/both.wav", nullptr},
+      {"snd/neither.wav", nullptr, "neither it nor 'snd/neither.ogg' exists"},
+      {"snd/LOWER.WAV", "snd/LOWER.WAV", nullptr},
+      {"snd/onlyOgg.ogg", "snd/onlyOgg.ogg", nullptr},
       // Only a ".wav" name has a stand-in.
-      {"snd/onlyWav.ogg", nullptr},
+      {"snd/onlyWav.ogg", nullptr, "no such file"},
    };
    for (const auto& c : cases)
    {
       SCOPED_TRACE(c.request);
+      OutputCapture capture;
       ResourceRef buffer = AudioBuffer::find(c.request);
       if (!c.found)
       {
          EXPECT_FALSE(buffer.isValid());
+         EXPECT_EQ(std::vector<std::string>{std::string("AudioBuffer::find - Could not load '") + c.request +
+                                            "': " + c.refusal + "."},
+                   capture.texts());
          continue;
       }
+      EXPECT_TRUE(capture.texts().empty());
       ASSERT_TRUE(buffer.isValid());
       EXPECT_STREQ(c.found, buffer.as<AudioBuffer>()->fileName());
       EXPECT_NE(0U, buffer.as<AudioBuffer>()->getALBuffer());

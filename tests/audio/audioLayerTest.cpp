@@ -318,9 +318,15 @@ TEST_F(AudioLayerTest, CulledStreamRestartsOnTheSourceItSteals)
 TEST_F(AudioLayerTest, StreamThatDoesNotOpenIsRefused)
 {
    addFile("snd/bad.ogg", makeWav(1, 16, 22050, 2205));
+   OutputCapture capture;
    EXPECT_EQ(create(described(1.0f, false, true), "snd/bad.ogg"), 0U);
    EXPECT_EQ(create(described(1.0f, false, true), "snd/none.wav"), 0U);
    EXPECT_EQ(create(described(1.0f, false, true), "snd/m.mp3"), 0U);
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{"Could not open 'snd/bad.ogg' for streaming; not a Vorbis file",
+                                       "WavStreamSource::openStream - Could not load 'snd/none.wav': no such file.",
+                                       "createStreamSource - Could not load 'snd/m.mp3': only .wav and .ogg files "
+                                       "stream."}));
    EXPECT_EQ(mLayer.streamCount(), 0U);
    for (const AudioLayer::Row& row : mLayer.rows())
       EXPECT_EQ(row.handle, 0U);

@@ -201,12 +201,15 @@ TEST_F(StreamTest, BadFilesDoNotOpen)
    addFile("bad.ogg", makeWav(1, 16, 22050, 100));
    addFile("bad.wav", "RIFF....WAVEjunk");
    OutputCapture capture;
-   Ref<VorbisStreamSource> vorbis = open<VorbisStreamSource>("bad.ogg", false);
-   EXPECT_FALSE(vorbis->openStream());
-   EXPECT_EQ(capture.texts(), std::vector<std::string>{"Could not open 'bad.ogg' for streaming; not a Vorbis file"});
-   Ref<WavStreamSource> wav = open<WavStreamSource>("bad.wav", false);
-   EXPECT_FALSE(wav->openStream());
+   EXPECT_FALSE(open<VorbisStreamSource>("bad.ogg", false)->openStream());
+   EXPECT_FALSE(open<VorbisStreamSource>("none.ogg", false)->openStream());
+   EXPECT_FALSE(open<WavStreamSource>("bad.wav", false)->openStream());
    EXPECT_FALSE(open<WavStreamSource>("none.wav", false)->openStream());
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{"Could not open 'bad.ogg' for streaming; not a Vorbis file",
+                                       "VorbisStreamSource::openStream - Could not load 'none.ogg': no such file.",
+                                       "WavStreamSource::openStream - Could not load 'bad.wav': it has no format chunk.",
+                                       "WavStreamSource::openStream - Could not load 'none.wav': no such file."}));
    EXPECT_TRUE(mOpenAL.buffers.empty());
 }
 

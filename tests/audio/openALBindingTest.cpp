@@ -78,7 +78,8 @@ TEST_F(OpenALBinding, DebiansLibraryLoadsWithoutTheEaxFunctions)
    OutputCapture capture;
    EXPECT_TRUE(loadOpenAL());
    EXPECT_EQ(eaxLines, capture.texts());
-   EXPECT_EQ(ConsoleLogError, capture.lines()[0].level);
+   for (const auto& line : capture.lines())
+      EXPECT_EQ(ConsoleLogNormal, line.level);
    EXPECT_FALSE(tableIsStubs());
    EXPECT_TRUE(OpenAL::isLibraryLoaded());
    EXPECT_NE(generation, OpenAL::generation());

@@ -1,6 +1,7 @@
 // Damaged sound files: a short WAV and a short Ogg Vorbis file cut at every
 // header boundary and at spread-out points, and with seeded byte changes,
-// either load whole frames of an accepted format or fail; never more.
+// either load whole frames of an accepted format or fail with a reason;
+// never more.
 #include "audio/decodedSound.h"
 #include "audio/vorbisReader.h"
 #include "audio/wavReader.h"
@@ -17,15 +18,21 @@
 
 namespace
 {
-typedef bool (*SoundReader)(Stream&, DecodedSound&);
+typedef bool (*SoundReader)(Stream&, DecodedSound&, const char**);
 
 void expectLoadsOrFails(SoundReader read, std::string bytes, const std::string& what)
 {
    SCOPED_TRACE(what);
    MemStream stream(U32(bytes.size()), bytes.empty() ? nullptr : &bytes[0], true, false);
    DecodedSound sound;
-   if (!read(stream, sound))
+   const char* problem = nullptr;
+   if (!read(stream, sound, &problem))
+   {
+      ASSERT_NE(nullptr, problem);
+      EXPECT_GT(std::strlen(problem), 0U);
       return;
+   }
+   EXPECT_EQ(nullptr, problem);
    ASSERT_GT(sound.frameBytes, 0U);
    EXPECT_GT(sound.size, 0U);
    EXPECT_EQ(0U, sound.size % sound.frameBytes);

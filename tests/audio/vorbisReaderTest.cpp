@@ -1,7 +1,8 @@
 // The Ogg Vorbis reader on tones written by libvorbisenc: what OpenAL is
 // handed equals a plain decoding of the file, files of other channel counts
-// or of other formats are refused, and a file whose last page claims a far
-// longer sound loads what it really holds without allocating for the claim.
+// or of other formats are refused with their reasons, and a file whose last
+// page claims a far longer sound loads what it really holds without
+// allocating for the claim.
 #include "audioTestSupport.h"
 
 #include "audio/audioBuffer.h"
@@ -64,11 +65,27 @@ TEST_F(VorbisReader, RefusesOtherFilesAndChannelCounts)
    const std::string sixChannelFile = makeVorbis(sixChannels);
    ASSERT_FALSE(decodeVorbisPlainly(sixChannelFile).empty());
 
-   OutputCapture capture;
-   EXPECT_EQ(nullptr, load("snd/wave.ogg", makeWav(1, 16, 22050, 100)));
-   EXPECT_EQ(nullptr, load("snd/six.ogg", sixChannelFile));
-   EXPECT_EQ(nullptr, load("snd/empty.ogg", ""));
-   EXPECT_TRUE(capture.texts().empty());
+   const std::string whole = makeVorbis(VorbisTone());
+   const struct
+   {
+      const char* name;
+      std::string file;
+      const char* refusal;
+   } cases[] = {
+      {"snd/wave.ogg", makeWav(1, 16, 22050, 100), "not a Vorbis file"},
+      {"snd/six.ogg", sixChannelFile, "it has neither 1 nor 2 channels"},
+      {"snd/short.ogg", whole.substr(0, 100), "not a Vorbis file"},
+      {"snd/empty.ogg", "", "not a Vorbis file"},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      OutputCapture capture;
+      EXPECT_EQ(nullptr, load(c.name, c.file));
+      EXPECT_EQ(std::vector<std::string>{std::string("AudioBuffer::getALBuffer - Could not load '") + c.name +
+                                         "': " + c.refusal + "."},
+                capture.texts());
+   }
    EXPECT_EQ(0, mOpenAL.callCount("alBufferData"));
    EXPECT_TRUE(mOpenAL.buffers.empty());
 }
@@ -111,5 +128,9 @@ TEST_F(VorbisReader, AChainedFileLoadsOnlyWhileItsLinksKeepTheChannelCount)
    // vorbisfile decodes the six channels of the second link as they come.
    const std::string stereoThenSix = makeVorbis(first) + makeVorbis(sixChannels);
    ASSERT_GT(decodeVorbisPlainly(stereoThenSix).size(), expected.size());
+   OutputCapture capture;
    EXPECT_EQ(nullptr, load("snd/stereoThenSix.ogg", stereoThenSix));
+   EXPECT_EQ(std::vector<std::string>{"AudioBuffer::getALBuffer - Could not load 'snd/stereoThenSix.ogg': its "
+                                      "chained links differ in channel count."},
+             capture.texts());
 }

@@ -1,6 +1,6 @@
 // The WAV reader, through the shared buffer of each file and the fake OpenAL:
 // the format, rate and bytes OpenAL is handed for files of every layout the
-// chunk walk meets, and the files it must refuse.
+// chunk walk meets, and the files it must refuse with their reasons.
 #include "audioTestSupport.h"
 
 #include "audio/audioBuffer.h"
@@ -48,46 +48,59 @@ TEST_F(WavReader, HandsOpenALWhatTheFileHolds)
    const std::string odd = wavChunk("junk", "abc");
    const std::string sampler = wavChunk("smpl", std::string(36, '\0'));
 
+   const char* noData = "it has no sample data after its format chunk";
    const struct
    {
       const char* name;
       std::string file;
-      bool loads;
+      // Null for a file that loads.
+      const char* refusal;
       ALenum format;
       ALint frequency;
       ALint bytes;
    } cases[] = {
-      {"mono 16-bit", makeWav(1, 16, 22050, 2205), true, AL_FORMAT_MONO16, 22050, 4410},
-      {"mono 8-bit", makeWav(1, 8, 11025, 1000), true, AL_FORMAT_MONO8, 11025, 1000},
-      {"stereo 16-bit", makeWav(2, 16, 44100, 441), true, AL_FORMAT_STEREO16, 44100, 1764},
-      {"stereo 8-bit", makeWav(2, 8, 8000, 100), true, AL_FORMAT_STEREO8, 8000, 200},
-      {"LIST between fmt and data", riffWave(monoFormat() + list + wavChunk("data", tenth)), true, AL_FORMAT_MONO16,
-       22050, 4410},
-      {"odd chunk with its pad byte", riffWave(monoFormat() + odd + wavChunk("data", tenth)), true, AL_FORMAT_MONO16,
-       22050, 4410},
-      {"data before fmt", riffWave(wavChunk("data", tenth) + monoFormat()), false, 0, 0, 0},
-      {"18-byte fmt", riffWave(formatWithExtra + wavChunk("data", tenth)), true, AL_FORMAT_MONO16, 22050, 4410},
-      {"12-byte fmt", riffWave(shortFormat + wavChunk("data", tenth)), false, 0, 0, 0},
-      {"36-byte smpl before data", riffWave(monoFormat() + sampler + wavChunk("data", tenth)), true,
+      {"mono 16-bit", makeWav(1, 16, 22050, 2205), nullptr, AL_FORMAT_MONO16, 22050, 4410},
+      {"mono 8-bit", makeWav(1, 8, 11025, 1000), nullptr, AL_FORMAT_MONO8, 11025, 1000},
+      {"stereo 16-bit", makeWav(2, 16, 44100, 441), nullptr, AL_FORMAT_STEREO16, 44100, 1764},
+      {"stereo 8-bit", makeWav(2, 8, 8000, 100), nullptr, AL_FORMAT_STEREO8, 8000, 200},
+      {"LIST between fmt and data", riffWave(monoFormat() + list + wavChunk("data", tenth)), nullptr,
        AL_FORMAT_MONO16, 22050, 4410},
-      {"24-bit", riffWave(wavChunk("fmt ", wavFormatBody(1, 2, 22050, 24)) + wavChunk("data", tenth)), false, 0, 0,
-       0},
-      {"4 channels", riffWave(wavChunk("fmt ", wavFormatBody(1, 4, 22050, 16)) + wavChunk("data", tenth)), false, 0,
-       0, 0},
-      {"format tag 3", riffWave(wavChunk("fmt ", wavFormatBody(3, 1, 22050, 16)) + wavChunk("data", tenth)), false,
-       0, 0, 0},
-      {"rate 0", riffWave(wavChunk("fmt ", wavFormatBody(1, 1, 0, 16)) + wavChunk("data", tenth)), false, 0, 0, 0},
-      {"data size 0xFFFFFFFF", riffWave(monoFormat() + wavChunk("data", second, 0xFFFFFFFF), 0xFFFFFFFF), true,
+      {"odd chunk with its pad byte", riffWave(monoFormat() + odd + wavChunk("data", tenth)), nullptr,
+       AL_FORMAT_MONO16, 22050, 4410},
+      {"data before fmt", riffWave(wavChunk("data", tenth) + monoFormat()), noData, 0, 0, 0},
+      {"18-byte fmt", riffWave(formatWithExtra + wavChunk("data", tenth)), nullptr, AL_FORMAT_MONO16, 22050, 4410},
+      {"12-byte fmt", riffWave(shortFormat + wavChunk("data", tenth)), "its format chunk is cut short", 0, 0, 0},
+      {"36-byte smpl before data", riffWave(monoFormat() + sampler + wavChunk("data", tenth)), nullptr,
+       AL_FORMAT_MONO16, 22050, 4410},
+      {"24-bit", riffWave(wavChunk("fmt ", wavFormatBody(1, 2, 22050, 24)) + wavChunk("data", tenth)),
+       "its samples are neither 8 nor 16 bits", 0, 0, 0},
+      {"4 channels", riffWave(wavChunk("fmt ", wavFormatBody(1, 4, 22050, 16)) + wavChunk("data", tenth)),
+       "it has neither 1 nor 2 channels", 0, 0, 0},
+      {"format tag 3", riffWave(wavChunk("fmt ", wavFormatBody(3, 1, 22050, 16)) + wavChunk("data", tenth)),
+       "its samples are not PCM", 0, 0, 0},
+      {"rate 0", riffWave(wavChunk("fmt ", wavFormatBody(1, 1, 0, 16)) + wavChunk("data", tenth)),
+       "its sample rate is 0", 0, 0, 0},
+      {"a refused fmt after an accepted one",
+       riffWave(monoFormat() + wavChunk("fmt ", wavFormatBody(3, 1, 22050, 16)) + wavChunk("data", tenth)),
+       "its samples are not PCM", 0, 0, 0},
+      {"no fmt", riffWave(wavChunk("data", tenth)), "it has no format chunk", 0, 0, 0},
+      {"data size 0xFFFFFFFF", riffWave(monoFormat() + wavChunk("data", second, 0xFFFFFFFF), 0xFFFFFFFF), nullptr,
        AL_FORMAT_MONO16, 22050, 44100},
-      {"odd data size in a 16-bit file", riffWave(monoFormat() + wavChunk("data", tenth + "x")), true,
+      {"odd data size in a 16-bit file", riffWave(monoFormat() + wavChunk("data", tenth + "x")), nullptr,
        AL_FORMAT_MONO16, 22050, 4410},
-      {"cut in its data", riffWave(monoFormat() + wavChunk("data", tenth)).substr(0, 44 + 1001), true,
+      {"cut in its data", riffWave(monoFormat() + wavChunk("data", tenth)).substr(0, 44 + 1001), nullptr,
        AL_FORMAT_MONO16, 22050, 1000},
       {"chunk claiming 0xFFFFFFF0 bytes",
-       riffWave(monoFormat() + wavChunk("LIST", std::string(40, 'i'), 0xFFFFFFF0) + wavChunk("data", "abcd")), false,
+       riffWave(monoFormat() + wavChunk("LIST", std::string(40, 'i'), 0xFFFFFFF0) + wavChunk("data", "abcd")), noData,
        0, 0, 0},
-      {"no frame at all", riffWave(monoFormat() + wavChunk("data", "x")), false, 0, 0, 0},
-      {"empty file", "", false, 0, 0, 0},
+      {"no frame at all", riffWave(monoFormat() + wavChunk("data", "x")), "its sample data holds no whole frame", 0,
+       0, 0},
+      // The identifiers are not required, but without them and a sound it is
+      // no WAV file at all.
+      {"RIFF and WAVE misspelt", "RIFX" + riffWave(monoFormat() + wavChunk("data", tenth)).substr(4), nullptr,
+       AL_FORMAT_MONO16, 22050, 4410},
+      {"text", "These are the notes of the sound, not the sound.\n", "not a RIFF WAVE file", 0, 0, 0},
+      {"empty file", "", "not a RIFF WAVE file", 0, 0, 0},
    };
    int fileNumber = 0;
    for (const auto& c : cases)
@@ -100,14 +113,18 @@ TEST_F(WavReader, HandsOpenALWhatTheFileHolds)
       mOpenAL.clearCalls();
       OutputCapture capture;
       const U32 name32 = buffer.as<AudioBuffer>()->getALBuffer();
-      EXPECT_TRUE(capture.texts().empty());
-      if (!c.loads)
+      if (c.refusal)
       {
+         EXPECT_EQ(std::vector<std::string>{"AudioBuffer::getALBuffer - Could not load '" + name +
+                                            "': " + c.refusal + "."},
+                   capture.texts());
+         EXPECT_EQ(ConsoleLogError, capture.lines().at(0).level);
          EXPECT_EQ(0U, name32);
          EXPECT_EQ(0, mOpenAL.callCount("alBufferData"));
          EXPECT_EQ(1, mOpenAL.callCount("alDeleteBuffers"));
          continue;
       }
+      EXPECT_TRUE(capture.texts().empty());
       ASSERT_NE(0U, name32);
       const FakeOpenAL::Buffer& loaded = mOpenAL.buffers.at(name32);
       EXPECT_EQ(c.format == AL_FORMAT_MONO8 || c.format == AL_FORMAT_STEREO8 ? 8 : 16, loaded.bits);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,45 @@ TEST_F(FontTest, WithoutAnyFontInstalledNoFaceOpens)
    EXPECT_EQ(nullptr, createSystemFont("DejaVu Sans", 14, CharsetAnsi));
 }
 
+
+// A face name is matched as a full name (family and style) first, and as a
+// family only when no installed face has it.
+TEST_F(FontTest, AFaceNameWithAStyleOpensThatFaceAndOtherNamesTheirFamily)
+{
+   const auto inkOf = [](const char* face) {
+      std::unique_ptr<PlatformFont> font = createSystemFont(face, 40, CharsetAnsi);
+      EXPECT_NE(nullptr, font) << face;
+      if (!font)
+         return Bytes();
+      const GlyphRecord glyph = font->renderGlyph('W');
+      Bytes ink{U8(glyph.width), U8(glyph.height), U8(glyph.xIncrement)};
+      ink.insert(ink.end(), glyph.bits.get(), glyph.bits.get() + glyph.width * glyph.height);
+      return ink;
+   };
+   const Bytes regular = inkOf("DejaVu Sans");
+   const Bytes bold = inkOf("DejaVu Sans Bold");
+   const Bytes mono = inkOf("DejaVu Sans Mono");
+   ASSERT_FALSE(regular.empty());
+   // Compared as a whole, so a failure doesn't print every byte.
+   EXPECT_TRUE(regular != bold);
+   EXPECT_TRUE(regular != mono);
+   EXPECT_TRUE(bold != mono);
+   // Bold strokes are wider: more of the glyph is covered.
+   const auto coverage = [](const Bytes& ink) { return std::accumulate(ink.begin() + 3, ink.end(), 0u); };
+   EXPECT_GT(coverage(bold), coverage(regular) * 5 / 4);
+
+   const std::pair<const char*, const Bytes*> faces[] = {
+      {"dejavu sans bold", &bold},
+      {"DEJAVU SANS", &regular},
+      // Not a face of the pinned fonts: its family, then the substitute.
+      {"DejaVu Sans Oblique", &regular},
+      {"Arial", &regular},
+      {"Arial Bold", &regular},
+      {"Courier", &mono},
+   };
+   for (const auto& face : faces)
+      EXPECT_TRUE(*face.second == inkOf(face.first)) << face.first;
+}
 // --- Fallbacks and face names ---
 
 TEST_F(FontTest, TheFallbackChainTriesItsFacesInOrder)
@@ -227,6 +267,92 @@ TEST_F(FontTest, AGlyphTallerThanTheLineMovesTheNextRowBelowIt)
    EXPECT_EQ(0u, reread->lookupGlyph('c').xOffset);
 }
 
+TEST_F(FontTest, AGlyphTooLargeForASheetGetsASheetOfItsOwnAndTheCacheReadsBack)
+{
+   const auto shape = [](U32 width, U32 height, U8 fill) {
+      FakePlatformFont::Shape made;
+      made.width = width;
+      made.height = height;
+      made.fill = fill;
+      return made;
+   };
+   const U32 largest = GFont::LargestSheetSide;
+   useFakeFonts(32, 24, {{'W', shape(300, 40, 200)}, {'H', shape(20, 600, 100)}, {'X', shape(largest + 500, 10, 50)},
+                         {'e', shape(255, 255, 30)}});
+   GFont* large = font("Large", 32);
+   ASSERT_NE(nullptr, large);
+   for (UTF16 c : {'a', 'W', 'H', 'X', 'b', 'e'})
+      large->lookupGlyph(c);
+
+   struct Expected
+   {
+      UTF16 character;
+      U16 sheet;
+      U32 x, y, width, height;
+      U32 sheetWidth, sheetHeight;
+   };
+   // The packing goes on in sheet 0 past the glyphs that have sheets of
+   // their own; the widest is cut at the largest sheet.
+   const Expected expected[] = {
+      {'a', 0, 0, 0, 10, 10, 256, 256},        {'W', 1, 0, 0, 300, 40, 300, 256},
+      {'H', 2, 0, 0, 20, 600, 256, 600},       {'X', 3, 0, 0, largest, 10, largest, 256},
+      {'b', 0, 10, 0, 10, 10, 256, 256},       {'e', 4, 0, 0, 255, 255, 256, 256},
+   };
+   ASSERT_EQ(5u, large->sheetCount());
+   for (const Expected& e : expected)
+   {
+      const GlyphRecord& glyph = large->lookupGlyph(e.character);
+      const GBitmap& sheet = *large->sheetEntry(glyph.sheet)->bitmap;
+      EXPECT_EQ(e.sheet, glyph.sheet) << char(e.character);
+      EXPECT_EQ((std::vector<U32>{e.x, e.y, e.width, e.height, e.sheetWidth, e.sheetHeight}),
+                (std::vector<U32>{glyph.xOffset, glyph.yOffset, glyph.width, glyph.height, sheet.getWidth(),
+                                  sheet.getHeight()}))
+         << char(e.character);
+      // The glyph's last pixel is on its sheet, and its kept pixels match its size.
+      const U8 fill = glyph.bits[glyph.width * glyph.height - 1];
+      EXPECT_EQ(fill, *sheet.pixelAddress(glyph.xOffset + glyph.width - 1, glyph.yOffset + glyph.height - 1))
+         << char(e.character);
+   }
+   EXPECT_EQ(0, *large->sheetEntry(1)->bitmap->pixelAddress(0, 40));
+   EXPECT_EQ(0, *large->sheetEntry(1)->bitmap->pixelAddress(0, 255));
+
+   const Bytes file = cacheBytes(*large);
+   std::unique_ptr<GFont> reread = readCache(file);
+   ASSERT_NE(nullptr, reread);
+   EXPECT_EQ(file, cacheBytes(*reread));
+   EXPECT_EQ(300u, reread->lookupGlyph('W').width);
+   EXPECT_EQ(largest, reread->lookupGlyph('X').width);
+   // 'e' filled sheet 4, the last regular one: after the reread new glyphs
+   // go on from there, to a new sheet.
+   reread->setPlatformFont(std::unique_ptr<PlatformFont>(new FakePlatformFont(32, 24, {})));
+   EXPECT_EQ(5, reread->lookupGlyph('c').sheet);
+   EXPECT_EQ(0u, reread->lookupGlyph('c').xOffset);
+   EXPECT_EQ(6u, reread->sheetCount());
+}
+
+TEST_F(FontTest, ACacheOfA600PixelFontReadsBackAsItWasWritten)
+{
+   GFont* big = font("DejaVu Sans", 600);
+   ASSERT_NE(nullptr, big);
+   big->inkWidth("Wg.");
+   ASSERT_GT(big->lookupGlyph('W').width, GFont::SheetSize);
+   ASSERT_GT(big->lookupGlyph('g').height, GFont::SheetSize);
+   const Bytes file = cacheBytes(*big);
+   std::unique_ptr<GFont> reread = readCache(file);
+   ASSERT_NE(nullptr, reread);
+   EXPECT_EQ(file, cacheBytes(*reread));
+   for (UTF16 c : {'W', 'g', '.'})
+   {
+      const GlyphRecord& written = big->lookupGlyph(c);
+      const GlyphRecord& read = reread->lookupGlyph(c);
+      EXPECT_EQ((std::vector<S64>{written.sheet, written.xOffset, written.yOffset, written.width, written.height,
+                                  written.xOrigin, written.yOrigin, written.xIncrement}),
+                (std::vector<S64>{read.sheet, read.xOffset, read.yOffset, read.width, read.height, read.xOrigin,
+                                  read.yOrigin, read.xIncrement}))
+         << char(c);
+   }
+}
+
 // --- Measuring ---
 
 class MeasuringTest : public FontTest
@@ -348,6 +474,7 @@ TEST_F(FontTest, AFontWithNothingMappedEndsWithoutABlock)
 struct CacheFile
 {
    U32 version = 3;
+   U32 size = 14;
    U32 glyphCount = 1;
    std::vector<std::vector<U32>> glyphs{{0, 0, 0, 9, 9, 0, 9, 8}};
    U32 sheetCount = 1;
@@ -366,7 +493,7 @@ struct CacheFile
    {
       ByteBuilder out;
       out.u32(version).u8(1).bytes(Bytes{'F'});
-      for (U32 value : {14u, 0u, 15u, 12u, 12u, 3u})
+      for (U32 value : {size, 0u, 15u, 12u, 12u, 3u})
          out.u32(value);
       out.u32(glyphCount);
       for (const std::vector<U32>& glyph : glyphs)
@@ -440,15 +567,81 @@ TEST_F(FontTest, DamagedCachesAreRefusedWithNoFontAndNoTextureLeft)
       {"packing row past the sheet", [](CacheFile& f) { f.packing = {0, 256, 0}; }},
       {"advance past any font's", [](CacheFile& f) { f.glyphs[0][7] = 0x7FFFFFFF; }},
       {"unplaced glyph wider than a sheet", [](CacheFile& f) { f.glyphs[0] = {0xFFFF, 0, 0, 300, 9, 0, 9, 8}; }},
+      {"size 65535", [](CacheFile& f) { f.size = 0xFFFF; }},
+      {"size past the largest font", [](CacheFile& f) { f.size = LargestFontSize + 1; }},
+      {"sheet wider than the largest",
+       [](CacheFile& f) { f.sheets = {sheetPng(GFont::LargestSheetSide + 1, 256, GBitmap::Alpha)}; }},
+      {"glyph past its own larger sheet",
+       [](CacheFile& f) {
+          f.sheets = {sheetPng(300, 256, GBitmap::Alpha)};
+          f.glyphs[0] = {0, 0, 0, 301, 9, 0, 9, 8};
+       }},
    };
    for (const Case& c : cases)
    {
       CacheFile damaged = valid;
       c.damage(damaged);
-      OutputCapture quiet;
+      OutputCapture capture;
       EXPECT_EQ(nullptr, readCache(damaged.bytes())) << c.name;
       EXPECT_EQ(texturesBefore, TextureManager::entryCount()) << c.name;
+      // The reader's one line comes last, after any of the PNG reader's.
+      ASSERT_FALSE(capture.lines().empty()) << c.name;
+      EXPECT_EQ(ConsoleLogError, capture.lines().back().level) << c.name;
+      EXPECT_EQ(0u, capture.lines().back().text.find("GFont::read - ")) << c.name;
+      EXPECT_EQ(1, std::count_if(capture.lines().begin(), capture.lines().end(), [](const CapturedLine& line) {
+                   return line.text.find("GFont::read") == 0;
+                })) << c.name;
    }
+   CacheFile largest = valid;
+   largest.size = LargestFontSize;
+   largest.sheets = {sheetPng(GFont::LargestSheetSide, 300, GBitmap::Alpha)};
+   largest.glyphs[0] = {0, 0, 0, GFont::LargestSheetSide, 300, 0, 9, 8};
+   EXPECT_NE(nullptr, readCache(largest.bytes()));
+}
+
+// A size larger than any font's, from a cache file or a script, is refused
+// before a platform font opens or a glyph is made.
+TEST_F(FontTest, ASizeLargerThanAnyFontsIsRefusedBeforeAGlyphIsMade)
+{
+   GFont* arial = font("Arial", 14);
+   ASSERT_NE(nullptr, arial);
+   arial->inkWidth("Hi");
+   Bytes file = cacheBytes(*arial);
+   const size_t sizeOffset = 4 + 1 + 5;
+   ASSERT_EQ(14u, u32At(file, sizeOffset));
+   const U8 size65535[] = {0xFF, 0xFF, 0, 0};
+   std::copy(std::begin(size65535), std::end(size65535), file.begin() + sizeOffset);
+   mGame.writeFile("fonts/Huge.uft", std::string(file.begin(), file.end()));
+   ResManager::addSearchPath(mGame.path().c_str(), false);
+
+   U32 opened = 0;
+   setPlatformFontFactory([&opened](const char*, U32, S32) {
+      ++opened;
+      return std::unique_ptr<PlatformFont>(new FakePlatformFont(10, 8, {}));
+   });
+   {
+      OutputCapture capture;
+      EXPECT_EQ(nullptr, ResManager::loadResource("fonts/Huge.uft"));
+      EXPECT_EQ((std::vector<std::string>{"GFont::read - size 65535 is larger than a font may be (1024)."}),
+                capture.texts());
+   }
+   for (U32 size : {0xFFFFu, LargestFontSize + 1})
+   {
+      OutputCapture capture;
+      ResourceRef handle;
+      GFont::findOrCreate(handle, "Arial", size, "fonts", CharsetAnsi);
+      EXPECT_FALSE(handle.isValid());
+      ASSERT_EQ(1u, capture.lines().size()) << size;
+      EXPECT_EQ(ConsoleLogError, capture.lines()[0].level);
+      EXPECT_NE(std::string::npos, capture.lines()[0].text.find(std::to_string(size))) << size;
+   }
+   EXPECT_EQ(0u, opened);
+   EXPECT_NE(nullptr, font("Arial", LargestFontSize));
+   EXPECT_EQ(1u, opened);
+
+   setPlatformFontFactory(nullptr);
+   EXPECT_EQ(nullptr, createSystemFont("DejaVu Sans", LargestFontSize + 1, CharsetAnsi));
+   EXPECT_NE(nullptr, createSystemFont("DejaVu Sans", LargestFontSize, CharsetAnsi));
 }
 
 TEST_F(FontTest, EveryTruncationOfARealCacheIsRefusedOrRead)

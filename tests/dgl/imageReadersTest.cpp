@@ -1,8 +1,11 @@
 // Every image reader through its resource create function: the formats and
 // pixels good files give, crafted files refused with one error line and the
-// frame allocator as it was, and seeded mutations of a good file of each
-// form that never crash and never give a bitmap whose block lies.
+// frame allocator as it was, PNG chunks claiming more than the file or the
+// limit refused before their memory is taken, and seeded mutations of a good
+// file of each form that never crash and never give a bitmap whose block
+// lies.
 #include "core/memStream.h"
+#include "dgl/bitmapReadError.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/gBitmap.h"
 #include "dgl/imageFixtures.h"
@@ -13,6 +16,12 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -451,6 +460,119 @@ TEST(ImageReadersTest, CraftedFilesGiveOneErrorLineAndNoBitmap)
       EXPECT_EQ(ConsoleLogError, capture.lines()[0].level);
       EXPECT_EQ(0u, capture.lines()[0].text.find(c.errorStart)) << capture.lines()[0].text;
    }
+}
+
+// --- Chunk lengths -----------------------------------------------------------
+
+// A PNG chunk: length, type, data and CRC.
+Bytes pngChunk(const char* type, const Bytes& data)
+{
+   Bytes chunk;
+   for (int shift = 24; shift >= 0; shift -= 8)
+      chunk.push_back(U8(data.size() >> shift));
+   chunk.insert(chunk.end(), type, type + 4);
+   chunk.insert(chunk.end(), data.begin(), data.end());
+   const U32 crc = U32(crc32(crc32(0, nullptr, 0), &chunk[4], uInt(4 + data.size())));
+   for (int shift = 24; shift >= 0; shift -= 8)
+      chunk.push_back(U8(crc >> shift));
+   return chunk;
+}
+
+// The signature and header of a 1 x 1 PNG, then a chunk header claiming
+// 2^31 - 1 bytes and three of them: 44 bytes.
+Bytes shortFileClaimingTwoGigabytes(const char* type)
+{
+   const Bytes good = writePngFixture(png(1, 1, PNG_COLOR_TYPE_RGB, Bytes(3, 1)));
+   Bytes file(good.begin(), good.begin() + long(findPngChunk(good, "IDAT")));
+   file.insert(file.end(), {0x7F, 0xFF, 0xFF, 0xFF});
+   file.insert(file.end(), type, type + 4);
+   file.insert(file.end(), {'a', 'b', 'c'});
+   return file;
+}
+
+// A good PNG with a text chunk of that many bytes before its image data.
+Bytes withTextChunkOf(size_t bytes)
+{
+   const Bytes good = writePngFixture(png(1, 1, PNG_COLOR_TYPE_RGB, Bytes(3, 1)));
+   Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+   text.resize(bytes, 'x');
+   const Bytes chunk = pngChunk("tEXt", text);
+   Bytes file = good;
+   file.insert(file.begin() + long(findPngChunk(good, "IDAT")), chunk.begin(), chunk.end());
+   return file;
+}
+
+// In a child of the test: the address space capped at that many MiB above
+// what the test already has (not under AddressSanitizer, whose shadow memory
+// the cap would take away), the file read as "huge" with the extension, its
+// lines printed to stderr; exits 0 when it was refused with one error line.
+[[noreturn]] void readUnderMemoryCap(const Bytes& file, const char* extension = ".png", U32 capMiB = 256)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+   size_t pages = 0;
+   std::ifstream("/proc/self/statm") >> pages;
+   const rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(capMiB) << 20);
+   const rlimit limit = {cap, cap};
+   setrlimit(RLIMIT_AS, &limit);
+#endif
+   OutputCapture capture;
+   bool refused;
+   {
+      const std::string fileName = std::string("huge") + extension;
+      BitmapFileName name(fileName.c_str());
+      refused = createFrom(extension, file) == nullptr;
+   }
+   for (const CapturedLine& line : capture.lines())
+      std::fprintf(stderr, "[%s]\n", line.text.c_str());
+   const bool oneError = capture.lines().size() == 1 && capture.lines()[0].level == ConsoleLogError;
+   std::exit(refused && oneError ? 0 : 1);
+}
+
+TEST(ImageReadersTest, PngChunksLongerThanTheFileOrTheLimitAreRefusedBeforeTheirMemoryIsTaken)
+{
+   const struct
+   {
+      const char* name;
+      Bytes file;
+      const char* line;
+   } cases[] = {
+      {"tEXt of 2^31 - 1 bytes in 44", shortFileClaimingTwoGigabytes("tEXt"),
+       "huge.png: chunk tEXt claims 2147483647 bytes, more than the file holds"},
+      {"iCCP of 2^31 - 1 bytes in 44", shortFileClaimingTwoGigabytes("iCCP"),
+       "huge.png: chunk iCCP claims 2147483647 bytes, more than the file holds"},
+      {"zTXt of 2^31 - 1 bytes in 44", shortFileClaimingTwoGigabytes("zTXt"),
+       "huge.png: chunk zTXt claims 2147483647 bytes, more than the file holds"},
+      {"tEXt of 9 MiB that is there", withTextChunkOf(9 << 20),
+       "huge.png: chunk tEXt of 9437184 bytes is larger than 8 MiB"},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      EXPECT_EXIT(readUnderMemoryCap(c.file), testing::ExitedWithCode(0),
+                  std::string("\\[Error reading PNG file:\n ") + c.line + "]");
+   }
+   // An 8 MiB text chunk is within the limit.
+   OutputCapture capture;
+   EXPECT_NE(nullptr, createFrom(".png", withTextChunkOf(8 << 20)));
+   EXPECT_TRUE(capture.lines().empty());
+}
+
+// A GIF of a few hundred bytes whose screen claims 8000 x 8000 pixels (183
+// MiB) and whose image data runs out: refused before the screen is made.
+TEST(ImageReadersTest, AGifWhoseDataRunsOutIsRefusedBeforeItsScreenIsMade)
+{
+   GifFixture gif;
+   gif.screenWidth = 8000;
+   gif.screenHeight = 8000;
+   gif.globalColors = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+   Bytes indices = noise(64 * 64, 3);
+   for (U8& index : indices)
+      index &= 3;
+   gif.images = {gifImage(64, 64, indices)};
+   const Bytes whole = writeGifFixture(gif);
+   const Bytes file(whole.begin(), whole.begin() + long(whole.size() / 2));
+   EXPECT_EXIT(readUnderMemoryCap(file, ".gif", 64), testing::ExitedWithCode(0),
+               "\\[GBitmap::readGif - huge.gif: ");
 }
 
 // --- Mutations ---------------------------------------------------------------

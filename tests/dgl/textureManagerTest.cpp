@@ -97,6 +97,41 @@ TEST_F(TextureManagerTest, AMissingNameIsReportedOnceUnlessQuiet)
    EXPECT_TRUE(capture.lines().empty());
 }
 
+TEST_F(TextureManagerTest, AnImageThatDoesNotDecodeEndsTheSearchWithOneErrorNamingIt)
+{
+   // Each has a good image one folder up, which the search must not reach.
+   const std::string good = text(rgbPng(4, 4));
+   mGame.writeFile("ui/icons/cut.png", good.substr(0, good.size() - 20));
+   mGame.writeFile("ui/cut.png", good);
+   mGame.writeFile("ui/icons/text.jpg", "not a JPEG file");
+   mGame.writeFile("ui/text.png", good);
+   scan();
+   const struct
+   {
+      const char* name;
+      bool quiet;
+      const char* errorStart;
+   } cases[] = {
+      {"ui/icons/cut", false, "Error reading PNG file:\n ui/icons/cut.png: "},
+      {"ui/icons/cut", true, "Error reading PNG file:\n ui/icons/cut.png: "},
+      {"ui/icons/cut.png", false, "Error reading PNG file:\n ui/icons/cut.png: "},
+      {"ui/icons/text", false, "GBitmap::readJpeg - ui/icons/text.jpg: "},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(std::string(c.name) + (c.quiet ? ", quiet" : ""));
+      OutputCapture capture;
+      EXPECT_EQ(nullptr, TextureManager::obtainTexture(c.name, PlainTexture, false, c.quiet));
+      ASSERT_EQ(1u, capture.lines().size());
+      EXPECT_EQ(0u, capture.texts()[0].find(c.errorStart)) << capture.texts()[0];
+      capture.clear();
+      EXPECT_EQ(nullptr, TextureManager::searchBitmap(c.name, true));
+      ASSERT_EQ(1u, capture.lines().size());
+      EXPECT_EQ(0u, capture.texts()[0].find(c.errorStart)) << capture.texts()[0];
+   }
+   EXPECT_EQ(0u, TextureManager::entryCount());
+}
+
 TEST_F(TextureManagerTest, AVeryLongNameIsAMiss)
 {
    mGame.writeFile("ui/ok.png", text(rgbPng(1, 1)));

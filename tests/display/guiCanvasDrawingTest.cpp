@@ -1,12 +1,14 @@
 // The canvas's frames in a 640 x 480 window, read back from the buffer just
-// drawn: layers over each other (hidden ones too), the red square and a cursor
+// drawn: layers over each other (hidden ones too), a deleted layer's place
+// empty in the next frame drawn over the last, the red square and a cursor
 // picture at the cursor point, nothing of either with the cursor off or
 // hidden, layers refitted after a mode change, tooltips on the driven tick
-// clock, the pre-render pass alone, a screenshot of a presented frame, and
+// clock, the pre-render pass alone, screenshots of the frame on screen, and
 // the window "createCanvas" opens once and "setCanvasTitle" retitles.
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
+#include "console/objects/simEvents.h"
 #include "console/objects/simManager.h"
 #include "core/fileStream.h"
 #include "dgl/gBitmap.h"
@@ -121,6 +123,46 @@ TEST_F(CanvasOnDesktop, LayersAreDrawnInOrderHiddenOnesToo)
    EXPECT_EQ(Blue, windowPixel(150, 150));
 }
 
+TEST_F(CanvasOnDesktop, ALayerDeletedIsGoneFromTheNextFrame)
+{
+   // The frames here are drawn over the last one, as the game's are: no
+   // clearing between them.
+   const auto frameOverTheLast = [this] {
+      glDrawBuffer(GL_BACK);
+      canvas()->renderFrame(false, false);
+   };
+   run("new GuiControl(Partial) { position = \"0 0\"; extent = \"640 480\";"
+       "  new GuiControl() { profile = GreenProfile; extent = \"100 100\"; }; };");
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   frame();
+   ASSERT_EQ(Blue, windowPixel(150, 150));
+
+   // A dialog over content that covers the window.
+   run("Dialog.delete();");
+   frameOverTheLast();
+   EXPECT_EQ(Green, windowPixel(150, 150));
+
+   // The content, with nothing left to draw.
+   run("Content.delete();");
+   frameOverTheLast();
+   EXPECT_EQ(Black, windowPixel(150, 150));
+   EXPECT_EQ(Black, windowPixel(639, 479));
+
+   // New content that covers only a corner: the rest is empty.
+   frame();
+   canvas()->setContent(find("Partial"));
+   run("new GuiControl(Cover) { profile = BlueProfile; extent = \"640 480\"; };"
+       "Canvas.pushDialog(Cover, 1);");
+   frameOverTheLast();
+   ASSERT_EQ(Blue, windowPixel(300, 300));
+   run("Cover.delete();");
+   frameOverTheLast();
+   EXPECT_EQ(Green, windowPixel(50, 50));
+   EXPECT_EQ(Black, windowPixel(300, 300));
+}
+
 TEST_F(CanvasOnDesktop, TheCursorPointIsMarkedUntilTheCursorIsOffOrHidden)
 {
    canvas()->setContent(find("Content"));
@@ -230,21 +272,18 @@ TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
    EXPECT_EQ(Green, windowPixel(50, 50));
 }
 
-TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
+// The screenshot file in the working directory (the game's folder), read and
+// removed: the green content, the blue box and the red cursor square of the
+// layers the screenshot cases show.
+void expectShotOfTheLayers(const char* file)
 {
-   canvas()->setContent(find("Content"));
-   canvas()->pushDialog(find("Dialog"), 1);
-   canvas()->setCursorPos(Point2I(600, 400));
-   // A bare name lands in the working directory, the game's folder.
-   const std::string file = "canvasScreenShot.png";
-   run("Canvas.repaint(); screenShot(\"canvasScreenShot.png\", \"PNG\");");
    GBitmap shot;
    {
       FileStream stream;
-      ASSERT_TRUE(stream.openFile(file.c_str(), File::Read));
+      ASSERT_TRUE(stream.openFile(file, File::Read));
       ASSERT_TRUE(shot.readPng(stream));
    }
-   std::remove(file.c_str());
+   std::remove(file);
    ASSERT_EQ(640u, shot.getWidth());
    ASSERT_EQ(480u, shot.getHeight());
    ColorI colour;
@@ -254,6 +293,37 @@ TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
    EXPECT_EQ(ColorI(0, 0, 255), colour);
    ASSERT_TRUE(shot.readPixel(600, 400, colour));
    EXPECT_EQ(ColorI(255, 0, 0), colour);
+}
+
+TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
+{
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   // A bare name lands in the working directory, the game's folder.
+   run("Canvas.repaint(); screenShot(\"canvasScreenShot.png\", \"PNG\");");
+   expectShotOfTheLayers("canvasScreenShot.png");
+}
+
+TEST_F(CanvasOnDesktop, AScheduledScreenShotHoldsTheFrameOnScreen)
+{
+   canvas()->setContent(find("Content"));
+   canvas()->pushDialog(find("Dialog"), 1);
+   canvas()->setCursorPos(Point2I(600, 400));
+   // Between frames the back buffer holds nothing to rely on: black here,
+   // before the first frame and after a presented one.
+   for (const bool framePresented : {false, true})
+   {
+      SCOPED_TRACE(framePresented ? "after a presented frame" : "before the first frame");
+      if (framePresented)
+         canvas()->renderFrame(false, true);
+      glDrawBuffer(GL_BACK);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      run("schedule(10, 0, screenShot, \"scheduledShot.png\", \"PNG\");");
+      Sim::advanceBy(20);
+      expectShotOfTheLayers("scheduledShot.png");
+   }
 }
 
 TEST_F(CanvasOnDesktop, CreateCanvasOpensATitledWindowOnce)

@@ -2,12 +2,10 @@
 // released between frames) played back by korval on the test desktop: the
 // canvas hands the key to the accelerator, whose command runs once, and the
 // run ends with the journal.
-#include "displayFixture.h"
+#include "journalledGame.h"
 
-#include "core/directFileStream.h"
 #include "platform/keyCodes.h"
 #include "support/korvalRun.h"
-#include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,45 +13,26 @@
 
 namespace
 {
-class CanvasJournal : public DisplayFixture
+class CanvasJournal : public JournalledGame
 {
 protected:
-   void post(const PlatformEvent& event)
+   void controlS(U8 action)
    {
-      mGame.postEvent(event);
-      mGame.processEvents();
-   }
-
-   void postKey(U8 action)
-   {
-      InputEvent event{};
-      event.deviceType = InputDeviceType::Keyboard;
-      event.objType = InputObjectType::Key;
-      event.objInst = KeyCode::A + ('s' - 'a');
-      event.ascii = action == InputAction::Make ? 's' : 0;
-      event.action = action;
-      event.fValue = action == InputAction::Make ? 1.0f : 0.0f;
-      event.modifier = InputModifier::LeftControl;
-      mGame.postInputEvent(event);
-      mGame.processEvents();
+      input(InputDeviceType::Keyboard, InputObjectType::Key, U16(KeyCode::A + ('s' - 'a')), 's', action,
+            InputModifier::LeftControl);
    }
 };
 
 TEST_F(CanvasJournal, AnAcceleratorKeyFromAJournalRunsItsCommandOnce)
 {
    ScratchFolder folder;
-   mGame.setRunning(true);
-   mGame.saveJournal((folder / "keys.jnl").c_str());
-   for (S32 frame = 0; frame < 3; ++frame)
-      post(makeTimeEvent(32));
-   postKey(InputAction::Make);
-   post(makeTimeEvent(32));
-   postKey(InputAction::Break);
-   for (S32 frame = 0; frame < 3; ++frame)
-      post(makeTimeEvent(32));
-   auto* journal = dynamic_cast<DirectFileStream*>(mGame.journalStream());
-   ASSERT_NE(nullptr, journal);
-   journal->closeFile();
+   startJournal(folder / "keys.jnl");
+   frames(3);
+   controlS(InputAction::Make);
+   frames(1);
+   controlS(InputAction::Break);
+   frames(3);
+   endJournal();
 
    // The display device's lines name the machine's renderer: they are not shown.
    folder.writeFile("run.cs", "new GuiControlProfile(GuiDefaultProfile) {};\n"

@@ -218,6 +218,35 @@ TEST_F(MainWindow, AWarpedPointerArrivesAsAMotion)
    }
    EXPECT_TRUE(arrived);
 }
+
+// The GUI draws its own cursor where the last motion put it. A window opens
+// at the desktop's corner and is then centred: when the pointer is inside it
+// at both places no crossing tells where it went, so the move itself posts
+// the pointer's place.
+TEST_F(MainWindow, AWindowMovedUnderThePointerPostsThePointersPlace)
+{
+   SDL_WarpMouseGlobal(500, 400);
+   ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
+   Platform::centerWindow(false);
+   S32 left = 0;
+   S32 top = 0;
+   SDL_GetWindowPosition(display().window(), &left, &top);
+   ASSERT_EQ(Point2I(320, 272), Point2I(left, top));
+   const Point2I expected(500 - left, 400 - top);
+   Point2I last(-1, -1);
+   for (int i = 0; i < 50 && last != expected; ++i)
+   {
+      for (const HandledEvent& event : pump())
+         if (event.type == MouseMotionEventType)
+         {
+            const MouseMotionEvent motion = MouseMotionEvent::fromRecord(PlatformEvent(event.bytes.data()));
+            last = Point2I(motion.xPos, motion.yPos);
+         }
+      if (last != expected)
+         SDL_Delay(20);
+   }
+   EXPECT_EQ(expected, last);
+}
 } // namespace
 
 namespace

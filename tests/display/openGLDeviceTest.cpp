@@ -109,7 +109,9 @@ TEST_F(OpenGLDeviceOnDesktop, InitDisplayStartsOpenGLInA320WindowAtTheDesktopDep
       return line.rfind("Max Texture Size reported as: ", 0) == 0 && line.back() != '!';
    }));
 
-   EXPECT_EQ(Video::listResolutions(), "1280 1024 32");
+   // The desktop, Xvfb's one mode, then the window sizes that fit it.
+   EXPECT_EQ(Video::listResolutions(), "1280 1024 32\t640 480 32\t800 600 32\t1024 768 32\t1152 864 32\t"
+                                       "1280 720 32\t1280 800 32\t1280 960 32");
    EXPECT_EQ(evaluate("return getDisplayDeviceList();"), "OpenGL");
    EXPECT_EQ(evaluate("return getRes();"), "320 320 32");
    EXPECT_EQ(evaluate("return $PalettedTextureSupported @ $TextureCompressionSupported @ $AnisotropySupported @ "
@@ -142,6 +144,14 @@ TEST_F(OpenGLDeviceOnDesktop, WindowedSwitchesWarnClampAndCentre)
    capture.clear();
    EXPECT_EQ(evaluate("return setScreenMode(200, 200, 32, false);"), "0");
    EXPECT_EQ(capture.texts(), (Lines{"OpenGLDevice::setScreenMode -- can't go smaller than 320x320!"}));
+}
+
+TEST_F(OpenGLDeviceOnDesktop, FullScreenTakesADisplayModeAndTheWindowAnyListedSize)
+{
+   Platform::initDisplay(Point2I(320, 320), "Korval");
+   EXPECT_EQ(evaluate("return setScreenMode(800, 600, 32, true) @ \"/\" @ getRes();"), "1/1280 1024 32");
+   EXPECT_EQ(evaluate("return setScreenMode(800, 600, 32, false) @ \"/\" @ getRes();"), "1/800 600 32");
+   EXPECT_EQ(windowSize(), Point2I(800, 600));
 }
 
 TEST_F(OpenGLDeviceOnDesktop, FullScreenAndBackThroughTheEnginesOwnState)

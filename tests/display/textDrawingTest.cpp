@@ -248,6 +248,58 @@ TEST_F(TextDrawing, RotationTurnsTheInkAboutTheStartPoint)
    EXPECT_GT(lit, glyph.width);
 }
 
+TEST_F(TextDrawing, AGlyphOnASheetOfItsOwnLandsAtItsPixels)
+{
+   ResourceRef handle;
+   GFont::findOrCreate(handle, "DejaVu Sans", 310, "fonts", CharsetAnsi);
+   GFont* large = handle.as<GFont>();
+   ASSERT_NE(nullptr, large);
+   const GlyphRecord& glyph = large->lookupGlyph('|');
+   ASSERT_GE(glyph.height, GFont::SheetSize);
+   ASSERT_NE(0, glyph.sheet);
+   const std::vector<UTF16> text = wide("|");
+   DGL::drawTextWide(large, Point2I(0, 0), text.data(), 1);
+   const RectI box(glyph.xOrigin, S32(large->getBaseline()) - glyph.yOrigin, S32(glyph.width), S32(glyph.height));
+   ASSERT_TRUE(box.point.x >= 0 && box.point.y >= 0 && box.point.x + box.extent.x <= 320 &&
+               box.point.y + box.extent.y <= 320);
+   const Pixels ink = region(box);
+   U32 differing = 0;
+   for (U32 i = 0; i < glyph.width * glyph.height; ++i)
+      if (std::abs(S32(glyph.bits[i]) - S32(ink[i * 4])) > 1)
+         ++differing;
+   EXPECT_EQ(0u, differing);
+}
+
+TEST_F(TextDrawing, AFacesStyleShowsInItsPixels)
+{
+   const RectI area(10, 10, 240, 30);
+   const auto drawn = [&](const char* face) {
+      ResourceRef handle;
+      GFont::findOrCreate(handle, face, 24, "fonts", CharsetAnsi);
+      GFont* font = handle.as<GFont>();
+      EXPECT_NE(nullptr, font) << face;
+      clear();
+      if (font)
+         DGL::drawTextUtf8(font, Point2I(10, 10), "Korval Skies");
+      return region(area);
+   };
+   const Pixels regular = drawn("DejaVu Sans");
+   const Pixels bold = drawn("DejaVu Sans Bold");
+   ASSERT_FALSE(isBlack(regular));
+   ASSERT_FALSE(isBlack(bold));
+   EXPECT_TRUE(regular != bold);
+   U64 regularInk = 0;
+   U64 boldInk = 0;
+   for (size_t i = 0; i < regular.size(); i += 4)
+   {
+      regularInk += regular[i];
+      boldInk += bold[i];
+   }
+   EXPECT_GT(boldInk, regularInk * 5 / 4);
+   // A name no face has is its family's.
+   EXPECT_TRUE(regular == drawn("DejaVu Sans Oblique"));
+}
+
 TEST_F(TextDrawing, ACachedFontWithoutASystemFontDrawsTheSamePixels)
 {
    const RectI area(10, 10, 200, 20);

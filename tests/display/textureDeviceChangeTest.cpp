@@ -4,9 +4,9 @@
 // and listener calls in order and the texel count unchanged; textures asked
 // for before the window opens go up when it does, without a GL call before.
 #include "openGLWindowFixture.h"
+#include "patternImages.h"
 
 #include "console/console.h"
-#include "core/fileStream.h"
 #include "core/resManager.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/chunkedTexture.h"
@@ -25,21 +25,6 @@
 namespace
 {
 using Bytes = std::vector<U8>;
-
-// An RGB image whose every pixel differs from its neighbours.
-GBitmap* patternBitmap(U32 width, U32 height, U8 seed)
-{
-   GBitmap* bitmap = new GBitmap(width, height, false, GBitmap::RGB);
-   for (U32 y = 0; y < height; ++y)
-      for (U32 x = 0; x < width; ++x)
-      {
-         U8* pixel = bitmap->pixelAddress(x, y);
-         pixel[0] = U8(x + seed);
-         pixel[1] = U8(y * 3 + seed);
-         pixel[2] = U8(x ^ y);
-      }
-   return bitmap;
-}
 
 Bytes readTexture(U32 name)
 {
@@ -60,9 +45,9 @@ class TexturesAcrossDeviceChanges : public OpenGLWindowFixture
 protected:
    void beforeWindowOpens() override
    {
-      writePng("art/plain.png", 30, 20, 1);
-      writePng("art/kept.png", 17, 9, 50);
-      writePng("art/big.png", 300, 20, 90);
+      writePatternPng(mFolder, "art", "plain.png", 30, 20, 1);
+      writePatternPng(mFolder, "art", "kept.png", 17, 9, 50);
+      writePatternPng(mFolder, "art", "big.png", 300, 20, 90);
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
       ResManager::startUp();
@@ -78,15 +63,6 @@ protected:
          ResManager::closeDown();
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
       }
-   }
-
-   void writePng(const std::string& name, U32 width, U32 height, U8 seed)
-   {
-      mFolder.makeFolder("art");
-      FileStream file;
-      ASSERT_TRUE(file.openFile((mFolder / name).c_str(), File::Write));
-      const std::unique_ptr<GBitmap> bitmap(patternBitmap(width, height, seed));
-      ASSERT_TRUE(bitmap->encodePng(file));
    }
 
    ScratchFolder mFolder;

@@ -2,11 +2,11 @@
 // cache; a font that reads is measured over every code point it maps, written
 // again, and the written bytes must read again.
 #include "fuzzEngine.h"
+#include "fontChecks.h"
 
 #include "core/memStream.h"
 #include "dgl/gFont.h"
 
-#include <cstdlib>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -28,15 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          font.inkWidthWideN(text.data(), U32(text.size()));
          font.findWrapIndex(text.data(), U32(text.size()), 100, true);
       }
-      std::vector<U8> written(bytes.size() * 2 + 4096);
-      MemStream out(U32(written.size()), written.data());
-      if (font.write(out))
-      {
-         MemStream again(out.tell(), written.data(), true, false);
-         GFont reread;
-         if (!reread.read(again))
-            std::abort();
-      }
+      Fuzz::checkFontRoundTrip(font);
    }
    Fuzz::endInput();
    return 0;

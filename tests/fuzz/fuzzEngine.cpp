@@ -2,6 +2,8 @@
 // brought back to its start-up state after each input that ran script.
 #include "fuzzEngine.h"
 
+#include "leakSuppressionList.h"
+
 #include "console/console.h"
 #include "console/namespace.h"
 #include "console/objects/simManager.h"
@@ -88,6 +90,19 @@ void printLine(ConsoleLogLevel, const char* text)
    std::fprintf(stderr, "%s\n", text);
 }
 
+// The fonts of the tests, whose configuration the build writes beside the
+// targets, unless the environment names another.
+void pinFonts()
+{
+   if (std::getenv("FONTCONFIG_FILE"))
+      return;
+   std::error_code error;
+   const std::filesystem::path configuration =
+      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "tests/fonts/fonts.conf";
+   if (!error && std::filesystem::is_regular_file(configuration, error))
+      setenv("FONTCONFIG_FILE", configuration.c_str(), 1);
+}
+
 // At exit the engine shuts down as the program's does, so what it still holds
 // is freed (and the leak check sees only real leaks).
 void stopEngine()
@@ -98,6 +113,17 @@ void stopEngine()
    std::filesystem::remove_all(gScratch, ignored);
 }
 } // namespace
+
+// LeakSanitizer's list: the tests' one, and a block libvorbisfile 1.3.7 loses
+// of its own (the serial numbers of a chained file's later link) when it opens
+// a file whose later link has broken headers; vorbisfile has cleared itself
+// by then, so the caller can't free it. The unit tests, without that line,
+// check that every file opened is cleared.
+extern "C" const char* __lsan_default_suppressions()
+{
+   static const std::string list = std::string(leakSuppressionList) + "\nleak:libvorbisfile.so\n";
+   return list.c_str();
+}
 
 namespace Fuzz
 {
@@ -121,6 +147,7 @@ void startEngine()
    if (chdir(gScratch.c_str()) != 0)
       std::abort();
    std::signal(SIGPIPE, SIG_IGN);
+   pinFonts();
 
    if (const char* print = std::getenv("KORVAL_FUZZ_PRINT"); print && std::string(print) == "1")
       Con::attachOutputListener(printLine);
@@ -185,6 +212,14 @@ void writeScratchFile(const char* name, const uint8_t* data, size_t size)
       std::fprintf(stderr, "korval fuzz: cannot write %s\n", name);
       std::abort();
    }
+}
+
+void removeScratchFile(const char* name)
+{
+   const std::string path = scratchPath(name);
+   std::error_code ignored;
+   std::filesystem::remove(path, ignored);
+   ResManager::removeMatchingPaths(path.c_str());
 }
 
 SplitInput splitInput(const uint8_t* data, size_t size)

@@ -30,6 +30,9 @@ void stopJournal();
 // there as a file.
 std::string scratchPath(const char* name);
 void writeScratchFile(const char* name, const uint8_t* data, size_t size);
+// Deletes a scratch file, if there is one, and makes the resource manager
+// forget it, so a search by name no longer finds what an earlier input left.
+void removeScratchFile(const char* name);
 
 // Splits an input into a few leading bytes that choose operations and the
 // rest, the data the operations read: the first byte gives the number of

@@ -40,15 +40,6 @@ void decode(Stream& stream)
 }
 } // namespace
 
-// libvorbisfile 1.3.7 loses a block of its own (the serial numbers of a
-// chained file's later link) when it opens a file whose later link has broken
-// headers; vorbisfile has cleared itself by then, so the caller can't free
-// it. The unit tests, without this, check that every file opened is cleared.
-extern "C" const char* __lsan_default_suppressions()
-{
-   return "leak:libvorbisfile.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    Fuzz::beginInput();

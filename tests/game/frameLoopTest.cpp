@@ -10,6 +10,7 @@
 #include "game/winTimer.h"
 #include "platform/applicationCanvas.h"
 #include "platform/displayConnection.h"
+#include "platform/glContext.h"
 #include "platform/netServices.h"
 #include "platform/platform.h"
 #include "platform/profiler.h"
@@ -26,6 +27,9 @@ U64 gNow = 0;
 std::vector<std::string> gCalls;
 // Simulation milliseconds until the next queued event; negative: none queued.
 S64 gNextSimEventMs = -1;
+// When not negative, the next wait ends after this many milliseconds, as
+// input arriving ends it.
+F64 gWakeAfterMs = -1;
 
 bool fakeTimeToNextSimEvent(U32& ms)
 {
@@ -63,7 +67,8 @@ const FrameServices recordingServices = {
    [] { note("telnetDebugger"); },
    [](U32 ms) {
       note("wait " + std::to_string(ms));
-      advanceClockMs(ms);
+      advanceClockMs(gWakeAfterMs >= 0 ? gWakeAfterMs : ms);
+      gWakeAfterMs = -1;
    },
    [](U32 ms) { note("advance " + std::to_string(ms)); },
    fakeTimeToNextSimEvent,
@@ -104,6 +109,7 @@ protected:
    {
       gNow = 0;
       gNextSimEventMs = -1;
+      gWakeAfterMs = -1;
       gCalls.clear();
       Platform::setClockSource(fakeClock);
       Platform::resetVirtualTime();
@@ -376,5 +382,73 @@ TEST_F(FrameLoopTest, WhileNothingIsDrawnAFrameWaitsForWhatIsDueNext)
       gCalls.clear();
       mGame->mainLoop();
       EXPECT_EQ(c.waits, callsStartingWith("wait"));
+   }
+}
+
+namespace
+{
+// A window on a display that shows 50 frames a second, and a context whose
+// swap may wait for it.
+class FiftyHertzDisplay : public HeadlessDisplay
+{
+public:
+   U32 refreshRate() const override { return 50; }
+};
+
+class SwapIntervalContext : public HeadlessGlContext
+{
+public:
+   explicit SwapIntervalContext(S32 interval) : mInterval(interval) {}
+   S32 swapInterval() const override { return mInterval; }
+
+private:
+   S32 mInterval;
+};
+} // namespace
+
+TEST_F(FrameLoopTest, ADrawnFrameComesNoSoonerThanTheDisplayShowsTheOneBefore)
+{
+   FakeCanvas canvas;
+   struct Case
+   {
+      const char* what;
+      S32 swapInterval;
+      S32 interval;
+      bool hidden;
+      // Input ending the first wait this soon; negative: none.
+      F64 wakeAfterMs;
+      std::vector<std::string> calls;
+   };
+   const Case cases[] = {
+      {"the display's frame", 0, 0, false, -1, {"wait 20", "render swap"}},
+      {"a longer interval", 0, 30, false, -1, {"wait 30", "render swap"}},
+      {"the swap waits for the display", 1, 0, false, -1, {"render swap"}},
+      {"input ends the wait", 0, 0, false, 5, {"wait 20", "wait 15", "render swap"}},
+      {"a hidden window", 0, 0, true, -1, {"wait 32"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      gNow = 0;
+      mGame.reset();
+      mGame.reset(new DemoGame(recordingServices));
+      services().installDisplay(std::make_unique<FiftyHertzDisplay>());
+      services().installGlContext(std::make_unique<SwapIntervalContext>(c.swapInterval));
+      services().setCanvas(&canvas);
+      services().display().setRendering(!c.hidden);
+      Con::writeIntVariable("Pref::timeManagerProcessInterval", c.interval);
+      gWakeAfterMs = c.wakeAfterMs;
+      gCalls.clear();
+      mGame->mainLoop();
+      if (c.wakeAfterMs >= 0)
+      {
+         EXPECT_EQ(std::vector<std::string>{}, callsStartingWith("advance")) << "no time step before the display's frame";
+         mGame->mainLoop();
+      }
+      std::vector<std::string> calls = callsStartingWith("wait");
+      for (const std::string& render : callsStartingWith("render"))
+         calls.push_back(render.substr(0, render.find(" MainLoop")));
+      EXPECT_EQ(c.calls, calls);
+      services().setCanvas(nullptr);
    }
 }

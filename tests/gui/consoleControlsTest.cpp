@@ -3,7 +3,8 @@
 // staying when scrolled up, a short log in a new view, "cls"), a view whose
 // cell drawing prints without losing the line, the console edit's Tab
 // completion (forward, backward, non-ASCII text before the word, a long
-// text) and its Page keys, and the expression watch.
+// text), its Page keys and the global map's keys it leaves alone, and the
+// expression watch.
 #include "console/console.h"
 #include "dgl/gFont.h"
 #include "gui/containers/guiScrollCtrl.h"
@@ -57,12 +58,14 @@ protected:
          Con::printNormal("console line %d of the test", i);
    }
 
-   void press(U16 code, U8 modifier = 0)
+   // A key pressed, with the character it types.
+   void press(U16 code, U8 modifier = 0, UTF16 character = 0)
    {
       InputEvent event{};
       event.deviceType = InputDeviceType::Keyboard;
       event.objType = InputObjectType::Key;
       event.objInst = code;
+      event.ascii = character;
       event.modifier = modifier;
       event.action = InputAction::Make;
       event.fValue = 1.0f;
@@ -203,6 +206,25 @@ TEST_F(ConsoleControlsTest, PageKeysGoToTheScrollControlAmongTheSiblings)
    EXPECT_EQ("1", eval("Alone.useSiblingScroller"));
    press(KeyCode::PageUp);
    EXPECT_EQ("0", eval("Alone.useSiblingScroller"));
+}
+
+TEST_F(ConsoleControlsTest, KeysTheGlobalMapBindsReachItOverTheCommandLine)
+{
+   run("$toggles = 0;"
+       "GlobalActionMap.bindCmd(keyboard, \"tilde\", \"$toggles++;\", \"\");"
+       "new GuiControl(Form) { extent = \"640 480\";"
+       "  new GuiConsoleEditCtrl(Line) { extent = \"400 20\"; Profile = \"EditProfile\"; }; };"
+       "Canvas.setContent(Form);");
+   auto* line = find<GuiConsoleEditCtrl>("Line");
+   line->setFirstResponder();
+   ASSERT_EQ(line, canvas()->getFirstResponder());
+   press(U16(KeyCode::A + 23), 0, 'x');
+   // "~" is shift and the tilde key on many keyboards: the binding without
+   // modifiers takes it as well.
+   press(KeyCode::Tilde, InputModifier::LeftShift, '~');
+   press(KeyCode::Tilde, 0, '`');
+   EXPECT_EQ("x", eval("Line.getText()"));
+   EXPECT_EQ("2", eval("$toggles"));
 }
 
 TEST_F(ConsoleControlsTest, AnExpressionIsShownReEvaluatedEveryFrame)

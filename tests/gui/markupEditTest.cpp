@@ -1,18 +1,21 @@
 // The markup editor through a windowless canvas: typed characters (which
 // arrive although no text edit enables the input method), "maxChars" as a
 // byte bound on typing and pasting, typing over a selection, Ctrl+X without
-// one, tags that take effect at the next frame, and Up and Down keeping the
-// column until another key forgets it.
+// one, tags that take effect at the next frame, a picture not found searched
+// for again after each edit, and Up and Down keeping the column until another
+// key forgets it.
 #include "console/console.h"
 #include "dgl/gFont.h"
 #include "gui/controls/guiMLTextEditCtrl.h"
 #include "gui/support/windowlessCanvas.h"
 #include "platform/applicationServices.h"
 #include "platform/clipboard.h"
+#include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -148,6 +151,22 @@ TEST_F(MarkupEditTest, EditingKeysAndTagsTakingEffectAtTheNextFrame)
    run("$escaped = 0; Edit.escapeCommand = \"$escaped = 1;\";");
    type(0, KeyCode::Escape);
    EXPECT_EQ("1", eval("$escaped"));
+}
+
+TEST_F(MarkupEditTest, EachEditSearchesAgainForAPictureNotFound)
+{
+   setText("<bitmap:art/none>");
+   OutputCapture capture;
+   canvas()->preRenderWalk();
+   mEdit->reflow();
+   EXPECT_EQ(1u, capture.lines().size());
+   type(0, KeyCode::End);
+   typeText("x");
+   canvas()->preRenderWalk();
+   type(0, KeyCode::Backspace);
+   canvas()->preRenderWalk();
+   mEdit->reflow();
+   EXPECT_EQ(std::vector<std::string>(3, "Could not locate texture: art/none"), capture.texts());
 }
 
 TEST_F(MarkupEditTest, UpAndDownKeepTheColumnUntilAnotherKeyForgetsIt)

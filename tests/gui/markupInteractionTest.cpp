@@ -1,7 +1,7 @@
 // The markup control under the mouse and keys through a windowless canvas:
-// link clicks and "onURL", drag selection and Ctrl+C onto a clipboard held by
-// the test, clicks that clear and place the cursor, and the scroll container
-// following tags, top and bottom.
+// link clicks and "onURL", drag selection and Ctrl+C of the text shown (no
+// markup) onto a clipboard held by the test, clicks that clear and place the
+// cursor, and the scroll container following tags, top and bottom.
 #include "console/console.h"
 #include "dgl/gFont.h"
 #include "gui/containers/guiScrollCtrl.h"
@@ -126,6 +126,45 @@ TEST_F(MarkupInteractionTest, DraggingSelectsAndCtrlCCopiesTheSelection)
    moveTo(pointAt(text, 4).x - 2, pointAt(text, 4).y);
    EXPECT_FALSE(text->isSelectionActive());
    release();
+}
+
+TEST_F(MarkupInteractionTest, CtrlCCopiesTheTextShownWithoutTheMarkup)
+{
+   const std::string markup = "ab<color:ff0000>cd<spush><font:DejaVu Sans:18>ef<spop>gh";
+   GuiMLTextCtrl* text = show(markup);
+   const U32 b = U32(markup.find('b'));
+   const U32 h = U32(markup.rfind('h'));
+   moveTo(pointAt(text, b).x - 2, pointAt(text, b).y);
+   press();
+   moveTo(pointAt(text, h).x - 2, pointAt(text, h).y);
+   release();
+   keyDown(KeyCode::A + ('c' - 'a'), InputModifier::LeftControl);
+   EXPECT_EQ("bcdefg", mClipboard);
+
+   struct Case
+   {
+      const char* markup;
+      const char* shown;
+   };
+   const Case cases[] = {
+      {"<a:gamelink_1>The countdown</a> | <a:about>About</a>", "The countdown | About"},
+      {"one<br>two\nthree<BR>", "one\ntwo\nthree\n"},
+      {"<tab:40,80>a\tb<just:right>c", "a\tbc"},
+      {"<tag:1><shadow:1:1><shadowcolor:000000>x < y", "x < y"},
+      {"<lmargin:20><rmargin:200>margins<sbreak>", "margins"},
+      // A line the control's width wraps: no break of its own.
+      {"the quick brown fox jumps over the lazy dog and runs on past the end of the line",
+       "the quick brown fox jumps over the lazy dog and runs on past the end of the line"},
+   };
+   for (const Case& test : cases)
+   {
+      text = show(test.markup);
+      ASSERT_FALSE(text->lines().empty());
+      EXPECT_EQ(test.shown, text->shownText(0, text->textBuffer().length() - 1)) << test.markup;
+   }
+   // A part of the text: from inside one run to inside another.
+   text = show("<color:ff0000>red<color:ffffff> <spush>and<spop>");
+   EXPECT_EQ("ed an", text->shownText(15, 40));
 }
 
 TEST_F(MarkupInteractionTest, ShortClicksClearTheSelectionAndPlaceTheCursor)

@@ -310,6 +310,37 @@ TEST_F(MarkupLayoutTest, OutsideMarkupIsBounded)
       EXPECT_FALSE(show(huge)->lines().empty()) << huge;
 }
 
+TEST_F(MarkupLayoutTest, PictureNamesAreNormalisedAndAFailedOneIsSoughtOnceUntilTheTextChanges)
+{
+   GuiMLTextCtrl* text = show("");
+   OutputCapture capture;
+   const auto layOut = [text](const std::string& markup) {
+      text->setText(markup.c_str(), U32(markup.size()));
+      text->reflow();
+   };
+   // "." segments go; an empty segment is refused without a search (each '/'
+   // would be one more folder to search up through).
+   layOut("<bitmap:./art/pic><bitmap:art/./pic><bitmap:art//pic><bitmap:art/pic/><bitmap:a" + std::string(250, '/') +
+          "b>");
+   EXPECT_EQ(2u, text->bitmapPlacements().size());
+   EXPECT_TRUE(capture.lines().empty());
+
+   // Each reflow meets the missing name again: it is sought and reported once.
+   const std::string missing = "<bitmap:art/none>x<bitmap:art/none>";
+   layOut(missing);
+   text->reflow();
+   text->reflow();
+   const std::vector<std::string> reported{"Could not locate texture: art/none"};
+   EXPECT_EQ(reported, capture.texts());
+   // A new text, even the same one, is searched again; so is added text.
+   capture.clear();
+   layOut(missing);
+   text->addText(" ", 1, true);
+   text->reflow();
+   text->reflow();
+   EXPECT_EQ(std::vector<std::string>(2, reported[0]), capture.texts());
+}
+
 TEST_F(MarkupLayoutTest, OneControlLoadsAtMost32FontsUntilItSleeps)
 {
    std::string markup;

@@ -83,6 +83,30 @@ TEST_F(UtilityControlsTest, InputCtrlReportsPressesAndModifierReleases)
    EXPECT_NE(capture, canvas()->getFirstResponder());
 }
 
+TEST_F(UtilityControlsTest, InputCtrlTakesTheKeysWhateverItsProfileSays)
+{
+   // The profile it finds by name, or one it is given, may take no key
+   // focus: the capture holds the mouse and the keys all the same.
+   for (const char* profile : {"GuiInputCtrlProfile", "NoKeysProfile"})
+   {
+      run(std::string("$events = \"\"; new GuiControlProfile(") +
+          profile +
+          ") { canKeyFocus = 0; modal = 1; };"
+          "function Capture::onInputEvent(%this, %device, %text, %down)"
+          "{ $events = $events @ \"[\" @ %device @ \"|\" @ %text @ \"]\"; }"
+          "new GuiControl(Form) { extent = \"640 480\"; new GuiInputCtrl(Capture) { extent = \"1 1\";" +
+          (std::string(profile) == "NoKeysProfile" ? " profile = NoKeysProfile;" : "") +
+          " }; }; Canvas.setContent(Form);");
+      auto* capture = find<GuiInputCtrl>("Capture");
+      EXPECT_TRUE(capture->holdsMouseLock()) << profile;
+      EXPECT_EQ(capture, canvas()->getFirstResponder()) << profile;
+      post(key(U16(KeyCode::A + 1), InputAction::Make));
+      post(mouseButtonEvent(InputAction::Make, 0, KeyCode::MouseMiddle));
+      EXPECT_EQ("[keyboard|b][mouse0|button2]", eval("$events")) << profile;
+      run(std::string("Form.delete(); ") + profile + ".delete();");
+   }
+}
+
 TEST_F(UtilityControlsTest, MouseEventCtrlForwardsEachEventAndKeepsTheMouseWhenLocking)
 {
    run("$calls = \"\";"

@@ -1,10 +1,11 @@
 // The video player with its sound on the audio layer, over OpenAL Soft's
-// null back end: the sound is set up and fed, a stop of every sound leaves
-// the pictures going on by the tick clock, and shutting the audio down stops
-// the clip's thread first.
+// null back end: the sound is set up and fed (again on the source its last
+// sound stopped on), a stop of every sound leaves the pictures going on by
+// the tick clock, and shutting the audio down stops the clip's thread first.
 #include "support/theoraPlayerSupport.h"
 
 #include "audio/audioLayer.h"
+#include "audio/audioStreamSource.h"
 #include "audio/videoSound.h"
 #include "platform/openALAudioOutput.h"
 #include "platform/platform.h"
@@ -75,6 +76,44 @@ TEST_F(TheoraSound, FeedsTheClipsSoundAndFollowsItsPlayedTime)
    EXPECT_GT(mSound.playedSeconds(), 0.4f);
    player.close(false);
    EXPECT_EQ(0U, mLayer.streamCount());
+}
+
+// OpenAL Soft counts every buffer queued on a stopped source as played: a
+// clip's sound set up again on the source its last sound stopped on would
+// hand its unplayed buffers back at once, and what they held would be lost.
+TEST_F(TheoraSound, SoundSetUpAgainOnItsStoppedSourceKeepsEveryPiece)
+{
+   const std::vector<S16> piece(441, 8000);
+   const auto feedEveryBuffer = [&] {
+      U32 fed = 0;
+      while (mSound.takeFreeBuffer() == VideoSoundOutput::BufferState::Taken)
+      {
+         mSound.queueSamples(piece.data(), U32(piece.size()));
+         if (++fed > OggMixedStreamSource::BufferCount)
+            break;
+      }
+      return fed;
+   };
+   ASSERT_TRUE(mSound.open(1, 44100));
+   EXPECT_EQ(OggMixedStreamSource::BufferCount, feedEveryBuffer());
+   mSound.play();
+   ASSERT_TRUE(waitFor([&] { return mSound.playedSeconds() > 0.05f; }, 2000));
+   const ALuint source = mLayer.rows()[0].source;
+
+   for (const char* ending : {"stopped", "played out"})
+   {
+      SCOPED_TRACE(ending);
+      if (std::string(ending) == "played out")
+      {
+         ASSERT_TRUE(waitFor([&] { return !mSound.isPlaying(); }, 4000));
+      }
+      ASSERT_TRUE(mSound.open(1, 44100));
+      ASSERT_EQ(source, mLayer.rows()[0].source);
+      EXPECT_EQ(OggMixedStreamSource::BufferCount, feedEveryBuffer());
+      EXPECT_EQ(0.0f, mSound.playedSeconds());
+      mSound.play();
+      ASSERT_TRUE(waitFor([&] { return mSound.playedSeconds() > 0.05f; }, 2000));
+   }
 }
 
 TEST_F(TheoraSound, PicturesGoOnByTheTickClockAfterEverySoundStopped)

@@ -1,6 +1,7 @@
 // The video player against sound OpenAL Soft really mixes (its wave back end,
-// in real time): the pictures follow the sound's played time, and the clip's
-// tone is written without a gap while the clip plays.
+// in real time): the pictures follow the sound's played time, the clip's
+// tone is written without a gap while the clip plays, and a clip played
+// again after a stop or after its end is heard whole every time.
 #include "audio/audioLayer.h"
 #include "audio/videoSound.h"
 #include "platform/openALAudioOutput.h"
@@ -28,6 +29,21 @@ const OpenALSoftConfig& waveConfig()
                                         "sample-type = int16\ndither = false\nhrtf = false\n[wave]\nfile = " +
                                         waveFile() + "\n");
    return config;
+}
+
+// The tone's runs in the wave file, with gaps of up to 20 ms joined.
+std::vector<std::pair<size_t, size_t>> toneRuns()
+{
+   const auto runs = loudRuns(windowLevels(waveFile()), 1000.0);
+   std::vector<std::pair<size_t, size_t>> joined;
+   for (const auto& run : runs)
+   {
+      if (!joined.empty() && run.first - (joined.back().first + joined.back().second) <= 2)
+         joined.back().second = run.first + run.second - joined.back().first;
+      else
+         joined.push_back(run);
+   }
+   return joined;
 }
 } // namespace
 
@@ -90,21 +106,47 @@ TEST_F(TheoraSync, PicturesFollowThePlayedSoundAndTheToneHasNoGap)
    mDevice.close();
    unloadOpenAL();
 
-   // Gaps of up to 20 ms are joined; what is left is one run of the tone.
-   const std::vector<double> levels = windowLevels(waveFile());
-   auto runs = loudRuns(levels, 1000.0);
-   ASSERT_FALSE(runs.empty());
-   std::vector<std::pair<size_t, size_t>> joined{runs[0]};
-   for (size_t i = 1; i < runs.size(); ++i)
+   const auto runs = toneRuns();
+   ASSERT_EQ(1U, runs.size());
+   EXPECT_GE(runs[0].second, 290U);
+   ASSERT_TRUE(loadOpenAL());
+   ASSERT_TRUE(mDevice.open());
+}
+
+// A clip longer than the sound's 128 buffers hold (about 3 s), stopped after
+// a second and played again, then played again once it has ended.
+TEST_F(TheoraSync, AClipPlayedAgainIsHeardWholeEveryTime)
+{
+   TheoraClipSpec fiveSeconds = clipA();
+   fiveSeconds.frames = 50;
+   addFile("clips/long.ogv", makeTheoraClip(fiveSeconds));
+   TheoraTexture player(mFrames, &mSound);
+   ASSERT_TRUE(player.setFile("clips/long.ogv", true, false));
+   std::this_thread::sleep_for(std::chrono::seconds(1));
+   player.close(false);
+   for (int play = 0; play < 2; ++play)
    {
-      auto& last = joined.back();
-      if (runs[i].first - (last.first + last.second) <= 2)
-         last.second = runs[i].first + runs[i].second - last.first;
-      else
-         joined.push_back(runs[i]);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(player.setFile("clips/long.ogv", true, false));
+      ASSERT_TRUE(player.hasAudio());
+      ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 10000));
+      // The last pieces are still playing when the thread has fed them all.
+      ASSERT_TRUE(waitFor([&] { return !mSound.isPlaying(); }, 2000));
    }
-   EXPECT_EQ(1U, joined.size());
-   EXPECT_GE(joined[0].second, 290U);
+   player.close(false);
+   mLayer.shutdownAudio();
+   mDevice.close();
+   unloadOpenAL();
+
+   const auto runs = toneRuns();
+   ASSERT_EQ(3U, runs.size());
+   // The first play is cut after about a second of wall time.
+   EXPECT_NEAR(100.0, double(runs[0].second), 30.0);
+   for (size_t play = 1; play < 3; ++play)
+   {
+      SCOPED_TRACE(play);
+      EXPECT_NEAR(500.0, double(runs[play].second), 15.0);
+   }
    ASSERT_TRUE(loadOpenAL());
    ASSERT_TRUE(mDevice.open());
 }

@@ -98,9 +98,11 @@ void GuiDynamicCtrlArrayControl::refresh()
       return;
    mBusy = true;
    ++mRefreshCount;
-   // A cell width below 1 counts as 1, so the width always divides.
+   // A cell width below 1 counts as 1, so the width always divides. The
+   // gaps count: a last column that only fits without them would stick out.
    const S32 cellWidth = std::max(mColumnSize, 1);
-   mColumnCount = std::max(mExtent.x / cellWidth, 1);
+   const S32 step = std::max(cellWidth + mColumnSpacing, 1);
+   mColumnCount = std::max((mExtent.x + mColumnSpacing) / step, 1);
    S32 placed = 0;
    S32 highestRow = 0;
    walkChildren([&](GuiControl* child) {

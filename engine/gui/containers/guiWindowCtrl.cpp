@@ -64,12 +64,10 @@ bool GuiWindowCtrl::onWake()
 {
    if (!Parent::onWake())
       return false;
-   GuiControlProfile* profile = getProfile();
-   profile->buildBitmapArray();
-   mTexture = profile->getTexture();
-   const RectI* rects = pieces();
-   if (!rects)
+   if (!requireBitmapPieces(PieceCount))
       return false;
+   mTexture = getProfile()->getTexture();
+   const RectI* rects = pieces();
    mTitleHeight = rects[CloseButton].extent.y + 4;
    mResizeZoneWidth = mTitleHeight / 2;
    mResizeZoneHeight = mTitleHeight / 2;

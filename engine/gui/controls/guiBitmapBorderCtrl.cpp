@@ -12,7 +12,7 @@ bool GuiBitmapBorderCtrl::onWake()
 {
    if (!Parent::onWake())
       return false;
-   return getProfile()->buildBitmapArray() >= PieceCount;
+   return requireBitmapPieces(PieceCount);
 }
 
 void GuiBitmapBorderCtrl::renderControl(const Point2I& offset, const RectI& updateRect)

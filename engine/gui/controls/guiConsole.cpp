@@ -10,6 +10,7 @@
 #include "dgl/gFont.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "platform/keyCodes.h"
+#include "sim/actionMap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +123,10 @@ void GuiConsoleEditCtrl::declareFields()
 bool GuiConsoleEditCtrl::onKeyDown(const GuiEventInfo& event)
 {
    invalidate();
+   // The keys the global map binds work over the command line too, so the
+   // key that opened the console closes it instead of typing its character.
+   if (ActionMap::globalBindsKey(event.keyCode, event.modifier))
+      return false;
    if (event.keyCode == KeyCode::Tab)
    {
       completeAtCursor((event.modifier & InputModifier::Shift) == 0);

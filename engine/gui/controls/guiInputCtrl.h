@@ -10,6 +10,9 @@ class GuiInputCtrl : public GuiControl
    DECLARE_SCRIPT_CLASS(GuiInputCtrl, GuiControl);
 
 public:
+   // Whatever its profile says: a capture that held the mouse but not the
+   // keys would leave its screen dead to both.
+   bool takesKeyFocus() const override { return true; }
    bool onWake() override;
    void onSleep() override;
    bool onInputEvent(const InputEvent& event) override;

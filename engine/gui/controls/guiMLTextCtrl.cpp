@@ -76,6 +76,7 @@ void GuiMLTextCtrl::setText(const char* text, U32 byteCount)
    // Cut at a whole character: a split sequence would spoil the conversion.
    byteCount = wholeUtf8PrefixLength(text, byteCount);
    mTextBuffer.assignUtf8(std::string(text, byteCount).c_str());
+   mMissingBitmaps.clear();
    mCursorPosition = 0;
    clearSelection();
    mDirty = true;
@@ -87,6 +88,7 @@ void GuiMLTextCtrl::addText(const char* text, U32 byteCount, bool reformat)
    if (byteCount >= U32(mMaxChars))
       return;
    mTextBuffer.appendUtf8(std::string(text ? text : "", byteCount).c_str());
+   mMissingBitmaps.clear();
    if (!reformat)
       return;
    mCursorPosition = 0;
@@ -227,39 +229,51 @@ const GuiMLTextCtrl::MarkupFont* GuiMLTextCtrl::findFont(const char* face, U32 f
 
 namespace
 {
-   // A picture name from markup names a file of the game only: no leading
-   // '/', no ".." segment, no '\\' and no control character.
-   bool isUsableBitmapName(const std::string& name)
+   // The picture name from markup as the texture search gets it, its "."
+   // segments dropped; "" unless it names a file of the game: no leading
+   // '/', no empty or ".." segment, no '\\' and no control character. An empty
+   // segment would make the search walk up one folder for each '/'.
+   std::string normalisedBitmapName(const std::string& name)
    {
       if (name.empty() || name.size() > GuiMLTextCtrl::MaxBitmapNameBytes || name[0] == '/')
-         return false;
+         return std::string();
       for (const char c : name)
          if (c == '\\' || U8(c) < 32)
-            return false;
-      size_t start = 0;
-      while (start <= name.size())
+            return std::string();
+      std::string normalised;
+      for (size_t start = 0; start <= name.size();)
       {
          const size_t slash = name.find('/', start);
          const size_t end = slash == std::string::npos ? name.size() : slash;
-         if (name.compare(start, end - start, "..") == 0)
-            return false;
+         const std::string segment = name.substr(start, end - start);
+         if (segment.empty() || segment == "..")
+            return std::string();
+         if (segment != ".")
+            normalised += (normalised.empty() ? "" : "/") + segment;
          start = end + 1;
       }
-      return true;
+      return normalised;
    }
 } // namespace
 
 const GuiMLTextCtrl::MarkupBitmap* GuiMLTextCtrl::findBitmap(const char* name, U32 nameLength)
 {
-   const std::string wanted(name, nameLength);
+   const std::string wanted = normalisedBitmapName(std::string(name, nameLength));
+   if (wanted.empty())
+      return nullptr;
    for (const MarkupBitmap& bitmap : mBitmaps)
       if (bitmap.name == wanted)
          return &bitmap;
-   if (!isUsableBitmapName(wanted))
+   // Every reflow meets the same names: one that failed isn't searched for
+   // again, nor reported again, until the text changes.
+   if (mMissingBitmaps.count(wanted))
       return nullptr;
    TextureRef texture;
    if (!texture.assignNamed(wanted.c_str(), PlainTexture, false))
+   {
+      mMissingBitmaps.insert(wanted);
       return nullptr;
+   }
    mBitmaps.push_back(MarkupBitmap{wanted, texture});
    return &mBitmaps.back();
 }

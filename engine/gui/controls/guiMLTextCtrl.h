@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class GFont;
@@ -133,6 +134,9 @@ public:
 
    // The text without the markup tags, newlines, tabs and control characters.
    static std::string stripControlChars(const char* source);
+   // The characters first..last (inclusive) as the page shows them: the runs
+   // laid out, with the line breaks and tabs among them, without markup.
+   std::string shownText(U32 first, U32 last) const;
 
    // The laid-out view, for drawing and tests.
    const std::vector<MarkupLine>& lines() const { return mLines; }
@@ -188,6 +192,8 @@ protected:
    // Resources: fonts and bitmaps live until sleep; records never move.
    std::deque<MarkupFont> mFonts;
    std::deque<MarkupBitmap> mBitmaps;
+   // Picture names whose look-up failed, kept until the text changes.
+   std::unordered_set<std::string> mMissingBitmaps;
    // The view, rebuilt by every reflow.
    std::deque<MarkupStyle> mStyles;
    std::deque<MarkupLink> mLinks;

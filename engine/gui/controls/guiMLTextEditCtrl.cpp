@@ -74,6 +74,7 @@ void GuiMLTextEditCtrl::insertText(const char* text, U32 byteCount, U32 position
       return;
    }
    mTextBuffer.insertBuffer(position, units);
+   mMissingBitmaps.clear();
    if (mCursorPosition >= S32(position))
       mCursorPosition += S32(units.length());
    mDirty = true;
@@ -82,6 +83,7 @@ void GuiMLTextEditCtrl::insertText(const char* text, U32 byteCount, U32 position
 void GuiMLTextEditCtrl::removeRange(U32 start, U32 end)
 {
    mTextBuffer.removeRange(start, end - start);
+   mMissingBitmaps.clear();
    if (mCursorPosition > S32(start))
       mCursorPosition = S32(start);
    mDirty = true;

@@ -1,9 +1,10 @@
 // The markup control's drawing (styles, shadows, alpha, links, selection),
-// hit tests and cursor geometry, mouse selection and link clicks, Ctrl+C, and
-// the services that scroll its parent scroll container.
+// hit tests and cursor geometry, mouse selection and link clicks, Ctrl+C of
+// the text shown, and the services that scroll its parent scroll container.
 #include "gui/controls/guiMLTextCtrl.h"
 
 #include "console/console.h"
+#include "core/unicode.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/containers/guiScrollCtrl.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -339,14 +342,64 @@ void GuiMLTextCtrl::onMouseUp(const GuiEventInfo& event)
    invalidate();
 }
 
+std::string GuiMLTextCtrl::shownText(U32 first, U32 last) const
+{
+   const UTF16* text = mTextBuffer.utf16Text();
+   const U32 length = mTextBuffer.length();
+   if (length == 0 || first >= length)
+      return std::string();
+   last = std::min(last, length - 1);
+   // The runs in the order of the text; what lies between them is markup,
+   // the text a clipped run hides, or line breaks and tabs.
+   std::vector<const MarkupAtom*> runs;
+   for (const MarkupLine& line : mLines)
+      for (const MarkupAtom& atom : line.atoms)
+         if (atom.len > 0)
+            runs.push_back(&atom);
+   std::vector<UTF16> shown;
+   size_t run = 0;
+   for (U32 i = first; i <= last;)
+   {
+      while (run < runs.size() && runs[run]->textStart + runs[run]->len <= i)
+         ++run;
+      if (run < runs.size() && runs[run]->textStart <= i)
+      {
+         const U32 end = std::min(runs[run]->textStart + runs[run]->len, last + 1);
+         shown.insert(shown.end(), text + i, text + end);
+         i = end;
+         continue;
+      }
+      const UTF16 c = text[i];
+      if (c == '\n' || c == '\t')
+         shown.push_back(c);
+      // Outside the runs a '<' always begins a tag.
+      else if (c == '<' && i + 3 < length && (text[i + 1] | 0x20) == 'b' && (text[i + 2] | 0x20) == 'r' &&
+               text[i + 3] == '>')
+         shown.push_back('\n');
+      ++i;
+   }
+   shown.push_back(0);
+   char* utf8 = convertUTF16toUTF8_create(shown.data());
+   std::string out = utf8 ? utf8 : "";
+   delete[] utf8;
+   return out;
+}
+
 void GuiMLTextCtrl::selectionToClipboard()
 {
    if (!mSelectionActive || !Game)
       return;
-   const U32 count = mSelectionEnd + 1 - mSelectionStart;
-   char* text = mTextBuffer.newUtf8Substring(mSelectionStart, count);
-   Game->services().clipboard().writeText(text);
-   delete[] text;
+   // What the page shows; the editable variant copies the markup it edits.
+   std::string text;
+   if (mIsEditCtrl)
+   {
+      char* source = mTextBuffer.newUtf8Substring(mSelectionStart, mSelectionEnd + 1 - mSelectionStart);
+      text = source;
+      delete[] source;
+   }
+   else
+      text = shownText(mSelectionStart, mSelectionEnd);
+   Game->services().clipboard().writeText(text.c_str());
 }
 
 bool GuiMLTextCtrl::onKeyDown(const GuiEventInfo& event)

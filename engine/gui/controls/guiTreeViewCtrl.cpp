@@ -738,8 +738,7 @@ bool GuiTreeViewCtrl::onWake()
 {
    if (!Parent::onWake())
       return false;
-   GuiControlProfile* profile = getProfile();
-   if (profile->buildBitmapArray() < 1)
+   if (!requireBitmapPieces(1))
       return false;
    if (mDestroyOnSleep)
    {
@@ -754,7 +753,7 @@ bool GuiTreeViewCtrl::onWake()
       if (!iconsDefined)
          buildIconTable(defaultIconList);
    }
-   profile = getProfile();
+   GuiControlProfile* profile = getProfile();
    if (profile->mAutoSizeHeight)
    {
       const S32 fontHeight = profile->getFont() ? S32(profile->getFont()->getHeight()) : 0;

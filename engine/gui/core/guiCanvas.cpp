@@ -182,6 +182,11 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool present)
       RectI update = takeDirtyUnion();
       if (update.intersectWith(RectI(Point2I(0, 0), size)))
       {
+         // The buffer holds an older frame (or nothing defined after a
+         // swap): what no layer covers, a deleted layer's place among it,
+         // is drawn empty.
+         DGL::setDrawClipRect(update);
+         DGL::fillRect(update, ColorI(0, 0, 0, 255));
          // The layers' "Visible" is not consulted: every layer is drawn.
          walkChildren([&](GuiControl* layer) {
             DGL::setDrawClipRect(update);

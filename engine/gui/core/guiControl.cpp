@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 DEFINE_SCRIPT_CLASS(GuiControl);
 
@@ -47,6 +48,18 @@ GuiControl* gPreviousTabAnchor = nullptr;
 GuiControl* gNextTabAnchor = nullptr;
 
 bool gFallbackReported = false;
+
+// The profile fields warn of a name that names no profile; the field then
+// falls back as its type does.
+bool acceptProfileField(ConsoleObject* object, const char* name)
+{
+   GuiControlProfile* fallback = nullptr;
+   static_cast<GuiControl*>(object)->checkProfileName(
+      name, Sim::findGuiControlProfile("GuiDefaultProfile", fallback)
+               ? "GuiDefaultProfile is used instead"
+               : "the control takes its class's profile or GuiDefaultProfile when it wakes");
+   return true;
+}
 
 // One axis of a parent resize, in 32-bit signed arithmetic (products widened
 // so that large extents do not overflow before the division).
@@ -93,7 +106,8 @@ void GuiControl::declareFields()
    closeFieldGroup("Gui Editing");
 
    openFieldGroup("GuiControl");
-   registerField("Profile", TypeGuiProfile, fieldOffset(&GuiControl::mProfile));
+   registerGuardedField("Profile", TypeGuiProfile, fieldOffset(&GuiControl::mProfile), &acceptProfileField,
+                        &ConsoleObject::valueUnchanged);
    registerFieldArray("HorizSizing", TypeEnum, fieldOffset(&GuiControl::mHorizSizing), 1, &horizSizingTable);
    registerFieldArray("VertSizing", TypeEnum, fieldOffset(&GuiControl::mVertSizing), 1, &vertSizingTable);
    registerField("Position", TypePoint2I, fieldOffset(&GuiControl::mPosition));
@@ -110,7 +124,8 @@ void GuiControl::declareFields()
    closeFieldGroup("GuiControl");
 
    openFieldGroup("ToolTip");
-   registerField("tooltipprofile", TypeGuiProfile, fieldOffset(&GuiControl::mTooltipProfile));
+   registerGuardedField("tooltipprofile", TypeGuiProfile, fieldOffset(&GuiControl::mTooltipProfile),
+                        &acceptProfileField, &ConsoleObject::valueUnchanged);
    registerField("tooltip", TypeString, fieldOffset(&GuiControl::mTooltip));
    registerField("hovertime", TypeS32, fieldOffset(&GuiControl::mTipHoverTime));
    closeFieldGroup("ToolTip");
@@ -606,13 +621,18 @@ GuiControl* GuiControl::previousTabStop(GuiControl* from, bool firstCall)
    return found;
 }
 
+bool GuiControl::takesKeyFocus() const
+{
+   const GuiControlProfile* profile = getProfile();
+   return profile && profile->mCanKeyFocus;
+}
+
 void GuiControl::setFirstResponder()
 {
    if (!mAwake || !mVisible)
       return;
-   const GuiControlProfile* profile = getProfile();
    GuiControl* parent = getParent();
-   if (!profile || !profile->mCanKeyFocus || !parent)
+   if (!takesKeyFocus() || !parent)
       return;
    parent->setFirstResponderChild(this);
    if (isRegistered())
@@ -621,12 +641,8 @@ void GuiControl::setFirstResponder()
 
 void GuiControl::setFirstResponderChild(GuiControl* control)
 {
-   if (control)
-   {
-      const GuiControlProfile* profile = control->getProfile();
-      if (profile && profile->mCanKeyFocus)
-         mFirstResponder = control;
-   }
+   if (control && control->takesKeyFocus())
+      mFirstResponder = control;
    if (GuiControl* parent = getParent())
       parent->setFirstResponderChild(control);
 }
@@ -747,6 +763,47 @@ void GuiControl::registerAccelerators()
 {
    registerOwnAccelerator();
    walkChildren([](GuiControl* child) { child->registerAccelerators(); });
+}
+
+std::string GuiControl::messageLabel() const
+{
+   std::string label = getClassName();
+   // A control being declared has no id yet; its name, when it has one, is set.
+   if (const char* name = getName() ? getName() : isRegistered() ? idText() : nullptr)
+      label.append(" ").append(name);
+   return label;
+}
+
+bool GuiControl::checkProfileName(const char* name, const char* instead) const
+{
+   GuiControlProfile* profile = nullptr;
+   if (!name || !*name || Sim::findGuiControlProfile(name, profile))
+      return true;
+   Con::printWarning("%s: no profile is named \"%s\"; %s.", messageLabel().c_str(), name, instead);
+   return false;
+}
+
+bool GuiControl::requireBitmapPieces(U32 pieces)
+{
+   GuiControlProfile* profile = getProfile();
+   const U32 cut = U32(std::max(profile->buildBitmapArray(), 0));
+   if (cut >= pieces)
+      return true;
+   const std::string profileName = profile->getName()    ? profile->getName()
+                                   : profile->isFallback() ? "(the built-in fallback)"
+                                                           : profile->idText();
+   const char* bitmap = profile->getBitmapName();
+   const char* plural = pieces == 1 ? "" : "s";
+   if (!bitmap || !*bitmap)
+      Con::printError("%s: profile %s names no bitmap; the control needs one cut into %u piece%s.",
+                      messageLabel().c_str(), profileName.c_str(), pieces, plural);
+   else if (!profile->getTexture())
+      Con::printError("%s: bitmap \"%s\" of profile %s could not be loaded; the control needs it cut into %u piece%s.",
+                      messageLabel().c_str(), bitmap, profileName.c_str(), pieces, plural);
+   else
+      Con::printError("%s: bitmap \"%s\" of profile %s is cut into %u piece%s; the control needs %u.",
+                      messageLabel().c_str(), bitmap, profileName.c_str(), cut, cut == 1 ? "" : "s", pieces);
+   return false;
 }
 
 void GuiControl::registerOwnAccelerator()

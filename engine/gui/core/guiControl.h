@@ -18,6 +18,7 @@
 #include "math/rect.h"
 
 #include <algorithm>
+#include <string>
 
 class GuiCanvas;
 class LangTable;
@@ -137,7 +138,8 @@ public:
    // that begin a walk of their own.
    static void clearTabAnchor(bool next);
 
-   // Keyboard focus.
+   // Keyboard focus. A control may take it when its profile says so.
+   virtual bool takesKeyFocus() const;
    virtual void setFirstResponder();
    virtual void setFirstResponderChild(GuiControl* control);
    virtual void makeFirstResponder(bool take);
@@ -225,11 +227,22 @@ public:
    // The class name cut before its first "Ctrl", or whole when it has none,
    // followed by "Profile"; "" for a class whose name begins with "Ctrl".
    static void classProfileName(const char* className, char* buffer, U32 size);
+   // False, after one warning naming the control, the name and what the
+   // control does instead, when a profile name given to it names no profile.
+   bool checkProfileName(const char* name, const char* instead) const;
+   // Whether the profile's bitmap is cut into at least `pieces` pieces (cut
+   // now when it wasn't); false after one error naming the control, the
+   // profile and its bitmap and what the bitmap lacked. For controls whose
+   // wake fails without them.
+   bool requireBitmapPieces(U32 pieces);
 
    // The shared anchor of a control-pushed platform cursor shape (-1 none).
    static S32 sPushedCursorShape;
 
 protected:
+   // The control as messages name it: its class, then its name or id.
+   std::string messageLabel() const;
+
    // Fields and state, in the order scripts and subclasses know them.
    StringEntry mScriptFile = nullptr;
    GuiProfilePtr mProfile;

@@ -91,6 +91,8 @@ GUI_SCRIPT_METHOD(GuiControl, setProfile, void, 3, 3, "(profile) Sets the contro
 {
    if (GuiControlProfile* profile = args.findObject<GuiControlProfile>(0))
       object->setProfile(profile);
+   else
+      object->checkProfileName(args.text(0), "the profile stays as it was");
 }
 
 GUI_SCRIPT_METHOD(GuiControl, resize, void, 6, 6, "(x, y, w, h) Moves and sizes the control.")

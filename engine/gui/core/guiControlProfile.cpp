@@ -177,9 +177,13 @@ void GuiControlProfile::addUser()
    GFont::findOrCreate(mFont, face, U32(std::max(mFontSize, 0)), mFontCacheDirectory, 0);
    if (!mFont.isValid())
       Con::printError("Failed to load/create profile font (%s/%d)", face, mFontSize);
-   mTexture = TextureManager::obtainTexture(mBitmapName ? mBitmapName : "", KeepBitmapTexture, false, false);
-   if (!mTexture)
-      Con::printError("Failed to load profile bitmap (%s)", mBitmapName ? mBitmapName : "");
+   // Most profiles name no bitmap; only one named and missing is an error.
+   if (mBitmapName && *mBitmapName)
+   {
+      mTexture = TextureManager::obtainTexture(mBitmapName, KeepBitmapTexture, false, false);
+      if (!mTexture)
+         Con::printError("Failed to load profile bitmap (%s)", mBitmapName);
+   }
    if (mBorder == -1 || mBorder == -2)
       buildBitmapArray();
 }

@@ -1,6 +1,7 @@
 // Grid array layouts headless: fixed columns with one taking the rest, a
 // "colSizes" shorter than "colCount" and a -1 before the last column; flowing
-// cells that set the array's height, hidden children skipped on "refresh",
+// cells that set the array's height, with the gaps between them counted for
+// the columns that fit, hidden children skipped on "refresh",
 // and a "colSize" of 0.
 function rects(%array)
 {
@@ -38,6 +39,17 @@ D.colSpacing = 6;
 D.rowSpacing = 2;
 D.resize(0, 0, 150, 10);
 echo("spaced: " @ rects(D) @ "| " @ D.getExtent() SPC D.colCount);
+
+// Gaps between the columns count: every cell ends inside the width.
+new GuiDynamicCtrlArrayControl(G) { Extent = "464 10"; colSize = 66; colSpacing = 4; };
+for (%i = 0; %i < 7; %i++)
+   G.add(new GuiControl());
+%rightEdges = "";
+for (%i = 0; %i < 7; %i++)
+   %rightEdges = %rightEdges @ getWord(G.getObject(%i).getPosition(), 0) + 66 @ " ";
+echo("gaps: " @ G.colCount @ " columns, right edges " @ %rightEdges @ "| " @ G.getExtent());
+G.resize(0, 0, 66, 10);
+echo("one cell wide: " @ G.colCount);
 
 new GuiDynamicCtrlArrayControl(Z) { Extent = "200 10"; colSize = 0;
    new GuiControl(); new GuiControl();

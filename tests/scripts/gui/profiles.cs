@@ -2,7 +2,8 @@
 // exists, the copy of the default into new profiles (all but
 // "mouseOverSelected"), the named font colours on the colour table,
 // "justify" names, "setProfile" with a non-profile, the missing-bitmap error
-// for the first user only, and where profiles and cursors live.
+// for the first user only and none without a bitmap, and where profiles and
+// cursors live.
 new GuiControl(Early) { Profile = "NoSuchProfile"; };
 echo("no default yet: '" @ Early.Profile @ "'");
 
@@ -27,6 +28,9 @@ echo("-- two users of one profile: the bitmap error comes once");
 new GuiControlProfile(Pictured) { bitmap = "missing/other"; };
 new GuiControl(UserA) { Profile = "Pictured"; };
 new GuiControl(UserB) { Profile = "Pictured"; };
+echo("-- a profile without a bitmap has nothing to load");
+new GuiControlProfile(NoPicture) { bitmap = ""; fontType = "DejaVu Sans"; fontSize = 12; };
+new GuiControl(Plain) { Profile = "NoPicture"; };
 echo("-- setProfile");
 UserA.setProfile(NotAProfile);
 new ScriptObject(NotAProfile);

@@ -1,0 +1,153 @@
+// Recording a player's input into a journal, and reading back what the
+// played-back game printed and took screenshots of.
+#include "journalledGame.h"
+
+#include "core/directFileStream.h"
+#include "core/fileStream.h"
+#include "platform/keyCodes.h"
+#include "support/buildPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+void JournalledGame::startJournal(const std::string& journalPath)
+{
+   mGame.setRunning(true);
+   mGame.saveJournal(journalPath.c_str());
+}
+
+void JournalledGame::endJournal()
+{
+   auto* journal = dynamic_cast<DirectFileStream*>(mGame.journalStream());
+   ASSERT_NE(nullptr, journal);
+   journal->closeFile();
+}
+
+void JournalledGame::frames(S32 count)
+{
+   for (S32 i = 0; i < count; ++i)
+   {
+      mGame.postEvent(makeTimeEvent(32));
+      mGame.processEvents();
+   }
+}
+
+void JournalledGame::input(U16 deviceType, U16 objectType, U16 code, U16 ascii, U8 action, U8 modifiers)
+{
+   InputEvent event{};
+   event.deviceType = deviceType;
+   event.objType = objectType;
+   event.objInst = code;
+   event.ascii = action == InputAction::Make ? ascii : 0;
+   event.action = action;
+   event.fValue = action == InputAction::Make ? 1.0f : 0.0f;
+   event.modifier = modifiers;
+   mGame.postInputEvent(event);
+   mGame.processEvents();
+}
+
+void JournalledGame::key(U16 code, U16 ascii)
+{
+   input(InputDeviceType::Keyboard, InputObjectType::Key, code, ascii, InputAction::Make);
+   frames(1);
+   input(InputDeviceType::Keyboard, InputObjectType::Key, code, ascii, InputAction::Break);
+   frames(1);
+}
+
+void JournalledGame::typeText(const std::string& letters)
+{
+   for (char letter : letters)
+   {
+      const char lower = char(letter | 0x20);
+      key(U16(KeyCode::A + (lower - 'a')), U16(letter));
+   }
+}
+
+void JournalledGame::moveTo(Point2I at)
+{
+   MouseMotionEvent motion{at.x, at.y, 0};
+   mGame.postMouseMotion(motion);
+   mGame.processEvents();
+   frames(2);
+}
+
+void JournalledGame::click(Point2I at)
+{
+   moveTo(at);
+   input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Make);
+   frames(1);
+   input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Break);
+   frames(2);
+}
+
+void copyGame(const std::string& gameFolder, const ScratchFolder& folder)
+{
+   const fs::path source = fs::path(buildPaths::sourceDir()) / gameFolder;
+   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
+   {
+      const fs::path relative = fs::relative(entry.path(), source);
+      if (*relative.begin() == "screenshots" || entry.path().extension() == ".dso" ||
+          relative == "console.log")
+         continue;
+      const fs::path target = fs::path(folder.path()) / relative;
+      if (entry.is_directory())
+         fs::create_directories(target);
+      else
+         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+   }
+}
+
+bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height)
+{
+   FileStream stream;
+   return stream.openFile(path.c_str(), File::Read) && shot.readPng(stream) && shot.getWidth() == width &&
+          shot.getHeight() == height;
+}
+
+namespace
+{
+bool near(const ColorI& a, const ColorI& b, S32 tolerance)
+{
+   return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
+          std::abs(a.blue - b.blue) <= tolerance;
+}
+} // namespace
+
+U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 tolerance)
+{
+   U32 count = 0;
+   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
+      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
+      {
+         ColorI pixel;
+         if (shot.readPixel(U32(x), U32(y), pixel) && near(pixel, colour, tolerance))
+            ++count;
+      }
+   return count;
+}
+
+double meanLevel(const GBitmap& shot, const RectI& area)
+{
+   double sum = 0;
+   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
+      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
+      {
+         ColorI pixel;
+         shot.readPixel(U32(x), U32(y), pixel);
+         sum += (pixel.red + pixel.green + pixel.blue) / 3.0;
+      }
+   return sum / (double(area.extent.x) * area.extent.y);
+}
+
+void expectInOrder(const std::string& out, const std::vector<std::string>& lines)
+{
+   size_t at = 0;
+   for (const std::string& line : lines)
+   {
+      const size_t found = out.find(line, at);
+      ASSERT_NE(std::string::npos, found) << "missing after offset " << at << ": " << line << "\n" << out;
+      at = found + line.size();
+   }
+}

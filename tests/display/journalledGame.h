@@ -1,0 +1,46 @@
+// JournalledGame: a whole game played from a journal on the test desktop. A
+// case records a player's input through the engine's journal writer (keys,
+// pointer moves, clicks, with frames between them), then runs korval on a
+// copy of the game's folder, playing the journal back, and checks its
+// console lines and the screenshots it took.
+#pragma once
+
+#include "displayFixture.h"
+
+#include "dgl/gBitmap.h"
+#include "math/rect.h"
+#include "support/scratchFolder.h"
+
+#include <string>
+#include <vector>
+
+class JournalledGame : public DisplayFixture
+{
+protected:
+   // Starts recording the journal at the path.
+   void startJournal(const std::string& journalPath);
+   // Closes the journal.
+   void endJournal();
+
+   // Frames of 32 ms each.
+   void frames(S32 count);
+   void input(U16 deviceType, U16 objectType, U16 code, U16 ascii, U8 action, U8 modifiers = 0);
+   // A key pressed and released a frame later.
+   void key(U16 code, U16 ascii = 0);
+   void typeText(const std::string& letters);
+   void moveTo(Point2I at);
+   void click(Point2I at);
+};
+
+// The game folder (relative to the checkout) as the build left it, without
+// compiled scripts, logs or screenshots of earlier runs, copied into the
+// scratch folder.
+void copyGame(const std::string& gameFolder, const ScratchFolder& folder);
+// A PNG of the given size.
+bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height);
+// How many pixels of the area are within the tolerance of the colour.
+U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 tolerance);
+// The mean of the area's channels, 0..255.
+double meanLevel(const GBitmap& shot, const RectI& area);
+// The lines appear in the output in this order.
+void expectInOrder(const std::string& out, const std::vector<std::string>& lines);
