@@ -99,6 +99,13 @@ void copyGame(const std::string& gameFolder, const ScratchFolder& folder)
    }
 }
 
+void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment)
+{
+   environment.set("XDG_DATA_HOME", folder / "user");
+   folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
+   environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+}
+
 bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height)
 {
    FileStream stream;

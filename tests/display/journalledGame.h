@@ -9,6 +9,7 @@
 
 #include "dgl/gBitmap.h"
 #include "math/rect.h"
+#include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 
 #include <string>
@@ -36,6 +37,10 @@ protected:
 // compiled scripts, logs or screenshots of earlier runs, copied into the
 // scratch folder.
 void copyGame(const std::string& gameFolder, const ScratchFolder& folder);
+// A run of the copy keeps its per-user folder in the folder's "user" (for the
+// environment's life) and plays its sound on OpenAL Soft's null device, so
+// music, button sounds and clips all play somewhere.
+void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment);
 // A PNG of the given size.
 bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height);
 // How many pixels of the area are within the tolerance of the colour.

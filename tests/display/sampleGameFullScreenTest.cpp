@@ -3,11 +3,9 @@
 // screen, and the options' full-screen box takes it to the saved window and
 // back, each time a drawn frame (the game's name in its colour) with the
 // display device started once and stopped only at the end.
-#include "displayFixture.h"
-#include "sampleGameCopy.h"
+#include "journalledGame.h"
 #include "windowManager.h"
 
-#include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 #include "support/korvalRun.h"
 #include "support/scopedEnvironment.h"
@@ -92,13 +90,13 @@ protected:
 TEST_P(SampleGameFullScreen, StartsInFullScreenAndGoesToTheWindowAndBackDrawn)
 {
    ScratchFolder folder;
-   copyExample(folder);
+   copyGame("example", folder);
    folder.writeFile("fullScreenRun.cs", fullScreenRun);
    folder.writeFile("user/Korval/Korval Skies/prefs.cs",
                     "$pref::Video::fullScreen = \"1\";\n$pref::Video::resolution = \"1280 1024 32\";\n"
                     "$pref::Video::windowedRes = \"800 600 32\";\n");
    ScopedEnvironment environment;
-   useSampleGameFolders(folder, environment);
+   useGameFolders(folder, environment);
 
    const KorvalRun run = runKorval(folder, "fullScreenRun.cs", "");
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
@@ -122,11 +120,7 @@ TEST_P(SampleGameFullScreen, StartsInFullScreenAndGoesToTheWindowAndBackDrawn)
    {
       SCOPED_TRACE(expected.name);
       GBitmap shot;
-      FileStream stream;
-      ASSERT_TRUE(stream.openFile((folder / (std::string(expected.name) + ".png")).c_str(), File::Read));
-      ASSERT_TRUE(shot.readPng(stream));
-      EXPECT_EQ(expected.width, shot.getWidth());
-      EXPECT_EQ(expected.height, shot.getHeight());
+      ASSERT_TRUE(readShot(folder / (std::string(expected.name) + ".png"), shot, expected.width, expected.height));
       EXPECT_GT(gameNamePixels(shot), 1500u);
    }
 }

@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "platform/platformWindow.h"
 #include "sim/actionMap.h"
-#include "support/simTest.h"
+#include "gui/support/texturedSimTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -154,14 +154,12 @@ const U16 keyA = KeyCode::A;
 const U16 keyD = KeyCode::A + ('d' - 'a');
 const U16 keyS = KeyCode::A + ('s' - 'a');
 
-class GuiCanvasTest : public SimTest
+class GuiCanvasTest : public TexturedSimTest
 {
 protected:
    void SetUp() override
    {
-      SimTest::SetUp();
-      TextureManager::resetForTests();
-      TextureManager::create();
+      TexturedSimTest::SetUp();
       Platform::resetVirtualTime();
       gLog.clear();
       mGame = std::make_unique<DemoGame>();
@@ -179,9 +177,7 @@ protected:
       if (mCanvas.get())
          mCanvas->deleteSelf();
       mGame.reset();
-      SimTest::TearDown();
-      TextureManager::destroy();
-      TextureManager::resetForTests();
+      TexturedSimTest::TearDown();
    }
 
    // A new canvas in place of the last one.

@@ -10,9 +10,9 @@
 #include "console/objects/simManager.h"
 #include "dgl/textureManager.h"
 #include "gui/support/bitmapArrayPicture.h"
+#include "gui/support/texturedSimTest.h"
 #include "i18n/lang.h"
 #include "support/consoleCapture.h"
-#include "support/simTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -53,21 +53,9 @@ namespace
 {
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
-class GuiTest : public SimTest
+class GuiTest : public TexturedSimTest
 {
 protected:
-   void SetUp() override
-   {
-      SimTest::SetUp();
-      TextureManager::resetForTests();
-      TextureManager::create();
-   }
-   void TearDown() override
-   {
-      SimTest::TearDown();
-      TextureManager::destroy();
-      TextureManager::resetForTests();
-   }
 
    static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
 

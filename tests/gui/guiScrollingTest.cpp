@@ -19,7 +19,7 @@
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
 #include "sim/actionMap.h"
-#include "support/simTest.h"
+#include "gui/support/texturedSimTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -120,14 +120,12 @@ InputEvent wheel(F32 value, U8 modifier = 0)
    return inputEvent(InputDeviceType::Mouse, InputObjectType::ZAxis, 0, InputAction::Move, value, modifier);
 }
 
-class ScrollingTest : public SimTest
+class ScrollingTest : public TexturedSimTest
 {
 protected:
    void SetUp() override
    {
-      SimTest::SetUp();
-      TextureManager::resetForTests();
-      TextureManager::create();
+      TexturedSimTest::SetUp();
       Platform::resetVirtualTime();
       gWheelLog.clear();
       mGame = std::make_unique<DemoGame>();
@@ -151,9 +149,7 @@ protected:
       if (mCanvas.get())
          mCanvas->deleteSelf();
       mGame.reset();
-      SimTest::TearDown();
-      TextureManager::destroy();
-      TextureManager::resetForTests();
+      TexturedSimTest::TearDown();
    }
 
    static void install(const char* name, const std::vector<std::vector<Point2I>>& bands)

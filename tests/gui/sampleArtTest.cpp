@@ -7,8 +7,8 @@
 #include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
+#include "gui/support/texturedSimTest.h"
 #include "support/buildPaths.h"
-#include "support/simTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +25,14 @@ namespace
 // Which pixels of a piece are near white: the glyph on it.
 using Glyph = std::vector<bool>;
 
-class SampleArtTest : public SimTest
+class SampleArtTest : public TexturedSimTest
 {
 protected:
-   void SetUp() override
-   {
-      SimTest::SetUp();
-      TextureManager::resetForTests();
-      TextureManager::create();
-   }
    void TearDown() override
    {
       if (mProfile)
          mProfile->removeUser();
-      SimTest::TearDown();
-      TextureManager::destroy();
-      TextureManager::resetForTests();
+      TexturedSimTest::TearDown();
    }
 
    // The picture of example/ui, cut as a profile cuts it; the profile keeps
