@@ -1,6 +1,9 @@
 // The engine's memory manager against glibc malloc on one mixed trace of
 // small allocations, releases and reallocations, on one thread and on four
-// threads sharing one allocator. Compare items_per_second of the pairs.
+// threads sharing one allocator. Compare items_per_second of the pairs: the
+// engine's rate should be at least glibc's divided by 1.5 on one thread and
+// by 2 on four, where one shared lock without the threads' caches falls far
+// short.
 #include "platform/memoryManager.h"
 #include "platform/platformMemory.h"
 
@@ -81,7 +84,7 @@ struct EngineManager
 {
    static MemoryManager& instance()
    {
-      static MemoryManager manager(systemAlloc, systemFree, exhausted);
+      static MemoryManager manager(systemAlloc, systemFree, exhausted, MemoryManager::ThreadCaches);
       return manager;
    }
    static void* allocate(size_t size) { return instance().allocate(size, false); }

@@ -1,5 +1,6 @@
 // FreeMemoryDump: prints how the engine manager's free blocks spread over
-// size classes and tree depths (script function "FreeMemoryDump").
+// size classes and tree depths, and what other threads keep cached (script
+// function "FreeMemoryDump").
 #include "platform/platformMemory.h"
 
 #include "platform/logSink.h"
@@ -14,8 +15,11 @@ void FreeMemoryDump()
       return;
    }
 
-   // Gathered first and printed afterwards: printing allocates, which would
-   // change the tree under the walk.
+   // The blocks this thread keeps cached go back to the tree first, so they
+   // show as the free blocks they are. Gathered first and printed
+   // afterwards: printing allocates, which would change the tree under the
+   // walk.
+   manager->returnThreadCache();
    const FreeBlockStatistics statistics = manager->getFreeBlockStatistics();
 
    U32 totalCount = 0;
@@ -39,4 +43,9 @@ void FreeMemoryDump()
    // With no free block at all there is no depth to average: 0.
    Log::normal("Total free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %g", S32(totalCount), S32(maxDepth),
                S32(minDepth), totalCount ? F64(totalDepthSum) / totalCount : 0.0);
+   // Other threads' caches are theirs to give back: their blocks are free but
+   // in no size class of the tree.
+   if (statistics.cachedBlockCount)
+      Log::normal("Cached blocks in other threads: %d  Bytes: %llu", S32(statistics.cachedBlockCount),
+                  (unsigned long long)statistics.cachedByteCount);
 }

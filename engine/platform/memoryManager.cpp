@@ -1,11 +1,13 @@
 // MemoryManager: carving blocks out of pools, best-fit search and upkeep of
-// the free-size red-black tree, merging of neighbours, and the walks that
-// gather statistics and check the invariants.
+// the free-size red-black tree, merging of neighbours, the per-thread caches
+// of small blocks, and the walks that gather statistics and check the
+// invariants.
 #include "platform/memoryManager.h"
 
 #include "platform/profiler.h"
 #include "platform/threads/mutexGuard.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -21,8 +23,23 @@ enum PoolKind : U32
    NodePool = 2,
 };
 
-// Set on free blocks while the invariant walk has found them in the tree.
+// Set on free blocks while the invariant walk has found them in the tree,
+// and on cached blocks while it has found them in a cache.
 const U32 VisitedMark = 0x10;
+const U32 CachedVisitedMark = 0x20;
+
+const U32 CacheBinCount = MemoryManager::CachedSizeLimit / MemoryManager::Granularity;
+// Caches of one thread: one for each manager it uses at the same time.
+const U32 CacheSlotCount = 4;
+
+constexpr U32 fullCacheBytes()
+{
+   U32 bytes = 0;
+   for (U32 size = MemoryManager::Granularity; size <= MemoryManager::CachedSizeLimit; size += MemoryManager::Granularity)
+      bytes += MemoryManager::cacheBinCapacity(size) * size;
+   return bytes;
+}
+static_assert(fullCacheBytes() <= MemoryManager::CacheByteBound, "a cache with every bin full stays within its bound");
 
 // A free block keeps its neighbours of the same size in its own data area.
 struct FreeLinks
@@ -56,19 +73,104 @@ inline MemoryBlockHeader* headerOf(const void* pointer)
 {
    return const_cast<MemoryBlockHeader*>(static_cast<const MemoryBlockHeader*>(pointer) - 1);
 }
+
+// A thread takes and caches its small blocks without the lock, while another
+// thread, under the lock, looks at them as neighbours of a block it releases:
+// the flags word is the one field both touch, so it is read and written whole.
+inline U32 loadFlags(const MemoryBlockHeader* block)
+{
+   return __atomic_load_n(&block->flags, __ATOMIC_RELAXED);
+}
+
+inline void storeFlags(MemoryBlockHeader* block, U32 flags)
+{
+   __atomic_store_n(&block->flags, flags, __ATOMIC_RELAXED);
+}
+
+inline bool isFree(const MemoryBlockHeader* block)
+{
+   return loadFlags(block) == MemoryManager::BlockFree;
+}
+
+// A cached block links to the next of its bin from its own data.
+inline MemoryBlockHeader*& cacheLink(MemoryBlockHeader* block)
+{
+   return *reinterpret_cast<MemoryBlockHeader**>(block + 1);
+}
+
+inline U32 binOf(U32 size)
+{
+   return size / MemoryManager::Granularity - 1;
+}
+
+inline U32 binSize(U32 bin)
+{
+   return (bin + 1) * MemoryManager::Granularity;
+}
+} // namespace
+
+// The small blocks one thread has freed, by size, for it to take again
+// without the manager's lock. Only its thread changes the bins; the counts
+// are also read by the statistics of other threads.
+struct ThreadCache
+{
+   std::atomic<MemoryManager*> owner;  // null while the slot is unused
+   ThreadCache* nextOfOwner;           // guarded by the owner's lock
+   std::atomic<U32> blockCount;
+   std::atomic<U64> byteCount;
+   MemoryBlockHeader* bins[CacheBinCount];
+   U32 binCounts[CacheBinCount];
+
+   // Written by the cache's thread only, so a load and a store suffice.
+   void count(S32 blocks, S64 bytes)
+   {
+      blockCount.store(blockCount.load(std::memory_order_relaxed) + U32(blocks), std::memory_order_relaxed);
+      byteCount.store(byteCount.load(std::memory_order_relaxed) + U64(bytes), std::memory_order_relaxed);
+   }
+};
+
+// Made on a thread's first cache, so that its end gives every cache of the
+// thread back to the tree.
+struct ThreadCacheReturn
+{
+   bool armed = false;
+   ~ThreadCacheReturn()
+   {
+      if (armed)
+         MemoryManager::returnCachesOfEndingThread();
+   }
+};
+
+namespace
+{
+// Zero-initialised and trivially destructible, so that the hot paths reach it
+// without a guard.
+struct ThreadCacheSet
+{
+   ThreadCache slots[CacheSlotCount];
+   // Set once the thread's caches went back at its end: what the thread
+   // frees after that goes straight to the tree.
+   bool ended;
+};
+
+thread_local ThreadCacheSet tCaches;
+thread_local ThreadCacheReturn tCacheReturn;
 } // namespace
 
 static_assert(sizeof(MemoryBlockHeader) == MemoryManager::BlockHeaderSize, "block header layout");
 static_assert(sizeof(MemoryPool) == MemoryManager::PoolHeaderSize, "pool header layout");
 static_assert(sizeof(FreeLinks) <= MemoryManager::Granularity, "free links must fit the smallest block");
 
-MemoryManager::MemoryManager(HeapAllocate heapAllocate, HeapRelease heapRelease, ExhaustionHandler onExhausted)
+MemoryManager::MemoryManager(HeapAllocate heapAllocate, HeapRelease heapRelease, ExhaustionHandler onExhausted,
+                             CachePolicy cachePolicy)
    : mHeapAllocate(heapAllocate),
      mHeapRelease(heapRelease),
      mOnExhausted(onExhausted),
      mPools(nullptr),
      mSpareNodes(nullptr),
-     mRoot(&mNil)
+     mRoot(&mNil),
+     mUsesThreadCaches(cachePolicy == ThreadCaches),
+     mCaches(nullptr)
 {
    mNil.size = 0;
    mNil.colour = Black;
@@ -80,6 +182,12 @@ MemoryManager::MemoryManager(HeapAllocate heapAllocate, HeapRelease heapRelease,
 
 MemoryManager::~MemoryManager()
 {
+   {
+      MutexGuard guard(mMutex);
+      for (ThreadCache* cache = mCaches; cache; cache = cache->nextOfOwner)
+         cache->owner.store(nullptr, std::memory_order_release);
+      mCaches = nullptr;
+   }
    while (mPools)
    {
       MemoryPool* next = mPools->next;
@@ -95,7 +203,7 @@ U32 MemoryManager::getBlockSize(const void* pointer)
 
 U32 MemoryManager::getBlockFlags(const void* pointer)
 {
-   return headerOf(pointer)->flags;
+   return loadFlags(headerOf(pointer));
 }
 
 // ---------------------------------------------------------------------------
@@ -113,24 +221,55 @@ bool MemoryManager::roundRequest(size_t size, U32& rounded)
 
 void* MemoryManager::allocate(size_t size, bool array)
 {
-   MutexGuard guard(mMutex);
-   PROFILE_SCOPE(MemoryAlloc);
    U32 rounded;
    if (!roundRequest(size, rounded))
    {
+      MutexGuard guard(mMutex);
       mOnExhausted();
       return nullptr;
    }
-   return allocateLocked(rounded, array ? BlockInUse | BlockArray : BlockInUse);
+   PROFILE_SCOPE(MemoryAlloc);
+   return allocateRounded(rounded, array ? BlockInUse | BlockArray : BlockInUse);
+}
+
+void* MemoryManager::allocateRounded(U32 size, U32 flags)
+{
+   ThreadCache* cache = size <= CachedSizeLimit ? localCache() : nullptr;
+   if (cache)
+      if (void* data = takeCached(*cache, size, flags))
+         return data;
+
+   MutexGuard guard(mMutex);
+   void* data = allocateLocked(size, flags);
+   if (data && cache)
+      refillLocked(*cache, size);
+   return data;
 }
 
 void MemoryManager::release(void* pointer)
 {
    if (!pointer)
       return;
-   MutexGuard guard(mMutex);
    PROFILE_SCOPE(MemoryFree);
-   releaseLocked(headerOf(pointer));
+   releaseBlock(headerOf(pointer));
+}
+
+void MemoryManager::releaseBlock(MemoryBlockHeader* block)
+{
+   const U32 size = block->size;
+   ThreadCache* cache = size <= CachedSizeLimit ? localCache() : nullptr;
+   if (cache)
+   {
+      giveToCache(*cache, block);
+      if (cache->binCounts[binOf(size)] <= cacheBinCapacity(size))
+         return;
+   }
+
+   MutexGuard guard(mMutex);
+   if (cache)
+      emptyBinLocked(*cache, binOf(size), cacheBinCapacity(size) / 2);
+   else
+      releaseLocked(block);
 }
 
 void* MemoryManager::reallocate(void* pointer, size_t newSize)
@@ -143,20 +282,37 @@ void* MemoryManager::reallocate(void* pointer, size_t newSize)
    if (!pointer)
       return allocate(newSize, false);
 
-   MutexGuard guard(mMutex);
    U32 rounded;
    if (!roundRequest(newSize, rounded))
    {
+      MutexGuard guard(mMutex);
       mOnExhausted();
       return nullptr;
    }
+   // Only the block's holder changes its size, so it is read without the lock.
    MemoryBlockHeader* block = headerOf(pointer);
    if (rounded == block->size)
       return pointer;
 
    PROFILE_SCOPE(MemoryRealloc);
+   // Between cached sizes a move costs less than the lock: the old block goes
+   // to the cache as the new one comes from it. A shrink that leaves too
+   // little to split off keeps its block, as it would in the tree.
+   if (rounded <= CachedSizeLimit && block->size <= CachedSizeLimit && localCache())
+   {
+      if (rounded < block->size && block->size < rounded + SmallestSplit)
+         return pointer;
+      void* moved = allocateRounded(rounded, BlockInUse | BlockMoved);
+      if (!moved)
+         return nullptr;
+      std::memcpy(moved, pointer, rounded < block->size ? rounded : block->size);
+      releaseBlock(block);
+      return moved;
+   }
+
+   MutexGuard guard(mMutex);
    MemoryBlockHeader* next = block->next;
-   if (next && next->flags == BlockFree && U64(block->size) + next->size + BlockHeaderSize >= rounded)
+   if (next && isFree(next) && U64(block->size) + next->size + BlockHeaderSize >= rounded)
    {
       if (isAlone(next))
       {
@@ -195,17 +351,31 @@ void* MemoryManager::reallocate(void* pointer, size_t newSize)
 void* MemoryManager::allocateLocked(U32 size, U32 flags)
 {
    MemoryBlockHeader* block;
-   FreeSizeNode* node = findBestFit(size);
-   if (!node)
-   {
-      block = takeNewPool(size);
-      if (!block)
-         return nullptr;
+   if (FreeSizeNode* node = findBestFit(size))
+      block = takeFromNode(node, size);
+   else if ((block = takeNewPool(size)) != nullptr)
       splitBlock(block, size);
-   }
-   else if (isAlone(node->first))
+   else
    {
-      block = node->first;
+      // The heap refused: the blocks this thread keeps cached may be all that
+      // is left, and back in the tree they merge into room.
+      FreeSizeNode* reclaimed = reclaimLocalCacheLocked() ? findBestFit(size) : nullptr;
+      if (!reclaimed)
+      {
+         mOnExhausted();
+         return nullptr;
+      }
+      block = takeFromNode(reclaimed, size);
+   }
+   storeFlags(block, flags);
+   return dataOf(block);
+}
+
+MemoryBlockHeader* MemoryManager::takeFromNode(FreeSizeNode* node, U32 size)
+{
+   MemoryBlockHeader* block = node->first;
+   if (isAlone(block))
+   {
       if (block->size >= size + SmallestSplit)
          placeFreeBlock(carveFront(block, size), node);
       else
@@ -213,22 +383,20 @@ void* MemoryManager::allocateLocked(U32 size, U32 flags)
    }
    else
    {
-      block = node->first;
       removeFreeBlock(block);
       splitBlock(block, size);
    }
-   block->flags = flags;
-   return dataOf(block);
+   return block;
 }
 
 void MemoryManager::releaseLocked(MemoryBlockHeader* block)
 {
-   block->flags = BlockFree;
+   storeFlags(block, BlockFree);
    // The node of a merged neighbour that was alone in it stays in the tree,
    // empty, for the merged block, which saves a delete and an insert.
    FreeSizeNode* emptied = nullptr;
    MemoryBlockHeader* next = block->next;
-   if (next && next->flags == BlockFree)
+   if (next && isFree(next))
    {
       if (isAlone(next))
          emptied = next->node;
@@ -237,7 +405,7 @@ void MemoryManager::releaseLocked(MemoryBlockHeader* block)
       mergeWithNext(block);
    }
    MemoryBlockHeader* prev = block->prev;
-   if (prev && prev->flags == BlockFree)
+   if (prev && isFree(prev))
    {
       if (!emptied && isAlone(prev))
          emptied = prev->node;
@@ -249,7 +417,7 @@ void MemoryManager::releaseLocked(MemoryBlockHeader* block)
    // Only when no tree node can be had and the exhaustion handler returned:
    // the block stays out of reach rather than untracked.
    if (!placeFreeBlock(block, emptied))
-      block->flags = BlockInUse;
+      storeFlags(block, BlockInUse);
 }
 
 FreeSizeNode* MemoryManager::findBestFit(U32 size)
@@ -279,10 +447,7 @@ MemoryPool* MemoryManager::takePool(U32 dataSize, U32 kind)
    const U32 totalSize = dataSize + PoolHeaderSize;
    MemoryPool* pool = static_cast<MemoryPool*>(mHeapAllocate(totalSize));
    if (!pool)
-   {
-      mOnExhausted();
       return nullptr;
-   }
    pool->totalSize = totalSize;
    pool->kind = kind;
    pool->next = mPools;
@@ -305,7 +470,7 @@ MemoryBlockHeader* MemoryManager::takeNewPool(U32 size)
    block->next = nullptr;
    block->prev = nullptr;
    block->size = dataSize - BlockHeaderSize;
-   block->flags = BlockFree;
+   storeFlags(block, BlockFree);
    block->node = nullptr;
    pool->firstBlock = block;
    return block;
@@ -315,7 +480,7 @@ MemoryBlockHeader* MemoryManager::carveFront(MemoryBlockHeader* block, U32 size)
 {
    MemoryBlockHeader* rest = reinterpret_cast<MemoryBlockHeader*>(dataOf(block) + size);
    rest->size = block->size - size - BlockHeaderSize;
-   rest->flags = BlockFree;
+   storeFlags(rest, BlockFree);
    rest->prev = block;
    rest->next = block->next;
    if (block->next)
@@ -341,6 +506,153 @@ void MemoryManager::mergeWithNext(MemoryBlockHeader* block)
    block->next = next->next;
    if (next->next)
       next->next->prev = block;
+}
+
+// ---------------------------------------------------------------------------
+// Thread caches
+
+ThreadCache* MemoryManager::localCache()
+{
+   if (!mUsesThreadCaches)
+      return nullptr;
+   for (ThreadCache& cache : tCaches.slots)
+      if (cache.owner.load(std::memory_order_relaxed) == this)
+         return &cache;
+   return claimCache();
+}
+
+ThreadCache* MemoryManager::claimCache()
+{
+   ThreadCacheSet& caches = tCaches;
+   if (caches.ended)
+      return nullptr;
+   ThreadCache* cache = nullptr;
+   for (ThreadCache& slot : caches.slots)
+      if (!slot.owner.load(std::memory_order_acquire))
+      {
+         cache = &slot;
+         break;
+      }
+   if (!cache)
+      return nullptr;
+   // Registers the return at the thread's end (the C library's own heap
+   // keeps that registration, not this manager).
+   tCacheReturn.armed = true;
+
+   for (U32 bin = 0; bin < CacheBinCount; ++bin)
+   {
+      cache->bins[bin] = nullptr;
+      cache->binCounts[bin] = 0;
+   }
+   cache->blockCount.store(0, std::memory_order_relaxed);
+   cache->byteCount.store(0, std::memory_order_relaxed);
+   MutexGuard guard(mMutex);
+   cache->nextOfOwner = mCaches;
+   mCaches = cache;
+   cache->owner.store(this, std::memory_order_relaxed);
+   return cache;
+}
+
+void* MemoryManager::takeCached(ThreadCache& cache, U32 size, U32 flags)
+{
+   const U32 bin = binOf(size);
+   MemoryBlockHeader* block = cache.bins[bin];
+   if (!block)
+      return nullptr;
+   cache.bins[bin] = cacheLink(block);
+   --cache.binCounts[bin];
+   cache.count(-1, -S64(size));
+   storeFlags(block, flags);
+   return dataOf(block);
+}
+
+void MemoryManager::refillLocked(ThreadCache& cache, U32 size)
+{
+   // Fills the bin to half under the lock already held, but only with blocks
+   // of exactly this size, carved from free space the tree already has.
+   const U32 bin = binOf(size);
+   while (cache.binCounts[bin] < cacheBinCapacity(size) / 2)
+   {
+      FreeSizeNode* node = findBestFit(size);
+      if (!node || (node->size != size && node->size < size + SmallestSplit))
+         break;
+      giveToCache(cache, takeFromNode(node, size));
+   }
+}
+
+void MemoryManager::giveToCache(ThreadCache& cache, MemoryBlockHeader* block)
+{
+   const U32 bin = binOf(block->size);
+   storeFlags(block, BlockCached);
+   cacheLink(block) = cache.bins[bin];
+   cache.bins[bin] = block;
+   ++cache.binCounts[bin];
+   cache.count(1, block->size);
+}
+
+void MemoryManager::emptyBinLocked(ThreadCache& cache, U32 bin, U32 keep)
+{
+   while (cache.binCounts[bin] > keep)
+   {
+      MemoryBlockHeader* block = cache.bins[bin];
+      cache.bins[bin] = cacheLink(block);
+      --cache.binCounts[bin];
+      cache.count(-1, -S64(block->size));
+      releaseLocked(block);
+   }
+}
+
+void MemoryManager::emptyCacheLocked(ThreadCache& cache)
+{
+   for (U32 bin = 0; bin < CacheBinCount; ++bin)
+      emptyBinLocked(cache, bin, 0);
+}
+
+void MemoryManager::returnThreadCache()
+{
+   if (!mUsesThreadCaches)
+      return;
+   for (ThreadCache& cache : tCaches.slots)
+      if (cache.owner.load(std::memory_order_relaxed) == this)
+      {
+         MutexGuard guard(mMutex);
+         emptyCacheLocked(cache);
+      }
+}
+
+bool MemoryManager::reclaimLocalCacheLocked()
+{
+   if (!mUsesThreadCaches)
+      return false;
+   for (ThreadCache& cache : tCaches.slots)
+      if (cache.owner.load(std::memory_order_relaxed) == this && cache.blockCount.load(std::memory_order_relaxed))
+      {
+         emptyCacheLocked(cache);
+         return true;
+      }
+   return false;
+}
+
+void MemoryManager::forgetCacheLocked(ThreadCache& cache)
+{
+   ThreadCache** link = &mCaches;
+   while (*link != &cache)
+      link = &(*link)->nextOfOwner;
+   *link = cache.nextOfOwner;
+   cache.owner.store(nullptr, std::memory_order_relaxed);
+}
+
+void MemoryManager::returnCachesOfEndingThread()
+{
+   ThreadCacheSet& caches = tCaches;
+   caches.ended = true;
+   for (ThreadCache& cache : caches.slots)
+      if (MemoryManager* owner = cache.owner.load(std::memory_order_acquire))
+      {
+         MutexGuard guard(owner->mMutex);
+         owner->emptyCacheLocked(cache);
+         owner->forgetCacheLocked(cache);
+      }
 }
 
 // ---------------------------------------------------------------------------
@@ -473,7 +785,10 @@ FreeSizeNode* MemoryManager::takeSpareNode()
    {
       MemoryPool* pool = takePool(NodePoolDataSize, NodePool);
       if (!pool)
+      {
+         mOnExhausted();
          return nullptr;
+      }
       FreeSizeNode* nodes = reinterpret_cast<FreeSizeNode*>(pool->data);
       for (U32 i = NodePoolDataSize / sizeof(FreeSizeNode); i-- > 0;)
       {
@@ -627,9 +942,16 @@ FreeBlockStatistics MemoryManager::getFreeBlockStatistics()
       bucket.minDepth = FreeBlockStatistics::NoDepth;
    }
    statistics.oversizedBlockCount = 0;
+   statistics.cachedBlockCount = 0;
+   statistics.cachedByteCount = 0;
 
    MutexGuard guard(mMutex);
    collectStatistics(mRoot, 1, statistics);
+   for (ThreadCache* cache = mCaches; cache; cache = cache->nextOfOwner)
+   {
+      statistics.cachedBlockCount += cache->blockCount.load(std::memory_order_relaxed);
+      statistics.cachedByteCount += cache->byteCount.load(std::memory_order_relaxed);
+   }
    return statistics;
 }
 
@@ -665,6 +987,7 @@ const char* MemoryManager::findInvariantViolation()
    MutexGuard guard(mMutex);
 
    U32 freeBlocks = 0;
+   U32 cachedBlocks = 0;
    for (MemoryPool* pool = mPools; pool; pool = pool->next)
    {
       if (pool->data != reinterpret_cast<U8*>(pool + 1))
@@ -693,13 +1016,16 @@ const char* MemoryManager::findInvariantViolation()
             return "a block runs past the end of its pool";
          if (block->next ? reinterpret_cast<U8*>(block->next) != blockEnd : blockEnd != poolEnd)
             return "the blocks of a pool do not tile it";
-         if (block->flags == BlockFree)
+         const U32 flags = loadFlags(block);
+         if (flags == BlockFree)
          {
-            if (prev && prev->flags == BlockFree)
+            if (prev && isFree(prev))
                return "two free blocks are neighbours";
             ++freeBlocks;
          }
-         else if (!(block->flags & BlockInUse) || (block->flags & ~U32(BlockInUse | BlockArray | BlockMoved)))
+         else if (flags == BlockCached)
+            ++cachedBlocks;
+         else if (!(flags & BlockInUse) || (flags & ~U32(BlockInUse | BlockArray | BlockMoved)))
             return "a block has unknown flags";
       }
    }
@@ -719,24 +1045,38 @@ const char* MemoryManager::findInvariantViolation()
    for (FreeSizeNode* node : mSmallSizeNodes)
       if (node)
          ++indexedNodes;
+   U32 listedCachedBlocks = 0;
+   const char* cacheProblem = checkCaches(listedCachedBlocks);
 
-   // Clears the marks the tree walk left and finds free blocks it missed.
+   // Clears the marks the walks left and finds free and cached blocks they
+   // missed.
    U32 unlisted = 0;
+   U32 uncached = 0;
    for (MemoryPool* pool = mPools; pool; pool = pool->next)
       for (MemoryBlockHeader* block = pool->firstBlock; block; block = block->next)
       {
-         if (block->flags == VisitedMark)
-            block->flags = BlockFree;
-         else if (block->flags == BlockFree)
+         const U32 flags = loadFlags(block);
+         if (flags == VisitedMark)
+            storeFlags(block, BlockFree);
+         else if (flags == CachedVisitedMark)
+            storeFlags(block, BlockCached);
+         else if (flags == BlockFree)
             ++unlisted;
+         else if (flags == BlockCached)
+            ++uncached;
       }
-
    if (problem)
       return problem;
+   if (cacheProblem)
+      return cacheProblem;
    if (unlisted)
       return "a free block is in no list of the tree";
+   if (uncached)
+      return "a cached block is in no thread's cache";
    if (walk.blockCount != freeBlocks)
       return "the tree lists blocks that are in no pool";
+   if (listedCachedBlocks != cachedBlocks)
+      return "a thread's cache lists blocks that are in no pool";
    if (walk.indexedNodeCount != indexedNodes)
       return "the small-size index holds a node that is not in the tree";
    return nullptr;
@@ -772,15 +1112,16 @@ const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U
    MemoryBlockHeader* prev = nullptr;
    for (MemoryBlockHeader* block = node->first; block; prev = block, block = freeLinks(block)->next)
    {
-      if (block->flags == VisitedMark)
+      const U32 flags = loadFlags(block);
+      if (flags == VisitedMark)
          return "a free block is listed twice";
-      if (block->flags != BlockFree)
+      if (flags != BlockFree)
          return "a block in use is listed as free";
       if (block->node != node || block->size != node->size)
          return "a listed block does not belong to its node";
       if (freeLinks(block)->prev != prev)
          return "a size list's back link is wrong";
-      block->flags = VisitedMark;
+      storeFlags(block, VisitedMark);
       ++walk.blockCount;
    }
    if (node->last != prev)
@@ -794,5 +1135,41 @@ const char* MemoryManager::checkSubtree(FreeSizeNode* node, U32 low, U32 high, U
    if (leftHeight != rightHeight)
       return "black heights differ";
    blackHeight = leftHeight + (node->colour == Black ? 1 : 0);
+   return nullptr;
+}
+
+const char* MemoryManager::checkCaches(U32& listedBlocks)
+{
+   for (ThreadCache* cache = mCaches; cache; cache = cache->nextOfOwner)
+   {
+      if (cache->owner.load(std::memory_order_relaxed) != this)
+         return "a cache in the manager's list belongs to another";
+      U32 blocks = 0;
+      U64 bytes = 0;
+      for (U32 bin = 0; bin < CacheBinCount; ++bin)
+      {
+         U32 inBin = 0;
+         for (MemoryBlockHeader* block = cache->bins[bin]; block; block = cacheLink(block))
+         {
+            const U32 flags = loadFlags(block);
+            if (flags == CachedVisitedMark)
+               return "a cached block is in a cache twice";
+            if (flags != BlockCached)
+               return "a block in a cache is not marked cached";
+            if (block->size != binSize(bin))
+               return "a cached block is in the bin of another size";
+            storeFlags(block, CachedVisitedMark);
+            ++inBin;
+            bytes += block->size;
+         }
+         if (inBin != cache->binCounts[bin])
+            return "a cache bin's count is wrong";
+         blocks += inBin;
+      }
+      if (blocks != cache->blockCount.load(std::memory_order_relaxed) ||
+          bytes != cache->byteCount.load(std::memory_order_relaxed))
+         return "a cache's totals differ from its bins";
+      listedBlocks += blocks;
+   }
    return nullptr;
 }

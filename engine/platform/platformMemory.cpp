@@ -111,7 +111,8 @@ alignas(MemoryManager) unsigned char gManagerStorage[sizeof(MemoryManager)];
 // and never destroyed, so static destructors can still free.
 MemoryManager& engineManager()
 {
-   static MemoryManager* manager = new (gManagerStorage) MemoryManager(takePool, systemFree, outOfMemory);
+   static MemoryManager* manager =
+      new (gManagerStorage) MemoryManager(takePool, systemFree, outOfMemory, MemoryManager::ThreadCaches);
    return *manager;
 }
 } // namespace

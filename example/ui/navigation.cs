@@ -4,7 +4,9 @@
 // F12 (a screenshot) and the menu keys: arrows and Tab choose among a
 // screen's menu buttons, Return presses the chosen one. A menu button never
 // takes the keyboard itself (a focused button would keep Return), so the
-// choice is the map's and shows in the button's profile.
+// choice is the map's and shows in the button's profile. On a screen with
+// Tab stops (the options window) the canvas walks them before the map sees
+// Tab, and Return and Space go to the control with the focus.
 $Nav::depth = 0;
 
 function goToScreen(%screen)

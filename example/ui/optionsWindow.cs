@@ -29,7 +29,8 @@ new GuiBitmapCtrl(OptionsScreen) { bitmap = $Art::sky; Extent = "800 600"; Horiz
 
 new GuiControlProfile(GuiPopUpMenuProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    fontColorNA = "230 230 230"; fontColorHL = "255 255 255"; fontColorSEL = "255 210 90"; fillColor = "60 70 90";
-   fillColorHL = "70 84 110"; fillColorNA = "46 52 64"; borderColor = "20 22 28"; borderColorNA = "90 100 120";
+   fillColorHL = "70 84 110"; fillColorNA = "46 52 64"; borderColor = "20 22 28"; borderColorHL = "255 220 40";
+   borderColorNA = "90 100 120";
    textOffset = "4 0"; border = 1; opaque = 1; modal = 1; canKeyFocus = 1; tab = 1; };
 
 function applyMusicVolume()

@@ -1,7 +1,8 @@
 // The front end's looks and sounds: the sound channels with the button
 // sounds and the music, the fonts of the title, and the profiles of the
 // menu, the options window and the Play screen. Controls that name no
-// profile find theirs by their class name.
+// profile find theirs by their class name. A Tab stop with the keyboard's
+// focus is outlined in its borderColorHL.
 $Channel::interface = 1;
 $Channel::music = 2;
 $Music::reported = $pref::Audio::musicVolume;
@@ -52,11 +53,13 @@ new GuiControlProfile(GuiButtonProfile) { fontType = "DejaVu Sans"; fontSize = 1
    borderColorHL = "255 255 255"; border = 1; opaque = 1; modal = 1; tab = 1; canKeyFocus = 1;
    soundButtonOver = HoverSound; soundButtonDown = PressSound; };
 new GuiControlProfile(GuiCheckBoxProfile) { fontType = "DejaVu Sans"; fontSize = 14; fontColor = "230 230 230";
-   fontColorHL = "255 220 40"; fillColor = "230 230 230"; borderColor = "140 160 200"; border = 1;
+   fontColorHL = "255 220 40"; fillColor = "230 230 230"; borderColor = "140 160 200";
+   borderColorHL = "255 220 40"; border = 1;
    modal = 1; tab = 1; canKeyFocus = 1; soundButtonDown = PressSound; bitmap = "ui/checkbox"; };
 new GuiControlProfile(GuiSliderProfile) { fontType = "DejaVu Sans"; fontSize = 12;
    fontColor = "230 230 230"; fillColor = "90 130 190"; bevelColorHL = "200 220 255";
-   bevelColorLL = "20 30 50"; borderColor = "50 70 110"; modal = 1; tab = 1; canKeyFocus = 1; };
+   bevelColorLL = "20 30 50"; borderColor = "50 70 110"; borderColorHL = "255 220 40"; modal = 1; tab = 1;
+   canKeyFocus = 1; };
 new GuiControlProfile(GuiTextEditProfile) { fontType = "DejaVu Sans"; fontSize = 15; fontColor = "20 20 30";
    fontColorHL = "255 255 255"; fillColor = "235 235 240"; fillColorHL = "70 90 140"; cursorColor = "0 0 0";
    borderColor = "110 130 170"; border = 1; opaque = 1; modal = 1; tab = 1; canKeyFocus = 1;

@@ -126,36 +126,69 @@ TEST_F(ButtonInputTest, ACommandThatDeletesTheButtonsDialogLeavesNothingBehind)
    EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
 }
 
-TEST_F(ButtonInputTest, ReturnAndSpaceActOnlyOnAHeldButton)
+TEST_F(ButtonInputTest, ReturnAndSpacePressOnDownAndActOnceOnTheirOwnRelease)
 {
-   showButton("Profile = FocusProfile;");
-   moveTo(50, 20);
-   ok()->setFirstResponder();
-   ASSERT_EQ(ok(), canvas()->getFirstResponder());
-   takeLog();
-
-   // Alone a key press does nothing but its sound, and its release no action.
-   for (U16 code : {KeyCode::Return, KeyCode::Space})
+   // Steps: R and r press and release Return, S and s Space, + repeats
+   // Return, x releases Return with Shift held; d and u press and release
+   // the left button over Ok, o and i move out and in; f gives the focus to
+   // the button Other; A and a press and release Ok's accelerator. After
+   // each step the button's depressed flag is written down.
+   struct Case
    {
-      keyDown(code);
-      keyUp(code);
-      EXPECT_FALSE(ok()->isDepressed());
+      const char* name;
+      const char* steps;
+      const char* depressed;
+      const char* log;
+   };
+   const std::vector<Case> cases = {
+      {"Return", "Rr", "10", "click cmd"},
+      {"Space", "Ss", "10", "click cmd"},
+      {"held with repeats", "R++r", "1110", "click cmd"},
+      {"a modifier at the release", "Rx", "10", ""},
+      {"a release without its press", "r", "0", ""},
+      {"the focus lost while held", "Rfr", "100", ""},
+      {"the mouse held, the key pressed and released", "dRru", "1100", "click cmd"},
+      {"the key held, the mouse clicked", "Rdur", "1100", "click cmd"},
+      {"the key's release ends the mouse's press", "dRroiu", "110000", "click cmd"},
+      {"the mouse held, a key released without its press", "dsu", "110", "click cmd"},
+      {"the accelerator held", "ASsa", "1100", "click cmd"},
+   };
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      moveTo(50, 20);
+      showButton("accelerator = \"ctrl b\"; Profile = FocusProfile;");
+      run("Form.addGuiControl(new GuiButtonCtrl(Other) { position = \"10 50\"; extent = \"100 30\";"
+          "  Profile = FocusProfile; command = \"logged(other);\"; });");
+      ok()->setFirstResponder();
+      ASSERT_EQ(ok(), canvas()->getFirstResponder());
+      takeLog();
+      std::string depressed;
+      for (const char* step = test.steps; *step; ++step)
+      {
+         switch (*step)
+         {
+         case 'R': keyDown(KeyCode::Return); break;
+         case 'r': keyUp(KeyCode::Return); break;
+         case 'S': keyDown(KeyCode::Space); break;
+         case 's': keyUp(KeyCode::Space); break;
+         case '+': keyRepeat(KeyCode::Return); break;
+         case 'x': keyUp(KeyCode::Return, InputModifier::LeftShift); break;
+         case 'd': press(); break;
+         case 'u': release(); break;
+         case 'o': moveTo(200, 200); break;
+         case 'i': moveTo(50, 20); break;
+         case 'f': run("Other.setFirstResponder();"); break;
+         case 'A': keyDown(keyB, ctrl); break;
+         case 'a': keyUp(keyB, ctrl); break;
+         }
+         depressed += ok()->isDepressed() ? '1' : '0';
+      }
+      EXPECT_EQ(test.depressed, depressed);
+      EXPECT_EQ(test.log, takeLog());
+      EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
+      run("Form.delete();");
    }
-   EXPECT_EQ("", takeLog());
-
-   // Released while the mouse holds the button, it acts.
-   press();
-   ASSERT_TRUE(ok()->isDepressed());
-   keyDown(KeyCode::Space);
-   keyUp(KeyCode::Space);
-   EXPECT_EQ("click cmd", takeLog());
-
-   // With a modifier the key goes on to the parent and nothing acts.
-   keyDown(KeyCode::Return, ctrl);
-   keyUp(KeyCode::Return, ctrl);
-   EXPECT_EQ("", takeLog());
-   release();
-   takeLog();
 }
 
 TEST_F(ButtonInputTest, AnAcceleratorPressesOnDownAndActsOnceOnUp)

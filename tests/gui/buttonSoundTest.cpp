@@ -79,7 +79,8 @@ TEST_F(ButtonSoundTest, WithoutASoundDeviceTheButtonGoesOnSilently)
    ASSERT_TRUE(audioLayer() == nullptr || !audioLayer()->hasContext());
    run("$clicks = 0; function Ok::onClick(%this) { $clicks++; }");
    playWith("LoudProfile");
-   EXPECT_EQ("2", eval("$clicks"));
+   // Two clicks, and Return and Space on the focused button.
+   EXPECT_EQ("4", eval("$clicks"));
 }
 
 TEST_F(ButtonSoundTest, ASliderPlaysTheOverSoundOnEntriesUnlessItHoldsTheMouseOrIsInactive)

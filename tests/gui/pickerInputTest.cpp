@@ -1,8 +1,9 @@
 // Sliders, colour pickers and the splash driven through the canvas without a
 // window: clicks snapping to the ticks or not with Shift, drags pinned at the
 // ends, a vertical slider's direction, the slider's commands and callbacks,
-// degenerate sliders that must stay finite, the picker's selector under the
-// mouse with its commands, and the splash's "click".
+// the arrow keys on a focused slider, degenerate sliders that must stay
+// finite, the picker's selector under the mouse with its commands, and the
+// splash's "click".
 #include "console/console.h"
 #include "gui/controls/guiColorPickerCtrl.h"
 #include "gui/controls/guiSliderCtrl.h"
@@ -124,6 +125,55 @@ TEST_F(PickerInputTest, TheSlidersCommandsCallbackAndVariableFollowItsValue)
    EXPECT_EQ("5 2", eval("$alt SPC $cmd"));
    EXPECT_EQ(eval("Probe.getValue()"), eval("$volume"));
    EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
+}
+
+TEST_F(PickerInputTest, TheArrowsAlongTheTrackMoveAFocusedSliderATickAndEndTheChange)
+{
+   // Keys in order on a slider of range 0..1 at 0.5; each row gives the
+   // value after the key, in elevenths with ten ticks and in tenths without.
+   struct Case
+   {
+      const char* name;
+      const char* fields;
+      U16 key;
+      U8 modifier;
+      F32 value;
+      bool changes;
+   };
+   const F32 eleventh = 1.0f / 11.0f;
+   const std::vector<Case> cases = {
+      {"ticks, Right", "ticks = 10; extent = \"120 30\";", KeyCode::Right, 0, 6 * eleventh, true},
+      {"ticks, Left", "", KeyCode::Left, 0, 5 * eleventh, true},
+      {"ticks, Left", "", KeyCode::Left, 0, 4 * eleventh, true},
+      {"across the track", "", KeyCode::Up, 0, 4 * eleventh, false},
+      {"with Shift", "", KeyCode::Right, InputModifier::LeftShift, 4 * eleventh, false},
+      {"no ticks, Right", "ticks = 0; extent = \"120 30\";", KeyCode::Right, 0, 0.6f, true},
+      {"vertical, Down", "ticks = 0; extent = \"30 120\";", KeyCode::Down, 0, 0.6f, true},
+      {"vertical, Up", "", KeyCode::Up, 0, 0.5f, true},
+      {"vertical, Right", "", KeyCode::Right, 0, 0.5f, false},
+   };
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      if (*test.fields)
+      {
+         if (find("Form"))
+            run("Form.delete();");
+         show(std::string("new GuiSliderCtrl(Probe) { position = \"10 10\"; value = 0.5; Profile = FocusProfile;"
+                          "  command = \"$cmd++;\"; altCommand = \"$alt++;\"; ") +
+              test.fields + " };");
+         find("Probe")->setFirstResponder();
+      }
+      run("$cmd = 0; $alt = 0;");
+      keyDown(test.key, test.modifier);
+      keyUp(test.key, test.modifier);
+      EXPECT_NEAR(test.value, sliderValue(), 1e-6f);
+      EXPECT_EQ(test.changes ? "1 1" : "0 0", eval("$cmd SPC $alt"));
+   }
+   // At the end of the track the value stays.
+   for (int i = 0; i < 8; ++i)
+      keyDown(KeyCode::Down);
+   EXPECT_EQ(1.0f, sliderValue());
 }
 
 TEST_F(PickerInputTest, DegenerateSlidersGiveFiniteValuesInTheirRange)

@@ -1,7 +1,11 @@
 // Block carving, best-fit reuse, reallocation, merging, refusals, invariants
-// under threads, and the out-of-memory exit of the engine's memory manager.
+// under threads, the threads' caches of small blocks, and the out-of-memory
+// exit of the engine's memory manager.
 #include "platform/memoryManager.h"
 #include "platform/platformMemory.h"
+#include "platform/threads/mutexGuard.h"
+#include "platform/threads/semaphore.h"
+#include "platform/threads/thread.h"
 #include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +43,31 @@ void countExhaustion()
    ++gExhaustions;
 }
 
+size_t blockPoolRequests()
+{
+   return size_t(std::count_if(gHeapRequests.begin(), gHeapRequests.end(), [](size_t request) {
+      return request != MemoryManager::NodePoolDataSize + MemoryManager::PoolHeaderSize;
+   }));
+}
+
+U32 freeBlockCount(const FreeBlockStatistics& statistics)
+{
+   U32 count = statistics.oversizedBlockCount;
+   for (const auto& bucket : statistics.buckets)
+      count += bucket.blockCount;
+   return count;
+}
+
+// With every block back in the tree, each block pool is one free block again:
+// no block was lost, none is still held or cached. The pools are those the
+// heap was asked for, unless it refused some.
+void expectEveryPoolWhole(MemoryManager& manager, size_t pools = blockPoolRequests())
+{
+   const FreeBlockStatistics statistics = manager.getFreeBlockStatistics();
+   EXPECT_EQ(0u, statistics.cachedBlockCount);
+   EXPECT_EQ(pools, size_t(freeBlockCount(statistics)));
+}
+
 class MemoryManagerTest : public ::testing::Test
 {
 protected:
@@ -54,13 +85,6 @@ protected:
    static U32 sizeOf(void* pointer) { return MemoryManager::getBlockSize(pointer); }
    // The data of the block that follows in memory.
    static U8* after(void* pointer) { return static_cast<U8*>(pointer) + sizeOf(pointer) + Header; }
-
-   static size_t blockPoolRequests()
-   {
-      return size_t(std::count_if(gHeapRequests.begin(), gHeapRequests.end(), [](size_t request) {
-         return request != MemoryManager::NodePoolDataSize + MemoryManager::PoolHeaderSize;
-      }));
-   }
 
    MemoryManager manager;
 };
@@ -306,9 +330,13 @@ TEST(FreeMemoryDump, PrintsEachOccupiedSizeClassAndTheirTotal)
 
    OutputCapture capture;
    FreeMemoryDump();
-   const std::vector<std::string> lines = capture.texts();
+   std::vector<std::string> lines = capture.texts();
    for (size_t i = 0; i < held.size(); i += 2)
       ::operator delete(held[i]);
+   // Threads that other tests left alive may keep blocks cached; that last
+   // line has a test of its own.
+   if (!lines.empty() && lines.back().rfind("Cached blocks in other threads: ", 0) == 0)
+      lines.pop_back();
 
    ASSERT_GE(lines.size(), 2u);
    long previousSize = 0, countSum = 0, greatest = 0, smallest = 1000;
@@ -485,16 +513,364 @@ TEST_F(MemoryManagerTest, StaysSoundUnderManyThreads)
    EXPECT_EQ(nullptr, shared.findInvariantViolation());
    EXPECT_EQ(0, gExhaustions);
 
-   // With every block back, each block pool is one free block again.
-   U32 pools = 0;
-   for (size_t request : gHeapRequests)
-      if (request != MemoryManager::NodePoolDataSize + MemoryManager::PoolHeaderSize)
-         ++pools;
-   U32 freeBlocks = 0;
-   const FreeBlockStatistics statistics = shared.getFreeBlockStatistics();
-   for (const auto& bucket : statistics.buckets)
-      freeBlocks += bucket.blockCount;
-   EXPECT_EQ(pools, freeBlocks + statistics.oversizedBlockCount);
+   expectEveryPoolWhole(shared);
+}
+
+// Runs a job on an engine thread and keeps the thread alive after it, until
+// finish(), so that a test can look at what the job left in its cache.
+class ParkedThread : public Thread
+{
+public:
+   explicit ParkedThread(std::function<void()> job) : mJob(std::move(job))
+   {
+      launch();
+      mJobDone.wait();
+   }
+   ~ParkedThread() override { finish(); }
+
+   // Lets the thread end and waits for it.
+   void finish()
+   {
+      if (mFinished)
+         return;
+      mFinished = true;
+      mLetGo.post();
+      waitForExit();
+   }
+
+   void execute(void*) override
+   {
+      mJob();
+      mJobDone.post();
+      mLetGo.wait();
+   }
+
+private:
+   std::function<void()> mJob;
+   Semaphore mJobDone;
+   Semaphore mLetGo;
+   bool mFinished = false;
+};
+
+class ThreadCacheTest : public ::testing::Test
+{
+protected:
+   ThreadCacheTest()
+      : manager(testHeap, std::free, countExhaustion, MemoryManager::ThreadCaches)
+   {
+      gHeapRequests.clear();
+      gHeapRefuses = false;
+      gExhaustions = 0;
+   }
+
+   ~ThreadCacheTest() override { EXPECT_EQ(nullptr, manager.findInvariantViolation()); }
+
+   void* take(size_t size) { return manager.allocate(size, false); }
+   U32 cachedBlocks() { return manager.getFreeBlockStatistics().cachedBlockCount; }
+
+   MemoryManager manager;
+};
+
+TEST_F(ThreadCacheTest, KeepsFreedSmallBlocksForItsThreadOutsideTheTree)
+{
+   // The first request of a size takes its block and half a bin more from the
+   // tree under one lock.
+   void* first = take(100);
+   const U32 half = MemoryManager::cacheBinCapacity(112) / 2;
+   FreeBlockStatistics statistics = manager.getFreeBlockStatistics();
+   EXPECT_EQ(half, statistics.cachedBlockCount);
+   EXPECT_EQ(U64(half) * 112, statistics.cachedByteCount);
+
+   manager.release(first);
+   EXPECT_EQ(U32(MemoryManager::BlockCached), MemoryManager::getBlockFlags(first));
+   statistics = manager.getFreeBlockStatistics();
+   EXPECT_EQ(half + 1, statistics.cachedBlockCount);
+   EXPECT_EQ(1u, freeBlockCount(statistics)) << "the tree holds only the pool's remainder";
+
+   // The last freed comes back first, in the form asked for now.
+   void* array = manager.allocate(100, true);
+   EXPECT_EQ(first, array);
+   EXPECT_EQ(U32(MemoryManager::BlockInUse | MemoryManager::BlockArray), MemoryManager::getBlockFlags(array));
+   manager.release(array);
+   void* single = take(97);
+   EXPECT_EQ(first, single);
+   EXPECT_EQ(U32(MemoryManager::BlockInUse), MemoryManager::getBlockFlags(single));
+
+   // However often the bin empties and fills, no block is handed out twice.
+   std::set<void*> held = {single};
+   for (U32 i = 0; i < 4 * half; ++i)
+      EXPECT_TRUE(held.insert(take(100)).second) << i;
+   for (void* block : held)
+   {
+      EXPECT_EQ(112u, MemoryManager::getBlockSize(block));
+      manager.release(block);
+   }
+   manager.returnThreadCache();
+   expectEveryPoolWhole(manager);
+}
+
+TEST_F(ThreadCacheTest, ReallocatesBetweenCachedSizesThroughTheCache)
+{
+   std::vector<void*> blocks = {take(200), take(200)};
+   std::memset(blocks[0], 0x3c, 200);
+   // Shrinking by less than a block can be split off keeps the block.
+   EXPECT_EQ(blocks[0], manager.reallocate(blocks[0], 180));
+   EXPECT_EQ(208u, MemoryManager::getBlockSize(blocks[0]));
+
+   // Its neighbour is free in the cache, not in the tree: growing moves the
+   // data to a cached block and caches the old one.
+   manager.release(blocks[1]);
+   void* grown = manager.reallocate(blocks[0], 700);
+   ASSERT_NE(blocks[0], grown);
+   EXPECT_EQ(U32(MemoryManager::BlockInUse | MemoryManager::BlockMoved), MemoryManager::getBlockFlags(grown));
+   EXPECT_EQ(U32(MemoryManager::BlockCached), MemoryManager::getBlockFlags(blocks[0]));
+   for (int i = 0; i < 180; ++i)
+      ASSERT_EQ(0x3c, static_cast<U8*>(grown)[i]) << i;
+
+   // Beyond the cached sizes the tree's in-place rules hold again.
+   void* large = manager.reallocate(grown, 5000);
+   for (int i = 0; i < 180; ++i)
+      ASSERT_EQ(0x3c, static_cast<U8*>(large)[i]) << i;
+   EXPECT_EQ(nullptr, manager.reallocate(large, 0));
+   manager.returnThreadCache();
+   expectEveryPoolWhole(manager);
+}
+
+TEST_F(ThreadCacheTest, ABinKeepsAtMostItsCapacityAndGivesTheRestBack)
+{
+   std::vector<void*> blocks;
+   for (int i = 0; i < 300; ++i)
+      blocks.push_back(take(40));
+   const U32 capacity = MemoryManager::cacheBinCapacity(48);
+   for (void* block : blocks)
+   {
+      manager.release(block);
+      ASSERT_LE(cachedBlocks(), capacity);
+   }
+   EXPECT_GE(cachedBlocks(), capacity / 2);
+
+   // Every size at once stays within the bound of one cache.
+   blocks.clear();
+   for (U32 size = 16; size <= MemoryManager::CachedSizeLimit; size += 16)
+      for (U32 i = 0; i < MemoryManager::cacheBinCapacity(size) + 3; ++i)
+         blocks.push_back(take(size));
+   for (void* block : blocks)
+      manager.release(block);
+   const FreeBlockStatistics statistics = manager.getFreeBlockStatistics();
+   EXPECT_LE(statistics.cachedByteCount, U64(MemoryManager::CacheByteBound));
+   EXPECT_GE(statistics.cachedByteCount, U64(MemoryManager::CacheByteBound) / 4);
+
+   manager.returnThreadCache();
+   expectEveryPoolWhole(manager);
+}
+
+TEST_F(ThreadCacheTest, BlocksFreedByAnotherThreadGoToItsCacheAndBackWhenItEnds)
+{
+   std::vector<void*> blocks;
+   for (int i = 0; i < 100; ++i)
+      blocks.push_back(take(200));
+   const U32 mine = cachedBlocks();
+
+   U32 whileFreeing = 0;
+   std::thread releaser([&]() {
+      for (void* block : blocks)
+         manager.release(block);
+      whileFreeing = cachedBlocks();
+   });
+   releaser.join();
+   EXPECT_GT(whileFreeing, mine);
+   EXPECT_LE(whileFreeing - mine, MemoryManager::cacheBinCapacity(208));
+   EXPECT_EQ(mine, cachedBlocks()) << "the ended thread's cache went back to the tree";
+
+   manager.returnThreadCache();
+   expectEveryPoolWhole(manager);
+}
+
+TEST_F(ThreadCacheTest, StatisticsAndTheWalkSeeALiveThreadsCache)
+{
+   ParkedThread worker([this]() {
+      std::vector<void*> blocks;
+      for (int i = 0; i < 50; ++i)
+         blocks.push_back(take(64));
+      for (void* block : blocks)
+         manager.release(block);
+   });
+   const FreeBlockStatistics statistics = manager.getFreeBlockStatistics();
+   EXPECT_GT(statistics.cachedBlockCount, 0u);
+   EXPECT_LE(statistics.cachedBlockCount, MemoryManager::cacheBinCapacity(64));
+   EXPECT_EQ(U64(statistics.cachedBlockCount) * 64, statistics.cachedByteCount);
+   EXPECT_EQ(nullptr, manager.findInvariantViolation());
+   // Not this thread's cache to give back.
+   manager.returnThreadCache();
+   EXPECT_EQ(statistics.cachedBlockCount, cachedBlocks());
+
+   worker.finish();
+   expectEveryPoolWhole(manager);
+}
+
+TEST_F(ThreadCacheTest, TakesItsOwnCacheBackBeforeGivingUpWhenTheHeapRefuses)
+{
+   // A block and half a bin of 256s carved in a row, then the rest of the pool.
+   void* first = take(256);
+   const U32 cached = MemoryManager::cacheBinCapacity(256) / 2;
+   ASSERT_EQ(cached, cachedBlocks());
+   void* rest = take(MemoryManager::MinimumPoolDataSize - Header - (cached + 1) * (256 + Header));
+   ASSERT_EQ(1u, blockPoolRequests());
+   ASSERT_EQ(0u, freeBlockCount(manager.getFreeBlockStatistics()));
+
+   // Only the cached 256s, merged, can hold it.
+   gHeapRefuses = true;
+   void* block = take(1024);
+   ASSERT_NE(nullptr, block);
+   EXPECT_EQ(0, gExhaustions);
+   EXPECT_EQ(static_cast<U8*>(first) + 256 + Header, block);
+
+   // Nothing can hold this: the cache went back and the request is refused.
+   EXPECT_EQ(nullptr, take(4000));
+   EXPECT_EQ(1, gExhaustions);
+   EXPECT_EQ(0u, cachedBlocks());
+
+   gHeapRefuses = false;
+   manager.release(first);
+   manager.release(rest);
+   manager.release(block);
+   manager.returnThreadCache();
+   expectEveryPoolWhole(manager, 1);
+}
+
+// The walk must find damage to the caches, or the stress test below would
+// prove nothing about them.
+TEST_F(ThreadCacheTest, InvariantWalkFindsDamagedCaches)
+{
+   void* held = take(64);
+   void* cached = take(64);
+   manager.release(cached);
+   ASSERT_EQ(nullptr, manager.findInvariantViolation());
+
+   MemoryBlockHeader* heldHeader = static_cast<MemoryBlockHeader*>(held) - 1;
+   MemoryBlockHeader* cachedHeader = static_cast<MemoryBlockHeader*>(cached) - 1;
+   // Marked cached but in no cache: a lost block.
+   heldHeader->flags = MemoryManager::BlockCached;
+   EXPECT_NE(nullptr, manager.findInvariantViolation());
+   heldHeader->flags = MemoryManager::BlockInUse;
+   // In a cache but handed out.
+   cachedHeader->flags = MemoryManager::BlockInUse;
+   EXPECT_NE(nullptr, manager.findInvariantViolation());
+   cachedHeader->flags = MemoryManager::BlockCached;
+   // Listed twice: its link leads back to itself.
+   MemoryBlockHeader*& link = *static_cast<MemoryBlockHeader**>(cached);
+   MemoryBlockHeader* savedLink = link;
+   link = cachedHeader;
+   EXPECT_NE(nullptr, manager.findInvariantViolation());
+   link = savedLink;
+   EXPECT_EQ(nullptr, manager.findInvariantViolation());
+}
+
+// Four threads allocate, resize and free, and hand blocks to each other to
+// resize and free: every block keeps its contents while it is held, and once
+// all is freed and the threads have ended, the pools are whole again.
+TEST_F(ThreadCacheTest, FourThreadsSharingBlocksLoseNoneAndHandNoneOutTwice)
+{
+   struct Held
+   {
+      U8* data;
+      size_t size;
+      U8 fill;
+   };
+   struct Mailbox
+   {
+      Mutex lock;
+      std::vector<Held> items;
+   };
+   const int threadCount = 4;
+   const int operations = 20000;
+   Mailbox mailboxes[threadCount];
+   std::vector<int> failures(threadCount, 0);
+
+   auto intact = [](const Held& h) {
+      for (size_t i = 0; i < h.size; ++i)
+         if (h.data[i] != h.fill)
+            return false;
+      return true;
+   };
+   auto work = [&](int t) {
+      std::mt19937 random(777 + t);
+      std::vector<Held> held;
+      auto pickSize = [&random]() {
+         // Mostly cached sizes, now and then beyond them.
+         return random() % 8 ? 1 + random() % 400 : 1 + random() % 6000;
+      };
+      auto check = [&](const Held& h) {
+         if (!intact(h))
+            ++failures[t];
+      };
+      for (int i = 0; i < operations; ++i)
+      {
+         const U32 choice = random() % 10;
+         if (held.empty() || choice < 4)
+         {
+            const size_t size = pickSize();
+            Held h{static_cast<U8*>(manager.allocate(size, choice & 1)), size, U8(random() | 1)};
+            std::memset(h.data, h.fill, size);
+            held.push_back(h);
+            continue;
+         }
+         const size_t index = random() % held.size();
+         Held h = held[index];
+         check(h);
+         held[index] = held.back();
+         held.pop_back();
+         if (choice < 6)
+            manager.release(h.data);
+         else if (choice < 8)
+         {
+            const size_t size = pickSize();
+            h.data = static_cast<U8*>(manager.reallocate(h.data, size));
+            h.size = std::min(h.size, size);
+            check(h);
+            h.size = size;
+            std::memset(h.data, h.fill, size);
+            held.push_back(h);
+         }
+         else
+         {
+            Mailbox& next = mailboxes[(t + 1) % threadCount];
+            MutexGuard guard(next.lock);
+            next.items.push_back(h);
+         }
+         if (i % 64 == 0)
+         {
+            MutexGuard guard(mailboxes[t].lock);
+            held.insert(held.end(), mailboxes[t].items.begin(), mailboxes[t].items.end());
+            mailboxes[t].items.clear();
+         }
+      }
+      for (const Held& h : held)
+      {
+         check(h);
+         manager.release(h.data);
+      }
+   };
+
+   std::vector<std::thread> threads;
+   for (int t = 0; t < threadCount; ++t)
+      threads.emplace_back(work, t);
+   for (std::thread& thread : threads)
+      thread.join();
+
+   // What was posted after its receiver finished.
+   for (Mailbox& mailbox : mailboxes)
+      for (const Held& h : mailbox.items)
+      {
+         EXPECT_TRUE(intact(h));
+         manager.release(h.data);
+      }
+   for (int t = 0; t < threadCount; ++t)
+      EXPECT_EQ(0, failures[t]) << "thread " << t << " found a block it held overwritten";
+   EXPECT_EQ(nullptr, manager.findInvariantViolation());
+   EXPECT_EQ(0, gExhaustions);
+   manager.returnThreadCache();
+   expectEveryPoolWhole(manager);
 }
 
 #if !KORVAL_SYSTEM_ALLOCATOR
@@ -559,6 +935,43 @@ TEST(EngineMemoryDeathTest, RunningOutOfMemoryExitsWith255)
          std::_Exit(0);
       },
       ::testing::ExitedWithCode(255), message);
+}
+
+// Blocks another thread keeps cached are free but in no size class: the dump
+// counts them on a line of their own while that thread lives, and they are
+// back in the tree once it has ended.
+TEST(EngineMemory, TheDumpCountsOtherThreadsCachedBlocksUntilTheyEnd)
+{
+   MemoryManager* engine = getEngineMemoryManager();
+   auto othersCached = [engine]() {
+      engine->returnThreadCache();
+      return engine->getFreeBlockStatistics();
+   };
+   const U32 before = othersCached().cachedBlockCount;
+   ParkedThread worker([]() {
+      std::vector<std::string*> texts;
+      for (int i = 0; i < 40; ++i)
+         texts.push_back(new std::string(100, 'x'));
+      for (std::string* text : texts)
+         delete text;
+   });
+   const FreeBlockStatistics parked = othersCached();
+   EXPECT_GT(parked.cachedBlockCount, before);
+
+   OutputCapture capture;
+   FreeMemoryDump();
+   const std::vector<std::string> lines = capture.texts();
+   ASSERT_FALSE(lines.empty());
+   unsigned count = 0;
+   unsigned long long bytes = 0;
+   ASSERT_EQ(2, std::sscanf(lines.back().c_str(), "Cached blocks in other threads: %u  Bytes: %llu", &count, &bytes))
+      << lines.back();
+   EXPECT_EQ(parked.cachedBlockCount, count);
+   EXPECT_EQ(parked.cachedByteCount, bytes);
+
+   worker.finish();
+   EXPECT_EQ(before, othersCached().cachedBlockCount);
+   EXPECT_EQ(nullptr, engine->findInvariantViolation());
 }
 
 TEST(EngineMemory, InvariantsHoldForEverythingTheTestsAllocated)

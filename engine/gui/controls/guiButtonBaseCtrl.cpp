@@ -155,9 +155,12 @@ void GuiButtonBaseCtrl::releaseByMouse()
    if (!isRegistered())
       return;
    invalidate();
-   if (mDepressed)
-      onAction();
+   // The first release ends the press for the key too, so it acts once.
+   mPressingKey = 0;
+   const bool acts = mDepressed;
    mDepressed = false;
+   if (acts)
+      onAction();
 }
 
 void GuiButtonBaseCtrl::onMouseDown(const GuiEventInfo&)
@@ -243,7 +246,13 @@ bool GuiButtonBaseCtrl::onKeyDown(const GuiEventInfo& event)
       return true;
    if (isActivationKey(event))
    {
+      // The key's auto-repeat keeps the press without sounding it again.
+      if (mPressingKey == event.keyCode)
+         return true;
       playPressSound();
+      mPressingKey = event.keyCode;
+      mDepressed = true;
+      invalidate();
       return true;
    }
    return Parent::onKeyDown(event);
@@ -253,12 +262,49 @@ bool GuiButtonBaseCtrl::onKeyRelease(const GuiEventInfo& event)
 {
    if (!mActive)
       return true;
-   if (mDepressed && isActivationKey(event))
+   // Only the release of the key that pressed the button acts: the release
+   // of a key pressed elsewhere, or with the mouse or an accelerator holding
+   // the button, would act without a press of its own and again at the
+   // mouse's or the accelerator's release.
+   if (mPressingKey && event.keyCode == mPressingKey)
    {
-      onAction();
+      // A modifier held at the release takes the press back.
+      const bool acts = isActivationKey(event);
+      mPressingKey = 0;
+      mDepressed = false;
+      // The mouse's press ends with it, or coming back over the button
+      // would press it again.
+      if (holdsMouseLock())
+         unlockMouse();
+      invalidate();
+      if (acts)
+         onAction();
       return true;
    }
    return Parent::onKeyRelease(event);
+}
+
+void GuiButtonBaseCtrl::cancelKeyPress()
+{
+   if (!mPressingKey)
+      return;
+   mPressingKey = 0;
+   if (!holdsMouseLock())
+      mDepressed = false;
+   invalidate();
+}
+
+void GuiButtonBaseCtrl::onLoseFirstResponder()
+{
+   // The key's release goes to the new responder: the press would stay.
+   cancelKeyPress();
+   Parent::onLoseFirstResponder();
+}
+
+void GuiButtonBaseCtrl::onSleep()
+{
+   cancelKeyPress();
+   Parent::onSleep();
 }
 
 // ---------------------------------------------------------------------------

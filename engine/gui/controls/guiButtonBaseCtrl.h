@@ -35,6 +35,8 @@ public:
    void onAcceleratorUp(S32 index) override;
    bool onKeyDown(const GuiEventInfo& event) override;
    bool onKeyRelease(const GuiEventInfo& event) override;
+   void onLoseFirstResponder() override;
+   void onSleep() override;
    void onAction() override;
    void onSiblingMessage(GuiControl* sender, S32 message) override;
 
@@ -67,7 +69,12 @@ protected:
    S32 mButtonType = PushButton;
    S32 mRadioGroup = -1;
    bool mUseMouseEvents = false;
+   // The key (Return or Space) whose press holds the button down, 0 for none.
+   U8 mPressingKey = 0;
 
 private:
    void playSound(AudioProfile* sound);
+   // Lets go of a key's press without acting; a press the mouse also holds
+   // stays.
+   void cancelKeyPress();
 };

@@ -16,6 +16,7 @@ public:
    void resize(const Point2I& newPosition, const Point2I& newExtent) override;
    void renderControl(const Point2I& offset, const RectI& updateRect) override;
    bool onKeyDown(const GuiEventInfo& event) override;
+   bool showsOwnFocus() const override { return true; }
 
    // UTF-8 text inserted at a position as far as "maxChars" lets it.
    void insertText(const char* text, U32 byteCount, U32 position);

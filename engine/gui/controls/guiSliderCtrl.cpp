@@ -1,6 +1,6 @@
 // The slider: its value rules (snapping, clamping, the thumb's place), the
-// mouse and the drawing. Fractions along the track are computed in doubles
-// and held to 0..1 before they become pixels.
+// mouse, the arrow keys and the drawing. Fractions along the track are
+// computed in doubles and held to 0..1 before they become pixels.
 #include "gui/controls/guiSliderCtrl.h"
 
 #include "audio/audioLayer.h"
@@ -186,6 +186,28 @@ void GuiSliderCtrl::onMouseUp(const GuiEventInfo&)
    unlockMouse();
    if (isRegistered())
       runCommand();
+}
+
+S32 GuiSliderCtrl::arrowStep(const GuiEventInfo& event) const
+{
+   if (event.modifier != 0)
+      return 0;
+   const U8 lower = isHorizontal() ? KeyCode::Left : KeyCode::Up;
+   const U8 higher = isHorizontal() ? KeyCode::Right : KeyCode::Down;
+   return event.keyCode == lower ? -1 : event.keyCode == higher ? 1 : 0;
+}
+
+bool GuiSliderCtrl::onKeyDown(const GuiEventInfo& event)
+{
+   const S32 step = arrowStep(event);
+   if (step == 0 || !takesMouse())
+      return Parent::onKeyDown(event);
+   const F64 span = F64(mRange.y) - F64(mRange.x);
+   const F64 tick = mTicks > 1 ? span / (F64(mTicks) + 1.0) : span / 10.0;
+   setSliderValue(F32(F64(mValue) + step * tick), true);
+   if (isRegistered())
+      runCommand();
+   return true;
 }
 
 void GuiSliderCtrl::onMouseEnter(const GuiEventInfo&)

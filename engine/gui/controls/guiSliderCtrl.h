@@ -24,6 +24,10 @@ public:
    void onMouseDragged(const GuiEventInfo& event) override;
    void onMouseEnter(const GuiEventInfo& event) override;
    void onMouseLeave(const GuiEventInfo& event) override;
+   // The arrows along the track (Left and Right, or Up and Down when
+   // vertical) move the focused slider a tick, or a tenth of the range
+   // without ticks, and end the change as a mouse release does.
+   bool onKeyDown(const GuiEventInfo& event) override;
 
    F32 getSliderValue() const { return mValue; }
    // Clamped to the range, snapped to the ticks first when snap is set. The
@@ -47,6 +51,8 @@ private:
    bool takesMouse() const { return mActive && mAwake && mVisible; }
    void renderTicksAndTrack(const Point2I& offset);
    void renderFromBitmaps(const Point2I& offset);
+   // -1 or 1 for an arrow along the track without modifiers, else 0.
+   S32 arrowStep(const GuiEventInfo& event) const;
 
    Point2F mRange = Point2F(0.0f, 1.0f);
    S32 mTicks = 10;

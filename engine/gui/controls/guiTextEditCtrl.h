@@ -39,6 +39,7 @@ public:
    void onMouseDragged(const GuiEventInfo& event) override;
    void setFirstResponder() override;
    void onLoseFirstResponder() override;
+   bool showsOwnFocus() const override { return true; }
    bool onKeyDown(const GuiEventInfo& event) override;
    void setText(const char* text) override;
 

@@ -933,7 +933,21 @@ void GuiControl::renderChildren(const Point2I& offset, const RectI& updateRect)
       DGL::setDrawClipRect(childRect);
       glDisable(GL_CULL_FACE);
       child->renderControl(offset + child->mPosition, childRect);
+      if (child == getFirstResponder())
+         child->renderFocusMark(offset + child->mPosition, childRect);
    });
+}
+
+void GuiControl::renderFocusMark(const Point2I& offset, const RectI& clip)
+{
+   if (!isRegistered() || showsOwnFocus() || !isCanvasFirstResponder())
+      return;
+   const GuiControlProfile* profile = getProfile();
+   if (!profile || !profile->mTab)
+      return;
+   // The control's own drawing may have left a child's clip behind.
+   DGL::setDrawClipRect(clip);
+   DGL::drawRectOutline(RectI(offset, mExtent), profile->mBorderColorHL);
 }
 
 void GuiControl::renderJustifiedText(const Point2I& offset, const Point2I& extent, const char* text)

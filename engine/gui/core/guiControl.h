@@ -144,6 +144,9 @@ public:
    virtual void setFirstResponderChild(GuiControl* control);
    virtual void makeFirstResponder(bool take);
    virtual void onLoseFirstResponder() { invalidate(); }
+   // Whether the control shows the keyboard focus itself (a text cursor);
+   // other Tab stops holding the canvas's focus get the focus mark.
+   virtual bool showsOwnFocus() const { return false; }
 
    // Accelerators and keys.
    virtual void registerAccelerators();
@@ -281,6 +284,9 @@ protected:
    bool callIfDefined(const char* callback);
    bool isTabbable() const;
    const char* runCommandText(StringEntry command);
+   // A 1-pixel outline in the profile's borderColorHL just inside the
+   // control, drawn over it while it is a Tab stop holding the canvas's focus.
+   void renderFocusMark(const Point2I& offset, const RectI& clip);
 
 private:
    // The profile taken on wake: class profile, GuiDefaultProfile or fallback.

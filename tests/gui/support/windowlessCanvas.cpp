@@ -106,3 +106,8 @@ void WindowlessCanvasTest::keyUp(U16 code, U8 modifier)
 {
    post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Break, modifier));
 }
+
+void WindowlessCanvasTest::keyRepeat(U16 code, U8 modifier)
+{
+   post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Repeat, modifier));
+}

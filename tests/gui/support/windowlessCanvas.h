@@ -42,6 +42,7 @@ protected:
    void release(U16 button = KeyCode::MouseLeft);
    void keyDown(U16 code, U8 modifier = 0);
    void keyUp(U16 code, U8 modifier = 0);
+   void keyRepeat(U16 code, U8 modifier = 0);
 
    ScratchFolder mWritable;
    std::unique_ptr<DemoGame> mGame;
