@@ -4,5 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 korval_setup
-jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$KORVAL_BUILD" --output-on-failure -j "$jobs" "$@"
+korval_test "$@"

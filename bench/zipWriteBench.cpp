@@ -11,6 +11,11 @@
 // - ZipRebuild against CopyFile: closing a 100 MB ReadWrite archive after one
 //   small entry was added, its other entries copied as they are stored;
 //   target within 2x of copying the archive file.
+// - ZipWriteManyEntries against ZlibDeflateManyEntries: 5,000 entries of one
+//   line written into a Write archive, as the zip self-test does, against zlib
+//   deflating the same lines through one state reset between them. The
+//   archive adds a temporary file per entry and the archive's records; the
+//   system time shows whether each entry still grows and trims the heap.
 #include "benchConsole.h"
 
 #include "core/resManager.h"
@@ -259,4 +264,54 @@ void ZipRebuild(benchmark::State& state)
    }
 }
 BENCHMARK(ZipRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const int manyEntries = 5000;
+const std::string entryLine = "This is a test of writing to a file.";
+
+void ZlibDeflateManyEntries(benchmark::State& state)
+{
+   std::vector<Bytef> out(1024);
+   z_stream stream{};
+   deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+   for (auto _ : state)
+      for (int i = 0; i < manyEntries; ++i)
+      {
+         deflateReset(&stream);
+         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entryLine.data()));
+         stream.avail_in = uInt(entryLine.size());
+         stream.next_out = out.data();
+         stream.avail_out = uInt(out.size());
+         deflate(&stream, Z_FINISH);
+         benchmark::DoNotOptimize(out.data());
+      }
+   deflateEnd(&stream);
+   state.SetItemsProcessed(S64(state.iterations()) * manyEntries);
+}
+BENCHMARK(ZlibDeflateManyEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ZipWriteManyEntries(benchmark::State& state)
+{
+   const std::string path = benchFiles().folder / "many.zip";
+   char name[32];
+   for (auto _ : state)
+   {
+      Zip::ZipArchive archive;
+      archive.openArchive(path.c_str(), Zip::ZipArchive::Write);
+      for (int i = 0; i < manyEntries; ++i)
+      {
+         std::snprintf(name, sizeof(name), "file%04x.txt", i);
+         Stream* entry = archive.openFile(name, Zip::ZipArchive::Write);
+         if (!entry || !entry->writeRaw(U32(entryLine.size()), entryLine.data()))
+         {
+            state.SkipWithError("an entry could not be written");
+            break;
+         }
+         archive.closeFile(entry);
+      }
+      if (!archive.closeArchive())
+         state.SkipWithError("the archive could not be written");
+   }
+   state.SetItemsProcessed(S64(state.iterations()) * manyEntries);
+}
+BENCHMARK(ZipWriteManyEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -11,8 +11,10 @@ set(KORVAL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 # What every layer and everything built on the engine compiles with.
 add_library(korval_build_settings INTERFACE)
 target_link_libraries(korval_build_settings INTERFACE korval_deps)
+# The unit tests' own sources are not told (cmake/KorvalTests.cmake).
 if(KORVAL_SYSTEM_ALLOCATOR)
-  target_compile_definitions(korval_build_settings INTERFACE KORVAL_SYSTEM_ALLOCATOR=1)
+  target_compile_definitions(korval_build_settings INTERFACE
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KORVAL_PLAIN_TEST_OBJECTS>>>:KORVAL_SYSTEM_ALLOCATOR=1>")
 endif()
 
 add_library(korval_engine INTERFACE)

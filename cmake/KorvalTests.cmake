@@ -17,8 +17,38 @@ configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tes
 # What every test runs with.
 set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE}")
 
+# The unit tests' own sources (cases and helpers) are compiled alike in every
+# build: a sanitizer build doesn't instrument them, since what the sanitizers
+# check is the engine under them, and the engine's KORVAL_SYSTEM_ALLOCATOR is
+# told only to the test sources that name it. A sanitizer build after a plain
+# one (.ci/run) so takes every other test object from the compiler cache.
+# Their targets carry KORVAL_PLAIN_TEST_OBJECTS, which the sanitizer options
+# (CMakeLists.txt) and the engine's definitions (cmake/KorvalEngine.cmake)
+# leave out. They keep their frame pointers in every build, so that a
+# sanitizer's report walks the stack through the test's own functions.
+function(korval_plain_test_objects target)
+  set_property(TARGET ${target} PROPERTY KORVAL_PLAIN_TEST_OBJECTS ON)
+  target_compile_options(${target} PRIVATE -fno-omit-frame-pointer)
+endfunction()
+# A test source that asks which allocator the engine has names the macro; a
+# header can't be told, since the sources including it aren't known here.
+function(korval_tell_allocator sources)
+  foreach(src ${sources})
+    file(STRINGS ${src} asks REGEX "KORVAL_SYSTEM_ALLOCATOR" LIMIT_COUNT 1)
+    if(asks AND src MATCHES "\\.h$")
+      message(FATAL_ERROR "${src} names KORVAL_SYSTEM_ALLOCATOR: only test sources (.cpp) are told which allocator the engine has")
+    endif()
+    if(asks AND KORVAL_SYSTEM_ALLOCATOR)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS KORVAL_SYSTEM_ALLOCATOR=1)
+    endif()
+  endforeach()
+endfunction()
+file(GLOB_RECURSE KORVAL_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h)
+korval_tell_allocator("${KORVAL_TEST_FILES}")
+
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES} ${KORVAL_SANITIZER_SOURCES})
+korval_plain_test_objects(korval_test_support)
 target_include_directories(korval_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(korval_test_support PRIVATE ${CMAKE_BINARY_DIR}/generated/tests)
 target_compile_options(korval_test_support PRIVATE ${KORVAL_WARNINGS})
@@ -42,6 +72,7 @@ list(REMOVE_DUPLICATES KORVAL_TEST_AREAS)
 foreach(area ${KORVAL_TEST_AREAS})
   set(target test_${area})
   add_executable(${target} ${KORVAL_TEST_SOURCES_${area}})
+  korval_plain_test_objects(${target})
   target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${target} PRIVATE korval_test_support korval_engine)
   add_dependencies(${target} korval)
@@ -81,7 +112,9 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
         --xvfb-state ${KORVAL_XVFB_STATE}
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})
-    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 60 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
+    # The runner limits korval's processor time; this wall clock only ends a
+    # runner that hangs.
+    set_tests_properties(script.${rel} PROPERTIES TIMEOUT 300 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
     # NAME.labels: ctest labels, one a line ("realtime": timed against a
     # device that plays in real time, left out of the sanitizer pass).
     if(EXISTS ${dir}/${name}.labels)

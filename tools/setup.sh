@@ -40,3 +40,9 @@ korval_setup() {
   korval_install_packages
   korval_build
 }
+
+# Runs the tests of the build through ctest, as many at once as there are
+# processors; the arguments go to ctest.
+korval_test() {
+  ctest --test-dir "$KORVAL_BUILD" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+}

@@ -34,6 +34,7 @@ KORVAL_ZLIB_FORWARD(int, deflateInit2_,
                      const char* version, int streamSize),
                     (stream, level, method, windowBits, memoryLevel, strategy, version, streamSize))
 KORVAL_ZLIB_FORWARD(int, deflate, (z_streamp stream, int flush), (stream, flush))
+KORVAL_ZLIB_FORWARD(int, deflateReset, (z_streamp stream), (stream))
 KORVAL_ZLIB_FORWARD(int, deflateEnd, (z_streamp stream), (stream))
 KORVAL_ZLIB_FORWARD(uLong, compressBound, (uLong sourceSize), (sourceSize))
 KORVAL_ZLIB_FORWARD(int, compress2,

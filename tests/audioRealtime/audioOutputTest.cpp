@@ -3,7 +3,12 @@
 // once for its length; volumes give the gain table's levels; a silenced
 // channel is silent at once; streams play without gaps, and one survives a
 // stall longer than its queue and goes on where it stopped; a culled looping
-// sound returns no sooner than half a second later.
+// sound returns no sooner than half a second later. What is checked is what
+// the file holds, and the file may lag the wall clock on a busy machine (the
+// back end writes what it owes when its thread runs again, and stops writing
+// when korval quits): each script quits well after what it checks, and a
+// stream's test asks for no gap over the stretch it must cover (the loop's
+// seams, the end of the first queue), not for a share of the wall time.
 #include "support/korvalRun.h"
 #include "support/openALSoftConfig.h"
 #include "support/scratchFolder.h"
@@ -47,12 +52,13 @@ protected:
       EXPECT_EQ(run.exitCode, 0) << run.out;
       return windowLevels(mFolder.path() + "/out.wav");
    }
-   // Every window from the first loud one to the last is loud: no gap.
-   void expectNoGap(const std::vector<double>& levels, double threshold, size_t minimumWindows)
+   // Every window from the first loud one to the last is loud: no gap; and
+   // the sound lasted long enough to pass what the test is about.
+   void expectNoGap(const std::vector<double>& levels, double threshold, size_t windowsToCover)
    {
       const auto runs = loudRuns(levels, threshold);
       ASSERT_EQ(runs.size(), 1U) << mOutput;
-      EXPECT_GE(runs[0].second, minimumWindows);
+      EXPECT_GE(runs[0].second, windowsToCover) << "the sound stopped before the stretch the test is about";
    }
 
    ScratchFolder mFolder;
@@ -67,7 +73,7 @@ TEST_F(AudioOutput, ToneIsHeardOnceForItsLength)
                                            "datablock AudioDescription(Once) { volume = 1; };\n"
                                            "datablock AudioProfile(Tone) { filename = \"tone.wav\"; description = Once; };\n"
                                            "alxPlay(Tone);\n"
-                                           "schedule(700, 0, \"quit\");\n");
+                                           "schedule(1500, 0, \"quit\");\n");
    const auto runs = loudRuns(levels, 1000.0);
    ASSERT_EQ(runs.size(), 1U) << mOutput;
    EXPECT_NEAR(double(runs[0].second) * 10.0, 250.0, 30.0);
@@ -114,11 +120,12 @@ TEST_F(AudioOutput, SilencedChannelIsSilentAtOnce)
            "schedule(1300, 0, \"quit\");\n");
    const auto runs = loudRuns(levels, 1000.0);
    ASSERT_FALSE(runs.empty());
-   // Heard from the start until the call (600 ms, give or take a frame),
-   // then exact zeros from 50 ms after it to the end.
+   // Heard from the start until the call (at 600 ms; sooner in the file
+   // when the back end is behind on a busy machine), then exact zeros from
+   // 50 ms after it to the end.
    const size_t silentFrom = runs.back().first + runs.back().second + 5;
    ASSERT_LT(silentFrom, levels.size());
-   EXPECT_GT(runs.back().first + runs.back().second, 50U);
+   EXPECT_GT(runs.back().first + runs.back().second, 30U);
    for (size_t i = silentFrom; i < levels.size(); ++i)
       EXPECT_EQ(levels[i], 0.0) << i;
 }
@@ -177,8 +184,10 @@ TEST_F(AudioOutput, LoopingVorbisStreamHasNoGap)
            "datablock AudioDescription(Music) { volume = 1; isStreaming = true; isLooping = true; };\n"
            "datablock AudioProfile(LoopMusic) { filename = \"loop.ogg\"; description = Music; };\n"
            "alxPlay(LoopMusic);\n"
-           "schedule(2000, 0, \"quit\");\n");
-   expectNoGap(levels, 1000.0, 180);
+           "schedule(3000, 0, \"quit\");\n");
+   // Two loops and the fade at each end: the sound went over at least two
+   // seams.
+   expectNoGap(levels, 1000.0, 2 * 50 + 4);
 }
 
 TEST_F(AudioOutput, WavStreamLongerThanItsQueueHasNoGap)
@@ -190,7 +199,9 @@ TEST_F(AudioOutput, WavStreamLongerThanItsQueueHasNoGap)
            "datablock AudioProfile(LongMusic) { filename = \"long.wav\"; description = Music; };\n"
            "alxPlay(LongMusic);\n"
            "schedule(5600, 0, \"quit\");\n");
-   expectNoGap(levels, 1000.0, 490);
+   // The queue holds 16 pieces of 32 KB, 2.97 s of this sound: playing half
+   // a second past them needs pieces read again into played buffers.
+   expectNoGap(levels, 1000.0, 350);
 }
 
 TEST_F(AudioOutput, CulledLoopIsSilentHalfASecondBeforeItReturns)

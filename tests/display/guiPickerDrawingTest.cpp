@@ -32,6 +32,7 @@
 #include "support/theoraFixtures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <cstdlib>
@@ -47,15 +48,16 @@ const Pixel Red{255, 0, 0, 255};
 const Pixel Blue{0, 0, 255, 255};
 const Pixel Green{0, 255, 0, 255};
 
-U64 gTickNs = 0;
+// Read by the video player's thread too.
+std::atomic<U64> gTickNs{0};
 U64 drivenClock()
 {
-   return gTickNs;
+   return gTickNs.load();
 }
 
 void setTickMs(U64 ms)
 {
-   gTickNs = ms * 1000000u;
+   gTickNs.store(ms * 1000000u);
 }
 
 // A picture of one colour, or of two split at column split.
@@ -594,28 +596,37 @@ TEST_F(PickersOnDesktop, AVideoPanelWithoutItsClipShowsItsBackgroundAndIsDone)
 
 TEST_F(PickersOnDesktop, AVideoPanelPlaysItsClipToTheEndAndAgainAfterSetFile)
 {
-   // Half a second of grey frames without sound, paced by the real clock.
-   Platform::setClockSource(nullptr);
+   // Half a second of grey frames without sound, on the driven clock that
+   // moves 10 ms after each frame drawn here: however slowly a busy machine
+   // draws and decodes, the clip's frames come due one after another. The
+   // wall clock only ends a player that never finishes.
    TheoraClipSpec spec = clipB();
    spec.frames = 5;
    mFolder.writeFile("clip.ogv", makeTheoraClip(spec));
    ResManager::addSearchPath(mFolder.path().c_str(), true);
 
    show("new GuiTheoraCtrl(Video) { extent = \"64 48\"; theoraFile = \"clip.ogv\"; backgroundColor = \"0 0 255 255\"; };");
-   bool sawFrame = false;
+   bool sawClipFrame = false;
    F32 lastTime = -1.0f;
    bool timeRose = false;
-   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+   U64 tickMs = 0;
+   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
    while (eval("Video.done") == "0" && std::chrono::steady_clock::now() < end)
    {
       frame();
-      sawFrame = sawFrame || (eval("Video.done") == "0" && windowPixel(32, 24) != Blue);
+      // Frame 0 is black, as the panel is before the first frame comes.
+      const Pixel shown = windowPixel(32, 24);
+      const U32 shownFrame = frameOfGrey(shown[1]);
+      const bool grey = near(Pixel{shown[1], shown[1], shown[1]}, shown, 2);
+      sawClipFrame = sawClipFrame || (eval("Video.done") == "0" && grey && shownFrame >= 1 && shownFrame < spec.frames);
       const F32 time = find<GuiTheoraCtrl>("Video")->getCurrentTime();
       timeRose = timeRose || (lastTime >= 0.0f && time > lastTime);
       lastTime = time;
+      tickMs += 10;
+      setTickMs(tickMs);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
    }
-   EXPECT_TRUE(sawFrame);
+   EXPECT_TRUE(sawClipFrame);
    EXPECT_TRUE(timeRose);
    EXPECT_EQ("1", eval("Video.done"));
    EXPECT_EQ(Blue, windowPixel(32, 24));

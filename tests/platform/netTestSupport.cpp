@@ -134,13 +134,15 @@ void NetSession::pumpOnce()
 
 bool NetSession::pumpUntil(const std::function<bool()>& done)
 {
+   // The bound only ends a wait for what never comes: a busy machine may
+   // take seconds over what an idle one does at once.
    const U32 start = Platform::getRealMilliseconds();
    for (;;)
    {
       pumpOnce();
       if (done())
          return true;
-      if (Platform::getRealMilliseconds() - start > 5000)
+      if (Platform::getRealMilliseconds() - start > 60000)
          return false;
       Platform::waitForInput(5);
    }

@@ -27,10 +27,11 @@ import shlex
 import subprocess
 import sys
 
-from runScriptTest import TOKEN, compare_output, korval_environment, make_scratch, read_optional, run_korval
+from runScriptTest import (TOKEN, add_limit_arguments, compare_output, korval_environment, make_scratch,
+                           read_optional, run_korval)
 
 
-def run_step(words, korval, work, env, source_dir, timeout):
+def run_step(words, korval, work, env, source_dir, limits):
     expected_name = words[0]
     expected_exit = 0
     compare_stdout = True
@@ -42,7 +43,7 @@ def run_step(words, korval, work, env, source_dir, timeout):
             expected_exit = int(args[0][len("exit="):])
         args = args[1:]
     args = [arg.replace(TOKEN, work) for arg in args]
-    result = run_korval(korval, args, work, env, b"", timeout)
+    result = run_korval(korval, args, work, env, b"", limits)
     if result is None:
         return False
     for suffix, data in ((".stdout", result.stdout), (".stderr", result.stderr)):
@@ -77,7 +78,7 @@ def main():
     parser.add_argument("--korval", required=True)
     parser.add_argument("--runs", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--timeout", type=float, default=50)
+    add_limit_arguments(parser)
     args = parser.parse_args()
 
     source_dir = os.path.dirname(os.path.abspath(args.runs))
@@ -106,7 +107,7 @@ def main():
                 print(f"line {number}: {stripped}")
                 return 1
         elif stripped.startswith("run "):
-            if not run_step(shlex.split(stripped[4:]), args.korval, work, env, source_dir, args.timeout):
+            if not run_step(shlex.split(stripped[4:]), args.korval, work, env, source_dir, args):
                 print(f"line {number}: {stripped}")
                 return 1
         else:

@@ -29,11 +29,18 @@ Optional files beside the script change the run:
               folder where it left its display), with Mesa's software renderer
               and SDL's x11 driver; without that display the test skips (exit
               code 77)
+
+A run is limited by the processor time korval spends (--cpu-limit), which a
+busy machine hardly changes, so a script that works too long fails whatever
+the load. The wall clock (--wall-limit) only catches a run that waits forever,
+and is far longer.
 """
 import argparse
 import difflib
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -138,14 +145,30 @@ def compare_output(kind, expected, actual_bytes, work):
     return False
 
 
-def run_korval(korval, command_args, work, env, stdin_bytes, timeout):
-    """The finished run (output captured), or None when it did not end in time."""
+def add_limit_arguments(parser):
+    parser.add_argument("--cpu-limit", type=int, default=60,
+                        help="seconds of processor time a korval run may spend")
+    parser.add_argument("--wall-limit", type=float, default=240,
+                        help="seconds a korval run may last, waiting included")
+
+
+def run_korval(korval, command_args, work, env, stdin_bytes, limits):
+    """The finished run (output captured), or None when it went past a limit."""
+    def limit_processor_time():
+        resource.setrlimit(resource.RLIMIT_CPU, (limits.cpu_limit, limits.cpu_limit + 5))
+
+    command = f"korval {' '.join(command_args)}"
     try:
-        return subprocess.run([korval] + command_args, cwd=work, env=env, input=stdin_bytes,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+        result = subprocess.run([korval] + command_args, cwd=work, env=env, input=stdin_bytes,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=limits.wall_limit,
+                                preexec_fn=limit_processor_time)
     except subprocess.TimeoutExpired:
-        print(f"korval {' '.join(command_args)} did not finish within {timeout} s")
+        print(f"{command} did not finish within {limits.wall_limit} s")
         return None
+    if result.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
+        print(f"{command} was stopped after {limits.cpu_limit} s of processor time")
+        return None
+    return result
 
 
 def main():
@@ -153,7 +176,7 @@ def main():
     parser.add_argument("--korval", required=True)
     parser.add_argument("--script", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--timeout", type=float, default=50)
+    add_limit_arguments(parser)
     parser.add_argument("--sound-fixture", default="")
     parser.add_argument("--xvfb-state", default="")
     args = parser.parse_args()
@@ -186,7 +209,7 @@ def main():
         command_args = [line.replace(TOKEN, work) for line in arg_text.splitlines() if line != ""]
 
     stdin_bytes = read_optional(base + ".stdin", "rb") or b""
-    result = run_korval(args.korval, command_args, work, env, stdin_bytes, args.timeout)
+    result = run_korval(args.korval, command_args, work, env, stdin_bytes, args)
     if result is None:
         return 1
 

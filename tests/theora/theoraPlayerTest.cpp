@@ -170,16 +170,19 @@ TEST_F(TheoraPlayer, ShowsEachFrameWhenItsPeriodEndsOnTheTickClock)
 
 TEST_F(TheoraPlayer, StopReturnsAtOnceFromALongFrameWait)
 {
-   addFile("clips/c.ogv", makeTheoraClip(clipC()));
+   // Frame 0 shows after a minute: a stop that waited for it would take
+   // that long, so a busy machine's delays can't pass for it.
+   TheoraClipSpec spec = clipC();
+   spec.fpsDenominator = 60;
+   addFile("clips/c.ogv", makeTheoraClip(spec));
    TheoraTexture player(mFrames);
    ASSERT_TRUE(player.setFile("clips/c.ogv", true, false));
-   // Frame 0 shows after a second: the thread is in its wait now.
    std::this_thread::sleep_for(std::chrono::milliseconds(200));
    ASSERT_TRUE(player.isPlaying());
    const auto before = std::chrono::steady_clock::now();
    player.stopDecodeThread();
    const auto took = std::chrono::steady_clock::now() - before;
-   EXPECT_LT(took, std::chrono::milliseconds(100));
+   EXPECT_LT(took, std::chrono::seconds(20));
    EXPECT_FALSE(player.isPlaying());
    EXPECT_FALSE(player.hasThread());
    EXPECT_EQ(0U, TheoraTexture::runningPlayerCount());

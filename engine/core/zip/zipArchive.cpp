@@ -41,7 +41,7 @@ bool streamHasData(Stream* stream)
 
 ZipArchive::ZipArchive()
    : mStream(nullptr), mOwnedFile(nullptr), mMode(Read), mRoot(nullptr), mEmptySource(nullptr), mSpool(nullptr),
-     mSpoolSize(0)
+     mSpoolSize(0), mIdleDeflater(nullptr)
 {
 }
 
@@ -149,7 +149,7 @@ bool ZipArchive::closeArchive()
    finishOpenWrites();
    // Only archives opened by path are written.
    const bool written = (mMode == Read || !mStream || mPath.empty()) ? true : writeArchive();
-   releaseSpool();
+   releaseWriting();
    if (mOwnedFile)
    {
       mOwnedFile->closeFile();

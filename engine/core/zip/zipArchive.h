@@ -144,7 +144,10 @@ private:
    void finishOpenWrites();
    bool writeArchive();
    bool writeEntriesTo(Stream& target);
-   void releaseSpool();
+   // A deflater writing into the target: the idle one when there is one.
+   ZipSubWStream* takeDeflater(Stream* target);
+   // Frees the spool and the idle deflater.
+   void releaseWriting();
    // Drops open write streams and finished entries' data without writing.
    void discardWrites();
 
@@ -166,5 +169,7 @@ private:
    ZipTempStream* mSpool;
    U32 mSpoolSize;
    std::vector<SpooledEntry> mSpooled;
+   // The deflater of the last finished entry, kept for the next one.
+   ZipSubWStream* mIdleDeflater;
 };
 } // namespace Zip

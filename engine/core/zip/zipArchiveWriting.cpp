@@ -156,17 +156,15 @@ Stream* ZipArchive::openFileForWriting(const char* path)
    record->filename = name;
    record->compressMethod = FileHeader::MethodDeflate;
    ZipTempStream* temp = new ZipTempStream(record);
-   Stream* deflated = nullptr;
+   ZipSubWStream* deflater = nullptr;
    if (temp->openTemporary())
    {
       temp->lockPosition(true);
-      deflated = Compressor::find(FileHeader::MethodDeflate)->createWriteStream(temp);
+      deflater = takeDeflater(temp);
    }
-   ZipSubWStream* deflater = dynamic_cast<ZipSubWStream*>(deflated);
    if (!deflater)
    {
       printVerbose("ZipArchive::openFile - %s: Could not make a temporary file for %s", nameForMessages(), path);
-      delete deflated;
       delete temp;
       delete record;
       return nullptr;
@@ -183,6 +181,20 @@ Stream* ZipArchive::openFileForWriting(const char* path)
    return stats;
 }
 
+ZipSubWStream* ZipArchive::takeDeflater(Stream* target)
+{
+   ZipSubWStream* idle = mIdleDeflater;
+   mIdleDeflater = nullptr;
+   if (idle && idle->attachSource(target))
+      return idle;
+   delete idle;
+   Stream* deflated = Compressor::find(FileHeader::MethodDeflate)->createWriteStream(target);
+   ZipSubWStream* deflater = dynamic_cast<ZipSubWStream*>(deflated);
+   if (!deflater && deflated != target)
+      delete deflated;
+   return deflater;
+}
+
 void ZipArchive::finishEntry(size_t openWriteIndex)
 {
    const OpenWrite open = mOpenWrites[openWriteIndex];
@@ -195,7 +207,10 @@ void ZipArchive::finishEntry(size_t openWriteIndex)
    open.deflater->detachSource();
    const U64 compressedSize = open.deflater->bytesOut();
    const bool deflated = !open.deflater->failed();
-   delete open.deflater;
+   if (deflated && !mIdleDeflater)
+      mIdleDeflater = open.deflater;
+   else
+      delete open.deflater;
 
    record->internalFlags &= ~CentralDir::InternalOpenForWriting;
    U32 offset = 0;
@@ -266,12 +281,14 @@ void ZipArchive::finishOpenWrites()
       finishEntry(0);
 }
 
-void ZipArchive::releaseSpool()
+void ZipArchive::releaseWriting()
 {
    delete mSpool;
    mSpool = nullptr;
    mSpoolSize = 0;
    mSpooled.clear();
+   delete mIdleDeflater;
+   mIdleDeflater = nullptr;
 }
 
 void ZipArchive::discardWrites()
@@ -283,7 +300,7 @@ void ZipArchive::discardWrites()
       delete open.temp;
    }
    mOpenWrites.clear();
-   releaseSpool();
+   releaseWriting();
 }
 
 bool ZipArchive::deleteFile(const char* path)

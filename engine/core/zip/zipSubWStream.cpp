@@ -20,6 +20,22 @@ ZipSubWStream::ZipSubWStream()
 ZipSubWStream::~ZipSubWStream()
 {
    detachSource();
+   if (mDeflateLive)
+      deflateEnd(&mDeflate);
+   delete[] mOutput;
+}
+
+bool ZipSubWStream::startDeflate()
+{
+   if (mDeflateLive)
+      return deflateReset(&mDeflate) == Z_OK;
+   std::memset(&mDeflate, 0, sizeof(mDeflate));
+   if (deflateInit2(&mDeflate, Z_DEFAULT_COMPRESSION, Z_DEFLATED, rawDeflateWindowBits, deflateMemoryLevel,
+                    Z_DEFAULT_STRATEGY) != Z_OK)
+      return false;
+   mDeflateLive = true;
+   mOutput = new U8[OutputBufferSize];
+   return true;
 }
 
 bool ZipSubWStream::attachSource(Stream* target)
@@ -27,15 +43,11 @@ bool ZipSubWStream::attachSource(Stream* target)
    detachSource();
    if (!target)
       return false;
-   std::memset(&mDeflate, 0, sizeof(mDeflate));
-   if (deflateInit2(&mDeflate, Z_DEFAULT_COMPRESSION, Z_DEFLATED, rawDeflateWindowBits, deflateMemoryLevel,
-                    Z_DEFAULT_STRATEGY) != Z_OK)
+   if (!startDeflate())
    {
       mStatus = IOError;
       return false;
    }
-   mDeflateLive = true;
-   mOutput = new U8[OutputBufferSize];
    mDeflate.next_out = mOutput;
    mDeflate.avail_out = OutputBufferSize;
    mTarget = target;
@@ -52,10 +64,6 @@ void ZipSubWStream::detachSource()
       return;
    if (!mFailed && (!pump(Z_FINISH) || !writeOutput(U32(OutputBufferSize - mDeflate.avail_out))))
       mFailed = true;
-   deflateEnd(&mDeflate);
-   mDeflateLive = false;
-   delete[] mOutput;
-   mOutput = nullptr;
    mTarget = nullptr;
    mStatus = Closed;
 }

@@ -1,7 +1,10 @@
 // ZipSubWStream: the deflating write stream of a zip entry (raw deflate, no
 // zlib header or trailer, default level, memory level 9). Compressed output
 // gathers in a 2 MB buffer and goes to the target in whole buffers; detaching
-// finishes the deflate data.
+// finishes the deflate data. The deflate state and the buffer outlive a
+// detach: attaching the stream again resets them for the next entry, so an
+// archive gaining thousands of entries sets zlib up once, not once an entry
+// (each set-up and release made the C heap grow and shrink).
 #pragma once
 
 #include "core/filterStream.h"
@@ -42,6 +45,9 @@ private:
    // Runs deflate over the pending input with the flush mode, writing every
    // full buffer to the target; false when deflate or a write fails.
    bool pump(int flush);
+   // Makes the deflate state and the buffer, or resets them when they are
+   // left from an earlier attachment.
+   bool startDeflate();
    bool writeOutput(U32 size);
 
    Stream* mTarget;

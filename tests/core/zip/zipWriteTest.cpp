@@ -1,7 +1,8 @@
 // Writing zip archives: new entries and what their records say, reading them
 // back before the archive closes, deletion, importing files, the rebuild of a
-// ReadWrite archive, and the failures that must leave the old archive as it
-// was (no temporary file, a write that fails, too many entries).
+// ReadWrite archive, the failures that must leave the old archive as it was
+// (no temporary file, a write that fails, too many entries), and entries
+// written one after another through one deflate state.
 #include "core/fileStream.h"
 #include "core/memStream.h"
 #include "core/resManager.h"
@@ -12,6 +13,7 @@
 #include "support/scratchFolder.h"
 #include "support/stringTableFixture.h"
 #include "support/zipFixtures.h"
+#include "support/zipWriter.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -406,6 +409,86 @@ TEST_F(ZipWriteTest, AFailedWriteKeepsTheOldArchiveAndRemovesTheNewFile)
    EXPECT_EQ(ConsoleLogError, mOutput.lines()[0].level);
    EXPECT_EQ(before, readFileBytes(path));
    EXPECT_EQ(std::vector<std::string>{"big.zip"}, folderNames(mScratch.path()));
+}
+
+namespace
+{
+// Bytes that deflate can't shrink, so their compressed form outgrows the
+// deflater's output buffer.
+std::string noise(size_t size, U32 seed)
+{
+   std::string bytes(size, '\0');
+   for (char& byte : bytes)
+   {
+      seed = seed * 1103515245u + 12345u;
+      byte = char(seed >> 24);
+   }
+   return bytes;
+}
+} // namespace
+
+TEST_F(ZipWriteTest, EveryEntryIsADeflateStreamOfItsOwnWhateverWasWrittenBefore)
+{
+   const std::string path = mScratch / "sequence.zip";
+   ZipEntries written;
+   Zip::ZipArchive archive;
+   ASSERT_TRUE(archive.openArchive(path.c_str(), Zip::ZipArchive::Write));
+   written.push_back({"noise.bin", noise(3 * 1024 * 1024, 7)});
+   written.push_back({"hello.txt", "hello\r\n"});
+   written.push_back({"empty.txt", ""});
+   for (const auto& entry : written)
+      ASSERT_TRUE(writeEntry(archive, entry.first.c_str(), entry.second));
+
+   // Two entries open at once, written in turns and closed in the other order.
+   Stream* first = archive.openFile("first.txt", Zip::ZipArchive::Write);
+   Stream* second = archive.openFile("second.txt", Zip::ZipArchive::Write);
+   ASSERT_NE(nullptr, first);
+   ASSERT_NE(nullptr, second);
+   std::string firstText;
+   std::string secondText;
+   for (int i = 0; i < 50; ++i)
+   {
+      const std::string one = "first line " + std::to_string(i) + "\r\n";
+      const std::string two = "second line " + std::to_string(i * 7) + "\r\n";
+      ASSERT_TRUE(first->writeRaw(U32(one.size()), one.data()));
+      ASSERT_TRUE(second->writeRaw(U32(two.size()), two.data()));
+      firstText += one;
+      secondText += two;
+   }
+   archive.closeFile(second);
+   archive.closeFile(first);
+   written.push_back({"second.txt", secondText});
+   written.push_back({"first.txt", firstText});
+
+   // An entry whose compressed data can't be stored: files may not grow past
+   // 100 KB while it is finished.
+   Con::writeVariable("$Pref::Zip::Verbose", "0");
+   struct rlimit saved;
+   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+   struct rlimit small = saved;
+   small.rlim_cur = 100000;
+   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+   mOutput.clear();
+   writeEntry(archive, "lost.bin", noise(300000, 11));
+   setrlimit(RLIMIT_FSIZE, &saved);
+   std::signal(SIGXFSZ, previous);
+   EXPECT_EQ(1u, mOutput.lines().size());
+   EXPECT_EQ(nullptr, archive.findEntry("lost.bin"));
+
+   written.push_back({"after.txt", "written after a failed entry\r\n"});
+   ASSERT_TRUE(writeEntry(archive, "after.txt", written.back().second));
+   ASSERT_TRUE(archive.closeArchive());
+
+   // Each entry's stored bytes are those of a deflater made for it alone: no
+   // history, no dictionary and no pending bits from the entries before it.
+   for (const auto& entry : written)
+   {
+      SCOPED_TRACE(entry.first);
+      EXPECT_EQ(rawDeflate(entry.second, Z_DEFAULT_COMPRESSION, 9), storedBytes(path, entry.first));
+      EXPECT_EQ(entry.second, readEntry(path, entry.first.c_str()));
+   }
+   EXPECT_EQ(std::vector<std::string>{}, folderNames(mTemp.path()));
 }
 
 TEST_F(ZipWriteTest, MoreEntriesThanTheEndRecordCountsAreRefused)

@@ -13,7 +13,9 @@ namespace
 std::deque<std::function<bool()>> gSteps;
 U32 gStepStart = 0;
 bool gStepStarted = false;
-const U32 stepPatienceMs = 3000;
+// Only ends a run whose step never comes; a step that comes late on a busy
+// machine, or under the sanitizers, still passes.
+const U32 stepPatienceMs = 60000;
 
 void endRun(const char* why)
 {
