@@ -25,10 +25,12 @@ set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL
 # Their targets carry KORVAL_PLAIN_TEST_OBJECTS, which the sanitizer options
 # (CMakeLists.txt) and the engine's definitions (cmake/KorvalEngine.cmake)
 # leave out. They keep their frame pointers in every build, so that a
-# sanitizer's report walks the stack through the test's own functions.
+# sanitizer's report walks the stack through the test's own functions, and
+# are not optimised: the time goes to the engine under them, and unoptimised
+# they compile in half the time.
 function(korval_plain_test_objects target)
   set_property(TARGET ${target} PROPERTY KORVAL_PLAIN_TEST_OBJECTS ON)
-  target_compile_options(${target} PRIVATE -fno-omit-frame-pointer)
+  target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0)
 endfunction()
 # A test source that asks which allocator the engine has names the macro; a
 # header can't be told, since the sources including it aren't known here.
@@ -88,6 +90,15 @@ foreach(area ${KORVAL_TEST_AREAS})
   if(area MATCHES "Realtime$")
     set(labels realtime)
     set(serial TRUE)
+  endif()
+  # A sanitizer build runs each binary's cases in one process: starting the
+  # instrumented engine and its exit-time leak check for every case would cost
+  # more than the cases themselves.
+  if(KORVAL_SANITIZERS)
+    add_test(NAME ${area}.all COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${area}.all PROPERTIES TIMEOUT 1800 RUN_SERIAL ${serial}
+      ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_TEST_ENVIRONMENT}" LABELS "${labels}")
+    continue()
   endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${area}."
