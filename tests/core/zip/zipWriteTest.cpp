@@ -71,6 +71,32 @@ std::string storedBytes(const std::string& archivePath, const std::string& name)
    return bytes.substr(record->localHeaderOffset + headerLength, record->compressedSize);
 }
 
+// While it lives, files may not grow past a size: a write past it fails
+// (SIGXFSZ ignored) instead of ending the test.
+class FileSizeLimit
+{
+public:
+   explicit FileSizeLimit(rlim_t bytes)
+   {
+      EXPECT_EQ(0, getrlimit(RLIMIT_FSIZE, &mSaved));
+      struct rlimit small = mSaved;
+      small.rlim_cur = bytes;
+      mPrevious = std::signal(SIGXFSZ, SIG_IGN);
+      EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+   }
+   ~FileSizeLimit()
+   {
+      setrlimit(RLIMIT_FSIZE, &mSaved);
+      std::signal(SIGXFSZ, mPrevious);
+   }
+   FileSizeLimit(const FileSizeLimit&) = delete;
+   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+   struct rlimit mSaved;
+   void (*mPrevious)(int);
+};
+
 class ZipWriteTest : public WithStringTable
 {
 protected:
@@ -392,17 +418,13 @@ TEST_F(ZipWriteTest, AFailedWriteKeepsTheOldArchiveAndRemovesTheNewFile)
 
    // Failures of the write are reported whatever the verbose setting says.
    Con::writeVariable("$Pref::Zip::Verbose", "0");
-   // Files may grow to 100 KB from here on: the rebuild can't be written.
-   struct rlimit saved;
-   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-   struct rlimit small = saved;
-   small.rlim_cur = 100000;
-   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-   mOutput.clear();
-   const bool written = archive.closeArchive();
-   setrlimit(RLIMIT_FSIZE, &saved);
-   std::signal(SIGXFSZ, previous);
+   // Files may grow to 100 KB while the rebuild is written: it can't be.
+   bool written = true;
+   {
+      FileSizeLimit limit(100000);
+      mOutput.clear();
+      written = archive.closeArchive();
+   }
 
    EXPECT_FALSE(written);
    ASSERT_EQ(1u, mOutput.lines().size());
@@ -463,16 +485,11 @@ TEST_F(ZipWriteTest, EveryEntryIsADeflateStreamOfItsOwnWhateverWasWrittenBefore)
    // An entry whose compressed data can't be stored: files may not grow past
    // 100 KB while it is finished.
    Con::writeVariable("$Pref::Zip::Verbose", "0");
-   struct rlimit saved;
-   ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
-   struct rlimit small = saved;
-   small.rlim_cur = 100000;
-   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-   mOutput.clear();
-   writeEntry(archive, "lost.bin", noise(300000, 11));
-   setrlimit(RLIMIT_FSIZE, &saved);
-   std::signal(SIGXFSZ, previous);
+   {
+      FileSizeLimit limit(100000);
+      mOutput.clear();
+      writeEntry(archive, "lost.bin", noise(300000, 11));
+   }
    EXPECT_EQ(1u, mOutput.lines().size());
    EXPECT_EQ(nullptr, archive.findEntry("lost.bin"));
 
