@@ -27,10 +27,13 @@ set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL
 # leave out. They keep their frame pointers in every build, so that a
 # sanitizer's report walks the stack through the test's own functions, and
 # are not optimised: the time goes to the engine under them, and unoptimised
-# they compile in half the time.
+# they compile in half the time. GoogleTest's header, which every one of them
+# includes, is read once a binary, precompiled (the compiler cache keeps the
+# precompiled header too, so a second build still finds the objects).
 function(korval_plain_test_objects target)
   set_property(TARGET ${target} PROPERTY KORVAL_PLAIN_TEST_OBJECTS ON)
   target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
 endfunction()
 # A test source that asks which allocator the engine has names the macro; a
 # header can't be told, since the sources including it aren't known here.
