@@ -11,6 +11,8 @@
 // OpenAL takes a buffer's rate as a signed 32-bit count: a file claiming more
 // would queue a buffer that holds nothing.
 constexpr U32 MaxSampleRate = 0x7FFFFFFF;
+// Why a file claiming more is refused, in every reader.
+constexpr const char* SampleRateTooHigh = "its sample rate is higher than OpenAL takes";
 
 struct DecodedSound
 {

@@ -89,6 +89,6 @@ const char* vorbisPlayableProblem(OggVorbis_File& file)
    if (info->rate <= 0 || ov_pcm_total(&file, -1) <= 0)
       return "it holds no samples";
    if (U64(info->rate) > MaxSampleRate)
-      return "its sample rate is higher than OpenAL takes";
+      return SampleRateTooHigh;
    return nullptr;
 }

@@ -46,7 +46,7 @@ const char* readFormat(Stream& stream, U32 chunkSize, WavFormat& format)
    if (sampleRate == 0)
       return "its sample rate is 0";
    if (sampleRate > MaxSampleRate)
-      return "its sample rate is higher than OpenAL takes";
+      return SampleRateTooHigh;
    if (channels == 1)
       format.format = bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
    else
