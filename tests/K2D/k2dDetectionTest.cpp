@@ -71,6 +71,8 @@ const DetectionRow detectionRows[] = {
     -0.5f, 0, {-1, 0}, {{1, 0}}, {{0.5f, 0}}},
    {"concentric circles, still source", {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, tick,
     true, true, -2, 0, {0, -1}, {{4, 5}}, {{4, 3}}},
+   {"touching circles over a step of no time", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {2, 0}, {0, 0}},
+    0, false},
    {"circles missing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {0, 5}, {0, 0}}, tick, false},
    {"circle onto a polygon corner", {CIRCLE, {2, 2}, {8, 8}, {-100, -100}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
     tick, true, false, cornerTime, cornerTime / tick, {rootHalf, rootHalf}, {{5, 5}}, {{5, 5}}},
