@@ -45,7 +45,10 @@ Scene droppedScene(unsigned count)
 {
    constexpr float spacing = BodySize + 2.0f;
    constexpr float jitter = 0.9f;
-   const unsigned columns = std::max(10u, unsigned(std::lround(std::sqrt(float(count)))));
+   // The pile is as deep for every count and only widens, so that the cost
+   // per body can be compared across counts.
+   constexpr unsigned rowsDeep = 20;
+   const unsigned columns = std::max(10u, (count + rowsDeep - 1) / rowsDeep);
    const unsigned rows = (count + columns - 1) / columns;
    const float innerWidth = float(columns) * spacing + 4.0f;
    const float wallHeight = float(rows) * spacing + 2.0f * BodySize;

@@ -49,8 +49,8 @@ struct Scene
    float friction;
 };
 
-// `count` circles and boxes from a fixed seed, stacked in a grid above the
-// floor of an open box container and falling under gravity.
+// `count` circles and boxes from a fixed seed, stacked 20 deep in a grid
+// above the floor of an open box container, falling under gravity.
 Scene droppedScene(unsigned count);
 // `count` circles and boxes filling 15% of a closed square arena, moving in
 // every direction at up to 150 units per second, without gravity, perfectly
