@@ -232,13 +232,21 @@ korval_layer(korval_gui
   DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio
           korval_console_library)
 
+# The 2-D physics record and the 2-D datablock base: every later 2-D layer
+# stands on it. Its debug drawings call GL through the platform binding.
+korval_layer_glob(k2dPhysicsSources ${KORVAL_ENGINE_DIR}/K2D/physics/*.cpp)
+korval_layer(korval_k2d_physics
+  SOURCES ${k2dPhysicsSources}
+  EXPOSES K2D/physics
+  DEPENDS korval_console korval_console_objects)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video korval_gui)
+          korval_input korval_desktop korval_audio korval_video korval_gui korval_k2d_physics)
 
 korval_layer_include_roots()
 

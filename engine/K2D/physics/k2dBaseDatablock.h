@@ -1,0 +1,55 @@
+// k2dBaseDatablock: the base of every 2-D datablock. It adds the name of a
+// configuration datablock, a valid flag that users test before trusting a
+// datablock, and membership of the one set that holds every registered 2-D
+// datablock (registered with the simulation only while it has members).
+#pragma once
+
+#include "console/objects/simDatablock.h"
+
+class SimSet;
+
+class k2dBaseDatablock : public SimDataBlock
+{
+   DECLARE_SCRIPT_CLASS(k2dBaseDatablock, SimDataBlock);
+
+public:
+   static void declareFields();
+
+   bool onAdd() override;
+   void onUnregister() override;
+
+   bool getIsValid() const { return mValid; }
+   StringEntry getDefaultConfig() const { return mDefaultConfig; }
+   void setDefaultConfig(const char* name);
+
+   // The set of every registered 2-D datablock; its id is 0 until the first
+   // one registers it.
+   static SimSet& datablockSet();
+
+private:
+   bool mValid = false;
+   StringEntry mDefaultConfig;
+};
+
+inline bool k2dIsDatablockValid(const k2dBaseDatablock* datablock)
+{
+   return datablock && datablock->getIsValid();
+}
+
+// The storage of a Typek2dBaseDatablockPtr field: a safe pointer, so a field
+// whose datablock is deleted reads as null.
+class k2dBaseDatablockPtr
+{
+public:
+   k2dBaseDatablock* get() const { return static_cast<k2dBaseDatablock*>(mObject.get()); }
+   k2dBaseDatablock* operator->() const { return get(); }
+   explicit operator bool() const { return mObject.get() != nullptr; }
+   k2dBaseDatablockPtr& operator=(k2dBaseDatablock* datablock)
+   {
+      mObject.set(datablock);
+      return *this;
+   }
+
+private:
+   SafeObjectPtr mObject;
+};

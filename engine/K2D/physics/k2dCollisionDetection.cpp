@@ -1,0 +1,691 @@
+// Swept collision tests between two bodies that both move with their linear
+// velocities over a step (rotation is not swept): circle against circle,
+// circle against convex polygon and polygon against polygon by separating
+// axes, chosen by the two bodies' detection modes; and the line cast of
+// picks. Scratch arrays live on the stack, sized by the 64-vertex limit, so a
+// test allocates nothing and may be re-entered.
+#include "K2D/physics/k2dPhysics.h"
+
+#include "K2D/physics/k2dPhysicsOwner.h"
+#include "console/console.h"
+#include "math/mathScalar.h"
+#include "platform/profiler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr U32 MaxVertices = k2dPhysics::MaxPolygonVertices;
+// The relative motion, every edge of both polygons and the two segment axes.
+constexpr U32 MaxAxes = 1 + 2 * MaxVertices + 2;
+
+F32 dot(const Point2F& a, const Point2F& b)
+{
+   return a.x * b.x + a.y * b.y;
+}
+
+Point2F normalised(Point2F p)
+{
+   p.normalizeToUnitIfNonZero();
+   return p;
+}
+
+Point2F transformed(const Point2F& p, const Matrix2F& m)
+{
+   Point2F out;
+   p.transformBy(out, m);
+   return out;
+}
+
+void beginTest(k2dCollisionStatus& status, F32 elapsed)
+{
+   status.elapsed = elapsed;
+   status.collided = false;
+}
+
+// The smaller root of a t^2 + b t + c in [0, best], else the larger one there;
+// found stays false when neither is.
+bool quadraticRoot(F32 a, F32 b, F32 c, F32 best, F32& root)
+{
+   if (a == 0)
+      return false;
+   const F32 discriminant = b * b - 4 * a * c;
+   if (discriminant < 0)
+      return false;
+   const F32 h = -0.5f * (b + (b < 0 ? -1.0f : 1.0f) * std::sqrt(discriminant));
+   if (h == 0)
+      return false;
+   F32 first = h / a;
+   F32 second = c / h;
+   if (first > second)
+      std::swap(first, second);
+   if (first >= 0 && first <= best)
+      root = first;
+   else if (second >= 0 && second <= best)
+      root = second;
+   else
+      return false;
+   return true;
+}
+
+bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 elapsed, k2dCollisionStatus& status)
+{
+   beginTest(status, elapsed);
+   const Point2F sourcePosition = source.getPosition();
+   const Point2F destinationPosition = destination.getPosition();
+   const F32 sourceRadius = source.getCollisionCircleRadius();
+   const F32 destinationRadius = destination.getCollisionCircleRadius();
+   const Point2F between = destinationPosition - sourcePosition;
+   const Point2F relativeVelocity = source.getLinearVelocity() - destination.getLinearVelocity();
+   const Point2F move = relativeVelocity * elapsed;
+   const F32 radii = sourceRadius + destinationRadius;
+   const F32 distance = between.length();
+   const F32 gap = distance - radii;
+
+   if (gap < 0)
+   {
+      if (!isZeroF32(distance))
+      {
+         const Point2F u = between * (1 / distance);
+         status.sourceContacts[0] = sourcePosition + u * sourceRadius;
+         status.destinationContacts[0] = destinationPosition - u * destinationRadius;
+         status.normal = u * -1;
+      }
+      else
+      {
+         const F32 half = radii / 2;
+         Point2F offset(0, -half);
+         if (source.getLinearMoving())
+         {
+            offset = source.getLinearVelocity() * -1;
+            offset.normalizeIfNonZero(half);
+         }
+         status.sourceContacts[0] = sourcePosition - offset;
+         status.destinationContacts[0] = destinationPosition + offset;
+         status.normal = normalised(offset);
+      }
+      status.contactCount = 1;
+      status.collided = true;
+      status.overlapped = true;
+      status.timeFraction = 0;
+      status.time = gap;
+      return true;
+   }
+
+   const F32 moveLength = move.length();
+   const F32 relativeSpeed = relativeVelocity.length();
+   if (gap > moveLength || isZeroF32(relativeSpeed))
+      return false;
+   const F32 projection = dot(move * (1 / moveLength), between);
+   if (projection <= 0)
+      return false;
+   const F32 closestSquared = between.lengthSquared() - projection * projection;
+   const F32 radiiSquared = radii * radii;
+   if (closestSquared >= radiiSquared)
+      return false;
+   const F32 rest = radiiSquared - closestSquared;
+   if (rest < 0)
+      return false;
+   const F32 travel = projection - std::sqrt(rest);
+   if (travel > moveLength)
+      return false;
+   const F32 t = travel / relativeSpeed;
+   const Point2F sourceAtImpact = sourcePosition + source.getLinearVelocity() * t;
+   const Point2F destinationAtImpact = destinationPosition + destination.getLinearVelocity() * t;
+   const Point2F u = normalised(destinationAtImpact - sourceAtImpact);
+   status.sourceContacts[0] = sourceAtImpact + u * sourceRadius;
+   status.destinationContacts[0] = destinationAtImpact - u * destinationRadius;
+   status.normal = u * -1;
+   status.contactCount = 1;
+   status.collided = true;
+   status.overlapped = false;
+   status.timeFraction = t / elapsed;
+   status.time = t;
+   return true;
+}
+
+// The normal at vertex index of a polygon for a circle centred at centre.
+Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2F& centre)
+{
+   const Point2F& vertex = vertices[index];
+   const Point2F toCentre = centre - vertex;
+   // A point body: the only direction there is, towards the centre.
+   if (count == 1)
+      return toCentre;
+   if (count == 2)
+   {
+      Point2F n(-(vertices[1].y - vertices[0].y), vertices[1].x - vertices[0].x);
+      if (dot(toCentre, n) < 0)
+         n = n * -1;
+      return n;
+   }
+   const Point2F a = vertex - vertices[(index + count - 1) % count];
+   const Point2F b = vertex - vertices[(index + 1) % count];
+   const Point2F previousNormal(a.y, -a.x);
+   const Point2F nextNormal(-b.y, b.x);
+   if (dot(toCentre, previousNormal) <= 0)
+      return nextNormal;
+   if (dot(toCentre, nextNormal) > 0)
+      return previousNormal + nextNormal;
+   return previousNormal;
+}
+
+// The circle of one body against the polygon of the other, in the polygon's
+// frame (rotated, not translated). polygonIsSource turns the result round so
+// that it reads from the source's side.
+bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool polygonIsSource, F32 elapsed,
+                   k2dCollisionStatus& status)
+{
+   beginTest(status, elapsed);
+   const Vector<Point2F>& shape = polygon.getCollisionPolygon();
+   const U32 count = shape.count();
+   if (count == 0)
+      return false;
+   Point2F vertices[MaxVertices];
+   for (U32 i = 0; i < count; ++i)
+      vertices[i] = transformed(shape[i], polygon.getRotationMatrix());
+   const Point2F polygonPosition = polygon.getPosition();
+   const Point2F centre = circle.getPosition() - polygonPosition;
+   const F32 radius = circle.getCollisionCircleRadius();
+
+   // Overlap at the start of the step.
+   bool inside = true;
+   F32 best = radius * radius;
+   bool found = false;
+   Point2F closest;
+   for (U32 i = 0; i < count; ++i)
+   {
+      const Point2F& p = vertices[i];
+      const Point2F& q = vertices[(i + count - 1) % count];
+      if ((centre.y - p.y) * (q.x - p.x) - (q.y - p.y) * (centre.x - p.x) > 0)
+         inside = false;
+      const Point2F edge = q - p;
+      const F32 along = dot(centre - p, edge);
+      Point2F candidate;
+      if (along >= 0)
+      {
+         const F32 edgeSquared = edge.lengthSquared();
+         if (along > edgeSquared)
+            continue;
+         // A one-vertex polygon's edge has no length: its point is the vertex.
+         candidate = edgeSquared > 0 ? p + edge * (along / edgeSquared) : p;
+      }
+      else
+         candidate = p;
+      const F32 distanceSquared = (candidate - centre).lengthSquared();
+      if (distanceSquared < best)
+      {
+         best = distanceSquared;
+         closest = candidate;
+         found = true;
+      }
+   }
+   if (found)
+   {
+      Point2F reach = closest - centre;
+      reach.normalizeIfNonZero(radius);
+      const Point2F circlePoint = inside ? centre - reach : centre + reach;
+      status.sourceContacts[0] = polygonPosition + circlePoint;
+      status.destinationContacts[0] = polygonPosition + closest;
+      status.normal = normalised(status.destinationContacts[0] - status.sourceContacts[0]);
+      status.contactCount = 1;
+      status.timeFraction = 0;
+      status.time = -(status.destinationContacts[0] - status.sourceContacts[0]).length();
+      status.collided = true;
+      status.overlapped = true;
+   }
+   else
+   {
+      // Swept: the circle moves by d against the still polygon.
+      const Point2F d = (circle.getLinearVelocity() - polygon.getLinearVelocity()) * elapsed;
+      F32 bestTime = 1;
+      bool hit = false;
+      Point2F contact;
+      Point2F normal;
+      const F32 a = -d.lengthSquared();
+      for (U32 i = 0; i < count; ++i)
+      {
+         const Point2F& p = vertices[i];
+         const Point2F& q = vertices[(i + count - 1) % count];
+         const Point2F e = q - p;
+         const Point2F w = p - centre;
+         const F32 b = 2 * dot(d, w);
+         const F32 c0 = radius * radius - w.lengthSquared();
+         F32 t;
+         if (quadraticRoot(a, b, c0, bestTime, t))
+         {
+            contact = p;
+            normal = vertexNormal(vertices, count, i, centre + d * t);
+            bestTime = t;
+            hit = true;
+         }
+         const F32 edgeSquared = e.lengthSquared();
+         const F32 de = dot(d, e);
+         const F32 we = dot(w, e);
+         if (quadraticRoot(edgeSquared * a + de * de, edgeSquared * b - 2 * we * de, edgeSquared * c0 + we * we,
+                           bestTime, t))
+         {
+            const F32 s = de * t - we;
+            if (s >= 0 && s <= edgeSquared)
+            {
+               contact = p + e * (s / edgeSquared);
+               normal = Point2F(-e.y, e.x);
+               bestTime = t;
+               hit = true;
+            }
+         }
+      }
+      if (!hit)
+         return false;
+      status.sourceContacts[0] = status.destinationContacts[0] = polygonPosition + contact;
+      status.normal = normalised(normal);
+      status.contactCount = 1;
+      status.collided = true;
+      status.overlapped = false;
+      status.timeFraction = bestTime;
+      status.time = elapsed * bestTime;
+   }
+   if (polygonIsSource)
+   {
+      status.normal = status.normal * -1;
+      std::swap(status.sourceContacts[0], status.destinationContacts[0]);
+   }
+   return true;
+}
+
+// The support points of a body along a direction: the (at most two) vertices
+// that face it, in world space at the time of impact.
+U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, Point2F* points)
+{
+   const Vector<Point2F>& shape = body.getCollisionPolygon();
+   const U32 count = shape.count();
+   const Point2F localDirection = transformed(direction, body.getInverseRotationMatrix());
+   F32 smallest = dot(shape[0], localDirection);
+   for (U32 i = 1; i < count; ++i)
+      smallest = std::min(smallest, dot(shape[i], localDirection));
+   Point2F offset = body.getPosition();
+   if (time > 0)
+      offset = offset + body.getLinearVelocity() * time;
+   auto tangent = [&direction](const Point2F& p) { return p.y * direction.x - p.x * direction.y; };
+   U32 kept = 0;
+   for (U32 i = 0; i < count; ++i)
+   {
+      if (!(dot(shape[i], localDirection) < smallest + 0.001f))
+         continue;
+      const Point2F world = transformed(shape[i], body.getRotationMatrix()) + offset;
+      if (kept < 2)
+         points[kept++] = world;
+      else
+      {
+         // Keep the two outermost along the tangent.
+         const F32 t0 = tangent(points[0]);
+         const F32 t1 = tangent(points[1]);
+         const F32 tw = tangent(world);
+         Point2F& low = t0 <= t1 ? points[0] : points[1];
+         Point2F& high = t0 <= t1 ? points[1] : points[0];
+         if (tw < tangent(low))
+            low = world;
+         else if (tw > tangent(high))
+            high = world;
+      }
+   }
+   return kept;
+}
+
+Point2F closestOnSegment(const Point2F& point, const Point2F& start, const Point2F& end)
+{
+   const Point2F along = end - start;
+   const F32 lengthSquared = along.lengthSquared();
+   if (lengthSquared <= 0)
+      return start;
+   const F32 t = std::clamp(dot(point - start, along) / lengthSquared, 0.0f, 1.0f);
+   return start + along * t;
+}
+
+bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, k2dCollisionStatus& status)
+{
+   PROFILE_SCOPE(K2D_k2dPhysics_findContactPoints);
+   const Point2F n = status.normal;
+   Point2F pointsA[2];
+   Point2F pointsB[2];
+   const U32 countA = supportPoints(a, n, status.time, pointsA);
+   const U32 countB = supportPoints(b, n * -1, status.time, pointsB);
+   if (countA == 0 || countB == 0)
+      return false;
+   if (countA == 1 && countB == 1)
+   {
+      status.sourceContacts[0] = pointsA[0];
+      status.destinationContacts[0] = pointsB[0];
+      status.contactCount = 1;
+      return true;
+   }
+   const Point2F tangent(-n.y, n.x);
+   if (countA == 1)
+      pointsA[1] = pointsA[0];
+   if (countB == 1)
+      pointsB[1] = pointsB[0];
+   if (dot(tangent, pointsA[0]) > dot(tangent, pointsA[1]))
+      std::swap(pointsA[0], pointsA[1]);
+   if (dot(tangent, pointsB[0]) > dot(tangent, pointsB[1]))
+      std::swap(pointsB[0], pointsB[1]);
+   const F32 minA = dot(tangent, pointsA[0]);
+   const F32 maxA = dot(tangent, pointsA[1]);
+   const F32 minB = dot(tangent, pointsB[0]);
+   const F32 maxB = dot(tangent, pointsB[1]);
+   if ((maxB < minA || maxA < minB) && status.time >= 0)
+      return false;
+   if (minA <= minB)
+   {
+      status.destinationContacts[0] = pointsB[0];
+      status.sourceContacts[0] = closestOnSegment(pointsB[0], pointsA[0], pointsA[1]);
+   }
+   else
+   {
+      status.sourceContacts[0] = pointsA[0];
+      status.destinationContacts[0] = closestOnSegment(pointsA[0], pointsB[0], pointsB[1]);
+   }
+   status.contactCount = 1;
+   if (minA == maxA || minB == maxB)
+      return true;
+   if (maxB <= maxA)
+   {
+      status.destinationContacts[1] = pointsB[1];
+      status.sourceContacts[1] = closestOnSegment(pointsB[1], pointsA[0], pointsA[1]);
+   }
+   else
+   {
+      status.sourceContacts[1] = pointsA[1];
+      status.destinationContacts[1] = closestOnSegment(pointsA[1], pointsB[0], pointsB[1]);
+   }
+   status.contactCount = 2;
+   return true;
+}
+
+bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCollisionStatus& status)
+{
+   beginTest(status, elapsed);
+   const Vector<Point2F>& shapeA = a.getCollisionPolygon();
+   const Vector<Point2F>& shapeB = b.getCollisionPolygon();
+   const U32 countA = shapeA.count();
+   const U32 countB = shapeB.count();
+   if (countA == 0 || countB == 0)
+      return false;
+
+   // Everything in B's frame.
+   Matrix2F aToB;
+   a.getRotationMatrix().multiplyTransposed(aToB, b.getRotationMatrix());
+   const Matrix2F& worldToB = b.getInverseRotationMatrix();
+   const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
+   const Point2F dv = transformed(a.getLinearVelocity() - b.getLinearVelocity(), worldToB);
+   Point2F verticesA[MaxVertices];
+   for (U32 i = 0; i < countA; ++i)
+      verticesA[i] = transformed(shapeA[i], aToB);
+
+   Point2F axes[MaxAxes];
+   U32 axisCount = 0;
+   if (dv.lengthSquared() > kFloatTolerance)
+      axes[axisCount++] = Point2F(-dv.y, dv.x);
+   if (countA > 1)
+      for (U32 i = 0; i < countA; ++i)
+      {
+         const Point2F e = shapeA[i] - shapeA[(i + countA - 1) % countA];
+         axes[axisCount++] = transformed(Point2F(-e.y, e.x), aToB);
+      }
+   if (countB > 1)
+      for (U32 i = 0; i < countB; ++i)
+      {
+         const Point2F e = shapeB[i] - shapeB[(i + countB - 1) % countB];
+         axes[axisCount++] = Point2F(-e.y, e.x);
+      }
+   if (countB == 2)
+      axes[axisCount++] = shapeB[1] - shapeB[0];
+   if (countA == 2)
+      axes[axisCount++] = transformed(shapeA[1] - shapeA[0], aToB);
+
+   F32 values[MaxAxes];
+   bool anyEntry = false;
+   for (U32 k = 0; k < axisCount; ++k)
+   {
+      const Point2F& axis = axes[k];
+      F32 minA = dot(verticesA[0], axis);
+      F32 maxA = minA;
+      for (U32 i = 1; i < countA; ++i)
+      {
+         const F32 projection = dot(verticesA[i], axis);
+         minA = std::min(minA, projection);
+         maxA = std::max(maxA, projection);
+      }
+      F32 minB = dot(shapeB[0], axis);
+      F32 maxB = minB;
+      for (U32 i = 1; i < countB; ++i)
+      {
+         const F32 projection = dot(shapeB[i], axis);
+         minB = std::min(minB, projection);
+         maxB = std::max(maxB, projection);
+      }
+      const F32 offset = dot(axis, dp);
+      const F32 d0 = (offset + minA) - maxB;
+      const F32 d1 = minB - (offset + maxA);
+      if (d0 > -kFloatTolerance || d1 > -kFloatTolerance)
+      {
+         const F32 closing = dot(axis, dv);
+         if (std::fabs(closing) < kFloatTolerance)
+            return false;
+         F32 t0 = -d0 / closing;
+         F32 t1 = d1 / closing;
+         if (t0 > t1)
+            std::swap(t0, t1);
+         const F32 t = t0 > 0 ? t0 : t1;
+         if (t < kFloatTolerance || t > elapsed)
+            return false;
+         values[k] = t;
+         anyEntry = true;
+      }
+      else
+         values[k] = std::max(d0, d1);
+   }
+   if (axisCount == 0)
+      return false;
+
+   // The latest entry over all axes; with none, the smallest overlap.
+   U32 chosen = 0;
+   if (anyEntry)
+   {
+      for (U32 k = 1; k < axisCount; ++k)
+         if (values[k] > values[chosen])
+            chosen = k;
+   }
+   else
+   {
+      for (U32 k = 0; k < axisCount; ++k)
+      {
+         const F32 length = axes[k].length();
+         values[k] = length > 0 ? values[k] / length : values[k];
+      }
+      for (U32 k = 1; k < axisCount; ++k)
+         if (values[k] > values[chosen])
+            chosen = k;
+   }
+   status.time = values[chosen];
+   status.timeFraction = elapsed > 0 ? status.time / elapsed : 0;
+   status.overlapped = status.time < 0;
+
+   Point2F normal = normalised(transformed(normalised(axes[chosen]), b.getRotationMatrix()));
+   Point2F centreA(0, 0);
+   for (U32 i = 0; i < countA; ++i)
+      centreA = centreA + transformed(shapeA[i], a.getRotationMatrix());
+   centreA = centreA * (1.0f / F32(countA)) + a.getPosition();
+   Point2F centreB(0, 0);
+   for (U32 i = 0; i < countB; ++i)
+      centreB = centreB + transformed(shapeB[i], b.getRotationMatrix());
+   centreB = centreB * (1.0f / F32(countB)) + b.getPosition();
+   if (dot(normal, centreA - centreB) < 0)
+      normal = normal * -1;
+   status.normal = normal;
+
+   if (!findContactPoints(a, b, status))
+      return false;
+   status.collided = true;
+   return true;
+}
+
+bool circleCast(const k2dPhysics& body, const Point2F& start, const Point2F& end, Point2F& normal, F32& time)
+{
+   const Point2F d = end - start;
+   const Point2F centre = body.getPosition();
+   const F32 radius = body.getCollisionCircleRadius();
+   if ((start - centre).length() <= radius)
+   {
+      time = 0;
+      normal = normalised(Point2F(-d.y, d.x));
+      return true;
+   }
+   const F32 lengthSquared = d.lengthSquared();
+   if (lengthSquared <= 0)
+      return false;
+   const F32 t = dot(centre - start, d) / lengthSquared;
+   if (t < 0 || t > 1 || ((start + d * t) - centre).length() > radius)
+      return false;
+   time = t;
+   normal = normalised(Point2F(-d.y, d.x));
+   return true;
+}
+
+bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& end, Point2F& normal, F32& time)
+{
+   const Vector<Point2F>& shape = body.getCollisionPolygon();
+   const U32 count = shape.count();
+   if (count == 0)
+      return false;
+   const Point2F localStart = transformed(start - body.getPosition(), body.getInverseRotationMatrix());
+   const Point2F d = transformed(end - start, body.getInverseRotationMatrix());
+   F32 entry = 0;
+   F32 exit = 1;
+   // A segment that starts inside crosses no entering edge: it gets the
+   // normal the circle cast gives from inside, (0, 0) for a point.
+   Point2F entryNormal = normalised(Point2F(-(end - start).y, (end - start).x));
+   for (U32 i = 0; i < count; ++i)
+   {
+      const Point2F& p0 = shape[(i + count - 1) % count];
+      const Point2F& p1 = shape[i];
+      const Point2F n(p1.y - p0.y, -(p1.x - p0.x));
+      const F32 numerator = dot(p0 - localStart, n);
+      const F32 denominator = dot(d, n);
+      if (isZeroF32(denominator))
+      {
+         if (numerator < 0)
+            return false;
+         continue;
+      }
+      const F32 t = numerator / denominator;
+      if (denominator >= 0)
+      {
+         if (t < entry)
+            return false;
+         exit = std::min(exit, t);
+      }
+      else
+      {
+         if (t > exit)
+            return false;
+         if (t > entry)
+         {
+            entry = t;
+            entryNormal = normalised(transformed(n, body.getRotationMatrix()));
+         }
+      }
+   }
+   if (entry >= 1)
+      return false;
+   time = entry;
+   normal = entryNormal;
+   return true;
+}
+} // namespace
+
+bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
+{
+   status.resolved = false;
+   status.collided = false;
+   if (elapsed < 0)
+   {
+      Con::printWarning("k2dPhysics::calculateCollision() - Cannot process negative elapsed time! (%f)",
+                        double(elapsed));
+      return false;
+   }
+   k2dPhysics* destination = status.destinationPhysics;
+   if (!mInitialised || !destination || !destination->mInitialised)
+   {
+      Con::printWarning("k2dPhysics::calculateCollision() - Cannot proceed without initialisation!");
+      return false;
+   }
+   status.sourcePhysics = this;
+   status.sourceObject = mOwner;
+   status.destinationObject = destination->mOwner;
+   status.overlapped = false;
+   status.contactCount = 0;
+
+   if (mCollisionDetection == DetectCustom)
+      return mOwner && mOwner->detectCustomCollision(elapsed, status);
+   const k2dPhysics& other = *destination;
+   const S32 otherMode = other.mCollisionDetection;
+   if (otherMode == DetectCustom)
+      return false;
+   switch (mCollisionDetection)
+   {
+   case DetectFull:
+      if (otherMode == DetectFull)
+         return circleCircle(*this, other, elapsed, status) && circlePolygon(*this, other, false, elapsed, status) &&
+                circlePolygon(other, *this, true, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+      if (otherMode == DetectCircle)
+         return circleCircle(*this, other, elapsed, status) && circlePolygon(other, *this, true, elapsed, status);
+      return circlePolygon(*this, other, false, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+   case DetectCircle:
+      if (otherMode == DetectFull)
+         return circleCircle(*this, other, elapsed, status) && circlePolygon(*this, other, false, elapsed, status);
+      if (otherMode == DetectCircle)
+         return circleCircle(*this, other, elapsed, status);
+      return circlePolygon(*this, other, false, elapsed, status);
+   default:
+      if (otherMode == DetectFull)
+         return circlePolygon(other, *this, true, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+      if (otherMode == DetectCircle)
+         return circlePolygon(other, *this, true, elapsed, status);
+      return polygonPolygon(*this, other, elapsed, status);
+   }
+}
+
+void k2dPhysics::mirrorCollisionStatus(const k2dCollisionStatus& status, k2dCollisionStatus& mirrored)
+{
+   mirrored.collided = status.collided;
+   mirrored.sourceObject = status.destinationObject;
+   mirrored.destinationObject = status.sourceObject;
+   mirrored.sourcePhysics = status.destinationPhysics;
+   mirrored.destinationPhysics = status.sourcePhysics;
+   mirrored.normal = status.normal;
+   mirrored.timeFraction = status.timeFraction;
+   mirrored.time = status.time;
+   mirrored.elapsed = status.elapsed;
+   mirrored.contactCount = status.contactCount;
+   for (U32 i = 0; i < k2dCollisionStatus::MaxContacts; ++i)
+   {
+      mirrored.sourceContacts[i] = status.destinationContacts[i];
+      mirrored.destinationContacts[i] = status.sourceContacts[i];
+   }
+}
+
+bool k2dPhysics::castLine(const Point2F& start, const Point2F& end, Point2F& normal, F32& time) const
+{
+   switch (mCollisionDetection)
+   {
+   case DetectFull:
+      return circleCast(*this, start, end, normal, time) && polygonCast(*this, start, end, normal, time);
+   case DetectCircle:
+      return circleCast(*this, start, end, normal, time);
+   case DetectPolygon:
+      return polygonCast(*this, start, end, normal, time);
+   default:
+      return false;
+   }
+}

@@ -1,0 +1,344 @@
+// k2dPhysics: the physical state of one 2-D collision body (shape, material,
+// velocities with their limits, forces, targets and the values drawing
+// interpolates between ticks), its swept collision tests against another
+// body, the collision responses, the contact history and the "2DPM" stream
+// block. It is a plain record, not a script object: scene objects embed one,
+// tile maps keep one per tile, picks build a temporary one.
+//
+// The owner calls the steps of a tick in this order: updateNetVelocity,
+// updateGrossVelocity, the collision loop (calculateCollision, then
+// resolveCollision for the chosen status), updateSpatials; between ticks the
+// interpolation operations.
+//
+// Arithmetic is 32-bit float throughout (nothing is promoted to double, and
+// the build uses no fast-math option); a value counts as zero when it is
+// within 0.0001 of it (isZeroF32), and angles keep the sign fmodf gives them.
+#pragma once
+
+#include "K2D/physics/k2dCollisionStatus.h"
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "math/matrix2.h"
+#include "math/point2.h"
+#include "platform/types.h"
+
+class k2dPhysicsOwner;
+class Stream;
+struct EnumNameTable;
+
+class k2dPhysics
+{
+public:
+   enum CollisionDetectionMode : S32
+   {
+      DetectFull = 0,
+      DetectCircle = 1,
+      DetectPolygon = 2,
+      DetectCustom = 3,
+      DetectModeCount = 4
+   };
+   enum CollisionResponseMode : S32
+   {
+      // World-limit walls: no response of their own.
+      ResponseNone = 0,
+      ResponseRigid = 1,
+      ResponseBounce = 2,
+      ResponseClamp = 3,
+      ResponseSticky = 4,
+      ResponseKill = 5,
+      ResponseCustom = 6,
+      ResponseModeCount = 7
+   };
+
+   static constexpr U32 MaxPolygonVertices = 64;
+   static constexpr U32 StreamVersion = 5;
+   // "2DPM" as its four bytes read little-endian.
+   static constexpr U32 StreamTag = U32('2') | (U32('D') << 8) | (U32('P') << 16) | (U32('M') << 24);
+
+   // "FULL", "CIRCLE", "POLYGON", "CUSTOM" and "RIGID" ... "CUSTOM", matched
+   // without letter case. An unknown text gives DetectModeCount or
+   // ResponseModeCount (which the setters refuse); an unknown value "".
+   static const EnumNameTable& collisionDetectionTable();
+   static const EnumNameTable& collisionResponseTable();
+   static S32 collisionDetectionFromText(const char* text);
+   static S32 collisionResponseFromText(const char* text);
+   static const char* collisionDetectionText(S32 mode);
+   static const char* collisionResponseText(S32 mode);
+
+   k2dPhysics();
+   virtual ~k2dPhysics() = default;
+   k2dPhysics(const k2dPhysics&) = default;
+   k2dPhysics& operator=(const k2dPhysics&) = default;
+
+   // Set-up for an owner (null for bare records): velocities, limits, forces,
+   // material, position and rotation back to their defaults, the 4-vertex
+   // box; density, auto mass/inertia and immovable are kept.
+   void resetForOwner(k2dPhysicsOwner* owner, const char* name);
+   bool isInitialised() const { return mInitialised; }
+   k2dPhysicsOwner* getOwner() const { return mOwner; }
+   StringEntry getName() const { return mName; }
+   // The name as given, interned with its letter case ("" for null).
+   void setName(const char* name);
+
+   // The owner reads and clears it to re-file its spatial entry.
+   bool getChanged() const { return mChanged; }
+   void clearChanged() { mChanged = false; }
+
+   // Shape.
+   void setSize(const Point2F& size);
+   const Point2F& getSize() const { return mSize; }
+   const Point2F& getHalfSize() const { return mHalfSize; }
+   void setCollisionPolyScale(const Point2F& scale);
+   const Point2F& getCollisionPolyScale() const { return mCollisionPolyScale; }
+   void setCollisionCircleScale(F32 scale);
+   F32 getCollisionCircleScale() const { return mCollisionCircleScale; }
+   void setCollisionCircleSuperscribed(bool superscribed);
+   bool getCollisionCircleSuperscribed() const { return mCollisionCircleSuperscribed; }
+   F32 getCollisionCircleRadius() const { return mCollisionCircleRadius; }
+   // False (with a message) for more than 64 vertices; the record is then
+   // unchanged.
+   bool setCollisionPolyPrimitive(U32 count);
+   // Vertices in unit space (-1..1). More than 64 is refused; a polygon that
+   // is not convex is replaced by the 4-vertex box (with a message, and the
+   // result true); clockwise vertices are stored reversed.
+   bool setCollisionPolyCustom(U32 count, const Point2F* vertices);
+   const Vector<Point2F>& getLocalPolygon() const { return mLocalPolygon; }
+   const Vector<Point2F>& getCollisionPolygon() const { return mCollisionPolygon; }
+   void generateCollisionCircle();
+   void generateCollisionPoly();
+   void calculateMassInertia();
+
+   // Material and modes.
+   bool setCollisionDetection(S32 mode);
+   S32 getCollisionDetection() const { return mCollisionDetection; }
+   bool setCollisionResponse(S32 mode);
+   S32 getCollisionResponse() const { return mCollisionResponse; }
+   void setCollisionMaxIterations(U32 count) { mCollisionMaxIterations = count; }
+   U32 getCollisionMaxIterations() const { return mCollisionMaxIterations; }
+   void setFriction(F32 friction) { mFriction = friction; }
+   F32 getFriction() const { return mFriction; }
+   void setRestitution(F32 restitution) { mRestitution = restitution; }
+   F32 getRestitution() const { return mRestitution; }
+   void setForceScale(F32 scale) { mForceScale = scale; }
+   F32 getForceScale() const { return mForceScale; }
+   // No recalculation here: the next shape or density change does it.
+   void setAutoMassInertia(bool automatic) { mAutoMassInertia = automatic; }
+   bool getAutoMassInertia() const { return mAutoMassInertia; }
+   void setForwardMovementOnly(bool forwardOnly) { mForwardMovementOnly = forwardOnly; }
+   bool getForwardMovementOnly() const { return mForwardMovementOnly; }
+   void setDensity(F32 density);
+   F32 getDensity() const { return mDensity; }
+   void setMass(F32 mass);
+   F32 getMass() const { return mMass; }
+   F32 getInverseMass() const { return mInverseMass; }
+   void setInertialMoment(F32 inertia);
+   F32 getInertialMoment() const { return mInertialMoment; }
+   F32 getInverseInertialMoment() const { return mInverseInertialMoment; }
+   void setDamping(F32 damping);
+   F32 getDamping() const { return mDamping; }
+   void setImmovable(bool immovable);
+   bool getImmovable() const { return mImmovable; }
+   void setPhysicsSuppress(bool suppress);
+   bool getPhysicsSuppress() const { return mPhysicsSuppress; }
+   void setConstantForce(const Point2F& force, bool gravitic);
+   const Point2F& getConstantForce() const { return mConstantForce; }
+   bool getConstantForceActive() const { return mConstantForceActive; }
+   bool getConstantForceGravitic() const { return mConstantForceGravitic; }
+   void setAutoRotation(F32 degreesPerSecond);
+   F32 getAutoRotation() const { return mAutoRotation; }
+   bool getAutoRotationActive() const { return mAutoRotationActive; }
+   bool isImmovableOrMassless() const;
+   bool isAtRest() const;
+
+   // Position and rotation. setRotation stores fmodf(degrees, 360), keeping
+   // the sign; the matrices are those of the angle in [0, 360).
+   void setPosition(const Point2F& position);
+   const Point2F& getPosition() const { return mPosition; }
+   void setRotation(F32 degrees);
+   F32 getRotation() const { return mRotation; }
+   const Matrix2F& getRotationMatrix() const { return mRotationMatrix; }
+   const Matrix2F& getInverseRotationMatrix() const { return mInverseRotationMatrix; }
+
+   // Velocities and their limits.
+   void setLinearVelocity(const Point2F& velocity);
+   const Point2F& getLinearVelocity() const { return mLinearVelocity; }
+   void setAngularVelocity(F32 degreesPerSecond);
+   F32 getAngularVelocity() const { return mAngularVelocity; }
+   void setMinLinearVelocity(F32 speed);
+   void setMaxLinearVelocity(F32 speed);
+   void setMinAngularVelocity(F32 speed);
+   void setMaxAngularVelocity(F32 speed);
+   F32 getMinLinearVelocity() const { return mMinLinearVelocity; }
+   F32 getMaxLinearVelocity() const { return mMaxLinearVelocity; }
+   F32 getMinAngularVelocity() const { return mMinAngularVelocity; }
+   F32 getMaxAngularVelocity() const { return mMaxAngularVelocity; }
+   bool getLinearMoving() const { return mLinearMoving; }
+   bool getAngularMoving() const { return mAngularMoving; }
+   void stopLinear();
+   void stopAngular();
+   void clearNet();
+   void clearVelocities();
+   void clearAll();
+
+   // Forces and impulses.
+   void addNetForce(const Point2F& force);
+   void setNetForce(const Point2F& force);
+   void setNetAngularForce(F32 force);
+   const Point2F& getNetForce() const { return mNetForce; }
+   F32 getNetAngularForce() const { return mNetAngularForce; }
+   bool getNetForceActive() const { return mNetForceActive; }
+   bool getNetAngularForceActive() const { return mNetAngularForceActive; }
+   // Changes the velocity directly: the mass does not divide an impulse.
+   void addImpulse(const Point2F& impulse);
+
+   // The steps of a tick.
+   void updateNetVelocity(F32 elapsed);
+   void updateGrossVelocity(F32 elapsed);
+   F32 clipStepToPositionTarget(F32 step) const;
+   void updateSpatials(F32 elapsed, bool rotationOnly);
+
+   // Targets.
+   void setPositionTarget(const Point2F& target, bool autoStop, bool callback, bool snap, F32 margin);
+   void setRotationTarget(F32 degrees, bool autoStop, bool callback, bool snap, F32 margin);
+   void setPositionTargetOff() { mPositionTargetActive = false; }
+   void setRotationTargetOff() { mRotationTargetActive = false; }
+   bool getPositionTargetActive() const { return mPositionTargetActive; }
+   bool getRotationTargetActive() const { return mRotationTargetActive; }
+   const Point2F& getPositionTarget() const { return mPositionTarget; }
+   F32 getPositionTargetMargin() const { return mPositionTargetMargin; }
+   F32 getRotationTarget() const { return mRotationTarget; }
+   F32 getRotationTargetMargin() const { return mRotationTargetMargin; }
+   void checkPositionTarget(F32 elapsed);
+   void checkRotationTarget(F32 speed, F32 elapsed);
+
+   // Interpolation between ticks.
+   void resetInterpolationPosition();
+   void resetInterpolationRotation();
+   void advanceInterpolationPosition();
+   void advanceInterpolationRotation();
+   void interpolatePosition(F32 delta);
+   void interpolateRotation(F32 delta);
+   void advanceInterpolationPositionTo(const Point2F& position);
+   void advanceInterpolationRotationTo(F32 degrees);
+   const Point2F& getPreviousPosition() const { return mPreviousPosition; }
+   const Point2F& getCurrentPosition() const { return mCurrentPosition; }
+   const Point2F& getRenderPosition() const { return mRenderPosition; }
+   F32 getPreviousRotation() const { return mPreviousRotation; }
+   F32 getCurrentRotation() const { return mCurrentRotation; }
+   F32 getRenderRotation() const { return mRenderRotation; }
+
+   // Collision detection: this record is the source, status.destinationPhysics
+   // the destination (status.sourcePhysics is set to this record).
+   bool calculateCollision(F32 elapsed, k2dCollisionStatus& status);
+   // The status as the destination sees it.
+   static void mirrorCollisionStatus(const k2dCollisionStatus& status, k2dCollisionStatus& mirrored);
+   // A segment against this body's shape: the entry time along it (0..1)
+   // and the normal at the entry.
+   bool castLine(const Point2F& start, const Point2F& end, Point2F& normal, F32& time) const;
+
+   // Collision response.
+   static void resolveCollision(k2dCollisionStatus& status);
+   static void resolveOverlap(k2dCollisionStatus& status);
+   static void resolveForwardCollision(k2dCollisionStatus& status);
+   static void recordContact(const k2dCollisionStatus& status);
+
+   // The contact history, oldest first.
+   void setContactHistoryEnabled(bool enabled) { mContactHistoryEnabled = enabled; }
+   bool getContactHistoryEnabled() const { return mContactHistoryEnabled; }
+   const Vector<k2dCollisionStatus>& getContactHistory() const { return mContactHistory; }
+   void clearContactHistory() { mContactHistory.clear(); }
+
+   // Debug drawings in world coordinates, through the current GL context.
+   void drawCollisionShape() const;
+   void drawContactHistory() const;
+
+   // The "2DPM" block. saveStream writes nothing again in the pass that last
+   // wrote it; loadStream reads versions 2 to 5 and applies nothing unless
+   // the whole block is sound.
+   virtual bool loadStream(Stream& stream);
+   virtual bool saveStream(Stream& stream, U32 savePass);
+   U32 getLastSavePass() const { return mLastSavePass; }
+
+private:
+   struct StreamFields;
+   bool readStreamFields(Stream& stream, U32 version, StreamFields& fields);
+   void applyStreamFields(const StreamFields& fields, U32 version);
+
+   void rebuildRotationMatrices(F32 degrees);
+   void reachPositionTarget();
+   void reachRotationTarget();
+
+   bool mInitialised = false;
+   bool mChanged = true;
+   k2dPhysicsOwner* mOwner = nullptr;
+   StringEntry mName;
+   Vector<Point2F> mLocalPolygon;
+   Vector<Point2F> mCollisionPolygon;
+   U32 mCollisionMaxIterations = 3;
+   S32 mCollisionDetection = DetectPolygon;
+   S32 mCollisionResponse = ResponseClamp;
+   bool mCollisionCircleSuperscribed = true;
+   bool mPhysicsSuppress = false;
+   Point2F mPosition;
+   Point2F mSize;
+   F32 mCollisionCircleScale = 1;
+   Point2F mCollisionPolyScale = Point2F(1, 1);
+   Point2F mConstantForce;
+   bool mConstantForceActive = false;
+   bool mConstantForceGravitic = false;
+   bool mForwardMovementOnly = false;
+   F32 mRotation = 0;
+   F32 mAutoRotation = 0;
+   bool mAutoRotationActive = false;
+   F32 mDensity = 0.01f;
+   F32 mMass = 1;
+   F32 mInertialMoment = 16.6f;
+   F32 mFriction = 0.3f;
+   F32 mRestitution = 1;
+   F32 mForceScale = 1;
+   F32 mDamping = 0;
+   bool mDampingActive = false;
+   bool mAutoMassInertia = true;
+   bool mImmovable = false;
+   Point2F mPreviousPosition;
+   Point2F mCurrentPosition;
+   Point2F mRenderPosition;
+   F32 mPreviousRotation = 0;
+   F32 mCurrentRotation = 0;
+   F32 mRenderRotation = 0;
+   bool mPositionTargetActive = false;
+   Point2F mPositionTarget;
+   bool mPositionTargetAutoStop = false;
+   bool mPositionTargetCallback = false;
+   bool mPositionTargetSnap = false;
+   F32 mPositionTargetMargin = 0.001f;
+   bool mRotationTargetActive = false;
+   F32 mRotationTarget = 0;
+   bool mRotationTargetAutoStop = false;
+   bool mRotationTargetCallback = false;
+   bool mRotationTargetSnap = false;
+   F32 mRotationTargetMargin = 0;
+   Point2F mLinearVelocity;
+   F32 mAngularVelocity = 0;
+   F32 mMinLinearVelocity = 0;
+   F32 mMinAngularVelocity = 0;
+   F32 mMaxLinearVelocity = 10000;
+   F32 mMaxAngularVelocity = 10000;
+   Matrix2F mRotationMatrix;
+   Matrix2F mInverseRotationMatrix;
+   Point2F mNetForce;
+   F32 mNetAngularForce = 0;
+   bool mNetForceActive = false;
+   bool mNetAngularForceActive = false;
+   bool mLinearMoving = false;
+   bool mAngularMoving = false;
+   bool mPositionTargetBusy = false;
+   bool mRotationTargetBusy = false;
+   F32 mInverseMass = 1;
+   F32 mInverseInertialMoment = 1 / 16.6f;
+   Point2F mHalfSize;
+   F32 mCollisionCircleRadius = 0;
+   Vector<k2dCollisionStatus> mContactHistory;
+   bool mContactHistoryEnabled = false;
+   U32 mLastSavePass = 1;
+};

@@ -1,0 +1,271 @@
+// The physics record's "2DPM" stream block: version 5 written, versions 2 to
+// 5 read. Stream blocks come from files and copies made outside, so a block
+// is read whole into locals and checked first (every count against the bytes
+// left and the record's 64-vertex limit, every mode against its table), and
+// nothing is applied unless all of it is sound. A refused block prints
+// "k2dPhysics::loadStream() - Invalid stream contents!" and returns false.
+// The values are then applied through the same checked setters scripts use.
+#include "K2D/physics/k2dPhysics.h"
+
+#include "console/console.h"
+#include "core/stream.h"
+#include "core/streamBytesLeft.h"
+#include "math/mathScalar.h"
+
+#include <algorithm>
+#include <cmath>
+
+struct k2dPhysics::StreamFields
+{
+   U32 vertexCount = 0;
+   Point2F polygonScale;
+   F32 circleScale = 1;
+   F32 circleScaleBound = 0;
+   Point2F constantForce;
+   F32 forceScale = 1;
+   bool gravitic = false;
+   bool physicsSuppress = false;
+   Point2F position;
+   Point2F size;
+   F32 rotation = 0;
+   F32 autoRotation = 0;
+   bool positionTargetActive = false;
+   Point2F positionTarget;
+   bool positionTargetAutoStop = false;
+   bool positionTargetCallback = false;
+   bool positionTargetSnap = false;
+   F32 positionTargetMargin = 0;
+   bool rotationTargetActive = false;
+   F32 rotationTarget = 0;
+   bool rotationTargetAutoStop = false;
+   bool rotationTargetCallback = false;
+   bool rotationTargetSnap = false;
+   F32 rotationTargetMargin = 0;
+   bool immovable = false;
+   bool autoMassInertia = true;
+   F32 mass = 1;
+   F32 inertialMoment = 16.6f;
+   F32 density = 0.01f;
+   F32 friction = 0.3f;
+   F32 restitution = 1;
+   Point2F linearVelocity;
+   F32 angularVelocity = 0;
+   F32 minLinearVelocity = 0;
+   F32 minAngularVelocity = 0;
+   F32 maxLinearVelocity = 10000;
+   F32 maxAngularVelocity = 10000;
+   U32 maxIterations = 3;
+   U32 response = ResponseClamp;
+   U32 detection = DetectPolygon;
+   bool superscribed = true;
+   Point2F vertices[MaxPolygonVertices];
+   char name[256] = {};
+};
+
+namespace
+{
+bool readPoint(Stream& stream, Point2F& point)
+{
+   return stream.read(&point.x) && stream.read(&point.y);
+}
+
+bool readFlag(Stream& stream, bool& flag)
+{
+   U8 byte = 0;
+   if (!stream.read(&byte))
+      return false;
+   flag = byte != 0;
+   return true;
+}
+
+bool writePoint(Stream& stream, const Point2F& point)
+{
+   return stream.write(point.x) && stream.write(point.y);
+}
+} // namespace
+
+bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
+{
+   F32 unused = 0;
+   bool ok = stream.read(&f.vertexCount) && readPoint(stream, f.polygonScale);
+   if (version >= 4)
+      ok = ok && stream.read(&f.circleScale);
+   if (version == 4)
+      ok = ok && stream.read(&f.circleScaleBound);
+   ok = ok && readPoint(stream, f.constantForce) && stream.read(&f.forceScale) && readFlag(stream, f.gravitic) &&
+        readFlag(stream, f.physicsSuppress) && readPoint(stream, f.position) && readPoint(stream, f.size) &&
+        stream.read(&f.rotation) && stream.read(&f.autoRotation);
+   if (version >= 4)
+      ok = ok && readFlag(stream, f.positionTargetActive) && readPoint(stream, f.positionTarget) &&
+           readFlag(stream, f.positionTargetAutoStop) && readFlag(stream, f.positionTargetCallback) &&
+           readFlag(stream, f.positionTargetSnap) && stream.read(&f.positionTargetMargin) &&
+           readFlag(stream, f.rotationTargetActive) && stream.read(&f.rotationTarget) &&
+           readFlag(stream, f.rotationTargetAutoStop) && readFlag(stream, f.rotationTargetCallback) &&
+           readFlag(stream, f.rotationTargetSnap) && stream.read(&f.rotationTargetMargin);
+   if (version == 5)
+      ok = ok && readFlag(stream, f.immovable);
+   if (version >= 3)
+      ok = ok && readFlag(stream, f.autoMassInertia) && stream.read(&f.mass) && stream.read(&f.inertialMoment);
+   if (version >= 4)
+      ok = ok && stream.read(&f.density) && stream.read(&f.friction) && stream.read(&f.restitution);
+   else
+      ok = ok && stream.read(&f.density) && stream.read(&f.friction) && stream.read(&f.restitution) &&
+           stream.read(&unused);
+   if (version == 4)
+      ok = ok && stream.read(&unused);
+   ok = ok && readPoint(stream, f.linearVelocity) && stream.read(&f.angularVelocity) &&
+        stream.read(&f.minLinearVelocity) && stream.read(&f.minAngularVelocity) &&
+        stream.read(&f.maxLinearVelocity) && stream.read(&f.maxAngularVelocity);
+   if (version >= 4)
+      ok = ok && stream.read(&f.maxIterations);
+   if (version >= 3)
+      ok = ok && stream.read(&f.response);
+   if (version >= 4)
+      ok = ok && stream.read(&f.detection) && readFlag(stream, f.superscribed);
+   if (!ok)
+      return false;
+
+   if (f.vertexCount > MaxPolygonVertices || f.vertexCount * 8 > streamBytesLeft(stream))
+      return false;
+   if (version >= 4 && f.detection >= U32(DetectModeCount))
+      return false;
+   if (version >= 3 && f.response >= U32(ResponseModeCount))
+      return false;
+   for (U32 i = 0; i < f.vertexCount; ++i)
+      if (!readPoint(stream, f.vertices[i]))
+         return false;
+   U8 nameLength = 0;
+   if (!stream.read(&nameLength) || nameLength > streamBytesLeft(stream))
+      return false;
+   if (nameLength && !stream.readExactly(nameLength, f.name))
+      return false;
+   f.name[nameLength] = 0;
+   return true;
+}
+
+void k2dPhysics::applyStreamFields(const StreamFields& f, U32 version)
+{
+   if (version == 5)
+      setImmovable(f.immovable);
+   if (version >= 3)
+   {
+      setAutoMassInertia(f.autoMassInertia);
+      setMass(f.mass);
+      setInertialMoment(f.inertialMoment);
+   }
+   if (version >= 4)
+      setCollisionCircleSuperscribed(f.superscribed);
+   // The polygon goes in before the shape is rebuilt from it; its vertices
+   // are stored as saved (already in positive turns).
+   mLocalPolygon.setCount(f.vertexCount);
+   std::copy(f.vertices, f.vertices + f.vertexCount, mLocalPolygon.begin());
+   setCollisionPolyScale(f.polygonScale);
+   if (version == 4)
+      setCollisionCircleScale(std::max(f.circleScale, f.circleScaleBound));
+   else if (version == 5)
+      setCollisionCircleScale(f.circleScale);
+   setSize(f.size);
+   setDensity(f.density);
+   if (version == 5)
+      generateCollisionCircle();
+   generateCollisionPoly();
+   if (version >= 4)
+   {
+      setCollisionMaxIterations(f.maxIterations);
+      setCollisionDetection(S32(f.detection));
+   }
+   if (version >= 3)
+      setCollisionResponse(S32(f.response));
+   setName(f.name);
+   setPhysicsSuppress(f.physicsSuppress);
+   // The saved limits first, so the saved velocities come back as they were
+   // saved and not clamped by the limits this record had before.
+   setMaxLinearVelocity(f.maxLinearVelocity);
+   setMaxAngularVelocity(f.maxAngularVelocity);
+   setMinLinearVelocity(f.minLinearVelocity);
+   setMinAngularVelocity(f.minAngularVelocity);
+   setLinearVelocity(f.linearVelocity);
+   // Version 3 alone kept the spin in radians per second.
+   setAngularVelocity(version == 3 ? f.angularVelocity * 180.0f / kPiF32 : f.angularVelocity);
+   setConstantForce(f.constantForce, f.gravitic);
+   setFriction(f.friction);
+   setRestitution(f.restitution);
+   setForceScale(f.forceScale);
+   setPosition(f.position);
+   setRotation(f.rotation);
+   setAutoRotation(f.autoRotation);
+   if (version >= 4)
+   {
+      if (f.positionTargetActive)
+         setPositionTarget(f.positionTarget, f.positionTargetAutoStop, f.positionTargetCallback,
+                           f.positionTargetSnap, f.positionTargetMargin);
+      else
+         setPositionTargetOff();
+      if (f.rotationTargetActive)
+         setRotationTarget(f.rotationTarget, f.rotationTargetAutoStop, f.rotationTargetCallback,
+                           f.rotationTargetSnap, f.rotationTargetMargin);
+      else
+         setRotationTargetOff();
+   }
+   clearNet();
+}
+
+bool k2dPhysics::loadStream(Stream& stream)
+{
+   U32 tag = 0;
+   U32 version = 0;
+   if (!stream.read(&tag) || tag != StreamTag)
+   {
+      Con::printWarning("k2dPhysics::loadStream() - Invalid Stream Header ID!");
+      return false;
+   }
+   if (!stream.read(&version) || version < 2 || version > StreamVersion)
+   {
+      Con::printWarning("k2dPhysics::loadStream() - Could not find handler for Version %u!", version);
+      return false;
+   }
+   if (version < StreamVersion && Con::readBoolVariable("$pref::K2D::warnFileDeprecated", false))
+      Con::printWarning("k2dPhysics::loadStream() - Loading Deprecated Version %u! (Save as higher version!)",
+                        version);
+   StreamFields fields;
+   if (!readStreamFields(stream, version, fields))
+   {
+      Con::printWarning("k2dPhysics::loadStream() - Invalid stream contents!");
+      return false;
+   }
+   applyStreamFields(fields, version);
+   return true;
+}
+
+bool k2dPhysics::saveStream(Stream& stream, U32 savePass)
+{
+   if (savePass == mLastSavePass)
+      return true;
+   mLastSavePass = savePass;
+   if (!stream.write(StreamTag) || !stream.write(StreamVersion))
+   {
+      Con::printWarning("k2dPhysics::saveStream() - Couldn't Save Stream Header/Version!");
+      return false;
+   }
+   const U32 count = mLocalPolygon.count();
+   bool ok = stream.write(count) && writePoint(stream, mCollisionPolyScale) && stream.write(mCollisionCircleScale) &&
+             writePoint(stream, mConstantForce) && stream.write(mForceScale) && stream.write(mConstantForceGravitic) &&
+             stream.write(mPhysicsSuppress) && writePoint(stream, mPosition) && writePoint(stream, mSize) &&
+             stream.write(mRotation) && stream.write(mAutoRotation) && stream.write(mPositionTargetActive) &&
+             writePoint(stream, mPositionTarget) && stream.write(mPositionTargetAutoStop) &&
+             stream.write(mPositionTargetCallback) && stream.write(mPositionTargetSnap) &&
+             stream.write(mPositionTargetMargin) && stream.write(mRotationTargetActive) &&
+             stream.write(mRotationTarget) && stream.write(mRotationTargetAutoStop) &&
+             stream.write(mRotationTargetCallback) && stream.write(mRotationTargetSnap) &&
+             stream.write(mRotationTargetMargin) && stream.write(isImmovableOrMassless()) &&
+             stream.write(mAutoMassInertia) && stream.write(mMass) && stream.write(mInertialMoment) &&
+             stream.write(mDensity) && stream.write(mFriction) && stream.write(mRestitution) &&
+             writePoint(stream, mLinearVelocity) && stream.write(mAngularVelocity) &&
+             stream.write(mMinLinearVelocity) && stream.write(mMinAngularVelocity) &&
+             stream.write(mMaxLinearVelocity) && stream.write(mMaxAngularVelocity) &&
+             stream.write(mCollisionMaxIterations) && stream.write(U32(mCollisionResponse)) &&
+             stream.write(U32(mCollisionDetection)) && stream.write(mCollisionCircleSuperscribed);
+   for (U32 i = 0; ok && i < count; ++i)
+      ok = writePoint(stream, mLocalPolygon[i]);
+   return ok && stream.writeString8(mName);
+}
