@@ -32,6 +32,10 @@ SimSet& k2dBaseDatablock::datablockSet()
    return *gDatablockSet;
 }
 
+k2dBaseDatablock::k2dBaseDatablock() : mDefaultConfig(StringTable::intern(""))
+{
+}
+
 void k2dBaseDatablock::declareFields()
 {
    Parent::declareFields();

@@ -13,6 +13,7 @@ class k2dBaseDatablock : public SimDataBlock
    DECLARE_SCRIPT_CLASS(k2dBaseDatablock, SimDataBlock);
 
 public:
+   k2dBaseDatablock();
    static void declareFields();
 
    bool onAdd() override;
