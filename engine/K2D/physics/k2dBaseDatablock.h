@@ -4,6 +4,7 @@
 // datablock (registered with the simulation only while it has members).
 #pragma once
 
+#include "console/objects/simDataBlockPtr.h"
 #include "console/objects/simDatablock.h"
 
 class SimSet;
@@ -39,18 +40,4 @@ inline bool k2dIsDatablockValid(const k2dBaseDatablock* datablock)
 
 // The storage of a Typek2dBaseDatablockPtr field: a safe pointer, so a field
 // whose datablock is deleted reads as null.
-class k2dBaseDatablockPtr
-{
-public:
-   k2dBaseDatablock* get() const { return static_cast<k2dBaseDatablock*>(mObject.get()); }
-   k2dBaseDatablock* operator->() const { return get(); }
-   explicit operator bool() const { return mObject.get() != nullptr; }
-   k2dBaseDatablockPtr& operator=(k2dBaseDatablock* datablock)
-   {
-      mObject.set(datablock);
-      return *this;
-   }
-
-private:
-   SafeObjectPtr mObject;
-};
+using k2dBaseDatablockPtr = SimDataBlockPtr<k2dBaseDatablock>;

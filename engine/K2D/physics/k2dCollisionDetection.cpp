@@ -402,6 +402,16 @@ bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, k2dCollisionSta
    return true;
 }
 
+// The average of a body's world vertices.
+Point2F worldCentroid(const k2dPhysics& body)
+{
+   const Vector<Point2F>& shape = body.getCollisionPolygon();
+   Point2F sum(0, 0);
+   for (const Point2F& vertex : shape)
+      sum = sum + transformed(vertex, body.getRotationMatrix());
+   return sum * (1.0f / F32(shape.count())) + body.getPosition();
+}
+
 bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
@@ -512,15 +522,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCo
    status.overlapped = status.time < 0;
 
    Point2F normal = normalised(transformed(normalised(axes[chosen]), b.getRotationMatrix()));
-   Point2F centreA(0, 0);
-   for (U32 i = 0; i < countA; ++i)
-      centreA = centreA + transformed(shapeA[i], a.getRotationMatrix());
-   centreA = centreA * (1.0f / F32(countA)) + a.getPosition();
-   Point2F centreB(0, 0);
-   for (U32 i = 0; i < countB; ++i)
-      centreB = centreB + transformed(shapeB[i], b.getRotationMatrix());
-   centreB = centreB * (1.0f / F32(countB)) + b.getPosition();
-   if (dot(normal, centreA - centreB) < 0)
+   if (dot(normal, worldCentroid(a) - worldCentroid(b)) < 0)
       normal = normal * -1;
    status.normal = normal;
 

@@ -265,6 +265,9 @@ private:
    void applyStreamFields(const StreamFields& fields, U32 version);
 
    void rebuildRotationMatrices(F32 degrees);
+   // Previous = current, current = degrees, the previous shifted by a turn
+   // when that is the shorter way.
+   void shiftInterpolationRotation(F32 degrees);
    void reachPositionTarget();
    void reachRotationTarget();
 

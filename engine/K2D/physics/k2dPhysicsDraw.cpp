@@ -23,6 +23,16 @@ void drawCircle(const Point2F& centre, F32 radius)
    glEnd();
 }
 
+void drawSquare(GLenum mode, F32 left, F32 top, F32 right, F32 bottom)
+{
+   glBegin(mode);
+   glVertex2f(left, top);
+   glVertex2f(right, top);
+   glVertex2f(right, bottom);
+   glVertex2f(left, bottom);
+   glEnd();
+}
+
 Point2F rotatedByDegrees(const Point2F& p, F32 degrees)
 {
    Point2F turned = p;
@@ -58,19 +68,9 @@ void k2dPhysics::drawCollisionShape() const
       const F32 top = world[i].y - vertexSquareHalf;
       const F32 bottom = world[i].y + vertexSquareHalf;
       glColor3f(1, 1, 0);
-      glBegin(GL_QUADS);
-      glVertex2f(left, top);
-      glVertex2f(right, top);
-      glVertex2f(right, bottom);
-      glVertex2f(left, bottom);
-      glEnd();
+      drawSquare(GL_QUADS, left, top, right, bottom);
       glColor3f(0, 1, 0);
-      glBegin(GL_LINE_LOOP);
-      glVertex2f(left, top);
-      glVertex2f(right, top);
-      glVertex2f(right, bottom);
-      glVertex2f(left, bottom);
-      glEnd();
+      drawSquare(GL_LINE_LOOP, left, top, right, bottom);
    }
 }
 

@@ -334,14 +334,19 @@ void k2dPhysics::advanceInterpolationPosition()
 
 void k2dPhysics::advanceInterpolationRotation()
 {
+   shiftInterpolationRotation(mRotation);
+}
+
+void k2dPhysics::shiftInterpolationRotation(F32 degrees)
+{
    const F32 oldCurrent = mCurrentRotation;
    mPreviousRotation = mRenderRotation = oldCurrent;
-   mCurrentRotation = mRotation;
+   mCurrentRotation = degrees;
    // The short way round: a turn across 0 interpolates through 0, not back
    // through 180.
-   if (oldCurrent - mRotation > 180)
+   if (oldCurrent - degrees > 180)
       mPreviousRotation = oldCurrent - 360;
-   else if (mRotation - oldCurrent > 180)
+   else if (degrees - oldCurrent > 180)
       mPreviousRotation = oldCurrent + 360;
 }
 
@@ -365,12 +370,6 @@ void k2dPhysics::advanceInterpolationPositionTo(const Point2F& position)
 
 void k2dPhysics::advanceInterpolationRotationTo(F32 degrees)
 {
-   const F32 oldCurrent = mCurrentRotation;
-   mPreviousRotation = mRenderRotation = oldCurrent;
-   mCurrentRotation = degrees;
-   if (oldCurrent - degrees > 180)
-      mPreviousRotation = oldCurrent - 360;
-   else if (degrees - oldCurrent > 180)
-      mPreviousRotation = oldCurrent + 360;
+   shiftInterpolationRotation(degrees);
    setRotation(degrees);
 }

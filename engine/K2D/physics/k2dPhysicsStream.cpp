@@ -1,10 +1,11 @@
 // The physics record's "2DPM" stream block: version 5 written, versions 2 to
-// 5 read. Stream blocks come from files and copies made outside, so a block
-// is read whole into locals and checked first (every count against the bytes
-// left and the record's 64-vertex limit, every mode against its table), and
-// nothing is applied unless all of it is sound. A refused block prints
-// "k2dPhysics::loadStream() - Invalid stream contents!" and returns false.
-// The values are then applied through the same checked setters scripts use.
+// 5 read. Like every versioned 2-D block, it comes from files and copies made
+// outside, so it is read whole into locals and checked first (every count
+// against the bytes left and the record's 64-vertex limit, every mode against
+// its table), and nothing is applied unless all of it is sound; a refused
+// block prints "<Class>::loadStream() - Invalid stream contents!" and returns
+// false. The values are then applied through the same checked setters
+// scripts use, in a fixed order.
 #include "K2D/physics/k2dPhysics.h"
 
 #include "console/console.h"
