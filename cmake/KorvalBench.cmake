@@ -27,6 +27,11 @@ if(KORVAL_BENCH_SOURCES)
   # The GL binding's benchmark calls libGL directly as its anchor; korval
   # itself links no GL library.
   target_link_libraries(korval_bench PRIVATE GL)
+  # bench/heapAllocationCounter.cpp counts the heap requests of a benchmark's
+  # loop through these wrappers (the engine's memory manager, malloc).
+  target_link_options(korval_bench PRIVATE
+    "LINKER:--wrap=_ZN13MemoryManager8allocateEmb,--wrap=_ZN13MemoryManager10reallocateEPvm"
+    "LINKER:--wrap=malloc,--wrap=calloc,--wrap=realloc")
 endif()
 
 # The libxml2 anchor of the XML benchmarks, built only where libxml2 is

@@ -1,0 +1,172 @@
+// The Box2D 2.4.1 anchor of the 2-D physics benchmarks: per pair, its time of
+// impact and the manifold at that time on the shapes and motions korval's
+// side tests; per scene, a whole world step at two body counts. Built only
+// by bench/physicsCompare.sh, outside the engine's build; it links nothing of
+// the engine.
+#include "physicsScenes.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
+
+#include <memory>
+
+namespace
+{
+using PhysicsScenes::Body;
+using PhysicsScenes::Shape;
+
+constexpr float Pi = 3.14159265f;
+
+// Box2D's y axis points up, so a rotation turning x towards +y in the
+// engine's world turns it towards -y here.
+b2Vec2 toMetres(float x, float y)
+{
+   return b2Vec2(x / PhysicsScenes::UnitsPerMetre, -y / PhysicsScenes::UnitsPerMetre);
+}
+
+float toRadians(float degrees)
+{
+   return -degrees * Pi / 180.0f;
+}
+
+struct PairBody
+{
+   explicit PairBody(const Body& body)
+   {
+      circle.m_radius = PhysicsScenes::BodySize / 2.0f / PhysicsScenes::UnitsPerMetre;
+      box.SetAsBox(circle.m_radius, circle.m_radius);
+      shape = body.shape == Shape::Circle ? static_cast<const b2Shape*>(&circle) : &box;
+      proxy.Set(shape, 0);
+      sweep.localCenter.SetZero();
+      sweep.c0 = toMetres(body.x, body.y);
+      sweep.c = sweep.c0 + PhysicsScenes::StepSeconds * toMetres(body.velocityX, body.velocityY);
+      sweep.a0 = sweep.a = toRadians(body.rotation);
+      sweep.alpha0 = 0.0f;
+   }
+
+   b2CircleShape circle;
+   b2PolygonShape box;
+   const b2Shape* shape;
+   b2DistanceProxy proxy;
+   b2Sweep sweep;
+};
+
+// Box2D's manifold functions take the polygon first.
+void collide(b2Manifold& manifold, const PairBody& a, const b2Transform& xfA, const PairBody& b, const b2Transform& xfB)
+{
+   const bool aCircle = a.shape == &a.circle;
+   const bool bCircle = b.shape == &b.circle;
+   if (aCircle && bCircle)
+      b2CollideCircles(&manifold, &a.circle, xfA, &b.circle, xfB);
+   else if (aCircle)
+      b2CollidePolygonAndCircle(&manifold, &b.box, xfB, &a.circle, xfA);
+   else if (bCircle)
+      b2CollidePolygonAndCircle(&manifold, &a.box, xfA, &b.circle, xfB);
+   else
+      b2CollidePolygons(&manifold, &a.box, xfA, &b.box, xfB);
+}
+
+void pairBench(benchmark::State& state, const PhysicsScenes::Pair* pair)
+{
+   const PairBody source(pair->source);
+   const PairBody destination(pair->destination);
+   b2TOIInput input;
+   input.proxyA = source.proxy;
+   input.proxyB = destination.proxy;
+   input.sweepA = source.sweep;
+   input.sweepB = destination.sweep;
+   input.tMax = 1.0f;
+
+   bool hit = false;
+   bool atStart = false;
+   for (auto _ : state)
+   {
+      b2TOIOutput output;
+      b2TimeOfImpact(&output, &input);
+      hit = output.state == b2TOIOutput::e_touching || output.state == b2TOIOutput::e_overlapped;
+      if (hit)
+      {
+         atStart = output.t == 0.0f;
+         b2Transform xfA, xfB;
+         source.sweep.GetTransform(&xfA, output.t);
+         destination.sweep.GetTransform(&xfB, output.t);
+         b2Manifold manifold;
+         collide(manifold, source, xfA, destination, xfB);
+         b2WorldManifold world;
+         world.Initialize(&manifold, xfA, source.shape->m_radius, xfB, destination.shape->m_radius);
+         hit = manifold.pointCount > 0;
+         benchmark::DoNotOptimize(world);
+      }
+      benchmark::ClobberMemory();
+   }
+   if (hit != pair->hits || (hit && atStart != pair->overlapsAtStart))
+      state.SkipWithError("Box2D's result differs from the motion's intent");
+}
+
+std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene)
+{
+   auto world = std::make_unique<b2World>(b2Vec2(0.0f, -scene.gravity / PhysicsScenes::UnitsPerMetre));
+   world->SetAllowSleeping(false);
+
+   for (const PhysicsScenes::Wall& wall : scene.walls)
+   {
+      b2BodyDef definition;
+      definition.position = toMetres(wall.x, wall.y);
+      b2PolygonShape box;
+      box.SetAsBox(wall.halfWidth / PhysicsScenes::UnitsPerMetre, wall.halfHeight / PhysicsScenes::UnitsPerMetre);
+      b2FixtureDef fixture;
+      fixture.shape = &box;
+      fixture.friction = scene.friction;
+      fixture.restitution = scene.restitution;
+      world->CreateBody(&definition)->CreateFixture(&fixture);
+   }
+
+   const float half = PhysicsScenes::BodySize / 2.0f / PhysicsScenes::UnitsPerMetre;
+   b2CircleShape circle;
+   circle.m_radius = half;
+   b2PolygonShape box;
+   box.SetAsBox(half, half);
+   for (const Body& body : scene.bodies)
+   {
+      b2BodyDef definition;
+      definition.type = b2_dynamicBody;
+      definition.position = toMetres(body.x, body.y);
+      definition.angle = toRadians(body.rotation);
+      definition.linearVelocity = toMetres(body.velocityX, body.velocityY);
+      b2FixtureDef fixture;
+      fixture.shape = body.shape == Shape::Circle ? static_cast<const b2Shape*>(&circle) : &box;
+      // One unit of mass per square metre, as korval's 0.01 per square unit.
+      fixture.density = 1.0f;
+      fixture.friction = scene.friction;
+      fixture.restitution = scene.restitution;
+      world->CreateBody(&definition)->CreateFixture(&fixture);
+   }
+   return world;
+}
+
+// Every run steps a freshly built world the same number of times, so the
+// figures for a scene and count always cover the same stretch of its motion.
+void sceneStepBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(unsigned))
+{
+   const std::unique_ptr<b2World> world = buildWorld(makeScene(unsigned(state.range(0))));
+   for (auto _ : state)
+      world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                  PhysicsScenes::Box2DPositionIterations);
+   state.counters["bodies"] = double(world->GetBodyCount());
+   state.counters["contacts"] = double(world->GetContactCount());
+}
+
+constexpr int SceneSteps = 150;
+
+const bool gRegistered = [] {
+   for (const PhysicsScenes::Pair& pair : PhysicsScenes::pairs())
+      benchmark::RegisterBenchmark(("BM_PhysicsPair/" + pair.name).c_str(), pairBench, &pair);
+   benchmark::RegisterBenchmark("BM_PhysicsSceneStep/dropped", sceneStepBench, PhysicsScenes::droppedScene)
+      ->Arg(1000)->Arg(4000)->Iterations(SceneSteps)->Unit(benchmark::kMillisecond);
+   benchmark::RegisterBenchmark("BM_PhysicsSceneStep/arena", sceneStepBench, PhysicsScenes::arenaScene)
+      ->Arg(1000)->Arg(4000)->Iterations(SceneSteps)->Unit(benchmark::kMillisecond);
+   return true;
+}();
+} // namespace

@@ -1,0 +1,159 @@
+// The shared scenes and pair motions of the 2-D physics benchmarks. The random
+// generator is our own, so both programs place every body identically
+// whatever their standard library.
+#include "physicsScenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace PhysicsScenes
+{
+namespace
+{
+class SceneRandom
+{
+public:
+   explicit SceneRandom(uint32_t seed) : mState(seed) {}
+
+   // Uniform in [0, 1).
+   float unit()
+   {
+      mState ^= mState << 13;
+      mState ^= mState >> 17;
+      mState ^= mState << 5;
+      return float(mState >> 8) * (1.0f / 16777216.0f);
+   }
+
+   float range(float low, float high) { return low + (high - low) * unit(); }
+
+private:
+   uint32_t mState;
+};
+
+Body randomBody(SceneRandom& random, float x, float y)
+{
+   const Shape shape = random.unit() < 0.5f ? Shape::Circle : Shape::Box;
+   const float rotation = shape == Shape::Box ? random.range(0.0f, 90.0f) : 0.0f;
+   return Body{shape, x, y, rotation, 0.0f, 0.0f};
+}
+
+constexpr float WallThickness = 10.0f;
+} // namespace
+
+Scene droppedScene(unsigned count)
+{
+   constexpr float spacing = BodySize + 2.0f;
+   constexpr float jitter = 0.9f;
+   // The pile is as deep for every count and only widens, so that the cost
+   // per body can be compared across counts.
+   constexpr unsigned rowsDeep = 20;
+   const unsigned columns = std::max(10u, (count + rowsDeep - 1) / rowsDeep);
+   const unsigned rows = (count + columns - 1) / columns;
+   const float innerWidth = float(columns) * spacing + 4.0f;
+   const float wallHeight = float(rows) * spacing + 2.0f * BodySize;
+
+   Scene scene;
+   scene.gravity = 98.0f;
+   scene.restitution = 0.2f;
+   scene.friction = 0.3f;
+   // The floor's top is y = 0; the bodies start above it (negative y).
+   const float half = innerWidth / 2.0f;
+   scene.walls.push_back(Wall{0.0f, WallThickness / 2.0f, half + WallThickness, WallThickness / 2.0f});
+   scene.walls.push_back(Wall{-half - WallThickness / 2.0f, -wallHeight / 2.0f, WallThickness / 2.0f, wallHeight / 2.0f});
+   scene.walls.push_back(Wall{half + WallThickness / 2.0f, -wallHeight / 2.0f, WallThickness / 2.0f, wallHeight / 2.0f});
+
+   SceneRandom random(0x6b326421u);
+   scene.bodies.reserve(count);
+   for (unsigned i = 0; i < count; ++i)
+   {
+      const unsigned column = i % columns;
+      const unsigned row = i / columns;
+      const float x = -half + 2.0f + spacing * (float(column) + 0.5f) + random.range(-jitter, jitter);
+      const float y = -(spacing * (float(row) + 0.5f) + BodySize);
+      scene.bodies.push_back(randomBody(random, x, y));
+   }
+   return scene;
+}
+
+Scene arenaScene(unsigned count)
+{
+   constexpr float filled = 0.15f;
+   constexpr float maxSpeed = 150.0f;
+   constexpr float pi = 3.14159265f;
+   const float side = std::sqrt(float(count) * BodySize * BodySize / filled);
+   const unsigned cellsPerSide = unsigned(std::ceil(std::sqrt(float(count))));
+   const float cell = side / float(cellsPerSide);
+   const float jitter = (cell - BodySize) / 2.0f - 0.5f;
+
+   Scene scene;
+   scene.gravity = 0.0f;
+   scene.restitution = 1.0f;
+   scene.friction = 0.0f;
+   // The arena's inside runs from (0, 0) to (side, side).
+   const float half = side / 2.0f;
+   const float outer = half + WallThickness;
+   scene.walls.push_back(Wall{half, -WallThickness / 2.0f, outer, WallThickness / 2.0f});
+   scene.walls.push_back(Wall{half, side + WallThickness / 2.0f, outer, WallThickness / 2.0f});
+   scene.walls.push_back(Wall{-WallThickness / 2.0f, half, WallThickness / 2.0f, half});
+   scene.walls.push_back(Wall{side + WallThickness / 2.0f, half, WallThickness / 2.0f, half});
+
+   SceneRandom random(0x61726e61u);
+   scene.bodies.reserve(count);
+   for (unsigned i = 0; i < count; ++i)
+   {
+      const float x = cell * (float(i % cellsPerSide) + 0.5f) + random.range(-jitter, jitter);
+      const float y = cell * (float(i / cellsPerSide) + 0.5f) + random.range(-jitter, jitter);
+      Body body = randomBody(random, x, y);
+      const float heading = random.range(0.0f, 2.0f * pi);
+      const float speed = random.range(0.0f, maxSpeed);
+      body.velocityX = speed * std::cos(heading);
+      body.velocityY = speed * std::sin(heading);
+      scene.bodies.push_back(body);
+   }
+   return scene;
+}
+
+const std::vector<Pair>& pairs()
+{
+   // The source moves right at 300 u/s and the destination left at 200 u/s,
+   // 16 units closer over the step; the destination sits 2 units lower so
+   // the faces meet off-centre.
+   struct Motion
+   {
+      const char* name;
+      float destinationX, destinationY;
+      bool hits, overlaps;
+   };
+   static const Motion motions[] = {
+      // 8 units of gap: the bodies meet about half-way through the step.
+      {"hitMidStep", 18.0f, 2.0f, true, false},
+      // Centres 9.5 apart along x: the shapes already overlap.
+      {"touching", 9.5f, 2.0f, true, true},
+      // 12 units lower: the bodies pass each other without touching.
+      {"miss", 18.0f, 12.0f, false, false},
+   };
+   struct Kind
+   {
+      const char* name;
+      Shape source, destination;
+   };
+   static const Kind kinds[] = {
+      {"circleCircle", Shape::Circle, Shape::Circle},
+      {"circleBox", Shape::Circle, Shape::Box},
+      {"boxBox", Shape::Box, Shape::Box},
+   };
+
+   static const std::vector<Pair> all = [] {
+      std::vector<Pair> made;
+      for (const Kind& kind : kinds)
+         for (const Motion& motion : motions)
+            made.push_back(Pair{std::string(kind.name) + "/" + motion.name,
+                                Body{kind.source, 0.0f, 0.0f, 0.0f, 300.0f, 0.0f},
+                                Body{kind.destination, motion.destinationX, motion.destinationY, 0.0f, -200.0f, 0.0f},
+                                StepSeconds, motion.hits, motion.overlaps});
+      return made;
+   }();
+   return all;
+}
+} // namespace PhysicsScenes
