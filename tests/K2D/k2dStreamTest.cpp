@@ -224,6 +224,10 @@ TEST(K2DStream, DamagedBlocksAreRefusedAndChangeNothing)
    PhysicsBlockFields huge = fields;
    huge.vertexCount = 0xFFFFFFFF;
    cases.push_back({"a count of 0xFFFFFFFF", written(5, huge), "k2dPhysics::loadStream() - Invalid stream contents!"});
+   PhysicsBlockFields none = fields;
+   none.vertexCount = 0;
+   none.vertices.clear();
+   cases.push_back({"no vertices", written(5, none), "k2dPhysics::loadStream() - Invalid stream contents!"});
    std::vector<U8> truncated = written(5, fields);
    truncated.resize(truncated.size() - 5 - 12);
    cases.push_back({"a truncated vertex list", truncated, "k2dPhysics::loadStream() - Invalid stream contents!"});

@@ -126,7 +126,9 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
    if (!ok)
       return false;
 
-   if (f.vertexCount > MaxPolygonVertices || f.vertexCount * 8 > streamBytesLeft(stream))
+   // A shape always has a vertex (scene objects refuse a count of 0): a block
+   // without one would leave detection on the previous shape.
+   if (f.vertexCount == 0 || f.vertexCount > MaxPolygonVertices || f.vertexCount * 8 > streamBytesLeft(stream))
       return false;
    if (version >= 4 && f.detection >= U32(DetectModeCount))
       return false;
