@@ -240,13 +240,21 @@ korval_layer(korval_k2d_physics
   EXPOSES K2D/physics
   DEPENDS korval_console korval_console_objects)
 
+# The 2-D scene core: scene graphs, scene objects and their container, and
+# the 2-D script utilities. It sees no GUI and no drawing layer.
+korval_layer_glob(k2dCoreSources ${KORVAL_ENGINE_DIR}/K2D/core/*.cpp)
+korval_layer(korval_k2d_core
+  SOURCES ${k2dCoreSources}
+  EXPOSES K2D/core
+  DEPENDS korval_k2d_physics korval_component korval_console korval_console_objects)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video korval_gui korval_k2d_physics)
+          korval_input korval_desktop korval_audio korval_video korval_gui korval_k2d_physics korval_k2d_core)
 
 korval_layer_include_roots()
 

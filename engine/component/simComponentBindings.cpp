@@ -69,3 +69,8 @@ SCRIPT_METHOD(SimComponent, setEnabled, void, 3, 3, "(enabled) Whether forwarded
 {
    object->setEnabled(args.getBool(0));
 }
+
+SCRIPT_METHOD(SimComponent, isEnabled, bool, 2, 2, "() Whether forwarded method calls reach the component.")
+{
+   return object->isEnabled();
+}

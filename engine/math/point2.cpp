@@ -58,6 +58,20 @@ void Point2F::transformBy(Point2F& out, const Matrix2F& m) const
    out.y = transformedY;
 }
 
+void Point2F::transformByTranspose(Point2F& out, const Matrix2F& m) const
+{
+   const F32 transformedX = m.m0 * x + m.m2 * y;
+   const F32 transformedY = m.m1 * x + m.m3 * y;
+   out.x = transformedX;
+   out.y = transformedY;
+}
+
+Point2F& Point2F::transformInPlace(const Matrix2F& m)
+{
+   transformBy(*this, m);
+   return *this;
+}
+
 void Point2F::swapWith(Point2F& other)
 {
    const Point2F kept = *this;

@@ -54,6 +54,10 @@ struct Point2F
    // Counter-clockwise.
    void rotateByDegrees(F32 degrees);
    void transformBy(Point2F& out, const Matrix2F& m) const;
+   // out = transpose(m) x this: for a rotation, the inverse rotation.
+   void transformByTranspose(Point2F& out, const Matrix2F& m) const;
+   // this = m x this.
+   Point2F& transformInPlace(const Matrix2F& m);
    void swapWith(Point2F& other);
 };
 

@@ -32,6 +32,7 @@ struct VideoState
    // -1 until read from the device.
    F32 storedGamma = -1.0f;
    Video::DeviceProbe openGLProbe = nullptr;
+   U32 maxTextureSize = 0;
 };
 
 VideoState gVideo;
@@ -82,6 +83,7 @@ void reportMaxTextureSize()
 {
    GLint maxTextureSize = 0;
    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+   gVideo.maxTextureSize = maxTextureSize > 0 ? U32(maxTextureSize) : 0;
    if (maxTextureSize >= 1)
       Log::normal("Max Texture Size reported as: %d", maxTextureSize);
    else
@@ -384,6 +386,11 @@ bool texturesPending()
 DisplayDevice* currentDevice()
 {
    return gVideo.current;
+}
+
+U32 queryMaxTextureSize()
+{
+   return gVideo.maxTextureSize;
 }
 
 void resetState()

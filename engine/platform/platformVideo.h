@@ -52,6 +52,9 @@ bool isReactivating();
 void setCurrentMode(const Resolution& resolution, bool fullScreen);
 bool texturesPending();
 DisplayDevice* currentDevice();
+// The largest texture side the last started device reported; 0 before any
+// device started. Kept so callers never query GL without a current context.
+U32 queryMaxTextureSize();
 
 // Current mode 0 0 0, windowed.
 void resetState();
