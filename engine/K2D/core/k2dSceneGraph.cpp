@@ -1,0 +1,373 @@
+// The scene graph: membership, the process ring, the tick and its passes,
+// and the safe-delete queue.
+#include "K2D/core/k2dSceneGraph.h"
+
+#include "K2D/core/k2dSceneGraphDatablock.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/objects/simManager.h"
+#include "math/mathScalar.h"
+#include "platform/profiler.h"
+
+#include <cmath>
+
+DEFINE_SCRIPT_CLASS(k2dSceneGraph);
+
+SafeObjectPtr k2dCurrentSceneGraph;
+SafeObjectPtr k2dDefaultSceneGraph;
+
+void k2dProcessLink::linkBefore(k2dProcessLink& next)
+{
+   processNext = &next;
+   processPrevious = next.processPrevious;
+   next.processPrevious->processNext = this;
+   next.processPrevious = this;
+}
+
+void k2dProcessLink::unlink()
+{
+   processPrevious->processNext = processNext;
+   processNext->processPrevious = processPrevious;
+   processNext = processPrevious = this;
+}
+
+k2dSceneGraph::k2dSceneGraph()
+{
+   setProcessTicks(true);
+}
+
+k2dSceneGraph::~k2dSceneGraph()
+{
+   // An unregistered scene can still hold objects placed in it by code.
+   while (mRingHead.isLinked())
+      removeFromScene(static_cast<k2dSceneObject*>(mRingHead.processPrevious));
+}
+
+void k2dSceneGraph::declareFields()
+{
+   Parent::declareFields();
+   registerField("config", Typek2dBaseDatablockPtr, fieldOffset(&k2dSceneGraph::mConfig));
+   registerField("UseLayerSorting", TypeBool, fieldOffset(&k2dSceneGraph::mUseLayerSorting));
+   registerField("DebugRendering", TypeS32, fieldOffset(&k2dSceneGraph::mDebugMask));
+}
+
+bool k2dSceneGraph::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   // Only a scene graph datablock holds the four values; another 2-D
+   // datablock named by "config" is ignored.
+   auto* config = dynamic_cast<k2dSceneGraphDatablock*>(mConfig.get());
+   if (k2dIsDatablockValid(config))
+      initialise(config->containerBinSize, config->containerBinCount, config->useLayerSorting,
+                 config->lastInFrontSorting);
+   if (!mInitialised)
+      initialise(20.0f, 256, true, true);
+   createGlobalTileMap();
+   k2dCurrentSceneGraph = this;
+   Con::callScriptMethod(this, 1, "onAdd");
+   return true;
+}
+
+void k2dSceneGraph::createGlobalTileMap()
+{
+   // Made by name: the tile map class stands on this layer.
+   auto* tileMap = dynamic_cast<k2dSceneObject*>(ConsoleObject::createByClassName("k2dTileMap"));
+   if (!tileMap)
+      return;
+   if (!tileMap->addToSimulation())
+   {
+      delete tileMap;
+      return;
+   }
+   addToScene(tileMap, true);
+   mGlobalTileMap = tileMap;
+}
+
+void k2dSceneGraph::onUnregister()
+{
+   DeferredDestructionScope scope;
+   Con::callScriptMethod(this, 1, "onRemove");
+   // The objects leave before the scene's own safe pointers are cleared, so
+   // each still finds the scene it is leaving.
+   clearScene(true);
+   processDeleteRequests(true);
+   Parent::onUnregister();
+}
+
+void k2dSceneGraph::addObject(SimObject* object)
+{
+   auto* sceneObject = dynamic_cast<k2dSceneObject*>(object);
+   if (!sceneObject)
+      return;
+   if (sceneObject->getSceneGraph() == this)
+   {
+      Parent::addObject(object);
+      return;
+   }
+   if (k2dSceneGraph* previous = sceneObject->getSceneGraph())
+      previous->removeFromScene(sceneObject);
+   addToScene(sceneObject, true);
+}
+
+bool k2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting,
+                               const char* caller)
+{
+   if (!std::isfinite(binSize) || binSize <= 0 || binCount < 1 || binCount > MaxBinCount)
+   {
+      Con::printWarning("k2dSceneGraph::%s() - Invalid container bins (%f, %d)!", caller, F64(binSize), binCount);
+      return false;
+   }
+   if (mInitialised)
+      clearScene(true);
+   mBinSize = binSize;
+   mBinCount = U32(binCount);
+   mUseLayerSorting = useLayerSorting;
+   mLastInFrontSorting = lastInFrontSorting;
+   mInitialised = true;
+   return true;
+}
+
+void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
+{
+   DeferredDestructionScope scope;
+   if (k2dSceneGraph* previous = object->getSceneGraph())
+   {
+      if (!object->getIsChild() && Con::readBoolVariable("$pref::K2D::warnSceneOccupancy", false))
+         Con::printWarning("k2dSceneGraph::addToScene() - Object '%s' is already in a SceneGraph!.", object->idText());
+      previous->removeFromScene(object);
+   }
+   if (object->getLayer() > 31)
+   {
+      Con::printWarning("k2dSceneGraph::addToScene() - Object '%s' has invalid layer!", object->idText());
+      return;
+   }
+
+   object->mSceneGraph = this;
+   if (!object->isLinked())
+   {
+      object->linkBefore(mRingHead);
+      ++mObjectCount;
+   }
+   if (!mLoading)
+      object->mSceneOrder = mLastInFrontSorting ? mNextSceneOrder++ : --mNextSceneOrder;
+
+   object->preIntegrate(mSceneTime, 0);
+   object->integrateObject(mSceneTime, 0);
+   object->postIntegrate(mSceneTime, 0);
+
+   if (!isMember(object))
+      Parent::addObject(object);
+   if (raiseCallback && object->isRegistered())
+      Con::callScriptMethod(object, 2, "onAddToScene", idText());
+}
+
+void k2dSceneGraph::removeFromScene(k2dSceneObject* object)
+{
+   if (object->getSceneGraph() != this)
+   {
+      Con::printWarning("k2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.", object->idText());
+      return;
+   }
+   DeferredDestructionScope scope;
+   if (object->isLinked())
+   {
+      object->unlink();
+      --mObjectCount;
+   }
+   object->mSceneGraph = nullptr;
+   if (isMember(object))
+      Parent::removeMember(object);
+   if (object->isRegistered() && isRegistered())
+      Con::callScriptMethod(object, 2, "onRemoveFromScene", idText());
+}
+
+void k2dSceneGraph::clearScene(bool deleteObjects)
+{
+   DeferredDestructionScope scope;
+   while (mObjectCount != 0)
+   {
+      auto* object = static_cast<k2dSceneObject*>(mRingHead.processPrevious);
+      removeFromScene(object);
+      if (deleteObjects)
+         object->safeDelete();
+   }
+}
+
+void k2dSceneGraph::queueSafeDelete(k2dSceneObject* object)
+{
+   if (object->mSafeDeletePending)
+      return;
+   mDeleteQueue.pushBack(DeleteRequest{object->getId(), false});
+   object->mSafeDeletePending = true;
+}
+
+void k2dSceneGraph::processDeleteRequests(bool force)
+{
+   DeferredDestructionScope scope;
+   // Each request is looked up again just before its callback and deletion:
+   // an "onSafeDelete" may delete other objects of the batch.
+   auto findObject = [](SimId id) { return dynamic_cast<k2dSceneObject*>(Sim::findObjectById(id)); };
+   for (U32 i = 0; i < mDeleteQueue.count();)
+   {
+      k2dSceneObject* object = findObject(mDeleteQueue[i].id);
+      if (!object)
+      {
+         mDeleteQueue[i] = mDeleteQueue.last();
+         mDeleteQueue.popBack();
+         continue;
+      }
+      mDeleteQueue[i].ready = force || object->mHaltWhenDeletePending;
+      ++i;
+   }
+   if (mDeleteQueue.isEmpty())
+      return;
+
+   Vector<DeleteRequest> batch;
+   for (U32 i = 0; i < mDeleteQueue.count();)
+   {
+      if (mDeleteQueue[i].ready)
+      {
+         batch.pushBack(mDeleteQueue[i]);
+         mDeleteQueue[i] = mDeleteQueue.last();
+         mDeleteQueue.popBack();
+      }
+      else
+         ++i;
+   }
+   for (const DeleteRequest& request : batch)
+   {
+      k2dSceneObject* object = findObject(request.id);
+      if (!object)
+         continue;
+      Con::callScriptMethod(this, 2, "onSafeDelete", object->idText());
+      if (findObject(request.id) == object)
+         object->deleteSelf();
+   }
+}
+
+void k2dSceneGraph::setConstantForce(const Point2F& force, bool gravitic)
+{
+   mConstantForce = force;
+   mConstantForceGravitic = gravitic;
+   mConstantForceActive = !isZeroF32(force.lengthSquared());
+}
+
+k2dSceneObject* k2dSceneGraph::getSceneObject(U32 index) const
+{
+   if (index >= mObjectCount)
+      return nullptr;
+   const k2dProcessLink* link = mRingHead.processNext;
+   while (index--)
+      link = link->processNext;
+   return static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link));
+}
+
+void k2dSceneGraph::getSceneObjectList(Vector<k2dSceneObject*>& objects) const
+{
+   objects.clear();
+   for (const k2dProcessLink* link = mRingHead.processNext; link != &mRingHead; link = link->processNext)
+      objects.pushBack(static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link)));
+}
+
+bool k2dSceneGraph::isStillHere(k2dSceneObject* object) const
+{
+   return object->isRegistered() && object->getSceneGraph() == this;
+}
+
+bool k2dSceneGraph::passesUpdateTest(const k2dSceneObject* object)
+{
+   if (!object->mIntegratedOnce)
+      return true;
+   if (object->mSafeDeletePending)
+      return !object->mHaltWhenDeletePending;
+   const k2dSceneObject* parent = object->getMountParent();
+   const bool ownedByParent = parent && object->mMountOwned;
+   const bool enabled = object->isEnabled() || (ownedByParent && parent->isEnabled());
+   const bool running = !object->mPaused || (ownedByParent && !parent->mPaused);
+   return enabled && running;
+}
+
+template <class Visit>
+void k2dSceneGraph::forEachIn(const Vector<k2dSceneObject*>& snapshot, Visit visit)
+{
+   for (k2dSceneObject* object : snapshot)
+      if (isStillHere(object))
+         visit(object);
+}
+
+void k2dSceneGraph::processTick()
+{
+   PROFILE_SCOPE(K2D_k2dSceneGraph_processTick);
+   if (!isRegistered())
+      return;
+   DeferredDestructionScope scope;
+   processDeleteRequests(false);
+   if (mPaused)
+      return;
+   mSceneTime += TickSeconds;
+   if (mObjectCount != 0)
+   {
+      ++mTickSerial;
+      // One snapshot for the three passes: an object that joins during the
+      // tick had its first integration from addToScene and waits for the
+      // next tick; one that left is skipped by the passes still to come.
+      Vector<k2dSceneObject*> nestedSnapshot;
+      Vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
+      const bool outermost = !mWalkingSnapshot;
+      mWalkingSnapshot = true;
+      getSceneObjectList(snapshot);
+      {
+         PROFILE_SCOPE(K2D_k2dSceneGraph_preIntegrate);
+         forEachIn(snapshot, [this](k2dSceneObject* object) {
+            if (passesUpdateTest(object))
+               object->preIntegrate(mSceneTime, TickSeconds);
+         });
+      }
+      {
+         PROFILE_SCOPE(K2D_k2dSceneGraph_integrateObject);
+         forEachIn(snapshot, [this](k2dSceneObject* object) {
+            if (passesUpdateTest(object))
+               object->integrateObject(mSceneTime, TickSeconds);
+         });
+      }
+      {
+         PROFILE_SCOPE(K2D_k2dSceneGraph_postIntegrate);
+         forEachIn(snapshot, [this](k2dSceneObject* object) {
+            if (passesUpdateTest(object))
+               object->postIntegrate(mSceneTime, TickSeconds);
+         });
+      }
+      if (outermost)
+         mWalkingSnapshot = false;
+   }
+   if (!isRegistered())
+      return;
+   PROFILE_SCOPE(K2D_k2dSceneGraph_onUpdateSceneTick);
+   Con::callScriptMethod(this, 1, "onUpdateSceneTick");
+}
+
+void k2dSceneGraph::interpolateTick(F32 fraction)
+{
+   PROFILE_SCOPE(K2D_k2dSceneGraph_interpolateTick);
+   if (mPaused || !isRegistered())
+      return;
+   DeferredDestructionScope scope;
+   Vector<k2dSceneObject*> nestedSnapshot;
+   Vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
+   const bool outermost = !mWalkingSnapshot;
+   mWalkingSnapshot = true;
+   getSceneObjectList(snapshot);
+   forEachIn(snapshot, [fraction](k2dSceneObject* object) {
+      if (object->isEnabled() && !object->mPaused && !object->mSafeDeletePending)
+         object->interpolateTick(fraction);
+   });
+   if (outermost)
+      mWalkingSnapshot = false;
+}
+
+k2dSceneObject* k2dSceneGraph::getGlobalTileMap() const
+{
+   return mGlobalTileMap.getAs<k2dSceneObject>();
+}

@@ -1,0 +1,130 @@
+// k2dSceneGraph: one 2-D world. It is the set of its scene objects, keeps them
+// in a process ring that fixes the order of its tick passes, advances them on
+// the fixed 32 ms tick with interpolation between ticks, and carries out the
+// safe-delete requests of its objects at the start of each tick.
+#pragma once
+
+#include "K2D/physics/k2dBaseDatablock.h"
+#include "console/objects/simSet.h"
+#include "core/iTickable.h"
+#include "math/point2.h"
+
+class k2dSceneObject;
+
+// A link of the process ring. The scene holds one as the ring's head; every
+// scene object is one.
+struct k2dProcessLink
+{
+   k2dProcessLink* processNext = this;
+   k2dProcessLink* processPrevious = this;
+
+   k2dProcessLink() = default;
+   k2dProcessLink(const k2dProcessLink&) = delete;
+   k2dProcessLink& operator=(const k2dProcessLink&) = delete;
+
+   bool isLinked() const { return processNext != this; }
+   void linkBefore(k2dProcessLink& next);
+   void unlink();
+};
+
+class k2dSceneGraph : public SimSet, public ITickable
+{
+   DECLARE_SCRIPT_CLASS(k2dSceneGraph, SimSet);
+
+public:
+   static constexpr F32 TickSeconds = 0.032f;
+   // The container's limits: outside them a bin grid would be empty, divide
+   // by zero or take memory without bound.
+   static constexpr S32 MaxBinCount = 1024;
+
+   k2dSceneGraph();
+   ~k2dSceneGraph() override;
+   static void declareFields();
+
+   bool onAdd() override;
+   void onUnregister() override;
+   void addObject(SimObject* object) override;
+
+   // initialise refuses bins a container cannot hold, with a warning naming
+   // the caller, and changes nothing then.
+   bool initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting,
+                   const char* caller = "initialise");
+   bool getInitialised() const { return mInitialised; }
+   F32 getBinSize() const { return mBinSize; }
+   U32 getBinCount() const { return mBinCount; }
+   bool getLastInFrontSorting() const { return mLastInFrontSorting; }
+   bool getUseLayerSorting() const { return mUseLayerSorting; }
+
+   void addToScene(k2dSceneObject* object, bool raiseCallback);
+   void removeFromScene(k2dSceneObject* object);
+   void clearScene(bool deleteObjects);
+
+   void queueSafeDelete(k2dSceneObject* object);
+   void processDeleteRequests(bool force);
+
+   void setConstantForce(const Point2F& force, bool gravitic);
+   const Point2F& getConstantForce() const { return mConstantForce; }
+   bool getConstantForceActive() const { return mConstantForceActive; }
+   bool getConstantForceGravitic() const { return mConstantForceGravitic; }
+
+   void setScenePause(bool paused) { mPaused = paused; }
+   bool getScenePause() const { return mPaused; }
+   F32 getSceneTime() const { return mSceneTime; }
+   U32 getTickSerial() const { return mTickSerial; }
+
+   // The tile map every scene makes for itself; null until its class exists,
+   // and after it is deleted.
+   k2dSceneObject* getGlobalTileMap() const;
+
+   U32 getSceneObjectCount() const { return mObjectCount; }
+   // Null when out of range.
+   k2dSceneObject* getSceneObject(U32 index) const;
+   // Every object in ring order.
+   void getSceneObjectList(Vector<k2dSceneObject*>& objects) const;
+
+   void processTick() override;
+   void interpolateTick(F32 fraction) override;
+   void advanceElapsed(F32) override {}
+
+private:
+   struct DeleteRequest
+   {
+      SimId id;
+      bool ready;
+   };
+
+   // Visits the objects of a snapshot of the ring that are still registered
+   // and still in this scene.
+   template <class Visit>
+   void forEachIn(const Vector<k2dSceneObject*>& snapshot, Visit visit);
+   bool isStillHere(k2dSceneObject* object) const;
+   void createGlobalTileMap();
+   static bool passesUpdateTest(const k2dSceneObject* object);
+
+   bool mInitialised = false;
+   F32 mBinSize = 0;
+   U32 mBinCount = 0;
+   bool mUseLayerSorting = true;
+   bool mLastInFrontSorting = true;
+   U32 mObjectCount = 0;
+   F32 mSceneTime = 0;
+   bool mPaused = false;
+   Point2F mConstantForce;
+   bool mConstantForceActive = false;
+   bool mConstantForceGravitic = false;
+   U32 mTickSerial = 1;
+   S32 mNextSceneOrder = 0;
+   S32 mDebugMask = 0;
+   bool mLoading = false;
+   k2dBaseDatablockPtr mConfig;
+   SafeObjectPtr mGlobalTileMap;
+   k2dProcessLink mRingHead;
+   Vector<k2dSceneObject*> mRingSnapshot;
+   bool mWalkingSnapshot = false;
+   Vector<DeleteRequest> mDeleteQueue;
+};
+
+// The scene most recently registered, while a scene is being declared.
+extern SafeObjectPtr k2dCurrentSceneGraph;
+// The scene that objects registered outside any scene join; set by scripts.
+extern SafeObjectPtr k2dDefaultSceneGraph;

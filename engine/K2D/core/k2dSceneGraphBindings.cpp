@@ -1,0 +1,142 @@
+// Script methods of the scene graph, and the functions that choose the scene
+// objects made by scripts join.
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dTextElements.h"
+
+#include "console/console.h"
+#include "console/objects/simManager.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+
+SCRIPT_GROUP_BEGIN(k2dUtility, "K2D utility functions.");
+
+SCRIPT_FUNCTION(k2dBeginScene, void, 1, 2, "([sceneGraph]) Objects registered outside a scene join this one.")
+{
+   auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject(args.text(0)));
+   k2dDefaultSceneGraph = scene;
+   if (!scene && args.has(0))
+      Con::printWarning("k2dBeginScene() - Couldn't find/Invalid Scene-Graph Object '%s'.", args.text(0));
+}
+
+SCRIPT_FUNCTION(k2dEndScene, void, 1, 1, "() Objects registered outside a scene stay outside.")
+{
+   k2dDefaultSceneGraph = nullptr;
+}
+
+SCRIPT_GROUP_END(k2dUtility);
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, initialise, void, 6, 6,
+                  "(binSize, binCount, useLayerSorting, lastInFrontSorting) Clears the scene and sets up its bins.")
+{
+   object->initialise(args.getFloat(0), args.getInt(1), args.getBool(2), args.getBool(3));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, addToScene, void, 3, 3, "(object) Adds the scene object to the scene.")
+{
+   if (auto* sceneObject = args.findObject<k2dSceneObject>(0))
+      object->addToScene(sceneObject, true);
+   else
+      Con::printWarning("k2dSceneGraph::addToScene - Couldn't find/Invalid object '%s'.", args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, removeFromScene, void, 3, 3, "(object) Takes the scene object out of the scene.")
+{
+   if (auto* sceneObject = args.findObject<k2dSceneObject>(0))
+      object->removeFromScene(sceneObject);
+   else if (Con::readBoolVariable("$pref::K2D::warnSceneOccupancy", false))
+      Con::printWarning("k2dSceneGraph::removeFromScene() - Couldn't find/Invalid object '%s'.", args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, clearScene, void, 2, 3,
+                  "([deleteObjects = true]) Takes every object out of the scene, deleting them when asked.")
+{
+   object->clearScene(args.getBool(0, true));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setConstantForce, void, 3, 4,
+                  "(\"x y\" [, gravitic] | x, y) A force every object of the scene takes.")
+{
+   const U32 elements = countTextElements(args.text(0));
+   if (elements == 2 && args.count() <= 2)
+      object->setConstantForce(elementsToPoint2F(args.text(0), 0), args.getBool(1));
+   else if (elements == 1 && args.count() >= 2)
+      object->setConstantForce(Point2F(args.getFloat(0), args.getFloat(1)), false);
+   else
+      Con::printWarning("k2dSceneGraph::setConstantForce() - Invalid number of parameters!");
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setConstantForcePolar, void, 4, 5,
+                  "(angle, magnitude [, gravitic]) A force every object of the scene takes; angle 0 points up.")
+{
+   const F64 radians = std::fmod(F64(args.getFloat(0)), 360.0) * M_PI / 180.0;
+   const F32 magnitude = args.getFloat(1);
+   object->setConstantForce(Point2F(F32(magnitude * std::sin(radians)), F32(-magnitude * std::cos(radians))),
+                            args.getBool(2));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getConstantForce, const char*, 2, 2, "() The scene's constant force.")
+{
+   char* text = Con::reserveResultText(2 * 48 + 1);
+   formatString(text, 2 * 48 + 1, "%f %f", F64(object->getConstantForce().x), F64(object->getConstantForce().y));
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, stopConstantForce, void, 2, 2, "() Removes the scene's constant force.")
+{
+   object->setConstantForce(Point2F(0, 0), false);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setScenePause, void, 3, 3, "(status) Stops or restarts the scene's time.")
+{
+   object->setScenePause(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getScenePause, bool, 2, 2, "() Whether the scene's time stands still.")
+{
+   return object->getScenePause();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneTime, F32, 2, 2, "() Seconds of scene time.")
+{
+   return object->getSceneTime();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectCount, S32, 2, 2, "() The number of objects in the scene.")
+{
+   return S32(object->getSceneObjectCount());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObject, S32, 3, 3, "(index) The id of the index-th object of the scene.")
+{
+   const S32 index = args.getInt(0);
+   k2dSceneObject* found = index >= 0 ? object->getSceneObject(U32(index)) : nullptr;
+   if (!found)
+   {
+      Con::printWarning("k2dSceneGraph::getSceneObject() - Cannot retrieve specified object index (%d)!", index);
+      return 0;
+   }
+   return S32(found->getId());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectList, const char*, 2, 2, "() The ids of every object of the scene.")
+{
+   Vector<k2dSceneObject*> objects;
+   object->getSceneObjectList(objects);
+   // Handed back to scripts, so the text takes every id.
+   const U32 widestId = 12;
+   char* text = Con::reserveResultText(objects.count() * widestId + 1);
+   char* write = text;
+   *write = 0;
+   for (k2dSceneObject* member : objects)
+      write += formatString(write, widestId + 1, "%u ", member->getId());
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getGlobalTileMap, S32, 2, 2, "() The id of the scene's global tile map, 0 when none.")
+{
+   k2dSceneObject* tileMap = object->getGlobalTileMap();
+   return tileMap ? S32(tileMap->getId()) : 0;
+}

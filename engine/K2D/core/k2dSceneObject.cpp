@@ -1,0 +1,107 @@
+// The scene object's life: construction of its body, registration, joining
+// and leaving scenes, safe deletion and the tick passes.
+#include "K2D/core/k2dSceneObject.h"
+
+#include "K2D/physics/k2dCollisionStatus.h"
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/objects/simManager.h"
+#include "platform/platformString.h"
+
+DEFINE_SCRIPT_CLASS(k2dSceneObject);
+
+k2dSceneObject::k2dSceneObject()
+{
+   mPhysics.resetForOwner(this, "");
+}
+
+k2dSceneObject::~k2dSceneObject()
+{
+   if (k2dSceneGraph* scene = getSceneGraph())
+      scene->removeFromScene(this);
+}
+
+bool k2dSceneObject::setSceneGraphField(ConsoleObject* object, const char* data)
+{
+   auto* self = static_cast<k2dSceneObject*>(object);
+   if (auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject(data)))
+      self->addToScene(scene);
+   return false;
+}
+
+bool k2dSceneObject::setPausedField(ConsoleObject* object, const char* data)
+{
+   static_cast<k2dSceneObject*>(object)->setPaused(parseBool(data));
+   return false;
+}
+
+bool k2dSceneObject::setVisibleField(ConsoleObject* object, const char* data)
+{
+   static_cast<k2dSceneObject*>(object)->setVisible(parseBool(data));
+   return false;
+}
+
+void k2dSceneObject::declareFields()
+{
+   Parent::declareFields();
+   registerGuardedField("scenegraph", TypeSimObjectPtr, fieldOffset(&k2dSceneObject::mSceneGraph),
+                        &setSceneGraphField, nullptr);
+   registerGuardedField("Paused", TypeBool, fieldOffset(&k2dSceneObject::mPaused), &setPausedField, nullptr);
+   registerGuardedField("Visible", TypeBool, fieldOffset(&k2dSceneObject::mVisible), &setVisibleField, nullptr);
+}
+
+bool k2dSceneObject::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   DeferredDestructionScope scope;
+   if (!getSceneGraph() && !mIsChild)
+      if (auto* scene = k2dDefaultSceneGraph.getAs<k2dSceneGraph>())
+         scene->addToScene(this, true);
+   if (!isRegistered())
+      return true;
+   Con::callScriptMethod(this, 1, "onAdd");
+   if (isRegistered())
+      if (k2dSceneGraph* scene = getSceneGraph())
+         Con::callScriptMethod(this, 2, "onAddToScene", scene->idText());
+   return true;
+}
+
+void k2dSceneObject::onUnregister()
+{
+   DeferredDestructionScope scope;
+   Con::callScriptMethod(this, 1, "onRemove");
+   if (k2dSceneGraph* scene = getSceneGraph())
+      scene->removeFromScene(this);
+   Parent::onUnregister();
+}
+
+bool k2dSceneObject::addToScene(k2dSceneGraph* scene)
+{
+   scene->addToScene(this, true);
+   return getSceneGraph() == scene;
+}
+
+bool k2dSceneObject::removeFromScene()
+{
+   k2dSceneGraph* scene = getSceneGraph();
+   if (!scene)
+      return false;
+   scene->removeFromScene(this);
+   return true;
+}
+
+void k2dSceneObject::safeDelete()
+{
+   if (mIsChild)
+      return;
+   if (k2dSceneGraph* scene = getSceneGraph())
+      scene->queueSafeDelete(this);
+   else
+      deleteSelf();
+}
+
+void k2dSceneObject::resolveCustomCollision(k2dCollisionStatus& status)
+{
+   status.resolved = true;
+}

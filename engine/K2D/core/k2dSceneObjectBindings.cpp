@@ -1,0 +1,260 @@
+// Script methods of the scene object.
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dScriptMethod.h"
+
+#include "K2D/core/k2dTextElements.h"
+#include "console/console.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+
+namespace
+{
+const char* pointResult(const Point2F& point)
+{
+   char* text = Con::reserveResultText(2 * 48 + 1);
+   formatString(text, 2 * 48 + 1, "%f %f", F64(point.x), F64(point.y));
+   return text;
+}
+// A point given as one argument "x y" or as two arguments x y, starting at
+// the script argument first; consumed counts the arguments it took. False,
+// with the method's parameter message, for any other form.
+bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+{
+   const U32 elements = countTextElements(args.text(first));
+   if (elements == 2)
+   {
+      point = elementsToPoint2F(args.text(first), 0);
+      consumed = 1;
+      return true;
+   }
+   if (elements == 1 && args.has(first + 1))
+   {
+      point = Point2F(args.getFloat(first), args.getFloat(first + 1));
+      consumed = 2;
+      return true;
+   }
+   Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
+   return false;
+}
+
+// The same for a method that takes nothing but the point.
+bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
+{
+   S32 consumed = 0;
+   if (!readPointArgument(args, 0, method, point, consumed))
+      return false;
+   if (consumed != args.count())
+   {
+      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
+      return false;
+   }
+   return true;
+}
+} // namespace
+
+K2D_SCRIPT_METHOD(k2dSceneObject, addToScene, void, 3, 3, "(sceneGraph) Moves the object into that scene.")
+{
+   if (auto* scene = args.findObject<k2dSceneGraph>(0))
+      object->addToScene(scene);
+   else
+      Con::printWarning("k2dSceneObject::addToScene() - Couldn't find/Invalid object '%s'.", args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, removeFromScene, void, 2, 2, "() Takes the object out of its scene.")
+{
+   if (!object->removeFromScene())
+      Con::printWarning("k2dSceneObject::removeFromScene() - Object is not in Scene! (%s)", object->idText());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getSceneGraph, S32, 2, 2, "() The id of the object's scene, 0 when none.")
+{
+   k2dSceneGraph* scene = object->getSceneGraph();
+   return scene ? S32(scene->getId()) : 0;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, safeDelete, void, 2, 2,
+                  "() Deletes the object at the start of its scene's next tick, or at once outside a scene.")
+{
+   object->safeDelete();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getIsChild, bool, 2, 2, "() Whether another object owns this one.")
+{
+   return object->getIsChild();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getPosition, const char*, 2, 2, "() The object's position.")
+{
+   return pointResult(object->getPhysics().getPosition());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getSize, const char*, 2, 2, "() The object's width and height.")
+{
+   return pointResult(object->getPhysics().getSize());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getMass, F32, 2, 2, "() The object's mass.")
+{
+   return object->getPhysics().getMass();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getInertialMoment, F32, 2, 2, "() The object's inertial moment.")
+{
+   return object->getPhysics().getInertialMoment();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionDetection, const char*, 2, 2, "() The collision detection mode.")
+{
+   return k2dPhysics::collisionDetectionText(object->getPhysics().getCollisionDetection());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionResponse, const char*, 2, 2, "() The collision response mode.")
+{
+   return k2dPhysics::collisionResponseText(object->getPhysics().getCollisionResponse());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setPosition, void, 3, 4, "(\"x y\" | x, y) Places the object.")
+{
+   Point2F point;
+   if (!readOnlyPoint(args, "setPosition", point))
+      return;
+   object->setPosition(point);
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getRenderPosition, const char*, 2, 2,
+                  "() Where the object is drawn, between its last two ticks.")
+{
+   return pointResult(object->getPhysics().getRenderPosition());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setRotation, void, 3, 3, "(degrees) Turns the object.")
+{
+   object->setRotation(args.getFloat(0));
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getRotation, F32, 2, 2, "() The object's rotation in degrees.")
+{
+   return object->getPhysics().getRotation();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getRenderRotation, F32, 2, 2, "() The rotation the object is drawn at.")
+{
+   return object->getPhysics().getRenderRotation();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setSize, void, 3, 4, "(\"w h\" | size | w, h) Sizes the object.")
+{
+   const U32 elements = countTextElements(args.text(0));
+   Point2F size;
+   if (elements == 2 && args.count() == 1)
+      size = elementsToPoint2F(args.text(0), 0);
+   else if (elements == 1 && args.count() == 1)
+      size = Point2F(args.getFloat(0), args.getFloat(0));
+   else if (elements == 1 && args.count() == 2)
+      size = Point2F(args.getFloat(0), args.getFloat(1));
+   else
+   {
+      Con::printWarning("k2dSceneObject::setSize() - Invalid number of parameters!");
+      return;
+   }
+   object->setSize(size);
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setLinearVelocity, void, 3, 4, "(\"x y\" | x, y) The object's velocity.")
+{
+   Point2F velocity;
+   if (readOnlyPoint(args, "setLinearVelocity", velocity))
+      object->getPhysics().setLinearVelocity(velocity);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocity, const char*, 2, 2, "() The object's velocity.")
+{
+   return pointResult(object->getPhysics().getLinearVelocity());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setAngularVelocity, void, 3, 3, "(degreesPerSecond) The object's spin.")
+{
+   object->getPhysics().setAngularVelocity(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getAngularVelocity, F32, 2, 2, "() The object's spin in degrees per second.")
+{
+   return object->getPhysics().getAngularVelocity();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setDamping, void, 3, 3, "(damping) How fast the object slows down.")
+{
+   object->getPhysics().setDamping(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setMass, void, 3, 3, "(mass) The object's mass.")
+{
+   object->getPhysics().setMass(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setConstantForce, void, 3, 5,
+                  "(\"x y\" [, gravitic] | x, y [, gravitic]) A force the object takes at every tick.")
+{
+   Point2F force;
+   S32 consumed = 0;
+   if (readPointArgument(args, 0, "setConstantForce", force, consumed))
+      object->getPhysics().setConstantForce(force, args.getBool(consumed));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setForwardMovementOnly, void, 3, 3, "(status) Moves only the way it faces.")
+{
+   object->getPhysics().setForwardMovementOnly(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setForwardSpeed, void, 3, 3, "(speed) Speed along the facing direction.")
+{
+   object->setForwardSpeed(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, moveTo, void, 4, 9,
+                  "(\"x y\" | x, y, speed, [autoStop = true], [callback = false], [snap = true], [margin = 0.1])"
+                  " Moves towards the point at that speed.")
+{
+   Point2F target;
+   S32 consumed = 0;
+   if (!readPointArgument(args, 0, "moveTo", target, consumed) || !args.has(consumed))
+   {
+      if (consumed)
+         Con::printWarning("k2dSceneObject::moveTo() - Invalid number of parameters!");
+      return;
+   }
+   object->moveTo(target, args.getFloat(consumed), args.getBool(consumed + 1, true), args.getBool(consumed + 2),
+                  args.getBool(consumed + 3, true), args.getFloat(consumed + 4, 0.1f));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, rotateTo, void, 4, 8,
+                  "(degrees, angularSpeed, [autoStop = true], [callback = false], [snap = true], [margin = 0.1])"
+                  " Turns towards the angle, the short way round.")
+{
+   object->rotateTo(args.getFloat(0), std::fabs(args.getFloat(1)), args.getBool(2, true), args.getBool(3),
+                    args.getBool(4, true), args.getFloat(5, 0.1f));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setLifetime, void, 3, 3, "(seconds) Safe-deleted when they have passed; 0 for ever.")
+{
+   object->setLifetime(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getLifetime, F32, 2, 2, "() Seconds left to live.")
+{
+   return object->getLifetime();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, enableUpdateCallback, void, 2, 2, "() Raises \"onUpdate\" after each tick.")
+{
+   object->setUpdateCallback(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, disableUpdateCallback, void, 2, 2, "() Stops \"onUpdate\".")
+{
+   object->setUpdateCallback(false);
+}

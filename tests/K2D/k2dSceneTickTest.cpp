@@ -1,0 +1,198 @@
+// The scene's tick under deletion and addition from inside its passes: each
+// pass walks the ring as it stood when the pass began, skips objects that
+// left, visits every remaining object once and leaves newcomers to the next
+// tick; the delete queue survives callbacks that delete its other objects;
+// and objects are drawn between their last two ticks.
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "console/console.h"
+#include "console/objects/simManager.h"
+#include "support/simTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+enum Pass
+{
+   PreIntegrate,
+   Integrate,
+   PostIntegrate,
+   PassCount
+};
+
+// Counts the tick passes it takes (elapsed above 0) and runs a hook in one.
+class CountingObject : public k2dSceneObject
+{
+public:
+   void preIntegrate(F32 sceneTime, F32 elapsed) override
+   {
+      k2dSceneObject::preIntegrate(sceneTime, elapsed);
+      visit(PreIntegrate, elapsed);
+   }
+   void integrateObject(F32 sceneTime, F32 elapsed) override
+   {
+      k2dSceneObject::integrateObject(sceneTime, elapsed);
+      visit(Integrate, elapsed);
+   }
+   void postIntegrate(F32 sceneTime, F32 elapsed) override
+   {
+      k2dSceneObject::postIntegrate(sceneTime, elapsed);
+      visit(PostIntegrate, elapsed);
+   }
+
+   int visits[PassCount] = {0, 0, 0};
+   Pass hookPass = PassCount;
+   std::function<void(CountingObject*)> hook;
+
+private:
+   void visit(Pass pass, F32 elapsed)
+   {
+      if (elapsed <= 0)
+         return;
+      ++visits[pass];
+      if (pass == hookPass && hook)
+      {
+         auto run = std::move(hook);
+         run(this);
+      }
+   }
+};
+
+class K2DSceneTick : public SimTest
+{
+public:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      scene = new k2dSceneGraph;
+      ASSERT_TRUE(scene->addToSimulationWithName("TickTestScene"));
+   }
+   void TearDown() override
+   {
+      if (Sim::findObjectById(sceneId()))
+         scene->deleteSelf();
+      SimTest::TearDown();
+   }
+   SimId sceneId() const { return scene->getId(); }
+
+   CountingObject* addObject()
+   {
+      auto* object = new CountingObject;
+      EXPECT_TRUE(object->addToSimulation());
+      scene->addToScene(object, true);
+      ids.push_back(object->getId());
+      return object;
+   }
+   CountingObject* find(SimId id) { return dynamic_cast<CountingObject*>(Sim::findObjectById(id)); }
+
+   k2dSceneGraph* scene = nullptr;
+   std::vector<SimId> ids;
+};
+
+TEST_F(K2DSceneTick, PassesSkipWhatLeftAndLeaveNewcomersToTheNextTick)
+{
+   struct Case
+   {
+      const char* name;
+      Pass pass;
+      // What the hook of the second of three objects does.
+      std::function<void(K2DSceneTick&, CountingObject*)> act;
+      // Which of the three objects remain, and whether the hook added one.
+      bool remains[3];
+      bool added;
+   };
+   const Case cases[] = {
+      {"deletes itself in integrate", Integrate, [](K2DSceneTick&, CountingObject* self) { self->deleteSelf(); },
+       {true, false, true}, false},
+      {"deletes the next one in preIntegrate", PreIntegrate,
+       [](K2DSceneTick& test, CountingObject*) { test.find(test.ids[2])->deleteSelf(); }, {true, true, false}, false},
+      {"deletes the first one in postIntegrate", PostIntegrate,
+       [](K2DSceneTick& test, CountingObject*) { test.find(test.ids[0])->deleteSelf(); }, {false, true, true}, false},
+      {"clears the scene in integrate", Integrate,
+       [](K2DSceneTick& test, CountingObject*) { test.scene->clearScene(true); }, {false, false, false}, false},
+      {"adds an object in preIntegrate", PreIntegrate, [](K2DSceneTick& test, CountingObject*) { test.addObject(); },
+       {true, true, true}, true},
+      {"safe-deletes itself in postIntegrate", PostIntegrate,
+       [](K2DSceneTick&, CountingObject* self) { self->safeDelete(); }, {true, true, true}, false},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      ids.clear();
+      for (int i = 0; i < 3; ++i)
+         addObject();
+      CountingObject* second = find(ids[1]);
+      second->hookPass = c.pass;
+      second->hook = [this, &c](CountingObject* self) { c.act(*this, self); };
+
+      scene->processTick();
+
+      for (int i = 0; i < 3; ++i)
+      {
+         CountingObject* object = find(ids[i]);
+         ASSERT_EQ(c.remains[i], object != nullptr) << "object " << i;
+         if (!object)
+            continue;
+         // Every object still here was visited once by every pass.
+         for (int pass = 0; pass < PassCount; ++pass)
+            EXPECT_EQ(1, object->visits[pass]) << "object " << i << " pass " << pass;
+      }
+      if (c.added)
+      {
+         ASSERT_EQ(4u, ids.size());
+         CountingObject* newcomer = find(ids[3]);
+         ASSERT_NE(nullptr, newcomer);
+         EXPECT_TRUE(newcomer->getIntegratedOnce());
+         for (int pass = 0; pass < PassCount; ++pass)
+            EXPECT_EQ(0, newcomer->visits[pass]);
+         scene->processTick();
+         EXPECT_EQ(1, newcomer->visits[Integrate]);
+      }
+      scene->clearScene(true);
+      scene->processTick();
+      EXPECT_EQ(0u, scene->getSceneObjectCount());
+   }
+}
+
+TEST_F(K2DSceneTick, ASafeDeleteCallbackThatDeletesAnotherQueuedObjectLeavesNoFreedRequest)
+{
+   Con::evaluateText("function TickTestScene::onSafeDelete(%this, %id) {"
+                     "  $K2DTickTest::calls++; if (isObject($K2DTickTest::victim)) $K2DTickTest::victim.delete(); }");
+   Con::writeVariable("$K2DTickTest::calls", "0");
+   CountingObject* first = addObject();
+   CountingObject* second = addObject();
+   Con::writeVariable("$K2DTickTest::victim", second->idText());
+   first->safeDelete();
+   second->safeDelete();
+   first->safeDelete();
+
+   scene->processTick();
+
+   EXPECT_EQ(nullptr, find(ids[0]));
+   EXPECT_EQ(nullptr, find(ids[1]));
+   EXPECT_STREQ("1", Con::readVariable("$K2DTickTest::calls"));
+   EXPECT_EQ(0u, scene->getSceneObjectCount());
+}
+
+TEST_F(K2DSceneTick, RenderPositionAndRotationLieBetweenTheLastTwoTicks)
+{
+   CountingObject* object = addObject();
+   object->getPhysics().setLinearVelocity(Point2F(100, 0));
+   object->setRotation(350);
+   // 20 degrees a tick carries the rotation across 360 to 10.
+   object->getPhysics().setAngularVelocity(20 / k2dSceneGraph::TickSeconds);
+   scene->processTick();
+   ASSERT_NEAR(3.2f, object->getPhysics().getPosition().x, 1e-4f);
+   ASSERT_NEAR(10.0f, object->getPhysics().getRotation(), 1e-3f);
+
+   scene->interpolateTick(0.25f);
+   EXPECT_NEAR(2.4f, object->getPhysics().getRenderPosition().x, 1e-4f);
+   EXPECT_NEAR(5.0f, object->getPhysics().getRenderRotation(), 1e-3f);
+   scene->interpolateTick(0.5f);
+   EXPECT_NEAR(0.0f, object->getPhysics().getRenderRotation(), 1e-3f);
+}
+} // namespace
