@@ -5,6 +5,7 @@
 #pragma once
 
 #include "K2D/core/k2dSceneGraph.h"
+#include "K2D/physics/k2dCollisionStatus.h"
 #include "K2D/physics/k2dPhysics.h"
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "component/behaviors/behaviorComponent.h"
@@ -85,6 +86,29 @@ public:
 
    const RectF& getWorldClip() const { return mWorldClip; }
 
+   enum WorldLimitMode : S32
+   {
+      LimitOff = 0,
+      LimitNull = 1,
+      LimitRigid = 2,
+      LimitBounce = 3,
+      LimitClamp = 4,
+      LimitSticky = 5,
+      LimitKill = 6,
+      LimitInvalid = 7
+   };
+   // "OFF" ... "KILL"; an unknown name reads as LimitInvalid.
+   static S32 worldLimitFromText(const char* text);
+   static const char* worldLimitText(S32 mode);
+   // False, with its message, for an invalid mode or a rectangle too large
+   // for the walls around it.
+   bool setWorldLimit(S32 mode, const Point2F& minimum, const Point2F& maximum, bool callback);
+   void setDefaultWorldLimit();
+   S32 getWorldLimitMode() const { return mWorldLimitMode; }
+   const Point2F& getWorldLimitMin() const { return mWorldLimitMin; }
+   const Point2F& getWorldLimitMax() const { return mWorldLimitMax; }
+   bool getWorldLimitCallback() const { return mWorldLimitCallback; }
+
    // k2dPhysicsOwner
    SimObject* getPhysicsCallbackObject() override { return this; }
    bool getFlipX() const override { return mFlipX; }
@@ -101,9 +125,20 @@ private:
    static bool setVisibleField(ConsoleObject* object, const char* data);
 
    void updateForces(F32 elapsed);
+   void updateWorldLimit(F32 elapsed);
+   // False when a script callback took the object out of its scene.
+   bool handleWorldLimit(k2dCollisionStatus& status, const char* side);
+   void placeWorldLimitWalls();
    void updateLifetime(F32 elapsed);
 
    k2dPhysics mPhysics;
+   // Immovable boxes just outside the world-limit rectangle: left, right,
+   // top, bottom.
+   k2dPhysics mWallPhysics[4];
+   S32 mWorldLimitMode = LimitOff;
+   Point2F mWorldLimitMin;
+   Point2F mWorldLimitMax;
+   bool mWorldLimitCallback = false;
    Point2F mLocalBox[4];
    Point2F mWorldBox[4];
    RectF mWorldClip;

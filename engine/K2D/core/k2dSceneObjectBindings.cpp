@@ -258,3 +258,64 @@ K2D_SCRIPT_METHOD(k2dSceneObject, disableUpdateCallback, void, 2, 2, "() Stops \
 {
    object->setUpdateCallback(false);
 }
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setWorldLimit, void, 3, 8,
+                  "(mode, [\"x1 y1 x2 y2\" | \"x1 y1\", \"x2 y2\" | x1, y1, x2, y2], [callback = false])"
+                  " The rectangle the object keeps to and how it reacts at its edges.")
+{
+   const S32 mode = k2dSceneObject::worldLimitFromText(args.text(0));
+   if (mode == k2dSceneObject::LimitOff || mode == k2dSceneObject::LimitInvalid)
+   {
+      object->setWorldLimit(mode, Point2F(0, 0), Point2F(0, 0), false);
+      return;
+   }
+   if (args.count() == 1)
+   {
+      Con::printWarning("k2dSceneObject::setWorldLimit() - Must specify bounds with this limit mode!");
+      return;
+   }
+   Point2F minimum, maximum;
+   S32 next = 0;
+   if (countTextElements(args.text(1)) == 4)
+   {
+      minimum = elementsToPoint2F(args.text(1), 0);
+      maximum = elementsToPoint2F(args.text(1), 2);
+      next = 2;
+   }
+   else if (countTextElements(args.text(1)) == 2 && countTextElements(args.text(2)) == 2)
+   {
+      minimum = elementsToPoint2F(args.text(1), 0);
+      maximum = elementsToPoint2F(args.text(2), 0);
+      next = 3;
+   }
+   else if (args.count() >= 5)
+   {
+      minimum = Point2F(args.getFloat(1), args.getFloat(2));
+      maximum = Point2F(args.getFloat(3), args.getFloat(4));
+      next = 5;
+   }
+   else
+   {
+      Con::printWarning("k2dSceneObject::setWorldLimit() - Invalid number of parameters!");
+      return;
+   }
+   object->setWorldLimit(mode, minimum, maximum, args.getBool(next));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getWorldLimit, const char*, 2, 2,
+                  "() \"mode minX minY maxX maxY callback\" of the world limit.")
+{
+   const U32 size = 4 * 48 + 32;
+   char* text = Con::reserveResultText(size);
+   formatString(text, size, "%s %f %f %f %f %s", k2dSceneObject::worldLimitText(object->getWorldLimitMode()),
+                F64(object->getWorldLimitMin().x), F64(object->getWorldLimitMin().y),
+                F64(object->getWorldLimitMax().x), F64(object->getWorldLimitMax().y),
+                object->getWorldLimitCallback() ? "true" : "false");
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setDefaultWorldLimit, void, 2, 2,
+                  "() A world limit 25 times the object's size around it, keeping the mode.")
+{
+   object->setDefaultWorldLimit();
+}

@@ -29,6 +29,14 @@ void k2dSceneObject::integrateObject(F32, F32 elapsed)
 {
    if (mIntegratedOnce)
       updateLocalPhysics(elapsed);
+   if (mWorldLimitMode != LimitOff)
+   {
+      k2dSceneGraph* scene = getSceneGraph();
+      updateWorldLimit(elapsed);
+      // "onWorldLimit" may have taken the object out of its scene.
+      if (!isRegistered() || getSceneGraph() != scene)
+         return;
+   }
    mPhysics.advanceInterpolationPosition();
    mPhysics.advanceInterpolationRotation();
    mIntegratedOnce = true;

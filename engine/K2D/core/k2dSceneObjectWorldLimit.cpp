@@ -1,0 +1,143 @@
+// The world limit: a rectangle an object keeps to, with four immovable wall
+// bodies around it that the object's physics is tested against, and the
+// seven ways it reacts when it reaches one.
+#include "K2D/core/k2dSceneObject.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "platform/platformString.h"
+#include "platform/profiler.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const limitNames[] = {"OFF", "NULL", "RIGID", "BOUNCE", "CLAMP", "STICKY", "KILL"};
+const char* const sideNames[] = {"left", "right", "top", "bottom"};
+const F32 maxLimitSide = 10000.0f;
+const F32 halfWall = 5000.0f;
+} // namespace
+
+S32 k2dSceneObject::worldLimitFromText(const char* text)
+{
+   for (S32 mode = LimitOff; mode < LimitInvalid; ++mode)
+      if (compareStringNoCase(text, limitNames[mode]) == 0)
+         return mode;
+   return LimitInvalid;
+}
+
+const char* k2dSceneObject::worldLimitText(S32 mode)
+{
+   return mode >= LimitOff && mode < LimitInvalid ? limitNames[mode] : "";
+}
+
+bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point2F& maximum, bool callback)
+{
+   if (mode < LimitOff || mode >= LimitInvalid)
+   {
+      Con::printWarning("k2dSceneObject::setWorldLimit - Invalid World Limit!");
+      return false;
+   }
+   if (mode != LimitOff &&
+       (std::fabs(maximum.x - minimum.x) > maxLimitSide || std::fabs(maximum.y - minimum.y) > maxLimitSide))
+   {
+      Con::printWarning("k2dSceneObject::setWorldLimit - World Limit Area is too large!  Maximum width/height is %f!",
+                        F64(maxLimitSide));
+      return false;
+   }
+   mWorldLimitMode = mode;
+   mWorldLimitMin = minimum;
+   mWorldLimitMax = maximum;
+   mWorldLimitCallback = callback;
+   placeWorldLimitWalls();
+   return true;
+}
+
+void k2dSceneObject::setDefaultWorldLimit()
+{
+   const Point2F half = mPhysics.getSize() * (25.0f * 0.5f);
+   const Point2F& position = mPhysics.getPosition();
+   setWorldLimit(mWorldLimitMode, position - half, position + half, mWorldLimitCallback);
+}
+
+void k2dSceneObject::placeWorldLimitWalls()
+{
+   const Point2F middle = (mWorldLimitMin + mWorldLimitMax) * 0.5f;
+   mWallPhysics[0].setPosition(Point2F(mWorldLimitMin.x - halfWall, middle.y));
+   mWallPhysics[1].setPosition(Point2F(mWorldLimitMax.x + halfWall, middle.y));
+   mWallPhysics[2].setPosition(Point2F(middle.x, mWorldLimitMin.y - halfWall));
+   mWallPhysics[3].setPosition(Point2F(middle.x, mWorldLimitMax.y + halfWall));
+}
+
+void k2dSceneObject::updateWorldLimit(F32 elapsed)
+{
+   PROFILE_SCOPE(K2D_k2dSceneObject_updateWorldLimit);
+   const Point2F clipMin = mWorldClip.point;
+   const Point2F clipMax = mWorldClip.point + mWorldClip.extent;
+   const bool crosses[4] = {clipMin.x < mWorldLimitMin.x, clipMax.x > mWorldLimitMax.x, clipMin.y < mWorldLimitMin.y,
+                            clipMax.y > mWorldLimitMax.y};
+   bool handled = false;
+   for (U32 side = 0; side < 4; ++side)
+   {
+      if (!crosses[side])
+         continue;
+      k2dCollisionStatus status;
+      status.destinationPhysics = &mWallPhysics[side];
+      // A wall never moves; the object does unless it cannot.
+      status.solveSource = !isRigidlyMounted() && !mPhysics.isImmovableOrMassless();
+      status.solveDestination = false;
+      if (!mPhysics.calculateCollision(elapsed, status))
+         continue;
+      handled = true;
+      if (!handleWorldLimit(status, sideNames[side]))
+         return;
+   }
+   if (handled)
+      updateSpatialConfig(false);
+}
+
+bool k2dSceneObject::handleWorldLimit(k2dCollisionStatus& status, const char* side)
+{
+   if (!status.overlapped && mWorldLimitMode != LimitRigid)
+      return true;
+   if (mWorldLimitCallback)
+   {
+      k2dSceneGraph* scene = getSceneGraph();
+      Con::callScriptMethod(this, 3, "onWorldLimit", worldLimitText(mWorldLimitMode), side);
+      if (!isRegistered() || getSceneGraph() != scene || !scene)
+         return false;
+   }
+   if (status.contactCount == 2)
+   {
+      const Point2F source = (status.sourceContacts[0] + status.sourceContacts[1]) * 0.5f;
+      const Point2F destination = (status.destinationContacts[0] + status.destinationContacts[1]) * 0.5f;
+      status.sourceContacts[0] = status.sourceContacts[1] = source;
+      status.destinationContacts[0] = status.destinationContacts[1] = destination;
+   }
+   switch (mWorldLimitMode)
+   {
+   case LimitRigid:
+   case LimitBounce:
+   case LimitClamp:
+   {
+      const S32 previous = mPhysics.getCollisionResponse();
+      mPhysics.setCollisionResponse(mWorldLimitMode == LimitRigid    ? k2dPhysics::ResponseRigid
+                                    : mWorldLimitMode == LimitBounce ? k2dPhysics::ResponseBounce
+                                                                     : k2dPhysics::ResponseClamp);
+      k2dPhysics::resolveOverlap(status);
+      k2dPhysics::resolveForwardCollision(status);
+      mPhysics.setCollisionResponse(previous);
+      break;
+   }
+   case LimitSticky:
+      k2dPhysics::resolveOverlap(status);
+      mPhysics.clearAll();
+      break;
+   case LimitKill:
+      safeDelete();
+      break;
+   default:
+      break;
+   }
+   return true;
+}
