@@ -79,9 +79,7 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, setConstantForcePolar, void, 4, 5,
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, getConstantForce, const char*, 2, 2, "() The scene's constant force.")
 {
-   char* text = Con::reserveResultText(2 * 48 + 1);
-   formatString(text, 2 * 48 + 1, "%f %f", F64(object->getConstantForce().x), F64(object->getConstantForce().y));
-   return text;
+   return formatPointResult(object->getConstantForce());
 }
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, stopConstantForce, void, 2, 2, "() Removes the scene's constant force.")

@@ -1,8 +1,8 @@
 // Script methods of the scene object.
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dScriptMethod.h"
-
 #include "K2D/core/k2dTextElements.h"
+
 #include "console/console.h"
 #include "platform/platformString.h"
 
@@ -10,12 +10,6 @@
 
 namespace
 {
-const char* pointResult(const Point2F& point)
-{
-   char* text = Con::reserveResultText(2 * 48 + 1);
-   formatString(text, 2 * 48 + 1, "%f %f", F64(point.x), F64(point.y));
-   return text;
-}
 // A point given as one argument "x y" or as two arguments x y, starting at
 // the script argument first; consumed counts the arguments it took. False,
 // with the method's parameter message, for any other form.
@@ -86,12 +80,12 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getIsChild, bool, 2, 2, "() Whether another ob
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getPosition, const char*, 2, 2, "() The object's position.")
 {
-   return pointResult(object->getPhysics().getPosition());
+   return formatPointResult(object->getPhysics().getPosition());
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getSize, const char*, 2, 2, "() The object's width and height.")
 {
-   return pointResult(object->getPhysics().getSize());
+   return formatPointResult(object->getPhysics().getSize());
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getMass, F32, 2, 2, "() The object's mass.")
@@ -126,7 +120,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setPosition, void, 3, 4, "(\"x y\" | x, y) Pla
 K2D_SCRIPT_METHOD(k2dSceneObject, getRenderPosition, const char*, 2, 2,
                   "() Where the object is drawn, between its last two ticks.")
 {
-   return pointResult(object->getPhysics().getRenderPosition());
+   return formatPointResult(object->getPhysics().getRenderPosition());
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setRotation, void, 3, 3, "(degrees) Turns the object.")
@@ -173,7 +167,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setLinearVelocity, void, 3, 4, "(\"x y\" | x, 
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocity, const char*, 2, 2, "() The object's velocity.")
 {
-   return pointResult(object->getPhysics().getLinearVelocity());
+   return formatPointResult(object->getPhysics().getLinearVelocity());
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setAngularVelocity, void, 3, 3, "(degreesPerSecond) The object's spin.")

@@ -1,6 +1,7 @@
 // Element views over script texts for the 2-D bindings.
 #include "K2D/core/k2dTextElements.h"
 
+#include "console/scriptBinding.h"
 #include "platform/platformString.h"
 
 namespace
@@ -88,4 +89,13 @@ RectI elementsToRectI(const char* text, U32 first)
       return RectI(0, 0, 0, 0);
    return RectI(getTextElement(text, first).toInt(), getTextElement(text, first + 1).toInt(),
                 getTextElement(text, first + 2).toInt(), getTextElement(text, first + 3).toInt());
+}
+
+const char* formatPointResult(const Point2F& point)
+{
+   // "%f" of any F32 takes at most 47 characters.
+   const U32 size = 2 * 48 + 1;
+   char* text = Con::reserveResultText(size);
+   formatString(text, size, "%f %f", F64(point.x), F64(point.y));
+   return text;
 }

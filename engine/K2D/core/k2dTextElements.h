@@ -29,3 +29,6 @@ k2dTextElement getTextElement(const char* text, U32 index);
 Point2F elementsToPoint2F(const char* text, U32 first);
 Point3F elementsToPoint3F(const char* text, U32 first);
 RectI elementsToRectI(const char* text, U32 first);
+
+// A point as a binding's result text, "%f %f".
+const char* formatPointResult(const Point2F& point);

@@ -35,14 +35,6 @@ U32 readUnsigned(const char* text)
    return value;
 }
 
-const char* pointResult(const Point2F& point)
-{
-   // "%f" of a finite F32 takes at most 47 characters.
-   char* text = Con::reserveResultText(2 * 48 + 1);
-   formatString(text, 2 * 48 + 1, "%f %f", F64(point.x), F64(point.y));
-   return text;
-}
-
 // A vector argument of at least two elements read with "%f %f"; a shorter one
 // prints the function's parameter message.
 bool readVector(const char* function, const char* text, Point2F& vector)
@@ -152,31 +144,31 @@ SCRIPT_GROUP_BEGIN(k2dVectorMath, "K2D Vector manipulation functions.");
 SCRIPT_FUNCTION(k2dVectorAdd, const char*, 3, 3, "(v1, v2) v1 + v2.")
 {
    Point2F a, b;
-   return readVectors("k2dVectorAdd", args, a, b) ? pointResult(a + b) : "";
+   return readVectors("k2dVectorAdd", args, a, b) ? formatPointResult(a + b) : "";
 }
 
 SCRIPT_FUNCTION(k2dVectorSub, const char*, 3, 3, "(v1, v2) v1 - v2.")
 {
    Point2F a, b;
-   return readVectors("k2dVectorSub", args, a, b) ? pointResult(a - b) : "";
+   return readVectors("k2dVectorSub", args, a, b) ? formatPointResult(a - b) : "";
 }
 
 SCRIPT_FUNCTION(k2dVectorMult, const char*, 3, 3, "(v1, v2) The product of each coordinate.")
 {
    Point2F a, b;
-   return readVectors("k2dVectorMult", args, a, b) ? pointResult(Point2F(a.x * b.x, a.y * b.y)) : "";
+   return readVectors("k2dVectorMult", args, a, b) ? formatPointResult(Point2F(a.x * b.x, a.y * b.y)) : "";
 }
 
 SCRIPT_FUNCTION(k2dVectorScale, const char*, 3, 3, "(v, scale) v times scale.")
 {
    Point2F a;
-   return readVector("k2dVectorScale", args.text(0), a) ? pointResult(a * args.getFloat(1)) : "";
+   return readVector("k2dVectorScale", args.text(0), a) ? formatPointResult(a * args.getFloat(1)) : "";
 }
 
 SCRIPT_FUNCTION(k2dVectorNormalise, const char*, 2, 2, "(v) v at length 1; a zero vector stays zero.")
 {
    Point2F a;
-   return readVector("k2dVectorNormalise", args.text(0), a) ? pointResult(unitOrZero(a)) : "";
+   return readVector("k2dVectorNormalise", args.text(0), a) ? formatPointResult(unitOrZero(a)) : "";
 }
 
 SCRIPT_FUNCTION(k2dVectorDot, F32, 3, 3, "(v1, v2) The dot product.")
