@@ -66,8 +66,9 @@ bool QSMaterialList::read(Stream& stream, S32 version)
    if (!readFromStream(stream))
       return false;
    const U32 count = size();
-   // Each array below takes four bytes a material.
-   if (U64(count) * 4 > streamBytesLeft(stream))
+   // The arrays below, four bytes a material each, as far as the version has them.
+   const U32 bytesEach = (version > 1 ? 4 : 0) + (version > 4 ? 12 : 0) + (version >= 12 ? 4 : 0) + (version > 20 ? 4 : 0);
+   if (U64(count) * bytesEach > streamBytesLeft(stream))
    {
       clearMaterials();
       return false;

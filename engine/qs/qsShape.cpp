@@ -339,7 +339,8 @@ void QSShape::initTranslucency()
 namespace
 {
 bool inRange(S64 value, S64 low, S64 high) { return value >= low && value < high; }
-bool rangeInside(S64 start, S64 count, S64 total) { return start >= 0 && count >= 0 && start + count <= total; }
+// A range of nothing is never read, wherever it starts.
+bool rangeInside(S64 start, S64 count, S64 total) { return count == 0 || (start >= 0 && count > 0 && start + count <= total); }
 } // namespace
 
 bool QSShape::checkIndices() const

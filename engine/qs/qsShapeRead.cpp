@@ -523,12 +523,6 @@ bool QSShape::assembleOldSkins(QSShapeAlloc& alloc, S32 skinCount, S32 meshTable
    return true;
 }
 
-bool QSShape::readOldShape(Stream& stream)
-{
-   (void)stream;
-   return false;
-}
-
 namespace
 {
 ResourceInstance* constructShape(Stream& stream)

@@ -40,7 +40,7 @@ TEST_P(ShapeRoundTrip, EveryFixtureReadsBackAsItsModel)
    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, ShapeRoundTrip, testing::Range(19, 25));
+INSTANTIATE_TEST_SUITE_P(Versions, ShapeRoundTrip, testing::Range(0, 25));
 
 // The cube's completion: links, alpha tables, polygon counts, merge buffer.
 TEST(ShapeCompletion, TheCubeIsCompleted)
@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every prefix of every fixture file is refused or reads whole, never read past.
 TEST(ShapeBadFiles, EveryCutOfEveryFixtureIsRefusedOrReadsWhole)
 {
-   for (int version = 19; version <= 24; ++version)
+   for (int version = 0; version <= 24; ++version)
       for (const Shape& model : {ShapeFixtures::texturedCube(version), ShapeFixtures::skinnedBar(version),
                                  ShapeFixtures::sortedPairWithDecal(version)})
       {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 using namespace ShapeModel;
 
@@ -96,7 +98,8 @@ void expectMesh(const QSShape& shape, S32 slot, const Mesh& m, int version)
    EXPECT_EQ(U32(m.type), mesh.getMeshType());
    EXPECT_EQ(m.frames, mesh.mNumFrames);
    EXPECT_EQ(m.matFrames, mesh.mNumMatFrames);
-   EXPECT_EQ(m.parent, mesh.mParentMesh);
+   // Files before 19 have no parent meshes.
+   EXPECT_EQ(version < 19 ? -1 : m.parent, mesh.mParentMesh);
    EXPECT_EQ(m.vertsPerFrame, mesh.mVertsPerFrame);
    EXPECT_EQ(m.flags, mesh.mMeshType & ~QSMesh::TypeMask);
    ASSERT_EQ(m.verts.size(), mesh.mNumVerts);
@@ -108,7 +111,7 @@ void expectMesh(const QSShape& shape, S32 slot, const Mesh& m, int version)
    ASSERT_EQ(m.norms.size(), mesh.mNumNorms);
    for (size_t i = 0; i < m.norms.size(); ++i)
       expectVec3(mesh.mNorms[i], m.norms[i], "normal", i);
-   if (m.parent >= 0)
+   if (m.parent >= 0 && version >= 19)
    {
       const QSMesh* parent = shape.getMesh(m.parent);
       ASSERT_NE(nullptr, parent);
@@ -126,12 +129,25 @@ void expectMesh(const QSShape& shape, S32 slot, const Mesh& m, int version)
                   mesh.mPrimitives[i].matIndex == primitives[i].material)
          << "primitive " << i;
    EXPECT_EQ(indices, std::vector<uint16_t>(mesh.mIndices, mesh.mIndices + mesh.mNumIndices));
-   EXPECT_EQ(m.merge, std::vector<uint16_t>(mesh.mMergeIndices, mesh.mMergeIndices + mesh.mNumMergeIndices));
+   // Files before 19 have no merge indices.
+   EXPECT_EQ(version < 19 ? std::vector<uint16_t>() : m.merge, std::vector<uint16_t>(mesh.mMergeIndices, mesh.mMergeIndices + mesh.mNumMergeIndices));
    if (version >= 19)
    {
       expectVec3(mesh.mBounds.min, m.boundsMin, "bounds min", 0);
       expectVec3(mesh.mBounds.max, m.boundsMax, "bounds max", 0);
       EXPECT_EQ(F32(m.radius), mesh.mRadius);
+   }
+   else if (m.type != Skin)
+   {
+      // Recomputed from the vertices.
+      Vec3 low = m.verts.empty() ? Vec3{} : m.verts[0], high = low;
+      for (const Vec3& v : m.verts)
+      {
+         low = Vec3{std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+         high = Vec3{std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+      }
+      expectVec3(mesh.mBounds.min, low, "recomputed bounds min", 0);
+      expectVec3(mesh.mBounds.max, high, "recomputed bounds max", 0);
    }
    if (m.type == Skin)
    {
@@ -250,8 +266,11 @@ void expectShapeMatchesModel(const QSShape& shape, const Shape& model, int versi
       EXPECT_EQ(m.name, s.nameIndex);
       EXPECT_EQ(version >= 22 ? m.flags : m.flags & 0x38u, s.flags);
       EXPECT_EQ(m.keyframes, s.numKeyframes);
-      EXPECT_EQ(m.baseRotation, s.baseRotation);
-      EXPECT_EQ(m.baseTranslation, s.baseTranslation);
+      // Before 17 a sequence that moves no node has no node base: the node
+      // count is still taken off the 0 it reads as.
+      const S32 nodeBase = version < 17 && m.rotation == Mask{} ? -S32(model.nodes.size()) : m.baseRotation;
+      EXPECT_EQ(nodeBase, s.baseRotation);
+      EXPECT_EQ(version < 17 && m.rotation == Mask{} ? nodeBase : m.baseTranslation, s.baseTranslation);
       EXPECT_EQ(version >= 22 ? m.baseScale : 0, s.baseScale);
       EXPECT_EQ(m.baseObjectState, s.baseObjectState);
       EXPECT_EQ(version < 22 ? groundBefore : m.firstGround, s.firstGroundFrame);
@@ -277,11 +296,18 @@ void expectShapeMatchesModel(const QSShape& shape, const Shape& model, int versi
    for (size_t i = 0; i < model.materials.size(); ++i)
    {
       const Material& m = model.materials[i];
-      const bool ifl = (m.flags & 0x8000000) != 0;
+      U32 flags = version > 1 ? m.flags : 3;
+      if (version < 16 && (flags & 0x4))
+         flags |= 0x40;
+      if (version < 19 && model.exporter < 116 && (flags & 0x4) && !(flags & 0x3))
+         flags |= 0x100;
+      const bool iflName = version < 6 && m.name.size() >= 4 && strcasecmp(m.name.c_str() + m.name.size() - 4, ".ifl") == 0;
+      const bool ifl = (flags & 0x8000000) != 0 || iflName;
       EXPECT_EQ(ifl ? std::string() : m.name, list.materialName(U32(i)));
-      EXPECT_EQ(m.flags, list.mFlags[U32(i)]);
-      EXPECT_EQ(m.reflectance, list.mReflectanceMaps[U32(i)]);
-      EXPECT_EQ(m.detailScale, list.mDetailScales[U32(i)]);
+      EXPECT_EQ(flags, list.mFlags[U32(i)]);
+      EXPECT_EQ(version > 4 ? m.reflectance : S32(i), list.mReflectanceMaps[U32(i)]);
+      EXPECT_EQ(version > 4 ? m.bump : -1, list.mBumpMaps[U32(i)]);
+      EXPECT_EQ(version >= 12 ? m.detailScale : 1.0f, list.mDetailScales[U32(i)]);
       EXPECT_EQ(version > 20 ? m.reflectionAmount : 1.0f, list.mReflectionAmounts[U32(i)]);
    }
 }

@@ -105,6 +105,8 @@ Shape texturedCube(int version)
       s.groundTranslations.clear();
       spin.numGround = 0;
    }
+   if (version < 9)
+      spin.firstTrigger = spin.numTriggers = 0;
    s.sequences = {spin, run, blend};
    if (version >= 22)
    {
@@ -175,7 +177,8 @@ Shape sortedPairWithDecal(int version)
    s.decals = {Decal{2, 1, 2, 1}};
    s.subShapes = {SubShape{0, 0, 0, 1, 2, 1}};
    s.objectStates = {ObjectState{}, ObjectState{}};
-   s.decalStates = {0};
+   // Files before 14 store no default decal states; the reader adds -1s.
+   s.decalStates = {version < 14 ? -1 : 0};
    s.details = {Detail{3, 0, 0, 1}};
    s.materials = {Material{"wood.png", 3, 0, -1, -1, 1, 1}, Material{"glass.png", 0x4 | 3, 1, -1, -1, 1, 1}};
 

@@ -91,7 +91,7 @@ void putSequenceRecord(Bytes& out, const Sequence& s, bool withName)
 }
 
 // The older record (19 to 21): no flags word, three booleans, one base.
-void putOlderSequenceRecord(Bytes& out, const Sequence& s, int numNodes, int groundStart)
+void putOlderSequenceRecord(Bytes& out, const Sequence& s, int version, int numNodes, int groundStart)
 {
    out.put(s.name);
    out.put(s.keyframes);
@@ -105,11 +105,329 @@ void putOlderSequenceRecord(Bytes& out, const Sequence& s, int numNodes, int gro
    out.put(numNodes + s.baseRotation);
    out.put(s.baseObjectState);
    out.put(s.baseDecalState);
-   out.put(s.firstTrigger);
-   out.put(s.numTriggers);
-   out.put(s.toolBegin);
-   for (const Mask* mask : {&s.rotation, &s.decal, &s.ifl, &s.vis, &s.frame, &s.matFrame})
+   if (version >= 9)
+   {
+      out.put(s.firstTrigger);
+      out.put(s.numTriggers);
+   }
+   if (version >= 8)
+      out.put(s.toolBegin);
+   putMask(out, s.rotation);
+   if (version > 10)
+      putMask(out, s.decal);
+   if (version > 5)
+      putMask(out, s.ifl);
+   for (const Mask* mask : {&s.vis, &s.frame, &s.matFrame})
       putMask(out, *mask);
+}
+
+void putMaterials(Bytes& out, const std::vector<Material>& materials, int version);
+
+// The older record before 17: a start and an end keyframe, no bases, two
+// extra sets.
+void putOldestSequenceRecord(Bytes& out, const Sequence& s, int version, int32_t startKeyframe, int numNodes,
+                             int groundStart)
+{
+   out.put(s.name);
+   out.put(startKeyframe);
+   out.put(startKeyframe + s.keyframes);
+   out.put(s.duration);
+   out.put(uint8_t((s.flags & 0x8) != 0));
+   out.put(uint8_t((s.flags & 0x10) != 0));
+   out.put(uint8_t((s.flags & 0x20) != 0));
+   out.put(s.priority);
+   out.put(s.numGround ? numNodes + groundStart + s.firstGround : s.firstGround);
+   out.put(s.numGround);
+   if (version >= 9)
+   {
+      out.put(s.firstTrigger);
+      out.put(s.numTriggers);
+   }
+   if (version >= 8)
+      out.put(s.toolBegin);
+   const Mask none{};
+   putMask(out, s.rotation);
+   putMask(out, none);
+   if (version > 10)
+      putMask(out, s.decal);
+   if (version > 5)
+      putMask(out, s.ifl);
+   putMask(out, s.vis);
+   putMask(out, s.frame);
+   putMask(out, s.matFrame);
+   putMask(out, none);
+}
+
+unsigned maskCount(const Mask& mask)
+{
+   unsigned bits = 0;
+   for (uint32_t word : mask)
+      bits += unsigned(__builtin_popcount(word));
+   return bits;
+}
+
+// Item-major runs (each item's keys together) turned keyframe-major, as
+// files before 17 keep them.
+template <class T>
+void toKeyframeMajor(std::vector<T>& pool, size_t start, size_t items, size_t keys)
+{
+   if (items * keys == 0 || start + items * keys > pool.size())
+      return;
+   std::vector<T> copy(pool.begin() + long(start), pool.begin() + long(start + items * keys));
+   for (size_t k = 0; k < keys; ++k)
+      for (size_t j = 0; j < items; ++j)
+         pool[start + k * items + j] = copy[j * keys + k];
+}
+
+void putOldMesh(Bytes& out, const Mesh& m, int version, bool withType)
+{
+   if (withType)
+      out.put(m.type);
+   if (m.type < Standard || m.type > Sorted)
+      return;
+   out.put(m.frames);
+   out.put(m.matFrames);
+   out.put(int32_t(m.verts.size()));
+   for (const Vec3& v : m.verts)
+      for (float c : {v.x, v.y, v.z})
+         out.put(c);
+   out.put(int32_t(m.tverts.size()));
+   for (const Vec2& t : m.tverts)
+   {
+      out.put(t.x);
+      out.put(t.y);
+   }
+   out.put(int32_t(m.norms.size()));
+   for (const Vec3& n : m.norms)
+      for (float c : {n.x, n.y, n.z})
+         out.put(c);
+   out.put(int32_t(m.primitives.size()));
+   for (const Primitive& p : m.primitives)
+   {
+      if (version > 17)
+      {
+         out.put(int16_t(p.start));
+         out.put(int16_t(p.count));
+      }
+      else
+      {
+         out.put(int32_t(p.start));
+         out.put(int32_t(p.count));
+      }
+      out.put(p.material);
+   }
+   out.put(int32_t(m.indices.size()));
+   for (uint16_t index : m.indices)
+   {
+      if (version > 17)
+         out.put(int16_t(index));
+      else
+         out.put(int32_t(index));
+   }
+   out.put(m.vertsPerFrame);
+   out.put(m.flags);
+   if (m.type == Skin)
+   {
+      out.put(int32_t(m.initialVerts.size()));
+      for (const Vec3& v : m.initialVerts)
+         for (float c : {v.x, v.y, v.z})
+            out.put(c);
+      out.put(int32_t(m.initialNorms.size()));
+      for (const Vec3& n : m.initialNorms)
+         for (float c : {n.x, n.y, n.z})
+            out.put(c);
+      out.put(int32_t(m.transforms.size()));
+      for (const auto& t : m.transforms)
+         for (float f : t)
+            out.put(f);
+      out.put(int32_t(m.vertexIndex.size()));
+      for (int32_t v : m.vertexIndex)
+         out.put(v);
+      out.put(int32_t(m.boneIndex.size()));
+      for (int32_t b : m.boneIndex)
+         out.put(b);
+      out.put(int32_t(m.nodeIndex.size()));
+      for (int32_t n : m.nodeIndex)
+         out.put(n);
+      out.put(int32_t(m.weights.size()));
+      for (float w : m.weights)
+         out.put(w);
+   }
+   else if (m.type == Sorted)
+   {
+      out.put(int32_t(m.clusters.size()));
+      for (const Cluster& c : m.clusters)
+      {
+         out.put(c.startPrimitive);
+         out.put(c.endPrimitive);
+         for (float f : {c.normal.x, c.normal.y, c.normal.z, c.k})
+            out.put(f);
+         out.put(c.front);
+         out.put(c.back);
+      }
+      for (const std::vector<int32_t>* run : {&m.startCluster, &m.firstVerts, &m.numVerts, &m.firstTVerts})
+      {
+         out.put(int32_t(run->size()));
+         for (int32_t value : *run)
+            out.put(value);
+      }
+      out.put(uint8_t(m.alwaysWriteDepth ? 1 : 0));
+   }
+   else if (m.type == DecalMesh)
+   {
+      out.put(int32_t(m.startPrimitive.size()));
+      for (int32_t start : m.startPrimitive)
+         out.put(start);
+      if (version >= 17)
+         for (int run = 0; run < 2; ++run)
+         {
+            out.put(int32_t(1));
+            out.put(int32_t(0));
+         }
+      out.put(m.materialIndex);
+   }
+}
+
+std::string writeOldShapeFile(const Shape& shape, int version)
+{
+   Bytes out;
+   out.put(uint32_t(version) | (uint32_t(shape.exporter) << 16));
+   for (float f : {shape.radius, shape.tubeRadius, shape.center.x, shape.center.y, shape.center.z, shape.boundsMin.x,
+                   shape.boundsMin.y, shape.boundsMin.z, shape.boundsMax.x, shape.boundsMax.y, shape.boundsMax.z})
+      out.put(f);
+   const int32_t numNodes = int32_t(shape.nodes.size());
+   out.put(numNodes);
+   for (const Node& n : shape.nodes)
+   {
+      out.put(n.name);
+      out.put(n.parent);
+      if (version < 17)
+         out.put(uint8_t(0));
+   }
+   out.put(int32_t(shape.objects.size()));
+   for (const Object& o : shape.objects)
+      for (int32_t w : {o.name, o.numMeshes, o.startMesh, o.node})
+         out.put(w);
+   out.put(int32_t(shape.decals.size()));
+   for (const Decal& d : shape.decals)
+      for (int32_t w : {d.name, d.numMeshes, d.startMesh, d.object})
+         out.put(w);
+   out.put(int32_t(shape.ifls.size()));
+   for (const Ifl& i : shape.ifls)
+   {
+      out.put(i.name);
+      out.put(i.slot);
+   }
+   out.put(int32_t(shape.subShapes.size()));
+   for (const SubShape& sub : shape.subShapes)
+      out.put(sub.firstNode);
+   out.put(int32_t(0));
+   for (const SubShape& sub : shape.subShapes)
+      out.put(sub.firstObject);
+   out.put(int32_t(0));
+   for (const SubShape& sub : shape.subShapes)
+      out.put(sub.firstDecal);
+   if (version < 16)
+   {
+      out.put(int32_t(shape.meshes.size()));
+      for (size_t i = 0; i < shape.meshes.size(); ++i)
+         out.put(int32_t(shape.meshes[i].type == NoMesh ? -1 : int32_t(i)));
+   }
+
+   // Pools, turned keyframe-major per sequence before 17, with the relocation
+   // entry of each sequence's start keyframe.
+   std::vector<Quat> rotations = shape.nodeRotations;
+   std::vector<Vec3> translations = shape.nodeTranslations;
+   std::vector<ObjectState> objectStates = shape.objectStates;
+   std::vector<int32_t> decalStates = shape.decalStates;
+   const size_t defaultDecals = version < 14 ? shape.decals.size() : 0;
+   if (version < 17)
+   {
+      out.put(int32_t(shape.sequences.size()));
+      for (const Sequence& s : shape.sequences)
+      {
+         out.put(numNodes + s.baseRotation);
+         out.put(s.baseObjectState);
+         out.put(s.baseDecalState);
+         Mask objects;
+         for (size_t w = 0; w < 6; ++w)
+            objects[w] = s.vis[w] | s.frame[w] | s.matFrame[w];
+         toKeyframeMajor(rotations, size_t(s.baseRotation), maskCount(s.rotation), size_t(s.keyframes));
+         toKeyframeMajor(translations, size_t(s.baseTranslation), maskCount(s.rotation), size_t(s.keyframes));
+         toKeyframeMajor(objectStates, size_t(s.baseObjectState), maskCount(objects), size_t(s.keyframes));
+         toKeyframeMajor(decalStates, size_t(s.baseDecalState), maskCount(s.decal), size_t(s.keyframes));
+      }
+   }
+   out.put(numNodes + int32_t(rotations.size() + shape.groundRotations.size()));
+   auto putState = [&out](const Quat& q, const Vec3& t) {
+      for (int16_t c : {q.x, q.y, q.z, q.w})
+         out.put(c);
+      for (float c : {t.x, t.y, t.z})
+         out.put(c);
+   };
+   for (size_t i = 0; i < shape.nodes.size(); ++i)
+      putState(shape.defaultRotations[i], shape.defaultTranslations[i]);
+   for (size_t i = 0; i < rotations.size(); ++i)
+      putState(rotations[i], translations[i]);
+   for (size_t i = 0; i < shape.groundRotations.size(); ++i)
+      putState(shape.groundRotations[i], shape.groundTranslations[i]);
+   out.put(int32_t(objectStates.size()));
+   for (const ObjectState& o : objectStates)
+   {
+      out.put(o.vis);
+      out.put(o.frame);
+      out.put(o.matFrame);
+   }
+   out.put(int32_t(decalStates.size() - defaultDecals));
+   for (size_t i = defaultDecals; i < decalStates.size(); ++i)
+      out.put(decalStates[i]);
+   out.put(int32_t(shape.triggers.size()));
+   for (const Trigger& t : shape.triggers)
+   {
+      out.put(t.state);
+      out.put(t.pos);
+   }
+   out.put(int32_t(shape.details.size()));
+   for (const Detail& d : shape.details)
+   {
+      out.put(d.name);
+      out.put(d.subShape);
+      out.put(d.objectDetail);
+      out.put(d.size);
+   }
+   out.put(int32_t(shape.sequences.size()));
+   const int32_t groundStart = int32_t(rotations.size());
+   for (size_t i = 0; i < shape.sequences.size(); ++i)
+   {
+      const Sequence& s = shape.sequences[i];
+      if (version >= 17)
+         putOlderSequenceRecord(out, s, version, numNodes, groundStart);
+      else
+         putOldestSequenceRecord(out, s, version, int32_t(i), numNodes, groundStart);
+   }
+   int32_t meshCount = 0;
+   for (const Mesh& m : shape.meshes)
+      meshCount += version < 16 && m.type == NoMesh ? 0 : 1;
+   out.put(meshCount);
+   for (const Mesh& m : shape.meshes)
+      if (!(version < 16 && m.type == NoMesh))
+         putOldMesh(out, m, version, true);
+   out.put(int32_t(shape.names.size()));
+   for (const std::string& name : shape.names)
+      out.putText(name);
+   out.put(int32_t(shape.materials.empty() ? 0 : 1));
+   if (!shape.materials.empty())
+      putMaterials(out, shape.materials, version);
+   out.put(int32_t(shape.oldSkins.size()));
+   for (const Mesh& skin : shape.oldSkins)
+      putOldMesh(out, skin, version, false);
+   if (!shape.oldSkins.empty())
+   {
+      out.put(int32_t(shape.oldSkins.size()));
+      for (size_t d = 0; d < shape.details.size(); ++d)
+         out.put(d < shape.oldSkinFirst.size() ? shape.oldSkinFirst[d] : int32_t(shape.oldSkins.size()));
+   }
+   return out.data;
 }
 
 void putMaterials(Bytes& out, const std::vector<Material>& materials, int version)
@@ -121,16 +439,21 @@ void putMaterials(Bytes& out, const std::vector<Material>& materials, int versio
       out.put(uint8_t(m.name.size()));
       out.data += m.name;
    }
-   for (const Material& m : materials)
-      out.put(m.flags);
-   for (const Material& m : materials)
-      out.put(m.reflectance);
-   for (const Material& m : materials)
-      out.put(m.bump);
-   for (const Material& m : materials)
-      out.put(m.detail);
-   for (const Material& m : materials)
-      out.put(m.detailScale);
+   if (version > 1)
+      for (const Material& m : materials)
+         out.put(m.flags);
+   if (version > 4)
+   {
+      for (const Material& m : materials)
+         out.put(m.reflectance);
+      for (const Material& m : materials)
+         out.put(m.bump);
+      for (const Material& m : materials)
+         out.put(m.detail);
+   }
+   if (version >= 12)
+      for (const Material& m : materials)
+         out.put(m.detailScale);
    if (version > 20)
       for (const Material& m : materials)
          out.put(m.reflectionAmount);
@@ -312,6 +635,8 @@ std::string shapeVersionWord(uint32_t word)
 
 std::string writeShapeFile(const Shape& shape, int version)
 {
+   if (version < 19)
+      return writeOldShapeFile(shape, version);
    Streams s;
    const int32_t numNodes = int32_t(shape.nodes.size());
    s.word(numNodes);
@@ -482,7 +807,7 @@ std::string writeShapeFile(const Shape& shape, int version)
       if (version >= 22)
          putSequenceRecord(file, seq, true);
       else
-         putOlderSequenceRecord(file, seq, int32_t(shape.nodes.size()), groundStart);
+         putOlderSequenceRecord(file, seq, version, int32_t(shape.nodes.size()), groundStart);
    }
    putMaterials(file, shape.materials, version);
    return file.data;
