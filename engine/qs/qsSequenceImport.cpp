@@ -211,22 +211,23 @@ bool QSShape::importSequences(Stream& stream)
       if (!sequence.read(stream, v, false))
          return fail(true);
       sequence.nameIndex = nameIndex;
-      sequence.baseRotation += rotationsBefore;
-      sequence.baseTranslation += translationsBefore;
-      if (sequence.flags & Sequence::UniformScale)
-         sequence.baseScale += uniformBefore;
-      else if (sequence.flags & Sequence::AlignedScale)
-         sequence.baseScale += alignedBefore;
-      else if (sequence.flags & Sequence::ArbitraryScale)
-         sequence.baseScale += arbitraryBefore;
+      const S32 scaleBefore = (sequence.flags & Sequence::UniformScale)     ? uniformBefore
+                              : (sequence.flags & Sequence::AlignedScale)   ? alignedBefore
+                              : (sequence.flags & Sequence::ArbitraryScale) ? arbitraryBefore
+                                                                            : 0;
+      // Bases from the file may lie anywhere: moved past S32 they are refused.
+      if (__builtin_add_overflow(sequence.baseRotation, rotationsBefore, &sequence.baseRotation) ||
+          __builtin_add_overflow(sequence.baseTranslation, translationsBefore, &sequence.baseTranslation) ||
+          __builtin_add_overflow(sequence.baseScale, scaleBefore, &sequence.baseScale) ||
+          __builtin_add_overflow(sequence.firstTrigger, triggersBefore, &sequence.firstTrigger) ||
+          __builtin_add_overflow(sequence.firstGroundFrame, groundBefore, &sequence.firstGroundFrame))
+         return fail(true);
       bool masksOk = true;
       sequence.rotationMatters = remapNodes(sequence.rotationMatters, nodeMap, &masksOk);
       sequence.translationMatters = remapNodes(sequence.translationMatters, nodeMap, &masksOk);
       sequence.scaleMatters = remapNodes(sequence.scaleMatters, nodeMap, &masksOk);
       if (!masksOk)
          return fail(true);
-      sequence.firstTrigger += triggersBefore;
-      sequence.firstGroundFrame += groundBefore;
       sequence.computeDirtyFlags();
       mSequences.pushBack(sequence);
    }

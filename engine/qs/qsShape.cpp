@@ -7,6 +7,7 @@
 #include "qs/qsMaterialList.h"
 
 #include <strings.h>
+#include <vector>
 
 QSShape::QSShape() = default;
 
@@ -128,7 +129,9 @@ bool QSShape::Sequence::read(Stream& stream, S32 version, bool readNameIndex)
    {
       S32 start = 0, end = 0;
       ok = stream.read(&start) && stream.read(&end) && ok;
-      numKeyframes = end - start;
+      // A count past S32 reads as none left: checkIndices refuses it.
+      if (__builtin_sub_overflow(end, start, &numKeyframes))
+         numKeyframes = -1;
       baseRotation = start;
    }
    ok = stream.read(&duration) && ok;
@@ -201,6 +204,9 @@ void QSShape::Sequence::computeDirtyFlags()
 
 void QSShape::init()
 {
+   // Each list is appended to at its end, kept in tails so that a node with
+   // many children costs no more than one with few.
+   std::vector<S32> tails(size_t(mNumNodes), -1);
    for (S32 i = 0; i < mNumNodes; ++i)
       mNodes[i].firstObject = mNodes[i].firstChild = mNodes[i].nextSibling = -1;
    for (S32 i = 0; i < mNumNodes; ++i)
@@ -208,12 +214,12 @@ void QSShape::init()
       const S32 parent = mNodes[i].parentIndex;
       if (parent < 0)
          continue;
-      S32* link = &mNodes[parent].firstChild;
-      while (*link >= 0)
-         link = &mNodes[*link].nextSibling;
-      *link = i;
+      S32& tail = tails[size_t(parent)];
+      (tail < 0 ? mNodes[parent].firstChild : mNodes[tail].nextSibling) = i;
+      tail = i;
    }
 
+   tails.assign(size_t(mNumNodes), -1);
    for (S32 i = 0; i < mNumObjects; ++i)
       mObjects[i].nextSibling = mObjects[i].firstDecal = -1;
    for (S32 i = 0; i < mNumObjects; ++i)
@@ -221,19 +227,19 @@ void QSShape::init()
       const S32 node = mObjects[i].nodeIndex;
       if (node < 0)
          continue;
-      S32* link = &mNodes[node].firstObject;
-      while (*link >= 0)
-         link = &mObjects[*link].nextSibling;
-      *link = i;
+      S32& tail = tails[size_t(node)];
+      (tail < 0 ? mNodes[node].firstObject : mObjects[tail].nextSibling) = i;
+      tail = i;
    }
+   tails.assign(size_t(mNumObjects), -1);
    for (S32 i = 0; i < mNumDecals; ++i)
       mDecals[i].nextSibling = -1;
    for (S32 i = 0; i < mNumDecals; ++i)
    {
-      S32* link = &mObjects[mDecals[i].objectIndex].firstDecal;
-      while (*link >= 0)
-         link = &mDecals[*link].nextSibling;
-      *link = i;
+      const S32 object = mDecals[i].objectIndex;
+      S32& tail = tails[size_t(object)];
+      (tail < 0 ? mObjects[object].firstDecal : mDecals[tail].nextSibling) = i;
+      tail = i;
    }
 
    mFlags = 0;
@@ -269,7 +275,7 @@ void QSShape::init()
       const S32 sub = detail.subShapeNum;
       if (sub < 0)
          continue;
-      S32 polys = 0;
+      S64 polys = 0;
       const S32 start = mSubShapeFirstObject[sub];
       const S32 end = start + mSubShapeNumObjects[sub];
       for (S32 i = start; i < end; ++i)
@@ -279,7 +285,7 @@ void QSShape::init()
             if (QSMesh* mesh = mMeshes[object.startMeshIndex + detail.objectDetailNum].mesh)
                polys += mesh->getNumPolys();
       }
-      detail.polyCount = polys;
+      detail.polyCount = polys > 0x7FFFFFFF ? 0x7FFFFFFF : S32(polys);
    }
 
    S32 total = 0;

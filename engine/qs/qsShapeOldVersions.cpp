@@ -298,7 +298,10 @@ bool QSShape::readOldShape(Stream& stream)
       {
          const S32 first = c.words[firsts + size_t(kind * subShapes + i)];
          const S32 next = i + 1 < subShapes ? c.words[firsts + size_t(kind * subShapes + i + 1)] : totals[kind];
-         c.push(next - first);
+         S32 difference = -1;
+         if (__builtin_sub_overflow(next, first, &difference))
+            return false;
+         c.push(difference);
       }
    c.checkpoint();
 
@@ -440,7 +443,8 @@ bool QSShape::readOldShape(Stream& stream)
       for (S32 d = 0; d < details; ++d)
       {
          const S32 next = d + 1 < details ? c.words[skinAreas + size_t(d + 1)] : total;
-         c.words[skinAreas + size_t(details + d)] = next - c.words[skinAreas + size_t(d)];
+         if (__builtin_sub_overflow(next, c.words[skinAreas + size_t(d)], &c.words[skinAreas + size_t(details + d)]))
+            return false;
       }
    }
    c.checkpoint();

@@ -420,9 +420,11 @@ void QSShape::moveGroundFramesOutOfPools()
          }
       }
       sequence.firstGroundFrame = S32(groundStart);
-      sequence.baseRotation -= mNumNodes;
-      sequence.baseTranslation -= mNumNodes;
       sequence.baseScale = 0;
+      // A base the node count can't be taken from is left for checkIndices to refuse.
+      if (__builtin_sub_overflow(sequence.baseRotation, mNumNodes, &sequence.baseRotation) ||
+          __builtin_sub_overflow(sequence.baseTranslation, mNumNodes, &sequence.baseTranslation))
+         sequence.baseRotation = sequence.baseTranslation = -1, sequence.numKeyframes = -1;
    }
 }
 
@@ -519,7 +521,8 @@ bool QSShape::assembleOldSkins(QSShapeAlloc& alloc, S32 skinCount, S32 meshTable
       mObjectStates[oldObjects + i] = ObjectState{1.0f, 0, 0};
    mNumObjectStates += newObjects;
    for (Sequence& sequence : mSequences)
-      sequence.baseObjectState += newObjects;
+      if (__builtin_add_overflow(sequence.baseObjectState, newObjects, &sequence.baseObjectState))
+         return false;
    return true;
 }
 

@@ -144,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                       return writeSequenceFile(sequences, {"cube", "root"}, 24);
                    },
                    "Sequence import failed:  bad sequence file."},
+      FailedImport{"BaseMovedPastS32",
+                   []() {
+                      Shape sequences = ShapeFixtures::runAndJumpSequences();
+                      sequences.sequences[1].baseRotation = 0x7FFFFFFF;
+                      return writeSequenceFile(sequences, {"cube", "root"}, 24);
+                   },
+                   "Sequence import failed:  bad sequence file."},
       FailedImport{"MaskBitBeyondTheFilesNodes",
                    []() {
                       Shape sequences = ShapeFixtures::runAndJumpSequences();
