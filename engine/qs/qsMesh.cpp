@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -188,16 +189,26 @@ bool materialsInside(const QSPrimitive* primitives, U32 numPrimitives, U32 mater
 
 bool indicesBelow(const U16* indices, U32 numIndices, U32 limit)
 {
+   // The largest index, found without a branch a value, so the loop vectorises.
+   U16 largest = 0;
    for (U32 i = 0; i < numIndices; ++i)
-      if (indices[i] >= limit)
-         return false;
-   return true;
+      largest = indices[i] > largest ? indices[i] : largest;
+   return numIndices == 0 || largest < limit;
 }
 
 bool valuesBelow(const S32* values, U32 count, S64 low, S64 high)
 {
    for (U32 i = 0; i < count; ++i)
       if (values[i] < low || values[i] >= high)
+         return false;
+   return true;
+}
+
+bool isIdentity(const Matrix4F& m)
+{
+   static const Matrix4F identity;
+   for (U32 i = 0; i < 16; ++i)
+      if (m[i] != identity[i])
          return false;
    return true;
 }
@@ -214,16 +225,28 @@ void boundPoints(const Point3F* points, U32 count, const Matrix4F& transform, Bo
          *radius = 0;
       return;
    }
-   Point3F first;
-   transform.transformPoint(points[0], first);
-   bounds.min = bounds.max = first;
+   // Files before 19 recompute every mesh's bounds with the identity: those
+   // points need no transforming.
+   std::vector<Point3F> transformed;
+   if (!isIdentity(transform))
+   {
+      transformed.resize(count);
+      for (U32 i = 0; i < count; ++i)
+         transform.transformPoint(points[i], transformed[i]);
+      points = transformed.data();
+   }
+   Point3F low = points[0], high = points[0];
    for (U32 i = 1; i < count; ++i)
    {
-      Point3F p;
-      transform.transformPoint(points[i], p);
-      bounds.min = Point3F(std::fmin(bounds.min.x, p.x), std::fmin(bounds.min.y, p.y), std::fmin(bounds.min.z, p.z));
-      bounds.max = Point3F(std::fmax(bounds.max.x, p.x), std::fmax(bounds.max.y, p.y), std::fmax(bounds.max.z, p.z));
+      const Point3F& p = points[i];
+      low.x = p.x < low.x ? p.x : low.x;
+      low.y = p.y < low.y ? p.y : low.y;
+      low.z = p.z < low.z ? p.z : low.z;
+      high.x = p.x > high.x ? p.x : high.x;
+      high.y = p.y > high.y ? p.y : high.y;
+      high.z = p.z > high.z ? p.z : high.z;
    }
+   bounds = Box3F(low, high);
    Point3F middle;
    bounds.getCenter(middle);
    if (center)
@@ -233,11 +256,10 @@ void boundPoints(const Point3F* points, U32 count, const Matrix4F& transform, Bo
       F32 largest = 0;
       for (U32 i = 0; i < count; ++i)
       {
-         Point3F p;
-         transform.transformPoint(points[i], p);
-         largest = std::fmax(largest, (p - middle).length());
+         const F32 squared = (points[i] - middle).lengthSquared();
+         largest = squared > largest ? squared : largest;
       }
-      *radius = largest;
+      *radius = std::sqrt(largest);
    }
 }
 } // namespace

@@ -16,7 +16,11 @@ namespace
 class OldShapeConverter
 {
 public:
-   OldShapeConverter(Stream& stream, S32 version) : mStream(stream), mVersion(version) {}
+   OldShapeConverter(Stream& stream, S32 version) : mStream(stream), mVersion(version)
+   {
+      // The widened records come to less than twice the file's words.
+      words.reserve(streamBytesLeft(stream) / 2);
+   }
 
    std::vector<S32> words;
    std::vector<S16> halves;
@@ -54,18 +58,25 @@ public:
    }
    void copyHalves(S32 n)
    {
-      for (S32 i = 0; i < n && ok; ++i)
+      if (!ok || U64(n) * 2 > streamBytesLeft(mStream))
       {
-         S16 value = 0;
-         ok = mStream.read(&value);
-         halves.push_back(value);
+         ok = false;
+         return;
       }
+      const size_t at = halves.size();
+      halves.resize(at + size_t(n));
+      ok = mStream.readExactly(U32(n) * 2, halves.data() + at);
    }
    // S32 values from the file stored as half-words.
    void copyWordsAsHalves(S32 n)
    {
-      for (S32 i = 0; i < n && ok; ++i)
-         halves.push_back(S16(readWord()));
+      const size_t at = words.size();
+      copyWords(n);
+      if (!ok)
+         return;
+      for (size_t i = at; i < words.size(); ++i)
+         halves.push_back(S16(words[i]));
+      words.resize(at);
    }
    void push(S32 value) { words.push_back(value); }
    size_t reserve(size_t n)
