@@ -390,7 +390,7 @@ void QSMesh::writeStandard(QSShapeAlloc& alloc, S32 version) const
    alloc.putWords(&mBounds.min, 3);
    alloc.putWords(&mBounds.max, 3);
    alloc.putWords(&mCenter, 3);
-   alloc.putWord(S32(mRadius));
+   alloc.putWord(truncateToS32(mRadius));
    const bool own = mParentMesh < 0;
    alloc.putWord(S32(mNumVerts));
    if (own)

@@ -14,6 +14,17 @@
 
 class QSShapeAlloc;
 
+// A float from a file truncated toward zero, held inside S32 (NaN gives the
+// lowest value, so it never passes for a size or a length).
+inline S32 truncateToS32(F32 value)
+{
+   if (!(value > -2147483648.0f))
+      return S32(-2147483647 - 1);
+   if (value >= 2147483648.0f)
+      return 2147483647;
+   return S32(value);
+}
+
 enum QSMeshType : U32
 {
    QSMeshStandard = 0,

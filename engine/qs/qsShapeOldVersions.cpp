@@ -370,7 +370,7 @@ bool QSShape::readOldShape(Stream& stream)
       c.copyWords(4);
       F32 size;
       std::memcpy(&size, &c.words.back(), 4);
-      const S32 truncated = S32(size);
+      const S32 truncated = truncateToS32(size);
       if (truncated >= 0)
       {
          smallestSize = truncated;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ShapeModel;
 
 namespace
@@ -42,6 +44,19 @@ TEST(OlderShapeVersions, SubShapeNodeCountsComeFromTheNextSubShape)
    ASSERT_EQ(1u, read.lines.size());
    EXPECT_EQ("... Shape with old version.", read.lines[0]);
    EXPECT_TRUE(read.errors.empty());
+}
+
+// The smallest visible level is the last whose size truncates to 0 or more;
+// a size that is no number is never it.
+TEST(OlderShapeVersions, SmallestVisibleLevelSkipsSizesThatAreNoNumbers)
+{
+   Shape model = bareNodes(1);
+   model.subShapes = {SubShape{0, 0, 0, 1, 0, 0}};
+   model.details = {Detail{0, 0, 0, 4.5f}, Detail{0, 0, 0, 2}, Detail{0, 0, 0, std::nanf("")}, Detail{0, 0, 0, -1}};
+   const ShapeRead read = readModel(model, 18);
+   ASSERT_TRUE(read.shape);
+   EXPECT_EQ(2, read.shape->mSmallestVisibleSize);
+   EXPECT_EQ(1, read.shape->mSmallestVisibleDL);
 }
 
 TEST(OlderShapeVersions, Version13GetsADefaultStateADecal)
