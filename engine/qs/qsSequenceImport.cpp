@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "core/stream.h"
 #include "core/streamBytesLeft.h"
+#include "qs/qsKeyframeRuns.h"
 
 #include <strings.h>
 #include <string>
@@ -88,6 +89,7 @@ bool readPoints(Stream& stream, Vector<Point3F>& pool, S32 count)
    return true;
 }
 
+
 QSIntegerSet remapNodes(const QSIntegerSet& fileMask, const std::vector<S32>& nodeMap, bool* ok)
 {
    QSIntegerSet mask;
@@ -168,8 +170,6 @@ bool QSShape::importSequences(Stream& stream)
    S32 unused = 0;
    if (!stream.read(&unused) || !stream.read(&unused))
       return fail(true);
-   if (v < 22)
-      return fail(true);
 
    const S32 rotationsBefore = S32(mNodeRotations.count());
    const S32 translationsBefore = S32(mNodeTranslations.count());
@@ -180,26 +180,60 @@ bool QSShape::importSequences(Stream& stream)
    const S32 triggersBefore = S32(mTriggers.count());
 
    S32 count = 0;
-   bool ok = readCount(stream, 8, &count) && readQuats(stream, mNodeRotations, count);
-   ok = ok && readCount(stream, 12, &count) && readPoints(stream, mNodeTranslations, count);
-   if (ok && readCount(stream, 4, &count))
+   bool ok = true;
+   std::vector<S32> relocatedNodeStates;
+   if (v < 22)
    {
-      const U32 start = mNodeUniformScales.count();
-      mNodeUniformScales.setCount(start + U32(count));
+      // The pools as an older shape file lays them out: node states (keyframes
+      // and ground frames, counted after the file's nodes), then object and
+      // decal states, which a shape's fixed arrays can't take.
+      if (v <= 16)
+      {
+         ok = readCount(stream, 12, &count);
+         for (S32 i = 0; i < count && ok; ++i)
+         {
+            S32 entry[3];
+            ok = stream.read(&entry[0]) && stream.read(&entry[1]) && stream.read(&entry[2]);
+            relocatedNodeStates.push_back(entry[0]);
+         }
+      }
+      ok = ok && readCount(stream, 20, &count);
       for (S32 i = 0; i < count && ok; ++i)
-         ok = stream.read(&mNodeUniformScales[start + U32(i)]);
+      {
+         Quat16 rotation;
+         Point3F translation;
+         ok = stream.read(&rotation.x) && stream.read(&rotation.y) && stream.read(&rotation.z) &&
+              stream.read(&rotation.w) && stream.read(&translation.x) && stream.read(&translation.y) &&
+              stream.read(&translation.z);
+         mNodeRotations.pushBack(rotation);
+         mNodeTranslations.pushBack(translation);
+      }
+      ok = ok && readCount(stream, 12, &count) && stream.seek(stream.tell() + U32(count) * 12);
+      ok = ok && readCount(stream, 4, &count) && stream.seek(stream.tell() + U32(count) * 4);
    }
    else
-      ok = false;
-   ok = ok && readCount(stream, 12, &count) && readPoints(stream, mNodeAlignedScales, count);
-   ok = ok && readCount(stream, 20, &count) && readQuats(stream, mNodeArbitraryScaleRots, count) &&
-        readPoints(stream, mNodeArbitraryScaleFactors, count);
-   ok = ok && readCount(stream, 20, &count) && readPoints(stream, mGroundTranslations, count) &&
-        readQuats(stream, mGroundRotations, count);
+   {
+      ok = readCount(stream, 8, &count) && readQuats(stream, mNodeRotations, count);
+      ok = ok && readCount(stream, 12, &count) && readPoints(stream, mNodeTranslations, count);
+      if (ok && readCount(stream, 4, &count))
+      {
+         const U32 start = mNodeUniformScales.count();
+         mNodeUniformScales.setCount(start + U32(count));
+         for (S32 i = 0; i < count && ok; ++i)
+            ok = stream.read(&mNodeUniformScales[start + U32(i)]);
+      }
+      else
+         ok = false;
+      ok = ok && readCount(stream, 12, &count) && readPoints(stream, mNodeAlignedScales, count);
+      ok = ok && readCount(stream, 20, &count) && readQuats(stream, mNodeArbitraryScaleRots, count) &&
+           readPoints(stream, mNodeArbitraryScaleFactors, count);
+      ok = ok && readCount(stream, 20, &count) && readPoints(stream, mGroundTranslations, count) &&
+           readQuats(stream, mGroundRotations, count);
+   }
 
    S32 sequenceCount = 0;
-   // A record holds at least 34 words with its name's length.
-   ok = ok && stream.read(&unused) && readCount(stream, 34 * 4, &sequenceCount);
+   // A record holds at least 12 words with its name's length.
+   ok = ok && stream.read(&unused) && readCount(stream, 12 * 4, &sequenceCount);
    if (!ok)
       return fail(true);
    for (S32 i = 0; i < sequenceCount; ++i)
@@ -211,16 +245,18 @@ bool QSShape::importSequences(Stream& stream)
       if (!sequence.read(stream, v, false))
          return fail(true);
       sequence.nameIndex = nameIndex;
+      if (v < 22 && !moveOlderSequence(sequence, v, nodeCount, rotationsBefore, relocatedNodeStates))
+         return fail(true);
       const S32 scaleBefore = (sequence.flags & Sequence::UniformScale)     ? uniformBefore
                               : (sequence.flags & Sequence::AlignedScale)   ? alignedBefore
                               : (sequence.flags & Sequence::ArbitraryScale) ? arbitraryBefore
                                                                             : 0;
       // Bases from the file may lie anywhere: moved past S32 they are refused.
-      if (__builtin_add_overflow(sequence.baseRotation, rotationsBefore, &sequence.baseRotation) ||
-          __builtin_add_overflow(sequence.baseTranslation, translationsBefore, &sequence.baseTranslation) ||
-          __builtin_add_overflow(sequence.baseScale, scaleBefore, &sequence.baseScale) ||
-          __builtin_add_overflow(sequence.firstTrigger, triggersBefore, &sequence.firstTrigger) ||
-          __builtin_add_overflow(sequence.firstGroundFrame, groundBefore, &sequence.firstGroundFrame))
+      if ((v >= 22 && (__builtin_add_overflow(sequence.baseRotation, rotationsBefore, &sequence.baseRotation) ||
+                       __builtin_add_overflow(sequence.baseTranslation, translationsBefore, &sequence.baseTranslation) ||
+                       __builtin_add_overflow(sequence.baseScale, scaleBefore, &sequence.baseScale) ||
+                       __builtin_add_overflow(sequence.firstGroundFrame, groundBefore, &sequence.firstGroundFrame))) ||
+          __builtin_add_overflow(sequence.firstTrigger, triggersBefore, &sequence.firstTrigger))
          return fail(true);
       bool masksOk = true;
       sequence.rotationMatters = remapNodes(sequence.rotationMatters, nodeMap, &masksOk);
@@ -233,7 +269,7 @@ bool QSShape::importSequences(Stream& stream)
    }
 
    S32 triggerCount = 0;
-   if (!readCount(stream, 8, &triggerCount))
+   if (v > 8 && !readCount(stream, 8, &triggerCount))
       return fail(true);
    for (S32 i = 0; i < triggerCount; ++i)
    {
@@ -245,5 +281,53 @@ bool QSShape::importSequences(Stream& stream)
    if (!checkIndices())
       return fail(true);
    init();
+   return true;
+}
+
+bool QSShape::moveOlderSequence(Sequence& sequence, S32 version, S32 nodeCount, S32 poolBefore,
+                                const std::vector<S32>& relocatedNodeStates)
+{
+   // Node-state indices of older files count the file's nodes first.
+   S64 base = sequence.baseRotation;
+   const bool nodesAnimated = sequence.rotationMatters.testAny();
+   if (version <= 16)
+   {
+      const S32 startKeyframe = sequence.baseRotation;
+      base = nodeCount;
+      if (nodesAnimated)
+      {
+         if (startKeyframe < 0 || size_t(startKeyframe) >= relocatedNodeStates.size())
+            return false;
+         base = relocatedNodeStates[size_t(startKeyframe)];
+      }
+      sequence.baseObjectState = sequence.baseDecalState = 0;
+   }
+   const S64 moved = base - nodeCount + poolBefore;
+   // A base beyond S32 reads as -1, which the checks refuse with any key.
+   sequence.baseRotation = sequence.baseTranslation = moved < 0 || moved > 0x7FFFFFFF ? -1 : S32(moved);
+   sequence.baseScale = 0;
+   if (version <= 16 && nodesAnimated)
+   {
+      const S64 items = sequence.rotationMatters.count();
+      if (moved < poolBefore ||
+          !transposeKeyframeRun(&mNodeRotations.address()->x, mNodeRotations.count(), moved, items, sequence.numKeyframes, 4) ||
+          !transposeKeyframeRun(&mNodeTranslations.address()->x, mNodeTranslations.count(), moved, items,
+                                sequence.numKeyframes, 3))
+         return false;
+   }
+   // Ground frames sit in the node states too: they move to the ground pools.
+   const U32 groundStart = mGroundTranslations.count();
+   if (sequence.numGroundFrames > 0)
+   {
+      const S64 first = S64(sequence.firstGroundFrame) - nodeCount + poolBefore;
+      if (first < poolBefore || first + sequence.numGroundFrames > S64(mNodeRotations.count()))
+         return false;
+      for (S32 k = 0; k < sequence.numGroundFrames; ++k)
+      {
+         mGroundTranslations.pushBack(mNodeTranslations[U32(first + k)]);
+         mGroundRotations.pushBack(mNodeRotations[U32(first + k)]);
+      }
+   }
+   sequence.firstGroundFrame = S32(groundStart);
    return true;
 }

@@ -16,6 +16,7 @@
 #include "qs/qsMesh.h"
 
 #include <memory>
+#include <vector>
 
 class QSMaterialList;
 class QSShapeAlloc;
@@ -277,6 +278,10 @@ private:
    bool readFromBuffers(const U8* words, U32 wordCount, const U8* halves, U32 halfCount, const U8* bytes,
                         U32 byteCount);
    bool readOldShape(Stream& stream);
+   // A sequence of a sequence file before 22: its bases, keyframe runs and
+   // ground frames moved onto the node states just appended.
+   bool moveOlderSequence(Sequence& sequence, S32 version, S32 nodeCount, S32 poolBefore,
+                          const std::vector<S32>& relocatedNodeStates);
    void destroyMeshes();
 
    std::unique_ptr<U8[]> mMemoryBlock;

@@ -6,6 +6,7 @@
 
 #include "core/stream.h"
 #include "core/streamBytesLeft.h"
+#include "qs/qsKeyframeRuns.h"
 #include "qs/qsMaterialList.h"
 
 #include <cstring>
@@ -205,22 +206,6 @@ void OldShapeConverter::convertMesh(S32 type)
    }
 }
 
-// Moves a run of items × keys elements of the given width from keyframe-major
-// to item-major order, in place; false when the run lies outside the array.
-template <class T>
-bool transpose(T* base, size_t total, S64 start, S64 items, S64 keys, size_t width)
-{
-   if (items == 0 || keys == 0)
-      return true;
-   if (start < 0 || U64(start) + U64(items * keys) > total)
-      return false;
-   T* run = base + size_t(start) * width;
-   std::vector<T> copy(run, run + size_t(items * keys) * width);
-   for (S64 k = 0; k < keys; ++k)
-      for (S64 j = 0; j < items; ++j)
-         std::memcpy(run + size_t(j * keys + k) * width, copy.data() + size_t(k * items + j) * width, width * sizeof(T));
-   return true;
-}
 } // namespace
 
 bool QSShape::readOldShape(Stream& stream)
@@ -488,11 +473,11 @@ bool QSShape::readOldShape(Stream& stream)
          if (decalsAnimated)
             s.baseDecalState = entry.decalState;
          const S64 keys = s.numKeyframes;
-         if (!transpose(c.halves.data() + stateHalves, nodeStateCount, s.baseRotation, s.rotationMatters.count(), keys, 4) ||
-             !transpose(c.words.data() + stateWords, nodeStateCount, s.baseTranslation, s.rotationMatters.count(), keys, 3) ||
-             !transpose(c.words.data() + objectStateWords, size_t(objectStates), s.baseObjectState, objectMask.count(), keys,
+         if (!transposeKeyframeRun(c.halves.data() + stateHalves, nodeStateCount, s.baseRotation, s.rotationMatters.count(), keys, 4) ||
+             !transposeKeyframeRun(c.words.data() + stateWords, nodeStateCount, s.baseTranslation, s.rotationMatters.count(), keys, 3) ||
+             !transposeKeyframeRun(c.words.data() + objectStateWords, size_t(objectStates), s.baseObjectState, objectMask.count(), keys,
                         3) ||
-             !transpose(c.words.data() + decalStateWords, size_t(storedDecalStates + defaultDecalStates),
+             !transposeKeyframeRun(c.words.data() + decalStateWords, size_t(storedDecalStates + defaultDecalStates),
                         s.baseDecalState, s.decalMatters.count(), keys, 1))
             return false;
       }

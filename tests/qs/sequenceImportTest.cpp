@@ -83,6 +83,51 @@ TEST(SequenceImport, AppendsPoolsSequencesAndTriggersOntoTheNamedNodes)
    EXPECT_TRUE(shape.checkIndices());
 }
 
+// Sequence files of every version give the keys of the same model: each
+// animated node's keyframes in order from its base, and the ground frames.
+class SequenceImportVersions : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(SequenceImportVersions, GiveTheModelsKeys)
+{
+   const int version = GetParam();
+   const ShapeRead read = readShapeBytes(writeShapeFile(cubeWithTwinNodes(), 24));
+   ASSERT_TRUE(read.shape);
+   QSShape& shape = *read.shape;
+   const U32 sequencesBefore = shape.mSequences.count();
+   const Shape model = ShapeFixtures::runAndJumpSequences();
+   const ImportResult result = importBytes(shape, writeSequenceFile(model, {"root", "cube"}, version));
+   ASSERT_TRUE(result.imported) << (result.errors.empty() ? "" : result.errors[0]);
+   ASSERT_EQ(sequencesBefore + 2, shape.mSequences.count());
+   for (U32 i = 0; i < 2; ++i)
+   {
+      SCOPED_TRACE("sequence " + std::to_string(i));
+      const Sequence& m = model.sequences[i];
+      const QSShape::Sequence& s = shape.mSequences[sequencesBefore + i];
+      EXPECT_EQ(m.keyframes, s.numKeyframes);
+      EXPECT_EQ(m.flags & 0x38u, s.flags & 0x38u);
+      // File node 0 is "root" (shape node 0), file node 1 the first "cube" (1).
+      EXPECT_EQ(m.rotation[0], s.rotationMatters.words[0]);
+      EXPECT_EQ(m.rotation[0], s.translationMatters.words[0]);
+      for (S32 k = 0; k < m.keyframes; ++k)
+      {
+         EXPECT_EQ(model.nodeRotations[size_t(m.baseRotation + k)].z, shape.mNodeRotations[U32(s.baseRotation + k)].z) << k;
+         EXPECT_EQ(model.nodeTranslations[size_t(m.baseTranslation + k)].y,
+                   shape.mNodeTranslations[U32(s.baseTranslation + k)].y)
+            << k;
+      }
+      ASSERT_EQ(m.numGround, s.numGroundFrames);
+      for (S32 g = 0; g < m.numGround; ++g)
+         EXPECT_EQ(model.groundTranslations[size_t(m.firstGround + g)].z,
+                   shape.mGroundTranslations[U32(s.firstGroundFrame + g)].z);
+   }
+   EXPECT_EQ(version > 8 ? 3u : 2u, shape.mTriggers.count());
+   EXPECT_TRUE(shape.checkIndices());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllVersions, SequenceImportVersions, testing::Range(0, 25));
+
 struct FailedImport
 {
    const char* name;

@@ -91,9 +91,11 @@ void putSequenceRecord(Bytes& out, const Sequence& s, bool withName)
 }
 
 // The older record (19 to 21): no flags word, three booleans, one base.
-void putOlderSequenceRecord(Bytes& out, const Sequence& s, int version, int numNodes, int groundStart)
+void putOlderSequenceRecord(Bytes& out, const Sequence& s, int version, int numNodes, int groundStart,
+                            bool withName = true)
 {
-   out.put(s.name);
+   if (withName)
+      out.put(s.name);
    out.put(s.keyframes);
    out.put(s.duration);
    out.put(uint8_t((s.flags & 0x8) != 0));
@@ -126,9 +128,10 @@ void putMaterials(Bytes& out, const std::vector<Material>& materials, int versio
 // The older record before 17: a start and an end keyframe, no bases, two
 // extra sets.
 void putOldestSequenceRecord(Bytes& out, const Sequence& s, int version, int32_t startKeyframe, int numNodes,
-                             int groundStart)
+                             int groundStart, bool withName = true)
 {
-   out.put(s.name);
+   if (withName)
+      out.put(s.name);
    out.put(startKeyframe);
    out.put(startKeyframe + s.keyframes);
    out.put(s.duration);
@@ -813,8 +816,75 @@ std::string writeShapeFile(const Shape& shape, int version)
    return file.data;
 }
 
+// Before 22 a sequence file lays its pools out as an older shape file does:
+// node states (a rotation and a translation each, ground frames after the
+// keyframes, keyframe-major before 17 with the relocation entries), then
+// object and decal states.
+std::string writeOlderSequenceFile(const Shape& shape, const std::vector<std::string>& nodeNames, int version)
+{
+   Bytes out;
+   out.put(uint32_t(version));
+   const int32_t numNodes = int32_t(nodeNames.size());
+   out.put(numNodes);
+   for (const std::string& name : nodeNames)
+      out.putText(name);
+   out.put(int32_t(0));
+   out.put(int32_t(0));
+   std::vector<Quat> rotations = shape.nodeRotations;
+   std::vector<Vec3> translations = shape.nodeTranslations;
+   if (version < 17)
+   {
+      out.put(int32_t(shape.sequences.size()));
+      for (const Sequence& s : shape.sequences)
+      {
+         out.put(numNodes + s.baseRotation);
+         out.put(int32_t(0));
+         out.put(int32_t(0));
+         toKeyframeMajor(rotations, size_t(s.baseRotation), maskCount(s.rotation), size_t(s.keyframes));
+         toKeyframeMajor(translations, size_t(s.baseTranslation), maskCount(s.rotation), size_t(s.keyframes));
+      }
+   }
+   out.put(int32_t(rotations.size() + shape.groundRotations.size()));
+   auto putState = [&out](const Quat& q, const Vec3& t) {
+      for (int16_t c : {q.x, q.y, q.z, q.w})
+         out.put(c);
+      for (float c : {t.x, t.y, t.z})
+         out.put(c);
+   };
+   for (size_t i = 0; i < rotations.size(); ++i)
+      putState(rotations[i], translations[i]);
+   for (size_t i = 0; i < shape.groundRotations.size(); ++i)
+      putState(shape.groundRotations[i], shape.groundTranslations[i]);
+   out.put(int32_t(0));
+   out.put(int32_t(0));
+   out.put(int32_t(0));
+   out.put(int32_t(shape.sequences.size()));
+   const int32_t groundStart = int32_t(rotations.size());
+   for (size_t i = 0; i < shape.sequences.size(); ++i)
+   {
+      const Sequence& seq = shape.sequences[i];
+      out.putText(seq.name >= 0 ? shape.names[size_t(seq.name)] : std::string());
+      if (version >= 17)
+         putOlderSequenceRecord(out, seq, version, numNodes, groundStart, false);
+      else
+         putOldestSequenceRecord(out, seq, version, int32_t(i), numNodes, groundStart, false);
+   }
+   if (version > 8)
+   {
+      out.put(int32_t(shape.triggers.size()));
+      for (const Trigger& t : shape.triggers)
+      {
+         out.put(t.state);
+         out.put(t.pos);
+      }
+   }
+   return out.data;
+}
+
 std::string writeSequenceFile(const Shape& shape, const std::vector<std::string>& nodeNames, int version)
 {
+   if (version < 22)
+      return writeOlderSequenceFile(shape, nodeNames, version);
    Bytes out;
    out.put(uint32_t(version));
    out.put(int32_t(nodeNames.size()));
