@@ -80,6 +80,22 @@ public:
       words.resize(at);
    }
    void push(S32 value) { words.push_back(value); }
+   // A counted run of records of fileWords words, each followed by addedWords
+   // of the given value, the count going to its header word; ends with a
+   // checkpoint. Gives the count.
+   S32 widenRecords(size_t headerWord, S32 fileWords, S32 addedWords, S32 addedValue)
+   {
+      const S32 records = count(U32(fileWords) * 4);
+      words[headerWord] = records;
+      for (S32 i = 0; i < records && ok; ++i)
+      {
+         copyWords(fileWords);
+         for (S32 k = 0; k < addedWords; ++k)
+            push(addedValue);
+      }
+      checkpoint();
+      return records;
+   }
    size_t reserve(size_t n)
    {
       const size_t at = words.size();
@@ -250,32 +266,9 @@ bool QSShape::readOldShape(Stream& stream)
          c.push(-1);
    }
    c.checkpoint();
-   const S32 objects = c.count(16);
-   c.words[Objects] = objects;
-   for (S32 i = 0; i < objects && c.ok; ++i)
-   {
-      c.copyWords(4);
-      c.push(-1);
-      c.push(-1);
-   }
-   c.checkpoint();
-   const S32 decals = c.count(16);
-   c.words[Decals] = decals;
-   for (S32 i = 0; i < decals && c.ok; ++i)
-   {
-      c.copyWords(4);
-      c.push(-1);
-   }
-   c.checkpoint();
-   const S32 ifls = c.count(8);
-   c.words[Ifls] = ifls;
-   for (S32 i = 0; i < ifls && c.ok; ++i)
-   {
-      c.copyWords(2);
-      for (int k = 0; k < 3; ++k)
-         c.push(0);
-   }
-   c.checkpoint();
+   const S32 objects = c.widenRecords(Objects, 4, 2, -1);
+   const S32 decals = c.widenRecords(Decals, 4, 1, -1);
+   c.widenRecords(Ifls, 2, 3, 0);
 
    const S32 subShapes = c.count(12);
    c.words[SubShapes] = subShapes;

@@ -97,6 +97,25 @@ TEST_P(ShapeCompletionCases, Hold)
 
 namespace
 {
+// Three objects on the cube's node, the second material translucent: the
+// first object's mesh names it only with bit 28 set, the third's uses it, and
+// the second object has the given mesh (0, the cube's strip uses it; 2, the
+// first object's).
+void threeObjectsOneTranslucent(Shape& s, S32 secondMesh)
+{
+   s.materials[1].flags |= 0x4;
+   Mesh opaque;
+   opaque.primitives = {Primitive{0, 0, 0x10000000u | 1}};
+   Mesh glass;
+   glass.primitives = {Primitive{0, 0, 1}};
+   s.meshes = {s.meshes[0], s.meshes[1], opaque, glass};
+   s.objects = {Object{1, 1, 2, 1}, Object{1, 1, secondMesh, 1}, Object{1, 1, 3, 1}};
+   s.objectStates.insert(s.objectStates.begin(), {ObjectState{}, ObjectState{}});
+   for (Sequence& seq : s.sequences)
+      seq.baseObjectState += 2;
+   s.subShapes[0].numObjects = 3;
+}
+
 Shape emptyShape()
 {
    Shape s;
@@ -148,40 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(nextSibling[i], shape.mNodes[i].nextSibling) << i;
                         }
                      }},
-      CompletionCase{"TranslucencyIgnoresNoMaterialPrimitives",
-                     [](Shape& s) {
-                        s.materials[1].flags |= 0x4;
-                        // Three objects: the first names the translucent
-                        // material only with bit 28, the third uses it.
-                        Mesh opaque;
-                        opaque.primitives = {Primitive{0, 0, 0x10000000u | 1}};
-                        Mesh glass;
-                        glass.primitives = {Primitive{0, 0, 1}};
-                        s.meshes = {s.meshes[0], s.meshes[1], opaque, glass};
-                        s.objects = {Object{1, 1, 2, 1}, Object{1, 1, 0, 1}, Object{1, 1, 3, 1}};
-                        s.objectStates.insert(s.objectStates.begin(), {ObjectState{}, ObjectState{}});
-                        for (Sequence& seq : s.sequences)
-                           seq.baseObjectState += 2;
-                        s.subShapes[0].numObjects = 3;
-                     },
+      CompletionCase{"TranslucencyIgnoresNoMaterialPrimitives", [](Shape& s) { threeObjectsOneTranslucent(s, 0); },
                      [](const QSShape& shape) {
                         EXPECT_EQ(1, shape.mSubShapeFirstTranslucentObject[0]);
                         EXPECT_EQ(QSShape::HasTranslucency, shape.mFlags & QSShape::HasTranslucency);
                      }},
-      CompletionCase{"TranslucentObjectTwo",
-                     [](Shape& s) {
-                        s.materials[1].flags |= 0x4;
-                        Mesh opaque;
-                        opaque.primitives = {Primitive{0, 0, 0x10000000u | 1}};
-                        Mesh glass;
-                        glass.primitives = {Primitive{0, 0, 1}};
-                        s.meshes = {s.meshes[0], s.meshes[1], opaque, glass};
-                        s.objects = {Object{1, 1, 2, 1}, Object{1, 1, 2, 1}, Object{1, 1, 3, 1}};
-                        s.objectStates.insert(s.objectStates.begin(), {ObjectState{}, ObjectState{}});
-                        for (Sequence& seq : s.sequences)
-                           seq.baseObjectState += 2;
-                        s.subShapes[0].numObjects = 3;
-                     },
+      CompletionCase{"TranslucentObjectTwo", [](Shape& s) { threeObjectsOneTranslucent(s, 2); },
                      [](const QSShape& shape) { EXPECT_EQ(2, shape.mSubShapeFirstTranslucentObject[0]); }},
       CompletionCase{"PrimitivesOfEveryKind",
                      [](Shape& s) {
