@@ -30,8 +30,8 @@ class ShapeRoundTrip : public testing::TestWithParam<int>
 TEST_P(ShapeRoundTrip, EveryFixtureReadsBackAsItsModel)
 {
    const int version = GetParam();
-   for (const Shape& model : {ShapeFixtures::texturedCube(version), ShapeFixtures::skinnedBar(version),
-                              ShapeFixtures::sortedPairWithDecal(version)})
+   for (const Shape& model : {ShapeFixtures::texturedCube(version), ShapeFixtures::iflCubeWithCollision(version),
+                              ShapeFixtures::skinnedBar(version), ShapeFixtures::sortedPairWithDecal(version)})
    {
       const ShapeRead read = readModel(model, version);
       ASSERT_TRUE(read.shape) << (read.errors.empty() ? "" : read.errors[0]);

@@ -121,6 +121,23 @@ Shape texturedCube(int version)
    return s;
 }
 
+Shape iflCubeWithCollision(int version)
+{
+   Shape s = texturedCube(version);
+   const int32_t listName = int32_t(s.names.size());
+   s.names.push_back("anim.ifl");
+   s.names.push_back("Collision-1");
+   s.materials.push_back(Material{"anim.ifl", 0x8000000 | 3, 2, -1, -1, 1, 1});
+   s.ifls = {Ifl{listName, 2}};
+   s.details.push_back(Detail{listName + 1, 0, 0, -1});
+   return s;
+}
+
+std::string iflListFile()
+{
+   return "anim0.png 2\nanim1.png 1\n";
+}
+
 Shape skinnedBar(int version)
 {
    Shape s;

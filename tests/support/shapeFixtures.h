@@ -4,12 +4,20 @@
 
 #include "support/shapeWriter.h"
 
+#include <string>
+
 namespace ShapeFixtures
 {
 // A textured cube with two detail levels and a billboard level, its node
 // pools, ground frames, triggers and the sequences "spin", "run", "blend"
 // and (22 on) "scale".
 ShapeModel::Shape texturedCube(int version);
+// The cube with an animated material ("anim.ifl", slot 2, its own material
+// entry named by the list file) and a "Collision-1" level after its levels.
+ShapeModel::Shape iflCubeWithCollision(int version);
+// The animated material's list file: each frame's picture and how many
+// ticks it shows.
+std::string iflListFile();
 // A 3-node bar with one skin (from 23 on a mesh of its object).
 ShapeModel::Shape skinnedBar(int version);
 // A sorted translucent pair (two clusters) and a decal on it.
