@@ -77,15 +77,15 @@ TEST(OlderShapeVersions, Version13GetsADefaultStateADecal)
 TEST(OlderShapeVersions, Version16KeyframesAreEndMinusStartAndTransposed)
 {
    Shape model = ShapeFixtures::texturedCube(16);
-   // "spin" is written with start keyframe 0; "blend" with 2: make spin's
-   // start keyframe 5 by giving it the sixth relocation entry.
+   // The writer gives sequence i the start keyframe i and the end keyframe
+   // i + its keyframes: "spin" sixth starts at 5 and ends at 9.
    std::swap(model.sequences[0], model.sequences[2]);
-   model.sequences.insert(model.sequences.begin() + 1, 3, Sequence{});
-   model.sequences.insert(model.sequences.begin() + 5, Sequence{});
+   model.sequences.insert(model.sequences.begin() + 1, 2, Sequence{});
+   model.sequences.insert(model.sequences.begin() + 4, Sequence{});
    const ShapeRead read = readModel(model, 16);
    ASSERT_TRUE(read.shape);
    ASSERT_EQ(model.sequences.size(), read.shape->mSequences.count());
-   const QSShape::Sequence& spin = read.shape->mSequences[6];
+   const QSShape::Sequence& spin = read.shape->mSequences[5];
    EXPECT_EQ(4, spin.numKeyframes);
    EXPECT_EQ(0, spin.baseRotation);
    // The keyframe-major run written for the file reads back item-major.
