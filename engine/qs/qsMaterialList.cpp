@@ -5,6 +5,7 @@
 #include "core/streamBytesLeft.h"
 
 #include <strings.h>
+#include <vector>
 
 QSMaterialList::QSMaterialList(const QSMaterialList& other)
    : MaterialList(other), mFlags(other.mFlags), mReflectanceMaps(other.mReflectanceMaps), mBumpMaps(other.mBumpMaps),
@@ -51,13 +52,13 @@ U32 QSMaterialList::appendMaterial(const char* name, U32 flags, S32 reflectance,
    return index;
 }
 
-void QSMaterialList::dropName(U32 index)
+void QSMaterialList::dropNames(const std::vector<bool>& dropped)
 {
-   // The base list offers no rename: rebuild it with the name emptied.
+   // The base list offers no rename: it is rebuilt once with those names emptied.
    MaterialList kept(*this);
    MaterialList::clearMaterials();
    for (U32 i = 0; i < kept.size(); ++i)
-      MaterialList::appendMaterial(i == index ? "" : kept.materialName(i).c_str());
+      MaterialList::appendMaterial(dropped[i] ? "" : kept.materialName(i).c_str());
 }
 
 bool QSMaterialList::read(Stream& stream, S32 version)
@@ -112,6 +113,8 @@ bool QSMaterialList::read(Stream& stream, S32 version)
       clearMaterials();
       return false;
    }
+   std::vector<bool> dropped(count, false);
+   bool anyDropped = false;
    for (U32 i = 0; i < count; ++i)
    {
       if (version < 16 && (mFlags[i] & Translucent))
@@ -119,8 +122,10 @@ bool QSMaterialList::read(Stream& stream, S32 version)
       const std::string& name = materialName(i);
       const size_t dot = name.rfind('.');
       const bool iflName = version < 6 && dot != std::string::npos && strcasecmp(name.c_str() + dot, ".ifl") == 0;
-      if ((mFlags[i] & IflMaterial) || iflName)
-         dropName(i);
+      dropped[i] = (mFlags[i] & IflMaterial) || iflName;
+      anyDropped = anyDropped || dropped[i];
    }
+   if (anyDropped)
+      dropNames(dropped);
    return true;
 }

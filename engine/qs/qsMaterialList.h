@@ -5,6 +5,8 @@
 #include "core/tVector.h"
 #include "dgl/materialList.h"
 
+#include <vector>
+
 class QSMaterialList : public MaterialList
 {
 public:
@@ -48,5 +50,5 @@ public:
 
 private:
    using MaterialList::appendMaterial;
-   void dropName(U32 index);
+   void dropNames(const std::vector<bool>& dropped);
 };

@@ -539,17 +539,20 @@ void QSSkinMesh::writeBlock(QSShapeAlloc& alloc, S32 version) const
 
 S32 QSSortedMesh::getNumPolys() const
 {
-   // A file can link clusters in a loop: no walk visits more clusters than there are.
-   S32 count = 0;
+   // A file can link clusters in a loop: no walk visits more clusters than
+   // there are. Running sums make each cluster's count one subtraction.
+   std::vector<S64> before(mNumPrimitives + 1, 0);
+   for (U32 i = 0; i < mNumPrimitives; ++i)
+      before[i + 1] = before[i] + mPrimitives[i].numElements - 2;
+   S64 count = 0;
    S32 cluster = mNumClusters ? 0 : -1;
    for (U32 steps = 0; cluster >= 0 && U32(cluster) < mNumClusters && steps < mNumClusters; ++steps)
    {
       const QSCluster& c = mClusters[cluster];
-      for (S32 i = c.startPrimitive; i < c.endPrimitive; ++i)
-         count += mPrimitives[i].numElements - 2;
+      count += before[U32(c.endPrimitive)] - before[U32(c.startPrimitive)];
       cluster = c.frontCluster;
    }
-   return count;
+   return count > 0x7FFFFFFF ? 0x7FFFFFFF : count < -0x7FFFFFFF ? -0x7FFFFFFF : S32(count);
 }
 
 bool QSSortedMesh::assemble(QSShapeAlloc& alloc, const QSMeshReadContext& context)

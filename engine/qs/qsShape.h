@@ -198,7 +198,8 @@ public:
    // Whether every index the shape holds lies inside what it names.
    bool checkIndices() const;
 
-   // Filled by the shape instances' issue: animated materials and billboards.
+   // Animated materials and billboard levels, which the shape instances build:
+   // neither does anything yet.
    void readIflMaterials(const char* folder);
    void setupBillboardDetails(QSShapeInstance* instance);
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -479,21 +480,25 @@ bool QSShape::assembleOldSkins(QSShapeAlloc& alloc, S32 skinCount, S32 meshTable
    const S32 oldObjects = mNumObjects;
    S32 nextSlot = meshTableStart;
    S32 newObjects = 0;
+   // Each level's run is taken in order: a cursor a level skips what is taken.
+   std::vector<S32> cursor(static_cast<size_t>(details), 0);
+   for (S32 d = 0; d < details; ++d)
+      cursor[size_t(d)] = wordAt(firstSkins, d);
    for (;;)
    {
       S32 lastFilled = -1;
       for (S32 d = 0; d < details; ++d)
       {
-         const S32 first = wordAt(firstSkins, d);
-         const S32 end = first + wordAt(skinCounts, d);
-         for (S32 s = first; s < end; ++s)
-            if (!assigned[U32(s)])
-            {
-               assigned[U32(s)] = true;
-               mMeshes[nextSlot + d].mesh = skins[U32(s)];
-               lastFilled = d;
-               break;
-            }
+         const S32 end = wordAt(firstSkins, d) + wordAt(skinCounts, d);
+         S32& s = cursor[size_t(d)];
+         while (s < end && assigned[U32(s)])
+            ++s;
+         if (s < end)
+         {
+            assigned[U32(s)] = true;
+            mMeshes[nextSlot + d].mesh = skins[U32(s)];
+            lastFilled = d;
+         }
       }
       if (lastFilled < 0)
          break;
