@@ -240,13 +240,20 @@ korval_layer(korval_k2d_physics
   EXPOSES K2D/physics
   DEPENDS korval_console korval_console_objects)
 
+# The 3-D shape library: shapes, their meshes and materials.
+korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
+korval_layer(korval_qs
+  SOURCES ${qsSources}
+  EXPOSES qs
+  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video korval_gui korval_k2d_physics)
+          korval_input korval_desktop korval_audio korval_video korval_gui korval_k2d_physics korval_qs)
 
 korval_layer_include_roots()
 

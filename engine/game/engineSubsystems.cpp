@@ -11,17 +11,19 @@
 #include "platform/applicationServices.h"
 #include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
+#include "qs/qsShape.h"
 #include "sim/actionMap.h"
 
 namespace
 {
-// The bitmap readers and the font cache register their file types; shapes
-// have no reader to register.
+// The bitmap readers, the font cache and the shape reader register their
+// file types.
 class EngineResourceTypes : public ResourceTypes
 {
 public:
    void registerBitmapTypes() override { registerBitmapResourceTypes(); }
    void registerFontType() override { registerFontResourceType(); }
+   void registerShapeType() override { registerShapeResourceType(); }
 };
 
 // The action maps: "GlobalActionMap" and the maps pushed above it.
