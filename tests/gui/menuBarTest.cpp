@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -352,4 +353,19 @@ TEST_F(MenuBarTest, FormWithAMenuHoldsARealMenuBar)
    EXPECT_EQ(menuBar->getGroup(), form);
    EXPECT_EQ(menuBar->getExtent(), Point2I(16, 16));
    EXPECT_EQ(eval("Form.getMenuId().class"), "FormMenuBarClass");
+}
+
+TEST_F(MenuBarTest, AMenuBitmapTheArrayLacksIsLaidOutAsNoBitmap)
+{
+   const GuiMenuBar::Menu* file = bar()->findMenu("File");
+   const RectI plain = file->bounds;
+   // No bitmap array at all, an index past it, and one past a row's character.
+   for (const char* index : {"0", "5", "254"})
+   {
+      SCOPED_TRACE(index);
+      run(std::string("Bar.setMenuBitmapIndex(\"File\", ") + index + ", false, true);");
+      layOut();
+      EXPECT_EQ(file->bounds, plain);
+      EXPECT_FALSE(bar()->isUsableBitmap(std::atoi(index)));
+   }
 }
