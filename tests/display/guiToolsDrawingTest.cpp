@@ -315,7 +315,7 @@ TEST_F(GuiToolsDrawing, SourceViewDrawsSignsTextAndHighlights)
    // A highlight of characters 5 to 9 of the selected row.
    ASSERT_TRUE(view->findString("three"));
    drawControl(root);
-   const S32 from = 44 + view->prefixWidth(view->line(2).text, 5);
+   const S32 from = 44 + view->prefixWidth(view->line(2), 5);
    EXPECT_EQ(windowPixel(from + 2, 2 * rowHeight + 1), Pixel({0, 0, 150, 255}));
    EXPECT_NE(windowPixel(from - 3, 2 * rowHeight + 1), Pixel({0, 0, 150, 255}));
    root->deleteSelf();

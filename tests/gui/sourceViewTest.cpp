@@ -50,8 +50,8 @@ protected:
    // The canvas point over the middle of character `index` of a row.
    Point2I charPoint(S32 row, S32 index) const
    {
-      const std::string& text = view()->line(U32(row)).text;
-      const S32 x = DbgFileView::TextX + (view()->prefixWidth(text, index) + view()->prefixWidth(text, index + 1)) / 2;
+      const DbgFileView::Line& line = view()->line(U32(row));
+      const S32 x = DbgFileView::TextX + (view()->prefixWidth(line, index) + view()->prefixWidth(line, index + 1)) / 2;
       return view()->toGlobalCoords(Point2I(x, row * view()->getCellSize().y + view()->getCellSize().y / 2));
    }
    Point2I rowPoint(S32 row, S32 x) const
@@ -137,7 +137,7 @@ TEST_F(SourceViewTest, DoubleClickOnAVariableSetsAWatchOnItsWholeName)
    const std::string filler(600, 'a');
    std::string longLine = filler + " %far_away + " + std::string(10000 - 613, 'b');
    openLines("x\n" + longLine + "\n");
-   view()->resize(Point2I(-view()->prefixWidth(view()->line(1).text, 595), 0), view()->getExtent());
+   view()->resize(Point2I(-view()->prefixWidth(view()->line(1), 595), 0), view()->getExtent());
    const Point2I onFar = charPoint(1, 605);
    ASSERT_GE(onFar.x, 0);
    ASSERT_LT(onFar.x, 640);

@@ -54,6 +54,9 @@ bool DbgFileView::onWake()
       return false;
    mMouseOverVariable.clear();
    mTextSelecting = false;
+   // The font may have changed while asleep.
+   for (Line& line : mLines)
+      line.widths.clear();
    computeCellSize();
    setGridSize(1, S32(mLines.size()));
    return true;
@@ -78,12 +81,16 @@ void DbgFileView::addLine(const char* text, U32 length)
 {
    Line line;
    line.text.reserve(length);
-   for (U32 i = 0; i < length; ++i)
+   const char* end = text + length;
+   for (const char* run = text; run < end;)
    {
-      if (text[i] == '\t')
+      const char* stop = run;
+      while (stop < end && *stop != '\t' && *stop != '\r')
+         ++stop;
+      line.text.append(run, size_t(stop - run));
+      if (stop < end && *stop == '\t')
          line.text.append("   ");
-      else if (text[i] != '\r')
-         line.text += text[i];
+      run = stop + 1;
    }
    mLines.push_back(std::move(line));
 }
@@ -195,29 +202,49 @@ void DbgFileView::scrollToLine(S32 line)
 // ---------------------------------------------------------------------------
 // Measuring
 
-S32 DbgFileView::prefixWidth(const std::string& text, S32 count) const
+const std::vector<U32>& DbgFileView::runningWidths(const Line& line) const
 {
+   std::vector<U32>& widths = line.widths;
    GFont* viewFont = font();
-   if (!viewFont || count <= 0)
-      return 0;
-   return S32(viewFont->textWidthN(text.c_str(), U32(std::min<size_t>(size_t(count), text.size()))));
-}
-
-S32 DbgFileView::charIndexAtPixel(const std::string& text, S32 x) const
-{
-   GFont* viewFont = font();
-   if (text.empty() || !viewFont)
-      return -1;
-   S64 width = 0;
+   if (!widths.empty() || !viewFont)
+      return widths;
+   const std::string& text = line.text;
+   widths.assign(text.size() + 1, 0);
+   U32 width = 0;
    for (size_t position = 0; position < text.size();)
    {
       const U32 bytes = std::min<U32>(characterBytes(U8(text[position])), U32(text.size() - position));
+      for (U32 i = 1; i < bytes; ++i)
+         widths[position + i] = width;
       width += viewFont->textWidthN(text.c_str() + position, bytes);
-      if (width > x)
-         return S32(position);
       position += bytes;
+      widths[position] = width;
    }
-   return -1;
+   return widths;
+}
+
+S32 DbgFileView::prefixWidth(const Line& line, S32 count) const
+{
+   const std::vector<U32>& widths = runningWidths(line);
+   if (widths.empty() || count <= 0)
+      return 0;
+   return S32(widths[std::min<size_t>(size_t(count), widths.size() - 1)]);
+}
+
+S32 DbgFileView::charIndexAtPixel(const Line& line, S32 x) const
+{
+   const std::vector<U32>& widths = runningWidths(line);
+   if (line.text.empty() || widths.empty() || S64(x) >= S64(widths.back()))
+      return -1;
+   // Left of the text the first character is under the pointer.
+   if (x < 0)
+      return 0;
+   // The first end of a character past x closes the character under it.
+   size_t end = size_t(std::upper_bound(widths.begin(), widths.end(), U32(x)) - widths.begin());
+   size_t start = end - 1;
+   while (start > 0 && (U8(line.text[start]) & 0xC0) == 0x80)
+      --start;
+   return S32(start);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,8 +284,8 @@ void DbgFileView::drawCell(const Point2I& offset, const Point2I& cell, bool sele
       else if (mHighlightStart >= 0 && mHighlightStart < mHighlightEnd &&
                mHighlightEnd <= S32(line.text.size()) + 1)
       {
-         const S32 startWidth = prefixWidth(line.text, mHighlightStart);
-         DGL::fillRect(RectI(at.x + startWidth, offset.y - 3, prefixWidth(line.text, mHighlightEnd) - startWidth + 2,
+         const S32 startWidth = prefixWidth(line, mHighlightStart);
+         DGL::fillRect(RectI(at.x + startWidth, offset.y - 3, prefixWidth(line, mHighlightEnd) - startWidth + 2,
                              mCellSize.y + 6),
                        profile->mFillColorHL);
       }
@@ -319,7 +346,7 @@ void DbgFileView::onMouseDown(const GuiEventInfo& event)
    }
    if (mSelectedCell.y < 0 || mSelectedCell.y >= S32(mLines.size()))
       return;
-   const S32 index = charIndexAtPixel(mLines[U32(mSelectedCell.y)].text, local.x - TextX);
+   const S32 index = charIndexAtPixel(mLines[U32(mSelectedCell.y)], local.x - TextX);
    if (index < 0)
       return;
    lockMouse();
@@ -333,7 +360,7 @@ void DbgFileView::onMouseDragged(const GuiEventInfo& event)
    if (!mTextSelecting || mSelectedCell.y < 0 || mSelectedCell.y >= S32(mLines.size()))
       return;
    const std::string& text = mLines[U32(mSelectedCell.y)].text;
-   const S32 index = charIndexAtPixel(text, toLocalCoords(event.mousePoint).x - TextX);
+   const S32 index = charIndexAtPixel(mLines[U32(mSelectedCell.y)], toLocalCoords(event.mousePoint).x - TextX);
    if (index < 0)
    {
       mHighlightStart = mSelectionAnchor;
@@ -371,7 +398,7 @@ bool DbgFileView::findMouseOverVariable()
    if (!localCell(canvas->getCursorPos(), local, row))
       return false;
    const std::string& text = mLines[U32(row)].text;
-   const S32 index = charIndexAtPixel(text, local.x - TextX);
+   const S32 index = charIndexAtPixel(mLines[U32(row)], local.x - TextX);
    if (index >= 0)
    {
       S32 start = index;

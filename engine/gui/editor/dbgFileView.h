@@ -35,6 +35,9 @@ public:
       bool breakable = false;
       bool breakpoint = false;
       std::string text;
+      // The width of the text's first i bytes at i, measured once in the
+      // view's font when the line is first measured; empty until then.
+      mutable std::vector<U32> widths;
    };
 
    DbgFileView();
@@ -60,11 +63,11 @@ public:
    bool findString(const char* text);
    void scrollToLine(S32 line);
 
-   // The character under pixel x of the text, -1 past its end or for an
-   // empty text; measured with running widths, so any length is linear.
-   S32 charIndexAtPixel(const std::string& text, S32 x) const;
-   // Width in pixels of the text's first count bytes.
-   S32 prefixWidth(const std::string& text, S32 count) const;
+   // The character under pixel x of the line, -1 past its end or for an
+   // empty line.
+   S32 charIndexAtPixel(const Line& line, S32 x) const;
+   // Width in pixels of the line's first count bytes.
+   S32 prefixWidth(const Line& line, S32 count) const;
 
    U32 lineCount() const { return U32(mLines.size()); }
    const Line& line(U32 index) const { return mLines[index]; }
@@ -78,6 +81,8 @@ public:
 private:
    void addLine(const char* text, U32 length);
    void computeCellSize();
+   // The line's running widths, measured now when they aren't yet.
+   const std::vector<U32>& runningWidths(const Line& line) const;
    GFont* font() const;
    Line* lineAt(S32 oneBased);
    // The cell under a canvas point as the mouse handlers take it; false

@@ -429,6 +429,7 @@ GuiMenuBar::MenuItem* GuiMenuBar::addMenuItem(Menu* menu, const char* text, S32 
    item->text = text;
    item->id = id;
    item->accelerator = accelerator ? accelerator : "";
+   item->hasTrigger = !item->accelerator.empty() && ActionMap::parseInputTrigger(item->accelerator.c_str(), item->trigger);
    item->enabled = text[0] != '-';
    item->checkGroup = checkGroup;
    menu->items.push_back(std::move(item));
@@ -842,12 +843,9 @@ void GuiMenuBar::registerAccelerators()
    for (const std::unique_ptr<Menu>& menu : mMenus)
       for (const std::unique_ptr<MenuItem>& item : menu->items)
       {
-         if (item->accelerator.empty())
+         if (!item->hasTrigger)
             continue;
-         InputTrigger trigger;
-         if (!ActionMap::parseInputTrigger(item->accelerator.c_str(), trigger))
-            continue;
-         canvas->addAccelerator(this, mAcceleratorCounter, trigger.code, trigger.modifiers);
+         canvas->addAccelerator(this, mAcceleratorCounter, item->trigger.code, item->trigger.modifiers);
          item->acceleratorIndex = mAcceleratorCounter++;
       }
 }

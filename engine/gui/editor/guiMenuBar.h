@@ -9,6 +9,7 @@
 
 #include "gui/controls/guiTextListCtrl.h"
 #include "gui/core/guiTickCtrl.h"
+#include "sim/actionMap.h"
 
 #include <memory>
 #include <string>
@@ -96,6 +97,9 @@ public:
       std::string text;
       S32 id = 0;
       std::string accelerator;
+      // The accelerator's key, read once when the item is added.
+      InputTrigger trigger;
+      bool hasTrigger = false;
       S32 acceleratorIndex = 0;
       bool enabled = true;
       bool visible = true;
