@@ -80,17 +80,7 @@ void GuiMenuTextListCtrl::drawCell(const Point2I& offset, const Point2I& cell, b
    }
    else if (font)
    {
-      ColorI colour;
-      if (!entry.active)
-         colour = profile->mFontColorNA;
-      else if (selected || (mouseOver && profile->mMouseOverSelected))
-      {
-         drawFilledFrame(RectI(offset.x, offset.y - 1, mCellSize.x, mCellSize.y + 2), profile->mBorderColorHL,
-                         profile->mFillColorHL);
-         colour = profile->mFontColorHL;
-      }
-      else
-         colour = mouseOver ? profile->mFontColorHL : profile->mFontColor;
+      const ColorI colour = drawRowHighlight(offset, entry, selected, mouseOver);
       // The texts after the marks, in the second and third columns.
       const size_t textStart = entry.text.find('\t');
       const size_t acceleratorStart = entry.text.find('\t', textStart + 1);
@@ -422,8 +412,8 @@ bool GuiMenuBar::addMenu(const char* text, S32 id)
    return true;
 }
 
-GuiMenuBar::MenuItem* GuiMenuBar::addMenuItem(Menu* menu, const char* text, S32 id, const char* accelerator,
-                                              S32 checkGroup)
+GuiMenuBar::MenuItem* GuiMenuBar::appendItem(ItemList& list, const char* text, S32 id, const char* accelerator,
+                                             S32 checkGroup)
 {
    auto item = std::make_unique<MenuItem>();
    item->text = text;
@@ -432,22 +422,22 @@ GuiMenuBar::MenuItem* GuiMenuBar::addMenuItem(Menu* menu, const char* text, S32 
    item->hasTrigger = !item->accelerator.empty() && ActionMap::parseInputTrigger(item->accelerator.c_str(), item->trigger);
    item->enabled = text[0] != '-';
    item->checkGroup = checkGroup;
-   menu->items.push_back(std::move(item));
-   return menu->items.back().get();
+   list.push_back(std::move(item));
+   return list.back().get();
+}
+
+GuiMenuBar::MenuItem* GuiMenuBar::addMenuItem(Menu* menu, const char* text, S32 id, const char* accelerator,
+                                              S32 checkGroup)
+{
+   return appendItem(menu->items, text, id, accelerator, checkGroup);
 }
 
 GuiMenuBar::MenuItem* GuiMenuBar::addSubmenuItem(Menu* menu, MenuItem* item, const char* text, S32 id,
                                                  const char* accelerator, S32 checkGroup)
 {
-   auto entry = std::make_unique<MenuItem>();
-   entry->text = text;
-   entry->id = id;
-   entry->accelerator = accelerator ? accelerator : "";
-   entry->enabled = text[0] != '-';
-   entry->checkGroup = checkGroup;
+   MenuItem* entry = appendItem(item->submenuItems, text, id, accelerator, checkGroup);
    entry->ownerMenu = menu;
-   item->submenuItems.push_back(std::move(entry));
-   return item->submenuItems.back().get();
+   return entry;
 }
 
 void GuiMenuBar::removeMenuItem(Menu* menu, MenuItem* item)

@@ -191,6 +191,7 @@ public:
 
 private:
    void layoutMenus();
+   static MenuItem* appendItem(ItemList& list, const char* text, S32 id, const char* accelerator, S32 checkGroup);
    // Closes an open drop-down, choosing nothing, before menus or items that
    // it may show go.
    void dropOpenMenus();
