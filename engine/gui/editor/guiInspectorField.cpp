@@ -127,6 +127,24 @@ std::string GuiInspectorField::applyCommand(GuiControl* edit, const char* getter
    return std::to_string(getId()) + ".apply(" + std::to_string(edit->getId()) + "." + getter + "());";
 }
 
+GuiControl* GuiInspectorField::makePopUp()
+{
+   GuiPopUpMenuCtrl* popUp = new GuiPopUpMenuCtrl();
+   assignField(popUp, "profile", "InspectorTypeEnumProfile");
+   popUp->setText(getData());
+   return registerEditControl(popUp) ? popUp : nullptr;
+}
+
+void GuiInspectorField::setAssignAndInspectCommand(GuiControl* popUp)
+{
+   GuiInspectorGroup* group = getGroup();
+   const std::string targetId = InspectorText::idOf(mTarget.get());
+   const std::string command = targetId + "." + mField->name + " = " + InspectorText::idOf(popUp) +
+                               ".getText();" + InspectorText::idOf(group ? group->getInspector() : nullptr) +
+                               ".inspect(" + targetId + ");";
+   assignField(popUp, "command", command.c_str());
+}
+
 GuiControl* GuiInspectorField::constructEditControl()
 {
    GuiTextEditCtrl* edit = new GuiTextEditCtrl();
@@ -218,18 +236,10 @@ void GuiInspectorDatablockField::setClassName(const char* className)
 
 GuiControl* GuiInspectorDatablockField::constructEditControl()
 {
-   GuiPopUpMenuCtrl* popUp = new GuiPopUpMenuCtrl();
-   assignField(popUp, "profile", "InspectorTypeEnumProfile");
-   popUp->setText(getData());
-   if (!registerEditControl(popUp))
+   GuiPopUpMenuCtrl* popUp = static_cast<GuiPopUpMenuCtrl*>(makePopUp());
+   if (!popUp)
       return nullptr;
-   GuiInspectorGroup* group = getGroup();
-   GuiInspector* inspector = group ? group->getInspector() : nullptr;
-   const std::string targetId = std::to_string(S32(mTarget->getId()));
-   const std::string command = targetId + "." + mField->name + " = " + std::to_string(popUp->getId()) +
-                               ".getText();" + std::to_string(inspector ? S32(inspector->getId()) : 0) +
-                               ".inspect(" + targetId + ");";
-   assignField(popUp, "command", command.c_str());
+   setAssignAndInspectCommand(popUp);
 
    std::vector<const char*> names;
    SimGroup* dataBlocks = Sim::dataBlockGroup();

@@ -64,6 +64,11 @@ protected:
    void placeEditControl();
    // The script command text "<row>.apply(<edit>.<getter>());".
    std::string applyCommand(GuiControl* edit, const char* getter) const;
+   // A pop-up showing the field's text, registered and named; null on failure.
+   GuiControl* makePopUp();
+   // The pop-up's command that assigns its text to the field by script and
+   // has the inspector show the object again.
+   void setAssignAndInspectCommand(GuiControl* popUp);
 
    StringEntry mCaption;
    SafeObjectPtr mGroup;

@@ -46,26 +46,12 @@ void GuiInspectorTypeEnum::declareFields()
    claimType(TypeEnum, "GuiInspectorTypeEnum");
 }
 
-GuiControl* GuiInspectorTypeEnum::makePopUp()
-{
-   GuiPopUpMenuCtrl* popUp = new GuiPopUpMenuCtrl();
-   assignField(popUp, "profile", "InspectorTypeEnumProfile");
-   popUp->setText(getData());
-   return registerEditControl(popUp) ? popUp : nullptr;
-}
-
 GuiControl* GuiInspectorTypeEnum::constructEditControl()
 {
    GuiPopUpMenuCtrl* popUp = static_cast<GuiPopUpMenuCtrl*>(makePopUp());
    if (!popUp)
       return nullptr;
-   GuiInspectorGroup* group = getGroup();
-   GuiInspector* inspector = group ? group->getInspector() : nullptr;
-   const std::string targetId = std::to_string(S32(mTarget->getId()));
-   const std::string command = targetId + "." + mField->name + " = " + std::to_string(popUp->getId()) +
-                               ".getText();" + std::to_string(inspector ? S32(inspector->getId()) : 0) +
-                               ".inspect(" + targetId + ");";
-   assignField(popUp, "command", command.c_str());
+   setAssignAndInspectCommand(popUp);
    if (const EnumNameTable* table = mField->table)
       for (S32 i = 0; i < table->count; ++i)
          popUp->add(table->entries[i].name, table->entries[i].value, 0);

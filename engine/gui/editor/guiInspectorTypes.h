@@ -19,10 +19,6 @@ public:
    // The element without index, and without the object's inspect hooks.
    void setData(const char* text) override;
    const char* getData() override;
-
-protected:
-   // A pop-up showing the field's text, registered and named; null on failure.
-   GuiControl* makePopUp();
 };
 
 class GuiInspectorTypeCheckBox : public GuiInspectorField
