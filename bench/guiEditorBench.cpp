@@ -4,8 +4,11 @@
 // stack of as many caption and text-edit rows built by script text; filling
 // a datablock row's pop-up from 1,000 datablocks (datablock ids run from 3
 // to 1026, so 2,000 cannot exist at once) against adding the same names to a
-// pop-up and sorting it once.
+// pop-up and sorting it once. On a desktop: a frame of that screen with the
+// editor over it while dragging on a 1-pixel grid, against the same screen
+// without the editor in the same window.
 #include "benchConsole.h"
+#include "benchWindow.h"
 
 #include "console/consoleTypes.h"
 #include "gui/controls/guiPopUpMenuCtrl.h"
@@ -32,7 +35,8 @@ GuiControl* lookup(const char* name)
 GuiEditCtrl* makeEditedScreen()
 {
    ensureSimulationStarted();
-   std::string script = "new GuiControlProfile(GuiDefaultProfile) { modal = 1; };"
+   std::string script = "new GuiControlProfile(GuiDefaultProfile) { modal = 1; opaque = 1; border = 1;"
+                        "  fillColor = \"40 80 120\"; borderColor = \"200 200 200\"; };"
                         "new GuiControl(BenchDesk) { extent = \"1000 600\";"
                         "  new GuiControl(BenchScreen) { extent = \"1000 600\"; };"
                         "  new GuiEditCtrl(BenchEditor) { extent = \"1000 600\"; }; };";
@@ -96,6 +100,61 @@ void EditorDragStepFloorResizeTwenty(benchmark::State& state)
    deleteBenchObjects({"BenchDesk", "GuiDefaultProfile"});
 }
 BENCHMARK(EditorDragStepFloorResizeTwenty)->Unit(benchmark::kMicrosecond);
+
+void frameCounters(benchmark::State& state)
+{
+   state.counters["framesPerSecond"] = benchmark::Counter(F64(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The frames are timed in real time: the renderer works on threads of its own.
+void EditorFrameWhileDragging(benchmark::State& state)
+{
+   if (!openBenchWindow())
+   {
+      state.SkipWithError("no desktop");
+      return;
+   }
+   GuiEditCtrl* editor = makeEditedScreen();
+   GuiCanvas* canvas = new GuiCanvas;
+   canvas->addToSimulation();
+   canvas->setContent(lookup("BenchDesk"));
+   editor->setSnapToGrid(1);
+   GuiEventInfo event;
+   event.mousePoint = Point2I(20, 20);
+   editor->onMouseDown(event);
+   S32 step = 0;
+   for (auto _ : state)
+   {
+      event.mousePoint = Point2I(20 + (step & 1) * 7, 20 + (step & 1) * 5);
+      editor->onMouseDragged(event);
+      canvas->renderFrame(false, false);
+      ++step;
+   }
+   editor->onMouseUp(event);
+   frameCounters(state);
+   canvas->deleteSelf();
+   deleteBenchObjects({"BenchDesk", "GuiDefaultProfile"});
+}
+BENCHMARK(EditorFrameWhileDragging)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EditorFrameAnchorScreenAlone(benchmark::State& state)
+{
+   if (!openBenchWindow())
+   {
+      state.SkipWithError("no desktop");
+      return;
+   }
+   makeEditedScreen();
+   GuiCanvas* canvas = new GuiCanvas;
+   canvas->addToSimulation();
+   canvas->setContent(lookup("BenchScreen"));
+   for (auto _ : state)
+      canvas->renderFrame(false, false);
+   frameCounters(state);
+   canvas->deleteSelf();
+   deleteBenchObjects({"BenchDesk", "GuiDefaultProfile"});
+}
+BENCHMARK(EditorFrameAnchorScreenAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A canvas without a window holding a panel: the inspector needs one.
 GuiControl* makePanel()
