@@ -263,3 +263,36 @@ TEST_F(SourceViewTest, FilterKnotsFollowTheMouseWithinZeroAndOne)
       EXPECT_EQ(takeLog(), "released;");
    }
 }
+
+TEST_F(SourceViewTest, AWatchOrCommandScriptMayDeleteItsOwnControl)
+{
+   // The view goes in the middle of its double click, the filter in its
+   // release; the clicks that follow, a key and a frame find nothing of them.
+   openLines(Source);
+   run("function View::onSetWatch(%this, %name) { note(\"watch\" SPC %name); %this.delete(); }");
+   doubleClickAt(charPoint(2, 10));
+   EXPECT_EQ(takeLog(), "watch $pref::Video::fullScreen;");
+   EXPECT_EQ(view(), nullptr);
+
+   run("new GuiFilterCtrl(Filter) { position = \"100 100\"; extent = \"124 100\";"
+       "  command = \"note(released); Filter.delete();\"; };"
+       "Screen.add(Filter);");
+   moveTo(141, 150);
+   press();
+   moveTo(141, 120);
+   release();
+   EXPECT_EQ(takeLog(), "released;");
+   EXPECT_EQ(find<GuiFilterCtrl>("Filter"), nullptr);
+
+   for (const Point2I& point : {Point2I(20, 40), Point2I(141, 150)})
+   {
+      moveTo(point.x, point.y);
+      press();
+      release();
+      press();
+      release();
+   }
+   keyDown(KeyCode::Return);
+   canvas()->preRenderWalk();
+   EXPECT_EQ(takeLog(), "");
+}

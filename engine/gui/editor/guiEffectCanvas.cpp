@@ -95,7 +95,7 @@ void GuiEffectCanvas::renderFrame(bool preRenderOnly, bool swapBuffers)
    }
    if (mDebugDraw)
       mGrid->renderDebug(1.0f);
-   GuiCanvas::swapBuffers();
+   this->swapBuffers();
 }
 
 void GuiEffectCanvas::drawEffect()
