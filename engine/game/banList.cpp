@@ -74,9 +74,10 @@ bool BanList::isBanned(S32 id, U32 now)
 
 bool BanList::exportTo(const char* fileName) const
 {
-   const std::string expanded = expandScriptFileName(fileName);
+   // Where scripts' own writes go: the per-user copy of the name.
+   const StringEntry path = perUserPath(expandScriptFileName(fileName));
    FileStream stream;
-   if (expanded.empty() || !ResManager::openForWriting(stream, expanded.c_str()))
+   if (!path || !*path || !ResManager::openForWriting(stream, path))
       return false;
    for (const Entry& entry : mEntries)
    {

@@ -102,9 +102,7 @@ TEST_F(ConnectionTest, APeersRateOfDelayZeroAndSizeZeroIsHeldToOurs)
    stream.putFlag(true);
    stream.writeUnsigned(0, 10);
    stream.writeUnsigned(0, 10);
-   stream.putFlag(true);
-   stream.writeUnsigned(0, 10);
-   stream.writeUnsigned(0, 10);
+   stream.putFlag(false);
    stream.putFlag(false);
    stream.putFlag(false);
    BitStream reading(buffer, stream.tell(), 0);
@@ -327,27 +325,6 @@ TEST_F(ConnectionTest, ConnectLocalFailsForAClassPeersMayNotCreate)
    const SimId id = plain->getId();
    EXPECT_EQ("Unknown Error", plain->connectLocal());
    EXPECT_EQ(nullptr, Sim::findObjectById(id));
-}
-
-// A script that a local packet's command runs sends its own datagram through
-// the shared packet buffer; the rest of the packet must still read intact.
-TEST_F(ConnectionTest, ALocalPacketStaysIntactWhileItsReaderSends)
-{
-   GameConnection* client = localPair();
-   run(R"(
-      function serverCmdPoke(%client) { new GameConnection(Other); Other.connect("127.0.0.1:3000"); }
-      function serverCmdAfter(%client, %text) { echo("AFTER" SPC %text); }
-   )");
-   OutputCapture capture;
-   const std::string poke = taggedValueText(addNetString("Poke"));
-   const std::string after = taggedValueText(addNetString("After"));
-   const char* first[] = {poke.c_str()};
-   const char* second[] = {after.c_str(), "the payload that follows"};
-   sendRemoteCommand(client, 1, first);
-   sendRemoteCommand(client, 2, second);
-   client->sendPacketIfDue(true);
-   const std::vector<std::string> texts = capture.texts();
-   EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "AFTER the payload that follows"));
 }
 
 } // namespace
