@@ -92,21 +92,21 @@ void ConnectionProtocol::writePacketHeader(BitStream& stream, PacketType type)
 
 void ConnectionProtocol::emitPingPacket()
 {
-   U8 buffer[16];
-   BitStream stream(buffer, sizeof(buffer));
-   writePacketHeader(stream, PingPacket);
-   if (gLogging)
-      Log::normal("send ping %u", mLastSendSeq);
-   transmitPacket(stream);
+   emitBodilessPacket(PingPacket, "ping");
 }
 
 void ConnectionProtocol::emitAckPacket()
 {
+   emitBodilessPacket(AckPacket, "ack");
+}
+
+void ConnectionProtocol::emitBodilessPacket(PacketType type, const char* name)
+{
    U8 buffer[16];
    BitStream stream(buffer, sizeof(buffer));
-   writePacketHeader(stream, AckPacket);
+   writePacketHeader(stream, type);
    if (gLogging)
-      Log::normal("send ack %u", mLastSendSeq);
+      Log::normal("send %s %u", name, mLastSendSeq);
    transmitPacket(stream);
 }
 

@@ -66,6 +66,9 @@ public:
    static bool isLogging();
 
 private:
+   // Ping and ack packets: a header alone, built on the stack.
+   void emitBodilessPacket(PacketType type, const char* name);
+
    U32 mLastSeqRecvdAtSend[32];
    U32 mLastSeqRecvd;
    U32 mHighestAckedSeq;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,14 @@ size_t occurrences(const std::string& output, const std::string& text)
    return count;
 }
 
-void runPair(const PairCase& pair)
+// The outputs of the two ends, once both ran to their end.
+struct PairOutputs
+{
+   std::string server;
+   std::string client;
+};
+
+PairOutputs runPair(const PairCase& pair)
 {
    SCOPED_TRACE(pair.name);
    const int port = freeDatagramPort();
@@ -96,7 +104,11 @@ void runPair(const PairCase& pair)
    serverFolder.writeFile("server.cs", portLine + kServerCommon + pair.server);
    clientFolder.writeFile("client.cs", portLine + kClientCommon + pair.client);
    KorvalProcess server(serverFolder, "server.cs");
-   ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
+   if (!server.waitForOutput("UDP initialized on port", 30000))
+   {
+      ADD_FAILURE() << "the server did not open its port";
+      return {};
+   }
    KorvalProcess client(clientFolder, "client.cs");
    EXPECT_EQ(0, client.waitForExit(60000));
    server.waitForExit(60000);
@@ -104,12 +116,14 @@ void runPair(const PairCase& pair)
    EXPECT_TRUE(containsInOrder(client.output(), pair.clientLines));
    for (const std::string& text : pair.serverNever)
       EXPECT_EQ(std::string::npos, server.output().find(text)) << text;
-   if (!pair.onceEach)
-      return;
-   for (const std::string& line : pair.serverLines)
-      EXPECT_EQ(1u, occurrences(server.output(), line)) << line;
-   for (const std::string& line : pair.clientLines)
-      EXPECT_EQ(1u, occurrences(client.output(), line)) << line;
+   if (pair.onceEach)
+   {
+      for (const std::string& line : pair.serverLines)
+         EXPECT_EQ(1u, occurrences(server.output(), line)) << line;
+      for (const std::string& line : pair.clientLines)
+         EXPECT_EQ(1u, occurrences(client.output(), line)) << line;
+   }
+   return {server.output(), client.output()};
 }
 
 TEST(TwoProcessTest, ServerAndClientScriptPairs)
@@ -165,6 +179,36 @@ TEST(TwoProcessTest, WithConnectionsRefusedTheClientGivesUpAfterFiveChallenges)
              "Sending Connect challenge Request", "Sending Connect challenge Request",
              "Sending Connect challenge Request", "REQUEST TIMED OUT"},
             {"Got Connect Request"}});
+}
+
+// With every data packet of the client lost once it is accepted, the client
+// builds 30 beyond the last one acknowledged and no more, and the server,
+// hearing nothing, pings it after 4.5 s.
+TEST(TwoProcessTest, TotalLossFillsTheClientsWindowAndLeavesOnlyPings)
+{
+   const PairOutputs outputs =
+      runPair({"window",
+               R"(DNetSetLogging(true);)",
+               R"(DNetSetLogging(true);
+                  function GameConnection::onConnectionAccepted(%this)
+                  {
+                     %this.setSimulatedNetParams(1.0, 0);
+                     schedule(9000, 0, leave);
+                  }
+                  function leave() { ServerConnection.delete("bye"); schedule(300, 0, quit); }
+                  ServerConnection.connect("127.0.0.1:" @ $port);)",
+               {"send ping", "ONDROP bye"},
+               {"build hdr 1 0", "Ack 1 0"},
+               {}});
+   const std::regex built("build hdr ([0-9]+) 0");
+   const std::regex acked("Ack ([0-9]+) [01]");
+   long lastBuilt = -1;
+   long lastAcked = -1;
+   for (std::sregex_iterator at(outputs.client.begin(), outputs.client.end(), built), end; at != end; ++at)
+      lastBuilt = std::stol((*at)[1]);
+   for (std::sregex_iterator at(outputs.client.begin(), outputs.client.end(), acked), end; at != end; ++at)
+      lastAcked = std::stol((*at)[1]);
+   EXPECT_EQ(lastAcked + 30, lastBuilt);
 }
 
 // 10% loss and 100 ms latency on both ends: 200 messages and 100 numbered
