@@ -184,7 +184,7 @@ TEST(TwoProcessTest, WithConnectionsRefusedTheClientGivesUpAfterFiveChallenges)
 // With every data packet of the client lost once it is accepted, the client
 // builds 30 beyond the last one acknowledged and no more, and the server,
 // hearing nothing, pings it after 4.5 s.
-TEST(TwoProcessTest, TotalLossFillsTheClientsWindowAndLeavesOnlyPings)
+TEST(TwoProcessTest, TotalLossStopsTheClientThirtyPastItsLastAcknowledgedPacket)
 {
    const PairOutputs outputs =
       runPair({"window",
