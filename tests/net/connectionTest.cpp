@@ -138,6 +138,50 @@ TEST_F(ConnectionTest, TotalLossConsumesSequencesAndFillsTheWindow)
    EXPECT_EQ(0u, server->lastReceivedSequence());
 }
 
+TEST_F(ConnectionTest, AForcedSendIgnoresPacingButNotAFullWindow)
+{
+   GameConnection* client = localPair();
+   server->setSimulatedNetParams(1.0f, 0);
+   // Time saved up while idle lets a few packets out at once; then pacing holds.
+   for (U32 i = 0; i < 20; ++i)
+   {
+      const U32 before = server->lastSendSequence();
+      server->sendPacketIfDue(false);
+      if (server->lastSendSequence() == before)
+         break;
+   }
+   const U32 paced = server->lastSendSequence();
+   server->sendPacketIfDue(false);
+   EXPECT_EQ(paced, server->lastSendSequence());
+   server->sendPacketIfDue(true);
+   EXPECT_EQ(paced + 1, server->lastSendSequence());
+   for (U32 i = 0; i < 40; ++i)
+      server->sendPacketIfDue(true);
+   EXPECT_EQ(30u, server->lastSendSequence());
+   (void)client;
+}
+
+TEST_F(ConnectionTest, TheReceivedSizeIsCountedEvenForADroppedPacket)
+{
+   GameConnection* client = localPair();
+   U8 bytes[40] = {0x03};
+   BitStream stream(bytes, sizeof(bytes), 0);
+   client->receivePacket(stream);
+   EXPECT_STREQ("40", Con::readVariable("Stats::netBitsReceived"));
+   EXPECT_EQ(0u, client->lastReceivedSequence());
+}
+
+TEST_F(ConnectionTest, ALocalPairNeverTimesOut)
+{
+   GameConnection* client = localPair();
+   const SimId clientId = client->getId();
+   const SimId serverId = server->getId();
+   for (U32 i = 0; i < 200; ++i)
+      advance(1000);
+   EXPECT_EQ(client, Sim::findObjectById(clientId));
+   EXPECT_EQ(server, Sim::findObjectById(serverId));
+}
+
 TEST_F(ConnectionTest, LatencyDelaysPacketsInBuildOrder)
 {
    GameConnection* client = localPair();

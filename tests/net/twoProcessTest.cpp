@@ -160,8 +160,9 @@ TEST(TwoProcessTest, ServerAndClientScriptPairs)
           function GameConnection::onConnectionAccepted(%this) { schedule(1500, 0, leave); }
           function leave() { ServerConnection.delete("bye"); schedule(300, 0, quit); }
           ServerConnection.connect("127.0.0.1:" @ $port);)",
-       {"build hdr 1 0", "Recv 1 DataPacket", "Ack 1 1", "ONDROP bye"},
-       {"build hdr 1 0", "Recv 1 DataPacket", "Ack 1 1"},
+       // Either end may send its first packet before it receives one.
+       {"Recv 1 DataPacket", "Ack 1 1", "ONDROP bye"},
+       {"build hdr 1 0", "Ack 1 1"},
        {}},
    };
    for (const PairCase& pair : cases)
