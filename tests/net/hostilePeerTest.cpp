@@ -144,6 +144,7 @@ const char* const kServer = R"(
    function GameConnection::onConnect(%this, %name) { echo("ONCONNECT" SPC %name); }
    function serverCmdHello(%client, %n) { echo("SERVERCMD" SPC %n); commandToClient(%client, 'Reply', %n); }
    function serverCmd(%client) { echo("BARE SERVERCMD"); }
+   function GameConnection::onDrop(%this, %reason) { echo("ONDROP" SPC %reason); }
    schedule(120000, 0, quit);
 )";
 
@@ -243,6 +244,30 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
           injector.send(port, stream);
        },
        "packet error: Invalid packet."},
+      {"10,000 disconnects with guessed sequences, then the right one",
+       [](const Injector& injector, int port) {
+          U32 digest[4];
+          ASSERT_TRUE(injector.challenge(port, 5000, digest));
+          injector.connectRequest(port, 5000, digest, "GameConnection", "sesame");
+          const auto disconnect = [&](U32 sequence, const char* reason) {
+             U8 buffer[64];
+             BitStream stream(buffer, sizeof(buffer));
+             stream.write(U8(DemoNetInterface::Disconnect));
+             stream.write(sequence);
+             stream.writeString8(reason);
+             injector.send(port, stream);
+          };
+          for (U32 guess = 0; guess < 10000; ++guess)
+             disconnect(guess == 5000 ? 0 : guess, "forged");
+          // The flood may fill the server's receive buffer: the right one
+          // goes after it has drained, a few times (repeats find nobody).
+          for (int attempt = 0; attempt < 3; ++attempt)
+          {
+             usleep(500000);
+             disconnect(5000, "injector leaves");
+          }
+       },
+       "ONDROP injector leaves"},
       {"100,000 challenge requests",
        [](const Injector& injector, int port) {
           for (U32 i = 0; i < 100000; ++i)
@@ -288,11 +313,14 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    }
    EXPECT_EQ(rows.size(), answered);
    EXPECT_EQ(std::string::npos, server.output().find("BARE SERVERCMD"));
-   // Only the row with the right password got in.
+   EXPECT_EQ(std::string::npos, server.output().find("ONDROP forged"));
+   // Only the two rows with the right password got in.
    const std::string output = server.output();
-   const size_t first = output.find("ONCONNECT injector");
-   ASSERT_NE(std::string::npos, first);
-   EXPECT_EQ(std::string::npos, output.find("ONCONNECT injector", first + 1));
+   size_t joined = 0;
+   for (size_t at = output.find("ONCONNECT injector"); at != std::string::npos;
+        at = output.find("ONCONNECT injector", at + 1))
+      ++joined;
+   EXPECT_EQ(2u, joined);
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
 }
 } // namespace
