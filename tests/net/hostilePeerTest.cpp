@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -106,23 +107,162 @@ public:
       send(port, stream);
    }
 
+   // A real handshake with the right password; true once the server accepted.
+   bool join(int port, U32 sequence) const
+   {
+      U32 digest[4];
+      if (!challenge(port, sequence, digest))
+         return false;
+      connectRequest(port, sequence, digest, "GameConnection", "sesame");
+      for (int attempt = 0; attempt < 20; ++attempt)
+      {
+         const std::string reply = receive(3000);
+         if (!reply.empty() && U8(reply[0]) == DemoNetInterface::ConnectAccept)
+            return true;
+      }
+      return false;
+   }
+
 private:
    int mSocket = -1;
 };
 
-// Writes data packet headers as the injector's end of a connection.
+// The injector's end of a connection: writes data packet headers and, fed
+// the server's datagrams, acknowledges them and counts its data packets.
 class InjectorEnd : public ConnectionProtocol
 {
 public:
    explicit InjectorEnd(U32 sequence) { setConnectSequence(sequence); }
+
+   U32 dataPacketsRead = 0;
 
 protected:
    void transmitPacket(BitStream&) override {}
    void noteActivity() override {}
    void onLinkEstablished() override {}
    void onPacketNotify(bool) override {}
-   void readPacketBody(BitStream&) override {}
+   void readPacketBody(BitStream&) override { ++dataPacketsRead; }
 };
+
+U32 eventClassId(const char* className)
+{
+   return U32(AbstractClassRep::findClassRep(className)->classId(0));
+}
+
+// A data packet from the injector's end, laid out as a game connection's:
+// the two rate fields, unordered events, then ordered ones, with strings
+// sharing their prefixes within the packet.
+class DataPacket
+{
+public:
+   // A current rate of zeros asks for a packet each frame, of any size.
+   explicit DataPacket(InjectorEnd& end, bool zeroCurrentRate = false) : mStream(mBuffer, sizeof(mBuffer))
+   {
+      end.writePacketHeader(mStream, ConnectionProtocol::DataPacket);
+      if (mStream.putFlag(zeroCurrentRate))
+      {
+         mStream.writeUnsigned(0, 10);
+         mStream.writeUnsigned(0, 10);
+      }
+      // No maximum rate.
+      mStream.putFlag(false);
+      mStream.setStringBuffer(mStrings);
+   }
+
+   // Each returns the stream for the event's payload.
+   BitStream& unordered(U32 classId)
+   {
+      mStream.putFlag(true);
+      mStream.writeClassIndex(classId, AbstractClassRep::NetEventClass, 0);
+      return mStream;
+   }
+   BitStream& ordered(U32 classId, U32 sequence)
+   {
+      if (!mInOrderedPhase)
+         mStream.putFlag(false);
+      mInOrderedPhase = true;
+      mStream.putFlag(true);
+      mStream.putFlag(false);
+      mStream.writeUnsigned(sequence & 127, 7);
+      mStream.writeClassIndex(classId, AbstractClassRep::NetEventClass, 0);
+      return mStream;
+   }
+   U32 bytes() { return mStream.tell(); }
+
+   void send(const Injector& injector, int port)
+   {
+      if (!mInOrderedPhase)
+         mStream.putFlag(false);
+      mStream.putFlag(false);
+      mStream.setStringBuffer(nullptr);
+      injector.send(port, mStream);
+   }
+
+private:
+   U8 mBuffer[1400];
+   char mStrings[BitStream::StringBufferSize] = {};
+   BitStream mStream;
+   bool mInOrderedPhase = false;
+};
+
+void writeNetString(BitStream& stream, U32 index, const std::string& text)
+{
+   stream.writeUnsigned(index & 31, 5);
+   stream.writeString8(text.c_str());
+}
+
+// Texts long enough that keeping each would show in the server's size, yet
+// cheap to send: all but their last digits travel as a shared prefix.
+std::string floodText(U32 number)
+{
+   return std::string(120, 'f') + std::to_string(number);
+}
+
+// Empty data packets each 20 ms for the time, the server's packets read;
+// how many data packets the server sent.
+U32 serverDataPacketsWithin(const Injector& injector, int port, InjectorEnd& end, int ms)
+{
+   const U32 before = end.dataPacketsRead;
+   const auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+   while (std::chrono::steady_clock::now() < stop)
+   {
+      DataPacket(end).send(injector, port);
+      const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+      for (;;)
+      {
+         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+         if (left.count() <= 0)
+            break;
+         std::string datagram = injector.receive(int(left.count()));
+         if (!datagram.empty() && (U8(datagram[0]) & 1))
+         {
+            BitStream stream(&datagram[0], U32(datagram.size()), 0);
+            end.receivePacket(stream);
+         }
+      }
+   }
+   return end.dataPacketsRead - before;
+}
+
+long residentKiB(pid_t pid)
+{
+   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+   std::string line;
+   while (std::getline(status, line))
+   {
+      if (line.compare(0, 6, "VmRSS:") == 0)
+         return std::stol(line.substr(6));
+   }
+   return -1;
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+   size_t count = 0;
+   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++count;
+   return count;
+}
 
 int freeDatagramPort()
 {
@@ -164,7 +304,9 @@ struct Row
    const char* name;
    std::function<void(const Injector&, int port)> attack;
    // What the server prints because of it.
-   const char* serverLine;
+   std::string serverLine;
+   // Checks the server's output once the line is there.
+   std::function<void(const std::string& serverOutput)> verify;
 };
 
 TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
@@ -175,6 +317,12 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    serverFolder.writeFile("server.cs", portLine + kServer);
    KorvalProcess server(serverFolder, "server.cs");
    ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
+   const long startKiB = residentKiB(server.pid());
+   ASSERT_GT(startKiB, 0);
+
+   const U32 commandClass = eventClassId("RemoteCommandEvent");
+   const U32 stringClass = eventClassId("NetStringEvent");
+   const U32 floodCount = 100000;
 
    const std::vector<Row> rows = {
       {"connect requests for classes peers may not create",
@@ -186,69 +334,118 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
              injector.connectRequest(port, 1000, digest, className, "sesame");
           }
        },
-       nullptr},
+       "", nullptr},
       {"a zero digest",
        [](const Injector& injector, int port) {
           const U32 zero[4] = {};
           injector.connectRequest(port, 2000, zero, "GameConnection", "sesame");
        },
-       nullptr},
+       "", nullptr},
       {"a wrong password followed by remote commands",
-       [](const Injector& injector, int port) {
+       [&](const Injector& injector, int port) {
           U32 digest[4];
           ASSERT_TRUE(injector.challenge(port, 3000, digest));
           injector.connectRequest(port, 3000, digest, "GameConnection", "guess");
           InjectorEnd end(3000);
-          for (int i = 0; i < 10; ++i)
+          for (U32 i = 0; i < 10; ++i)
           {
-             U8 buffer[64];
-             BitStream stream(buffer, sizeof(buffer));
-             end.writePacketHeader(stream, ConnectionProtocol::DataPacket);
-             stream.putFlag(false);
-             stream.putFlag(false);
-             stream.putFlag(false);
-             stream.putFlag(true);
-             stream.putFlag(false);
-             stream.writeUnsigned(U32(i), 7);
-             stream.writeClassIndex(U32(AbstractClassRep::findClassRep("RemoteCommandEvent")->classId(0)),
-                                    AbstractClassRep::NetEventClass, 0);
-             stream.writeUnsigned(1, 5);
-             stream.writeUnsigned(1, 2);
-             stream.writeString8("\x01" "0 Hello");
-             stream.putFlag(false);
-             injector.send(port, stream);
+             DataPacket packet(end);
+             BitStream& command = packet.ordered(commandClass, i);
+             command.writeUnsigned(1, 5);
+             command.writeUnsigned(1, 2);
+             command.writeString8("\x01" "0 Hello");
+             packet.send(injector, port);
           }
        },
-       nullptr},
+       "", nullptr},
       {"a command of 31 arguments after a real handshake",
-       [](const Injector& injector, int port) {
-          U32 digest[4];
-          ASSERT_TRUE(injector.challenge(port, 4000, digest));
-          injector.connectRequest(port, 4000, digest, "GameConnection", "sesame");
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 4000));
           InjectorEnd end(4000);
-          U8 buffer[64];
-          BitStream stream(buffer, sizeof(buffer));
-          end.writePacketHeader(stream, ConnectionProtocol::DataPacket);
-          stream.putFlag(false);
-          stream.putFlag(false);
-          stream.putFlag(false);
-          stream.putFlag(true);
-          stream.putFlag(false);
-          stream.writeUnsigned(0, 7);
-          stream.writeClassIndex(U32(AbstractClassRep::findClassRep("RemoteCommandEvent")->classId(0)),
-                                 AbstractClassRep::NetEventClass, 0);
-          stream.writeUnsigned(31, 5);
+          DataPacket packet(end);
+          BitStream& command = packet.ordered(commandClass, 0);
+          command.writeUnsigned(31, 5);
           for (int i = 0; i < 31; ++i)
-             stream.writeUnsigned(0, 2);
-          stream.putFlag(false);
-          injector.send(port, stream);
+             command.writeUnsigned(0, 2);
+          packet.send(injector, port);
        },
-       "packet error: Invalid packet."},
+       "packet error: Invalid packet.", nullptr},
+      {"an event class id beyond the classes",
+       [](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 4500));
+          InjectorEnd end(4500);
+          DataPacket packet(end);
+          packet.unordered(AbstractClassRep::classCount(0, AbstractClassRep::NetEventClass));
+          packet.send(injector, port);
+       },
+       "packet error: Invalid packet.", nullptr},
+      {"ordered events around a gap, each sent 200 times, then the gap filled and one past the window",
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 4700));
+          InjectorEnd end(4700);
+          for (int round = 0; round < 200; ++round)
+          {
+             DataPacket packet(end);
+             for (U32 sequence = 1; sequence <= 126; ++sequence)
+                writeNetString(packet.ordered(stringClass, sequence), sequence, "gap" + std::to_string(sequence));
+             packet.send(injector, port);
+             usleep(1000);
+          }
+          DataPacket filler(end);
+          writeNetString(filler.ordered(stringClass, 0), 0, "gap0");
+          filler.send(injector, port);
+          usleep(200000);
+          // The next to run is 127: 126 travels as 254, past the window.
+          DataPacket beyond(end);
+          writeNetString(beyond.ordered(stringClass, 126), 0, "beyond");
+          beyond.send(injector, port);
+       },
+       "packet error: Invalid packet.",
+       [](const std::string& output) {
+          size_t previous = 0;
+          for (U32 sequence = 0; sequence <= 126; ++sequence)
+          {
+             const std::string line = "Mapping string: gap" + std::to_string(sequence) + " to";
+             EXPECT_EQ(1u, occurrences(output, line)) << line;
+             const size_t at = output.find(line);
+             EXPECT_TRUE(at != std::string::npos && at >= previous) << line;
+             previous = at == std::string::npos ? previous : at;
+          }
+          EXPECT_EQ(0u, occurrences(output, "Mapping string: beyond"));
+       }},
+      {"100,000 net strings with distinct texts",
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 4800));
+          InjectorEnd end(4800);
+          U32 sent = 0;
+          while (sent < floodCount)
+          {
+             DataPacket packet(end);
+             while (sent < floodCount && packet.bytes() < 1300)
+             {
+                writeNetString(packet.unordered(stringClass), sent, floodText(sent));
+                ++sent;
+             }
+             packet.send(injector, port);
+             usleep(2000);
+          }
+       },
+       "Mapping string: " + floodText(floodCount - 1) + " to index: 31", nullptr},
+      {"rate fields of delay 0 and size 0",
+       [](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 4900));
+          InjectorEnd end(4900);
+          const U32 before = serverDataPacketsWithin(injector, port, end, 2000);
+          DataPacket(end, true).send(injector, port);
+          const U32 after = serverDataPacketsWithin(injector, port, end, 2000);
+          // Its own pace is a packet each 102 ms.
+          EXPECT_GE(before, 10u);
+          EXPECT_LE(after, before + before / 2);
+       },
+       "", nullptr},
       {"10,000 disconnects with guessed sequences, then the right one",
        [](const Injector& injector, int port) {
-          U32 digest[4];
-          ASSERT_TRUE(injector.challenge(port, 5000, digest));
-          injector.connectRequest(port, 5000, digest, "GameConnection", "sesame");
+          ASSERT_TRUE(injector.join(port, 5000));
           const auto disconnect = [&](U32 sequence, const char* reason) {
              U8 buffer[64];
              BitStream stream(buffer, sizeof(buffer));
@@ -267,7 +464,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
              disconnect(5000, "injector leaves");
           }
        },
-       "ONDROP injector leaves"},
+       "ONDROP injector leaves", nullptr},
       {"100,000 challenge requests",
        [](const Injector& injector, int port) {
           for (U32 i = 0; i < 100000; ++i)
@@ -276,7 +473,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
              injector.send(port, bytes, sizeof(bytes));
           }
        },
-       nullptr},
+       "", nullptr},
       {"10,000 seeded random datagrams of 1 to 1,500 bytes",
        [](const Injector& injector, int port) {
           std::mt19937 random(72);
@@ -289,7 +486,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
              injector.send(port, bytes.data(), size);
           }
        },
-       nullptr},
+       "", nullptr},
    };
 
    U32 answered = 0;
@@ -300,27 +497,26 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
          Injector injector;
          row.attack(injector, port);
       }
-      if (row.serverLine)
+      if (!row.serverLine.empty())
       {
          EXPECT_TRUE(server.waitForOutput(row.serverLine, 30000));
       }
+      if (row.verify)
+         row.verify(server.output());
       ScratchFolder clientFolder;
       clientFolder.writeFile("client.cs", portLine + kClient);
       KorvalProcess client(clientFolder, "client.cs");
       EXPECT_EQ(0, client.waitForExit(60000));
       EXPECT_NE(std::string::npos, client.output().find("ANSWERED 7")) << client.output();
       answered += client.output().find("ANSWERED 7") != std::string::npos;
+      // A peer's texts, waiting events and floods leave no lasting growth.
+      EXPECT_LT(residentKiB(server.pid()), startKiB + 8 * 1024);
    }
    EXPECT_EQ(rows.size(), answered);
    EXPECT_EQ(std::string::npos, server.output().find("BARE SERVERCMD"));
    EXPECT_EQ(std::string::npos, server.output().find("ONDROP forged"));
-   // Only the two rows with the right password got in.
-   const std::string output = server.output();
-   size_t joined = 0;
-   for (size_t at = output.find("ONCONNECT injector"); at != std::string::npos;
-        at = output.find("ONCONNECT injector", at + 1))
-      ++joined;
-   EXPECT_EQ(2u, joined);
+   // Only the rows with the right password got in.
+   EXPECT_EQ(6u, occurrences(server.output(), "ONCONNECT injector"));
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
 }
 } // namespace

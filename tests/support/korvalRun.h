@@ -39,6 +39,7 @@ public:
    // The exit code once korval ended within the time; -1 otherwise.
    int waitForExit(int timeoutMs);
    std::string output() const;
+   pid_t pid() const { return mPid; }
 
 private:
    bool running();
