@@ -4,9 +4,11 @@
 #include "core/bitStream.h"
 #include "core/connectionProtocol.h"
 #include "core/md5Block.h"
+#include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -101,7 +103,17 @@ TEST(ConnectionProtocolTest, MalformedHeadersAreDroppedWithoutActivity)
 TEST(ConnectionProtocolTest, ThirtyOneAheadIsAcceptedAndTheGapCountsAsLost)
 {
    TestEnd end;
+   OutputCapture capture;
+   ConnectionProtocol::setLogging(true);
    receive(end, craftedHeader(0, 31, 0, ConnectionProtocol::PingPacket, 0));
+   ConnectionProtocol::setLogging(false);
+   std::vector<std::string> expected;
+   for (U32 missed = 1; missed <= 30; ++missed)
+      expected.push_back("Not recv " + std::to_string(missed));
+   expected.emplace_back("Recv 31 PingPacket");
+   std::vector<std::string> texts = capture.texts();
+   texts.resize(std::min(texts.size(), expected.size()));
+   EXPECT_EQ(expected, texts);
    EXPECT_EQ(1u, end.activity);
    EXPECT_EQ(31u, end.lastReceivedSequence());
    // The ack answering it reports only nothing received (a ping is no data).
