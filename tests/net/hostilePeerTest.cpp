@@ -264,20 +264,6 @@ size_t occurrences(const std::string& text, const std::string& part)
    return count;
 }
 
-int freeDatagramPort()
-{
-   Injector probe;
-   const int socketHandle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-   sockaddr_in address{};
-   address.sin_family = AF_INET;
-   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-   socklen_t length = sizeof(address);
-   bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-   getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
-   close(socketHandle);
-   return ntohs(address.sin_port);
-}
-
 const char* const kServer = R"(
    setNetPort($port);
    $Pref::Server::Password = "sesame";

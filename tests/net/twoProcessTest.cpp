@@ -12,26 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace
 {
-// A datagram port on 127.0.0.1 that nobody holds right now, from the system.
-int freeDatagramPort()
-{
-   const int socketHandle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-   sockaddr_in address{};
-   address.sin_family = AF_INET;
-   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-   socklen_t length = sizeof(address);
-   bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-   getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
-   close(socketHandle);
-   return ntohs(address.sin_port);
-}
-
 // The lines in order, each found after the one before; the first missing
 // one is named.
 ::testing::AssertionResult containsInOrder(const std::string& output, const std::vector<std::string>& lines)
