@@ -53,11 +53,22 @@ U32 bucketOf(const TransportAddress& address)
 }
 
 // Event notes come from a free list, so posting and acknowledging events
-// make no system allocation once the list has grown.
+// make no system allocation once the list has grown. The list owns the notes
+// it holds, and frees them when the program ends.
+struct FreeNoteList
+{
+   ~FreeNoteList()
+   {
+      for (NetConnection::EventNote* note : notes)
+         delete note;
+   }
+   std::vector<NetConnection::EventNote*> notes;
+};
+
 std::vector<NetConnection::EventNote*>& freeNotes()
 {
-   static std::vector<NetConnection::EventNote*> notes;
-   return notes;
+   static FreeNoteList list;
+   return list.notes;
 }
 
 NetConnection::EventNote* takeNote(NetEvent* event, S32 sequence)
