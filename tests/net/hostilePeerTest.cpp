@@ -218,6 +218,31 @@ std::string floodText(U32 number)
    return std::string(120, 'f') + std::to_string(number);
 }
 
+// Reads one datagram from the server within the time into the injector's end
+// (acknowledging it with the next packet); false when none came.
+bool readServerPacket(const Injector& injector, InjectorEnd& end, int timeoutMs)
+{
+   std::string datagram = injector.receive(timeoutMs);
+   if (datagram.empty())
+      return false;
+   if (U8(datagram[0]) & 1)
+   {
+      BitStream stream(&datagram[0], U32(datagram.size()), 0);
+      end.receivePacket(stream);
+   }
+   return true;
+}
+
+// Waits, for at most a few seconds, until the server has acknowledged all
+// but a few of the injector's packets: a server slowed down (by a sanitizer)
+// then never loses a run of them to a full receive buffer.
+void waitForWindow(const Injector& injector, InjectorEnd& end)
+{
+   const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+   while (end.lastSendSequence() - end.highestAckedSequence() >= 16 && std::chrono::steady_clock::now() < stop)
+      readServerPacket(injector, end, 100);
+}
+
 // Empty data packets each 20 ms for the time, the server's packets read;
 // how many data packets the server sent.
 U32 serverDataPacketsWithin(const Injector& injector, int port, InjectorEnd& end, int ms)
@@ -233,12 +258,7 @@ U32 serverDataPacketsWithin(const Injector& injector, int port, InjectorEnd& end
          const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
          if (left.count() <= 0)
             break;
-         std::string datagram = injector.receive(int(left.count()));
-         if (!datagram.empty() && (U8(datagram[0]) & 1))
-         {
-            BitStream stream(&datagram[0], U32(datagram.size()), 0);
-            end.receivePacket(stream);
-         }
+         readServerPacket(injector, end, int(left.count()));
       }
    }
    return end.dataPacketsRead - before;
@@ -254,6 +274,18 @@ long residentKiB(pid_t pid)
          return std::stol(line.substr(6));
    }
    return -1;
+}
+
+bool mapsLibrary(pid_t pid, const char* name)
+{
+   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+   std::string line;
+   while (std::getline(maps, line))
+   {
+      if (line.find(name) != std::string::npos)
+         return true;
+   }
+   return false;
 }
 
 size_t occurrences(const std::string& text, const std::string& part)
@@ -305,6 +337,9 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
    const long startKiB = residentKiB(server.pid());
    ASSERT_GT(startKiB, 0);
+   // AddressSanitizer keeps freed blocks resident a while: a server built
+   // with it has its leak check instead of the bound.
+   const bool boundsResidentSize = !mapsLibrary(server.pid(), "libasan");
 
    const U32 commandClass = eventClassId("RemoteCommandEvent");
    const U32 stringClass = eventClassId("NetStringEvent");
@@ -371,16 +406,17 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
           InjectorEnd end(4700);
           for (int round = 0; round < 200; ++round)
           {
+             waitForWindow(injector, end);
              DataPacket packet(end);
              for (U32 sequence = 1; sequence <= 126; ++sequence)
                 writeNetString(packet.ordered(stringClass, sequence), sequence, "gap" + std::to_string(sequence));
              packet.send(injector, port);
-             usleep(1000);
           }
+          waitForWindow(injector, end);
           DataPacket filler(end);
           writeNetString(filler.ordered(stringClass, 0), 0, "gap0");
           filler.send(injector, port);
-          usleep(200000);
+          waitForWindow(injector, end);
           // The next to run is 127: 126 travels as 254, past the window.
           DataPacket beyond(end);
           writeNetString(beyond.ordered(stringClass, 126), 0, "beyond");
@@ -406,6 +442,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
           U32 sent = 0;
           while (sent < floodCount)
           {
+             waitForWindow(injector, end);
              DataPacket packet(end);
              while (sent < floodCount && packet.bytes() < 1300)
              {
@@ -413,7 +450,6 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
                 ++sent;
              }
              packet.send(injector, port);
-             usleep(2000);
           }
        },
        "Mapping string: " + floodText(floodCount - 1) + " to index: 31", nullptr},
@@ -496,7 +532,10 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
       EXPECT_NE(std::string::npos, client.output().find("ANSWERED 7")) << client.output();
       answered += client.output().find("ANSWERED 7") != std::string::npos;
       // A peer's texts, waiting events and floods leave no lasting growth.
-      EXPECT_LT(residentKiB(server.pid()), startKiB + 8 * 1024);
+      if (boundsResidentSize)
+      {
+         EXPECT_LT(residentKiB(server.pid()), startKiB + 8 * 1024);
+      }
    }
    EXPECT_EQ(rows.size(), answered);
    EXPECT_EQ(std::string::npos, server.output().find("BARE SERVERCMD"));
