@@ -33,3 +33,4 @@ korval_fuzz_target(behaviorDescription behaviorDescription.cpp corpus/behaviorDe
 korval_fuzz_target(k2dPhysicsStream k2dPhysicsStream.cpp corpus/k2dPhysicsStream)
 korval_fuzz_target(qsShape qsShape.cpp corpus/qsShape)
 korval_fuzz_target(qsSequence qsSequence.cpp corpus/qsSequence SUPPORT shapeWriter.cpp shapeFixtures.cpp)
+korval_fuzz_target(netDatagram netDatagram.cpp corpus/netDatagram)
