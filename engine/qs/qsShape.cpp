@@ -34,6 +34,9 @@ void QSShape::destroyMeshes()
    mMeshes = nullptr;
    mNumMeshes = 0;
    mMemoryBlock.reset();
+   mFileBuffer.reset();
+   mConvertedWords = std::vector<S32>();
+   mConvertedHalves = std::vector<S16>();
 }
 
 // Names

@@ -286,6 +286,11 @@ private:
    void destroyMeshes();
 
    std::unique_ptr<U8[]> mMemoryBlock;
+   // The streams the meshes' arrays are used in place from: the file's buffer,
+   // or an older file's converted words and half-words.
+   std::unique_ptr<U8[]> mFileBuffer;
+   std::vector<S32> mConvertedWords;
+   std::vector<S16> mConvertedHalves;
 };
 
 // Registers the ".qsf" create function with the resource manager.

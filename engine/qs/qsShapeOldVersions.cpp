@@ -10,6 +10,7 @@
 #include "qs/qsMaterialList.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -481,7 +482,9 @@ bool QSShape::readOldShape(Stream& stream)
       c.halves.push_back(0);
    while (c.bytes.size() % 4)
       c.bytes.push_back(0);
-   return readFromBuffers(reinterpret_cast<const U8*>(c.words.data()), U32(c.words.size()),
-                          reinterpret_cast<const U8*>(c.halves.data()), U32(c.halves.size()),
+   mConvertedWords = std::move(c.words);
+   mConvertedHalves = std::move(c.halves);
+   return readFromBuffers(reinterpret_cast<const U8*>(mConvertedWords.data()), U32(mConvertedWords.size()),
+                          reinterpret_cast<const U8*>(mConvertedHalves.data()), U32(mConvertedHalves.size()),
                           reinterpret_cast<const U8*>(c.bytes.data()), U32(c.bytes.size()));
 }
