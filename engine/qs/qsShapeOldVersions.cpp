@@ -143,14 +143,30 @@ void OldShapeConverter::convertMesh(S32 type)
 
    const S32 primitives = count(mVersion > 17 ? 8 : 12);
    push(primitives);
-   for (S32 i = 0; i < primitives && ok; ++i)
+   if (mVersion > 17)
    {
-      if (mVersion > 17)
-         copyHalves(2);
-      else
-         copyWordsAsHalves(2);
-      copyWords(1);
+      // The run in one read; each record's pair then moves to the half-words
+      // and its material word down into place.
+      const size_t at = words.size();
+      copyWords(primitives * 2);
+      if (ok)
+      {
+         const size_t pairs = halves.size();
+         halves.resize(pairs + size_t(primitives) * 2);
+         for (size_t i = 0; i < size_t(primitives); ++i)
+         {
+            std::memcpy(&halves[pairs + i * 2], &words[at + i * 2], 4);
+            words[at + i] = words[at + i * 2 + 1];
+         }
+         words.resize(at + size_t(primitives));
+      }
    }
+   else
+      for (S32 i = 0; i < primitives && ok; ++i)
+      {
+         copyWordsAsHalves(2);
+         copyWords(1);
+      }
    const S32 indices = count(mVersion > 17 ? 2 : 4);
    push(indices);
    if (mVersion > 17)
