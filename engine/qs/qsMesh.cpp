@@ -260,18 +260,38 @@ void boundPoints(const Point3F* points, U32 count, const Matrix4F& transform, Bo
          transform.transformPoint(points[i], transformed[i]);
       points = transformed.data();
    }
-   Point3F low = points[0], high = points[0];
-   for (U32 i = 1; i < count; ++i)
+   // Four points at a time are twelve floats, each lane always the same axis,
+   // so the loops run on whole vectors; the lanes are merged after.
+   const F32* values = &points[0].x;
+   const U32 groups = (count - 1) / 4;
+   F32 low[12], high[12];
+   for (U32 k = 0; k < 12; ++k)
+      low[k] = high[k] = values[k % 3];
+   for (U32 g = 0; g < groups; ++g)
    {
-      const Point3F& p = points[i];
-      low.x = p.x < low.x ? p.x : low.x;
-      low.y = p.y < low.y ? p.y : low.y;
-      low.z = p.z < low.z ? p.z : low.z;
-      high.x = p.x > high.x ? p.x : high.x;
-      high.y = p.y > high.y ? p.y : high.y;
-      high.z = p.z > high.z ? p.z : high.z;
+      const F32* group = values + 3 + size_t(g) * 12;
+      for (U32 k = 0; k < 12; ++k)
+      {
+         low[k] = group[k] < low[k] ? group[k] : low[k];
+         high[k] = group[k] > high[k] ? group[k] : high[k];
+      }
    }
-   bounds = Box3F(low, high);
+   for (U32 i = 1 + groups * 4; i < count; ++i)
+      for (U32 axis = 0; axis < 3; ++axis)
+      {
+         const F32 value = values[size_t(i) * 3 + axis];
+         low[axis] = value < low[axis] ? value : low[axis];
+         high[axis] = value > high[axis] ? value : high[axis];
+      }
+   Point3F lowest(low[0], low[1], low[2]), highest(high[0], high[1], high[2]);
+   F32* lowAxes = &lowest.x;
+   F32* highAxes = &highest.x;
+   for (U32 k = 3; k < 12; ++k)
+   {
+      lowAxes[k % 3] = low[k] < lowAxes[k % 3] ? low[k] : lowAxes[k % 3];
+      highAxes[k % 3] = high[k] > highAxes[k % 3] ? high[k] : highAxes[k % 3];
+   }
+   bounds = Box3F(lowest, highest);
    Point3F middle;
    bounds.getCenter(middle);
    if (center)
@@ -281,7 +301,8 @@ void boundPoints(const Point3F* points, U32 count, const Matrix4F& transform, Bo
       F32 largest = 0;
       for (U32 i = 0; i < count; ++i)
       {
-         const F32 squared = (points[i] - middle).lengthSquared();
+         const F32 dx = points[i].x - middle.x, dy = points[i].y - middle.y, dz = points[i].z - middle.z;
+         const F32 squared = dx * dx + dy * dy + dz * dz;
          largest = squared > largest ? squared : largest;
       }
       *radius = std::sqrt(largest);
