@@ -260,51 +260,63 @@ void boundPoints(const Point3F* points, U32 count, const Matrix4F& transform, Bo
          transform.transformPoint(points[i], transformed[i]);
       points = transformed.data();
    }
-   // Four points at a time are twelve floats, each lane always the same axis,
-   // so the loops run on whole vectors; the lanes are merged after.
+   // Four points at a time are twelve floats in three vectors, each lane
+   // always the same axis; the lanes are merged after. Separate running
+   // values keep the steps from waiting on each other.
+   typedef F32 Lanes __attribute__((vector_size(16)));
    const F32* values = &points[0].x;
    const U32 groups = (count - 1) / 4;
-   F32 low[12], high[12];
-   for (U32 k = 0; k < 12; ++k)
-      low[k] = high[k] = values[k % 3];
+   Lanes low[3], high[3];
+   for (U32 k = 0; k < 3; ++k)
+      for (U32 j = 0; j < 4; ++j)
+         low[k][j] = high[k][j] = values[(k * 4 + j) % 3];
    for (U32 g = 0; g < groups; ++g)
-   {
-      const F32* group = values + 3 + size_t(g) * 12;
-      for (U32 k = 0; k < 12; ++k)
+      for (U32 k = 0; k < 3; ++k)
       {
-         low[k] = group[k] < low[k] ? group[k] : low[k];
-         high[k] = group[k] > high[k] ? group[k] : high[k];
+         Lanes group;
+         std::memcpy(&group, values + 3 + size_t(g) * 12 + k * 4, sizeof(group));
+         low[k] = group < low[k] ? group : low[k];
+         high[k] = group > high[k] ? group : high[k];
       }
-   }
+   F32 lowAxes[3] = {values[0], values[1], values[2]};
+   F32 highAxes[3] = {values[0], values[1], values[2]};
+   for (U32 k = 0; k < 3; ++k)
+      for (U32 j = 0; j < 4; ++j)
+      {
+         const U32 axis = (k * 4 + j) % 3;
+         lowAxes[axis] = low[k][j] < lowAxes[axis] ? low[k][j] : lowAxes[axis];
+         highAxes[axis] = high[k][j] > highAxes[axis] ? high[k][j] : highAxes[axis];
+      }
    for (U32 i = 1 + groups * 4; i < count; ++i)
       for (U32 axis = 0; axis < 3; ++axis)
       {
          const F32 value = values[size_t(i) * 3 + axis];
-         low[axis] = value < low[axis] ? value : low[axis];
-         high[axis] = value > high[axis] ? value : high[axis];
+         lowAxes[axis] = value < lowAxes[axis] ? value : lowAxes[axis];
+         highAxes[axis] = value > highAxes[axis] ? value : highAxes[axis];
       }
-   Point3F lowest(low[0], low[1], low[2]), highest(high[0], high[1], high[2]);
-   F32* lowAxes = &lowest.x;
-   F32* highAxes = &highest.x;
-   for (U32 k = 3; k < 12; ++k)
-   {
-      lowAxes[k % 3] = low[k] < lowAxes[k % 3] ? low[k] : lowAxes[k % 3];
-      highAxes[k % 3] = high[k] > highAxes[k % 3] ? high[k] : highAxes[k % 3];
-   }
-   bounds = Box3F(lowest, highest);
+   bounds = Box3F(Point3F(lowAxes[0], lowAxes[1], lowAxes[2]), Point3F(highAxes[0], highAxes[1], highAxes[2]));
    Point3F middle;
    bounds.getCenter(middle);
    if (center)
       *center = middle;
    if (radius)
    {
-      F32 largest = 0;
-      for (U32 i = 0; i < count; ++i)
+      F32 largestOf[4] = {0, 0, 0, 0};
+      U32 i = 0;
+      for (; i + 4 <= count; i += 4)
+         for (U32 j = 0; j < 4; ++j)
+         {
+            const F32 squared = (points[i + j] - middle).lengthSquared();
+            largestOf[j] = squared > largestOf[j] ? squared : largestOf[j];
+         }
+      for (; i < count; ++i)
       {
-         const F32 dx = points[i].x - middle.x, dy = points[i].y - middle.y, dz = points[i].z - middle.z;
-         const F32 squared = dx * dx + dy * dy + dz * dz;
-         largest = squared > largest ? squared : largest;
+         const F32 squared = (points[i] - middle).lengthSquared();
+         largestOf[0] = squared > largestOf[0] ? squared : largestOf[0];
       }
+      F32 largest = 0;
+      for (F32 each : largestOf)
+         largest = each > largest ? each : largest;
       *radius = std::sqrt(largest);
    }
 }
