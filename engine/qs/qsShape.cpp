@@ -35,8 +35,8 @@ void QSShape::destroyMeshes()
    mNumMeshes = 0;
    mMemoryBlock.reset();
    mFileBuffer.reset();
-   mConvertedWords = std::vector<S32>();
-   mConvertedHalves = std::vector<S16>();
+   mConvertedWords = QSUnzeroedVector<S32>();
+   mConvertedHalves = QSUnzeroedVector<S16>();
 }
 
 // Names

@@ -24,8 +24,8 @@ public:
       words.reserve(streamBytesLeft(stream) / 2);
    }
 
-   std::vector<S32> words;
-   std::vector<S16> halves;
+   QSUnzeroedVector<S32> words;
+   QSUnzeroedVector<S16> halves;
    std::vector<S8> bytes;
    bool ok = true;
 
