@@ -49,8 +49,26 @@ U8 encodeNormal(const Point3F& normal)
    return U8(best);
 }
 
+// count elements of wordsEach words, used in place: the shape keeps the
+// streams its meshes read, so their arrays are never copied.
+template <class T>
+T* viewWords(QSShapeAlloc& alloc, U32 count, U32 wordsEach)
+{
+   static_assert(alignof(T) <= 4, "the word stream is aligned to words");
+   if (!alloc.haveWords(S64(count) * wordsEach))
+      return nullptr;
+   return reinterpret_cast<T*>(const_cast<U8*>(alloc.skipWords(count * wordsEach)));
+}
+
+U16* viewHalves(QSShapeAlloc& alloc, U32 count)
+{
+   if (!alloc.haveHalves(count))
+      return nullptr;
+   return reinterpret_cast<U16*>(const_cast<U8*>(alloc.skipHalves(count)));
+}
+
 // Reads count elements of a shared array: the parent's when there is one,
-// else the stream's, copied into the block.
+// else the stream's.
 template <class T>
 T* readSharedWords(QSShapeAlloc& alloc, bool fromParent, const T* parentArray, U32 parentCount, U32 count,
                    U32 wordsEach)
@@ -64,9 +82,7 @@ T* readSharedWords(QSShapeAlloc& alloc, bool fromParent, const T* parentArray, U
       }
       return const_cast<T*>(parentArray);
    }
-   if (!alloc.haveWords(S64(count) * wordsEach))
-      return nullptr;
-   return reinterpret_cast<T*>(alloc.copyWordsToBlock(count * wordsEach, false));
+   return viewWords<T>(alloc, count, wordsEach);
 }
 
 bool isStrip(U32 matIndex) { return (matIndex & QSPrimitive::TypeMask) == QSPrimitive::Strip; }
@@ -90,6 +106,9 @@ bool readPrimitives(QSShapeAlloc& alloc, QSPrimitive*& primitives, U32& numPrimi
 
    U32 kept = 0;
    U64 keptIndices = 0;
+   // Primitives kept whole, each starting where the one before ended, keep
+   // the file's index array as it is.
+   bool inPlace = true;
    for (S32 i = 0; i < count; ++i)
    {
       U16 pair[2];
@@ -101,24 +120,29 @@ bool readPrimitives(QSShapeAlloc& alloc, QSPrimitive*& primitives, U32& numPrimi
          alloc.fail();
          return false;
       }
+      U32 take = 0;
       if (isStrip(matIndex) && pair[1] >= 3)
-      {
-         ++kept;
-         keptIndices += pair[1];
-      }
+         take = pair[1];
       else if (isList(matIndex))
+         take = pair[1] / 3u * 3u;
+      else
       {
-         ++kept;
-         keptIndices += pair[1] / 3 * 3;
+         inPlace = false;
+         continue;
       }
+      inPlace = inPlace && take == pair[1] && pair[0] == keptIndices;
+      ++kept;
+      keptIndices += take;
    }
    if (keptIndices > U64(QSMesh::MaxKeptIndices))
    {
       alloc.fail();
       return false;
    }
+   inPlace = inPlace && keptIndices == U64(indexCount);
    primitives = reinterpret_cast<QSPrimitive*>(alloc.reserve(U64(kept) * sizeof(QSPrimitive), alignof(QSPrimitive)));
-   indices = reinterpret_cast<U16*>(alloc.reserve(keptIndices * sizeof(U16), alignof(U16)));
+   indices = inPlace ? reinterpret_cast<U16*>(const_cast<U8*>(fileIndices))
+                     : reinterpret_cast<U16*>(alloc.reserve(keptIndices * sizeof(U16), alignof(U16)));
    numPrimitives = kept;
    numIndices = U32(keptIndices);
    if (!primitives)
@@ -143,7 +167,8 @@ bool readPrimitives(QSShapeAlloc& alloc, QSPrimitive*& primitives, U32& numPrimi
       primitive.start = S16(nextIndex);
       primitive.numElements = S16(take);
       primitive.matIndex = matIndex;
-      std::memcpy(indices + nextIndex, fileIndices + size_t(pair[0]) * 2, size_t(take) * 2);
+      if (!inPlace)
+         std::memcpy(indices + nextIndex, fileIndices + size_t(pair[0]) * 2, size_t(take) * 2);
       nextIndex += take;
    }
    return true;
@@ -235,30 +260,63 @@ void boundPoints(const Point3F* points, U32 count, const Matrix4F& transform, Bo
          transform.transformPoint(points[i], transformed[i]);
       points = transformed.data();
    }
-   Point3F low = points[0], high = points[0];
-   for (U32 i = 1; i < count; ++i)
-   {
-      const Point3F& p = points[i];
-      low.x = p.x < low.x ? p.x : low.x;
-      low.y = p.y < low.y ? p.y : low.y;
-      low.z = p.z < low.z ? p.z : low.z;
-      high.x = p.x > high.x ? p.x : high.x;
-      high.y = p.y > high.y ? p.y : high.y;
-      high.z = p.z > high.z ? p.z : high.z;
-   }
-   bounds = Box3F(low, high);
+   // Four points at a time are twelve floats in three vectors, each lane
+   // always the same axis; the lanes are merged after. Separate running
+   // values keep the steps from waiting on each other.
+   typedef F32 Lanes __attribute__((vector_size(16)));
+   const F32* values = &points[0].x;
+   const U32 groups = (count - 1) / 4;
+   Lanes low[3], high[3];
+   for (U32 k = 0; k < 3; ++k)
+      for (U32 j = 0; j < 4; ++j)
+         low[k][j] = high[k][j] = values[(k * 4 + j) % 3];
+   for (U32 g = 0; g < groups; ++g)
+      for (U32 k = 0; k < 3; ++k)
+      {
+         Lanes group;
+         std::memcpy(&group, values + 3 + size_t(g) * 12 + k * 4, sizeof(group));
+         low[k] = group < low[k] ? group : low[k];
+         high[k] = group > high[k] ? group : high[k];
+      }
+   F32 lowAxes[3] = {values[0], values[1], values[2]};
+   F32 highAxes[3] = {values[0], values[1], values[2]};
+   for (U32 k = 0; k < 3; ++k)
+      for (U32 j = 0; j < 4; ++j)
+      {
+         const U32 axis = (k * 4 + j) % 3;
+         lowAxes[axis] = low[k][j] < lowAxes[axis] ? low[k][j] : lowAxes[axis];
+         highAxes[axis] = high[k][j] > highAxes[axis] ? high[k][j] : highAxes[axis];
+      }
+   for (U32 i = 1 + groups * 4; i < count; ++i)
+      for (U32 axis = 0; axis < 3; ++axis)
+      {
+         const F32 value = values[size_t(i) * 3 + axis];
+         lowAxes[axis] = value < lowAxes[axis] ? value : lowAxes[axis];
+         highAxes[axis] = value > highAxes[axis] ? value : highAxes[axis];
+      }
+   bounds = Box3F(Point3F(lowAxes[0], lowAxes[1], lowAxes[2]), Point3F(highAxes[0], highAxes[1], highAxes[2]));
    Point3F middle;
    bounds.getCenter(middle);
    if (center)
       *center = middle;
    if (radius)
    {
-      F32 largest = 0;
-      for (U32 i = 0; i < count; ++i)
+      F32 largestOf[4] = {0, 0, 0, 0};
+      U32 i = 0;
+      for (; i + 4 <= count; i += 4)
+         for (U32 j = 0; j < 4; ++j)
+         {
+            const F32 squared = (points[i + j] - middle).lengthSquared();
+            largestOf[j] = squared > largestOf[j] ? squared : largestOf[j];
+         }
+      for (; i < count; ++i)
       {
          const F32 squared = (points[i] - middle).lengthSquared();
-         largest = squared > largest ? squared : largest;
+         largestOf[0] = squared > largestOf[0] ? squared : largestOf[0];
       }
+      F32 largest = 0;
+      for (F32 each : largestOf)
+         largest = each > largest ? each : largest;
       *radius = std::sqrt(largest);
    }
 }
@@ -341,8 +399,7 @@ bool QSMesh::assemble(QSShapeAlloc& alloc, const QSMeshReadContext& context)
    if (!alloc.haveHalves(numMerge))
       return false;
    mNumMergeIndices = U32(numMerge);
-   mMergeIndices = reinterpret_cast<U16*>(alloc.copyHalvesToBlock(mNumMergeIndices, false));
-   alloc.align4();
+   mMergeIndices = viewHalves(alloc, mNumMergeIndices);
    mVertsPerFrame = alloc.getWord();
    mMeshType = (mMeshType & TypeMask) | (U32(alloc.getWord()) & ~TypeMask);
    alloc.checkpoint();
@@ -564,7 +621,7 @@ bool QSSortedMesh::assemble(QSShapeAlloc& alloc, const QSMeshReadContext& contex
       return false;
    static_assert(sizeof(QSCluster) == 32, "a cluster is eight words");
    mNumClusters = U32(numClusters);
-   mClusters = reinterpret_cast<QSCluster*>(alloc.copyWordsToBlock(mNumClusters * 8, false));
+   mClusters = viewWords<QSCluster>(alloc, mNumClusters, 8);
    S32** arrays[4] = {&mStartCluster, &mFirstVerts, &mNumVertsPerFrame, &mFirstTVerts};
    U32* counts[4] = {&mNumStartClusters, &mNumFirstVerts, &mNumNumVerts, &mNumFirstTVerts};
    for (U32 i = 0; i < 4; ++i)
@@ -573,7 +630,7 @@ bool QSSortedMesh::assemble(QSShapeAlloc& alloc, const QSMeshReadContext& contex
       if (!alloc.haveWords(count))
          return false;
       *counts[i] = U32(count);
-      *arrays[i] = reinterpret_cast<S32*>(alloc.copyWordsToBlock(U32(count), false));
+      *arrays[i] = viewWords<S32>(alloc, U32(count), 1);
    }
    mAlwaysWriteDepth = alloc.getWord() != 0;
    alloc.checkpoint();
@@ -658,8 +715,7 @@ bool QSDecalMesh::assemble(QSShapeAlloc& alloc, S32 version)
    if (!alloc.haveHalves(numIndices))
       return false;
    mNumIndices = U32(numIndices);
-   mIndices = reinterpret_cast<U16*>(alloc.copyHalvesToBlock(mNumIndices, false));
-   alloc.align4();
+   mIndices = viewHalves(alloc, mNumIndices);
    if (version < 20)
    {
       if (alloc.haveWords(3))
@@ -670,7 +726,7 @@ bool QSDecalMesh::assemble(QSShapeAlloc& alloc, S32 version)
    if (!alloc.haveWords(numStarts))
       return false;
    mNumStartPrimitives = U32(numStarts);
-   mStartPrimitive = reinterpret_cast<S32*>(alloc.copyWordsToBlock(mNumStartPrimitives, false));
+   mStartPrimitive = viewWords<S32>(alloc, mNumStartPrimitives, 1);
    mNumTexGenS = mNumTexGenT = 0;
    mTexGenS = mTexGenT = nullptr;
    if (version >= 19)
@@ -678,8 +734,8 @@ bool QSDecalMesh::assemble(QSShapeAlloc& alloc, S32 version)
       if (!alloc.haveWords(S64(numStarts) * 8))
          return false;
       mNumTexGenS = mNumTexGenT = mNumStartPrimitives;
-      mTexGenS = reinterpret_cast<Point4F*>(alloc.copyWordsToBlock(mNumTexGenS * 4, false));
-      mTexGenT = reinterpret_cast<Point4F*>(alloc.copyWordsToBlock(mNumTexGenT * 4, false));
+      mTexGenS = viewWords<Point4F>(alloc, mNumTexGenS, 4);
+      mTexGenT = viewWords<Point4F>(alloc, mNumTexGenT, 4);
    }
    mMaterialIndex = alloc.getWord();
    alloc.checkpoint();

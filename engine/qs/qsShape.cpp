@@ -34,6 +34,9 @@ void QSShape::destroyMeshes()
    mMeshes = nullptr;
    mNumMeshes = 0;
    mMemoryBlock.reset();
+   mFileBuffer.reset();
+   mConvertedWords = QSUnzeroedVector<S32>();
+   mConvertedHalves = QSUnzeroedVector<S16>();
 }
 
 // Names

@@ -2,7 +2,8 @@
 // objects, decals, detail levels, sequences over their keyframe pools,
 // triggers, names, materials and meshes. The fixed arrays and the meshes live
 // in one memory block the reader sizes in a first pass and fills in a second;
-// the pools, sequences, triggers and names are growable arrays.
+// the meshes' larger arrays are used in place from the file's buffer, which the
+// shape keeps; the pools, sequences, triggers and names are growable arrays.
 #pragma once
 
 #include "core/resourceInstance.h"
@@ -16,9 +17,41 @@
 #include "qs/qsMesh.h"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QSMaterialList;
+
+// An allocator for arrays a read fills right after they grow: new elements
+// are left as they come instead of being zeroed first.
+template <class T>
+struct QSUnzeroedAllocator : std::allocator<T>
+{
+   template <class U>
+   struct rebind
+   {
+      using other = QSUnzeroedAllocator<U>;
+   };
+   QSUnzeroedAllocator() = default;
+   template <class U>
+   QSUnzeroedAllocator(const QSUnzeroedAllocator<U>&) noexcept
+   {
+   }
+   template <class U>
+   void construct(U* at) noexcept(std::is_nothrow_default_constructible<U>::value)
+   {
+      ::new (static_cast<void*>(at)) U;
+   }
+   template <class U, class... Args>
+   void construct(U* at, Args&&... args)
+   {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+   }
+};
+template <class T>
+using QSUnzeroedVector = std::vector<T, QSUnzeroedAllocator<T>>;
+
 class QSShapeAlloc;
 class QSShapeInstance;
 class QSLastDetail;
@@ -286,6 +319,11 @@ private:
    void destroyMeshes();
 
    std::unique_ptr<U8[]> mMemoryBlock;
+   // The streams the meshes' arrays are used in place from: the file's buffer,
+   // or an older file's converted words and half-words.
+   std::unique_ptr<U8[]> mFileBuffer;
+   QSUnzeroedVector<S32> mConvertedWords;
+   QSUnzeroedVector<S16> mConvertedHalves;
 };
 
 // Registers the ".qsf" create function with the resource manager.

@@ -10,6 +10,7 @@
 #include "qs/qsMaterialList.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -23,8 +24,8 @@ public:
       words.reserve(streamBytesLeft(stream) / 2);
    }
 
-   std::vector<S32> words;
-   std::vector<S16> halves;
+   QSUnzeroedVector<S32> words;
+   QSUnzeroedVector<S16> halves;
    std::vector<S8> bytes;
    bool ok = true;
 
@@ -142,14 +143,30 @@ void OldShapeConverter::convertMesh(S32 type)
 
    const S32 primitives = count(mVersion > 17 ? 8 : 12);
    push(primitives);
-   for (S32 i = 0; i < primitives && ok; ++i)
+   if (mVersion > 17)
    {
-      if (mVersion > 17)
-         copyHalves(2);
-      else
-         copyWordsAsHalves(2);
-      copyWords(1);
+      // The run in one read; each record's pair then moves to the half-words
+      // and its material word down into place.
+      const size_t at = words.size();
+      copyWords(primitives * 2);
+      if (ok)
+      {
+         const size_t pairs = halves.size();
+         halves.resize(pairs + size_t(primitives) * 2);
+         for (size_t i = 0; i < size_t(primitives); ++i)
+         {
+            std::memcpy(&halves[pairs + i * 2], &words[at + i * 2], 4);
+            words[at + i] = words[at + i * 2 + 1];
+         }
+         words.resize(at + size_t(primitives));
+      }
    }
+   else
+      for (S32 i = 0; i < primitives && ok; ++i)
+      {
+         copyWordsAsHalves(2);
+         copyWords(1);
+      }
    const S32 indices = count(mVersion > 17 ? 2 : 4);
    push(indices);
    if (mVersion > 17)
@@ -481,7 +498,9 @@ bool QSShape::readOldShape(Stream& stream)
       c.halves.push_back(0);
    while (c.bytes.size() % 4)
       c.bytes.push_back(0);
-   return readFromBuffers(reinterpret_cast<const U8*>(c.words.data()), U32(c.words.size()),
-                          reinterpret_cast<const U8*>(c.halves.data()), U32(c.halves.size()),
+   mConvertedWords = std::move(c.words);
+   mConvertedHalves = std::move(c.halves);
+   return readFromBuffers(reinterpret_cast<const U8*>(mConvertedWords.data()), U32(mConvertedWords.size()),
+                          reinterpret_cast<const U8*>(mConvertedHalves.data()), U32(mConvertedHalves.size()),
                           reinterpret_cast<const U8*>(c.bytes.data()), U32(c.bytes.size()));
 }

@@ -113,8 +113,8 @@ bool QSShape::read(Stream& stream)
       Con::printError("%s", BadShapeFile);
       return false;
    }
-   std::unique_ptr<U8[]> buffer(new U8[size_t(sizeWords) * 4 + 1]);
-   bool ok = stream.readExactly(U32(sizeWords) * 4, buffer.get());
+   mFileBuffer.reset(new U8[size_t(sizeWords) * 4 + 1]);
+   bool ok = stream.readExactly(U32(sizeWords) * 4, mFileBuffer.get());
 
    S32 sequenceCount = 0;
    ok = ok && stream.read(&sequenceCount) && sequenceCount >= 0;
@@ -132,7 +132,7 @@ bool QSShape::read(Stream& stream)
       mMaterialList.reset(new QSMaterialList);
       ok = mMaterialList->read(stream, version);
    }
-   const U8* words = buffer.get();
+   const U8* words = mFileBuffer.get();
    ok = ok && readFromBuffers(words, U32(halfStart), words + size_t(halfStart) * 4, U32(byteStart - halfStart) * 2,
                               words + size_t(byteStart) * 4, U32(sizeWords - byteStart) * 4);
    if (!ok)

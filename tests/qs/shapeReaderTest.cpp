@@ -240,6 +240,37 @@ TEST(ShapeMeshes, SortedPolygonsFollowTheFrontLinksAndBoundsOfNothingAreZero)
    EXPECT_FLOAT_EQ(std::sqrt(3.0f), radius);
 }
 
+// Bounds take every vertex into account wherever the extreme one lies: at the
+// first vertex, inside a step of four, or among the last few.
+TEST(ShapeMeshes, BoundsFindTheExtremeVertexAtEveryPosition)
+{
+   for (U32 count = 1; count <= 11; ++count)
+      for (U32 extreme = 0; extreme < count; ++extreme)
+      {
+         std::vector<Point3F> points(count, Point3F(0.5f, 0.5f, 0.5f));
+         points[extreme] = Point3F(-4, 6, -8);
+         QSMesh mesh;
+         mesh.mVerts = points.data();
+         mesh.mNumVerts = count;
+         Box3F bounds;
+         Point3F center;
+         F32 radius = 0;
+         mesh.computeBounds(Matrix4F(), bounds, -1, &center, &radius);
+         const Point3F low = count == 1 ? points[0] : Point3F(-4, 0.5f, -8);
+         const Point3F high = count == 1 ? points[0] : Point3F(0.5f, 6, 0.5f);
+         const Point3F middle = (low + high) * 0.5f;
+         SCOPED_TRACE(testing::Message() << count << " vertices, extreme at " << extreme);
+         EXPECT_EQ(low.x, bounds.min.x);
+         EXPECT_EQ(low.y, bounds.min.y);
+         EXPECT_EQ(low.z, bounds.min.z);
+         EXPECT_EQ(high.x, bounds.max.x);
+         EXPECT_EQ(high.y, bounds.max.y);
+         EXPECT_EQ(high.z, bounds.max.z);
+         EXPECT_FLOAT_EQ(middle.y, center.y);
+         EXPECT_FLOAT_EQ(std::sqrt((points[extreme] - middle).lengthSquared()), radius);
+      }
+}
+
 // Each mesh written back by writeBlock gives the writer's word and half-word
 // streams, and reading those back gives an equal mesh.
 TEST(ShapeMeshes, WriteBlockGivesTheWritersStreamsAndReadsBack)
