@@ -32,7 +32,7 @@ protected:
           "new GuiControl(Screen) { extent = \"640 480\";"
           "   new DbgFileView(View) { position = \"0 0\"; extent = \"640 480\"; };"
           "};"
-          "$log = \"\";");
+          "$log = \"\"; $noteCursorWatch = 0;");
       canvas()->setContent(find("Screen"));
    }
 
@@ -181,7 +181,10 @@ TEST_F(SourceViewTest, DragsHighlightFromTheAnchorToTheCharacterUnderThePointer)
 
 TEST_F(SourceViewTest, CursorWatchGetsTheNameOnceAndEmptyEveryFrameWithoutOne)
 {
-   run("function DbgSetCursorWatch(%name) { note(\"cursor\" SPC %name); }");
+   // Functions outlive a case when the cases share one process: the flag,
+   // cleared by every set-up, keeps this one quiet in the others.
+   run("function DbgSetCursorWatch(%name) { if ($noteCursorWatch) note(\"cursor\" SPC %name); }"
+       "$noteCursorWatch = 1;");
    openLines(Source);
    const Point2I onName = charPoint(2, 10);
    // No current line: "" every frame, on a name or not.

@@ -383,6 +383,11 @@ void GuiControl::findProfileOnWake()
    }
 }
 
+void GuiControl::resetFallbackReportForTests()
+{
+   gFallbackReported = false;
+}
+
 GuiControlProfile* GuiControl::getProfile() const
 {
    GuiControlProfile* profile = mProfile.get();

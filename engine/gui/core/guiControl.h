@@ -292,6 +292,11 @@ protected:
    // control, drawn over it while it is a Tab stop holding the canvas's focus.
    void renderFocusMark(const Point2I& offset, const RectI& clip);
 
+public:
+   // The missing-profile error is printed once a run; tests that share one
+   // process each expect it again.
+   static void resetFallbackReportForTests();
+
 private:
    // The profile taken on wake: class profile, GuiDefaultProfile or fallback.
    void findProfileOnWake();
