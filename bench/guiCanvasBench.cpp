@@ -6,66 +6,23 @@
 // Mesa's software renderer), timed in real time since the renderer works on
 // threads of its own; without a desktop they are skipped.
 #include "benchConsole.h"
+#include "benchWindow.h"
 #include "guiTrees.h"
 
 #include "dgl/dgl.h"
-#include "dgl/sdlGlContext.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/gameInterface.h"
 #include "platform/glBinding.h"
 #include "platform/keyCodes.h"
-#include "platform/platformVideo.h"
-#include "platform/platformWindow.h"
-#include "video/openGLDevice.h"
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <memory>
 #include <vector>
 
 namespace
 {
-const Point2I screenSize(800, 600);
-
-// The OpenGL device started once in an 800 x 600 window, with the textures
-// brought up in its context.
-bool openWindow()
-{
-   static const bool opened = [] {
-      ensureSimulationStarted();
-      if (!SDL_getenv("DISPLAY"))
-         return false;
-      ApplicationServices& services = Game->services();
-      Platform::chooseBackEnds(services);
-      if (!services.display().reachesDesktop())
-         return false;
-      services.installGlContext(std::make_unique<SdlGlContext>());
-      Video::installOpenGLProbe(OpenGLDevice::create);
-      TextureManager::create();
-      Platform::initDisplay(Point2I(320, 320), "Canvas benchmark");
-      if (!services.glContext().hasContext())
-         return false;
-      TextureManager::resurrect();
-      if (!Video::setScreenMode(U32(screenSize.x), U32(screenSize.y), 32, false))
-         return false;
-      // The X server resizes the window when it gets to it.
-      for (S32 attempt = 0; attempt < 200; ++attempt)
-      {
-         services.display().pumpEvents();
-         S32 width = 0;
-         S32 height = 0;
-         SDL_GL_GetDrawableSize(services.display().window(), &width, &height);
-         if (Point2I(width, height) == screenSize)
-            return true;
-         SDL_Delay(10);
-      }
-      return false;
-   }();
-   return opened;
-}
+const Point2I screenSize = benchWindowSize;
 
 // The canvas with the wide tree as its content; every control takes the
 // mouse, is opaque and has a border of kind 1.
@@ -108,7 +65,7 @@ void frameCounters(benchmark::State& state)
 
 void CanvasFrameOfAWideScreen(benchmark::State& state)
 {
-   if (!openWindow())
+   if (!openBenchWindow())
    {
       state.SkipWithError("no desktop");
       return;
@@ -124,7 +81,7 @@ BENCHMARK(CanvasFrameOfAWideScreen)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BareLoopOverTheSameRectangles(benchmark::State& state)
 {
-   if (!openWindow())
+   if (!openBenchWindow())
    {
       state.SkipWithError("no desktop");
       return;

@@ -226,11 +226,20 @@ korval_layer(korval_video
 # The GUI: the control base, profiles and render helpers (gui/core) and the
 # controls above them.
 korval_layer_glob(guiSources ${KORVAL_ENGINE_DIR}/gui/*.cpp)
+# The GUI tools have a layer of their own above the controls.
+list(FILTER guiSources EXCLUDE REGEX "/engine/gui/editor/")
 korval_layer(korval_gui
   SOURCES ${guiSources}
   EXPOSES gui
   DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio
           korval_console_library)
+
+# The GUI tools: the editor, the inspector and the tool controls. Their headers
+# lie in the gui folder, which the controls' layer already exposes.
+korval_layer_glob(guiEditorSources ${KORVAL_ENGINE_DIR}/gui/editor/*.cpp)
+korval_layer(korval_gui_editor
+  SOURCES ${guiEditorSources}
+  DEPENDS korval_gui korval_util)
 
 # The 2-D physics record and the 2-D datablock base: every later 2-D layer
 # stands on it. Its debug drawings call GL through the platform binding.
@@ -247,6 +256,12 @@ korval_layer(korval_k2d_core
   SOURCES ${k2dCoreSources}
   EXPOSES K2D/core
   DEPENDS korval_k2d_physics korval_component korval_console korval_console_objects)
+# The 3-D shape library: shapes, their meshes and materials.
+korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
+korval_layer(korval_qs
+  SOURCES ${qsSources}
+  EXPOSES qs
+  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl)
 
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
@@ -254,7 +269,8 @@ korval_layer(korval_game
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video korval_gui korval_k2d_physics korval_k2d_core)
+          korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
+          korval_k2d_core korval_qs)
 
 korval_layer_include_roots()
 

@@ -123,6 +123,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptTest.py
         --korval $<TARGET_FILE:korval>
         --sound-fixture $<TARGET_FILE:korval_sound_fixture>
+        --shape-fixture $<TARGET_FILE:korval_shape_fixture>
         --xvfb-state ${KORVAL_XVFB_STATE}
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})

@@ -82,6 +82,10 @@ public:
    // the text writes it into scratch, which grows as needed.
    virtual const char* preprocessValue(const char* text, Vector<char>& scratch) { return text; }
 
+   // The class name of the inspector row that edits values of the type; null
+   // until an inspector row class claims the type as its class initialises.
+   const char* inspectorFieldType = nullptr;
+
    S32 typeId() const { return mTypeId; }
    U32 elementSize() const { return mElementSize; }
    const char* registeredName() const { return mRegisteredName; }

@@ -9,19 +9,23 @@
 #include "input/inputLayer.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationServices.h"
+#include "platform/netServices.h"
 #include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
+#include "qs/qsShape.h"
 #include "sim/actionMap.h"
+#include "sim/netInterface.h"
 
 namespace
 {
-// The bitmap readers and the font cache register their file types; shapes
-// have no reader to register.
+// The bitmap readers, the font cache and the shape reader register their
+// file types.
 class EngineResourceTypes : public ResourceTypes
 {
 public:
    void registerBitmapTypes() override { registerBitmapResourceTypes(); }
    void registerFontType() override { registerFontResourceType(); }
+   void registerShapeType() override { registerShapeResourceType(); }
 };
 
 // The action maps: "GlobalActionMap" and the maps pushed above it.
@@ -51,6 +55,16 @@ public:
    void zombify() override { TextureManager::zombify(); }
    void resurrect() override { TextureManager::resurrect(); }
 };
+// Networking: the one datagram interface with its connect handshake; the
+// net string table is always there.
+class EngineNet : public NetServices
+{
+public:
+   EngineNet() { setNetInterface(&mInterface); }
+
+private:
+   DemoNetInterface mInterface;
+};
 } // namespace
 
 void installEngineSubsystems(ApplicationServices& services)
@@ -60,6 +74,7 @@ void installEngineSubsystems(ApplicationServices& services)
    services.installInput(std::make_unique<InputLayer>());
    services.installActionMaps(std::make_unique<EngineActionMaps>());
    services.installAudio(std::make_unique<AudioLayerServices>(services));
+   services.installNet(std::make_unique<EngineNet>());
    // A finished CD track is told to the scripts.
    services.audio().redBook().setCallbackHandler(
       [](const char* type) { Con::callScriptFunction(2, "RedBookCallback", type); });

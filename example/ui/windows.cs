@@ -61,3 +61,6 @@ function DropTarget::onControlDropped(%this, %payload, %centre)
    %this.setText("Got it");
    ToolIcon.position = "624 120";
 }
+
+// The screen tools' menu bar and frame-time graph.
+exec("ui/editorTools.cs");

@@ -207,6 +207,7 @@ TEST_F(GuiTest, WithoutAnyProfileTheTreeWakesOnTheFallbackUntilADefaultExists)
        "   new GuiProbeCtrl(Second);"
        "};");
    GuiControl* root = find("Root");
+   GuiControl::resetFallbackReportForTests();
    OutputCapture capture;
    root->awaken();
    EXPECT_EQ(std::vector<std::string>{"GuiControl::onWake - First found no profile and no GuiDefaultProfile; "

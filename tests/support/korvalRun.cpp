@@ -5,6 +5,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +22,19 @@ std::string korvalCommand(const ScratchFolder& folder, const std::string& argume
           "/tests/support/lsan.supp' exec '" + buildPaths::korvalExecutable() + "' " + arguments;
 }
 } // namespace
+
+int freeDatagramPort()
+{
+   const int socketHandle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+   sockaddr_in address{};
+   address.sin_family = AF_INET;
+   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+   socklen_t length = sizeof(address);
+   bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+   getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
+   close(socketHandle);
+   return ntohs(address.sin_port);
+}
 
 KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, const std::string& input)
 {

@@ -17,6 +17,9 @@ struct KorvalRun
    int exitCode;
 };
 
+// A datagram port on 127.0.0.1 that nobody holds right now, from the system.
+int freeDatagramPort();
+
 // korval with the arguments (shell words) in the folder, input on its
 // standard input.
 KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, const std::string& input);
@@ -39,6 +42,7 @@ public:
    // The exit code once korval ended within the time; -1 otherwise.
    int waitForExit(int timeoutMs);
    std::string output() const;
+   pid_t pid() const { return mPid; }
 
 private:
    bool running();

@@ -377,29 +377,26 @@ bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, k2dCollisionSta
    const F32 maxB = dot(tangent, pointsB[1]);
    if ((maxB < minA || maxA < minB) && status.time >= 0)
       return false;
-   if (minA <= minB)
+   // Each end of the overlap is the inner of the two edges' ends there, met
+   // by its closest point on the other edge.
+   const auto setContact = [&](U32 index, bool endOfB)
    {
-      status.destinationContacts[0] = pointsB[0];
-      status.sourceContacts[0] = closestOnSegment(pointsB[0], pointsA[0], pointsA[1]);
-   }
-   else
-   {
-      status.sourceContacts[0] = pointsA[0];
-      status.destinationContacts[0] = closestOnSegment(pointsA[0], pointsB[0], pointsB[1]);
-   }
+      if (endOfB)
+      {
+         status.destinationContacts[index] = pointsB[index];
+         status.sourceContacts[index] = closestOnSegment(pointsB[index], pointsA[0], pointsA[1]);
+      }
+      else
+      {
+         status.sourceContacts[index] = pointsA[index];
+         status.destinationContacts[index] = closestOnSegment(pointsA[index], pointsB[0], pointsB[1]);
+      }
+   };
+   setContact(0, minA <= minB);
    status.contactCount = 1;
    if (minA == maxA || minB == maxB)
       return true;
-   if (maxB <= maxA)
-   {
-      status.destinationContacts[1] = pointsB[1];
-      status.sourceContacts[1] = closestOnSegment(pointsB[1], pointsA[0], pointsA[1]);
-   }
-   else
-   {
-      status.sourceContacts[1] = pointsA[1];
-      status.destinationContacts[1] = closestOnSegment(pointsA[1], pointsB[0], pointsB[1]);
-   }
+   setContact(1, maxB <= maxA);
    status.contactCount = 2;
    return true;
 }

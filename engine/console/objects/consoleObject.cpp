@@ -7,6 +7,7 @@
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "core/bitHelpers.h"
+#include "core/crc.h"
 #include "platform/platformString.h"
 
 #include <string_view>
@@ -289,6 +290,22 @@ U32 AbstractClassRep::classIdBitSize(U32 group, U32 type)
 AbstractClassRep* AbstractClassRep::classById(U32 group, U32 type, U32 id)
 {
    return programClassIds().record(group, type, id);
+}
+
+U32 AbstractClassRep::classCrc(U32 group)
+{
+   U32 crc = crc32Start;
+   if (group >= ClassGroupCount)
+      return crc;
+   for (U32 type = 0; type < ClassTypeCount; ++type)
+   {
+      for (U32 id = 0; id < classCount(group, type); ++id)
+      {
+         const char* name = classById(group, type, id)->className();
+         crc = updateCrc32(name, stringLength(name) + 1, crc);
+      }
+   }
+   return crc;
 }
 
 const char* AbstractClassRep::listClassNames(const char* baseName)

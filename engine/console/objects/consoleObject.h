@@ -173,10 +173,22 @@ public:
    // True for this record and every record derived from it.
    bool isDerivedFrom(const AbstractClassRep* ancestor) const;
 
+   // Which way objects of an event class may travel.
+   enum NetDirection : S32
+   {
+      NetAnyDirection = 0,
+      NetServerToClient = 1,
+      NetClientToServer = 2
+   };
+   S32 netDirection() const { return mExtra; }
+
    // Class ids of the program's records, per network class group and type.
    static U32 classCount(U32 group, U32 type);
    static U32 classIdBitSize(U32 group, U32 type);
    static AbstractClassRep* classById(U32 group, U32 type, U32 id);
+   // The CRC of the group's class names in class-id order, type by type, each
+   // with its terminator: two programs agree on it when they agree on the ids.
+   static U32 classCrc(U32 group);
 
    // "enumerateConsoleClasses": the names of baseName's record and every record
    // derived from it (every record for null), sorted by class type, then
@@ -294,6 +306,11 @@ private:
 
 #define DEFINE_SCRIPT_CLASS_IN_GROUPS(Class, groupMask, classType)                                            \
    ConcreteClassRep<Class> Class::classRep(#Class, groupMask, classType, 0, Class::Parent::ownClassRep())
+
+// An event class of network group 1 that may travel in the given direction.
+#define DEFINE_NET_EVENT_CLASS(Class, direction)                                                              \
+   ConcreteClassRep<Class> Class::classRep(#Class, 1, AbstractClassRep::NetEventClass, direction,              \
+                                           Class::Parent::ownClassRep())
 
 // A class that never travels over the network.
 #define DEFINE_SCRIPT_CLASS(Class) DEFINE_SCRIPT_CLASS_IN_GROUPS(Class, 0, AbstractClassRep::NoClassType)

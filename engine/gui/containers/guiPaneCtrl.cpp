@@ -7,9 +7,9 @@
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
-#include "gui/containers/guiMenuBarStandIn.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
+#include "gui/core/guiTickCtrl.h"
 
 #include <algorithm>
 
@@ -238,7 +238,15 @@ bool GuiFormCtrl::onAdd()
       return false;
    if (mHasMenu && !mMenuBar)
    {
-      GuiMenuBar* menuBar = new GuiMenuBar();
+      // The menu bar belongs to the GUI tools above this layer: it is made by
+      // its class name.
+      ConsoleObject* made = ConsoleObject::createByClassName("GuiMenuBar");
+      GuiTickCtrl* menuBar = dynamic_cast<GuiTickCtrl*>(made);
+      if (!menuBar)
+      {
+         delete made;
+         return true;
+      }
       const auto assign = [menuBar](const char* field, const char* value) {
          menuBar->assignFieldValue(StringTable::intern(field), nullptr, value);
       };

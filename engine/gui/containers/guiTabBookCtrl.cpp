@@ -9,8 +9,8 @@
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/containers/guiWindowCtrl.h"
+#include "gui/core/guiActiveEditor.h"
 #include "gui/core/guiDefaultRender.h"
-#include "gui/core/guiEditCtrlStandIn.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ void GuiTabPageCtrl::onMouseDown(const GuiEventInfo& event)
 
 bool GuiTabPageCtrl::onEditorMouseDown(const GuiEventInfo& event, const Point2I& offset, GuiControl* editor)
 {
-   if (GuiEditCtrl* active = GuiEditCtrl::active())
+   if (GuiActiveEditor* active = GuiActiveEditor::active())
       active->selectOnly(this);
    return false;
 }
@@ -417,7 +417,7 @@ void GuiTabBookCtrl::onMouseLeave(const GuiEventInfo& event)
 
 bool GuiTabBookCtrl::onEditorMouseDown(const GuiEventInfo& event, const Point2I& offset, GuiControl* editor)
 {
-   GuiEditCtrl* active = GuiEditCtrl::active();
+   GuiActiveEditor* active = GuiActiveEditor::active();
    if (!active)
       return false;
    bool handled = false;

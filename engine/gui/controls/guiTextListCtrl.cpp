@@ -317,6 +317,20 @@ bool GuiTextListCtrl::onKeyDown(const GuiEventInfo& event)
 // ---------------------------------------------------------------------------
 // Drawing
 
+ColorI GuiTextListCtrl::drawRowHighlight(const Point2I& offset, const Entry& entry, bool selected, bool mouseOver)
+{
+   const GuiControlProfile* profile = getProfile();
+   if (!entry.active)
+      return profile->mFontColorNA;
+   if (selected || (mouseOver && profile->mMouseOverSelected))
+   {
+      drawFilledFrame(RectI(offset.x, offset.y - 1, mCellSize.x, mCellSize.y + 2), profile->mBorderColorHL,
+                      profile->mFillColorHL);
+      return profile->mFontColorHL;
+   }
+   return mouseOver ? profile->mFontColorHL : profile->mFontColor;
+}
+
 void GuiTextListCtrl::drawCell(const Point2I& offset, const Point2I& cell, bool selected, bool mouseOver)
 {
    if (cell.y < 0 || cell.y >= S32(mRows.size()))
@@ -326,18 +340,7 @@ void GuiTextListCtrl::drawCell(const Point2I& offset, const Point2I& cell, bool 
    if (!profile || !font)
       return;
    const Entry& entry = mRows[cell.y];
-   ColorI colour;
-   if (!entry.active)
-      colour = profile->mFontColorNA;
-   else if (selected || (mouseOver && profile->mMouseOverSelected))
-   {
-      drawFilledFrame(RectI(offset.x, offset.y - 1, mCellSize.x, mCellSize.y + 2), profile->mBorderColorHL,
-                      profile->mFillColorHL);
-      colour = profile->mFontColorHL;
-   }
-   else
-      colour = mouseOver ? profile->mFontColorHL : profile->mFontColor;
-   DGL::setModulationColor(colour);
+   DGL::setModulationColor(drawRowHighlight(offset, entry, selected, mouseOver));
 
    const char* field = entry.text.c_str();
    const U32 columnCount = mColumns.count();

@@ -71,6 +71,9 @@ protected:
    // Forgets the widest row when the columns changed since it was measured.
    void checkWidestColumns();
    GFont* rowFont() const;
+   // The selected row's frame (or a row under the mouse, when the profile
+   // says so); the colour the row's text takes.
+   ColorI drawRowHighlight(const Point2I& offset, const Entry& entry, bool selected, bool mouseOver);
    // The key of a row for sorting by column: the text after `column` tabs.
    static const char* sortKey(const std::string& text, S32 column);
 

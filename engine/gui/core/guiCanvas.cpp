@@ -328,7 +328,12 @@ void GuiCanvas::focusFirstTabStop(GuiControl* control)
 
 void GuiCanvas::rebuildAccelerators(bool belowTopLayer)
 {
-   mAccelerators.clear();
+   // Each entry's safe pointer gives its note back to its control, whose
+   // note list holds the newest first: dropped newest first, every note is
+   // found at the head, where front to back would walk past all the later
+   // ones, a cost that grows with the square of a menu bar's entries.
+   while (!mAccelerators.empty())
+      mAccelerators.pop_back();
    Vector<SimId> ids;
    childIdSnapshot(ids);
    for (U32 i = ids.count(); i-- > 0;)

@@ -16,7 +16,7 @@
 #include "gui/core/guiControl.h"
 #include "platform/applicationCanvas.h"
 
-#include <vector>
+#include <deque>
 
 class GuiCursor;
 
@@ -163,7 +163,9 @@ private:
    S32 mDoubleClickWidth;
    S32 mDoubleClickHeight;
    U32 mDoubleClickTime;
-   std::vector<Accelerator> mAccelerators;
+   // A deque, since growing never copies the entries: a copied safe pointer
+   // is one more note to find and drop in its control's list.
+   std::deque<Accelerator> mAccelerators;
    U32 mHoverStart;
    SafeObjectPtr mHoverControl;
    Point2I mHoverPos;

@@ -9,9 +9,9 @@
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
+#include "gui/core/guiActiveEditor.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
-#include "gui/core/guiEditCtrlStandIn.h"
 #include "i18n/lang.h"
 #include "platform/glBinding.h"
 #include "platform/platformString.h"
@@ -167,7 +167,7 @@ void GuiControl::onUnregister()
 
 void GuiControl::onInspectPreApply()
 {
-   if (GuiEditCtrl* editor = GuiEditCtrl::active())
+   if (GuiActiveEditor* editor = GuiActiveEditor::active())
       editor->notifyInspectPreApply(this);
    if (mAwake && !asCanvas())
    {
@@ -183,7 +183,7 @@ void GuiControl::onInspectPostApply()
       mAwake = false;
       onWake();
    }
-   if (GuiEditCtrl* editor = GuiEditCtrl::active())
+   if (GuiActiveEditor* editor = GuiActiveEditor::active())
       editor->notifyInspectPostApply(this);
 }
 
@@ -381,6 +381,11 @@ void GuiControl::findProfileOnWake()
       Con::printError("GuiControl::onWake - %s found no profile and no GuiDefaultProfile; using built-in defaults.",
                       getName() ? getName() : idText());
    }
+}
+
+void GuiControl::resetFallbackReportForTests()
+{
+   gFallbackReported = false;
 }
 
 GuiControlProfile* GuiControl::getProfile() const

@@ -109,7 +109,8 @@ public:
    virtual void onMiddleButtonDown(const GuiEventInfo& event) {}
    virtual void onMiddleButtonUp(const GuiEventInfo& event) {}
    virtual void onMiddleButtonDragged(const GuiEventInfo& event) {}
-   // GUI editor hooks (no editor is ever active yet).
+   // The GUI editor offers mouse events to the control under the pointer
+   // first; true when the control consumed the event.
    virtual bool onEditorMouseDown(const GuiEventInfo& event, const Point2I& offset, GuiControl* editor)
    {
       return false;
@@ -186,6 +187,9 @@ public:
    void setSizingModes(S32 horizontal, S32 vertical);
    bool getCanSave() const { return mCanSave; }
    void setCanSave(bool canSave) { mCanSave = canSave; }
+   // "isContainer": the GUI editor drops controls only into containers.
+   bool isContainer() const { return mIsContainer; }
+   void setContainer(bool container) { mIsContainer = container; }
    bool isVisible() const { return mVisible; }
    bool isActive() const { return mActive; }
    bool isAwake() const { return mAwake; }
@@ -287,6 +291,11 @@ protected:
    // A 1-pixel outline in the profile's borderColorHL just inside the
    // control, drawn over it while it is a Tab stop holding the canvas's focus.
    void renderFocusMark(const Point2I& offset, const RectI& clip);
+
+public:
+   // The missing-profile error is printed once a run; tests that share one
+   // process each expect it again.
+   static void resetFallbackReportForTests();
 
 private:
    // The profile taken on wake: class profile, GuiDefaultProfile or fallback.

@@ -1,0 +1,210 @@
+// NetConnection: one end of a connection between two programs, or between
+// the client and the server inside one program. It paces its data packets,
+// negotiates rates with its peer, simulates loss and latency on request, and
+// carries the connection's events (and, later, ghost updates) in each packet.
+// It is a group, so it owns what it receives.
+#pragma once
+
+#include "console/objects/simSet.h"
+#include "core/connectionProtocol.h"
+#include "platform/transportAddress.h"
+
+#include <memory>
+#include <string>
+
+class BitStream;
+class ConnectionStringTable;
+class NetEvent;
+class DemoNetInterface;
+
+class NetConnection : public ConnectionProtocol, public SimGroup
+{
+   DECLARE_SCRIPT_CLASS(NetConnection, SimGroup);
+
+public:
+   enum ConnectionFlags : U32
+   {
+      ConnectionToServer = 1 << 0,
+      Networked = 1 << 3
+   };
+   enum PendingState : U32
+   {
+      NotPending = 0,
+      AwaitingChallengeResponse = 1,
+      AwaitingConnectResponse = 3
+   };
+   struct NetRate
+   {
+      U32 updateDelay;
+      U32 packetSize;
+      bool changed;
+   };
+   struct EventNote
+   {
+      NetEvent* event;
+      S32 sequence;
+      EventNote* next;
+   };
+   struct PacketNotify
+   {
+      bool rateChanged = false;
+      bool maxRateChanged = false;
+      U32 sendTime = 0;
+      EventNote* eventList = nullptr;
+      PacketNotify* next = nullptr;
+   };
+
+   // At most this many ordered events beyond the last acknowledged one.
+   static const S32 OrderedEventWindow = 126;
+
+   NetConnection();
+   ~NetConnection() override;
+
+   static void declareFields();
+   static void bindPreferences();
+
+   // A peer may have objects of these classes made here; a class says so
+   // once, before any connect request, and its allowsRemoteCreation agrees.
+   static void allowRemoteCreation(const AbstractClassRep* record);
+   static bool isRemotelyCreatable(const AbstractClassRep* record);
+
+   // --- Connection hooks, in handshake order
+   virtual bool allowsRemoteCreation() const { return false; }
+   virtual void onConnectionTimedOut() {}
+   virtual void onConnectRequestTimedOut() {}
+   virtual void onConnectionDropped(const char* reason) {}
+   virtual void onConnectRequestRejected(const char* reason) {}
+   virtual void onConnectionMade(bool isInitiator) {}
+   virtual void onConnectAcceptFailed(const char* reason) { onConnectRequestRejected(reason); }
+   virtual void writeConnectRequest(BitStream& stream);
+   // False refuses; `error` is the text sent back, or null for silence.
+   virtual bool readConnectRequest(BitStream& stream, const char*& error);
+   virtual void writeConnectAccept(BitStream& stream) {}
+   virtual bool readConnectAccept(BitStream& stream, const char*& error) { return true; }
+   virtual void enterEstablished();
+   virtual PacketNotify* newPacketNotify() { return new PacketNotify; }
+   virtual void readPacketData(BitStream& stream);
+   virtual void writePacketData(BitStream& stream, PacketNotify* notify);
+   virtual void onPacketDelivered(PacketNotify* notify);
+   virtual void onPacketLost(PacketNotify* notify);
+   virtual void onConnectionError(const char* text) {}
+   // Ghosting messages: a connection without ghost tables takes none.
+   virtual void onControlMessage(U32 type, U32 sequence, U32 count);
+   virtual void continueGhostAlways() {}
+
+   // --- Sending
+   void sendPacketIfDue(bool force);
+   bool keepAliveExpired(U32 now);
+   void checkMaxRate();
+   bool queueEvent(NetEvent* event);
+   void setSimulatedNetParams(F32 packetLoss, U32 latency)
+   {
+      mSimulatedLoss = packetLoss;
+      mSimulatedLatency = latency;
+   }
+   void transmitPacket(BitStream& stream) override;
+   void receivePacket(BitStream& stream) override;
+
+   // --- Events
+   void writeEvents(BitStream& stream, PacketNotify* notify);
+   void readEvents(BitStream& stream);
+   void eventsDelivered(PacketNotify* notify);
+   void eventsLost(PacketNotify* notify);
+   void releaseAllEvents();
+
+   // --- Strings
+   ConnectionStringTable* stringTable() const { return mStringTable.get(); }
+   void enableStringTranslation();
+   // Maps a tagged value's tag on this connection before it is sent.
+   void ensureStringMapped(const char* argument);
+
+   // --- Errors: one text for all connections, cleared before each packet
+   static void recordError(const char* text);
+   static const char* lastError();
+
+   // --- State
+   U32 connectionFlags() const { return mConnectionFlags; }
+   bool isConnectionToServer() const { return (mConnectionFlags & ConnectionToServer) != 0; }
+   bool isNetworked() const { return (mConnectionFlags & Networked) != 0; }
+   bool isEstablished() const { return mEstablished; }
+   bool isLocal() const { return mRemoteConnection.get() != nullptr; }
+   NetConnection* remoteConnection() const { return mRemoteConnection.getAs<NetConnection>(); }
+   const TransportAddress& address() const { return mAddress; }
+   void setAddress(const TransportAddress& address) { mAddress = address; }
+   void setConnectionToServer() { mConnectionFlags |= ConnectionToServer; }
+   void setNetworked() { mConnectionFlags |= Networked; }
+   const NetRate& currentRate() const { return mCurrentRate; }
+   const NetRate& maxRate() const { return mMaxRate; }
+   F32 roundTripTime() const { return mRoundTripTime; }
+   U32 notifyCount() const;
+
+   // "" on success, else the error text; on failure both ends are deleted.
+   std::string connectLocal();
+   void connect(const char* address);
+
+   // The established connections, newest first.
+   static NetConnection* firstConnection() { return sConnectionList; }
+   NetConnection* nextConnection() const { return mNextConnection; }
+   static NetConnection* lookup(const TransportAddress& address);
+
+   // The statistics and preferences the class binds.
+   static S32 sBytesSent;
+   static S32 sBytesReceived;
+
+protected:
+   void noteActivity() override;
+   void onLinkEstablished() override {}
+   void onPacketNotify(bool delivered) override;
+   void readPacketBody(BitStream& stream) override;
+   void onUnregister() override;
+
+private:
+   friend class DemoNetInterface;
+
+   void unlinkFromLists();
+
+   NetConnection* mNextConnection = nullptr;
+   NetConnection* mPrevConnection = nullptr;
+   NetConnection* mNextInBucket = nullptr;
+   bool mInBucket = false;
+   U32 mConnectionFlags = 0;
+   TransportAddress mAddress{};
+
+   // The handshake's state.
+   U32 mConnectSendCount = 0;
+   U32 mConnectLastSendTime = 0;
+   U32 mPendingState = NotPending;
+   U32 mChallengeDigest[4] = {};
+   bool mEstablished = false;
+
+   U32 mLastPacketTime = 0;
+   F32 mRoundTripTime = 0.0f;
+   U32 mSimulatedLatency = 0;
+   F32 mSimulatedLoss = 0.0f;
+   U32 mSendDelayCredit = 0;
+   NetRate mCurrentRate{102, 200, false};
+   NetRate mMaxRate{102, 200, false};
+   SafeObjectPtr mRemoteConnection;
+
+   PacketNotify* mNotifyQueueHead = nullptr;
+   PacketNotify* mNotifyQueueTail = nullptr;
+
+   U32 mPingSendCount = 0;
+   U32 mPingRetryCount = 15;
+   U32 mLastPingSendTime = 0;
+
+   EventNote* mSendEventQueueHead = nullptr;
+   EventNote* mSendEventQueueTail = nullptr;
+   EventNote* mUnorderedSendEventQueueHead = nullptr;
+   EventNote* mUnorderedSendEventQueueTail = nullptr;
+   EventNote* mWaitSeqEvents = nullptr;
+   EventNote* mNotifyEventList = nullptr;
+   S32 mNextSendEventSeq = 0;
+   S32 mNextRecvEventSeq = 0;
+   S32 mLastAckedEventSeq = -1;
+   U32 mWaitingEventCount = 0;
+
+   std::unique_ptr<ConnectionStringTable> mStringTable;
+
+   static NetConnection* sConnectionList;
+};

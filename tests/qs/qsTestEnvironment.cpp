@@ -1,0 +1,7 @@
+// The shape tests share one started console: the reader prints its refusals there.
+#include "support/startedConsole.h"
+
+namespace
+{
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+} // namespace
