@@ -11,7 +11,7 @@ if(KORVAL_BENCH_SOURCES)
     korval_run_time_libraries)
 endif()
 if(KORVAL_BENCH_SOURCES)
-  # Benchmarks that build zip archives, sound files, video clips or shapes share the tests' small
+  # Benchmarks that build zip archives, sound files, video clips, shapes or picture sheets share the tests' small
   # writers, scratch folders and fake OpenAL.
   target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp
@@ -21,7 +21,8 @@ if(KORVAL_BENCH_SOURCES)
     ${CMAKE_SOURCE_DIR}/tests/support/openALSoftConfig.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/buildPaths.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/shapeWriter.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/shapeWriter.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/imageSheets.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET theoraenc vorbisenc theora vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)

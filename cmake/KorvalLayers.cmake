@@ -256,6 +256,14 @@ korval_layer(korval_k2d_core
   SOURCES ${k2dCoreSources}
   EXPOSES K2D/core
   DEPENDS korval_k2d_physics korval_component korval_console korval_console_objects)
+
+# Image maps: source bitmaps cut into frames and packed into texture pages;
+# every 2-D object that shows a picture stands on it.
+korval_layer_glob(k2dImageMapSources ${KORVAL_ENGINE_DIR}/K2D/imageMaps/*.cpp)
+korval_layer(korval_k2d_imagemaps
+  SOURCES ${k2dImageMapSources}
+  EXPOSES K2D/imageMaps
+  DEPENDS korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs
@@ -270,7 +278,7 @@ korval_layer(korval_game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
           korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
           korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
-          korval_k2d_core korval_qs)
+          korval_k2d_core korval_k2d_imagemaps korval_qs)
 
 korval_layer_include_roots()
 

@@ -124,6 +124,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
         --korval $<TARGET_FILE:korval>
         --sound-fixture $<TARGET_FILE:korval_sound_fixture>
         --shape-fixture $<TARGET_FILE:korval_shape_fixture>
+        --image-sheet $<TARGET_FILE:korval_image_sheet>
         --xvfb-state ${KORVAL_XVFB_STATE}
         --script ${script}
         --work ${CMAKE_BINARY_DIR}/scripttests/${rel})

@@ -23,7 +23,8 @@ Optional files beside the script change the run:
   NAME.exit   expected exit code (otherwise 0)
   NAME.setup  a shell script run in the scratch folder before korval starts;
               $KORVAL_SOUND_FIXTURE is the tool that writes sound files,
-              $KORVAL_SHAPE_FIXTURE the one that writes shape files, and
+              $KORVAL_SHAPE_FIXTURE the one that writes shape files,
+              $KORVAL_IMAGE_SHEET the one that writes picture sheets, and
               $KORVAL_TEST_SUPPORT the folder of the shared test helpers
   NAME.env    extra environment variables, one NAME=VALUE per line
   NAME.display  korval runs on the display tests' Xvfb (--xvfb-state names the
@@ -180,6 +181,7 @@ def main():
     add_limit_arguments(parser)
     parser.add_argument("--sound-fixture", default="")
     parser.add_argument("--shape-fixture", default="")
+    parser.add_argument("--image-sheet", default="")
     parser.add_argument("--xvfb-state", default="")
     args = parser.parse_args()
 
@@ -199,7 +201,8 @@ def main():
     setup = base + ".setup"
     if os.path.exists(setup):
         setup_env = dict(env, KORVAL_SOUND_FIXTURE=args.sound_fixture,
-                         KORVAL_SHAPE_FIXTURE=args.shape_fixture, KORVAL_TEST_SUPPORT=SUPPORT_DIR)
+                         KORVAL_SHAPE_FIXTURE=args.shape_fixture,
+                         KORVAL_IMAGE_SHEET=args.image_sheet, KORVAL_TEST_SUPPORT=SUPPORT_DIR)
         result = subprocess.run(["bash", setup], cwd=work, env=setup_env)
         if result.returncode != 0:
             print(f"setup script failed with code {result.returncode}")

@@ -28,6 +28,10 @@ public:
    // one registers it.
    static SimSet& datablockSet();
 
+protected:
+   // For subclasses whose usability changes after they were added.
+   void setIsValid(bool valid) { mValid = valid; }
+
 private:
    bool mValid = false;
    StringEntry mDefaultConfig;
