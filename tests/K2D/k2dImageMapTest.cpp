@@ -131,33 +131,41 @@ TEST(K2DImageMapPacker, AnExactLeafIsTakenWholeAndSplitsFollowTheLargerRemainder
    EXPECT_EQ(1u, tree.nodeCount());
    EXPECT_EQ(-1, tree.insert(1, 1));
 
-   // Wider remainder (dw 70 > dh 10): a full-height column, then the cell.
-   tree.start(100, 50);
-   const S32 leaf = tree.insert(30, 40);
-   ASSERT_GE(leaf, 0);
-   EXPECT_EQ(0, tree.node(leaf).x);
-   EXPECT_EQ(0, tree.node(leaf).y);
-   EXPECT_EQ(30, tree.node(leaf).width);
-   EXPECT_EQ(40, tree.node(leaf).height);
-   const k2dPackTree::Node& column = tree.node(tree.node(0).firstChild);
-   const k2dPackTree::Node& rest = tree.node(tree.node(0).secondChild);
-   EXPECT_EQ(30, column.width);
-   EXPECT_EQ(50, column.height);
-   EXPECT_EQ(30, rest.x);
-   EXPECT_EQ(70, rest.width);
-   EXPECT_EQ(50, rest.height);
-
-   // Taller remainder, and a tie (dw == dh): a full-width row first.
-   for (const Size& page : {Size{50, 100}, Size{60, 60}})
+   // Each split is told by where the next rectangles land: the first split
+   // child's remainder comes before the second child in the walk.
+   struct SplitCase
    {
-      tree.start(page.width, page.height);
-      ASSERT_GE(tree.insert(40, 30), 0);
-      const k2dPackTree::Node& row = tree.node(tree.node(0).firstChild);
-      const k2dPackTree::Node& below = tree.node(tree.node(0).secondChild);
-      EXPECT_EQ(page.width, row.width);
-      EXPECT_EQ(30, row.height);
-      EXPECT_EQ(30, below.y);
-      EXPECT_EQ(page.height - 30, below.height);
+      const char* name;
+      Size page;
+      Size first;
+      // The remainder beside the first rectangle, then the second child.
+      Size next;
+      Point2I nextAt;
+      Size last;
+      Point2I lastAt;
+   };
+   const SplitCase cases[] = {
+      {"wider remainder: a full-height column", {100, 50}, {30, 40}, {30, 10}, {0, 40}, {70, 50}, {30, 0}},
+      {"taller remainder: a full-width row", {50, 100}, {40, 30}, {10, 30}, {40, 0}, {50, 70}, {0, 30}},
+      {"equal remainders: a row", {60, 50}, {40, 30}, {20, 30}, {40, 0}, {60, 20}, {0, 30}},
+   };
+   for (const SplitCase& split : cases)
+   {
+      SCOPED_TRACE(split.name);
+      tree.start(split.page.width, split.page.height);
+      const S32 leaf = tree.insert(split.first.width, split.first.height);
+      ASSERT_GE(leaf, 0);
+      EXPECT_EQ(0, tree.node(leaf).x);
+      EXPECT_EQ(0, tree.node(leaf).y);
+      EXPECT_EQ(split.first.width, tree.node(leaf).width);
+      EXPECT_EQ(split.first.height, tree.node(leaf).height);
+      const S32 next = tree.insert(split.next.width, split.next.height);
+      ASSERT_GE(next, 0);
+      EXPECT_EQ(split.nextAt, Point2I(tree.node(next).x, tree.node(next).y));
+      const S32 last = tree.insert(split.last.width, split.last.height);
+      ASSERT_GE(last, 0);
+      EXPECT_EQ(split.lastAt, Point2I(tree.node(last).x, tree.node(last).y));
+      EXPECT_EQ(-1, tree.insert(1, 1));
    }
 }
 
@@ -566,5 +574,42 @@ TEST_F(K2DImageMap, AHolderCountsOneUseAndIsClearedWhenItsMapIsDeleted)
    EXPECT_EQ(nullptr, holder.validMap());
    map->deleteSelf();
    EXPECT_EQ(nullptr, holder.get());
+}
+} // namespace
+
+namespace
+{
+TEST_F(K2DImageMap, ALinkMapHoldsItsLinkedMapsPagesAndFollowsTheirCompiles)
+{
+   const char* unloading = "cellWidth = 64; cellHeight = 64; preload = 0; allowUnload = 1;";
+   k2dImageMapDatablock* pair = makeMap("Pair", "img/pair", unloading);
+   k2dImageMapDatablock* banner = makeMap("Banner", "img/banner", "imageMode = FULL; preload = 0; allowUnload = 1;");
+   ASSERT_NE(nullptr, pair);
+   ASSERT_NE(nullptr, banner);
+   EXPECT_FALSE(pair->getPagesLoaded());
+
+   k2dImageMapDatablock* link = makeMap("Joined", "", "imageMode = LINK; linkImageMaps = \"Pair Banner\"; preload = 0;");
+   ASSERT_NE(nullptr, link);
+   ASSERT_TRUE(link->getIsValid());
+   EXPECT_EQ(3u, link->getFrameCount());
+   EXPECT_EQ(1, pair->getUseCount());
+   EXPECT_TRUE(pair->getPagesLoaded());
+   EXPECT_TRUE(banner->getPagesLoaded());
+   EXPECT_EQ(pair->getTexturePage(0).texture.entry(), link->getTexturePage(0).texture.entry());
+   EXPECT_EQ(banner->getTexturePage(0).texture.entry(), link->getTexturePage(1).texture.entry());
+   EXPECT_EQ(1, link->getFrameRecord(2).page);
+
+   // The linked map compiles again with one frame: the LINK map joins anew.
+   pair->mImageMode = k2dImageMapDatablock::FullMode;
+   EXPECT_TRUE(pair->compile());
+   EXPECT_EQ(2u, link->getFrameCount());
+   EXPECT_EQ(1, pair->getUseCount());
+   EXPECT_EQ(pair->getTexturePage(0).texture.entry(), link->getTexturePage(0).texture.entry());
+
+   // The LINK map goes: its uses go with it and the linked pages unload.
+   link->deleteSelf();
+   EXPECT_EQ(0, pair->getUseCount());
+   EXPECT_FALSE(pair->getPagesLoaded());
+   EXPECT_FALSE(banner->getPagesLoaded());
 }
 } // namespace

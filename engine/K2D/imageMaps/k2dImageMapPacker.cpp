@@ -20,6 +20,20 @@ void k2dPackTree::start(S32 width, S32 height)
    root.width = root.freeWidth = width;
    root.height = root.freeHeight = height;
    mNodes.push_back(root);
+   mRoot = 0;
+}
+
+void k2dPackTree::splice(S32 id, S32 keep)
+{
+   const S32 parent = mNodes[size_t(id)].parent;
+   mNodes[size_t(keep)].parent = parent;
+   if (parent < 0)
+   {
+      mRoot = keep;
+      return;
+   }
+   Node& above = mNodes[size_t(parent)];
+   (above.firstChild == id ? above.firstChild : above.secondChild) = keep;
 }
 
 void k2dPackTree::refreshUpwards(S32 id)
@@ -27,40 +41,65 @@ void k2dPackTree::refreshUpwards(S32 id)
    while (id >= 0)
    {
       Node& node = mNodes[size_t(id)];
+      const S32 parent = node.parent;
       if (node.firstChild < 0)
       {
          node.freeWidth = node.used ? 0 : node.width;
          node.freeHeight = node.used ? 0 : node.height;
+         id = parent;
+         continue;
       }
-      else
-      {
-         const Node& first = mNodes[size_t(node.firstChild)];
-         const Node& second = mNodes[size_t(node.secondChild)];
-         node.freeWidth = std::max(first.freeWidth, second.freeWidth);
-         node.freeHeight = std::max(first.freeHeight, second.freeHeight);
-      }
-      id = node.parent;
+      const Node& first = mNodes[size_t(node.firstChild)];
+      const Node& second = mNodes[size_t(node.secondChild)];
+      const S32 freeWidth = std::max(first.freeWidth, second.freeWidth);
+      const S32 freeHeight = std::max(first.freeHeight, second.freeHeight);
+      // A child with no free leaf left gives nothing to any later walk: the
+      // node gives way to its other child, in the same place of the walk.
+      const bool firstFull = first.freeWidth == 0;
+      if (firstFull != (second.freeWidth == 0))
+         splice(id, firstFull ? node.secondChild : node.firstChild);
+      // Nothing above changes once a node keeps its values.
+      if (freeWidth == node.freeWidth && freeHeight == node.freeHeight)
+         return;
+      node.freeWidth = freeWidth;
+      node.freeHeight = freeHeight;
+      id = parent;
    }
 }
 
 S32 k2dPackTree::insert(S32 width, S32 height)
 {
+   // A node enters the walk only when some free leaf below it is wide enough
+   // and some is tall enough: the others would find nothing.
+   auto canHold = [&](S32 id) {
+      const Node& node = mNodes[size_t(id)];
+      return node.freeWidth >= width && node.freeHeight >= height;
+   };
    mStack.clear();
-   mStack.push_back(0);
+   if (canHold(mRoot))
+      mStack.push_back(mRoot);
    while (!mStack.empty())
    {
-      const S32 id = mStack.back();
+      S32 id = mStack.back();
       mStack.pop_back();
-      const Node& node = mNodes[size_t(id)];
-      // No free leaf below is wide or tall enough: the walk would find nothing.
-      if (node.freeWidth < width || node.freeHeight < height)
-         continue;
-      if (node.firstChild >= 0)
+      // Down the first children that can hold it, keeping the second ones for later.
+      while (mNodes[size_t(id)].firstChild >= 0)
       {
-         mStack.push_back(node.secondChild);
-         mStack.push_back(node.firstChild);
-         continue;
+         const Node& node = mNodes[size_t(id)];
+         const bool first = canHold(node.firstChild);
+         const bool second = canHold(node.secondChild);
+         if (first && second)
+            mStack.push_back(node.secondChild);
+         if (!first && !second)
+         {
+            id = -1;
+            break;
+         }
+         id = first ? node.firstChild : node.secondChild;
       }
+      if (id < 0)
+         continue;
+      const Node& node = mNodes[size_t(id)];
       if (node.width == width && node.height == height)
       {
          mNodes[size_t(id)].used = true;

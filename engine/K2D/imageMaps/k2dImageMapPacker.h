@@ -57,8 +57,9 @@ struct k2dPageLayout
 // The rectangle tree of one page: nodes in one pool addressed by index, the
 // children of a node made together. Each node keeps the widest and the
 // tallest free leaf below it, so a search skips the subtrees that cannot
-// take a frame; the leaf it finds is the one the plain walk (first child,
-// then second) finds.
+// take a frame, and a node one of whose children is full gives way to the
+// other child; the leaf a search finds is the one the plain walk (first
+// child, then second, over the whole tree) finds.
 class k2dPackTree
 {
 public:
@@ -85,9 +86,12 @@ public:
 
 private:
    void refreshUpwards(S32 id);
+   // The node id leaves the tree; keep, one of its children, takes its place.
+   void splice(S32 id, S32 keep);
 
    std::vector<Node> mNodes;
    std::vector<S32> mStack;
+   S32 mRoot = 0;
 };
 
 struct k2dPackResult

@@ -51,17 +51,29 @@ std::vector<std::unique_ptr<GBitmap>> k2dBuildPageBitmaps(const GBitmap& source,
       const S32 h = frame.sourceHeight;
       const S32 px = frame.placedX;
       const S32 py = frame.placedY;
-      for (S32 i = 0; i < h; ++i)
+      // The frame's rows and columns that lie inside the source.
+      const S64 firstColumn = std::max<S64>(sx, 0);
+      const S64 endColumn = std::min<S64>(S64(sx) + w, S64(source.getWidth()));
+      const S64 firstRow = std::max<S64>(sy, 0);
+      const S64 endRow = std::min<S64>(S64(sy) + h, S64(source.getHeight()));
+      if (firstColumn < endColumn)
       {
-         copyRowSpan(source, sx, sy + i, w, page, px, py + i);
-         if (filterPad)
+         const size_t rowBytes = size_t(endColumn - firstColumn) * source.bytesPerPixel;
+         const size_t sourceStride = size_t(source.getWidth()) * source.bytesPerPixel;
+         const size_t pageStride = size_t(page.getWidth()) * page.bytesPerPixel;
+         const U8* from = firstRow < endRow ? source.pixelAddress(U32(firstColumn), U32(firstRow)) : nullptr;
+         U8* to = firstRow < endRow ? page.pixelAddress(U32(px + (firstColumn - sx)), U32(py + (firstRow - sy)))
+                                    : nullptr;
+         for (S64 y = firstRow; y < endRow; ++y, from += sourceStride, to += pageStride)
+            std::memcpy(to, from, rowBytes);
+      }
+      if (filterPad)
+      {
+         for (S32 i = 0; i < h; ++i)
          {
             copyRowSpan(source, sx, sy + i, 1, page, px - 1, py + i);
             copyRowSpan(source, sx + w - 1, sy + i, 1, page, px + w, py + i);
          }
-      }
-      if (filterPad)
-      {
          copyRowSpan(source, sx, sy, w, page, px, py - 1);
          copyRowSpan(source, sx, sy + h - 1, w, page, px, py + h);
          copyPagePixel(page, px - 1, py, px - 1, py - 1);
