@@ -613,3 +613,46 @@ TEST_F(K2DImageMap, ALinkMapHoldsItsLinkedMapsPagesAndFollowsTheirCompiles)
    EXPECT_FALSE(banner->getPagesLoaded());
 }
 } // namespace
+
+namespace
+{
+class ImageMapHolder : public SimObject
+{
+   DECLARE_SCRIPT_CLASS(ImageMapHolder, SimObject);
+
+public:
+   static void declareFields()
+   {
+      Parent::declareFields();
+      registerField("imageMap", Typek2dImageMapDatablockPtr, fieldOffset(&ImageMapHolder::imageMap));
+   }
+
+   k2dImageMapDatablockPtr imageMap;
+};
+} // namespace
+
+DEFINE_SCRIPT_CLASS(ImageMapHolder);
+
+namespace
+{
+TEST_F(K2DImageMap, AnImageMapFieldNamesOnlyLiveImageMaps)
+{
+   k2dImageMapDatablock* map = makeMap("Pair", "img/pair", "cellWidth = 64; cellHeight = 64;");
+   Con::evaluateText("datablock k2dCollisionMaterialDatablock(Rubber) { friction = 1; };");
+   auto* holder = new ImageMapHolder;
+   ASSERT_TRUE(holder->addToSimulation());
+   auto assign = [&](const char* text) { holder->assignFieldValue(StringTable::intern("imageMap"), nullptr, text); };
+   auto read = [&] { return std::string(holder->lookupFieldValue(StringTable::intern("imageMap"), nullptr)); };
+
+   assign("Pair");
+   EXPECT_EQ(std::to_string(map->getId()), read());
+   OutputCapture capture;
+   assign("Rubber");
+   EXPECT_EQ("", read());
+   EXPECT_EQ(std::vector<std::string>{"Object 'Rubber' is not a member of the 'k2dImageMapDatablock' data block class"},
+             capture.texts());
+   assign("Pair");
+   map->deleteSelf();
+   EXPECT_EQ("", read());
+}
+} // namespace
