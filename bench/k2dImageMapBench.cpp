@@ -80,7 +80,8 @@ void ImageMapFloor(benchmark::State& state)
             y += U32(frame.sourceHeight);
          }
          for (S32 i = 0; i < frame.sourceHeight; ++i)
-            std::memcpy(page.pixelAddress(x, y + U32(i)), source.pixelAddress(U32(frame.sourceX), U32(frame.sourceY + i)),
+            std::memcpy(page.pixelAddress(x, y + U32(i)),
+                        source.pixelAddress(U32(frame.sourceX), U32(frame.sourceY + i)),
                         size_t(frame.sourceWidth) * source.bytesPerPixel);
          x += U32(frame.sourceWidth);
       }

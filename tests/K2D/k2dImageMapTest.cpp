@@ -413,14 +413,17 @@ TEST_F(K2DImageMap, ThePackingReportListsFramesPagesAndTotals)
    EXPECT_EQ(head, std::vector<std::string>(lines.begin(), lines.begin() + 3));
    EXPECT_EQ(tail, std::vector<std::string>(lines.end() - S32(tail.size()), lines.end()));
    // Frames of equal height land in the sort's order: either frame may take (0, 0).
-   const std::string first = lines[3];
-   const std::string second = lines[4];
-   const std::string at0 = "Frame Output: 0000 is 0064(w) x 0064(h) - Relocated Src:(0000,0000) to Dst:(0000,0000) on Page 0000)";
-   const std::string at64 = "Frame Output: 0001 is 0064(w) x 0064(h) - Relocated Src:(0064,0000) to Dst:(0064,0000) on Page 0000)";
-   const std::string swapped0 = "Frame Output: 0000 is 0064(w) x 0064(h) - Relocated Src:(0000,0000) to Dst:(0064,0000) on Page 0000)";
-   const std::string swapped1 = "Frame Output: 0001 is 0064(w) x 0064(h) - Relocated Src:(0064,0000) to Dst:(0000,0000) on Page 0000)";
-   EXPECT_TRUE((first == at0 && second == at64) || (first == swapped0 && second == swapped1)) << first << "\n"
-                                                                                               << second;
+   auto output = [](S32 frame, S32 x) {
+      char line[160];
+      std::snprintf(line, sizeof(line),
+                    "Frame Output: %04d is 0064(w) x 0064(h) - Relocated Src:(%04d,0000) to Dst:(%04d,0000) on "
+                    "Page 0000)",
+                    frame, frame * 64, x);
+      return std::string(line);
+   };
+   const bool inOrder = lines[3] == output(0, 0) && lines[4] == output(1, 64);
+   const bool swapped = lines[3] == output(0, 64) && lines[4] == output(1, 0);
+   EXPECT_TRUE(inOrder || swapped) << lines[3] << "\n" << lines[4];
 }
 
 std::vector<std::string> dumpFiles(const std::string& folder)
@@ -546,7 +549,8 @@ TEST_F(K2DImageMap, PagesExistWhileTheMapIsUsedAndNoGLCallIsMadeWithoutAContext)
 
 TEST_F(K2DImageMap, AHolderCountsOneUseAndIsClearedWhenItsMapIsDeleted)
 {
-   k2dImageMapDatablock* map = makeMap("Held", "img/pair", "cellWidth = 64; cellHeight = 64; preload = 0; allowUnload = 1;");
+   k2dImageMapDatablock* map =
+      makeMap("Held", "img/pair", "cellWidth = 64; cellHeight = 64; preload = 0; allowUnload = 1;");
    ASSERT_NE(nullptr, map);
    {
       k2dImageMapRef first;
@@ -588,7 +592,8 @@ TEST_F(K2DImageMap, ALinkMapHoldsItsLinkedMapsPagesAndFollowsTheirCompiles)
    ASSERT_NE(nullptr, banner);
    EXPECT_FALSE(pair->getPagesLoaded());
 
-   k2dImageMapDatablock* link = makeMap("Joined", "", "imageMode = LINK; linkImageMaps = \"Pair Banner\"; preload = 0;");
+   k2dImageMapDatablock* link =
+      makeMap("Joined", "", "imageMode = LINK; linkImageMaps = \"Pair Banner\"; preload = 0;");
    ASSERT_NE(nullptr, link);
    ASSERT_TRUE(link->getIsValid());
    EXPECT_EQ(3u, link->getFrameCount());

@@ -9,6 +9,7 @@
 #include "console/namespace.h"
 #include "console/objects/simManager.h"
 #include "console/scriptPaths.h"
+#include "core/bitHelpers.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "platform/applicationServices.h"
@@ -94,14 +95,6 @@ const char* const kUndefinedName = "Undefined ImageMap Error; please report this
 bool contextIsCurrent()
 {
    return Game && Game->services().glContext().hasContext();
-}
-
-S32 floorPowerOfTwo(S32 value)
-{
-   S32 power = 1;
-   while (power <= value / 2)
-      power <<= 1;
-   return power;
 }
 
 bool sameColour(const ColorI& a, const ColorI& b)
@@ -646,7 +639,7 @@ S32 k2dImageMapDatablock::validateFrames()
       fixedChosen = true;
    }
    // Pages are powers of two: a limit between two of them allows the lower.
-   mMaxTextureSize = limit > 0 ? floorPowerOfTwo(limit) : limit;
+   mMaxTextureSize = limit > 0 ? S32(1u << floorLog2(U32(limit))) : limit;
    const S32 base = fixedChosen ? 7 : ErrorHardwareWidth;
    for (const k2dAcquiredFrame& frame : mAcquiredFrames)
    {
@@ -693,7 +686,7 @@ void k2dImageMapDatablock::printPackingReport() const
                     S32(mPages.size()), (long long)mIterations, (long long)mTotalTexels, (long long)mUnusedTexels);
    Con::printNormal("Fit Percentage is therefore %0.2f%%",
                     100.0f - (100.0f / F32(mTotalTexels)) * F32(mUnusedTexels));
-   const F32 sourceArea = F32(k2dNextPowerOfTwo(mSourceHeight)) * F32(k2dNextPowerOfTwo(mSourceWidth));
+   const F32 sourceArea = F32(nextPowerOfTwo(U32(mSourceHeight))) * F32(nextPowerOfTwo(U32(mSourceWidth)));
    Con::printNormal("Percentage change from original is %0.2f%%", (100.0f / sourceArea) * F32(mTotalTexels));
    Con::printNormal("Total Time Taken: %0.3f sec(s)\n", mCompileTime);
 }

@@ -2,16 +2,10 @@
 // frames on pages.
 #include "K2D/imageMaps/k2dImageMapPacker.h"
 
+#include "core/bitHelpers.h"
+
 #include <algorithm>
 #include <cstdlib>
-
-S64 k2dNextPowerOfTwo(S64 value)
-{
-   S64 power = 1;
-   while (power < value)
-      power <<= 1;
-   return power;
-}
 
 void k2dPackTree::start(S32 width, S32 height)
 {
@@ -177,7 +171,7 @@ k2dPageLayout k2dImageMapPacker::packTexturePage(std::vector<k2dAcquiredFrame>& 
          return a.packedHeight > b.packedHeight;
       });
 
-   S64 height = k2dNextPowerOfTwo(frames.back().packedHeight);
+   S64 height = nextPowerOfTwo(U32(frames.back().packedHeight));
    S64 width = limit;
    S64 area = 0;
    S64 widest = 0;

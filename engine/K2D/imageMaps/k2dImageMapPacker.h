@@ -124,6 +124,3 @@ private:
    k2dPackTree mTree;
    std::vector<k2dAcquiredFrame> mLeftovers;
 };
-
-// The smallest power of two not below value (1 for values below 2).
-S64 k2dNextPowerOfTwo(S64 value);
