@@ -310,6 +310,21 @@ TEST(K2DImageMapPageBuild, ACellPastTheSourceEdgeCopiesOnlyItsInsidePart)
    }
 }
 
+TEST(K2DImageMapPageBuild, PalettedPagesKeepTheSourceColours)
+{
+   GBitmap source(4, 2, false, GBitmap::Paletted);
+   source.palette = std::make_unique<GPalette>();
+   source.palette->colors[7] = ColorI(10, 20, 30, 255);
+   std::memset(source.getBits(), 7, 8);
+   k2dPackedFrame frame;
+   frame.sourceWidth = frame.placedWidth = 4;
+   frame.sourceHeight = frame.placedHeight = 2;
+   const auto pages = k2dBuildPageBitmaps(source, {{4, 2, 1}}, {frame}, false);
+   ColorI texel;
+   ASSERT_TRUE(pages[0]->readPixel(3, 1, texel));
+   EXPECT_EQ(ColorI(10, 20, 30, 255), texel);
+}
+
 U64 pinnedClock()
 {
    return 5'000'000'000ull;

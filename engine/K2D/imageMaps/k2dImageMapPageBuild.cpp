@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -39,6 +40,13 @@ std::vector<std::unique_ptr<GBitmap>> k2dBuildPageBitmaps(const GBitmap& source,
    {
       auto page = std::make_unique<GBitmap>(U32(layout.width), U32(layout.height), false, source.format);
       page->prefer16Bit = source.prefer16Bit;
+      // Paletted pages go up expanded through the source's colours.
+      if (source.palette)
+      {
+         page->palette = std::make_unique<GPalette>();
+         page->palette->paletteType = source.palette->paletteType;
+         std::copy(std::begin(source.palette->colors), std::end(source.palette->colors), page->palette->colors);
+      }
       bitmaps.push_back(std::move(page));
    }
 
