@@ -245,3 +245,122 @@ TEST(TwoProcessTest, LossAndLatencyLoseNothingAndKeepTheOrder)
             true});
 }
 } // namespace
+
+namespace
+{
+size_t count(const std::string& output, const std::string& text)
+{
+   return occurrences(output, text);
+}
+
+// A server object always in scope reaches the client when ghosting starts,
+// and its next message follows in a later packet.
+TEST(TwoProcessTest, GhostAlwaysObjectAndItsMessageReachTheClient)
+{
+   runPair({"ghost pair",
+            R"(new SimpleNetObject(Sno);
+               Sno.setScopeAlways();
+               function GameConnection::onConnect(%this, %name) { %this.activateGhosting(); }
+               function GameConnection::onGhostAlwaysObjectsReceived(%this)
+               {
+                  echo("GHOSTID" SPC %this.getGhostID(Sno));
+                  Sno.setMessage("Second");
+               })",
+            R"(function onGhostAlwaysStarted(%count) { echo("STARTED" SPC %count); }
+               function onGhostAlwaysObjectReceived() { echo("OBJECT RECEIVED"); }
+               function GameConnection::onConnectionAccepted(%this) { schedule(3000, 0, leave); }
+               function leave()
+               {
+                  echo("ACTIVE" SPC ServerConnection.getGhostsActive());
+                  ServerConnection.delete("bye");
+                  schedule(300, 0, quit);
+               }
+               ServerConnection.connect("127.0.0.1:" @ $port);)",
+            // The callback runs before the line; the object is read with its
+            // packet, before the ordered events of that packet run.
+            {"GHOSTID 4095", "Ghost Always objects received.", "ONDROP bye"},
+            {"Got message: Hello World!", "STARTED 1", "OBJECT RECEIVED", "Got message: Second", "ACTIVE 1"},
+            {},
+            true});
+}
+
+// 10% loss and 100 ms latency on both ends: 200 objects whose messages
+// change 20 times each end with the server's last message on the client.
+TEST(TwoProcessTest, GhostsEndWithTheServersMessagesUnderLossAndLatency)
+{
+   const PairOutputs outputs = runPair(
+      {"ghosts under loss",
+       R"($pref::Net::PacketRateToClient = 32;
+          $pref::Net::PacketSize = 450;
+          for ($i = 0; $i < 200; $i++)
+             new SimpleNetObject("Object" @ $i);
+          function GameConnection::onConnect(%this, %name)
+          {
+             %this.setSimulatedNetParams(0.1, 100);
+             %this.checkMaxRate();
+             %this.activateGhosting();
+          }
+          function GameConnection::onGhostAlwaysObjectsReceived(%this)
+          {
+             for (%round = 1; %round <= 20; %round++)
+                schedule(%round * 150, 0, change, %round);
+          }
+          function change(%round)
+          {
+             for (%i = 0; %i < 200; %i++)
+                ("Object" @ %i).setMessage("m" @ %round);
+             if (%round == 20)
+                echo("SERVER DONE");
+          })",
+       R"($pref::Net::PacketRateToServer = 32;
+          $pref::Net::PacketSize = 450;
+          function GameConnection::onConnectionAccepted(%this)
+          {
+             %this.setSimulatedNetParams(0.1, 100);
+             %this.checkMaxRate();
+             schedule(14000, 0, leave);
+          }
+          function leave()
+          {
+             echo("ACTIVE" SPC ServerConnection.getGhostsActive());
+             ServerConnection.delete("bye");
+             schedule(300, 0, quit);
+          }
+          ServerConnection.connect("127.0.0.1:" @ $port);)",
+       {"Ghost Always objects received.", "SERVER DONE", "ONDROP bye"},
+       {"ACTIVE 200"},
+       {}});
+   EXPECT_EQ(200u, count(outputs.client, "Got message: m20\n"));
+   EXPECT_EQ(200u, count(outputs.client, "Got message: Hello World!\n"));
+}
+
+// The favourites query of a client finds a server process; the broadcast
+// of the same query goes to a port nobody answers on.
+TEST(TwoProcessTest, FavouritesQueryFindsTheServer)
+{
+   const std::string quietPort = std::to_string(freeDatagramPort());
+   runPair({"favourites query",
+            R"($Pref::Server::Name = "Loop";
+               $Pref::Server::Info = "A server on the loopback";
+               schedule(8000, 0, quit);)",
+            R"($pref::Client::ServerFavoriteCount = 1;
+               $Pref::Client::ServerFavorite0 = "Loop" TAB "IP:127.0.0.1:" @ $port;
+               function onServerQueryStatus(%state, %text, %value)
+               {
+                  echo("STATUS" SPC %state SPC %text SPC %value);
+                  if (%state !$= "done")
+                     return;
+                  setServerInfo(0);
+                  echo("NAME" SPC $ServerInfo::Name);
+                  echo("INFO" SPC $ServerInfo::Info);
+                  echo("ADDRESS" SPC $ServerInfo::Address);
+                  quit();
+               }
+               queryLanServers()" +
+               quietPort + R"(, 0, "", "", 0, 255, 255, 0, 0, 0, 0);)",
+            {},
+            {"STATUS start Querying LAN servers 0", "Pinging Server IP:127.0.0.1:", "STATUS done One server found. 1",
+             "NAME Loop", "INFO A server on the loopback", "ADDRESS IP:127.0.0.1:"},
+            {}});
+}
+} // namespace
