@@ -7,6 +7,7 @@
 #include "core/bitStream.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
+#include "platform/platformPaths.h"
 #include "sim/netConnection.h"
 #include "sim/netEvent.h"
 
@@ -311,7 +312,9 @@ void NetConnection::saveDownloadedFile()
       return;
    }
    Con::printNormal("Saving file %s.", path.c_str());
-   if (!ResManager::openForWriting(stream, path.c_str()))
+   // Paths are the game's, from its folder; a file at its top names none.
+   const std::string full = path[0] == '/' ? path : std::string(Platform::getWorkingDirectory()) + "/" + path;
+   if (!ResManager::openForWriting(stream, full.c_str()))
    {
       recordError("Couldn't open file downloaded by server.");
       return;
