@@ -81,6 +81,8 @@ struct State
    U32 queryCount = 0;
    bool querying = false;
    bool gotListPacket = false;
+   // A master query waits for its first list packet; nothing else does.
+   bool awaitingMaster = false;
    Master master;
    bool haveMaster = false;
    U32 masterKey = 0;
@@ -89,6 +91,10 @@ struct State
    U32 broadcastKey = 0;
    bool haveBroadcastKey = false;
    U32 heartbeatSequence = 0;
+   // The generation whose ping-and-query step is running, if any: a refresh
+   // joins it rather than reporting twice.
+   U32 pingStepGeneration = 0;
+   bool pingStepRunning = false;
 };
 
 State& state()
@@ -392,7 +398,7 @@ void pingProgress()
 bool waitingForMaster()
 {
    const State& s = state();
-   return s.filter.kind == Filter::MasterQuery && !s.gotListPacket && s.querying;
+   return s.filter.kind == Filter::MasterQuery && !s.gotListPacket && s.querying && s.awaitingMaster;
 }
 
 void addPing(const TransportAddress& address, U32 tries, bool broadcast)
@@ -488,9 +494,20 @@ bool pingAndQueryStep()
                                : count == 1 ? std::string("One server found.")
                                             : std::to_string(count) + " servers found.";
       reportStatus("done", text, "1");
+      s.pingStepRunning = false;
       return false;
    }
    return true;
+}
+
+void startPingStep()
+{
+   State& s = state();
+   if (s.pingStepRunning && s.pingStepGeneration == s.generation)
+      return;
+   s.pingStepRunning = true;
+   s.pingStepGeneration = s.generation;
+   startStep(pingAndQueryStep, 1);
 }
 
 bool missingPacketStep()
@@ -528,7 +545,7 @@ bool missingPacketStep()
    }
    if (s.missing.empty())
    {
-      startStep(pingAndQueryStep, 1);
+      startPingStep();
       return false;
    }
    return true;
@@ -551,6 +568,7 @@ bool masterStep()
          s.masters.erase(at);
       if (!pickMaster())
       {
+         s.awaitingMaster = false;
          Con::printError("There are no more master servers to try!");
          reportStatus("done", "No master servers found.", "0");
          return false;
@@ -840,6 +858,7 @@ void handleListPacket(const TransportAddress& sender, U32 key, BitStream& stream
       return;
    }
    s.gotListPacket = true;
+   s.awaitingMaster = false;
    for (U32 i = 0; i < packetCount; ++i)
    {
       if (i == index)
@@ -1024,6 +1043,7 @@ void queryLanServers(U32 port, const Filter& filter)
 {
    State& s = state();
    s.querying = true;
+   s.awaitingMaster = false;
    clearServerList();
    loadFavorites();
    s.filter = filter;
@@ -1036,7 +1056,7 @@ void queryLanServers(U32 port, const Filter& filter)
    if (Net::parseAddress(address.c_str(), broadcast))
       addPing(broadcast, 1, true);
    reportStatus("start", "Querying LAN servers", "0");
-   startStep(pingAndQueryStep, 1);
+   startPingStep();
 }
 
 void queryMasterServer(const Filter& filter)
@@ -1044,6 +1064,7 @@ void queryMasterServer(const Filter& filter)
    State& s = state();
    s.querying = true;
    s.gotListPacket = false;
+   s.awaitingMaster = true;
    clearServerList();
    reportStatus("start", "Querying master server", "0");
    s.filter = filter;
@@ -1051,6 +1072,7 @@ void queryMasterServer(const Filter& filter)
    s.masters = readMasters();
    if (!pickMaster())
    {
+      s.awaitingMaster = false;
       Con::printError("No master servers found!");
       reportStatus("done", "No master servers found.", "0");
       return;
@@ -1065,6 +1087,7 @@ void querySingleServer(const char* addressText)
       return;
    State& s = state();
    s.querying = true;
+   s.awaitingMaster = false;
    if (ServerRecord* record = findRecord(address))
       record->status = StatusUpdating;
    s.finished.erase(std::remove_if(s.finished.begin(), s.finished.end(),
@@ -1074,7 +1097,7 @@ void querySingleServer(const char* addressText)
    s.pingCount = 0;
    s.queryCount = 0;
    addPing(address, kServerTries, false);
-   startStep(pingAndQueryStep, 1);
+   startPingStep();
 }
 
 void cancelServerQuery()
@@ -1087,6 +1110,7 @@ void cancelServerQuery()
    s.pings.clear();
    s.queries.clear();
    s.querying = false;
+   s.awaitingMaster = false;
 }
 
 void stopServerQuery()
@@ -1095,6 +1119,7 @@ void stopServerQuery()
    if (!s.querying)
       return;
    s.missing.clear();
+   s.awaitingMaster = false;
    if (s.pings.empty())
    {
       cancelServerQuery();
