@@ -165,7 +165,7 @@ NetConnection::~NetConnection()
       for (GhostSend* send = notify->ghostList; send;)
       {
          GhostSend* next = send->nextInPacket;
-         delete send;
+         GhostSend::giveBack(send);
          send = next;
       }
       for (EventNote* note = notify->eventList; note;)

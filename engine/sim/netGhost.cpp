@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern S32 gNetGhostUpdates;
 
@@ -69,6 +70,23 @@ void discardMissingFiles()
       delete[] path;
 }
 
+// The free list owns the sends it holds and frees them when the program ends.
+struct FreeSendList
+{
+   ~FreeSendList()
+   {
+      for (GhostSend* send : sends)
+         delete send;
+   }
+   std::vector<GhostSend*> sends;
+};
+
+std::vector<GhostSend*>& freeSends()
+{
+   static FreeSendList list;
+   return list.sends;
+}
+
 U32 bitLength(U32 value)
 {
    U32 bits = 0;
@@ -80,6 +98,22 @@ U32 bitLength(U32 value)
    return bits;
 }
 } // namespace
+
+GhostSend* GhostSend::take()
+{
+   std::vector<GhostSend*>& pool = freeSends();
+   if (pool.empty())
+      return new GhostSend;
+   GhostSend* send = pool.back();
+   pool.pop_back();
+   *send = GhostSend();
+   return send;
+}
+
+void GhostSend::giveBack(GhostSend* send)
+{
+   freeSends().push_back(send);
+}
 
 // ---------------------------------------------------------------------------
 // The events of ghosting
@@ -473,26 +507,25 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
    if (!stream.putFlag(mGhosting))
       return;
 
-   for (U32 i = 0; i < mGhostFreeIndex; ++i)
+   // Only entries with something to send are looked at: the update region
+   // is a prefix of the array.
+   for (U32 i = 0; i < mGhostZeroUpdateIndex; ++i)
    {
       GhostEntry* entry = mGhostArray[i];
-      if (i < mGhostZeroUpdateIndex)
-         ++entry->updateSkips;
+      ++entry->updateSkips;
       if (!(entry->flags & (GhostEntry::ScopeAlways | GhostEntry::PinnedLocally)))
          entry->flags &= ~U32(GhostEntry::InScope);
    }
    ScopeView view;
    if (NetObject* scoper = mScopeObject.getAs<NetObject>())
       scoper->collectScopeObjects(this, &view);
-   std::vector<GhostEntry*> outOfScope;
-   for (U32 i = mGhostFreeIndex; i-- > 0;)
+   // Retiring keeps an entry in the update region, so the walk goes on.
+   for (U32 i = mGhostZeroUpdateIndex; i-- > 0;)
    {
       GhostEntry* entry = mGhostArray[i];
       if (entry->object && !(entry->flags & GhostEntry::InScope))
-         outOfScope.push_back(entry);
+         retireGhost(entry);
    }
-   for (GhostEntry* entry : outOfScope)
-      retireGhost(entry);
 
    for (U32 i = mGhostZeroUpdateIndex; i-- > 0;)
    {
@@ -506,7 +539,7 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
       else
          entry->priority = entry->object->computeUpdatePriority(&view, entry->dirtyBits, entry->updateSkips);
    }
-   std::stable_sort(mGhostArray, mGhostArray + mGhostZeroUpdateIndex,
+   std::sort(mGhostArray, mGhostArray + mGhostZeroUpdateIndex,
                     [](const GhostEntry* a, const GhostEntry* b) { return a->priority < b->priority; });
    U32 highest = 0;
    for (U32 i = 0; i < mGhostZeroUpdateIndex; ++i)
@@ -525,7 +558,7 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
          continue;
       stream.putFlag(true);
       stream.writeUnsigned(entry->index, width);
-      GhostSend* send = new GhostSend;
+      GhostSend* send = GhostSend::take();
       send->entry = entry;
       send->nextInPacket = notify->ghostList;
       notify->ghostList = send;
@@ -665,7 +698,7 @@ void NetConnection::ghostsDelivered(PacketNotify* notify)
          entry->flags &= ~U32(GhostEntry::CreationInFlight);
       else if (send->flag == GhostEntry::DeletionInFlight && (entry->flags & GhostEntry::DeletionInFlight))
          releaseGhostEntry(entry);
-      delete send;
+      GhostSend::giveBack(send);
       send = next;
    }
 }
@@ -693,7 +726,7 @@ void NetConnection::ghostsLost(PacketNotify* notify)
       }
       if (bits)
          addEntryDirtyBits(entry, bits);
-      delete send;
+      GhostSend::giveBack(send);
       send = next;
    }
 }

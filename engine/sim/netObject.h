@@ -52,9 +52,13 @@ struct GhostEntry
    U32 arrayIndex = 0;
 };
 
-// One entry written into one packet.
+// One entry written into one packet. Sends come from a free list, so
+// writing and acknowledging ghosts makes no system allocation once it grew.
 struct GhostSend
 {
+   static GhostSend* take();
+   static void giveBack(GhostSend* send);
+
    U32 dirtyBits = 0;
    // GhostEntry::CreationInFlight, GhostEntry::DeletionInFlight or 0.
    U32 flag = 0;
