@@ -53,6 +53,15 @@ GhostedPair& ghostedPair()
    return pair;
 }
 
+void report(benchmark::State& state, U64 packets, U64 updates, U64 bytes)
+{
+   state.SetItemsProcessed(S64(packets));
+   state.counters["us_per_packet"] =
+      benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+   state.counters["bytes_per_update"] = updates ? double(bytes) / double(updates) : 0.0;
+   state.counters["packets_per_tick"] = double(packets) / double(state.iterations());
+}
+
 void setMessage(NetObject* object, const char* text)
 {
    const char* argv[] = {"setMessage", "", text};
@@ -88,11 +97,7 @@ void BM_GhostWriting(benchmark::State& state)
          pair.server->ghostsDelivered(&notify);
       }
    }
-   state.SetItemsProcessed(S64(packets));
-   state.counters["us_per_packet"] =
-      benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-   state.counters["bytes_per_update"] = updates ? double(bytes) / double(updates) : 0.0;
-   state.counters["packets_per_tick"] = double(packets) / double(state.iterations());
+   report(state, packets, updates, bytes);
 }
 BENCHMARK(BM_GhostWriting)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
@@ -126,11 +131,7 @@ void BM_GhostWritingFloor(benchmark::State& state)
          ++packets;
       }
    }
-   state.SetItemsProcessed(S64(packets));
-   state.counters["us_per_packet"] =
-      benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-   state.counters["bytes_per_update"] = updates ? double(bytes) / double(updates) : 0.0;
-   state.counters["packets_per_tick"] = double(packets) / double(state.iterations());
+   report(state, packets, updates, bytes);
 }
 BENCHMARK(BM_GhostWritingFloor)->Iterations(200)->Unit(benchmark::kMicrosecond);
 } // namespace

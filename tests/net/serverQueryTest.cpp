@@ -231,6 +231,24 @@ TEST_F(ServerQueryTest, MasterChoiceRetriesAndSwitching)
    EXPECT_NE(std::string::npos, status().find("update|Switching master servers...|0\n"));
 }
 
+TEST_F(ServerQueryTest, HeartbeatsGoToEveryMasterEveryTwoMinutesUntilStopped)
+{
+   run("$Pref::Master0 = \"2:IP:127.0.0.3:3000\"; $Pref::Master1 = \"5:IP:127.0.0.4:3001\";");
+   OutputCapture capture;
+   run("startHeartbeat();");
+   const auto beats = [&] { return sentOfType(ServerQuery::HeartbeatPacket).size(); };
+   step(10, [](const Datagram&) { return true; });
+   EXPECT_EQ(2u, beats());
+   EXPECT_EQ(1u, countLines(capture, "Sending heartbeat to master server [IP:127.0.0.3:3000]"));
+   step(119980, [](const Datagram&) { return true; });
+   EXPECT_EQ(2u, beats());
+   step(20, [](const Datagram&) { return true; });
+   EXPECT_EQ(4u, beats());
+   run("stopHeartbeat();");
+   step(130000, [](const Datagram&) { return true; });
+   EXPECT_EQ(4u, beats());
+}
+
 class MasterQueryTest : public ServerQueryTest
 {
 protected:

@@ -333,37 +333,39 @@ bool pickMaster()
 
 typedef bool (*StepFunction)();
 
-// A step that runs again after its interval while its generation is the
-// current one and it asks to go on.
+// A step that runs again after its interval while the counter it is bound
+// to (the query generation, or the heartbeat sequence) still holds the value
+// it was started with and the step asks to go on.
 class QueryStepEvent : public SimEvent
 {
 public:
-   QueryStepEvent(StepFunction step, U32 interval, U32 generation)
-      : mStep(step), mInterval(interval), mGeneration(generation)
+   QueryStepEvent(StepFunction step, U32 interval, const U32* counter, U32 value)
+      : mStep(step), mInterval(interval), mCounter(counter), mValue(value)
    {
    }
    void run(SimObject* destination) override
    {
-      if (mGeneration != state().generation)
+      if (*mCounter != mValue)
          return;
       if (mStep())
-         post(mStep, mInterval, mGeneration);
+         post(mStep, mInterval, mCounter, mValue);
    }
-   static void post(StepFunction step, U32 interval, U32 generation)
+   static void post(StepFunction step, U32 interval, const U32* counter, U32 value)
    {
       if (SimGroup* root = Sim::rootGroup())
-         Sim::queueEvent(root, new QueryStepEvent(step, interval, generation), Sim::currentTime() + interval);
+         Sim::queueEvent(root, new QueryStepEvent(step, interval, counter, value), Sim::currentTime() + interval);
    }
 
 private:
    StepFunction mStep;
    U32 mInterval;
-   U32 mGeneration;
+   const U32* mCounter;
+   U32 mValue;
 };
 
 void startStep(StepFunction step, U32 interval)
 {
-   QueryStepEvent::post(step, interval, state().generation);
+   QueryStepEvent::post(step, interval, &state().generation, state().generation);
 }
 
 void pingProgress();
@@ -585,8 +587,6 @@ bool masterStep()
       reportStatus("update", "Retrying the master server...", "0");
    return true;
 }
-
-bool heartbeatStep();
 
 void clearServerList()
 {
@@ -1014,27 +1014,6 @@ bool heartbeatStep()
    return true;
 }
 
-// A heartbeat bound to its sequence, not to a query.
-class HeartbeatEvent : public SimEvent
-{
-public:
-   explicit HeartbeatEvent(U32 sequence) : mSequence(sequence) {}
-   void run(SimObject* destination) override
-   {
-      if (mSequence != state().heartbeatSequence)
-         return;
-      heartbeatStep();
-      post(mSequence, kHeartbeatMs);
-   }
-   static void post(U32 sequence, U32 delay)
-   {
-      if (SimGroup* root = Sim::rootGroup())
-         Sim::queueEvent(root, new HeartbeatEvent(sequence), Sim::currentTime() + delay);
-   }
-
-private:
-   U32 mSequence;
-};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -1165,7 +1144,7 @@ void startHeartbeat()
 {
    const U32 sequence = ++state().heartbeatSequence;
    heartbeatStep();
-   HeartbeatEvent::post(sequence, kHeartbeatMs);
+   QueryStepEvent::post(heartbeatStep, kHeartbeatMs, &state().heartbeatSequence, sequence);
 }
 
 void stopHeartbeat()
