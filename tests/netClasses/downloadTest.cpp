@@ -4,6 +4,8 @@
 // ghost can't register while its file is missing starts the client's own
 // downloads. Both ends share one resource manager here, so the server's
 // files and the client's saved ones have different names.
+#include "peer/fileNeedingObject.h"
+
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "console/objects/simManager.h"
@@ -30,52 +32,7 @@
 namespace
 {
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
-// How the next registration of a FileNeedingObject ends once its file is there.
-bool gFailOnceFileIsThere = false;
 } // namespace
-
-// A ghost that registers only while the file it names is there.
-class FileNeedingObject : public NetObject
-{
-   DECLARE_SCRIPT_CLASS(FileNeedingObject, NetObject);
-
-public:
-   FileNeedingObject() { setNetFlags(Ghostable); }
-   explicit FileNeedingObject(const std::string& path) : mPath(path) { setNetFlags(Ghostable); }
-
-   U32 writeUpdate(NetConnection*, U32, BitStream* stream) override
-   {
-      stream->writeString8(mPath.c_str());
-      return 0;
-   }
-   void readUpdate(NetConnection*, BitStream* stream) override
-   {
-      char text[BitStream::StringBufferSize];
-      stream->readString8(text);
-      mPath = text;
-   }
-
-protected:
-   bool onAdd() override
-   {
-      if (isGhost() && !ResManager::lookupResource(mPath.c_str()))
-      {
-         NetConnection::recordError(("Missing file " + mPath + ".").c_str());
-         return false;
-      }
-      if (isGhost() && gFailOnceFileIsThere)
-      {
-         NetConnection::recordError("Broken object.");
-         return false;
-      }
-      return Parent::onAdd();
-   }
-
-private:
-   std::string mPath;
-};
-DEFINE_SCRIPT_CLASS_IN_GROUPS(FileNeedingObject, 1, AbstractClassRep::NetObjectClass);
 
 namespace
 {
@@ -103,7 +60,7 @@ protected:
       Con::writeBoolVariable("NetConnection::neverUploadFiles", false);
       Con::evaluateText("$chunks = \"\"; function onFileChunkReceived(%path, %got, %size) "
                         "{ $chunks = $chunks @ %path SPC %got SPC %size @ \";\"; }");
-      gFailOnceFileIsThere = false;
+      FileNeedingObject::sFailOnceFileIsThere = false;
       NetConnection::recordError("");
    }
    void TearDown() override
@@ -305,7 +262,7 @@ TEST_F(DownloadTest, MissingFileOfAGhostAlwaysObjectIsRequestedAndTheObjectRetri
    // The file arrives, the retry fails for another reason: that error stands.
    {
       NetConnection::recordError("");
-      gFailOnceFileIsThere = true;
+      FileNeedingObject::sFailOnceFileIsThere = true;
       OutputCapture capture;
       client->queueGhostAlways(ghost("need.png"));
       EXPECT_EQ(1u, linesWith(capture, "Sending request for file need.png").size());
@@ -320,7 +277,7 @@ TEST_F(DownloadTest, MissingFileOfAGhostAlwaysObjectIsRequestedAndTheObjectRetri
    // The file arrives and the object registers.
    {
       NetConnection::recordError("");
-      gFailOnceFileIsThere = false;
+      FileNeedingObject::sFailOnceFileIsThere = false;
       client->queueGhostAlways(ghost("need.png"));
       client->onFileSizeMessage(3);
       client->receiveChunk(reinterpret_cast<const U8*>("png"), 3);
