@@ -110,6 +110,16 @@ foreach(area ${KORVAL_TEST_AREAS})
     PROPERTIES TIMEOUT 300 RUN_SERIAL ${serial} ENVIRONMENT "KORVAL_HEADLESS=1;${KORVAL_TEST_ENVIRONMENT}" LABELS "${labels}")
 endforeach()
 
+# The peer of the network tests with classes of their own: korval's start-up
+# linked with the test-only network classes of tests/netClasses/peer/, so
+# both ends of a two-process test agree on them.
+file(GLOB KORVAL_NET_PEER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/netClasses/peer/*.cpp)
+add_executable(korval_net_peer ${KORVAL_ENTRY_SOURCE} ${KORVAL_NET_PEER_SOURCES} ${KORVAL_SANITIZER_SOURCES})
+target_compile_options(korval_net_peer PRIVATE ${KORVAL_WARNINGS})
+target_include_directories(korval_net_peer PRIVATE ${CMAKE_SOURCE_DIR}/engine)
+target_link_libraries(korval_net_peer PRIVATE korval_engine)
+add_dependencies(test_netClasses korval_net_peer)
+
 # The display tests' Xvfb leaves its display number here (cmake/tests/display.cmake).
 set(KORVAL_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb)
 

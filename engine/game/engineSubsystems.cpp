@@ -6,6 +6,7 @@
 #include "dgl/bitmapResources.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
+#include "game/net/serverQuery.h"
 #include "input/inputLayer.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationServices.h"
@@ -14,7 +15,6 @@
 #include "platform/textureServices.h"
 #include "qs/qsShape.h"
 #include "sim/actionMap.h"
-#include "sim/netInterface.h"
 
 namespace
 {
@@ -55,15 +55,15 @@ public:
    void zombify() override { TextureManager::zombify(); }
    void resurrect() override { TextureManager::resurrect(); }
 };
-// Networking: the one datagram interface with its connect handshake; the
-// net string table is always there.
+// Networking: the one datagram interface with its connect handshake and the
+// server query; the net string table is always there.
 class EngineNet : public NetServices
 {
 public:
    EngineNet() { setNetInterface(&mInterface); }
 
 private:
-   DemoNetInterface mInterface;
+   QueryNetInterface mInterface;
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "console/objects/simEvents.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
+#include "game/engineVersion.h"
 #include "platform/applicationCanvas.h"
 #include "platform/displayConnection.h"
 #include "platform/gameInterface.h"
@@ -16,11 +17,6 @@
 #include "platform/scriptWritablePath.h"
 
 #include <string>
-
-namespace
-{
-const S32 engineVersionNumber = 1430;
-} // namespace
 
 SCRIPT_GROUP_BEGIN(GameFunctions, "General game functionality.");
 
@@ -105,7 +101,7 @@ SCRIPT_FUNCTION(isDebugBuild, bool, 1, 1, "() Whether this is a debug build: nev
 
 SCRIPT_FUNCTION(getVersionNumber, S32, 1, 1, "() The engine's version number.")
 {
-   return engineVersionNumber;
+   return EngineVersionNumber;
 }
 
 SCRIPT_FUNCTION(getVersionString, const char*, 1, 1, "() The product and engine version.")

@@ -123,8 +123,10 @@ void GameConnection::onConnectionMade(bool isInitiator)
 {
    enableStringTranslation();
    if (isInitiator)
-   {
       setConnectionToServer();
+   allocateGhostTables();
+   if (isInitiator)
+   {
       gServerConnection = this;
       Con::printNormal("Connection established %d", S32(getId()));
       Con::callScriptMethod(this, 1, "onConnectionAccepted");

@@ -15,10 +15,12 @@ SCRIPT_METHOD(GameConnection, setConnectArgs, void, 3, 18, "(name, ...) Up to 16
 
 SCRIPT_METHOD(GameConnection, activateGhosting, void, 2, 2, "() Starts ghosting to this client.")
 {
+   object->activateGhosting();
 }
 
 SCRIPT_METHOD(GameConnection, resetGhosting, void, 2, 2, "() Stops ghosting and deletes the client's ghosts.")
 {
+   object->resetGhosting();
 }
 
 SCRIPT_METHOD(GameConnection, delete, void, 2, 3, "([reason]) Deletes the connection, telling the peer the reason.")

@@ -11,6 +11,7 @@
 #include "platform/platformNet.h"
 #include "sim/netEvent.h"
 #include "sim/netInterface.h"
+#include "sim/netObject.h"
 #include "sim/netStringTable.h"
 
 #include <algorithm>
@@ -24,13 +25,13 @@ DEFINE_SCRIPT_CLASS(NetConnection);
 NetConnection* NetConnection::sConnectionList = nullptr;
 S32 NetConnection::sBytesSent = 0;
 S32 NetConnection::sBytesReceived = 0;
+S32 gNetGhostUpdates = 0;
 
 namespace
 {
 S32 gPacketRateToServer = 32;
 S32 gPacketRateToClient = 10;
 S32 gPacketSize = 200;
-S32 gNetGhostUpdates = 0;
 U32 gSendDelayToServer = 1024 / 32;
 
 const U32 kHashBuckets = 127;
@@ -156,9 +157,17 @@ NetConnection::NetConnection()
 NetConnection::~NetConnection()
 {
    unlinkFromLists();
+   deleteGhostAlwaysWaiting();
+   closeSendingFile();
    while (PacketNotify* notify = mNotifyQueueHead)
    {
       mNotifyQueueHead = notify->next;
+      for (GhostSend* send = notify->ghostList; send;)
+      {
+         GhostSend* next = send->nextInPacket;
+         GhostSend::giveBack(send);
+         send = next;
+      }
       for (EventNote* note = notify->eventList; note;)
       {
          EventNote* next = note->next;
@@ -177,6 +186,7 @@ NetConnection::~NetConnection()
          giveBackNote(note);
       }
    }
+   freeGhostTables();
 }
 
 void NetConnection::declareFields()
@@ -294,9 +304,13 @@ void NetConnection::unlinkFromLists()
 
 void NetConnection::onUnregister()
 {
+   deleteGhostAlwaysWaiting();
    unlinkFromLists();
    while (mNotifyQueueHead)
       onPacketNotify(false);
+   mGhosting = mScoping = false;
+   clearGhostingState();
+   closeSendingFile();
    releaseAllEvents();
    Parent::onUnregister();
 }
@@ -472,26 +486,26 @@ void NetConnection::readPacketBody(BitStream& stream)
 void NetConnection::readPacketData(BitStream& stream)
 {
    readEvents(stream);
+   if (!gLastError[0] && !isDeleted())
+      readGhosts(stream);
 }
 
 void NetConnection::writePacketData(BitStream& stream, PacketNotify* notify)
 {
    writeEvents(stream, notify);
+   writeGhosts(stream, notify);
 }
 
 void NetConnection::onPacketDelivered(PacketNotify* notify)
 {
    eventsDelivered(notify);
+   ghostsDelivered(notify);
 }
 
 void NetConnection::onPacketLost(PacketNotify* notify)
 {
    eventsLost(notify);
-}
-
-void NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
-{
-   recordError("Invalid packet.");
+   ghostsLost(notify);
 }
 
 // ---------------------------------------------------------------------------

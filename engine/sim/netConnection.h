@@ -11,11 +11,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class BitStream;
 class ConnectionStringTable;
 class NetEvent;
+class NetObject;
 class DemoNetInterface;
+class Stream;
+struct GhostEntry;
+struct GhostSend;
 
 class NetConnection : public ConnectionProtocol, public SimGroup
 {
@@ -51,6 +56,7 @@ public:
       bool maxRateChanged = false;
       U32 sendTime = 0;
       EventNote* eventList = nullptr;
+      GhostSend* ghostList = nullptr;
       PacketNotify* next = nullptr;
    };
 
@@ -88,9 +94,10 @@ public:
    virtual void onPacketDelivered(PacketNotify* notify);
    virtual void onPacketLost(PacketNotify* notify);
    virtual void onConnectionError(const char* text) {}
-   // Ghosting messages: a connection without ghost tables takes none.
+   // Ghosting's control messages, checked against the direction they came.
    virtual void onControlMessage(U32 type, U32 sequence, U32 count);
-   virtual void continueGhostAlways() {}
+   // Files were fetched: the waiting ghost-always objects are tried again.
+   virtual void continueGhostAlways();
 
    // --- Sending
    void sendPacketIfDue(bool force);
@@ -111,6 +118,81 @@ public:
    void eventsDelivered(PacketNotify* notify);
    void eventsLost(PacketNotify* notify);
    void releaseAllEvents();
+
+   // --- Ghosting (server side: the ghost array; client side: the ghosts)
+   enum
+   {
+      MaxGhostCount = 4096,
+      GhostIndexBitSize = 12,
+      // A peer's waiting ghost-always objects, at most.
+      MaxGhostAlwaysWaiting = 4096
+   };
+   enum ControlMessage : U32
+   {
+      GhostAlwaysDone = 0,
+      ReadyForNormalGhosts = 1,
+      EndGhosting = 2,
+      GhostAlwaysStarting = 3,
+      SendNextDownloadRequest = 4,
+      FileDownloadSizeMessage = 5
+   };
+   // A connection to a server gets the ghost table, one to a client the
+   // ghost array; made when the connection is.
+   void allocateGhostTables();
+   bool hasGhostArray() const { return mGhostArray != nullptr; }
+   bool hasLocalGhosts() const { return mLocalGhosts != nullptr; }
+   bool isGhosting() const { return mGhosting; }
+   bool isScoping() const { return mScoping; }
+   U32 ghostingSequence() const { return mGhostingSequence; }
+   void activateGhosting();
+   void resetGhosting();
+   void scopeObject(NetObject* object);
+   void pinObjectLocally(NetObject* object);
+   void unpinObjectLocally(NetObject* object);
+   void retireGhost(GhostEntry* entry);
+   void releaseGhostEntry(GhostEntry* entry);
+   void addEntryDirtyBits(GhostEntry* entry, U32 bits);
+   // -1 while the object's ghost is not there, or in creation or deletion.
+   S32 ghostIndexOf(NetObject* object) const;
+   NetObject* resolveGhost(S32 index) const;
+   NetObject* resolveGhostParent(S32 index) const;
+   GhostEntry* ghostEntry(U32 index) const;
+   U32 ghostsActive() const { return mGhostsActive; }
+   U32 updateRegionEnd() const { return mGhostZeroUpdateIndex; }
+   U32 freeRegionStart() const { return mGhostFreeIndex; }
+   void setScopeObject(NetObject* object);
+   void writeGhosts(BitStream& stream, PacketNotify* notify);
+   void readGhosts(BitStream& stream);
+   void ghostsDelivered(PacketNotify* notify);
+   void ghostsLost(PacketNotify* notify);
+   // A ghost deleted here leaves the table.
+   void forgetGhost(NetObject* ghost);
+   // A ghost-always object read from the server, to be registered in order;
+   // null marks the end of the set.
+   void queueGhostAlways(NetObject* object);
+   U32 ghostAlwaysWaiting() const { return U32(mGhostAlwaysWaiting.size()); }
+   void sendControlMessage(U32 type, U32 sequence, U32 count = 0);
+
+   // --- Downloads
+   enum
+   {
+      FileChunkSize = 63,
+      ChunksInFlight = 32,
+      MaxRequestPaths = 31,
+      MaxDownloadSize = 16 * 1024 * 1024
+   };
+   std::vector<std::string>& missingFiles() { return mMissingFiles; }
+   void requestNextFile();
+   bool startSendingFile(const char* path);
+   void sendNextChunk();
+   void receiveChunk(const U8* bytes, U32 length);
+   void onFileRequest(const std::vector<std::string>& paths);
+   void onFileSizeMessage(U32 size);
+   bool isSendingFile() const { return mSendingFile != nullptr; }
+   U32 filesDownloaded() const { return mFilesDownloaded; }
+   // Whether a peer may be sent the file, and whether one it sent may be saved.
+   static bool isSendablePath(const char* path);
+   static bool isSavablePath(const char* path);
 
    // --- Strings
    ConnectionStringTable* stringTable() const { return mStringTable.get(); }
@@ -162,6 +244,20 @@ private:
    friend class DemoNetInterface;
 
    void unlinkFromLists();
+   void registerGhostAlways(bool filesWereDownloaded);
+   void deleteGhostAlwaysWaiting();
+   void deleteLocalGhosts();
+   void clearGhostSendsOf(PacketNotify* notify);
+   void freeGhostTables();
+   void closeSendingFile();
+   void saveDownloadedFile();
+   void onDownloadRefused();
+   void unlinkEntry(GhostEntry* entry);
+   void clearGhostingState();
+   GhostEntry* findEntry(NetObject* object) const;
+   void moveToUpdateRegion(GhostEntry* entry);
+   void leaveUpdateRegion(GhostEntry* entry);
+   void swapArray(U32 a, U32 b);
 
    NetConnection* mNextConnection = nullptr;
    NetConnection* mPrevConnection = nullptr;
@@ -205,6 +301,35 @@ private:
    U32 mWaitingEventCount = 0;
 
    std::unique_ptr<ConnectionStringTable> mStringTable;
+
+   // Server side ghosting.
+   GhostEntry* mGhostEntries = nullptr;
+   GhostEntry** mGhostArray = nullptr;
+   GhostEntry** mGhostLookup = nullptr;
+   U32 mGhostZeroUpdateIndex = 0;
+   U32 mGhostFreeIndex = 0;
+   SafeObjectPtr mScopeObject;
+   bool mGhosting = false;
+   bool mScoping = false;
+   U32 mGhostingSequence = 0;
+   // Client side ghosting.
+   NetObject** mLocalGhosts = nullptr;
+   U32 mGhostsActive = 0;
+   std::vector<NetObject*> mGhostAlwaysWaiting;
+
+   // Downloads: the client's list, error and buffer; the server's file.
+   std::vector<std::string> mMissingFiles;
+   std::string mSavedError;
+   U32 mFilesDownloaded = 0;
+   // Paths in the last request, and whether a chunk came since.
+   U32 mRequestedPaths = 0;
+   bool mChunkSinceRequest = false;
+   std::vector<U8> mDownloadBuffer;
+   U32 mExpectedSize = 0;
+   U32 mReceivedSize = 0;
+   Stream* mSendingFile = nullptr;
+   U32 mSendingSize = 0;
+   U32 mSendingSent = 0;
 
    static NetConnection* sConnectionList;
 };

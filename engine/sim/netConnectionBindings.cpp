@@ -6,6 +6,7 @@
 #include "platform/platformNet.h"
 #include "sim/netConnection.h"
 #include "sim/netInterface.h"
+#include "sim/netObject.h"
 #include "sim/netStringTable.h"
 
 #include <string>
@@ -103,19 +104,25 @@ SCRIPT_METHOD(NetConnection, checkMaxRate, void, 2, 2, "() Takes the rate prefer
 
 SCRIPT_METHOD(NetConnection, resolveGhostID, S32, 3, 3, "(ghostID) The local ghost with that index.")
 {
-   return 0;
+   NetObject* ghost = object->resolveGhost(args.getInt(0));
+   return ghost ? S32(ghost->getId()) : 0;
 }
 
 SCRIPT_METHOD(NetConnection, resolveObjectFromGhostIndex, S32, 3, 3, "(ghostIdx) The server object of the index.")
 {
-   return 0;
+   NetObject* source = object->resolveGhostParent(args.getInt(0));
+   return source ? S32(source->getId()) : 0;
 }
 
 SCRIPT_METHOD(NetConnection, getGhostID, S32, 3, 3, "(realID) The ghost index of the object on this connection.")
 {
-   // Until objects can be ghosted no object has a ghost index.
-   Con::printError("NetConnection::serverToGhostID - could not find specified object");
-   return -1;
+   NetObject* target = args.findObject<NetObject>(0);
+   if (!target)
+   {
+      Con::printError("NetConnection::serverToGhostID - could not find specified object");
+      return -1;
+   }
+   return object->ghostIndexOf(target);
 }
 
 SCRIPT_METHOD(NetConnection, connect, void, 3, 3, "(remoteAddress) Starts the connect handshake.")
@@ -131,5 +138,5 @@ SCRIPT_METHOD(NetConnection, connectLocal, const char*, 2, 2, "() Connects to a 
 
 SCRIPT_METHOD(NetConnection, getGhostsActive, S32, 2, 2, "() The number of ghosts this end holds.")
 {
-   return 0;
+   return S32(object->ghostsActive());
 }

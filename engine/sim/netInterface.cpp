@@ -12,6 +12,7 @@
 #include "platform/platformNet.h"
 #include "platform/socketEvents.h"
 #include "sim/netConnection.h"
+#include "sim/netObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +123,7 @@ void DemoNetInterface::sendClientPackets()
 
 void DemoNetInterface::sendPackets(bool toServer)
 {
+   NetObject::spreadDirtyBits();
    // Scripts run while a local peer reads a packet and may delete any
    // connection: walk a snapshot of ids and skip those gone.
    std::vector<SimId> ids;

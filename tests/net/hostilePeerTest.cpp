@@ -333,6 +333,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    const std::string portLine = "$port = " + std::to_string(port) + ";\n";
    ScratchFolder serverFolder;
    serverFolder.writeFile("server.cs", portLine + kServer);
+   serverFolder.writeFile("prefs.cs", "$Pref::Server::Password = \"sesame\";");
    KorvalProcess server(serverFolder, "server.cs");
    ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
    const long startKiB = residentKiB(server.pid());
@@ -344,6 +345,8 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    const U32 commandClass = eventClassId("RemoteCommandEvent");
    const U32 stringClass = eventClassId("NetStringEvent");
    const U32 floodCount = 100000;
+   const U32 requestClass = eventClassId("FileDownloadRequestEvent");
+   const std::string absolutePath = serverFolder / "prefs.cs";
 
    const std::vector<Row> rows = {
       {"connect requests for classes peers may not create",
@@ -496,6 +499,39 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
           }
        },
        "", nullptr},
+      {"download requests for paths outside the game's files",
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 5100));
+          InjectorEnd end(5100);
+          DataPacket packet(end);
+          BitStream& request = packet.ordered(requestClass, 0);
+          request.writeUnsigned(3, 5);
+          for (const std::string& path : {std::string("../x"), absolutePath, std::string("prefs.cs")})
+             request.writeString8(path.c_str());
+          packet.send(injector, port);
+          // Nothing the server sends back carries the file's text.
+          const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+          while (std::chrono::steady_clock::now() < stop)
+          {
+             const std::string datagram = injector.receive(100);
+             EXPECT_EQ(std::string::npos, datagram.find("sesame"));
+          }
+       },
+       "No such file 'prefs.cs'.",
+       [&](const std::string& output) {
+          EXPECT_EQ(1u, occurrences(output, "No such file '../x'."));
+          EXPECT_EQ(1u, occurrences(output, "No such file '" + absolutePath + "'."));
+          EXPECT_EQ(0u, occurrences(output, "Sending file"));
+       }},
+      {"100,000 ping and info requests",
+       [](const Injector& injector, int port) {
+          for (U32 i = 0; i < 100000; ++i)
+          {
+             const U8 bytes[6] = {U8(i & 1 ? 14 : 18), 0, U8(i), U8(i >> 8), U8(i >> 16), 0};
+             injector.send(port, bytes, sizeof(bytes));
+          }
+       },
+       "", nullptr},
       {"10,000 seeded random datagrams of 1 to 1,500 bytes",
        [](const Injector& injector, int port) {
           std::mt19937 random(72);
@@ -541,7 +577,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    EXPECT_EQ(std::string::npos, server.output().find("BARE SERVERCMD"));
    EXPECT_EQ(std::string::npos, server.output().find("ONDROP forged"));
    // Only the rows with the right password got in.
-   EXPECT_EQ(6u, occurrences(server.output(), "ONCONNECT injector"));
+   EXPECT_EQ(7u, occurrences(server.output(), "ONCONNECT injector"));
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
 }
 } // namespace

@@ -8,9 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -243,5 +253,233 @@ TEST(TwoProcessTest, LossAndLatencyLoseNothingAndKeepTheOrder)
             clientLines,
             {},
             true});
+}
+} // namespace
+
+namespace
+{
+size_t count(const std::string& output, const std::string& text)
+{
+   return occurrences(output, text);
+}
+
+// A server object always in scope reaches the client when ghosting starts,
+// and its next message follows in a later packet.
+TEST(TwoProcessTest, GhostAlwaysObjectAndItsMessageReachTheClient)
+{
+   runPair({"ghost pair",
+            R"(new SimpleNetObject(Sno);
+               Sno.setScopeAlways();
+               function GameConnection::onConnect(%this, %name) { %this.activateGhosting(); }
+               function GameConnection::onGhostAlwaysObjectsReceived(%this)
+               {
+                  echo("GHOSTID" SPC %this.getGhostID(Sno));
+                  Sno.setMessage("Second");
+               })",
+            R"(function onGhostAlwaysStarted(%count) { echo("STARTED" SPC %count); }
+               function onGhostAlwaysObjectReceived() { echo("OBJECT RECEIVED"); }
+               function GameConnection::onConnectionAccepted(%this) { schedule(3000, 0, leave); }
+               function leave()
+               {
+                  echo("ACTIVE" SPC ServerConnection.getGhostsActive());
+                  ServerConnection.delete("bye");
+                  schedule(300, 0, quit);
+               }
+               ServerConnection.connect("127.0.0.1:" @ $port);)",
+            // The callback runs before the line; the object is read with its
+            // packet, before the ordered events of that packet run.
+            {"GHOSTID 4095", "Ghost Always objects received.", "ONDROP bye"},
+            {"Got message: Hello World!", "STARTED 1", "OBJECT RECEIVED", "Got message: Second", "ACTIVE 1"},
+            {},
+            true});
+}
+
+// 10% loss and 100 ms latency on both ends: 200 objects whose messages
+// change 20 times each end with the server's last message on the client.
+TEST(TwoProcessTest, GhostsEndWithTheServersMessagesUnderLossAndLatency)
+{
+   const PairOutputs outputs = runPair(
+      {"ghosts under loss",
+       R"($pref::Net::PacketRateToClient = 32;
+          $pref::Net::PacketSize = 450;
+          for ($i = 0; $i < 200; $i++)
+             new SimpleNetObject("Object" @ $i);
+          function GameConnection::onConnect(%this, %name)
+          {
+             %this.setSimulatedNetParams(0.1, 100);
+             %this.checkMaxRate();
+             %this.activateGhosting();
+          }
+          function GameConnection::onGhostAlwaysObjectsReceived(%this)
+          {
+             for (%round = 1; %round <= 20; %round++)
+                schedule(%round * 150, 0, change, %round);
+          }
+          function change(%round)
+          {
+             for (%i = 0; %i < 200; %i++)
+                ("Object" @ %i).setMessage("m" @ %round);
+             if (%round == 20)
+                echo("SERVER DONE");
+          })",
+       R"($pref::Net::PacketRateToServer = 32;
+          $pref::Net::PacketSize = 450;
+          function GameConnection::onConnectionAccepted(%this)
+          {
+             %this.setSimulatedNetParams(0.1, 100);
+             %this.checkMaxRate();
+             schedule(14000, 0, leave);
+          }
+          function leave()
+          {
+             echo("ACTIVE" SPC ServerConnection.getGhostsActive());
+             ServerConnection.delete("bye");
+             schedule(300, 0, quit);
+          }
+          ServerConnection.connect("127.0.0.1:" @ $port);)",
+       {"Ghost Always objects received.", "SERVER DONE", "ONDROP bye"},
+       {"ACTIVE 200"},
+       {}});
+   EXPECT_EQ(200u, count(outputs.client, "Got message: m20\n"));
+   EXPECT_EQ(200u, count(outputs.client, "Got message: Hello World!\n"));
+}
+
+// A datagram relay on 127.0.0.1 between one client and a server port: it
+// drops 10% of what passes (a fixed seed) and delays the rest by 100 ms.
+class LossyRelay
+{
+public:
+   explicit LossyRelay(int serverPort) : mServerPort(serverPort)
+   {
+      mSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+      socklen_t length = sizeof(address);
+      getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length);
+      mPort = ntohs(address.sin_port);
+      mThread = std::thread([this] { run(); });
+   }
+   ~LossyRelay()
+   {
+      mStop = true;
+      mThread.join();
+      close(mSocket);
+   }
+   int port() const { return mPort; }
+
+private:
+   struct Held
+   {
+      std::chrono::steady_clock::time_point due;
+      sockaddr_in to;
+      std::string bytes;
+   };
+
+   void run()
+   {
+      std::mt19937 random(73);
+      sockaddr_in client{};
+      std::deque<Held> held;
+      while (!mStop)
+      {
+         pollfd waiting{mSocket, POLLIN, 0};
+         if (poll(&waiting, 1, 5) > 0)
+         {
+            char buffer[1500];
+            sockaddr_in from{};
+            socklen_t length = sizeof(from);
+            const ssize_t size =
+               recvfrom(mSocket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &length);
+            if (size > 0 && random() % 10 != 0)
+            {
+               const bool fromServer = ntohs(from.sin_port) == mServerPort;
+               if (!fromServer)
+                  client = from;
+               sockaddr_in to = client;
+               if (!fromServer)
+               {
+                  to = from;
+                  to.sin_port = htons(uint16_t(mServerPort));
+               }
+               held.push_back(
+                  {std::chrono::steady_clock::now() + std::chrono::milliseconds(100), to, std::string(buffer, size_t(size))});
+            }
+         }
+         while (!held.empty() && held.front().due <= std::chrono::steady_clock::now())
+         {
+            const Held& next = held.front();
+            sendto(mSocket, next.bytes.data(), next.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&next.to),
+                   sizeof(next.to));
+            held.pop_front();
+         }
+      }
+   }
+
+   int mServerPort;
+   int mSocket = -1;
+   int mPort = 0;
+   std::atomic<bool> mStop{false};
+   std::thread mThread;
+};
+
+// The favourites query of a client finds a server process, directly and
+// through the lossy relay; the broadcast of the same query goes to a port
+// nobody answers on.
+TEST(TwoProcessTest, FavouritesQueryFindsTheServer)
+{
+   const std::string quietPort = std::to_string(freeDatagramPort());
+   runPair({"favourites query",
+            R"($Pref::Server::Name = "Loop";
+               $Pref::Server::Info = "A server on the loopback";
+               schedule(8000, 0, quit);)",
+            R"($pref::Client::ServerFavoriteCount = 1;
+               $Pref::Client::ServerFavorite0 = "Loop" TAB "IP:127.0.0.1:" @ $port;
+               function onServerQueryStatus(%state, %text, %value)
+               {
+                  echo("STATUS" SPC %state SPC %text SPC %value);
+                  if (%state !$= "done")
+                     return;
+                  setServerInfo(0);
+                  echo("NAME" SPC $ServerInfo::Name);
+                  echo("INFO" SPC $ServerInfo::Info);
+                  echo("ADDRESS" SPC $ServerInfo::Address);
+                  quit();
+               }
+               queryLanServers()" +
+               quietPort + R"(, 0, "", "", 0, 255, 255, 0, 0, 0, 0);)",
+            {},
+            {"STATUS start Querying LAN servers 0", "Pinging Server IP:127.0.0.1:", "STATUS done One server found. 1",
+             "NAME Loop", "INFO A server on the loopback", "ADDRESS IP:127.0.0.1:"},
+            {}});
+
+   const int port = freeDatagramPort();
+   LossyRelay relay(port);
+   ScratchFolder serverFolder;
+   ScratchFolder clientFolder;
+   serverFolder.writeFile("server.cs", "setNetPort(" + std::to_string(port) + R"();
+      $Pref::Server::Name = "Loop";
+      $Pref::Server::Info = "Behind the relay";
+      schedule(20000, 0, quit);)");
+   clientFolder.writeFile("client.cs", "setNetPort(0); $relay = " + std::to_string(relay.port()) + ";" + R"(
+      $pref::Client::ServerFavoriteCount = 1;
+      $Pref::Client::ServerFavorite0 = "Loop" TAB "IP:127.0.0.1:" @ $relay;
+      function onServerQueryStatus(%state, %text, %value)
+      {
+         if (%state !$= "done")
+            return;
+         echo("DONE" SPC %text);
+         setServerInfo(0);
+         echo("INFO" SPC $ServerInfo::Info);
+         quit();
+      }
+      schedule(15000, 0, quit);
+      queryLanServers()" + quietPort + R"(, 0, "", "", 0, 255, 255, 0, 0, 0, 0);)");
+   KorvalProcess server(serverFolder, "server.cs");
+   ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
+   KorvalProcess client(clientFolder, "client.cs");
+   EXPECT_EQ(0, client.waitForExit(60000));
+   EXPECT_TRUE(containsInOrder(client.output(), {"DONE One server found.", "INFO Behind the relay"}));
 }
 } // namespace

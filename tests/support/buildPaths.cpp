@@ -21,6 +21,12 @@ const std::string& korvalExecutable()
    return path;
 }
 
+const std::string& netPeerExecutable()
+{
+   static const std::string path = binaryDir() + "/korval_net_peer";
+   return path;
+}
+
 const std::string& fontconfigFile()
 {
    static const std::string path = KORVAL_FONTCONFIG_FILE;

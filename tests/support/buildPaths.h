@@ -13,6 +13,8 @@ const std::string& sourceDir();
 const std::string& binaryDir();
 // The korval executable that was built.
 const std::string& korvalExecutable();
+// korval's start-up with the test-only network classes of tests/netClasses.
+const std::string& netPeerExecutable();
 // The fontconfig configuration every test reads: the DejaVu faces only.
 const std::string& fontconfigFile();
 } // namespace buildPaths

@@ -16,10 +16,11 @@ namespace
 // korval in the folder with the arguments. A sanitized korval reads the
 // suppressions of the outside libraries' blocks itself: ctest hands a
 // discovered case only the first variable of its environment list.
-std::string korvalCommand(const ScratchFolder& folder, const std::string& arguments)
+std::string korvalCommand(const ScratchFolder& folder, const std::string& arguments,
+                          const std::string& executable = buildPaths::korvalExecutable())
 {
    return "cd '" + folder.path() + "' && KORVAL_HEADLESS=1 LSAN_OPTIONS=suppressions='" + buildPaths::sourceDir() +
-          "/tests/support/lsan.supp' exec '" + buildPaths::korvalExecutable() + "' " + arguments;
+          "/tests/support/lsan.supp' exec '" + executable + "' " + arguments;
 }
 } // namespace
 
@@ -53,10 +54,13 @@ KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, c
    return run;
 }
 
-KorvalProcess::KorvalProcess(const ScratchFolder& folder, const std::string& arguments) : mFolder(folder)
+KorvalProcess::KorvalProcess(const ScratchFolder& folder, const std::string& arguments, const std::string& executable)
+   : mFolder(folder)
 {
    folder.writeFile("stdout.txt", "");
-   const std::string command = korvalCommand(folder, arguments) + " < /dev/null > stdout.txt 2> stderr.txt";
+   const std::string command =
+      (executable.empty() ? korvalCommand(folder, arguments) : korvalCommand(folder, arguments, executable)) +
+      " < /dev/null > stdout.txt 2> stderr.txt";
    mPid = fork();
    if (mPid == 0)
    {

@@ -30,7 +30,8 @@ KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, c
 class KorvalProcess
 {
 public:
-   KorvalProcess(const ScratchFolder& folder, const std::string& arguments);
+   // Another build of korval's start-up may be named (buildPaths).
+   KorvalProcess(const ScratchFolder& folder, const std::string& arguments, const std::string& executable = "");
    ~KorvalProcess();
 
    KorvalProcess(const KorvalProcess&) = delete;

@@ -1,0 +1,57 @@
+// The test-only net object whose ghost needs a file.
+#include "fileNeedingObject.h"
+
+#include "console/consoleTypes.h"
+#include "core/bitStream.h"
+#include "core/resManager.h"
+#include "core/stringTable.h"
+#include "sim/netConnection.h"
+
+DEFINE_SCRIPT_CLASS_IN_GROUPS(FileNeedingObject, 1, AbstractClassRep::NetObjectClass);
+
+bool FileNeedingObject::sFailOnceFileIsThere = false;
+
+FileNeedingObject::FileNeedingObject()
+{
+   setNetFlags(Ghostable);
+   mPath = StringTable::intern("", true);
+}
+
+FileNeedingObject::FileNeedingObject(const std::string& path) : FileNeedingObject()
+{
+   mPath = StringTable::intern(path.c_str(), true);
+}
+
+void FileNeedingObject::declareFields()
+{
+   Parent::declareFields();
+   registerField("path", TypeString, fieldOffset(&FileNeedingObject::mPath), "The file the ghost needs.");
+}
+
+U32 FileNeedingObject::writeUpdate(NetConnection*, U32, BitStream* stream)
+{
+   stream->writeString8(mPath);
+   return 0;
+}
+
+void FileNeedingObject::readUpdate(NetConnection*, BitStream* stream)
+{
+   char text[BitStream::StringBufferSize];
+   stream->readString8(text);
+   mPath = StringTable::intern(text, true);
+}
+
+bool FileNeedingObject::onAdd()
+{
+   if (isGhost() && !ResManager::lookupResource(mPath))
+   {
+      NetConnection::recordError((std::string("Missing file ") + mPath + ".").c_str());
+      return false;
+   }
+   if (isGhost() && sFailOnceFileIsThere)
+   {
+      NetConnection::recordError("Broken object.");
+      return false;
+   }
+   return Parent::onAdd();
+}
