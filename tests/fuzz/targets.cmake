@@ -34,3 +34,6 @@ korval_fuzz_target(k2dPhysicsStream k2dPhysicsStream.cpp corpus/k2dPhysicsStream
 korval_fuzz_target(qsShape qsShape.cpp corpus/qsShape)
 korval_fuzz_target(qsSequence qsSequence.cpp corpus/qsSequence SUPPORT shapeWriter.cpp shapeFixtures.cpp)
 korval_fuzz_target(netDatagram netDatagram.cpp corpus/netDatagram)
+korval_fuzz_target(tcpLines tcpLines.cpp corpus/tcpLines)
+korval_fuzz_target(httpReply httpReply.cpp corpus/httpReply)
+korval_fuzz_target(debuggerCommands debuggerCommands.cpp corpus/debuggerCommands)
