@@ -124,7 +124,7 @@ void HTTPObject::onConnected()
    TCPObject::onConnected();
    if (!isRegistered() || socket() == Net::NoSocket)
       return;
-   mReply.begin();
+   beginReply();
    const std::string request = requestText();
    send(request.data(), U32(request.size()));
 }

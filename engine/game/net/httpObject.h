@@ -26,6 +26,8 @@ public:
    void get(const char* address, const char* path, const char* query);
    void post(const char* address, const char* path, const char* query, const char* body);
 
+   // A request went out: what arrives next is its reply.
+   void beginReply() { mReply.begin(); }
    // The whole request for what is stored.
    std::string requestText() const;
 

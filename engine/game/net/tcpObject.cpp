@@ -2,6 +2,7 @@
 #include "game/net/tcpObject.h"
 
 #include "console/console.h"
+#include "console/namespace.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 #include "platform/socketEvents.h"
@@ -160,7 +161,15 @@ U32 TCPObject::onReceive(const U8* data, U32 length)
 
 void TCPObject::onLine(const char* line)
 {
-   Con::callScriptMethod(this, 2, "onLine", line);
+   // Called for every line: the method name is looked up once.
+   static const StringEntry method = StringTable::intern("onLine");
+   // Without a script callback there is nothing to run (TCP objects have no
+   // components to offer the call to).
+   Namespace* space = getNamespace();
+   if (space && !space->findEntry(method))
+      return;
+   const char* argv[3] = {method, nullptr, line};
+   Con::executeInterned(this, 3, argv);
 }
 
 void TCPObject::onDNSResolved()
