@@ -3,6 +3,7 @@
 // debugger's login, commands, breakpoints, stepping, evaluation and holds.
 // Every run and every wait is bounded.
 #include "support/korvalRun.h"
+#include "support/outputLines.h"
 #include "support/scratchFolder.h"
 #include "tcpPeer.h"
 
@@ -24,13 +25,6 @@ void pause(int ms)
    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-size_t occurrences(const std::string& text, const std::string& part)
-{
-   size_t count = 0;
-   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-      ++count;
-   return count;
-}
 } // namespace
 
 TEST(TelnetConsoleProcess, GreetsEveryCallerAndRunsNothing)

@@ -155,17 +155,23 @@ void TcpPeer::close()
    mEnded = false;
 }
 
-TcpListener::TcpListener()
+int listenOnLoopback(int& port)
 {
-   mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
    sockaddr_in address{};
    address.sin_family = AF_INET;
    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
    socklen_t length = sizeof(address);
-   bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-   listen(mFd, 16);
-   getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length);
-   mPort = ntohs(address.sin_port);
+   bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+   listen(fd, 16);
+   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+   port = ntohs(address.sin_port);
+   return fd;
+}
+
+TcpListener::TcpListener()
+{
+   mFd = listenOnLoopback(mPort);
 }
 
 TcpListener::~TcpListener()

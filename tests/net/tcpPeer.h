@@ -42,6 +42,9 @@ private:
    bool mEnded = false;
 };
 
+// A listening socket on 127.0.0.1 at a port the system picks (in port).
+int listenOnLoopback(int& port);
+
 class TcpListener
 {
 public:

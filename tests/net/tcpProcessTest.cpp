@@ -3,6 +3,7 @@
 // connections, refused connects, HTTP requests and replies. Every run and
 // every wait is bounded.
 #include "support/korvalRun.h"
+#include "support/outputLines.h"
 #include "support/scratchFolder.h"
 #include "tcpPeer.h"
 
@@ -15,19 +16,6 @@
 
 namespace
 {
-::testing::AssertionResult containsInOrder(const std::string& output, const std::vector<std::string>& lines)
-{
-   size_t at = 0;
-   for (const std::string& line : lines)
-   {
-      const size_t found = output.find(line, at);
-      if (found == std::string::npos)
-         return ::testing::AssertionFailure() << "missing, in order: \"" << line << "\" in\n" << output;
-      at = found + line.size();
-   }
-   return ::testing::AssertionSuccess();
-}
-
 const char* const kClientScript = R"(
    new TCPObject(Cl);
    function Cl::onConnected(%this) { echo("CONNECTED"); }

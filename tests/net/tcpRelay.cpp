@@ -1,5 +1,6 @@
 // The slow relay of the network tests.
 #include "tcpRelay.h"
+#include "tcpPeer.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -103,15 +104,7 @@ int connectTo(int port)
 
 TcpRelay::TcpRelay(int targetPort, unsigned seed) : mTargetPort(targetPort), mSeed(seed)
 {
-   mListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-   sockaddr_in address{};
-   address.sin_family = AF_INET;
-   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-   socklen_t length = sizeof(address);
-   bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-   listen(mListener, 16);
-   getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length);
-   mPort = ntohs(address.sin_port);
+   mListener = listenOnLoopback(mPort);
    mAcceptor = std::thread([this] { acceptLoop(); });
 }
 

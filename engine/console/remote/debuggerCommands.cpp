@@ -72,9 +72,61 @@ private:
    const char* mEnd;
 };
 
-bool wholeLine(const char* line, size_t length, const char* word)
+struct Form
 {
-   return length == std::strlen(word) && std::memcmp(line, word, length) == 0;
+   // Literal text, a blank for any run of blanks, "%s" a word, "%d" a
+   // number, "%r" the rest; a form marked whole is the exact line.
+   const char* text;
+   DebuggerCommand::Kind kind;
+   bool whole;
+};
+
+const Form Forms[] = {
+   {"CEVAL %r", DebuggerCommand::Evaluate, false},
+   {"BRKVARSET %s %d %r", DebuggerCommand::SetVariableBreak, false},
+   {"BRKVARCLR %s", DebuggerCommand::ClearVariableBreak, false},
+   {"BRKSET %s %d %s %d %r", DebuggerCommand::SetBreakpoint, false},
+   {"BRKCLR %s %d", DebuggerCommand::ClearBreakpoint, false},
+   {"BRKCLRALL", DebuggerCommand::ClearAll, true},
+   {"BRKNEXT", DebuggerCommand::BreakNext, true},
+   {"CONTINUE", DebuggerCommand::Continue, true},
+   {"STEPIN", DebuggerCommand::StepIn, true},
+   {"STEPOVER", DebuggerCommand::StepOver, true},
+   {"STEPOUT", DebuggerCommand::StepOut, true},
+   {"EVAL %s %d %r", DebuggerCommand::Watch, false},
+   {"FILELIST", DebuggerCommand::FileList, true},
+   {"BREAKLIST %s", DebuggerCommand::BreakList, false},
+};
+
+bool matchForm(const char* line, size_t length, const Form& form, DebuggerCommand& command)
+{
+   if (form.whole)
+      return length == std::strlen(form.text) && std::memcmp(line, form.text, length) == 0;
+   FormReader reader(line, length);
+   U32 words = 0;
+   U32 numbers = 0;
+   for (const char* at = form.text; *at; ++at)
+   {
+      if (*at == ' ')
+      {
+         reader.blanks();
+         continue;
+      }
+      if (*at != '%')
+      {
+         const char literal[2] = {*at, 0};
+         if (!reader.literal(literal))
+            return false;
+         continue;
+      }
+      ++at;
+      const bool matched = *at == 's'   ? reader.word(words++ ? command.word2 : command.word)
+                           : *at == 'd' ? reader.number(numbers++ ? command.number2 : command.number)
+                                        : reader.rest(command.rest);
+      if (!matched)
+         return false;
+   }
+   return true;
 }
 } // namespace
 
@@ -83,94 +135,14 @@ DebuggerCommand parseDebuggerCommand(const char* line, size_t length)
    // What the forms match stops at a line end inside the line.
    if (const void* feed = std::memchr(line, '\n', length))
       length = size_t(static_cast<const char*>(feed) - line);
-   DebuggerCommand command;
+   for (const Form& form : Forms)
    {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("CEVAL") && form.rest(command.rest))
+      DebuggerCommand command;
+      if (matchForm(line, length, form, command))
       {
-         command.kind = DebuggerCommand::Evaluate;
+         command.kind = form.kind;
          return command;
       }
    }
-   {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("BRKVARSET") && form.word(command.word) && form.number(command.number) &&
-          form.rest(command.rest))
-      {
-         command.kind = DebuggerCommand::SetVariableBreak;
-         return command;
-      }
-   }
-   {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("BRKVARCLR") && form.word(command.word))
-      {
-         command.kind = DebuggerCommand::ClearVariableBreak;
-         return command;
-      }
-   }
-   {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("BRKSET") && form.word(command.word) && form.number(command.number) &&
-          form.word(command.word2) && form.number(command.number2) && form.rest(command.rest))
-      {
-         command.kind = DebuggerCommand::SetBreakpoint;
-         return command;
-      }
-   }
-   {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("BRKCLR") && form.word(command.word) && form.number(command.number))
-      {
-         command.kind = DebuggerCommand::ClearBreakpoint;
-         return command;
-      }
-   }
-   command = DebuggerCommand();
-   static const struct
-   {
-      const char* word;
-      DebuggerCommand::Kind kind;
-   } plainWords[] = {{"BRKCLRALL", DebuggerCommand::ClearAll}, {"BRKNEXT", DebuggerCommand::BreakNext},
-                     {"CONTINUE", DebuggerCommand::Continue},  {"STEPIN", DebuggerCommand::StepIn},
-                     {"STEPOVER", DebuggerCommand::StepOver},  {"STEPOUT", DebuggerCommand::StepOut}};
-   for (const auto& plain : plainWords)
-   {
-      if (wholeLine(line, length, plain.word))
-      {
-         command.kind = plain.kind;
-         return command;
-      }
-   }
-   {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("EVAL") && form.word(command.word) && form.number(command.number) &&
-          form.rest(command.rest))
-      {
-         command.kind = DebuggerCommand::Watch;
-         return command;
-      }
-   }
-   if (wholeLine(line, length, "FILELIST"))
-   {
-      command.kind = DebuggerCommand::FileList;
-      return command;
-   }
-   {
-      command = DebuggerCommand();
-      FormReader form(line, length);
-      if (form.literal("BREAKLIST") && form.word(command.word))
-      {
-         command.kind = DebuggerCommand::BreakList;
-         return command;
-      }
-   }
-   command = DebuggerCommand();
-   return command;
+   return DebuggerCommand();
 }

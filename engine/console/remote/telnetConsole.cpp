@@ -2,8 +2,8 @@
 #include "console/remote/telnetConsole.h"
 
 #include "console/console.h"
+#include "console/remote/remoteListener.h"
 #include "core/secretText.h"
-#include "platform/platform.h"
 
 #include <cstring>
 
@@ -22,7 +22,7 @@ TelnetConsole::TelnetConsole()
 TelnetConsole::~TelnetConsole()
 {
    Con::detachOutputListener(&TelnetConsole::echoConsoleLine);
-   closeListener();
+   closeRemoteListener(mListenSocket);
    while (Connection* connection = mConnections)
    {
       mConnections = connection->next;
@@ -49,38 +49,14 @@ void destroyTelnetConsole()
    gTelnetConsole = nullptr;
 }
 
-void TelnetConsole::closeListener()
-{
-   if (mListenSocket == Net::NoSocket)
-      return;
-   Platform::removeWaitDescriptor(mListenSocket);
-   Net::closeSocketHandle(mListenSocket);
-   mListenSocket = Net::NoSocket;
-}
-
 void TelnetConsole::configure(S32 port, const char* consolePassword, const char* listenPassword, bool remoteEcho)
 {
    if (port == mPort)
       return;
    mRemoteEcho = remoteEcho;
-   closeListener();
+   closeRemoteListener(mListenSocket);
    mPort = port;
-   if (port != -1 && port != 0)
-   {
-      mListenSocket = Net::createStreamSocket();
-      if (mListenSocket != Net::NoSocket &&
-          (port < 0 || port > 0xFFFF || Net::bindToPort(mListenSocket, U16(port), Net::LoopbackUnlessSet) != Net::NoError ||
-           Net::listenOn(mListenSocket, ListenBacklog) != Net::NoError))
-      {
-         Net::closeSocketHandle(mListenSocket);
-         mListenSocket = Net::NoSocket;
-      }
-      if (mListenSocket != Net::NoSocket)
-      {
-         Net::setSocketBlocking(mListenSocket, false);
-         Platform::addWaitDescriptor(mListenSocket);
-      }
-   }
+   mListenSocket = openRemoteListener(port);
    mConsolePassword.assign(consolePassword, strnlen(consolePassword, MaxPasswordLength));
    mListenPassword.assign(listenPassword, strnlen(listenPassword, MaxPasswordLength));
 }

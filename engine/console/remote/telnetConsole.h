@@ -17,7 +17,6 @@ class TelnetConsole
 public:
    static const U32 MaxPasswordLength = 32;
    static const U32 LineBufferSize = 512;
-   static const S32 ListenBacklog = 4;
 
    // Connection states; nothing moves a connection out of the first yet.
    enum ConnectionState : U32
@@ -56,7 +55,6 @@ private:
       Connection* next;
    };
 
-   void closeListener();
    static void echoConsoleLine(ConsoleLogLevel level, const char* text);
 
    Net::Socket mListenSocket = Net::NoSocket;

@@ -6,6 +6,7 @@
 #include "console/consoleHooks.h"
 #include "console/debuggerHooks.h"
 #include "console/namespace.h"
+#include "console/remote/remoteListener.h"
 #include "console/runtime/codeBlock.h"
 #include "console/variableTable.h"
 #include "core/secretText.h"
@@ -19,8 +20,6 @@
 namespace
 {
 TelnetDebugger* gDebugger = nullptr;
-
-const S32 ListenBacklog = 4;
 
 bool hookConnected()
 {
@@ -98,11 +97,7 @@ TelnetDebugger::~TelnetDebugger()
 {
    Con::detachOutputListener(&TelnetDebugger::echoConsoleLine);
    dropClient();
-   if (mListenSocket != Net::NoSocket)
-   {
-      Platform::removeWaitDescriptor(mListenSocket);
-      Net::closeSocketHandle(mListenSocket);
-   }
+   closeRemoteListener(mListenSocket);
 }
 
 TelnetDebugger* TelnetDebugger::instance()
@@ -131,29 +126,9 @@ void destroyTelnetDebugger()
 
 void TelnetDebugger::configure(S32 port, const char* password, bool waitForClient)
 {
-   if (mListenSocket != Net::NoSocket)
-   {
-      Platform::removeWaitDescriptor(mListenSocket);
-      Net::closeSocketHandle(mListenSocket);
-      mListenSocket = Net::NoSocket;
-   }
+   closeRemoteListener(mListenSocket);
    mPort = port;
-   if (port != -1 && port != 0)
-   {
-      mListenSocket = Net::createStreamSocket();
-      if (mListenSocket != Net::NoSocket &&
-          (port < 0 || port > 0xFFFF || Net::bindToPort(mListenSocket, U16(port), Net::LoopbackUnlessSet) != Net::NoError ||
-           Net::listenOn(mListenSocket, ListenBacklog) != Net::NoError))
-      {
-         Net::closeSocketHandle(mListenSocket);
-         mListenSocket = Net::NoSocket;
-      }
-      if (mListenSocket != Net::NoSocket)
-      {
-         Net::setSocketBlocking(mListenSocket, false);
-         Platform::addWaitDescriptor(mListenSocket);
-      }
-   }
+   mListenSocket = openRemoteListener(port);
    mPassword.assign(password, strnlen(password, MaxPasswordLength));
    mWaitForClient = waitForClient;
    if (!waitForClient)

@@ -16,19 +16,8 @@ void HttpReply::begin()
 
 U32 HttpReply::splitInto(const U8* data, U32 length)
 {
-   U32 consumed = length;
-   switch (mLines.split(data, length, consumed))
-   {
-   case LineSplitter::LineEnded:
-      takeLine(mLines.line());
-      break;
-   case LineSplitter::TooLong:
-      mSink.onLineTooLong();
-      break;
-   case LineSplitter::Waiting:
-      break;
-   }
-   return consumed;
+   return splitOneLine(
+      mLines, data, length, [this](const char* line) { takeLine(line); }, [this] { mSink.onLineTooLong(); });
 }
 
 U32 HttpReply::receive(const U8* data, U32 length)

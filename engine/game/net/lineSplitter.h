@@ -47,3 +47,24 @@ private:
    bool mHasSetAside = false;
    std::string mLine;
 };
+
+// One step of byte processing: splits at most one line off the bytes, hands
+// it to onLine (or, when the partial line grew too long, calls onTooLong) and
+// returns how many bytes were taken.
+template <class OnLine, class OnTooLong>
+U32 splitOneLine(LineSplitter& lines, const U8* data, U32 length, OnLine onLine, OnTooLong onTooLong)
+{
+   U32 consumed = length;
+   switch (lines.split(data, length, consumed))
+   {
+   case LineSplitter::LineEnded:
+      onLine(lines.line());
+      break;
+   case LineSplitter::TooLong:
+      onTooLong();
+      break;
+   case LineSplitter::Waiting:
+      break;
+   }
+   return consumed;
+}

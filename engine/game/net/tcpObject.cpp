@@ -144,19 +144,8 @@ void TCPObject::refuseLongLine()
 
 U32 TCPObject::onReceive(const U8* data, U32 length)
 {
-   U32 consumed = length;
-   switch (mLines.split(data, length, consumed))
-   {
-   case LineSplitter::LineEnded:
-      onLine(mLines.line());
-      break;
-   case LineSplitter::TooLong:
-      refuseLongLine();
-      break;
-   case LineSplitter::Waiting:
-      break;
-   }
-   return consumed;
+   return splitOneLine(
+      mLines, data, length, [this](const char* line) { onLine(line); }, [this] { refuseLongLine(); });
 }
 
 void TCPObject::onLine(const char* line)
