@@ -337,6 +337,13 @@ TEST(DebuggerProcess, BreakpointsAndStepping)
    EXPECT_TRUE(exchange(client, "CEVAL later();", "BREAK ", &reply));
    EXPECT_EQ(0u, reply.find("BREAK later.cs 5 later"));
    EXPECT_TRUE(exchange(client, "CONTINUE", "RUNNING"));
+   // An EVAL that reaches a breakpoint holds inside the EVAL; the client's
+   // next lines are read there, and the EVAL answers once it goes on.
+   EXPECT_TRUE(exchange(client, "EVAL e 0 later()", "BREAK ", &reply));
+   EXPECT_EQ(0u, reply.find("BREAK later.cs 5 later"));
+   EXPECT_TRUE(exchange(client, "CONTINUE", "RUNNING"));
+   EXPECT_TRUE(arrives(client, "EVALOUT e ", &reply));
+   EXPECT_EQ("EVALOUT e \"\"", reply);
 
    // The client going away during a hold: the program runs on and every
    // breakpoint is gone.

@@ -193,44 +193,48 @@ void TelnetDebugger::dropClient()
    mPaused = false;
 }
 
+bool TelnetDebugger::takeLine(std::string& line)
+{
+   U32 start = 0;
+   while (start < mLineLength && (mLineBuffer[start] == 0 || mLineBuffer[start] == '\r' || mLineBuffer[start] == '\n'))
+      ++start;
+   if (start)
+   {
+      std::memmove(mLineBuffer, mLineBuffer + start, mLineLength - start);
+      mLineLength -= start;
+   }
+   for (U32 at = 0; at < mLineLength; ++at)
+   {
+      char& byte = mLineBuffer[at];
+      if (byte == 0)
+         byte = '_';
+      else if (byte == '\r' || byte == '\n')
+      {
+         byte = '\n';
+         const U32 lineLength = at + 1;
+         line.assign(mLineBuffer, lineLength);
+         std::memmove(mLineBuffer, mLineBuffer + lineLength, mLineLength - lineLength);
+         mLineLength -= lineLength;
+         return true;
+      }
+   }
+   return false;
+}
+
 void TelnetDebugger::readClient()
 {
+   std::string line;
    for (;;)
    {
-      bool lineRun = true;
-      while (lineRun && mLineLength)
+      // Each line leaves the buffer before it runs: running it may hold at
+      // a break, which reads the client again.
+      while (takeLine(line))
       {
-         lineRun = false;
-         U32 start = 0;
-         while (start < mLineLength && (mLineBuffer[start] == 0 || mLineBuffer[start] == '\r' ||
-                                        mLineBuffer[start] == '\n'))
-            ++start;
-         if (start)
+         runCommandLine(line.data(), line.size());
+         if (mClientSocket == Net::NoSocket)
          {
-            std::memmove(mLineBuffer, mLineBuffer + start, mLineLength - start);
-            mLineLength -= start;
-         }
-         for (U32 at = 0; at < mLineLength; ++at)
-         {
-            char& byte = mLineBuffer[at];
-            if (byte == 0)
-               byte = '_';
-            else if (byte == '\r' || byte == '\n')
-            {
-               byte = '\n';
-               // The line runs here, which may close the client.
-               const U32 lineLength = at + 1;
-               runCommandLine(mLineBuffer, lineLength);
-               if (mClientSocket == Net::NoSocket)
-               {
-                  mLineLength = 0;
-                  return;
-               }
-               std::memmove(mLineBuffer, mLineBuffer + lineLength, mLineLength - lineLength);
-               mLineLength -= lineLength;
-               lineRun = true;
-               break;
-            }
+            mLineLength = 0;
+            return;
          }
       }
       if (mLineLength >= LineBufferSize || mClientSocket == Net::NoSocket)
@@ -276,7 +280,7 @@ void TelnetDebugger::echoConsoleLine(ConsoleLogLevel, const char* text)
 // ---------------------------------------------------------------------------
 // Commands
 
-void TelnetDebugger::runCommandLine(char* line, size_t length)
+void TelnetDebugger::runCommandLine(const char* line, size_t length)
 {
    const size_t textLength = length && line[length - 1] == '\n' ? length - 1 : length;
    if (mState == AwaitingPassword)

@@ -79,7 +79,10 @@ private:
    };
 
    void readClient();
-   void runCommandLine(char* line, size_t length);
+   // The next whole line (its end turned into a line feed) out of the
+   // buffer, or false.
+   bool takeLine(std::string& line);
+   void runCommandLine(const char* line, size_t length);
    void sendText(const std::string& text);
    void sendText(const char* text);
 
