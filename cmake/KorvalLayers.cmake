@@ -137,6 +137,12 @@ korval_layer(korval_console_runtime
   EXPOSES console/runtime
   DEPENDS korval_console korval_console_compiler korval_console_objects)
 
+korval_layer_glob(remoteSources ${KORVAL_ENGINE_DIR}/console/remote/*.cpp)
+korval_layer(korval_console_remote
+  SOURCES ${remoteSources}
+  EXPOSES console/remote
+  DEPENDS korval_console korval_console_objects korval_console_runtime)
+
 korval_layer_glob(librarySources ${KORVAL_ENGINE_DIR}/console/library/*.cpp)
 korval_layer(korval_console_library
   SOURCES ${librarySources}
@@ -271,12 +277,12 @@ korval_layer(korval_qs
   EXPOSES qs
   DEPENDS korval_foundation korval_console korval_console_objects korval_dgl)
 
-korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
+korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp ${KORVAL_ENGINE_DIR}/game/net/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
-          korval_console_runtime korval_console_library korval_component korval_util korval_sim korval_dgl
+          korval_console_runtime korval_console_remote korval_console_library korval_component korval_util korval_sim korval_dgl
           korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
           korval_k2d_core korval_k2d_imagemaps korval_qs)
 

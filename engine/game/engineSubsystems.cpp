@@ -3,10 +3,13 @@
 
 #include "audio/audioLayer.h"
 #include "console/console.h"
+#include "console/remote/telnetConsole.h"
+#include "console/remote/telnetDebugger.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "game/net/serverQuery.h"
+#include "game/net/tcpObject.h"
 #include "input/inputLayer.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationServices.h"
@@ -56,11 +59,30 @@ public:
    void resurrect() override { TextureManager::resurrect(); }
 };
 // Networking: the one datagram interface with its connect handshake and the
-// server query; the net string table is always there.
+// server query; the net string table is always there; the TCP objects, the
+// remote console and the script debugger.
 class EngineNet : public NetServices
 {
 public:
    EngineNet() { setNetInterface(&mInterface); }
+
+   void createTelnetConsole() override { ::createTelnetConsole(); }
+   void destroyTelnetConsole() override { ::destroyTelnetConsole(); }
+   void pollTelnetConsole() override
+   {
+      if (TelnetConsole* console = TelnetConsole::instance())
+         console->pollConnections();
+   }
+   void createTelnetDebugger() override { ::createTelnetDebugger(); }
+   void destroyTelnetDebugger() override { ::destroyTelnetDebugger(); }
+   void pollTelnetDebugger() override
+   {
+      if (TelnetDebugger* debugger = TelnetDebugger::instance())
+         debugger->pollConnection();
+   }
+   void handleSocketAccept(const PlatformEvent& event) override { TCPObject::handleAcceptEvent(event); }
+   void handleSocketReceive(const PlatformEvent& event) override { TCPObject::handleReceiveEvent(event); }
+   void handleSocketState(const PlatformEvent& event) override { TCPObject::handleStateEvent(event); }
 
 private:
    QueryNetInterface mInterface;

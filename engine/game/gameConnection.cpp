@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
+#include "core/secretText.h"
 #include "platform/platformNet.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
@@ -23,20 +24,6 @@ struct RemoteCreationRegistration
 } gRemoteCreationRegistration;
 S32 gLagThreshold = 0;
 
-// Texts compared in time that depends only on their lengths, so a reply's
-// timing tells nothing about how much of a password was right.
-bool sameSecret(const std::string& a, const std::string& b)
-{
-   const size_t length = a.size() > b.size() ? a.size() : b.size();
-   U8 difference = U8(a.size() != b.size());
-   for (size_t i = 0; i < length; ++i)
-   {
-      const U8 left = i < a.size() ? U8(a[i]) : 0;
-      const U8 right = i < b.size() ? U8(b[i]) : 0;
-      difference |= U8(left ^ right);
-   }
-   return difference == 0;
-}
 } // namespace
 
 void GameConnection::declareFields()

@@ -25,6 +25,15 @@ typedef S32 Socket;
 const Socket NoSocket = -1;
 
 const U16 DefaultPort = 28000;
+// Where a socket binds when "$Pref::Net::BindAddress" names no address:
+// every interface for what is meant to be reached from other machines,
+// 127.0.0.1 for services that run commands from outside.
+enum BindScope
+{
+   EveryInterface,
+   LoopbackUnlessSet
+};
+
 // Address texts, terminator included.
 const U32 AddressTextSize = 256;
 
@@ -66,7 +75,7 @@ void processStreamSockets();
 // TCP, driven by the owner.
 Socket createStreamSocket();
 S32 setSocketBlocking(Socket socket, bool blocking);
-S32 bindToPort(Socket socket, U16 port);
+S32 bindToPort(Socket socket, U16 port, BindScope scope = EveryInterface);
 S32 listenOn(Socket socket, S32 backlog);
 S32 setBufferSizes(Socket socket, S32 size);
 S32 setBroadcast(Socket socket, bool broadcast);
@@ -80,6 +89,11 @@ S32 sendStream(Socket socket, const void* data, U32 length);
 // 0 with count 0 means the peer closed; WouldBlock gives count -1.
 S32 receiveFromSocket(Socket socket, void* buffer, U32 size, S32& count);
 S32 closeSocketHandle(Socket socket);
+// Closes the socket the way a peer reads to its end: what was sent still
+// goes out, then the sending side shuts and what the peer sends meanwhile is
+// read and dropped until it closes too (or 10 s pass), so the system never
+// answers unread input with a reset that throws the last output away.
+void closeAfterSending(Socket socket);
 // Drops the socket's look-up and closes it; nothing while a journal plays.
 void closeOutgoingConnection(Socket socket);
 } // namespace Net

@@ -116,11 +116,11 @@ sockaddr_in socketAddressOf(const TransportAddress& address)
    return to;
 }
 
-S32 bindSocket(int socket, S32 port)
+S32 bindSocket(int socket, S32 port, Net::BindScope scope)
 {
    sockaddr_in local = {};
    local.sin_family = AF_INET;
-   local.sin_addr.s_addr = htonl(INADDR_ANY);
+   local.sin_addr.s_addr = htonl(scope == Net::LoopbackUnlessSet ? INADDR_LOOPBACK : INADDR_ANY);
    const char* preferred = Settings::readText("$Pref::Net::BindAddress");
    if (*preferred)
    {
@@ -130,6 +130,8 @@ S32 bindSocket(int socket, S32 port)
       else
          Log::warning("inet_addr() failed for %s while binding!", preferred);
    }
+   else if (scope == Net::LoopbackUnlessSet)
+      Log::normal("Binding server port to 127.0.0.1");
    else
       Log::normal("Binding server port to default IP");
 

@@ -42,6 +42,10 @@ struct StreamSocket
    // Closed by its owner while output was still queued: no longer the
    // owner's, it stays until the output is out or its time is up.
    bool closing;
+   // Closing gracefully: the sending side shuts once the output is out, and
+   // input is read and dropped until the peer closes.
+   bool draining;
+   bool sendingShut;
    U32 closeBy;
    std::vector<U8> output;
    size_t outputSent;
@@ -68,7 +72,7 @@ StreamSocket* ownedSocket(Socket socket)
 
 void addEntry(int fd, Watch watch)
 {
-   gSockets.push_back(StreamSocket{fd, watch, false, 0, {}, 0});
+   gSockets.push_back(StreamSocket{fd, watch, false, false, false, 0, {}, 0});
 }
 
 // What the layer waits for on the socket: input on one it watches, room for
@@ -76,7 +80,7 @@ void addEntry(int fd, Watch watch)
 U32 interestIn(const StreamSocket& entry)
 {
    U32 waitFor = 0;
-   if (!entry.closing && entry.watch != Watch::None)
+   if ((!entry.closing && entry.watch != Watch::None) || entry.draining)
       waitFor |= Platform::WaitReadable;
    if (entry.watch == Watch::Connecting || entry.hasOutput())
       waitFor |= Platform::WaitWritable;
@@ -280,9 +284,54 @@ bool connectSucceeded(int fd)
    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &errorSize) == 0 && error == 0;
 }
 
+void shutSendingWhenSent(StreamSocket& entry)
+{
+   if (entry.hasOutput() || entry.sendingShut)
+      return;
+   shutdown(entry.fd, SHUT_WR);
+   entry.sendingShut = true;
+}
+
+// True once the peer has closed its side (or the connection broke).
+bool dropWaitingInput(int fd)
+{
+   for (;;)
+   {
+      U8 data[PlatformEventLayout::MaxPacketBytes];
+      const ssize_t count = recv(fd, data, sizeof(data), MSG_DONTWAIT);
+      if (count > 0)
+         continue;
+      if (count < 0 && errno == EINTR)
+         continue;
+      return count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+   }
+}
+
+void serveDraining(int fd, short revents)
+{
+   StreamSocket* entry = findEntry(fd);
+   if (entry->hasOutput() && !flushOutput(*entry))
+   {
+      closeEntry(fd);
+      return;
+   }
+   shutSendingWhenSent(*entry);
+   if ((revents & (POLLIN | POLLHUP | POLLERR)) && dropWaitingInput(fd))
+   {
+      closeEntry(fd);
+      return;
+   }
+   updateWait(*entry);
+}
+
 void serveClosing(int fd, short revents)
 {
    StreamSocket* entry = findEntry(fd);
+   if (entry->draining)
+   {
+      serveDraining(fd, revents);
+      return;
+   }
    const bool broken = (revents & (POLLHUP | POLLERR)) != 0 || !flushOutput(*entry);
    if (broken || !entry->hasOutput())
       closeEntry(fd);
@@ -382,9 +431,9 @@ S32 setSocketBlocking(Socket socket, bool blocking)
    return NoError;
 }
 
-S32 bindToPort(Socket socket, U16 port)
+S32 bindToPort(Socket socket, U16 port, BindScope scope)
 {
-   return ownedSocket(socket) ? NetInternal::bindSocket(socket, port) : InvalidSocket;
+   return ownedSocket(socket) ? NetInternal::bindSocket(socket, port, scope) : InvalidSocket;
 }
 
 S32 listenOn(Socket socket, S32 backlog)
@@ -515,6 +564,20 @@ S32 closeSocketHandle(Socket socket)
    entry->closeBy = Platform::getRealMilliseconds() + closingLingerMs;
    updateWait(*entry);
    return NoError;
+}
+
+void closeAfterSending(Socket socket)
+{
+   StreamSocket* entry = ownedSocket(socket);
+   if (!entry)
+      return;
+   NetInternal::cancelLookup(socket);
+   entry->closing = true;
+   entry->draining = true;
+   entry->watch = Watch::None;
+   entry->closeBy = Platform::getRealMilliseconds() + closingLingerMs;
+   shutSendingWhenSent(*entry);
+   updateWait(*entry);
 }
 
 void closeOutgoingConnection(Socket socket)

@@ -36,3 +36,6 @@ korval_fuzz_target(qsSequence qsSequence.cpp corpus/qsSequence SUPPORT shapeWrit
 korval_fuzz_target(netDatagram netDatagram.cpp corpus/netDatagram)
 korval_fuzz_target(ghostSection ghostSection.cpp corpus/ghostSection)
 korval_fuzz_target(queryDatagram queryDatagram.cpp corpus/queryDatagram)
+korval_fuzz_target(tcpLines tcpLines.cpp corpus/tcpLines)
+korval_fuzz_target(httpReply httpReply.cpp corpus/httpReply)
+korval_fuzz_target(debuggerCommands debuggerCommands.cpp corpus/debuggerCommands)

@@ -4,6 +4,7 @@
 // ordered delivery under simulated loss and latency. Every run is bounded in
 // time; expected lines are matched as ordered subsequences of each output.
 #include "support/korvalRun.h"
+#include "support/outputLines.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,6 @@
 
 namespace
 {
-// The lines in order, each found after the one before; the first missing
-// one is named.
-::testing::AssertionResult containsInOrder(const std::string& output, const std::vector<std::string>& lines)
-{
-   size_t at = 0;
-   for (const std::string& line : lines)
-   {
-      const size_t found = output.find(line, at);
-      if (found == std::string::npos)
-         return ::testing::AssertionFailure() << "missing, in order: \"" << line << "\" in\n" << output;
-      at = found + line.size();
-   }
-   return ::testing::AssertionSuccess();
-}
-
 const char* const kServerCommon = R"(
    setNetPort($port);
    allowConnections(true);
@@ -70,14 +56,6 @@ struct PairCase
    // Every expected line is printed exactly once.
    bool onceEach = false;
 };
-
-size_t occurrences(const std::string& output, const std::string& text)
-{
-   size_t count = 0;
-   for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
-      ++count;
-   return count;
-}
 
 // The outputs of the two ends, once both ran to their end.
 struct PairOutputs

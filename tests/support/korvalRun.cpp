@@ -22,11 +22,10 @@ std::string korvalCommand(const ScratchFolder& folder, const std::string& argume
    return "cd '" + folder.path() + "' && KORVAL_HEADLESS=1 LSAN_OPTIONS=suppressions='" + buildPaths::sourceDir() +
           "/tests/support/lsan.supp' exec '" + executable + "' " + arguments;
 }
-} // namespace
 
-int freeDatagramPort()
+int freePort(int type)
 {
-   const int socketHandle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+   const int socketHandle = socket(AF_INET, type | SOCK_CLOEXEC, 0);
    sockaddr_in address{};
    address.sin_family = AF_INET;
    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -35,6 +34,17 @@ int freeDatagramPort()
    getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
    close(socketHandle);
    return ntohs(address.sin_port);
+}
+} // namespace
+
+int freeDatagramPort()
+{
+   return freePort(SOCK_DGRAM);
+}
+
+int freeStreamPort()
+{
+   return freePort(SOCK_STREAM);
 }
 
 KorvalRun runKorval(const ScratchFolder& folder, const std::string& arguments, const std::string& input)

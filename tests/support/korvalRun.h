@@ -19,6 +19,8 @@ struct KorvalRun
 
 // A datagram port on 127.0.0.1 that nobody holds right now, from the system.
 int freeDatagramPort();
+// The same for a stream port.
+int freeStreamPort();
 
 // korval with the arguments (shell words) in the folder, input on its
 // standard input.
