@@ -1,9 +1,7 @@
 // The scene's draw order: scene orders given on joining (newest in front, or
 // newest behind), and the commands that move an object within its layer and
 // across layers.
-#include "K2D/core/k2dSceneGraph.h"
-#include "K2D/core/k2dSceneObject.h"
-#include "support/simTest.h"
+#include "k2dSceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +16,13 @@ public:
    using k2dSceneObject::assignLayer;
 };
 
-class K2DDrawOrder : public SimTest
+class K2DDrawOrder : public K2DSceneTest
 {
 public:
-   void SetUp() override
-   {
-      SimTest::SetUp();
-      scene = new k2dSceneGraph;
-      ASSERT_TRUE(scene->addToSimulation());
-   }
-   void TearDown() override
-   {
-      scene->deleteSelf();
-      SimTest::TearDown();
-   }
-
    LayeredObject* join(S32 layer)
    {
-      auto* object = new LayeredObject;
-      EXPECT_TRUE(object->addToSimulation());
+      auto* object = K2DSceneTest::join<LayeredObject>();
       object->assignLayer(layer);
-      scene->addToScene(object, false);
       return object;
    }
 
@@ -54,7 +38,6 @@ public:
       return objects;
    }
 
-   k2dSceneGraph* scene = nullptr;
 };
 
 using Order = std::vector<k2dSceneObject*>;

@@ -3,11 +3,8 @@
 // times from the segment's start whichever way the bins are walked), the
 // broad phase of collision detection, relocation counting, the refused bin
 // settings, and objects whose coordinates are not finite.
-#include "K2D/core/k2dSceneContainer.h"
-#include "K2D/core/k2dSceneGraph.h"
-#include "K2D/core/k2dSceneObject.h"
+#include "k2dSceneTest.h"
 #include "support/consoleCapture.h"
-#include "support/simTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,30 +31,12 @@ void collect(k2dSceneObject* object, void* data)
    static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
 }
 
-class K2DSceneContainer : public SimTest
+class K2DSceneContainer : public K2DSceneTest
 {
 public:
-   void SetUp() override
-   {
-      SimTest::SetUp();
-      scene = new k2dSceneGraph;
-      ASSERT_TRUE(scene->addToSimulation());
-   }
-   void TearDown() override
-   {
-      scene->deleteSelf();
-      SimTest::TearDown();
-   }
-
-   // A registered object in the scene with the given centre and size.
    ProbeObject* place(const Point2F& position, const Point2F& size = Point2F(10, 10))
    {
-      auto* object = new ProbeObject;
-      EXPECT_TRUE(object->addToSimulation());
-      object->setPosition(position);
-      object->setSize(size);
-      scene->addToScene(object, false);
-      return object;
+      return join<ProbeObject>(position, size);
    }
 
    k2dSceneContainer& container() { return scene->getContainer(); }
@@ -103,8 +82,6 @@ public:
          ++count;
       return count;
    }
-
-   k2dSceneGraph* scene = nullptr;
 };
 
 TEST_F(K2DSceneContainer, IntervalsMapToBinsAcrossTheRepeatingSpan)
