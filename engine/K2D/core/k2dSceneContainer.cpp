@@ -176,15 +176,18 @@ void k2dSceneContainer::addSceneReferenceBlock()
 
 void k2dSceneContainer::addSceneObject(k2dSceneObject* object)
 {
-   k2dContainerEntry& entry = object->getContainerEntry();
    if (object->getAlwaysInScope())
    {
       mAlwaysInScope.pushBack(object);
-      entry.firstReference = &gAlwaysInScopeToken;
+      object->getContainerEntry().firstReference = &gAlwaysInScopeToken;
       return;
    }
+   fileInBins(object, getBinRange(object->getPickArea()));
+}
 
-   const k2dBinRange range = getBinRange(object->getPickArea());
+void k2dSceneContainer::fileInBins(k2dSceneObject* object, const k2dBinRange& range)
+{
+   k2dContainerEntry& entry = object->getContainerEntry();
    entry.binRange = range;
    auto insertAtHead = [object](k2dSceneBinReference& head, k2dSceneBinReference* reference) {
       reference->object = object;
@@ -258,11 +261,12 @@ bool k2dSceneContainer::checkSceneObjectBins(k2dSceneObject* object)
    }
    if (entry.firstReference == &gAlwaysInScopeToken)
       return false;
-   if (getBinRange(object->getPickArea()) == entry.binRange)
+   const k2dBinRange range = getBinRange(object->getPickArea());
+   if (range == entry.binRange)
       return false;
    PROFILE_SCOPE(k2dSceneContainer_BinRelocation);
    removeSceneObject(object);
-   addSceneObject(object);
+   fileInBins(object, range);
    countBinRelocation();
    return true;
 }

@@ -126,6 +126,9 @@ public:
 private:
    struct LineWalk;
 
+   // Files an object that is not always in scope in the bins of the range,
+   // or in the overflow list when the range covers the whole grid.
+   void fileInBins(k2dSceneObject* object, const k2dBinRange& range);
    k2dSceneBinReference* allocateSceneBinReference();
    void freeSceneBinReference(k2dSceneBinReference* reference);
    void addSceneReferenceBlock();
