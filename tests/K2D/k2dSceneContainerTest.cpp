@@ -144,6 +144,21 @@ TEST_F(K2DSceneContainer, ObjectsSharingBinsAcrossTheSpanAreToldApartByTheirArea
    EXPECT_TRUE(find(RectF(90000, -40000, 5, 5)).empty());
 }
 
+TEST_F(K2DSceneContainer, CircleDetectionWidensThePickAreaToTheCircle)
+{
+   ProbeObject* flat = place(Point2F(100, 100), Point2F(40, 4));
+   EXPECT_TRUE(find(RectF(95, 90, 10, 5)).empty()) << "a polygon is found by its box only";
+   flat->getPhysics().setCollisionDetection(k2dPhysics::DetectCircle);
+   flat->updateSpatialConfig(true);
+   const F32 diameter = 2 * flat->getPhysics().getCollisionCircleRadius();
+   ASSERT_GT(diameter, 4.0f);
+   const RectF& area = flat->getPickArea();
+   EXPECT_FLOAT_EQ(diameter, area.extent.y);
+   EXPECT_FLOAT_EQ(100, area.point.y + area.extent.y / 2) << "widened about its centre";
+   EXPECT_FLOAT_EQ(std::max(40.0f, diameter), area.extent.x);
+   EXPECT_TRUE(holds(find(RectF(95, 90, 10, 5)), flat));
+}
+
 TEST_F(K2DSceneContainer, RectanglesThatOnlyTouchDoNotOverlap)
 {
    k2dSceneObject* box = place(Point2F(5, 5)); // 0 .. 10 on both axes

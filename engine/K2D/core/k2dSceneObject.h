@@ -153,7 +153,6 @@ private:
    U32 mCollisionLayers = ~0u;
 
 public:
-
    // k2dPhysicsOwner
    SimObject* getPhysicsCallbackObject() override { return this; }
    bool getFlipX() const override { return mFlipX; }
