@@ -202,8 +202,8 @@ void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
    object->integrateObject(mSceneTime, 0);
    object->postIntegrate(mSceneTime, 0);
 
-   if (!isMember(object))
-      Parent::addObject(object);
+   // The set's own add leaves a member where it is, with one search.
+   Parent::addObject(object);
    if (raiseCallback && object->isRegistered())
       Con::callScriptMethod(object, 2, "onAddToScene", idText());
 }
