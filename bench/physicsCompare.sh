@@ -6,7 +6,13 @@
 # Prints per pair kind korval's time, Box2D's and their ratio (target: at
 # most 3), korval's heap allocations per pair and the record's size, then
 # Box2D's whole-world step for both shared scenes at 1,000 and 4,000 bodies
-# and how it grows with the body count.
+# and how it grows with the body count. Last, the 2-D scene's tick of 1,000,
+# 10,000 and 50,000 moving bodies beside Box2D's step over the same bodies
+# with every contact filtered out (target: at most 2 x Box2D, under 0.5 us
+# per object at 10,000, linear in the count; 0 heap requests per tick),
+# spawning beside its floor (target: at most 3 x) and an area query over a
+# tenth of 50,000 objects beside the same query over only what it finds
+# (target: at most 1.2 x).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -34,8 +40,11 @@ runs=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchm
 "$anchor" --benchmark_filter='BM_PhysicsPair/' "${runs[@]}" > "$work/box2d.json"
 "$anchor" --benchmark_filter='BM_PhysicsSceneStep/' --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_format=json > "$work/box2dScenes.json"
+"$build/korval_bench" --benchmark_filter='BM_Scene(Tick|Spawn|FindObjects)' "${runs[@]}" > "$work/korvalScene.json"
+"$anchor" --benchmark_filter='BM_SceneTick/' "${runs[@]}" > "$work/box2dTick.json"
 
-python3 - "$work/korval.json" "$work/box2d.json" "$work/box2dScenes.json" <<'PY'
+python3 - "$work/korval.json" "$work/box2d.json" "$work/box2dScenes.json" "$work/korvalScene.json" \
+  "$work/box2dTick.json" <<'PY'
 import json, math, sys
 
 def medians(path):
@@ -74,4 +83,25 @@ for scene in ("dropped", "arena"):
     growth = nanoseconds(large) / nanoseconds(small)
     print(f"{scene:<24} {nanoseconds(small) / 1e6:9.3f} {nanoseconds(large) / 1e6:9.3f} {growth:7.2f} "
           f"{math.log(growth) / math.log(4):9.2f}")
+
+scene, tick = medians(sys.argv[4]), medians(sys.argv[5])
+print()
+print(f"{'scene tick':<12} {'korval us':>10} {'Box2D us':>9} {'ratio':>6} {'ns/object':>10} {'allocs/tick':>12}")
+perObject = {}
+for count in (1000, 10000, 50000):
+    name = f"BM_SceneTick/arena/{count}"
+    k, a = scene[name], tick[name]
+    perObject[count] = nanoseconds(k) / count
+    print(f"{count:<12} {nanoseconds(k) / 1e3:10.1f} {nanoseconds(a) / 1e3:9.1f} "
+          f"{nanoseconds(k) / nanoseconds(a):6.2f} {perObject[count]:10.1f} {k.get('allocsPerTick', 0):12.2f}")
+print(f"per-object cost 10,000 / 1,000: {perObject[10000] / perObject[1000]:.2f}, "
+      f"50,000 / 10,000: {perObject[50000] / perObject[10000]:.2f}  (linear: about 1)")
+spawn, floor = scene["BM_SceneSpawn"], scene["BM_SceneSpawnFloor"]
+print(f"spawning {spawn['items_per_second']:.0f} objects/s, {spawn['bytesPerObject']:.0f} bytes each; "
+      f"floor {floor['items_per_second']:.0f}/s; ratio {floor['items_per_second'] / spawn['items_per_second']:.2f}"
+      f"  (target 3)")
+tenth, only = scene["BM_SceneFindObjects/tenthOf50000"], scene["BM_SceneFindObjects/onlyTheFound"]
+print(f"findObjects over a tenth of 50,000: {nanoseconds(tenth) / 1e3:.1f} us, over only the "
+      f"{only['found']:.0f} found: {nanoseconds(only) / 1e3:.1f} us; ratio "
+      f"{nanoseconds(tenth) / nanoseconds(only):.2f}  (target 1.2)")
 PY

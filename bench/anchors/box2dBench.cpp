@@ -1,6 +1,8 @@
 // The Box2D 2.4.1 anchor of the 2-D physics benchmarks: per pair, its time of
 // impact and the manifold at that time on the shapes and motions korval's
-// side tests; per scene, a whole world step at two body counts. Built only
+// side tests; per scene, a whole world step at two body counts; and a step
+// of the moving bodies of the 2-D scene's tick with every contact filtered
+// out, at three body counts. Built only
 // by bench/physicsCompare.sh, outside the engine's build; it links nothing of
 // the engine.
 #include "physicsScenes.h"
@@ -105,7 +107,8 @@ void pairBench(benchmark::State& state, const PhysicsScenes::Pair* pair)
       state.SkipWithError("Box2D's result differs from the motion's intent");
 }
 
-std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene)
+// Without contacts, every body's filter lets it meet nothing.
+std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene, bool contacts = true)
 {
    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -scene.gravity / PhysicsScenes::UnitsPerMetre));
    world->SetAllowSleeping(false);
@@ -141,6 +144,8 @@ std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene)
       fixture.density = 1.0f;
       fixture.friction = scene.friction;
       fixture.restitution = scene.restitution;
+      if (!contacts)
+         fixture.filter.maskBits = 0;
       world->CreateBody(&definition)->CreateFixture(&fixture);
    }
    return world;
@@ -158,6 +163,22 @@ void sceneStepBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(u
    state.counters["contacts"] = double(world->GetContactCount());
 }
 
+// The scene core's tick of N moving bodies with every contact filtered out:
+// the arena's bodies and velocities, without its walls or gravity.
+void movingBodiesStepBench(benchmark::State& state)
+{
+   PhysicsScenes::Scene scene = PhysicsScenes::arenaScene(unsigned(state.range(0)));
+   scene.walls.clear();
+   const std::unique_ptr<b2World> world = buildWorld(scene, false);
+   for (int i = 0; i < 8; ++i)
+      world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                  PhysicsScenes::Box2DPositionIterations);
+   for (auto _ : state)
+      world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                  PhysicsScenes::Box2DPositionIterations);
+   state.counters["contacts"] = double(world->GetContactCount());
+}
+
 constexpr int SceneSteps = 150;
 
 const bool gRegistered = [] {
@@ -167,6 +188,8 @@ const bool gRegistered = [] {
       ->Arg(1000)->Arg(4000)->Iterations(SceneSteps)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_PhysicsSceneStep/arena", sceneStepBench, PhysicsScenes::arenaScene)
       ->Arg(1000)->Arg(4000)->Iterations(SceneSteps)->Unit(benchmark::kMillisecond);
+   benchmark::RegisterBenchmark("BM_SceneTick/arena", movingBodiesStepBench)
+      ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
    return true;
 }();
 } // namespace

@@ -10,6 +10,7 @@
 #include "math/mathScalar.h"
 #include "platform/profiler.h"
 
+#include <algorithm>
 #include <cmath>
 
 DEFINE_SCRIPT_CLASS(k2dSceneGraph);
@@ -50,6 +51,18 @@ void k2dSceneGraph::declareFields()
    registerField("config", Typek2dBaseDatablockPtr, fieldOffset(&k2dSceneGraph::mConfig));
    registerField("UseLayerSorting", TypeBool, fieldOffset(&k2dSceneGraph::mUseLayerSorting));
    registerField("DebugRendering", TypeS32, fieldOffset(&k2dSceneGraph::mDebugMask));
+   static const EnumNameTable::Entry sortModeEntries[] = {
+      {SortNormal, "Normal"},          {SortYAxis, "Y Axis"}, {SortXAxis, "X Axis"},
+      {SortNegativeYAxis, "-Y Axis"}, {SortNegativeXAxis, "-X Axis"},
+   };
+   static const EnumNameTable sortModeTable = {S32(countOf(sortModeEntries)), sortModeEntries};
+   for (U32 layer = 0; layer < LayerCount; ++layer)
+   {
+      char name[32];
+      formatString(name, sizeof(name), "layerSortMode%u", layer);
+      registerFieldArray(name, TypeEnum, fieldOffset(&k2dSceneGraph::mLayerSortModes) + layer * sizeof(S32), 1,
+                         &sortModeTable);
+   }
 }
 
 bool k2dSceneGraph::onAdd()
@@ -111,21 +124,49 @@ void k2dSceneGraph::addObject(SimObject* object)
    addToScene(sceneObject, true);
 }
 
+bool k2dSceneGraph::validBins(F32 binSize, S32 binCount, const char* caller) const
+{
+   if (std::isfinite(binSize) && binSize > 0 && binCount >= 1 && binCount <= MaxBinCount)
+      return true;
+   Con::printWarning("k2dSceneGraph::%s() - Invalid container bins (%f, %d)!", caller, F64(binSize), binCount);
+   return false;
+}
+
 bool k2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting,
                                const char* caller)
 {
-   if (!std::isfinite(binSize) || binSize <= 0 || binCount < 1 || binCount > MaxBinCount)
-   {
-      Con::printWarning("k2dSceneGraph::%s() - Invalid container bins (%f, %d)!", caller, F64(binSize), binCount);
+   if (!validBins(binSize, binCount, caller))
       return false;
-   }
    if (mInitialised)
       clearScene(true);
-   mBinSize = binSize;
-   mBinCount = U32(binCount);
+   mContainer.init(this, binSize, U32(binCount));
    mUseLayerSorting = useLayerSorting;
    mLastInFrontSorting = lastInFrontSorting;
    mInitialised = true;
+   return true;
+}
+
+bool k2dSceneGraph::resizeContainerBins(F32 binSize, S32 binCount)
+{
+   if (!validBins(binSize, binCount, "resizeContainerBins"))
+      return false;
+   if (mObjectCount == 0)
+   {
+      mContainer.init(this, binSize, U32(binCount));
+      return true;
+   }
+   // Every object filed before is filed again, a disabled one too: it would
+   // otherwise stay out of the bins until its body next changed.
+   std::vector<k2dSceneObject*>& filed = mLayerObjects;
+   takeRingSnapshot(filed);
+   filed.erase(std::remove_if(filed.begin(), filed.end(),
+                              [](k2dSceneObject* object) { return !object->getContainerEntry().firstReference; }),
+               filed.end());
+   for (k2dSceneObject* object : filed)
+      mContainer.removeSceneObject(object);
+   mContainer.init(this, binSize, U32(binCount));
+   for (k2dSceneObject* object : filed)
+      mContainer.addSceneObject(object);
    return true;
 }
 
@@ -145,6 +186,10 @@ void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
    }
 
    object->mSceneGraph = this;
+   object->updateSpatialConfig(true);
+   // An object whose body has not changed since it was last filed is filed
+   // as it stands.
+   mContainer.checkSceneObjectBins(object);
    if (!object->isLinked())
    {
       object->linkBefore(mRingHead);
@@ -157,8 +202,8 @@ void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
    object->integrateObject(mSceneTime, 0);
    object->postIntegrate(mSceneTime, 0);
 
-   if (!isMember(object))
-      Parent::addObject(object);
+   // The set's own add leaves a member where it is, with one search.
+   Parent::addObject(object);
    if (raiseCallback && object->isRegistered())
       Con::callScriptMethod(object, 2, "onAddToScene", idText());
 }
@@ -176,6 +221,8 @@ void k2dSceneGraph::removeFromScene(k2dSceneObject* object)
       object->unlink();
       --mObjectCount;
    }
+   if (object->getContainerEntry().firstReference)
+      mContainer.removeSceneObject(object);
    object->mSceneGraph = nullptr;
    if (isMember(object))
       Parent::removeMember(object);
@@ -271,6 +318,13 @@ void k2dSceneGraph::getSceneObjectList(Vector<k2dSceneObject*>& objects) const
       objects.pushBack(static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link)));
 }
 
+void k2dSceneGraph::takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const
+{
+   objects.clear();
+   for (const k2dProcessLink* link = mRingHead.processNext; link != &mRingHead; link = link->processNext)
+      objects.push_back(static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link)));
+}
+
 bool k2dSceneGraph::isStillHere(k2dSceneObject* object) const
 {
    return object->isRegistered() && object->getSceneGraph() == this;
@@ -290,7 +344,7 @@ bool k2dSceneGraph::passesUpdateTest(const k2dSceneObject* object)
 }
 
 template <class Visit>
-void k2dSceneGraph::forEachIn(const Vector<k2dSceneObject*>& snapshot, Visit visit)
+void k2dSceneGraph::forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit)
 {
    for (k2dSceneObject* object : snapshot)
       if (isStillHere(object))
@@ -313,11 +367,11 @@ void k2dSceneGraph::processTick()
       // One snapshot for the three passes: an object that joins during the
       // tick had its first integration from addToScene and waits for the
       // next tick; one that left is skipped by the passes still to come.
-      Vector<k2dSceneObject*> nestedSnapshot;
-      Vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
+      std::vector<k2dSceneObject*> nestedSnapshot;
+      std::vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
       const bool outermost = !mWalkingSnapshot;
       mWalkingSnapshot = true;
-      getSceneObjectList(snapshot);
+      takeRingSnapshot(snapshot);
       {
          PROFILE_SCOPE(K2D_k2dSceneGraph_preIntegrate);
          forEachIn(snapshot, [this](k2dSceneObject* object) {
@@ -344,8 +398,18 @@ void k2dSceneGraph::processTick()
    }
    if (!isRegistered())
       return;
-   PROFILE_SCOPE(K2D_k2dSceneGraph_onUpdateSceneTick);
-   Con::callScriptMethod(this, 1, "onUpdateSceneTick");
+   mDebugStats.collisionHitPercentage =
+      mDebugStats.potentialCollisions == 0
+         ? 100.0f
+         : 100.0f / F32(mDebugStats.potentialCollisions) * F32(mDebugStats.actualCollisions);
+   mPeakBinRelocations = std::max(mPeakBinRelocations, mDebugStats.binRelocations);
+   mPeakBinCollisions = std::max(mPeakBinCollisions, mDebugStats.binCollisions);
+   {
+      PROFILE_SCOPE(K2D_k2dSceneGraph_onUpdateSceneTick);
+      Con::callScriptMethod(this, 1, "onUpdateSceneTick");
+   }
+   mPreviousDebugStats = mDebugStats;
+   mDebugStats.clearCounters();
 }
 
 void k2dSceneGraph::interpolateTick(F32 fraction)
@@ -354,11 +418,11 @@ void k2dSceneGraph::interpolateTick(F32 fraction)
    if (mPaused || !isRegistered())
       return;
    DeferredDestructionScope scope;
-   Vector<k2dSceneObject*> nestedSnapshot;
-   Vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
+   std::vector<k2dSceneObject*> nestedSnapshot;
+   std::vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
    const bool outermost = !mWalkingSnapshot;
    mWalkingSnapshot = true;
-   getSceneObjectList(snapshot);
+   takeRingSnapshot(snapshot);
    forEachIn(snapshot, [fraction](k2dSceneObject* object) {
       if (object->isEnabled() && !object->mPaused && !object->mSafeDeletePending)
          object->interpolateTick(fraction);

@@ -4,10 +4,14 @@
 // safe-delete requests of its objects at the start of each tick.
 #pragma once
 
+#include "K2D/core/k2dDebugStats.h"
+#include "K2D/core/k2dSceneContainer.h"
 #include "K2D/physics/k2dBaseDatablock.h"
 #include "console/objects/simSet.h"
 #include "core/iTickable.h"
 #include "math/point2.h"
+
+#include <vector>
 
 class k2dSceneObject;
 
@@ -36,6 +40,26 @@ public:
    // The container's limits: outside them a bin grid would be empty, divide
    // by zero or take memory without bound.
    static constexpr S32 MaxBinCount = 1024;
+   static constexpr U32 LayerCount = 32;
+
+   enum DrawOrderCommand : S32
+   {
+      DrawFront = 0,
+      DrawBack = 1,
+      DrawForward = 2,
+      DrawBackward = 3
+   };
+   // "FRONT" ... "BACKWARD" without letter case; -1 for any other text.
+   static S32 drawOrderFromText(const char* text);
+
+   enum LayerSortMode : S32
+   {
+      SortNormal = 0,
+      SortYAxis = 1,
+      SortXAxis = 2,
+      SortNegativeYAxis = 3,
+      SortNegativeXAxis = 4
+   };
 
    k2dSceneGraph();
    ~k2dSceneGraph() override;
@@ -50,14 +74,29 @@ public:
    bool initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting,
                    const char* caller = "initialise");
    bool getInitialised() const { return mInitialised; }
-   F32 getBinSize() const { return mBinSize; }
-   U32 getBinCount() const { return mBinCount; }
+   F32 getBinSize() const { return mContainer.getBinSize(); }
+   U32 getBinCount() const { return mContainer.getBinCount(); }
+   // Refiles every object under the new bins; refused like initialise.
+   bool resizeContainerBins(F32 binSize, S32 binCount);
+   k2dSceneContainer& getContainer() { return mContainer; }
    bool getLastInFrontSorting() const { return mLastInFrontSorting; }
    bool getUseLayerSorting() const { return mUseLayerSorting; }
 
    void addToScene(k2dSceneObject* object, bool raiseCallback);
    void removeFromScene(k2dSceneObject* object);
    void clearScene(bool deleteObjects);
+
+   // Both answer whether anything changed. Layer 0 is the front layer, 31
+   // the back one; within a layer, the higher scene order is drawn in front.
+   bool setLayerDrawOrder(k2dSceneObject* object, S32 command);
+   bool setSceneDrawOrder(k2dSceneObject* object, S32 command);
+   S32 getLayerSortMode(U32 layer) const { return mLayerSortModes[layer % LayerCount]; }
+
+   // The counters of the tick under way and of the one before it.
+   k2dDebugStats& getDebugStats() { return mDebugStats; }
+   const k2dDebugStats& getPreviousDebugStats() const { return mPreviousDebugStats; }
+   U32 getPeakBinRelocations() const { return mPeakBinRelocations; }
+   U32 getPeakBinCollisions() const { return mPeakBinCollisions; }
 
    void queueSafeDelete(k2dSceneObject* object);
    void processDeleteRequests(bool force);
@@ -96,14 +135,16 @@ private:
    // Visits the objects of a snapshot of the ring that are still registered
    // and still in this scene.
    template <class Visit>
-   void forEachIn(const Vector<k2dSceneObject*>& snapshot, Visit visit);
+   void forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit);
+   void takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const;
    bool isStillHere(k2dSceneObject* object) const;
    void createGlobalTileMap();
    static bool passesUpdateTest(const k2dSceneObject* object);
+   bool validBins(F32 binSize, S32 binCount, const char* caller) const;
+   // The scene's objects on the object's layer, by ascending scene order.
+   void collectLayer(const k2dSceneObject* object);
 
    bool mInitialised = false;
-   F32 mBinSize = 0;
-   U32 mBinCount = 0;
    bool mUseLayerSorting = true;
    bool mLastInFrontSorting = true;
    U32 mObjectCount = 0;
@@ -119,7 +160,15 @@ private:
    k2dBaseDatablockPtr mConfig;
    SafeObjectPtr mGlobalTileMap;
    k2dProcessLink mRingHead;
-   Vector<k2dSceneObject*> mRingSnapshot;
+   k2dSceneContainer mContainer;
+   k2dDebugStats mDebugStats;
+   k2dDebugStats mPreviousDebugStats;
+   U32 mPeakBinRelocations = 0;
+   U32 mPeakBinCollisions = 0;
+   S32 mLayerSortModes[LayerCount] = {};
+   // Reused between calls, so that a steady tick takes no memory.
+   std::vector<k2dSceneObject*> mRingSnapshot;
+   std::vector<k2dSceneObject*> mLayerObjects;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
 };

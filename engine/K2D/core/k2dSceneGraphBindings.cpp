@@ -34,6 +34,12 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, initialise, void, 6, 6,
    object->initialise(args.getFloat(0), args.getInt(1), args.getBool(2), args.getBool(3));
 }
 
+K2D_SCRIPT_METHOD(k2dSceneGraph, resizeContainerBins, void, 4, 4,
+                  "(binSize, binCount) Files every object of the scene again under new bins.")
+{
+   object->resizeContainerBins(args.getFloat(0), args.getInt(1));
+}
+
 K2D_SCRIPT_METHOD(k2dSceneGraph, addToScene, void, 3, 3, "(object) Adds the scene object to the scene.")
 {
    if (auto* sceneObject = args.findObject<k2dSceneObject>(0))
@@ -137,4 +143,45 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, getGlobalTileMap, S32, 2, 2, "() The id of the 
 {
    k2dSceneObject* tileMap = object->getGlobalTileMap();
    return tileMap ? S32(tileMap->getId()) : 0;
+}
+
+namespace
+{
+// The object and command of a draw-order method, with the method's own
+// warnings; false when either is invalid.
+bool readDrawOrderArguments(const ScriptArgs& args, const char* method, k2dSceneObject*& sceneObject, S32& command)
+{
+   sceneObject = args.findObject<k2dSceneObject>(0);
+   if (!sceneObject)
+   {
+      Con::printWarning("k2dSceneGraph::%s - Couldn't find/Invalid object '%s'.", method, args.text(0));
+      return false;
+   }
+   command = k2dSceneGraph::drawOrderFromText(args.text(1));
+   if (command < 0)
+   {
+      Con::printWarning("k2dSceneGraph::%s - Invalid Draw-Order Command! '%s'.", method, args.text(1));
+      return false;
+   }
+   return true;
+}
+} // namespace
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setLayerDrawOrder, bool, 4, 4,
+                  "(object, FRONT|BACK|FORWARD|BACKWARD) Moves the object in the draw order of its layer.")
+{
+   k2dSceneObject* sceneObject;
+   S32 command;
+   return readDrawOrderArguments(args, "setLayerDrawOrder", sceneObject, command) &&
+          object->setLayerDrawOrder(sceneObject, command);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setSceneDrawOrder, bool, 4, 4,
+                  "(object, FRONT|BACK|FORWARD|BACKWARD) Moves the object in the draw order of the scene, across "
+                  "layers.")
+{
+   k2dSceneObject* sceneObject;
+   S32 command;
+   return readDrawOrderArguments(args, "setSceneDrawOrder", sceneObject, command) &&
+          object->setSceneDrawOrder(sceneObject, command);
 }

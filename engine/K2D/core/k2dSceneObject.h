@@ -4,6 +4,7 @@
 // start of the scene's next tick.
 #pragma once
 
+#include "K2D/core/k2dSceneContainer.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "K2D/physics/k2dPhysics.h"
@@ -109,6 +110,49 @@ public:
    const Point2F& getWorldLimitMax() const { return mWorldLimitMax; }
    bool getWorldLimitCallback() const { return mWorldLimitCallback; }
 
+   // The spatial container's view of the object: its record, the area it is
+   // filed by and the flags and masks its queries test.
+   k2dContainerEntry& getContainerEntry() { return mContainerEntry; }
+   const k2dContainerEntry& getContainerEntry() const { return mContainerEntry; }
+   // The world clip rectangle, widened on each axis to the collision
+   // circle's diameter under circle or full detection.
+   const RectF& getPickArea() const { return mPickArea; }
+   bool getQueryable() const { return mQueryable; }
+   bool getAlwaysInScope() const { return mAlwaysInScope; }
+   U32 getLayerMask() const { return 1u << (U32(mLayer) & 31); }
+   S32 getGraphGroup() const { return mGraphGroup; }
+   U32 getGraphGroupMask() const { return 1u << (U32(mGraphGroup) & 31); }
+   U32 getCollisionGroupMask() const { return mCollisionGroups; }
+   U32 getCollisionLayerMask() const { return mCollisionLayers; }
+   bool getCollisionSuppress() const { return mCollisionSuppress; }
+
+protected:
+   // Unchecked stores of the state the container reads, for the scene's
+   // draw-order moves and for subclasses; the checked setters with their
+   // messages come with the object's fields.
+   void assignLayer(S32 layer) { mLayer = layer & 31; }
+   void assignGraphGroup(S32 group) { mGraphGroup = group & 31; }
+   void assignCollisionMasks(U32 groups, U32 layers)
+   {
+      mCollisionGroups = groups;
+      mCollisionLayers = layers;
+   }
+   void assignQueryable(bool queryable) { mQueryable = queryable; }
+   // Takes effect when the object next joins a scene.
+   void assignAlwaysInScope(bool alwaysInScope) { mAlwaysInScope = alwaysInScope; }
+
+private:
+   void updatePickArea();
+
+   k2dContainerEntry mContainerEntry;
+   RectF mPickArea;
+   bool mQueryable = true;
+   bool mAlwaysInScope = false;
+   S32 mGraphGroup = 0;
+   U32 mCollisionGroups = ~0u;
+   U32 mCollisionLayers = ~0u;
+
+public:
    // k2dPhysicsOwner
    SimObject* getPhysicsCallbackObject() override { return this; }
    bool getFlipX() const override { return mFlipX; }

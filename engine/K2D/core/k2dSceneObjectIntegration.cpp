@@ -146,7 +146,26 @@ void k2dSceneObject::updateSpatialConfig(bool)
       std::swap(mLocalBox[1], mLocalBox[2]);
    }
    updateWorldClip(mPhysics.getPosition());
+   updatePickArea();
+   getSceneGraph()->getContainer().checkSceneObjectBins(this);
    mPhysics.clearChanged();
+}
+
+void k2dSceneObject::updatePickArea()
+{
+   mPickArea = mWorldClip;
+   const S32 detection = mPhysics.getCollisionDetection();
+   if (detection != k2dPhysics::DetectFull && detection != k2dPhysics::DetectCircle)
+      return;
+   const F32 diameter = 2 * mPhysics.getCollisionCircleRadius();
+   auto widen = [diameter](F32& corner, F32& extent) {
+      if (extent >= diameter)
+         return;
+      corner += (extent - diameter) / 2;
+      extent = diameter;
+   };
+   widen(mPickArea.point.x, mPickArea.extent.x);
+   widen(mPickArea.point.y, mPickArea.extent.y);
 }
 
 void k2dSceneObject::updateWorldClip(const Point2F& position)

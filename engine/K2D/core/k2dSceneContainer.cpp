@@ -1,0 +1,566 @@
+// The spatial container: the bin grid, the reference pool, filing and
+// relocation, and the area, line and broad-phase queries.
+#include "K2D/core/k2dSceneContainer.h"
+
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "console/console.h"
+#include "platform/profiler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Stands as the first reference of an object kept in the always-in-scope
+// list, so that "filed" reads the same for every object.
+k2dSceneBinReference gAlwaysInScopeToken = {nullptr, nullptr, nullptr, nullptr};
+
+bool isFinitePoint(const Point2F& point)
+{
+   return std::isfinite(point.x) && std::isfinite(point.y);
+}
+} // namespace
+
+bool k2dRectsOverlap(const RectF& a, const RectF& b)
+{
+   // Written as comparisons so that a coordinate that is not a number makes
+   // the answer false.
+   return a.point.x < b.point.x + b.extent.x && b.point.x < a.point.x + a.extent.x &&
+          a.point.y < b.point.y + b.extent.y && b.point.y < a.point.y + a.extent.y;
+}
+
+bool clipLineToBox(const Point2F& start, const Point2F& end, const Point2F& boxMin, const Point2F& boxMax,
+                   F32* entryTime)
+{
+   F32 enter = 0;
+   F32 leave = 1;
+   const F32 starts[2] = {start.x, start.y};
+   const F32 deltas[2] = {end.x - start.x, end.y - start.y};
+   const F32 minimums[2] = {boxMin.x, boxMin.y};
+   const F32 maximums[2] = {boxMax.x, boxMax.y};
+   for (int axis = 0; axis < 2; ++axis)
+   {
+      if (deltas[axis] == 0)
+      {
+         if (!(starts[axis] >= minimums[axis] && starts[axis] <= maximums[axis]))
+            return false;
+         continue;
+      }
+      F32 near = (minimums[axis] - starts[axis]) / deltas[axis];
+      F32 far = (maximums[axis] - starts[axis]) / deltas[axis];
+      if (std::isnan(near) || std::isnan(far))
+         return false;
+      if (near > far)
+         std::swap(near, far);
+      enter = std::max(enter, near);
+      leave = std::min(leave, far);
+      if (!(enter <= leave))
+         return false;
+   }
+   if (entryTime)
+      *entryTime = enter;
+   return true;
+}
+
+k2dSceneContainer::~k2dSceneContainer()
+{
+   destroy();
+}
+
+void k2dSceneContainer::init(k2dSceneGraph* scene, F32 binSize, U32 binCount)
+{
+   destroy();
+   mScene = scene;
+   mBinSize = binSize;
+   mBinCount = binCount;
+   mSpan = binSize * F32(binCount);
+   mBins = new k2dSceneBinReference[size_t(binCount) * binCount]();
+   mOverflow = {nullptr, nullptr, nullptr, nullptr};
+   mFreeReferences = nullptr;
+}
+
+void k2dSceneContainer::destroy()
+{
+   if (!mBins)
+      return;
+   for (k2dSceneBinReference* block : mReferenceBlocks)
+      delete[] block;
+   mReferenceBlocks.clear();
+   mFreeReferences = nullptr;
+   delete[] mBins;
+   mBins = nullptr;
+   mOverflow = {nullptr, nullptr, nullptr, nullptr};
+}
+
+F32 k2dSceneContainer::wrap(F32 value) const
+{
+   F32 wrapped = std::fmod(value, mSpan);
+   if (wrapped < 0)
+   {
+      wrapped += mSpan;
+      // A tiny negative value rounds up to the span itself: keep it in the
+      // last bin.
+      if (wrapped == mSpan)
+         wrapped = mSpan - 0.01f;
+   }
+   return wrapped;
+}
+
+void k2dSceneContainer::getBinRange1D(F32 a, F32 b, U32& first, U32& last) const
+{
+   if (!std::isfinite(a) || !std::isfinite(b))
+   {
+      first = last = 0;
+      return;
+   }
+   const F32 wrappedA = wrap(a);
+   first = U32(wrappedA / mBinSize);
+   // An interval as long as the span covers every bin of the axis: its two
+   // ends wrap onto the same place.
+   if (b - a >= mSpan)
+   {
+      last = first + mBinCount - 1;
+      return;
+   }
+   const F32 wrappedB = wrap(b);
+   last = U32(wrappedB / mBinSize);
+   if (a != b && wrappedA > wrappedB)
+      last += mBinCount;
+}
+
+k2dBinRange k2dSceneContainer::getBinRange(const RectF& area) const
+{
+   k2dBinRange range;
+   const F32 right = area.point.x + area.extent.x;
+   const F32 bottom = area.point.y + area.extent.y;
+   if (!std::isfinite(area.point.x) || !std::isfinite(right) || !std::isfinite(area.point.y) ||
+       !std::isfinite(bottom))
+      return range;
+   getBinRange1D(area.point.x, right, range.minColumn, range.maxColumn);
+   getBinRange1D(area.point.y, bottom, range.minRow, range.maxRow);
+   return range;
+}
+
+k2dSceneBinReference* k2dSceneContainer::allocateSceneBinReference()
+{
+   PROFILE_SCOPE(k2dSceneContainer_allocateSceneBinReference);
+   if (!mFreeReferences)
+      addSceneReferenceBlock();
+   k2dSceneBinReference* reference = mFreeReferences;
+   mFreeReferences = reference->objectNext;
+   reference->objectNext = nullptr;
+   return reference;
+}
+
+void k2dSceneContainer::freeSceneBinReference(k2dSceneBinReference* reference)
+{
+   PROFILE_SCOPE(k2dSceneContainer_freeSceneBinReference);
+   reference->object = nullptr;
+   reference->binNext = nullptr;
+   reference->binPrevious = nullptr;
+   reference->objectNext = mFreeReferences;
+   mFreeReferences = reference;
+}
+
+void k2dSceneContainer::addSceneReferenceBlock()
+{
+   PROFILE_SCOPE(k2dSceneContainer_addSceneReferenceBlock);
+   auto* block = new k2dSceneBinReference[ReferenceBlockSize]();
+   mReferenceBlocks.pushBack(block);
+   for (U32 i = 0; i + 1 < ReferenceBlockSize; ++i)
+      block[i].objectNext = &block[i + 1];
+   block[ReferenceBlockSize - 1].objectNext = mFreeReferences;
+   mFreeReferences = block;
+}
+
+void k2dSceneContainer::addSceneObject(k2dSceneObject* object)
+{
+   if (object->getAlwaysInScope())
+   {
+      mAlwaysInScope.pushBack(object);
+      object->getContainerEntry().firstReference = &gAlwaysInScopeToken;
+      return;
+   }
+   fileInBins(object, getBinRange(object->getPickArea()));
+}
+
+void k2dSceneContainer::fileInBins(k2dSceneObject* object, const k2dBinRange& range)
+{
+   k2dContainerEntry& entry = object->getContainerEntry();
+   entry.binRange = range;
+   auto insertAtHead = [object](k2dSceneBinReference& head, k2dSceneBinReference* reference) {
+      reference->object = object;
+      reference->binPrevious = &head;
+      reference->binNext = head.binNext;
+      if (head.binNext)
+         head.binNext->binPrevious = reference;
+      head.binNext = reference;
+   };
+
+   const U32 columns = range.maxColumn - range.minColumn + 1;
+   const U32 rows = range.maxRow - range.minRow + 1;
+   if (columns >= mBinCount && rows >= mBinCount)
+   {
+      k2dSceneBinReference* reference = allocateSceneBinReference();
+      insertAtHead(mOverflow, reference);
+      entry.firstReference = reference;
+      return;
+   }
+
+   k2dSceneBinReference** tail = &entry.firstReference;
+   for (U32 row = range.minRow; row <= range.maxRow; ++row)
+      for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
+      {
+         k2dSceneBinReference* reference = allocateSceneBinReference();
+         insertAtHead(binAt(column, row), reference);
+         *tail = reference;
+         tail = &reference->objectNext;
+      }
+}
+
+void k2dSceneContainer::removeSceneObject(k2dSceneObject* object)
+{
+   k2dContainerEntry& entry = object->getContainerEntry();
+   if (entry.firstReference == &gAlwaysInScopeToken || (object->getAlwaysInScope() && !entry.firstReference))
+   {
+      const S32 index = mAlwaysInScope.findIndex(object);
+      if (index < 0)
+      {
+         Con::printWarning("k2dSceneContainer::removeSceneObject() - Object 'Always Scope' but not in Scope-List! (%s)",
+                           object->idText());
+         return;
+      }
+      mAlwaysInScope.eraseSwap(U32(index));
+      entry.firstReference = nullptr;
+      return;
+   }
+
+   k2dSceneBinReference* reference = entry.firstReference;
+   while (reference)
+   {
+      k2dSceneBinReference* next = reference->objectNext;
+      reference->binPrevious->binNext = reference->binNext;
+      if (reference->binNext)
+         reference->binNext->binPrevious = reference->binPrevious;
+      freeSceneBinReference(reference);
+      reference = next;
+   }
+   entry.firstReference = nullptr;
+}
+
+bool k2dSceneContainer::checkSceneObjectBins(k2dSceneObject* object)
+{
+   if (!object->isEnabled())
+      return false;
+   k2dContainerEntry& entry = object->getContainerEntry();
+   if (!entry.firstReference)
+   {
+      addSceneObject(object);
+      return true;
+   }
+   if (entry.firstReference == &gAlwaysInScopeToken)
+      return false;
+   const k2dBinRange range = getBinRange(object->getPickArea());
+   if (range == entry.binRange)
+      return false;
+   PROFILE_SCOPE(k2dSceneContainer_BinRelocation);
+   removeSceneObject(object);
+   fileInBins(object, range);
+   countBinRelocation();
+   return true;
+}
+
+void k2dSceneContainer::countBinRelocation()
+{
+   if (mScene)
+      ++mScene->getDebugStats().binRelocations;
+}
+
+void k2dSceneContainer::countBinSearches(U32 count)
+{
+   if (mScene)
+      mScene->getDebugStats().binSearches += count;
+}
+
+void k2dSceneContainer::countBinCollisions(U32 count)
+{
+   if (mScene)
+      mScene->getDebugStats().binCollisions += count;
+}
+
+U32 k2dSceneContainer::nextQueryStamp()
+{
+   // Stamp 0 is what a new object holds: never use it.
+   if (++mQueryStamp == 0)
+      ++mQueryStamp;
+   return mQueryStamp;
+}
+
+namespace
+{
+// The tests every query makes before its own: found objects are live,
+// enabled, not excluded, and considered once per query.
+struct QueryFilter
+{
+   const k2dSceneObject* exclude;
+   U32 layerMask;
+   U32 groupMask;
+   bool includeInvisible;
+   bool queryableOnly;
+   U32 stamp;
+
+   bool passes(k2dSceneObject* object) const
+   {
+      if (object == exclude || !object->isEnabled() || object->getSafeDeletePending())
+         return false;
+      if (queryableOnly && !object->getQueryable())
+         return false;
+      if (!object->getVisible() && !includeInvisible)
+         return false;
+      k2dContainerEntry& entry = object->getContainerEntry();
+      if (entry.queryStamp == stamp)
+         return false;
+      entry.queryStamp = stamp;
+      return (object->getGraphGroupMask() & groupMask) && (object->getLayerMask() & layerMask);
+   }
+};
+} // namespace
+
+U32 k2dSceneContainer::findObjects(const RectF& area, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                   bool queryableOnly, FoundCallback callback, void* data,
+                                   const k2dSceneObject* exclude)
+{
+   PROFILE_SCOPE(k2dSceneContainer_findObjects);
+   const k2dBinRange range = getBinRange(area);
+   const QueryFilter filter{exclude, layerMask, groupMask, includeInvisible, queryableOnly, nextQueryStamp()};
+   U32 found = 0;
+   U32 searches = 0;
+   auto consider = [&](k2dSceneObject* object, bool testArea) {
+      if (filter.passes(object) && (!testArea || k2dRectsOverlap(area, object->getPickArea())))
+      {
+         ++found;
+         callback(object, data);
+      }
+   };
+   for (U32 row = range.minRow; row <= range.maxRow; ++row)
+      for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
+      {
+         ++searches;
+         for (k2dSceneBinReference* reference = binAt(column, row).binNext; reference; reference = reference->binNext)
+            consider(reference->object, true);
+      }
+   for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
+   {
+      ++searches;
+      consider(reference->object, true);
+   }
+   for (k2dSceneObject* object : mAlwaysInScope)
+   {
+      ++searches;
+      consider(object, false);
+   }
+   countBinSearches(searches);
+   return found;
+}
+
+U32 k2dSceneContainer::findObjectsAtPoint(const Point2F& point, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                          FoundCallback callback, void* data, const k2dSceneObject* exclude)
+{
+   return findObjects(RectF(point.x, point.y, 1.0f, 1.0f), layerMask, groupMask, includeInvisible, true, callback,
+                      data, exclude);
+}
+
+U32 k2dSceneContainer::findObjectsInArea(const RectF& area, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                         FoundCallback callback, void* data, const k2dSceneObject* exclude)
+{
+   return findObjects(area, layerMask, groupMask, includeInvisible, true, callback, data, exclude);
+}
+
+// One line walk: the segment as given (hit times are measured from its
+// start, whichever way the bins are walked) and what it has found.
+struct k2dSceneContainer::LineWalk
+{
+   k2dSceneContainer& container;
+   Point2F start;
+   Point2F end;
+   QueryFilter filter;
+   FoundCallback callback;
+   void* data;
+   U32 found = 0;
+   U32 searches = 0;
+
+   void consider(k2dSceneObject* object)
+   {
+      if (!filter.passes(object))
+         return;
+      const RectF& area = object->getPickArea();
+      if (!clipLineToBox(start, end, area.point, area.point + area.extent))
+         return;
+      Point2F normal;
+      F32 time = 0;
+      if (!object->getPhysics().castLine(start, end, normal, time))
+         return;
+      k2dContainerEntry& entry = object->getContainerEntry();
+      entry.lineHitTime = time;
+      entry.lineHitPoint = start + (end - start) * time;
+      ++found;
+      callback(object, data);
+   }
+
+   void visitBin(U32 column, U32 row)
+   {
+      ++searches;
+      for (k2dSceneBinReference* reference = container.binAt(column, row).binNext; reference;
+           reference = reference->binNext)
+         consider(reference->object);
+   }
+
+   void visitRows(U32 column, U32 firstRow, U32 lastRow)
+   {
+      for (U32 row = firstRow; row <= lastRow; ++row)
+         visitBin(column, row);
+   }
+
+   void visitEveryBin()
+   {
+      for (U32 row = 0; row < container.mBinCount; ++row)
+         for (U32 column = 0; column < container.mBinCount; ++column)
+            visitBin(column, row);
+   }
+};
+
+bool k2dSceneContainer::findObjectsOnLine(const Point2F& start, const Point2F& end, U32 layerMask, U32 groupMask,
+                                          bool includeInvisible, FoundCallback callback, void* data,
+                                          const k2dSceneObject* exclude)
+{
+   PROFILE_SCOPE(k2dSceneContainer_findObjectsOnLine);
+   LineWalk walk{*this, start, end, {exclude, layerMask, groupMask, includeInvisible, true, nextQueryStamp()},
+                 callback, data};
+
+   for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
+   {
+      ++walk.searches;
+      walk.consider(reference->object);
+   }
+
+   // A segment with an end that is not a finite number touches no bin.
+   if (isFinitePoint(start) && isFinitePoint(end))
+   {
+      const bool startFirst = start.x <= end.x;
+      const Point2F p0 = startFirst ? start : end;
+      const Point2F p1 = startFirst ? end : start;
+      U32 c0, c1, r0, r1;
+      getBinRange1D(p0.x, p1.x, c0, c1);
+      getBinRange1D(std::min(p0.y, p1.y), std::max(p0.y, p1.y), r0, r1);
+      const F32 width = p1.x - p0.x;
+
+      if (width < mSpan && c0 == c1)
+         walk.visitRows(c0, r0, r1);
+      else if (std::fabs(p0.y - p1.y) < mSpan && r0 == r1)
+         for (U32 column = c0; column <= c1; ++column)
+            walk.visitBin(column, r0);
+      else if (width / mSpan > F32(mBinCount))
+         // Walking piece by piece would visit more bins than the grid holds.
+         walk.visitEveryBin();
+      else
+      {
+         auto heightAt = [&](F32 x) {
+            const F32 fraction = std::min((x - p0.x) / width, 1.0f);
+            return p0.y + (p1.y - p0.y) * fraction;
+         };
+         // Pieces no longer than the span along x; within each, one column
+         // at a time with the rows the segment crosses in that column.
+         for (F32 pieceStart = p0.x; pieceStart < p1.x;)
+         {
+            const F32 pieceEnd = std::min(pieceStart + mSpan, p1.x);
+            if (!(pieceEnd > pieceStart))
+            {
+               // The coordinates are too large for a step of one span to
+               // register: no walk can follow them bin by bin.
+               walk.visitEveryBin();
+               break;
+            }
+            U32 firstColumn, lastColumn;
+            getBinRange1D(pieceStart, pieceEnd, firstColumn, lastColumn);
+            F32 partStart = pieceStart;
+            for (U32 column = firstColumn; column <= lastColumn; ++column)
+            {
+               F32 partEnd = pieceEnd;
+               if (column != lastColumn)
+               {
+                  const F32 boundary = std::floor(partStart / mBinSize) * mBinSize + mBinSize;
+                  if (boundary > partStart)
+                     partEnd = std::min(boundary, pieceEnd);
+               }
+               const F32 heightA = heightAt(partStart);
+               const F32 heightB = heightAt(partEnd);
+               U32 firstRow, lastRow;
+               getBinRange1D(std::min(heightA, heightB), std::max(heightA, heightB), firstRow, lastRow);
+               walk.visitRows(column, firstRow, lastRow);
+               partStart = partEnd;
+            }
+            pieceStart = pieceEnd;
+         }
+      }
+   }
+   countBinSearches(walk.searches);
+   return walk.found > 0;
+}
+
+U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elapsed, FoundCallback callback,
+                                               void* data, RectF& sweptArea)
+{
+   PROFILE_SCOPE(k2dSceneContainer_findPotentialCollisions);
+   if (!object->sendsCollisions() || !object->isEnabled())
+      return 0;
+
+   const k2dPhysics& physics = object->getPhysics();
+   Point2F displacement;
+   if (physics.getForwardMovementOnly())
+      Point2F(0, -physics.getLinearVelocity().length() * elapsed).transformBy(displacement, physics.getRotationMatrix());
+   else
+      displacement = physics.getLinearVelocity() * elapsed;
+   sweptArea = object->getPickArea();
+   if (displacement.x < 0)
+      sweptArea.point.x += displacement.x;
+   sweptArea.extent.x += std::fabs(displacement.x);
+   if (displacement.y < 0)
+      sweptArea.point.y += displacement.y;
+   sweptArea.extent.y += std::fabs(displacement.y);
+
+   const U32 stamp = nextQueryStamp();
+   const U32 groups = object->getCollisionGroupMask();
+   const U32 layers = object->getCollisionLayerMask();
+   U32 found = 0;
+   U32 visits = 0;
+   auto consider = [&](k2dSceneObject* candidate) {
+      if (candidate == object || !candidate->isEnabled() || candidate->getSafeDeletePending())
+         return;
+      k2dContainerEntry& entry = candidate->getContainerEntry();
+      if (entry.queryStamp == stamp)
+         return;
+      entry.queryStamp = stamp;
+      if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
+         return;
+      if (!k2dRectsOverlap(sweptArea, candidate->getPickArea()))
+         return;
+      ++found;
+      callback(candidate, data);
+   };
+   const k2dBinRange range = getBinRange(sweptArea);
+   for (U32 row = range.minRow; row <= range.maxRow; ++row)
+      for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
+      {
+         ++visits;
+         for (k2dSceneBinReference* reference = binAt(column, row).binNext; reference; reference = reference->binNext)
+            consider(reference->object);
+      }
+   for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
+   {
+      ++visits;
+      consider(reference->object);
+   }
+   countBinCollisions(visits);
+   return found;
+}
