@@ -1,6 +1,7 @@
 // Script methods of the scene object.
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dTextElements.h"
 
 #include "console/console.h"
@@ -8,44 +9,6 @@
 
 #include <cmath>
 
-namespace
-{
-// A point given as one argument "x y" or as two arguments x y, starting at
-// the script argument first; consumed counts the arguments it took. False,
-// with the method's parameter message, for any other form.
-bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
-{
-   const U32 elements = countTextElements(args.text(first));
-   if (elements == 2)
-   {
-      point = elementsToPoint2F(args.text(first), 0);
-      consumed = 1;
-      return true;
-   }
-   if (elements == 1 && args.has(first + 1))
-   {
-      point = Point2F(args.getFloat(first), args.getFloat(first + 1));
-      consumed = 2;
-      return true;
-   }
-   Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-   return false;
-}
-
-// The same for a method that takes nothing but the point.
-bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
-{
-   S32 consumed = 0;
-   if (!readPointArgument(args, 0, method, point, consumed))
-      return false;
-   if (consumed != args.count())
-   {
-      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   return true;
-}
-} // namespace
 
 K2D_SCRIPT_METHOD(k2dSceneObject, addToScene, void, 3, 3, "(sceneGraph) Moves the object into that scene.")
 {

@@ -67,17 +67,17 @@ void k2dSceneObject::declareFields()
                            if (auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject(data)))
                               self->addToScene(scene);
                         }),
-                        nullptr);
+                        &valueUnchanged);
    registerGuardedField("config", TypeSimObjectName, fieldOffset(&This::mConfig),
-                        K2D_FIELD_SETTER(self->setConfigDatablock(data)), nullptr);
+                        K2D_FIELD_SETTER(self->setConfigDatablock(data)), &valueUnchanged);
    registerGuardedField("UseMouseEvents", TypeBool, fieldOffset(&This::mUseMouseEvents),
-                        K2D_FIELD_SETTER(self->mUseMouseEvents = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mUseMouseEvents = parseBool(data)), &valueUnchanged);
    registerGuardedField("Paused", TypeBool, fieldOffset(&This::mPaused),
-                        K2D_FIELD_SETTER(self->setPaused(parseBool(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setPaused(parseBool(data))), &valueUnchanged);
    registerGuardedField("Visible", TypeBool, fieldOffset(&This::mVisible),
-                        K2D_FIELD_SETTER(self->setVisible(parseBool(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setVisible(parseBool(data))), &valueUnchanged);
    registerGuardedField("Lifetime", TypeF32, fieldOffset(&This::mLifetime),
-                        K2D_FIELD_SETTER(self->setLifetime(parseFloat(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setLifetime(parseFloat(data))), &valueUnchanged);
    registerGuardedField("Position", TypePoint2F, standPoint, K2D_FIELD_SETTER({
                            self->setPosition(parsedAs<Point2F>(TypePoint2F, data));
                            self->updateSpatialConfig(true);
@@ -100,22 +100,22 @@ void k2dSceneObject::declareFields()
                            self->setFlipX(parseBool(data));
                            self->updateSpatialConfig(true);
                         }),
-                        nullptr);
+                        &valueUnchanged);
    registerGuardedField("FlipY", TypeBool, fieldOffset(&This::mFlipY), K2D_FIELD_SETTER({
                            self->setFlipY(parseBool(data));
                            self->updateSpatialConfig(true);
                         }),
-                        nullptr);
+                        &valueUnchanged);
    registerGuardedField("SortPoint", TypePoint2F, fieldOffset(&This::mSortPoint),
-                        K2D_FIELD_SETTER(self->setSortPoint(parsedAs<Point2F>(TypePoint2F, data))), nullptr);
+                        K2D_FIELD_SETTER(self->setSortPoint(parsedAs<Point2F>(TypePoint2F, data))), &valueUnchanged);
    registerGuardedField("Layer", TypeS32, fieldOffset(&This::mLayer),
-                        K2D_FIELD_SETTER(self->setLayer(parseInt(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setLayer(parseInt(data))), &valueUnchanged);
    registerGuardedField("GraphGroup", TypeS32, fieldOffset(&This::mGraphGroup),
-                        K2D_FIELD_SETTER(self->setGraphGroup(parseInt(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setGraphGroup(parseInt(data))), &valueUnchanged);
    registerGuardedField("MountRotation", TypeF32, fieldOffset(&This::mMountRotation),
-                        K2D_FIELD_SETTER(self->setMountRotation(parseFloat(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setMountRotation(parseFloat(data))), &valueUnchanged);
    registerGuardedField("AutoMountRotation", TypeF32, fieldOffset(&This::mAutoMountRotation),
-                        K2D_FIELD_SETTER(self->setAutoMountRotation(parseFloat(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setAutoMountRotation(parseFloat(data))), &valueUnchanged);
    registerGuardedFieldArray("WorldLimitMode", TypeEnum, fieldOffset(&This::mWorldLimitMode), K2D_FIELD_SETTER({
                                 const S32 mode = worldLimitFromText(data);
                                 if (mode == LimitInvalid)
@@ -123,33 +123,33 @@ void k2dSceneObject::declareFields()
                                 else
                                    self->mWorldLimitMode = mode;
                              }),
-                             nullptr, 1, &worldLimitTable());
+                             &valueUnchanged, 1, &worldLimitTable());
    registerGuardedField("WorldLimitMin", TypePoint2F, fieldOffset(&This::mWorldLimitMin), K2D_FIELD_SETTER({
                            self->mWorldLimitMin = parsedAs<Point2F>(TypePoint2F, data);
                            self->placeWorldLimitWalls();
                         }),
-                        nullptr);
+                        &valueUnchanged);
    registerGuardedField("WorldLimitMax", TypePoint2F, fieldOffset(&This::mWorldLimitMax), K2D_FIELD_SETTER({
                            self->mWorldLimitMax = parsedAs<Point2F>(TypePoint2F, data);
                            self->placeWorldLimitWalls();
                         }),
-                        nullptr);
+                        &valueUnchanged);
    registerGuardedField("WorldLimitCallback", TypeBool, fieldOffset(&This::mWorldLimitCallback),
-                        K2D_FIELD_SETTER(self->mWorldLimitCallback = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mWorldLimitCallback = parseBool(data)), &valueUnchanged);
    registerGuardedField("CollisionActiveSend", TypeBool, fieldOffset(&This::mCollisionActiveSend),
-                        K2D_FIELD_SETTER(self->setCollisionActiveSend(parseBool(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setCollisionActiveSend(parseBool(data))), &valueUnchanged);
    registerGuardedField("CollisionActiveReceive", TypeBool, fieldOffset(&This::mCollisionActiveReceive),
-                        K2D_FIELD_SETTER(self->setCollisionActiveReceive(parseBool(data))), nullptr);
+                        K2D_FIELD_SETTER(self->setCollisionActiveReceive(parseBool(data))), &valueUnchanged);
    registerGuardedField("CollisionPhysicsSend", TypeBool, fieldOffset(&This::mCollisionPhysicsSend),
-                        K2D_FIELD_SETTER(self->mCollisionPhysicsSend = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mCollisionPhysicsSend = parseBool(data)), &valueUnchanged);
    registerGuardedField("CollisionPhysicsReceive", TypeBool, fieldOffset(&This::mCollisionPhysicsReceive),
-                        K2D_FIELD_SETTER(self->mCollisionPhysicsReceive = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mCollisionPhysicsReceive = parseBool(data)), &valueUnchanged);
    registerGuardedField("CollisionGroups", TypeS32, fieldOffset(&This::mCollisionGroups),
-                        K2D_FIELD_SETTER(self->mCollisionGroups = parseInt(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mCollisionGroups = parseInt(data)), &valueUnchanged);
    registerGuardedField("CollisionLayers", TypeS32, fieldOffset(&This::mCollisionLayers),
-                        K2D_FIELD_SETTER(self->mCollisionLayers = parseInt(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mCollisionLayers = parseInt(data)), &valueUnchanged);
    registerGuardedField("CollisionCallback", TypeBool, fieldOffset(&This::mCollisionCallback),
-                        K2D_FIELD_SETTER(self->mCollisionCallback = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mCollisionCallback = parseBool(data)), &valueUnchanged);
    registerGuardedField("CollisionPolyScale", TypePoint2F, standPoint,
                         K2D_FIELD_SETTER(self->setCollisionPolyScale(parsedAs<Point2F>(TypePoint2F, data))),
                         K2D_FIELD_GETTER(Point2F, TypePoint2F, self->mPhysics.getCollisionPolyScale(), nullptr));
@@ -185,13 +185,13 @@ void k2dSceneObject::declareFields()
                         }),
                         K2D_FIELD_GETTER(k2dPointList, TypePoint2FVector, self->mPhysics.getLocalPolygon(), nullptr));
    registerGuardedField("BlendingEnabled", TypeBool, fieldOffset(&This::mBlendingEnabled),
-                        K2D_FIELD_SETTER(self->mBlendingEnabled = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mBlendingEnabled = parseBool(data)), &valueUnchanged);
    registerGuardedFieldArray("SrcBlendFactor", TypeEnum, fieldOffset(&This::mSrcBlendFactor),
-                             K2D_FIELD_SETTER(self->setSrcBlendFactor(data)), nullptr, 1, &k2dSrcBlendFactorTable());
+                             K2D_FIELD_SETTER(self->setSrcBlendFactor(data)), &valueUnchanged, 1, &k2dSrcBlendFactorTable());
    registerGuardedFieldArray("DstBlendFactor", TypeEnum, fieldOffset(&This::mDstBlendFactor),
-                             K2D_FIELD_SETTER(self->setDstBlendFactor(data)), nullptr, 1, &k2dDstBlendFactorTable());
+                             K2D_FIELD_SETTER(self->setDstBlendFactor(data)), &valueUnchanged, 1, &k2dDstBlendFactorTable());
    registerGuardedField("BlendColor", TypeColorF, fieldOffset(&This::mBlendColor),
-                        K2D_FIELD_SETTER(self->mBlendColor = parsedAs<ColorF>(TypeColorF, data)), nullptr);
+                        K2D_FIELD_SETTER(self->mBlendColor = parsedAs<ColorF>(TypeColorF, data)), &valueUnchanged);
    registerGuardedField("ConstantForce", TypePoint2F, standPoint, K2D_FIELD_SETTER({
                            self->mPhysics.setConstantForce(parsedAs<Point2F>(TypePoint2F, data),
                                                            self->mPhysics.getConstantForceGravitic());
@@ -263,15 +263,15 @@ void k2dSceneObject::declareFields()
                            else
                               self->mMountOffset = offset;
                         }),
-                        nullptr);
+                        &valueUnchanged);
    registerGuardedField("MountForce", TypeF32, fieldOffset(&This::mMountForce),
-                        K2D_FIELD_SETTER(self->mMountForce = parseFloat(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mMountForce = parseFloat(data)), &valueUnchanged);
    registerGuardedField("MountTrackRotation", TypeBool, fieldOffset(&This::mMountTrackRotation),
-                        K2D_FIELD_SETTER(self->mMountTrackRotation = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mMountTrackRotation = parseBool(data)), &valueUnchanged);
    registerGuardedField("MountOwned", TypeBool, fieldOffset(&This::mMountOwned),
-                        K2D_FIELD_SETTER(self->mMountOwned = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mMountOwned = parseBool(data)), &valueUnchanged);
    registerGuardedField("MountInheritAttributes", TypeBool, fieldOffset(&This::mMountInheritAttributes),
-                        K2D_FIELD_SETTER(self->mMountInheritAttributes = parseBool(data)), nullptr);
+                        K2D_FIELD_SETTER(self->mMountInheritAttributes = parseBool(data)), &valueUnchanged);
 }
 
 #undef K2D_FIELD_SETTER
