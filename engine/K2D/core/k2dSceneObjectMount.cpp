@@ -78,9 +78,11 @@ void k2dSceneObject::removeAllLinkPoints()
 
 void k2dSceneObject::dropLinkPoint(U32 index)
 {
-   // The children and a camera hanging on the point let go first: their next
-   // step would look for a record that is gone.
+   // The children and a camera hanging on the point let go as it goes: their
+   // next step would look for a record that is gone.
    const S32 id = mLinkPoints[index].id;
+   mLinkPoints[index] = mLinkPoints.last();
+   mLinkPoints.popBack();
    Vector<k2dSceneObject*> children;
    getChildrenOfLinkPoint(id, children);
    for (k2dSceneObject* child : children)
@@ -88,13 +90,6 @@ void k2dSceneObject::dropLinkPoint(U32 index)
    if (k2dSceneViewer* viewer = getCameraMountViewer())
       if (mCameraMountLinkId == id)
          viewer->dismountMe(this);
-   for (U32 i = 0; i < mLinkPoints.count(); ++i)
-      if (mLinkPoints[i].id == id)
-      {
-         mLinkPoints[i] = mLinkPoints.last();
-         mLinkPoints.popBack();
-         return;
-      }
 }
 
 bool k2dSceneObject::setLinkPoint(S32 id, const Point2F& offset)
