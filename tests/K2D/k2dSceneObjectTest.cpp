@@ -4,7 +4,12 @@
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneViewer.h"
+#include "console/console.h"
+#include "core/memStream.h"
 #include "support/simTest.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -183,5 +188,44 @@ TEST_F(K2DSceneObject, AMountedCameraFollowsEachTickAndLetsGoWhenItsObjectLeaves
    object->removeFromScene();
    EXPECT_EQ(1, viewer->dismounts);
    EXPECT_EQ(nullptr, object->getCameraMountViewer());
+}
+TEST_F(K2DSceneObject, ASceneWrittenAsScriptReadsBackWithItsMounts)
+{
+   scene->assignName("WrittenScene");
+   k2dSceneObject* parent = addObject();
+   parent->assignName("WrittenParent");
+   parent->setPosition(Point2F(50, 50));
+   k2dSceneObject* child = addObject();
+   child->assignName("WrittenChild");
+   ASSERT_EQ(1, child->mount(parent, Point2F(1, 0), 0, true, true, false, true));
+   k2dSceneObject* loose = addObject();
+   loose->assignName("WrittenLoose");
+
+   std::vector<char> buffer(1 << 16);
+   MemStream stream(U32(buffer.size()), buffer.data(), false, true);
+   scene->writeDeclaration(stream, 0, 0);
+   const std::string text(buffer.data(), stream.tell());
+   EXPECT_EQ(std::string::npos, text.find("scenegraph")) << text;
+   EXPECT_EQ(std::string::npos, text.find("mountForce")) << "the unmounted object writes no mount fields";
+   EXPECT_NE(std::string::npos, text.find("mountToID")) << text;
+   EXPECT_STREQ("", parent->lookupFieldValue(StringTable::intern("mountID"), nullptr));
+
+   scene->deleteSelf();
+   Con::evaluateText(text.c_str());
+   scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("WrittenScene"));
+   ASSERT_NE(nullptr, scene) << text;
+   ASSERT_EQ(3u, scene->getSceneObjectCount());
+   scene->performPostInit();
+
+   auto* readParent = dynamic_cast<k2dSceneObject*>(Sim::lookupObject("WrittenParent"));
+   auto* readChild = dynamic_cast<k2dSceneObject*>(Sim::lookupObject("WrittenChild"));
+   auto* readLoose = dynamic_cast<k2dSceneObject*>(Sim::lookupObject("WrittenLoose"));
+   ASSERT_TRUE(readParent && readChild && readLoose);
+   EXPECT_EQ(readParent, readChild->getMountParent());
+   EXPECT_FALSE(readChild->getMountOwned());
+   EXPECT_FALSE(readLoose->getIsMounted());
+   EXPECT_FLOAT_EQ(55, readChild->getPhysics().getPosition().x);
+   EXPECT_FLOAT_EQ(50, readChild->getPhysics().getPosition().y);
+   EXPECT_STREQ("", readChild->lookupFieldValue(StringTable::intern("mountToID"), nullptr));
 }
 } // namespace
