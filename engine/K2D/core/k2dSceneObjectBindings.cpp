@@ -145,7 +145,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getAngularVelocity, F32, 2, 2, "() The object'
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setDamping, void, 3, 3, "(damping) How fast the object slows down.")
 {
-   object->getPhysics().setDamping(args.getFloat(0));
+   object->setDamping(args.getFloat(0));
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setMass, void, 3, 3, "(mass) The object's mass.")
