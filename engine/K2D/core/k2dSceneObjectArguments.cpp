@@ -39,6 +39,23 @@ bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
    return true;
 }
 
+bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair)
+{
+   const U32 elements = countTextElements(args.text(0));
+   if (elements == 2 && args.count() == 1)
+      pair = elementsToPoint2F(args.text(0), 0);
+   else if (elements == 1 && args.count() == 1)
+      pair = Point2F(args.getFloat(0), args.getFloat(0));
+   else if (elements == 1 && args.count() == 2)
+      pair = Point2F(args.getFloat(0), args.getFloat(1));
+   else
+   {
+      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
+      return false;
+   }
+   return true;
+}
+
 void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers)
 {
    numbers.clear();

@@ -104,19 +104,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getRenderRotation, F32, 2, 2, "() The rotation
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setSize, void, 3, 4, "(\"w h\" | size | w, h) Sizes the object.")
 {
-   const U32 elements = countTextElements(args.text(0));
    Point2F size;
-   if (elements == 2 && args.count() == 1)
-      size = elementsToPoint2F(args.text(0), 0);
-   else if (elements == 1 && args.count() == 1)
-      size = Point2F(args.getFloat(0), args.getFloat(0));
-   else if (elements == 1 && args.count() == 2)
-      size = Point2F(args.getFloat(0), args.getFloat(1));
-   else
-   {
-      Con::printWarning("k2dSceneObject::setSize() - Invalid number of parameters!");
+   if (!readPairOrSquare(args, "setSize", size))
       return;
-   }
    object->setSize(size);
    object->updateSpatialConfig(true);
 }

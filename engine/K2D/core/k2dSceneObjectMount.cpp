@@ -169,13 +169,23 @@ S32 k2dSceneObject::mount(k2dSceneObject* parent, S32 linkId, F32 force, bool tr
       return -1;
    }
    if (getIsMounted())
+   {
       dismount();
+      // Letting go may have taken the point's last reference.
+      point = parent->findLinkPoint(linkId);
+      if (!point)
+      {
+         Con::printWarning("k2dSceneObject::mount() - '%d' is not in a valid mount node!", linkId);
+         return -1;
+      }
+   }
    for (k2dSceneObject* above = parent; above; above = above->getMountParent())
       if (above == this)
       {
          Con::printWarning("k2dSceneObject::mount() - Cannot mount to object that's mounted to me! ('%s')", idText());
          return -1;
       }
+   const Point2F linkPosition = point->worldPosition;
 
    unlink();
    linkBefore(*parent->processNext);
@@ -192,7 +202,7 @@ S32 k2dSceneObject::mount(k2dSceneObject* parent, S32 linkId, F32 force, bool tr
       if (parentPoint.id == linkId)
          ++parentPoint.references;
    if (sendToMount)
-      setPosition(point->worldPosition);
+      setPosition(linkPosition);
    return linkId;
 }
 

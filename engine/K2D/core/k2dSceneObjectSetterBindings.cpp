@@ -188,19 +188,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionSuppress, bool, 2, 2, "() Whether 
 K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyScale, void, 3, 4,
                   "(\"x y\" | scale | x, y) Scales the collision polygon, each within 0-1.")
 {
-   const U32 elements = countTextElements(args.text(0));
    Point2F scale;
-   if (elements == 2 && args.count() == 1)
-      scale = elementsToPoint2F(args.text(0), 0);
-   else if (elements == 1 && args.count() == 1)
-      scale = Point2F(args.getFloat(0), args.getFloat(0));
-   else if (elements == 1 && args.count() == 2)
-      scale = Point2F(args.getFloat(0), args.getFloat(1));
-   else
-   {
-      Con::printWarning("k2dSceneObject::setCollisionPolyScale() - Invalid number of parameters!");
+   if (!readPairOrSquare(args, "setCollisionPolyScale", scale))
       return;
-   }
    object->setCollisionPolyScale(scale);
 }
 
