@@ -12,7 +12,6 @@
 #include "platform/platformString.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -39,20 +38,16 @@ U32 maskFromList(const ScriptArgs& args, const char* message)
    return mask;
 }
 
+// The set bits in ascending order, single blanks between them.
 const char* listFromMask(U32 mask)
 {
-   Vector<S32> bits;
+   char* text = Con::reserveResultText(32 * 3 + 1);
+   char* write = text;
+   *write = 0;
    for (S32 bit = 0; bit < 32; ++bit)
       if (mask & (1u << bit))
-         bits.pushBack(bit);
-   const char* text = formatIdList(bits);
-   // Single blanks between the numbers, none after the last.
-   char* trimmed = Con::reserveResultText(U32(std::strlen(text)) + 1);
-   std::strcpy(trimmed, text);
-   const size_t length = std::strlen(trimmed);
-   if (length)
-      trimmed[length - 1] = 0;
-   return trimmed;
+         write += formatString(write, 4, write == text ? "%d" : " %d", bit);
+   return text;
 }
 
 U32 debugMaskFromList(const ScriptArgs& args, const char* method)
