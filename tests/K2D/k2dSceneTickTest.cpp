@@ -118,6 +118,29 @@ TEST_F(K2DSceneTick, PassesSkipWhatLeftAndLeaveNewcomersToTheNextTick)
        {true, true, true}, true},
       {"safe-deletes itself in postIntegrate", PostIntegrate,
        [](K2DSceneTick&, CountingObject* self) { self->safeDelete(); }, {true, true, true}, false},
+      // Mounting moves the child in the ring to just after its parent; the
+      // pass still visits every object once.
+      {"mounts the first one on itself in preIntegrate", PreIntegrate,
+       [](K2DSceneTick& test, CountingObject* self) {
+          EXPECT_EQ(1, test.find(test.ids[0])->mount(self, Point2F(0, 0), 0, true, true, true, true));
+       },
+       {true, true, true}, false},
+      {"mounts itself on the third in integrate", Integrate,
+       [](K2DSceneTick& test, CountingObject* self) {
+          EXPECT_EQ(1, self->mount(test.find(test.ids[2]), Point2F(1, 0), 2, true, true, true, true));
+       },
+       {true, true, true}, false},
+      {"mounts the third on itself and deletes itself in postIntegrate", PostIntegrate,
+       [](K2DSceneTick& test, CountingObject* self) {
+          test.find(test.ids[2])->mount(self, Point2F(0, 0), 0, true, true, false, true);
+          self->deleteSelf();
+       },
+       {true, false, true}, false},
+      {"adds an object and mounts it on itself in integrate", Integrate,
+       [](K2DSceneTick& test, CountingObject* self) {
+          test.addObject()->mount(self, Point2F(0, 0), 0, true, true, true, true);
+       },
+       {true, true, true}, true},
    };
    for (const Case& c : cases)
    {
@@ -176,6 +199,55 @@ TEST_F(K2DSceneTick, ASafeDeleteCallbackThatDeletesAnotherQueuedObjectLeavesNoFr
    EXPECT_EQ(nullptr, find(ids[1]));
    EXPECT_STREQ("1", Con::readVariable("$K2DTickTest::calls"));
    EXPECT_EQ(0u, scene->getSceneObjectCount());
+}
+
+TEST_F(K2DSceneTick, SafeDeleteCallbacksThatMountAddOrClearLeaveTheBatchWhole)
+{
+   // Each queued object's "onSafeDelete" runs one of these on the scene.
+   Con::evaluateText("function TickTestScene::onSafeDelete(%this, %id) {"
+                     "  $K2DTickTest::calls++;"
+                     "  if ($K2DTickTest::action $= \"mount\") { if (isObject($K2DTickTest::parent))"
+                     "    %id.mount($K2DTickTest::parent); }"
+                     "  else if ($K2DTickTest::action $= \"mountOnIt\") { if (isObject($K2DTickTest::parent))"
+                     "    $K2DTickTest::parent.mount(%id, \"0 0\", 0, true, true, false); }"
+                     "  else if ($K2DTickTest::action $= \"add\") { new k2dSceneObject() { scenegraph = %this; }; }"
+                     "  else if ($K2DTickTest::action $= \"clear\") %this.clearScene();"
+                     "}");
+   struct Case
+   {
+      const char* action;
+      // Objects left in the scene afterwards, of the three plus what was added.
+      U32 remaining;
+   };
+   const Case cases[] = {{"mount", 1}, {"mountOnIt", 1}, {"add", 3}, {"clear", 0}};
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.action);
+      ids.clear();
+      Con::writeVariable("$K2DTickTest::calls", "0");
+      Con::writeVariable("$K2DTickTest::action", c.action);
+      CountingObject* keeper = addObject();
+      Con::writeVariable("$K2DTickTest::parent", keeper->idText());
+      addObject()->safeDelete();
+      addObject()->safeDelete();
+
+      scene->processTick();
+
+      EXPECT_EQ(nullptr, find(ids[1]));
+      EXPECT_EQ(nullptr, find(ids[2]));
+      EXPECT_EQ(c.remaining, scene->getSceneObjectCount());
+      if (CountingObject* left = find(ids[0]))
+      {
+         // Its children went with the batch: nothing is left mounted on it.
+         Vector<k2dSceneObject*> children;
+         left->getMountedChildren(children);
+         EXPECT_EQ(0u, children.count());
+         EXPECT_FALSE(left->getIsMounted());
+         EXPECT_EQ(1, left->visits[Integrate]);
+      }
+      scene->clearScene(true);
+      scene->processTick();
+   }
 }
 
 TEST_F(K2DSceneTick, RenderPositionAndRotationLieBetweenTheLastTwoTicks)

@@ -4,6 +4,7 @@
 
 #include "K2D/core/k2dSceneGraphDatablock.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dSceneViewer.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
@@ -216,6 +217,11 @@ void k2dSceneGraph::removeFromScene(k2dSceneObject* object)
       return;
    }
    DeferredDestructionScope scope;
+   object->notifyChildrenParentRemoved();
+   if (k2dSceneViewer* viewer = object->getCameraMountViewer())
+      viewer->dismountMe(object);
+   if (object->getIsMounted())
+      object->dismount();
    if (object->isLinked())
    {
       object->unlink();

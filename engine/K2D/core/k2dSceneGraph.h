@@ -121,6 +121,19 @@ public:
    // Every object in ring order.
    void getSceneObjectList(Vector<k2dSceneObject*>& objects) const;
 
+   // After a level was declared: each object resolves its mount ("mountToID"
+   // naming another's "mountID"), then the numbers are cleared.
+   void performPostInit();
+   // The scene written as script, its objects numbered for their mounts.
+   void writeDeclaration(Stream& stream, U32 indent, U32 flags) override;
+
+   // Drawing that batches quads registers a flush here; the render calls
+   // every flush after each layer it drew and before an object that draws
+   // on its own.
+   typedef void (*LayerFlushFunction)();
+   static void registerLayerFlush(LayerFlushFunction flush);
+   static void flushLayers();
+
    void processTick() override;
    void interpolateTick(F32 fraction) override;
    void advanceElapsed(F32) override {}

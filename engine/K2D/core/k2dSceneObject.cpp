@@ -23,41 +23,13 @@ k2dSceneObject::k2dSceneObject()
       wall.setCollisionResponse(k2dPhysics::ResponseNone);
    }
    placeWorldLimitWalls();
+   mMountMatrix.setRotation(mMountRotation);
 }
 
 k2dSceneObject::~k2dSceneObject()
 {
    if (k2dSceneGraph* scene = getSceneGraph())
       scene->removeFromScene(this);
-}
-
-bool k2dSceneObject::setSceneGraphField(ConsoleObject* object, const char* data)
-{
-   auto* self = static_cast<k2dSceneObject*>(object);
-   if (auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject(data)))
-      self->addToScene(scene);
-   return false;
-}
-
-bool k2dSceneObject::setPausedField(ConsoleObject* object, const char* data)
-{
-   static_cast<k2dSceneObject*>(object)->setPaused(parseBool(data));
-   return false;
-}
-
-bool k2dSceneObject::setVisibleField(ConsoleObject* object, const char* data)
-{
-   static_cast<k2dSceneObject*>(object)->setVisible(parseBool(data));
-   return false;
-}
-
-void k2dSceneObject::declareFields()
-{
-   Parent::declareFields();
-   registerGuardedField("scenegraph", TypeSimObjectPtr, fieldOffset(&k2dSceneObject::mSceneGraph),
-                        &setSceneGraphField, nullptr);
-   registerGuardedField("Paused", TypeBool, fieldOffset(&k2dSceneObject::mPaused), &setPausedField, nullptr);
-   registerGuardedField("Visible", TypeBool, fieldOffset(&k2dSceneObject::mVisible), &setVisibleField, nullptr);
 }
 
 bool k2dSceneObject::onAdd()
@@ -70,6 +42,7 @@ bool k2dSceneObject::onAdd()
          scene->addToScene(this, true);
    if (!isRegistered())
       return true;
+   addBehaviors();
    Con::callScriptMethod(this, 1, "onAdd");
    if (isRegistered())
       if (k2dSceneGraph* scene = getSceneGraph())
@@ -81,8 +54,10 @@ void k2dSceneObject::onUnregister()
 {
    DeferredDestructionScope scope;
    Con::callScriptMethod(this, 1, "onRemove");
+   detachGui();
    if (k2dSceneGraph* scene = getSceneGraph())
       scene->removeFromScene(this);
+   removeAllLinkPoints();
    Parent::onUnregister();
 }
 

@@ -5,12 +5,19 @@
 #pragma once
 
 #include "K2D/core/k2dSceneContainer.h"
+#include "K2D/core/k2dPointList.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "K2D/physics/k2dPhysics.h"
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "component/behaviors/behaviorComponent.h"
+#include "math/color.h"
+#include "math/matrix2.h"
 #include "math/rect.h"
+
+#include <vector>
+
+class k2dSceneViewer;
 
 class k2dSceneObject : public BehaviorComponent, public k2dPhysicsOwner, public k2dProcessLink
 {
@@ -23,6 +30,8 @@ public:
 
    bool onAdd() override;
    void onUnregister() override;
+   // Behaviors are made after the object joined the default scene.
+   bool defersBehaviorCreation() override { return true; }
 
    k2dSceneGraph* getSceneGraph() const { return static_cast<k2dSceneGraph*>(mSceneGraph.get()); }
    bool addToScene(k2dSceneGraph* scene);
@@ -41,12 +50,145 @@ public:
    bool getPaused() const { return mPaused; }
    void setPaused(bool paused) { mPaused = paused; }
    S32 getLayer() const { return mLayer; }
+   U32 getLayerMask() const { return mLayerMask; }
+   S32 getGraphGroup() const { return mGraphGroup; }
+   U32 getGraphGroupMask() const { return mGraphGroupMask; }
+   bool getQueryable() const { return mQueryable; }
+   bool getAlwaysInScope() const { return mAlwaysInScope; }
+   // Subclasses that draw through the shared quad batches say so; the scene
+   // flushes the batches before an object that draws on its own.
+   virtual bool drawsThroughQuadBatch() const { return false; }
    S32 getSceneOrder() const { return mSceneOrder; }
    bool getSafeDeletePending() const { return mSafeDeletePending; }
    bool getHaltWhenDeletePending() const { return mHaltWhenDeletePending; }
    bool getIntegratedOnce() const { return mIntegratedOnce; }
    k2dSceneObject* getMountParent() const { return mMountParent.getAs<k2dSceneObject>(); }
    bool getMountOwned() const { return mMountOwned; }
+
+   // Checked setters: each refuses a bad value with its message and leaves
+   // the object as it was.
+   bool setLayer(S32 layer);
+   bool setGraphGroup(S32 group);
+   void setCollisionActive(bool send, bool receive);
+   void setCollisionActiveReceive(bool active);
+   void setCollisionPhysics(bool send, bool receive);
+   bool getCollisionPhysicsSend() const { return mCollisionPhysicsSend; }
+   bool getCollisionPhysicsReceive() const { return mCollisionPhysicsReceive; }
+   bool getCollisionActiveReceive() const { return mCollisionActiveReceive; }
+   void setCollisionMasks(U32 groups, U32 layers);
+   U32 getCollisionGroups() const { return mCollisionGroups; }
+   U32 getCollisionLayers() const { return mCollisionLayers; }
+   void setCollisionCallback(bool callback) { mCollisionCallback = callback; }
+   bool getCollisionCallback() const { return mCollisionCallback; }
+   void setCollisionSuppress(bool suppress) { mCollisionSuppress = suppress; }
+   bool getCollisionSuppress() const { return mCollisionSuppress; }
+   bool setCollisionPolyScale(const Point2F& scale);
+   bool setCollisionCircleScale(F32 scale);
+   bool setCollisionPolyPrimitive(U32 count);
+   virtual bool setCollisionPolyCustom(U32 count, const Point2F* vertices);
+   bool setCollisionMaterial(const char* name);
+   bool setFriction(F32 friction);
+   bool setRestitution(F32 restitution);
+   bool setDensity(F32 density);
+   bool setDamping(F32 damping);
+   // Blend factors by name, without letter case; an unknown name keeps the
+   // factor with a message.
+   bool setSrcBlendFactor(const char* name);
+   bool setDstBlendFactor(const char* name);
+   S32 getSrcBlendFactor() const { return mSrcBlendFactor; }
+   S32 getDstBlendFactor() const { return mDstBlendFactor; }
+   void setBlendingEnabled(bool enabled) { mBlendingEnabled = enabled; }
+   bool getBlendingEnabled() const { return mBlendingEnabled; }
+   void setBlendColor(const ColorF& color) { mBlendColor = color; }
+   const ColorF& getBlendColor() const { return mBlendColor; }
+   void setUseMouseEvents(bool use) { mUseMouseEvents = use; }
+   bool getUseMouseEvents() const { return mUseMouseEvents; }
+   void setSortPoint(const Point2F& point) { mSortPoint = point; }
+   const Point2F& getSortPoint() const { return mSortPoint; }
+
+   virtual void setFlip(bool flipX, bool flipY);
+   void setFlipX(bool flipX) { setFlip(flipX, mFlipY); }
+   void setFlipY(bool flipY) { setFlip(mFlipX, flipY); }
+   // Corners to position and size, unturned.
+   virtual void setArea(const Point2F& cornerA, const Point2F& cornerB);
+
+   // Debug overlay bits 0-7; bit 6 also keeps the body's contact history.
+   void setDebugOn(U32 mask);
+   void setDebugOff(U32 mask);
+   U32 getDebugMask() const { return mDebugMask; }
+
+   // After a level loads: mounts on the object of this scene whose
+   // "mountID" the object's "mountToID" names.
+   virtual void performPostInit();
+   bool shouldWriteField(StringEntry fieldName, const char* value) override;
+   void writeFieldAssignments(Stream& stream, U32 indent) override;
+   // Applies a configuration datablock's fields; built with the object
+   // configuration, until then it only remembers a scene object datablock.
+   void setConfigDatablock(const char* name);
+   // The object's "2DSO" stream block, built with the scene files.
+   virtual bool loadStream(Stream& stream);
+   virtual bool saveStream(Stream& stream);
+
+   // --- Link points and mounting ----------------------------------------
+   struct LinkPoint
+   {
+      S32 id;
+      // The creator's reference plus one for every child mounted on it.
+      S32 references;
+      // In the object's unit space: (-1, -1) and (1, 1) are its corners.
+      Point2F localOffset;
+      Point2F worldPosition;
+   };
+   S32 addLinkPoint(const Point2F& offset);
+   void removeLinkPoint(S32 id);
+   void removeAllLinkPoints();
+   bool setLinkPoint(S32 id, const Point2F& offset);
+   // Null for an id not in the list.
+   const LinkPoint* findLinkPoint(S32 id) const;
+   U32 getLinkCount() const { return mLinkPoints.count(); }
+   const Vector<LinkPoint>& getLinkPoints() const { return mLinkPoints; }
+   void calculateMountNodes(const Point2F& position);
+
+   // -1 when refused, with the reason printed; else the link id.
+   S32 mount(k2dSceneObject* parent, S32 linkId, F32 force, bool trackRotation, bool sendToMount, bool owned,
+             bool inheritAttributes);
+   S32 mount(k2dSceneObject* parent, const Point2F& offset, F32 force, bool trackRotation, bool sendToMount,
+             bool owned, bool inheritAttributes);
+   bool dismount();
+   bool getIsMounted() const { return getMountParent() != nullptr; }
+   S32 getMountLinkId() const { return mMountLinkId; }
+   const Point2F& getMountOffset() const { return mMountOffset; }
+   F32 getMountForce() const { return mMountForce; }
+   void setMountForce(F32 force) { mMountForce = force; }
+   bool getMountTrackRotation() const { return mMountTrackRotation; }
+   void setMountTrackRotation(bool track) { mMountTrackRotation = track; }
+   void setMountOwned(bool owned) { mMountOwned = owned; }
+   bool getMountInheritAttributes() const { return mMountInheritAttributes; }
+   void setMountInheritAttributes(bool inherit) { mMountInheritAttributes = inherit; }
+   void setMountRotation(F32 degrees);
+   F32 getMountRotation() const { return mMountRotation; }
+   void setAutoMountRotation(F32 degreesPerSecond);
+   F32 getAutoMountRotation() const { return mAutoMountRotation; }
+   // Follows the parent's link point: at once when immediate, else as the
+   // mount force pulls over elapsed.
+   void updateMount(F32 elapsed, bool immediate);
+   virtual void onMountParentRemoved(k2dSceneObject* parent);
+   void notifyChildrenParentRemoved();
+   void updateMountedChildren();
+   // Children still mounted on this object, on any link point or on one.
+   void getMountedChildren(Vector<k2dSceneObject*>& children) const;
+   void getChildrenOfLinkPoint(S32 linkId, Vector<k2dSceneObject*>& children) const;
+
+   // A scene viewer whose camera follows this object from one of its link
+   // points.
+   void setCameraMountViewer(SimObject* viewer, S32 linkId);
+   void clearCameraMountViewer(SimObject* viewer);
+   k2dSceneViewer* getCameraMountViewer() const;
+
+   // A control kept over the object in a viewer that shows its scene.
+   void attachGui(SimObject* control, SimObject* viewer, bool sizeControl);
+   void detachGui();
+   void updateAttachedGui();
 
    // The tick passes the scene runs on every object; elapsed is 0 for the
    // placement an object gets when it joins a scene, its first integration,
@@ -81,11 +223,12 @@ public:
    void setForwardSpeed(F32 speed);
 
    bool getCollisionActiveSend() const { return mCollisionActiveSend; }
-   void setCollisionActiveSend(bool active) { mCollisionActiveSend = active; }
+   void setCollisionActiveSend(bool active);
    bool sendsCollisions() const { return mCollisionActiveSend && !mCollisionSuppress; }
    bool isRigidlyMounted() const;
 
    const RectF& getWorldClip() const { return mWorldClip; }
+   RectF worldClipBounds() const { return mWorldClip; }
 
    enum WorldLimitMode : S32
    {
@@ -117,25 +260,27 @@ public:
    // The world clip rectangle, widened on each axis to the collision
    // circle's diameter under circle or full detection.
    const RectF& getPickArea() const { return mPickArea; }
-   bool getQueryable() const { return mQueryable; }
-   bool getAlwaysInScope() const { return mAlwaysInScope; }
-   U32 getLayerMask() const { return 1u << (U32(mLayer) & 31); }
-   S32 getGraphGroup() const { return mGraphGroup; }
-   U32 getGraphGroupMask() const { return 1u << (U32(mGraphGroup) & 31); }
-   U32 getCollisionGroupMask() const { return mCollisionGroups; }
-   U32 getCollisionLayerMask() const { return mCollisionLayers; }
-   bool getCollisionSuppress() const { return mCollisionSuppress; }
+   U32 getCollisionGroupMask() const { return U32(mCollisionGroups); }
+   U32 getCollisionLayerMask() const { return U32(mCollisionLayers); }
 
 protected:
    // Unchecked stores of the state the container reads, for the scene's
-   // draw-order moves and for subclasses; the checked setters with their
-   // messages come with the object's fields.
-   void assignLayer(S32 layer) { mLayer = layer & 31; }
-   void assignGraphGroup(S32 group) { mGraphGroup = group & 31; }
+   // draw-order moves and for subclasses; scripts go through the checked
+   // setters, which print why they refuse a value.
+   void assignLayer(S32 layer)
+   {
+      mLayer = layer & 31;
+      mLayerMask = 1u << mLayer;
+   }
+   void assignGraphGroup(S32 group)
+   {
+      mGraphGroup = group & 31;
+      mGraphGroupMask = 1u << mGraphGroup;
+   }
    void assignCollisionMasks(U32 groups, U32 layers)
    {
-      mCollisionGroups = groups;
-      mCollisionLayers = layers;
+      mCollisionGroups = S32(groups);
+      mCollisionLayers = S32(layers);
    }
    void assignQueryable(bool queryable) { mQueryable = queryable; }
    // Takes effect when the object next joins a scene.
@@ -146,11 +291,6 @@ private:
 
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
-   bool mQueryable = true;
-   bool mAlwaysInScope = false;
-   S32 mGraphGroup = 0;
-   U32 mCollisionGroups = ~0u;
-   U32 mCollisionLayers = ~0u;
 
 public:
    // k2dPhysicsOwner
@@ -158,15 +298,18 @@ public:
    bool getFlipX() const override { return mFlipX; }
    bool getFlipY() const override { return mFlipY; }
    bool getNoCollisionResponse() const override { return mNoCollisionResponse; }
+   void setNoCollisionResponse(bool noResponse) { mNoCollisionResponse = noResponse; }
    bool detectCustomCollision(F32, k2dCollisionStatus&) override { return false; }
    void resolveCustomCollision(k2dCollisionStatus& status) override;
 
 private:
    friend class k2dSceneGraph;
 
-   static bool setSceneGraphField(ConsoleObject* object, const char* data);
-   static bool setPausedField(ConsoleObject* object, const char* data);
-   static bool setVisibleField(ConsoleObject* object, const char* data);
+   // Removes the record at index, first letting go every child and camera
+   // mounted on it.
+   void dropLinkPoint(U32 index);
+   void refreshLinkPointWorld(LinkPoint& point) const;
+   void countChild(k2dSceneObject* child, S32 change);
 
    void updateForces(F32 elapsed);
    void updateWorldLimit(F32 elapsed);
@@ -191,9 +334,61 @@ private:
    bool mUpdateCallback = false;
    bool mCollisionActiveSend = false;
    bool mCollisionSuppress = false;
+   bool mCollisionActiveReceive = false;
+   bool mCollisionPhysicsSend = true;
+   bool mCollisionPhysicsReceive = true;
+   bool mCollisionCallback = false;
+   bool mSendCollisionAllowed = true;
+   bool mReceiveCollisionAllowed = true;
+   S32 mCollisionGroups = -1;
+   S32 mCollisionLayers = -1;
+   bool mBlendingEnabled = true;
+   S32 mSrcBlendFactor = 0x302;
+   S32 mDstBlendFactor = 0x303;
+   ColorF mBlendColor = ColorF(1, 1, 1, 1);
+   bool mUseMouseEvents = false;
+   U32 mDebugMask = 0;
+   Point2F mSortPoint;
+   S32 mGraphGroup = 0;
+   U32 mLayerMask = 1;
+   U32 mGraphGroupMask = 1;
+   bool mQueryable = true;
+   bool mAlwaysInScope = false;
+   F32 mMountRotation = 0;
+   F32 mAutoMountRotation = 0;
+   bool mAutoMountRotationActive = false;
+   Matrix2F mMountMatrix;
+
+   struct MountedChild
+   {
+      SafeObjectPtr child;
+      S32 count;
+   };
+   Vector<LinkPoint> mLinkPoints;
+   // What the fields kept in the body or the link points point at. Never
+   // written: each such field's getter reads the body or the link points.
+   Point2F mFieldStandPoint;
+   F32 mFieldStandNumber = 0;
+   S32 mFieldStandInteger = 0;
+   bool mFieldStandFlag = false;
+   k2dPointList mFieldStandPoints;
+   std::vector<MountedChild> mMountedChildren;
+   Point2F mMountOffset;
+   S32 mMountLinkId = 0;
    F32 mMountForce = 0;
+   bool mMountTrackRotation = true;
+   F32 mPreMountRotation = 0;
+   bool mMountInheritAttributes = true;
+
    SafeObjectPtr mSceneGraph;
    SafeObjectPtr mMountParent;
+   SafeObjectPtr mConfig;
+   SafeObjectPtr mObjectGroup;
+   SafeObjectPtr mCameraMountViewer;
+   S32 mCameraMountLinkId = 0;
+   SafeObjectPtr mAttachedControl;
+   SafeObjectPtr mAttachedViewer;
+   bool mAttachedSizesControl = false;
    bool mIsChild = false;
    bool mSafeDeletePending = false;
    bool mHaltWhenDeletePending = true;

@@ -1,6 +1,7 @@
 // Script methods of the scene object.
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dTextElements.h"
 
 #include "console/console.h"
@@ -8,44 +9,6 @@
 
 #include <cmath>
 
-namespace
-{
-// A point given as one argument "x y" or as two arguments x y, starting at
-// the script argument first; consumed counts the arguments it took. False,
-// with the method's parameter message, for any other form.
-bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
-{
-   const U32 elements = countTextElements(args.text(first));
-   if (elements == 2)
-   {
-      point = elementsToPoint2F(args.text(first), 0);
-      consumed = 1;
-      return true;
-   }
-   if (elements == 1 && args.has(first + 1))
-   {
-      point = Point2F(args.getFloat(first), args.getFloat(first + 1));
-      consumed = 2;
-      return true;
-   }
-   Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-   return false;
-}
-
-// The same for a method that takes nothing but the point.
-bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
-{
-   S32 consumed = 0;
-   if (!readPointArgument(args, 0, method, point, consumed))
-      return false;
-   if (consumed != args.count())
-   {
-      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   return true;
-}
-} // namespace
 
 K2D_SCRIPT_METHOD(k2dSceneObject, addToScene, void, 3, 3, "(sceneGraph) Moves the object into that scene.")
 {
@@ -141,19 +104,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getRenderRotation, F32, 2, 2, "() The rotation
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setSize, void, 3, 4, "(\"w h\" | size | w, h) Sizes the object.")
 {
-   const U32 elements = countTextElements(args.text(0));
    Point2F size;
-   if (elements == 2 && args.count() == 1)
-      size = elementsToPoint2F(args.text(0), 0);
-   else if (elements == 1 && args.count() == 1)
-      size = Point2F(args.getFloat(0), args.getFloat(0));
-   else if (elements == 1 && args.count() == 2)
-      size = Point2F(args.getFloat(0), args.getFloat(1));
-   else
-   {
-      Con::printWarning("k2dSceneObject::setSize() - Invalid number of parameters!");
+   if (!readPairOrSquare(args, "setSize", size))
       return;
-   }
    object->setSize(size);
    object->updateSpatialConfig(true);
 }
@@ -182,7 +135,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getAngularVelocity, F32, 2, 2, "() The object'
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setDamping, void, 3, 3, "(damping) How fast the object slows down.")
 {
-   object->getPhysics().setDamping(args.getFloat(0));
+   object->setDamping(args.getFloat(0));
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setMass, void, 3, 3, "(mass) The object's mass.")

@@ -2,6 +2,7 @@
 // between ticks, lifetime, the update callback, targets, and the geometry
 // caches its scene files it by.
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dSceneViewer.h"
 
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "console/console.h"
@@ -29,6 +30,8 @@ void k2dSceneObject::integrateObject(F32, F32 elapsed)
 {
    if (mIntegratedOnce)
       updateLocalPhysics(elapsed);
+   if (mAutoMountRotationActive)
+      mMountRotation = std::fmod(elapsed * mAutoMountRotation + mMountRotation, 360.0f);
    if (mWorldLimitMode != LimitOff)
    {
       k2dSceneGraph* scene = getSceneGraph();
@@ -37,12 +40,20 @@ void k2dSceneObject::integrateObject(F32, F32 elapsed)
       if (!isRegistered() || getSceneGraph() != scene)
          return;
    }
-   mPhysics.advanceInterpolationPosition();
-   mPhysics.advanceInterpolationRotation();
+   if (getMountParent())
+      updateMount(elapsed, false);
+   else
+   {
+      mPhysics.advanceInterpolationPosition();
+      mPhysics.advanceInterpolationRotation();
+   }
    mIntegratedOnce = true;
    if (mLifetimeActive)
       updateLifetime(elapsed);
+   updateAttachedGui();
    updateSpatialConfig(true);
+   if (k2dSceneViewer* viewer = getCameraMountViewer())
+      viewer->followMount(elapsed);
 }
 
 void k2dSceneObject::postIntegrate(F32, F32)
@@ -58,6 +69,9 @@ void k2dSceneObject::interpolateTick(F32 delta)
    mPhysics.interpolatePosition(delta);
    mPhysics.interpolateRotation(delta);
    updateWorldClip(mPhysics.getRenderPosition());
+   updateAttachedGui();
+   if (k2dSceneViewer* viewer = getCameraMountViewer())
+      viewer->interpolateMount(delta);
 }
 
 void k2dSceneObject::updateForces(F32 elapsed)
@@ -125,8 +139,10 @@ void k2dSceneObject::updateLocalPhysics(F32 elapsed)
    updateSpatialConfig(false);
 }
 
-void k2dSceneObject::updateSpatialConfig(bool)
+void k2dSceneObject::updateSpatialConfig(bool full)
 {
+   if (full)
+      calculateMountNodes(mPhysics.getPosition());
    if (!mPhysics.getChanged() || !isEnabled() || !getSceneGraph())
       return;
    PROFILE_SCOPE(K2D_k2dSceneObject_updateSpatialConfig);
@@ -187,6 +203,8 @@ void k2dSceneObject::setPosition(const Point2F& position)
 {
    mPhysics.setPosition(position);
    mPhysics.resetInterpolationPosition();
+   calculateMountNodes(position);
+   updateMountedChildren();
 }
 
 void k2dSceneObject::setRotation(F32 degrees)

@@ -83,6 +83,7 @@ public:
    // The owner reads and clears it to re-file its spatial entry.
    bool getChanged() const { return mChanged; }
    void clearChanged() { mChanged = false; }
+   void markChanged() { mChanged = true; }
 
    // Shape.
    void setSize(const Point2F& size);

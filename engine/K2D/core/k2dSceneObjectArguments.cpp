@@ -1,0 +1,93 @@
+// The scene object's argument readers and list results.
+#include "K2D/core/k2dSceneObjectArguments.h"
+
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dTextElements.h"
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "platform/platformString.h"
+
+bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+{
+   const U32 elements = countTextElements(args.text(first));
+   if (elements == 2)
+   {
+      point = elementsToPoint2F(args.text(first), 0);
+      consumed = 1;
+      return true;
+   }
+   if (elements == 1 && args.has(first + 1))
+   {
+      point = Point2F(args.getFloat(first), args.getFloat(first + 1));
+      consumed = 2;
+      return true;
+   }
+   Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
+   return false;
+}
+
+bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
+{
+   S32 consumed = 0;
+   if (!readPointArgument(args, 0, method, point, consumed))
+      return false;
+   if (consumed != args.count())
+   {
+      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
+      return false;
+   }
+   return true;
+}
+
+bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair)
+{
+   const U32 elements = countTextElements(args.text(0));
+   if (elements == 2 && args.count() == 1)
+      pair = elementsToPoint2F(args.text(0), 0);
+   else if (elements == 1 && args.count() == 1)
+      pair = Point2F(args.getFloat(0), args.getFloat(0));
+   else if (elements == 1 && args.count() == 2)
+      pair = Point2F(args.getFloat(0), args.getFloat(1));
+   else
+   {
+      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
+      return false;
+   }
+   return true;
+}
+
+void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers)
+{
+   numbers.clear();
+   const U32 elements = countTextElements(args.text(first));
+   if (elements == 0)
+      return;
+   if (elements > 1)
+   {
+      for (U32 i = 0; i < elements; ++i)
+         numbers.pushBack(getTextElement(args.text(first), i).toInt());
+      return;
+   }
+   for (S32 i = first; i < args.count(); ++i)
+      numbers.pushBack(args.getInt(i));
+}
+
+const char* formatIdList(const Vector<S32>& ids)
+{
+   // "%d " of any S32 takes at most 12 characters.
+   const U32 widest = 13;
+   char* text = Con::reserveResultText(ids.count() * widest + 1);
+   char* write = text;
+   *write = 0;
+   for (S32 id : ids)
+      write += formatString(write, widest, "%d ", id);
+   return text;
+}
+
+const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects)
+{
+   Vector<S32> ids;
+   for (k2dSceneObject* object : objects)
+      ids.pushBack(S32(object->getId()));
+   return formatIdList(ids);
+}

@@ -1,0 +1,26 @@
+// How the scene object's script methods read their arguments: a point given
+// as one argument "x y" or as two arguments x, y; a list of small numbers
+// (layers, groups, debug modes) given as one argument or as several; and id
+// lists handed back to scripts, which grow with the list.
+#pragma once
+
+#include "console/scriptArgs.h"
+#include "core/tVector.h"
+#include "math/point2.h"
+
+class k2dSceneObject;
+
+// The point starting at the argument first; consumed counts the arguments it
+// took. False, with "k2dSceneObject::<method>() - Invalid number of
+// parameters!", for any other form.
+bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed);
+// The same for a method that takes nothing but the point.
+bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point);
+// A size or scale given as "x y", as one number for both, or as x, y.
+bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair);
+// The numbers of a list given as one argument of elements, or as separate
+// arguments starting at first.
+void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers);
+// "%d " for each number, as a result text.
+const char* formatIdList(const Vector<S32>& ids);
+const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects);

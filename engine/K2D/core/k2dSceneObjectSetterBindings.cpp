@@ -1,0 +1,459 @@
+// Script methods of the scene object's checked setters: layer and graph
+// group, collision flags, masks and shape, material values, flips, area,
+// blending and debug modes.
+#include "K2D/core/k2dBlendFactors.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dSceneObjectArguments.h"
+#include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dTextElements.h"
+
+#include "console/console.h"
+#include "console/scriptBinding.h"
+#include "platform/platformString.h"
+
+#include <algorithm>
+
+namespace
+{
+const char* formatPair(S32 a, S32 b)
+{
+   char* text = Con::reserveResultText(32);
+   formatString(text, 32, "%d %d", a, b);
+   return text;
+}
+
+// The bits of a list of numbers 0-31; others are skipped with the message.
+U32 maskFromList(const ScriptArgs& args, const char* message)
+{
+   Vector<S32> numbers;
+   readNumberList(args, 0, numbers);
+   U32 mask = 0;
+   for (S32 number : numbers)
+   {
+      if (number < 0 || number > 31)
+         Con::printWarning(message, number);
+      else
+         mask |= 1u << number;
+   }
+   return mask;
+}
+
+// The set bits in ascending order, single blanks between them.
+const char* listFromMask(U32 mask)
+{
+   char* text = Con::reserveResultText(32 * 3 + 1);
+   char* write = text;
+   *write = 0;
+   for (S32 bit = 0; bit < 32; ++bit)
+      if (mask & (1u << bit))
+         write += formatString(write, 4, write == text ? "%d" : " %d", bit);
+   return text;
+}
+
+U32 debugMaskFromList(const ScriptArgs& args, const char* method)
+{
+   Vector<S32> numbers;
+   readNumberList(args, 0, numbers);
+   U32 mask = 0;
+   for (S32 number : numbers)
+   {
+      if (number < 0 || number > 7)
+         Con::printWarning("k2dSceneObject::%s() - Invalid debug mode specified (%d); skipped!", method, number);
+      else
+         mask |= 1u << number;
+   }
+   return mask;
+}
+} // namespace
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setLayer, void, 3, 3, "(layer) The render layer, 0-31.")
+{
+   object->setLayer(args.getInt(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getLayer, S32, 2, 2, "() The render layer.")
+{
+   return object->getLayer();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setGraphGroup, void, 3, 3, "(group) The graph group, 0-31.")
+{
+   object->setGraphGroup(args.getInt(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getGraphGroup, S32, 2, 2, "() The graph group.")
+{
+   return object->getGraphGroup();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActive, void, 4, 4,
+                  "(send, receive) Whether the object looks for collisions and can be collided with.")
+{
+   object->setCollisionActive(args.getBool(0), args.getBool(1));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActiveSend, void, 3, 3, "(status) Whether it looks for collisions.")
+{
+   object->setCollisionActiveSend(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActiveReceive, void, 3, 3,
+                  "(status) Whether others can collide with it.")
+{
+   object->setCollisionActiveReceive(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionActive, const char*, 2, 2,
+                  "() \"send receive\", each false while collisions are suppressed.")
+{
+   const bool suppressed = object->getCollisionSuppress();
+   return formatPair(object->getCollisionActiveSend() && !suppressed,
+                     object->getCollisionActiveReceive() && !suppressed);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPhysics, void, 4, 4,
+                  "(send, receive) Whether its own collisions and others' move it.")
+{
+   object->setCollisionPhysics(args.getBool(0), args.getBool(1));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPhysics, const char*, 2, 2,
+                  "() \"send receive\", each false while physics is suppressed.")
+{
+   const bool suppressed = object->getPhysics().getPhysicsSuppress();
+   return formatPair(object->getCollisionPhysicsSend() && !suppressed,
+                     object->getCollisionPhysicsReceive() && !suppressed);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionMasks, void, 3, 4,
+                  "(groupMask, [layerMask = -1]) The groups and layers it collides with.")
+{
+   object->setCollisionMasks(U32(args.getInt(0)), U32(args.getInt(1, -1)));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionMasks, const char*, 2, 2, "() \"groupMask layerMask\".")
+{
+   return formatPair(S32(object->getCollisionGroups()), S32(object->getCollisionLayers()));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionGroups, void, 3, 34,
+                  "(groups...) The graph groups it collides with, 0-31, in one argument or several.")
+{
+   object->setCollisionMasks(maskFromList(args, "k2dSceneObject::setCollisionGroups() - Invalid group specified (%d); skipped!"),
+                             object->getCollisionLayers());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionLayers, void, 3, 34,
+                  "(layers...) The layers it collides with, 0-31, in one argument or several.")
+{
+   object->setCollisionMasks(object->getCollisionGroups(),
+                             maskFromList(args, "k2dSceneObject::setCollisionLayers() - Invalid layer specified (%d); skipped!"));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionGroups, const char*, 2, 2, "() The graph groups it collides with.")
+{
+   return listFromMask(object->getCollisionGroups());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionLayers, const char*, 2, 2, "() The layers it collides with.")
+{
+   return listFromMask(object->getCollisionLayers());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionCallback, void, 3, 3, "(status) Raises \"onCollision\".")
+{
+   object->setCollisionCallback(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionCallback, bool, 2, 2, "() Whether it raises \"onCollision\".")
+{
+   return object->getCollisionCallback();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionSuppress, void, 3, 3, "(status) Takes it out of every collision.")
+{
+   object->setCollisionSuppress(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionSuppress, bool, 2, 2, "() Whether it is out of every collision.")
+{
+   return object->getCollisionSuppress();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyScale, void, 3, 4,
+                  "(\"x y\" | scale | x, y) Scales the collision polygon, each within 0-1.")
+{
+   Point2F scale;
+   if (!readPairOrSquare(args, "setCollisionPolyScale", scale))
+      return;
+   object->setCollisionPolyScale(scale);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPolyScale, const char*, 2, 2, "() The collision polygon's scale.")
+{
+   return formatPointResult(object->getPhysics().getCollisionPolyScale());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionCircleScale, void, 3, 3, "(scale) Scales the collision circle.")
+{
+   object->setCollisionCircleScale(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionCircleScale, F32, 2, 2, "() The collision circle's scale.")
+{
+   return object->getPhysics().getCollisionCircleScale();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyPrimitive, void, 3, 3,
+                  "(edges) A regular collision polygon of that many edges.")
+{
+   object->setCollisionPolyPrimitive(U32(std::max(args.getInt(0), 0)));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyCustom, void, 4, 67,
+                  "(count, vertices...) A collision polygon in unit space: \"x y\" per argument, all numbers"
+                  " in one argument, or each number on its own.")
+{
+   const S32 count = args.getInt(0);
+   if (count > S32(k2dPhysics::MaxPolygonVertices))
+   {
+      Con::printWarning(
+         "k2dSceneObject::setCollisionPolyCustom() - Cannot generate a %d edged collision polygon.  Maximum is %d!",
+         count, S32(k2dPhysics::MaxPolygonVertices));
+      return;
+   }
+   if (count <= 0)
+   {
+      Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", count);
+      return;
+   }
+   const S32 given = args.count() - 1;
+   const U32 elements = countTextElements(args.text(1));
+   k2dPointList vertices;
+   if (elements == 1)
+   {
+      if (given != 2 * count)
+      {
+         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
+                           given, 2 * count);
+         return;
+      }
+      for (S32 i = 0; i < count; ++i)
+         vertices.pushBack(Point2F(args.getFloat(1 + 2 * i), args.getFloat(2 + 2 * i)));
+   }
+   else if (elements == 2)
+   {
+      if (given != count)
+      {
+         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon '%d'; expected '%d'!",
+                           given, count);
+         return;
+      }
+      for (S32 i = 0; i < count; ++i)
+      {
+         if (countTextElements(args.text(1 + i)) != 2)
+         {
+            Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '%d'", i);
+            return;
+         }
+         vertices.pushBack(elementsToPoint2F(args.text(1 + i), 0));
+      }
+   }
+   else
+   {
+      if (elements != U32(2 * count))
+      {
+         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
+                           S32(elements), 2 * count);
+         return;
+      }
+      for (S32 i = 0; i < count; ++i)
+         vertices.pushBack(elementsToPoint2F(args.text(1), U32(2 * i)));
+   }
+   object->setCollisionPolyCustom(U32(count), vertices.address());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPoly, const char*, 2, 2, "() The local collision polygon's vertices.")
+{
+   const Vector<Point2F>& polygon = object->getPhysics().getLocalPolygon();
+   // "%0.5f %0.5f " of any F32 takes at most 2 x 48 characters.
+   const U32 widest = 96;
+   char* text = Con::reserveResultText(polygon.count() * widest + 1);
+   char* write = text;
+   *write = 0;
+   for (const Point2F& vertex : polygon)
+      write += formatString(write, widest, "%0.5f %0.5f ", F64(vertex.x), F64(vertex.y));
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPolyCount, S32, 2, 2, "() The collision polygon's vertex count.")
+{
+   return S32(object->getPhysics().getLocalPolygon().count());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionMaterial, void, 3, 3,
+                  "(material) Takes the values of a k2dCollisionMaterialDatablock.")
+{
+   object->setCollisionMaterial(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setFriction, void, 3, 3, "(friction) At least 0.")
+{
+   object->setFriction(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getFriction, F32, 2, 2, "() The friction.")
+{
+   return object->getPhysics().getFriction();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setRestitution, void, 3, 3, "(restitution) Within 0-1.")
+{
+   object->setRestitution(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getRestitution, F32, 2, 2, "() The restitution.")
+{
+   return object->getPhysics().getRestitution();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setDensity, void, 3, 3, "(density) At least 0.")
+{
+   object->setDensity(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getDensity, F32, 2, 2, "() The density.")
+{
+   return object->getPhysics().getDensity();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getDamping, F32, 2, 2, "() The damping.")
+{
+   return object->getPhysics().getDamping();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setFlip, void, 4, 4, "(flipX, flipY) Mirrors the object.")
+{
+   object->setFlip(args.getBool(0), args.getBool(1));
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setFlipX, void, 3, 3, "(flipX) Mirrors the object left to right.")
+{
+   object->setFlipX(args.getBool(0));
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setFlipY, void, 3, 3, "(flipY) Mirrors the object top to bottom.")
+{
+   object->setFlipY(args.getBool(0));
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getFlip, const char*, 2, 2, "() \"flipX flipY\".")
+{
+   return formatPair(object->getFlipX(), object->getFlipY());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setArea, void, 3, 6,
+                  "(\"x1 y1 x2 y2\" | \"x1 y1\", \"x2 y2\" | x1, y1, x2, y2) Places and sizes the object, unturned.")
+{
+   Point2F a, b;
+   if (args.count() == 1 && countTextElements(args.text(0)) == 4)
+   {
+      a = elementsToPoint2F(args.text(0), 0);
+      b = elementsToPoint2F(args.text(0), 2);
+   }
+   else if (args.count() == 2 && countTextElements(args.text(0)) == 2 && countTextElements(args.text(1)) == 2)
+   {
+      a = elementsToPoint2F(args.text(0), 0);
+      b = elementsToPoint2F(args.text(1), 0);
+   }
+   else if (args.count() == 4)
+   {
+      a = Point2F(args.getFloat(0), args.getFloat(1));
+      b = Point2F(args.getFloat(2), args.getFloat(3));
+   }
+   else
+   {
+      Con::printWarning("k2dSceneObject::setArea() - Invalid number of parameters!");
+      return;
+   }
+   object->setArea(a, b);
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getArea, const char*, 2, 2, "() \"minX minY maxX maxY\" of its world clip.")
+{
+   const RectF clip = object->worldClipBounds();
+   char* text = Con::reserveResultText(4 * 48 + 1);
+   formatString(text, 4 * 48 + 1, "%f %f %f %f", F64(clip.point.x), F64(clip.point.y),
+                F64(clip.point.x + clip.extent.x), F64(clip.point.y + clip.extent.y));
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setSrcBlendFactor, void, 3, 3, "(factor) The source blend factor by name.")
+{
+   object->setSrcBlendFactor(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setDstBlendFactor, void, 3, 3, "(factor) The destination blend factor by name.")
+{
+   object->setDstBlendFactor(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getSrcBlendFactor, const char*, 2, 2, "() The source blend factor's name.")
+{
+   return k2dSrcBlendFactorToName(object->getSrcBlendFactor());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getDstBlendFactor, const char*, 2, 2, "() The destination blend factor's name.")
+{
+   return k2dDstBlendFactorToName(object->getDstBlendFactor());
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setBlending, void, 3, 5,
+                  "(enabled, [srcFactor = SRC_ALPHA], [dstFactor = ONE_MINUS_SRC_ALPHA]) Blending and its factors.")
+{
+   object->setBlendingEnabled(args.getBool(0));
+   const char* source = args.text(1, "SRC_ALPHA");
+   const char* destination = args.text(2, "ONE_MINUS_SRC_ALPHA");
+   if (k2dSrcBlendFactorFromName(source) < 0)
+   {
+      Con::printWarning("k2dSceneObject::setBlending() - Invalid srcBlendFactor '%s', defaulting to SRC_ALPHA!", source);
+      source = "SRC_ALPHA";
+   }
+   if (k2dDstBlendFactorFromName(destination) < 0)
+   {
+      Con::printWarning(
+         "k2dSceneObject::setBlending() - Invalid dstBlendFactor '%s', defaulting to ONE_MINUS_SRC_ALPHA!",
+         destination);
+      destination = "ONE_MINUS_SRC_ALPHA";
+   }
+   object->setSrcBlendFactor(source);
+   object->setDstBlendFactor(destination);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getBlending, const char*, 2, 2, "() \"enabled srcFactor dstFactor\".")
+{
+   char* text = Con::reserveResultText(64);
+   formatString(text, 64, "%d %s %s", object->getBlendingEnabled() ? 1 : 0,
+                k2dSrcBlendFactorToName(object->getSrcBlendFactor()),
+                k2dDstBlendFactorToName(object->getDstBlendFactor()));
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setDebugOn, void, 3, 10, "(modes...) Debug overlays 0-7 to draw.")
+{
+   if (countTextElements(args.text(0)) > 8)
+   {
+      Con::printWarning("k2dSceneObject::setDebugOn() - Invalid number of parameters!");
+      return;
+   }
+   object->setDebugOn(debugMaskFromList(args, "setDebugOn"));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setDebugOff, void, 3, 10, "(modes...) Debug overlays 0-7 to stop drawing.")
+{
+   object->setDebugOff(debugMaskFromList(args, "setDebugOff"));
+}
