@@ -40,8 +40,7 @@ void shapeObject(k2dSceneObject& object, const Body& body)
 
 // A registered scene with the arena's bodies as scene objects. Bodies in the
 // outer ring of the arena's cells keep to it by BOUNCE world limits. Every
-// tenth body is to ride rigidly on the body before it once scene objects
-// mount (k2dSceneObject::mount); until then it moves on its own.
+// tenth body rides rigidly on the body before it, beside its right edge.
 struct ArenaScene
 {
    explicit ArenaScene(unsigned count)
@@ -65,6 +64,8 @@ struct ArenaScene
          if (column == 0 || row == 0 || column + 1 == cellsPerSide || row + 1 >= (count + cellsPerSide - 1) / cellsPerSide)
             object->setWorldLimit(k2dSceneObject::LimitBounce, Point2F(0, 0), Point2F(side, side), false);
          scene->addToScene(object, false);
+         if (i % 10 == 9)
+            object->mount(objects.back(), Point2F(1, 0), 0, false, true, false, false);
          objects.push_back(object);
       }
    }
