@@ -179,7 +179,7 @@ TEST_F(ShapeDrawing, TheCubeShowsItsTextureAtItsCentre)
    ASSERT_NE(nullptr, cube);
    GLint depthBits = 0;
    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-   EXPECT_GE(depthBits, 16);
+   EXPECT_GE(depthBits, 24);
    // Seen from below its z = -1 face, which the engine winds clockwise.
    glViewport(0, 0, 320, 320);
    glClearColor(0, 0, 0, 1);
