@@ -113,15 +113,11 @@ Scene& scene()
    loaded = new Scene;
    loaded->folder.writeFile("shapes/animated.qsf", writeShapeFile(animatedShape(), 24));
    const std::string path = loaded->folder / "shapes/animated.qsf";
+   if (!ResManager::exists())
+      ResManager::startUp();
+   registerShapeResourceType();
    ResManager::addSearchPath(loaded->folder.path().c_str(), false);
    ResourceObject* object = ResManager::loadResource(path.c_str());
-   if (!object)
-   {
-      ResManager::startUp();
-      registerShapeResourceType();
-      ResManager::addSearchPath(loaded->folder.path().c_str(), false);
-      object = ResManager::loadResource(path.c_str());
-   }
    if (!object || !object->instance)
       std::abort();
    loaded->shape = ResourceRef(object);
