@@ -39,6 +39,8 @@ struct PoseScratch
    }
 } gPose;
 
+using Dirty = QSShape::Sequence;
+
 bool isBlend(const QSThread* thread)
 {
    return (thread->mSequence->flags & QSShape::Sequence::Blend) != 0;
@@ -148,17 +150,19 @@ void QSShapeInstance::animate(S32 detail)
    const U32 dirty = mDirtyFlags[size_t(subShape)];
    if (dirty & ThreadDirty)
       sortThreads();
-   if (dirty & IflDirty)
+   if (dirty & Dirty::IflDirty)
       animateIfls();
-   if (dirty & TransformDirty)
+   if (dirty & Dirty::TransformDirty)
       animateNodes(subShape);
-   if (dirty & VisDirty)
+   if (dirty & Dirty::VisDirty)
       animateVisibility(subShape);
-   if (dirty & FrameDirty)
-      animateFrame(subShape);
-   if (dirty & MatFrameDirty)
-      animateMatFrame(subShape);
-   if (dirty & DecalDirty)
+   if (dirty & Dirty::FrameDirty)
+      animateFrames(subShape, &QSShape::Sequence::frameMatters, &QSShape::ObjectState::frameIndex,
+                    &MeshObjectInstance::frame);
+   if (dirty & Dirty::MatFrameDirty)
+      animateFrames(subShape, &QSShape::Sequence::matFrameMatters, &QSShape::ObjectState::matFrameIndex,
+                    &MeshObjectInstance::matFrame);
+   if (dirty & Dirty::DecalDirty)
       animateDecals(subShape);
    mDirtyFlags[size_t(subShape)] = 0;
 }
@@ -166,12 +170,12 @@ void QSShapeInstance::animate(S32 detail)
 void QSShapeInstance::animateNodeSubtrees(bool force)
 {
    if (force)
-      setDirty(TransformDirty);
+      setDirty(Dirty::TransformDirty);
    for (S32 sub = 0; sub < S32(mDirtyFlags.size()); ++sub)
-      if (mDirtyFlags[size_t(sub)] & TransformDirty)
+      if (mDirtyFlags[size_t(sub)] & Dirty::TransformDirty)
       {
          animateNodes(sub);
-         mDirtyFlags[size_t(sub)] &= ~U32(TransformDirty);
+         mDirtyFlags[size_t(sub)] &= ~U32(Dirty::TransformDirty);
       }
 }
 
@@ -182,7 +186,7 @@ void QSShapeInstance::animateSubtrees(bool force)
    for (S32 level = 0; level < mShape->mNumDetails; ++level)
    {
       const S32 sub = mShape->mDetails[level].subShapeNum;
-      if (sub >= 0 && sub < S32(mDirtyFlags.size()) && (mDirtyFlags[size_t(sub)] & TransformDirty))
+      if (sub >= 0 && sub < S32(mDirtyFlags.size()) && (mDirtyFlags[size_t(sub)] & Dirty::TransformDirty))
          animate(level);
    }
 }
@@ -455,28 +459,17 @@ void QSShapeInstance::animateVisibility(S32 subShape)
       [this](U32 o, const QSShape::ObjectState& state) { mMeshObjects[o].visible = state.vis; });
 }
 
-void QSShapeInstance::animateFrame(S32 subShape)
+void QSShapeInstance::animateFrames(S32 subShape, QSIntegerSet QSShape::Sequence::*mask,
+                                    S32 QSShape::ObjectState::*state, S32 MeshObjectInstance::*frame)
 {
    const S32 first = mShape->mSubShapeFirstObject[subShape];
    const S32 end = first + mShape->mSubShapeNumObjects[subShape];
    walkObjectStates(
-      *mShape, mThreadList, first, end, &QSShape::Sequence::frameMatters,
-      [this](U32 o, const QSShape::ObjectState& a, const QSShape::ObjectState& b, F32 t) {
-         mMeshObjects[o].frame = t < 0.5f ? a.frameIndex : b.frameIndex;
+      *mShape, mThreadList, first, end, mask,
+      [&](U32 o, const QSShape::ObjectState& a, const QSShape::ObjectState& b, F32 t) {
+         mMeshObjects[o].*frame = t < 0.5f ? a.*state : b.*state;
       },
-      [this](U32 o, const QSShape::ObjectState& state) { mMeshObjects[o].frame = state.frameIndex; });
-}
-
-void QSShapeInstance::animateMatFrame(S32 subShape)
-{
-   const S32 first = mShape->mSubShapeFirstObject[subShape];
-   const S32 end = first + mShape->mSubShapeNumObjects[subShape];
-   walkObjectStates(
-      *mShape, mThreadList, first, end, &QSShape::Sequence::matFrameMatters,
-      [this](U32 o, const QSShape::ObjectState& a, const QSShape::ObjectState& b, F32 t) {
-         mMeshObjects[o].matFrame = t < 0.5f ? a.matFrameIndex : b.matFrameIndex;
-      },
-      [this](U32 o, const QSShape::ObjectState& state) { mMeshObjects[o].matFrame = state.matFrameIndex; });
+      [&](U32 o, const QSShape::ObjectState& defaults) { mMeshObjects[o].*frame = defaults.*state; });
 }
 
 void QSShapeInstance::animateDecals(S32 subShape)
@@ -537,5 +530,5 @@ void QSShapeInstance::animateIfls()
          }
       instance.frame = frame;
    }
-   clearDirty(IflDirty);
+   clearDirty(Dirty::IflDirty);
 }

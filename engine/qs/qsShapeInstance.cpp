@@ -132,16 +132,8 @@ void QSShapeInstance::computeLastDetailMapped()
       return;
    const QSMaterialList& materials = *mMaterialList;
    for (S32 level = 0; level < mShape->mNumDetails; ++level)
-   {
-      const QSShape::Detail& detail = mShape->mDetails[level];
-      if (detail.subShapeNum < 0)
-         continue;
-      const S32 first = mShape->mSubShapeFirstObject[detail.subShapeNum];
-      const S32 end = first + mShape->mSubShapeNumObjects[detail.subShapeNum];
-      for (S32 i = first; i < end; ++i)
-      {
-         QSMesh* mesh = mMeshObjects[size_t(i)].getMesh(detail.objectDetailNum);
-         for (U32 p = 0; mesh && p < mesh->mNumPrimitives; ++p)
+      forEachLevelMesh(mShape->mDetails[level], [&](S32, QSMesh* mesh) {
+         for (U32 p = 0; p < mesh->mNumPrimitives; ++p)
          {
             const U32 word = mesh->mPrimitives[p].matIndex;
             const U32 index = word & QSPrimitive::MaterialMask;
@@ -150,11 +142,10 @@ void QSShapeInstance::computeLastDetailMapped()
             {
                mesh->mMeshType |= QSMesh::HasDetailTexture;
                mLastDetailMapped = std::max(mLastDetailMapped, level);
-               break;
+               return;
             }
          }
-      }
-   }
+      });
 }
 
 void QSShapeInstance::checkCollisionNames()
@@ -173,21 +164,13 @@ void QSShapeInstance::checkCollisionNames()
       const S32 level = mShape->findDetail(nameIndex);
       if (level < 0)
          continue;
-      const QSShape::Detail& detail = mShape->mDetails[level];
-      if (detail.subShapeNum < 0)
-         continue;
-      const S32 first = mShape->mSubShapeFirstObject[detail.subShapeNum];
-      const S32 end = first + mShape->mSubShapeNumObjects[detail.subShapeNum];
-      for (S32 i = first; i < end; ++i)
-      {
-         if (!mMeshObjects[size_t(i)].getMesh(detail.objectDetailNum))
-            continue;
-         const char* objectName = mShape->getName(mShape->mObjects[i].nameIndex);
+      forEachLevelMesh(mShape->mDetails[level], [&](S32 object, QSMesh*) {
+         const char* objectName = mShape->getName(mShape->mObjects[object].nameIndex);
          if (strncasecmp(objectName, "Col", 3) != 0 && strncasecmp(objectName, "LOSCol", 6) != 0)
             Con::printError("%s.qsf - Collision mesh names should start with Col or LOSCol, encountered '%s' in "
-                        "detail level %d",
-                        file.c_str(), objectName, level);
-      }
+                            "detail level %d",
+                            file.c_str(), objectName, level);
+      });
    }
 }
 

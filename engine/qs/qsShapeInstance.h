@@ -19,14 +19,10 @@ class QSThread;
 class QSShapeInstance
 {
 public:
+   // The dirty bits of each sub-shape: the sequences' own (QSShape::Sequence)
+   // and threads changed, which sorts them again.
    enum DirtyFlags : U32
    {
-      TransformDirty = 0x1,
-      VisDirty = 0x2,
-      FrameDirty = 0x4,
-      MatFrameDirty = 0x8,
-      DecalDirty = 0x10,
-      IflDirty = 0x20,
       ThreadDirty = 0x40,
       AllDirtyMask = 0x7F,
    };
@@ -149,18 +145,21 @@ private:
    friend class QSThread;
 
    void buildInstanceData(bool loadMaterials);
+   // Each object of the level's sub-shape that has a mesh at the level's
+   // object detail: visit(object index, mesh).
+   template <class Visit>
+   void forEachLevelMesh(const QSShape::Detail& detail, Visit visit);
    void computeLastDetailMapped();
    void checkCollisionNames();
    void recomputeScaleAnimated();
    void sortThreads();
 
    void animateNodes(S32 subShape);
-   void handleDefaultScale(S32 first, S32 end);
    void handleTransitionNodes(S32 first, S32 end);
    void handleBlendSequence(QSThread* thread, S32 first, S32 end);
    void animateVisibility(S32 subShape);
-   void animateFrame(S32 subShape);
-   void animateMatFrame(S32 subShape);
+   void animateFrames(S32 subShape, QSIntegerSet QSShape::Sequence::*mask, S32 QSShape::ObjectState::*state,
+                      S32 MeshObjectInstance::*frame);
    void animateDecals(S32 subShape);
    void animateIfls();
 
@@ -184,6 +183,18 @@ private:
    std::vector<U32> mDirtyFlags;
    bool mScaleAnimated = false;
 };
+
+template <class Visit>
+void QSShapeInstance::forEachLevelMesh(const QSShape::Detail& detail, Visit visit)
+{
+   if (detail.subShapeNum < 0 || detail.subShapeNum >= mShape->mNumSubShapes)
+      return;
+   const S32 first = mShape->mSubShapeFirstObject[detail.subShapeNum];
+   const S32 end = first + mShape->mSubShapeNumObjects[detail.subShapeNum];
+   for (S32 i = first; i < end; ++i)
+      if (QSMesh* mesh = mMeshObjects[size_t(i)].getMesh(detail.objectDetailNum))
+         visit(i, mesh);
+}
 
 namespace QSSnapshot
 {

@@ -193,16 +193,14 @@ void QSShapeInstance::renderDetail(S32 detail, F32 intraDetail, const Point3F* s
    state.forceTranslucent = mDrawTranslucent;
    state.fade = mDrawTranslucent ? mFadeAlpha : 1.0f;
 
-   const S32 first = mShape->mSubShapeFirstObject[subShape];
-   const S32 end = first + mShape->mSubShapeNumObjects[subShape];
    if (gMergeVerts.size() < size_t(mShape->mMergeBufferSize))
    {
       gMergeVerts.resize(size_t(mShape->mMergeBufferSize));
       gMergeTVerts.resize(size_t(mShape->mMergeBufferSize));
    }
-   for (S32 i = first; i < end; ++i)
-      if (QSMesh* mesh = mMeshObjects[size_t(i)].getMesh(objectDetail))
-         mesh->mergeVertices(intraDetail, gMergeVerts.data(), gMergeTVerts.data());
+   forEachLevelMesh(level, [intraDetail](S32, QSMesh* mesh) {
+      mesh->mergeVertices(intraDetail, gMergeVerts.data(), gMergeTVerts.data());
+   });
 
    if (mMaterialList)
    {
@@ -267,10 +265,8 @@ void QSShapeInstance::renderDetail(S32 detail, F32 intraDetail, const Point3F* s
       undoBaseState();
    }
 
-   for (S32 i = first; i < end; ++i)
-      if (QSMesh* mesh = mMeshObjects[size_t(i)].getMesh(objectDetail))
-         if (intraDetail < 1.0f)
-            mesh->restoreVertices(gMergeVerts.data(), gMergeTVerts.data());
+   if (intraDetail < 1.0f)
+      forEachLevelMesh(level, [](S32, QSMesh* mesh) { mesh->restoreVertices(gMergeVerts.data(), gMergeTVerts.data()); });
    state.nodeTransforms = nullptr;
    gGLCapabilities.metricsBucket = 0;
 }

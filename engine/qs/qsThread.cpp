@@ -162,7 +162,7 @@ void QSThread::advancePos(F32 delta)
    if (!std::isfinite(delta) || !mSequence)
       return;
    if (std::fabs(delta) > 0.00001f)
-      mOwner->setDirty(mSequence->dirtyFlags | (mTransition.inTransition ? U32(QSShapeInstance::TransformDirty) : 0u));
+      mOwner->setDirty(mSequence->dirtyFlags | (mTransition.inTransition ? U32(QSShape::Sequence::TransformDirty) : 0u));
 
    if (mTransition.inTransition)
    {
