@@ -318,10 +318,13 @@ TEST_F(ShapeDrawing, SnapshotsTakeTheirAlphaFromBlackAndWhite)
       const char* name;
       Material material;
       Pixel centre;
+      int redTolerance;
    } cases[] = {
-      {"opaque", material("red.png", 3), {255, 0, 0, 255}},
-      {"translucent", material("redHalf.png", 3 | 0x4), {255, 0, 0, 128}},
-      {"additive", material("redHalf.png", 3 | 0x4 | 0x8), {255, 0, 0, 43}},
+      {"opaque", material("red.png", 3), {255, 0, 0, 255}, 0},
+      {"translucent", material("redHalf.png", 3 | 0x4), {255, 0, 0, 128}, 2},
+      // 128 over black, white over white: the colour divided by a coverage
+      // of 128/765 is 765, clamped, not wrapped to 253.
+      {"additive", material("redHalf.png", 3 | 0x4 | 0x8), {255, 0, 0, 43}, 0},
    };
    for (const auto& c : cases)
    {
@@ -337,7 +340,8 @@ TEST_F(ShapeDrawing, SnapshotsTakeTheirAlphaFromBlackAndWhite)
          ASSERT_EQ(64u, bitmap->getWidth());
          const U8* centre = bitmap->pixelAddress(32, 32);
          for (size_t k = 0; k < 4; ++k)
-            EXPECT_NEAR(c.centre[k], centre[k], 2) << "channel " << k << (high ? " high quality" : "");
+            EXPECT_NEAR(c.centre[k], centre[k], k == 0 ? c.redTolerance : 2)
+               << "channel " << k << (high ? " high quality" : "");
          const U8* corner = bitmap->pixelAddress(2, 2);
          EXPECT_EQ(Pixel({0, 0, 0, 0}), Pixel(corner, corner + 4));
       }
