@@ -221,3 +221,31 @@ TEST_F(ShapeInstanceTest, MergeVerticesSlideTowardTheirTargetsAndBack)
    EXPECT_EQ(before, mesh->mVerts[7]);
    EXPECT_EQ(beforeT, mesh->mTVerts[7]);
 }
+
+TEST_F(ShapeInstanceTest, ASortedMeshDrawsTheClusterOnTheCamerasSide)
+{
+   Shape model = ShapeFixtures::sortedPairWithDecal(24);
+   Mesh& sorted = model.meshes[1];
+   // A plane through the origin facing +z: the first primitive in front of
+   // it, the second behind.
+   sorted.clusters = {Cluster{0, 0, Vec3{0, 0, 1}, 0, 1, 2}, Cluster{0, 1, Vec3{0, 0, 1}, 0, -1, -1},
+                      Cluster{1, 2, Vec3{0, 0, 1}, 0, -1, -1}};
+   std::unique_ptr<QSShapeInstance> pair = makeInstance(model, false, "sides");
+   ASSERT_NE(nullptr, pair);
+   pair->mMeshObjects[0].visible = 0;
+   const struct
+   {
+      F32 cameraZ;
+      U32 firstIndex;
+   } sides[] = {{5, 0}, {-5, 4}};
+   for (const auto& side : sides)
+   {
+      GLRecorder gl;
+      // The view moves the world by -z: the camera stands at +z in mesh space.
+      gl.modelview[14] = -side.cameraZ;
+      pair->renderDetail(0, 1.0f, nullptr);
+      const std::vector<RecordedGLCall> draws = gl.named("glDrawElements");
+      ASSERT_EQ(1u, draws.size()) << side.cameraZ;
+      EXPECT_EQ(side.firstIndex, draws[0].firstIndex) << side.cameraZ;
+   }
+}
