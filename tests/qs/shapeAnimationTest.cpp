@@ -38,6 +38,12 @@ Point3F column(const QSShapeInstance& instance, S32 node, U32 c)
 class ShapeAnimation : public ShapeInstanceTest
 {
 protected:
+   // Instances go before the resource manager closes.
+   void TearDown() override
+   {
+      mInstance.reset();
+      ShapeInstanceTest::TearDown();
+   }
    void SetUp() override
    {
       ShapeInstanceTest::SetUp();
@@ -203,6 +209,12 @@ TEST_F(ShapeAnimation, DestroyedThreadsLeaveTheDefaults)
 class ShapeTriggers : public ShapeInstanceTest
 {
 protected:
+   // Instances go before the resource manager closes.
+   void TearDown() override
+   {
+      mInstance.reset();
+      ShapeInstanceTest::TearDown();
+   }
    void SetUp() override
    {
       ShapeInstanceTest::SetUp();

@@ -56,6 +56,12 @@ std::vector<double> drawModes(const GLRecorder& gl)
 class ShapeDrawRecording : public ShapeInstanceTest
 {
 protected:
+   // Instances go before the resource manager closes.
+   void TearDown() override
+   {
+      mInstance.reset();
+      ShapeInstanceTest::TearDown();
+   }
    void SetUp() override
    {
       ShapeInstanceTest::SetUp();
