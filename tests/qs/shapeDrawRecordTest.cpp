@@ -255,3 +255,13 @@ TEST_F(ShapeInstanceTest, ASortedMeshDrawsTheClusterOnTheCamerasSide)
       EXPECT_EQ(side.firstIndex, draws[0].firstIndex) << side.cameraZ;
    }
 }
+
+TEST_F(ShapeInstanceTest, ASnapshotWithoutAContextIsNull)
+{
+   std::unique_ptr<QSShapeInstance> cube = makeInstance(ShapeFixtures::texturedCube(24), true, "unseen");
+   ASSERT_NE(nullptr, cube);
+   GLRecorder gl;
+   EXPECT_EQ(nullptr, cube->snapshot(32, 32, true, Matrix4F(), true));
+   EXPECT_EQ(nullptr, cube->snapshotDetail(32, 32, false, Matrix4F(), 0, 1.0f, false));
+   EXPECT_EQ(0u, gl.count("glDrawElements"));
+}
