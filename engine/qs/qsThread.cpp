@@ -154,6 +154,9 @@ F32 QSThread::getDuration() const
 
 void QSThread::advanceTime(F32 seconds)
 {
+   // A transition without a duration has nothing to fade: it ends at once.
+   if (mTransition.inTransition && !(mTransition.duration > 0))
+      mOwner->clearTransition(this);
    advancePos(mTimeScale * seconds / getDuration());
 }
 

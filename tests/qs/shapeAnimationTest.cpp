@@ -180,6 +180,16 @@ TEST_F(ShapeAnimation, ATransitionRunBackwardsReturnsToThePreviousSequence)
    EXPECT_EQ(0.75f, thread->getPos());
 }
 
+TEST_F(ShapeAnimation, ATransitionWithoutDurationEndsAtTheNextStep)
+{
+   QSThread* thread = play(0, 0.0f);
+   mInstance->transitionToSequence(thread, 7, 0.25f, 0.0f, true);
+   mInstance->advanceTime(0.25f, thread);
+   EXPECT_FALSE(thread->isInTransition());
+   EXPECT_EQ(7, thread->getSequenceIndex());
+   EXPECT_EQ(0.5f, thread->getPos());
+}
+
 TEST_F(ShapeAnimation, SequencesOutsideTheShapeChangeNothing)
 {
    QSThread* thread = play(0, 0.25f);

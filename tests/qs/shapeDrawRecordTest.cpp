@@ -265,3 +265,35 @@ TEST_F(ShapeInstanceTest, ASnapshotWithoutAContextIsNull)
    EXPECT_EQ(nullptr, cube->snapshotDetail(32, 32, false, Matrix4F(), 0, 1.0f, false));
    EXPECT_EQ(0u, gl.count("glDrawElements"));
 }
+
+TEST_F(ShapeInstanceTest, BillboardMeshesTurnToTheCamera)
+{
+   for (bool zAxis : {false, true})
+   {
+      SCOPED_TRACE(zAxis ? "about z" : "whole");
+      Shape model = quadModel();
+      model.meshes[0].flags = 0x80000000u | (zAxis ? 0x20000000u : 0u);
+      std::unique_ptr<QSShapeInstance> board = makeInstance(model, false, zAxis ? "boardZ" : "board");
+      ASSERT_NE(nullptr, board);
+      GLRecorder gl;
+      // The view: a quarter turn about x (columns), moved by (1, 2, 3).
+      const GLfloat view[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 1, 2, 3, 1};
+      std::copy(view, view + 16, gl.modelview);
+      board->renderDetail(0, 1.0f, nullptr);
+      const std::vector<RecordedGLCall> loads = gl.named("glLoadMatrixf");
+      ASSERT_EQ(1u, loads.size());
+      const std::vector<double>& m = loads[0].args;
+      EXPECT_EQ((std::vector<double>{1, 2, 3}), std::vector<double>(m.begin() + 12, m.begin() + 15));
+      if (zAxis)
+      {
+         // The z column is kept; x and y are rebuilt square to it.
+         EXPECT_EQ((std::vector<double>{0, -1, 0}), std::vector<double>(m.begin() + 8, m.begin() + 11));
+         EXPECT_NEAR(0, m[0] * m[8] + m[1] * m[9] + m[2] * m[10], 1e-6);
+         EXPECT_NEAR(0, m[4] * m[8] + m[5] * m[9] + m[6] * m[10], 1e-6);
+      }
+      else
+         EXPECT_EQ((std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}),
+                   std::vector<double>(m.begin(), m.begin() + 12));
+      EXPECT_EQ(5u, gl.count("glDrawElements"));
+   }
+}
