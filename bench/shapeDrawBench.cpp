@@ -20,6 +20,7 @@
 #include "qs/qsMaterialList.h"
 #include "qs/qsShapeInstance.h"
 #include "support/scratchFolder.h"
+#include "support/shapeFixtures.h"
 #include "support/shapeWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -36,16 +37,8 @@ const int Rows = 25;
 ShapeModel::Shape gridShape(bool detailMapped)
 {
    using namespace ShapeModel;
-   Shape s;
+   Shape s = ShapeFixtures::singleObject("grid");
    s.radius = 2;
-   s.names = {"root", "grid", "detail1"};
-   s.nodes = {Node{0, -1}};
-   s.objects = {Object{1, 1, 0, 0}};
-   s.subShapes = {SubShape{0, 0, 0, 1, 1, 0}};
-   s.defaultRotations = {Quat{}};
-   s.defaultTranslations = {Vec3{}};
-   s.objectStates = {ObjectState{}};
-   s.details = {Detail{2, 0, 0, 1}};
    Mesh m;
    for (int y = 0; y <= Rows; ++y)
       for (int x = 0; x <= Columns; ++x)

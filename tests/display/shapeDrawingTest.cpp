@@ -30,16 +30,9 @@ using Pixel = std::vector<U8>;
 // right corner) merges onto vertex 1 (the upper left).
 Shape panel(std::vector<Material> materials, uint32_t materialWord = 0)
 {
-   Shape s;
+   Shape s = ShapeFixtures::singleObject("panel");
    s.radius = 2;
-   s.names = {"root", "panel", "detail1", "show"};
-   s.nodes = {Node{0, -1}};
-   s.objects = {Object{1, 1, 0, 0}};
-   s.subShapes = {SubShape{0, 0, 0, 1, 1, 0}};
-   s.defaultRotations = {Quat{}};
-   s.defaultTranslations = {Vec3{}};
-   s.objectStates = {ObjectState{1, 0, 0}};
-   s.details = {Detail{2, 0, 0, 1}};
+   s.names.push_back("show");
    Mesh m;
    m.matFrames = 2;
    m.vertsPerFrame = 4;

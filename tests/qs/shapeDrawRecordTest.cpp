@@ -16,15 +16,7 @@ using namespace ShapeModel;
 // 0, a strip in material 1 and a list without material.
 Shape quadModel()
 {
-   Shape s;
-   s.names = {"root", "quad", "detail1"};
-   s.nodes = {Node{0, -1}};
-   s.objects = {Object{1, 1, 0, 0}};
-   s.subShapes = {SubShape{0, 0, 0, 1, 1, 0}};
-   s.defaultRotations = {Quat{}};
-   s.defaultTranslations = {Vec3{}};
-   s.objectStates = {ObjectState{}};
-   s.details = {Detail{2, 0, 0, 1}};
+   Shape s = ShapeFixtures::singleObject("quad");
    Mesh m;
    m.frames = 2;
    m.vertsPerFrame = 4;

@@ -19,15 +19,6 @@ ShapeModel::Shape animatedCube(const char* listName = "anim.ifl")
    ShapeModel::setBit(model.sequences[1].ifl, 0);
    return model;
 }
-
-std::vector<std::string> errorsOf(const OutputCapture& capture)
-{
-   std::vector<std::string> errors;
-   for (const CapturedLine& line : capture.lines())
-      if (line.level == ConsoleLogError)
-         errors.push_back(line.text);
-   return errors;
-}
 } // namespace
 
 TEST_F(ShapeInstanceTest, AnimatedMaterialListsAddAFrameAndAnOffTimePerLine)
@@ -114,7 +105,7 @@ TEST_F(ShapeInstanceTest, CollisionLevelObjectsMustBeNamedCol)
       OutputCapture capture;
       std::unique_ptr<QSShapeInstance> instance = makeInstance(model, false);
       ASSERT_NE(nullptr, instance);
-      const std::vector<std::string> errors = errorsOf(capture);
+      const std::vector<std::string> errors = capture.errorTexts();
       if (c.refused)
       {
          ASSERT_EQ(1u, errors.size());
