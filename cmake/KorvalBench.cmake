@@ -22,7 +22,8 @@ if(KORVAL_BENCH_SOURCES)
     ${CMAKE_SOURCE_DIR}/tests/support/scopedEnvironment.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/buildPaths.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/shapeWriter.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/imageSheets.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/imageSheets.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/shapeFixtures.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET theoraenc vorbisenc theora vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)

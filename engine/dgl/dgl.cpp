@@ -59,13 +59,18 @@ namespace DGL
 {
 S32 drawableHeight()
 {
+   return drawableSize().y;
+}
+
+Point2I drawableSize()
+{
    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
    {
       int width = 0, height = 0;
       SDL_GL_GetDrawableSize(window, &width, &height);
-      return height;
+      return Point2I(width, height);
    }
-   return Platform::currentWindowSize().y;
+   return Platform::currentWindowSize();
 }
 
 void resetForTests()

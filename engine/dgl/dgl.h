@@ -43,6 +43,8 @@ void fillTriangle(const Point2I& a, const Point2I& b, const Point2I& c, const Co
 // The height in pixels of the drawable the current context draws to (the
 // window's client height without a context): window rows count from its top.
 S32 drawableHeight();
+// Width and height of that drawable.
+Point2I drawableSize();
 // Window pixels inside the rectangle map one to one afterwards.
 void setDrawClipRect(const RectI& rect);
 RectI getDrawClipRect();

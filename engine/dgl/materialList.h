@@ -39,6 +39,7 @@ public:
    bool readFromStream(Stream& stream);
 
    U32 size() const { return U32(mNames.size()); }
+   void setMaterialName(U32 index, const std::string& name) { mNames[index] = name; }
    const std::string& materialName(U32 index) const { return mNames[index]; }
    TextureRef& materialTexture(U32 index) { return mTextures[index]; }
    const TextureRef& materialTexture(U32 index) const { return mTextures[index]; }

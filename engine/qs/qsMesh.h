@@ -12,6 +12,7 @@
 #include "math/point4.h"
 #include "platform/types.h"
 
+class QSMaterialList;
 class QSShapeAlloc;
 
 // A float from a file truncated toward zero, held inside S32 (NaN gives the
@@ -119,6 +120,18 @@ public:
    // What later meshes naming this one as parent share.
    virtual void recordShared(QSMeshSharedArrays& shared) const;
 
+   // Draws the frame's vertices with the material frame's texture
+   // coordinates through the render state of the instance drawing
+   // (qsRenderState.h); a frame outside the mesh draws nothing.
+   virtual void render(S32 frame, S32 matFrame, QSMaterialList* materials);
+   // Moves the merge vertices of frame 0 toward their targets by the
+   // intra-detail position, saving them in the merge buffer at the mesh's
+   // start; restoreVertices puts them back.
+   void mergeVertices(F32 intraDetail, Point3F* mergeVerts, Point2F* mergeTVerts);
+   void restoreVertices(const Point3F* mergeVerts, const Point2F* mergeTVerts);
+   // Whether merging applies to this mesh.
+   bool canMerge() const;
+
    U32 mMeshType;
    Box3F mBounds;
    Point3F mCenter;
@@ -147,6 +160,12 @@ public:
    S32 mMergeBufferStart = 0;
 
 protected:
+   // The frame's arrays handed to GL and each primitive drawn.
+   void drawArrays(const Point3F* verts, const Point3F* norms, const Point2F* tverts, S32 count);
+   void drawPrimitive(const QSPrimitive& primitive, QSMaterialList* materials);
+   // The billboard turn of the modelview matrix, when the mesh is one.
+   void applyBillboard() const;
+
    // The checks of the standard part; the sorted mesh checks its indices per frame.
    bool checkStandard(const QSMeshLimits& limits, bool checkIndexValues) const;
    void writeStandard(QSShapeAlloc& alloc, S32 version) const;
@@ -163,6 +182,12 @@ public:
    void writeBlock(QSShapeAlloc& alloc, S32 version) const override;
    bool check(const QSMeshLimits& limits) const override;
    void recordShared(QSMeshSharedArrays& shared) const override;
+   void render(S32 frame, S32 matFrame, QSMaterialList* materials) override;
+
+   // Positions and normals from the node transforms (one per shape node):
+   // the mesh's arrays point at the shared scratch results afterwards, valid
+   // until the next skin is updated.
+   void updateSkin(const Matrix4F* nodeTransforms);
 
    Point3F* mInitialVerts = nullptr;
    U32 mNumInitialVerts = 0;
@@ -197,6 +222,7 @@ public:
    bool assemble(QSShapeAlloc& alloc, const QSMeshReadContext& context) override;
    void writeBlock(QSShapeAlloc& alloc, S32 version) const override;
    bool check(const QSMeshLimits& limits) const override;
+   void render(S32 frame, S32 matFrame, QSMaterialList* materials) override;
 
    QSCluster* mClusters = nullptr;
    U32 mNumClusters = 0;

@@ -245,7 +245,8 @@ void QSShape::init()
       tail = i;
    }
 
-   mFlags = 0;
+   // The animated materials' lists, once read, stay read.
+   mFlags &= U32(IflInit);
    for (const Sequence& sequence : mSequences)
    {
       const U32 kind = sequence.flags & Sequence::AnyScale;
@@ -442,13 +443,8 @@ bool QSShape::checkIndices() const
    return true;
 }
 
-// Stand-ins until the shape instances exist.
-
-void QSShape::readIflMaterials(const char* folder)
-{
-   (void)folder;
-}
-
+// Billboard levels get their images from the scene's shape constructor;
+// until it exists they have none.
 void QSShape::setupBillboardDetails(QSShapeInstance* instance)
 {
    (void)instance;

@@ -231,9 +231,11 @@ public:
    // Whether every index the shape holds lies inside what it names.
    bool checkIndices() const;
 
-   // Animated materials and billboard levels, which the shape instances build:
-   // neither does anything yet.
+   // Reads each animated material's list file "folder/name" once per shape:
+   // a material and an off-time per frame; a missing list leaves the
+   // material without frames, first frame its own slot.
    void readIflMaterials(const char* folder);
+   // Billboard levels' images: built by the scene's shape constructor.
    void setupBillboardDetails(QSShapeInstance* instance);
 
    S32 getReadVersion() const { return mReadVersion; }

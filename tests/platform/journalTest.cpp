@@ -33,15 +33,6 @@ std::string textOf(const std::vector<U8>& bytes)
 {
    return std::string(bytes.begin(), bytes.end());
 }
-
-std::vector<std::string> errorsOf(const OutputCapture& capture)
-{
-   std::vector<std::string> errors;
-   for (const CapturedLine& line : capture.lines())
-      if (line.level == ConsoleLogError)
-         errors.push_back(line.text);
-   return errors;
-}
 } // namespace
 
 TEST(Journal, RecordsEachEventAtDispatchWithTheValuesItsHandlerJournals)
@@ -131,7 +122,7 @@ TEST(Journal, PlaybackChecksEveryRecordBeforeItIsReplayed)
          if (test.good)
          {
             EXPECT_EQ((std::vector<U32>{20, 7}), game.elapsedTimes());
-            EXPECT_TRUE(errorsOf(capture).empty());
+            EXPECT_TRUE(capture.errorTexts().empty());
             EXPECT_TRUE(game.isRunning());
             continue;
          }
@@ -139,7 +130,7 @@ TEST(Journal, PlaybackChecksEveryRecordBeforeItIsReplayed)
          char message[128];
          std::snprintf(message, sizeof(message), "Journal playback stopped: bad record (type %d, size %d).",
                        bad.type(), bad.size());
-         EXPECT_EQ(std::vector<std::string>{message}, errorsOf(capture));
+         EXPECT_EQ(std::vector<std::string>{message}, capture.errorTexts());
          EXPECT_TRUE(game.handled.empty());
          EXPECT_EQ(doBreak ? GameInterface::JournalPlay : GameInterface::JournalOff, game.journalMode());
          EXPECT_EQ(!doBreak, game.isRunning());

@@ -34,3 +34,12 @@ std::vector<std::string> OutputCapture::texts() const
    return result;
 }
 
+std::vector<std::string> OutputCapture::errorTexts() const
+{
+   std::vector<std::string> result;
+   for (const CapturedLine& line : mLines)
+      if (line.level == ConsoleLogError)
+         result.push_back(line.text);
+   return result;
+}
+

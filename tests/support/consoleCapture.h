@@ -26,6 +26,8 @@ public:
    const std::vector<CapturedLine>& lines() const { return mLines; }
    // The texts only, in order.
    std::vector<std::string> texts() const;
+   // The texts of the error lines only, in order.
+   std::vector<std::string> errorTexts() const;
    void clear() { mLines.clear(); }
 
 private:

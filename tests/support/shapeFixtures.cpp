@@ -233,6 +233,20 @@ Shape sortedPairWithDecal(int version)
    return s;
 }
 
+Shape singleObject(const std::string& objectName)
+{
+   Shape s;
+   s.names = {"root", objectName, "detail1"};
+   s.nodes = {Node{0, -1}};
+   s.objects = {Object{1, 1, 0, 0}};
+   s.subShapes = {SubShape{0, 0, 0, 1, 1, 0}};
+   s.defaultRotations = {Quat{}};
+   s.defaultTranslations = {Vec3{}};
+   s.objectStates = {ObjectState{}};
+   s.details = {Detail{2, 0, 0, 1}};
+   return s;
+}
+
 Shape runAndJumpSequences()
 {
    Shape s;

@@ -22,6 +22,9 @@ std::string iflListFile();
 ShapeModel::Shape skinnedBar(int version);
 // A sorted translucent pair (two clusters) and a decal on it.
 ShapeModel::Shape sortedPairWithDecal(int version);
+// One node "root" with one object on it (its mesh 0 for the caller to add),
+// one sub-shape and one detail level "detail1" of size 1.
+ShapeModel::Shape singleObject(const std::string& objectName);
 // The cube's nodes "root" and "cube" animated by "run" and "jump" in a
 // sequence file's model: its pools, sequences and triggers.
 ShapeModel::Shape runAndJumpSequences();
