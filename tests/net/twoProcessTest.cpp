@@ -463,8 +463,8 @@ TEST(TwoProcessTest, FavouritesQueryFindsTheServer)
    KorvalProcess client(clientFolder, "client.cs");
    EXPECT_EQ(0, client.waitForExit(60000));
    EXPECT_TRUE(containsInOrder(client.output(), {"DONE One server found.", "INFO Behind the relay"}));
-   // The seed loses the fourth datagram of the exchange, the server's info
-   // answer, so the query was found through a retry.
+   // The seed loses datagrams of this short exchange (the fourth through the
+   // relay), so the server was found through a retry.
    EXPECT_GT(relay.dropped(), 0u);
 }
 } // namespace
