@@ -14,12 +14,17 @@
 #   bench/netClients.sh              build/korval
 # KORVAL_NET_CLIENTS (64), KORVAL_NET_SECONDS (30) and KORVAL_NET_LOSSES
 # ("0 0.1") set the count of clients, the measured seconds and the runs.
+# KORVAL_NET_GHOSTS=500 also has the server hold that many always-in-scope
+# SimpleNetObjects, a tenth of them changed every 32 ms, ghosted to every
+# client; the ghost updates the clients print and the bytes the server sent
+# then give the bytes per ghost update.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korval=${KORVAL_BUILD:-$root/build}/korval
 clients=${KORVAL_NET_CLIENTS:-64}
 seconds=${KORVAL_NET_SECONDS:-30}
 losses=${KORVAL_NET_LOSSES:-0 0.1}
+ghosts=${KORVAL_NET_GHOSTS:-0}
 command -v perf >/dev/null || { echo "netClients.sh needs perf (linux-perf)" >&2; exit 1; }
 work=$(mktemp -d)
 pids=()
@@ -49,7 +54,11 @@ setNetPort($port);
 allowConnections(true);
 \$connected = 0;
 \$commands = 0;
-function GameConnection::onConnect(%this, %name) { %this.setSimulatedNetParams($loss, 0); \$connected++; echo("CONNECTED" SPC \$connected); }
+function GameConnection::onConnect(%this, %name) { %this.setSimulatedNetParams($loss, 0); \$connected++; echo("CONNECTED" SPC \$connected); if ($ghosts > 0) %this.activateGhosting(); }
+for (%i = 0; %i < $ghosts; %i++) { %object = new SimpleNetObject("Ghost" @ %i); %object.setScopeAlways(); }
+\$change = 0;
+function change() { for (%i = 0; %i < $ghosts / 10; %i++) { \$change++; ("Ghost" @ (\$change % $ghosts)).setMessage("m" @ \$change); } schedule(32, 0, change); }
+if ($ghosts > 0) change();
 function serverCmdWork(%client, %a, %b, %c, %d, %e) { \$commands++; commandToClient(%client, 'Done', %a, %b, %c, %d, %e); }
 SCRIPT
   # The server's console reads its standard input: asked, it tells how many
@@ -85,12 +94,13 @@ SCRIPT
   sleep 3
 
   local one=${client_pids[0]} server_first one_first
-  local window_first window_last
+  local window_first window_last updates_first updates_last
+  updates_first=$(cat "$work"/client-*/out.txt | grep -c "^Got message: m" || true)
   window_first=$(date +%s.%N)
   echo 'echo("COMMANDS" SPC $commands);' >&4
   server_first=$(cpuTicks "$server")
   one_first=$(cpuTicks "$one")
-  perf stat -x, -o "$work/perf.txt" \
+  perf record -q -o "$work/perf.data" \
     -e syscalls:sys_exit_sendto --filter 'ret > 0' \
     -e syscalls:sys_exit_recvfrom --filter 'ret > 0' \
     -p "$server" -- sleep "$seconds" 2>/dev/null
@@ -98,10 +108,18 @@ SCRIPT
   local one_used=$(($(cpuTicks "$one") - one_first))
   echo 'echo("COMMANDS" SPC $commands);' >&4
   window_last=$(date +%s.%N)
+  updates_last=$(cat "$work"/client-*/out.txt | grep -c "^Got message: m" || true)
   sleep 0.5
-  local sent received commands
-  sent=$(awk -F, '/sys_exit_sendto/ { print $1 }' "$work/perf.txt")
-  received=$(awk -F, '/sys_exit_recvfrom/ { print $1 }' "$work/perf.txt")
+  local sent received commands sent_bytes
+  perf script -i "$work/perf.data" 2>/dev/null >"$work/perf.txt"
+  sent=$(grep -c "sys_exit_sendto:" "$work/perf.txt" || true)
+  received=$(grep -c "sys_exit_recvfrom:" "$work/perf.txt" || true)
+  sent_bytes=$(awk 'function hex(text,   value, i) {
+      value = 0
+      for (i = 3; i <= length(text); i++) value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+      return value
+    }
+    /sys_exit_sendto:/ { total += hex($NF) } END { print total + 0 }' "$work/perf.txt")
   commands=$(awk '/^COMMANDS / { if (seen) last = $2 - first; else first = $2; seen = 1 } END { print last }' "$work/server/out.txt")
 
   exec 4>&-
@@ -111,14 +129,20 @@ SCRIPT
 
   awk -v sent="$sent" -v received="$received" -v commands="$commands" -v s="$seconds" -v clients="$clients" \
     -v server="$server_used" -v one="$one_used" -v ticks="$(getconf CLK_TCK)" -v loss="$loss" \
-    -v window_first="$window_first" -v window_last="$window_last" 'BEGIN {
+    -v window_first="$window_first" -v window_last="$window_last" -v bytes="$sent_bytes" \
+    -v updates="$((updates_last - updates_first))" -v ghosts="$ghosts" 'BEGIN {
       rate = clients * 1000 / 32 * (1 - loss)
-      printf "%-5s %8.0f %7.1f%% %8.0f %7.1f%% %8.0f %12.3f%% %10.2f%% %9.1f%%\n", loss,
+      printf "%-5s %8.0f %7.1f%% %8.0f %7.1f%% %8.0f %12.3f%% %10.2f%% %9.1f%%", loss,
         sent / s, 100 * sent / s / rate, received / s, 100 * received / s / rate, rate,
         100 * server / ticks / s / clients, 100 * one / ticks / s, 100 * commands / (window_last - window_first) / (clients * 10)
+      if (ghosts > 0)
+        printf " %10.0f %9.1f", updates / (window_last - window_first), updates ? bytes / updates : 0
+      printf "\n"
     }'
 }
 
-printf "%-5s %8s %8s %8s %8s %8s %13s %11s %10s\n" loss "out/s" "of rate" "in/s" "of rate" "rate/s" \
+printf "%-5s %8s %8s %8s %8s %8s %13s %11s %10s" loss "out/s" "of rate" "in/s" "of rate" "rate/s" \
   "server/client" "one client" "commands"
+[ "$ghosts" -gt 0 ] && printf " %10s %9s" "updates/s" "bytes/upd"
+printf "\n"
 for loss in $losses; do run "$loss"; done

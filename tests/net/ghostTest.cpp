@@ -186,6 +186,48 @@ TEST_F(GhostTest, GhostCreatedAndUnpinnedBeforeItsCreationWasSentIsReleasedWitho
    EXPECT_EQ(0u, server->freeRegionStart());
 }
 
+// With a scoping object set, the base scoping pass puts in scope every
+// ghostable object of the tree, in child groups too, and none that is not
+// ghostable; without the scoping object, changed objects go out of scope.
+TEST_F(GhostTest, ScopingObjectPutsTheGhostableObjectsOfTheTreeInScope)
+{
+   run(R"(
+      new SimpleNetObject(Scoper);
+      new SimGroup(Nested) { new SimpleNetObject(Inner); new SimpleNetObject(Hidden); };
+   )");
+   NetObject* scoper = dynamic_cast<NetObject*>(Sim::lookupObject("Scoper"));
+   NetObject* inner = dynamic_cast<NetObject*>(Sim::lookupObject("Inner"));
+   NetObject* hidden = dynamic_cast<NetObject*>(Sim::lookupObject("Hidden"));
+   ASSERT_TRUE(scoper && inner && hidden);
+   for (NetObject* object : {scoper, inner, hidden})
+   {
+      object->clearNetFlags(NetObject::ScopeAlways);
+      Sim::ghostAlwaysSet()->removeMember(object);
+   }
+   hidden->clearNetFlags(NetObject::Ghostable);
+   connectPair();
+   server->activateGhosting();
+   exchange(4);
+   ASSERT_TRUE(server->isGhosting());
+   EXPECT_EQ(0u, client->ghostsActive());
+
+   server->setScopeObject(scoper);
+   exchange(4);
+   EXPECT_NE(-1, server->ghostIndexOf(scoper));
+   EXPECT_NE(-1, server->ghostIndexOf(inner));
+   EXPECT_EQ(-1, server->ghostIndexOf(hidden));
+   EXPECT_EQ(2u, client->ghostsActive());
+
+   // Scope is looked at again for entries with something to send: the
+   // changed objects leave once nothing scopes them.
+   server->setScopeObject(nullptr);
+   run("Scoper.setMessage(\"gone\"); Inner.setMessage(\"gone\");");
+   exchange(4);
+   EXPECT_EQ(-1, server->ghostIndexOf(scoper));
+   EXPECT_EQ(-1, server->ghostIndexOf(inner));
+   EXPECT_EQ(0u, client->ghostsActive());
+}
+
 TEST_F(GhostTest, FullEntryTableLeavesTheLastObjectUnghosted)
 {
    connectPair();

@@ -2,7 +2,8 @@
 // handshake with plain datagrams and the engine's own bit streams, then sends
 // what no honest peer would. After each row the server still runs, stays
 // within a resident size, and a real korval client connects and gets its
-// command answered.
+// command answered; at the end a browser finds it and a client ghosts its
+// object. The injector also plays a server to a korval client.
 #include "console/objects/consoleObject.h"
 #include "core/bitStream.h"
 #include "core/connectionProtocol.h"
@@ -40,8 +41,15 @@ public:
       address.sin_family = AF_INET;
       address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+      socklen_t length = sizeof(address);
+      getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length);
+      mPort = ntohs(address.sin_port);
    }
    ~Injector() { close(mSocket); }
+
+   int port() const { return mPort; }
+   // The port of the last datagram's sender.
+   int senderPort() const { return mSenderPort; }
 
    void send(int port, const void* data, size_t size) const
    {
@@ -60,8 +68,26 @@ public:
       if (poll(&waiting, 1, timeoutMs) <= 0)
          return "";
       char buffer[1500];
-      const ssize_t size = recv(mSocket, buffer, sizeof(buffer), 0);
-      return size > 0 ? std::string(buffer, size_t(size)) : "";
+      sockaddr_in from{};
+      socklen_t length = sizeof(from);
+      const ssize_t size = recvfrom(mSocket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &length);
+      if (size <= 0)
+         return "";
+      mSenderPort = ntohs(from.sin_port);
+      return std::string(buffer, size_t(size));
+   }
+
+   // The next datagram of the type within the time, others skipped; "".
+   std::string receiveOfType(U8 type, int timeoutMs) const
+   {
+      const auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+      while (std::chrono::steady_clock::now() < stop)
+      {
+         const std::string datagram = receive(100);
+         if (!datagram.empty() && U8(datagram[0]) == type)
+            return datagram;
+      }
+      return "";
    }
 
    // Asks for a challenge; the digest the server answers, or false.
@@ -125,6 +151,8 @@ public:
 
 private:
    int mSocket = -1;
+   int mPort = 0;
+   mutable int mSenderPort = 0;
 };
 
 // The injector's end of a connection: writes data packet headers and, fed
@@ -189,11 +217,16 @@ public:
    }
    U32 bytes() { return mStream.tell(); }
 
+   // Ends the events; the stream for the ghost section that follows them.
+   BitStream& ghosts()
+   {
+      endEvents();
+      return mStream;
+   }
+
    void send(const Injector& injector, int port)
    {
-      if (!mInOrderedPhase)
-         mStream.putFlag(false);
-      mStream.putFlag(false);
+      endEvents();
       mStream.setStringBuffer(nullptr);
       injector.send(port, mStream);
    }
@@ -201,8 +234,19 @@ public:
 private:
    U8 mBuffer[1400];
    char mStrings[BitStream::StringBufferSize] = {};
+   void endEvents()
+   {
+      if (mEventsEnded)
+         return;
+      if (!mInOrderedPhase)
+         mStream.putFlag(false);
+      mStream.putFlag(false);
+      mEventsEnded = true;
+   }
+
    BitStream mStream;
    bool mInOrderedPhase = false;
+   bool mEventsEnded = false;
 };
 
 void writeNetString(BitStream& stream, U32 index, const std::string& text)
@@ -299,7 +343,10 @@ size_t occurrences(const std::string& text, const std::string& part)
 const char* const kServer = R"(
    setNetPort($port);
    $Pref::Server::Password = "sesame";
-   function GameConnection::onConnect(%this, %name) { echo("ONCONNECT" SPC %name); }
+   $Pref::Server::Name = "Besieged";
+   new SimpleNetObject(Sno);
+   Sno.setScopeAlways();
+   function GameConnection::onConnect(%this, %name) { echo("ONCONNECT" SPC %name); %this.activateGhosting(); }
    function serverCmdHello(%client, %n) { echo("SERVERCMD" SPC %n); commandToClient(%client, 'Reply', %n); }
    function serverCmd(%client) { echo("BARE SERVERCMD"); }
    function GameConnection::onDrop(%this, %reason) { echo("ONDROP" SPC %reason); }
@@ -574,10 +621,183 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
       }
    }
    EXPECT_EQ(rows.size(), answered);
+
+   // Afterwards a browser still finds the server and a client ghosts its
+   // object.
+   ScratchFolder lastFolder;
+   lastFolder.writeFile("client.cs", portLine + R"(
+      setNetPort(0);
+      function onServerQueryStatus(%state, %text, %value)
+      {
+         if (%state !$= "done")
+            return;
+         setServerInfo(0);
+         echo("QUERY" SPC %text SPC $ServerInfo::Name);
+         new GameConnection(ServerConnection);
+         ServerConnection.setConnectArgs("last");
+         ServerConnection.setJoinPassword("sesame");
+         ServerConnection.connect("127.0.0.1:" @ $port);
+      }
+      function onGhostAlwaysObjectReceived() { echo("GHOST RECEIVED"); ServerConnection.delete("bye"); schedule(300, 0, quit); }
+      querySingleServer("IP:127.0.0.1:" @ $port, 0);
+      schedule(30000, 0, quit);)");
+   KorvalProcess last(lastFolder, "client.cs");
+   EXPECT_EQ(0, last.waitForExit(60000));
+   const std::string lastOutput = last.output();
+   EXPECT_NE(std::string::npos, lastOutput.find("QUERY One server found. Besieged")) << lastOutput;
+   EXPECT_NE(std::string::npos, lastOutput.find("Got message: Hello World!")) << lastOutput;
+   EXPECT_NE(std::string::npos, lastOutput.find("GHOST RECEIVED")) << lastOutput;
    EXPECT_EQ(std::string::npos, server.output().find("BARE SERVERCMD"));
    EXPECT_EQ(std::string::npos, server.output().find("ONDROP forged"));
    // Only the rows with the right password got in.
    EXPECT_EQ(7u, occurrences(server.output(), "ONCONNECT injector"));
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
+}
+
+// The injector as a server to a korval client. Before a handshake is
+// accepted, data packets with ghost sections are dropped; after a real one,
+// each crafted ghost section or control message ends that connection with
+// "Invalid packet." and nothing else. The client then joins a real server
+// and ghosts its object.
+TEST(HostilePeerTest, AKorvalClientRefusesCraftedGhostRowsAndThenJoinsARealServer)
+{
+   const U32 controlClass = eventClassId("ConnectionMessageEvent");
+   const U32 simpleClass = U32(AbstractClassRep::findClassRep("SimpleNetObject")->classId(0));
+   const auto control = [controlClass](U32 type, U32 sequence) {
+      return [=](DataPacket& packet) {
+         BitStream& message = packet.ordered(controlClass, 0);
+         message.write(sequence);
+         message.writeUnsigned(type, 3);
+         message.writeUnsigned(0, 13);
+      };
+   };
+   const auto ghostSection = [](U32 widthField, U32 index, const std::function<void(BitStream&)>& rest) {
+      return [=](DataPacket& packet) {
+         BitStream& section = packet.ghosts();
+         section.putFlag(true);
+         section.writeUnsigned(widthField, 4);
+         section.putFlag(true);
+         section.writeUnsigned(index, widthField + 3);
+         rest(section);
+         section.putFlag(false);
+      };
+   };
+   struct ClientRow
+   {
+      const char* name;
+      std::function<void(DataPacket&)> write;
+   };
+   const std::vector<ClientRow> rows = {
+      {"index 5000 in 15 bits", ghostSection(12, 5000, [](BitStream& s) { s.putFlag(false); })},
+      {"delete of an empty slot", ghostSection(0, 3, [](BitStream& s) { s.putFlag(true); })},
+      {"class id out of range", ghostSection(0, 3, [](BitStream& s) {
+          s.putFlag(false);
+          s.writeUnsigned(0xFFFF, 16);
+       })},
+      {"control message 1 to a client", control(1, 0)},
+      {"control message 6", control(6, 0)},
+      {"control message 7", control(7, 0)},
+      {"a download of 0xFFFFFFF0 bytes", control(5, 0xFFFFFFF0u)},
+   };
+
+   const int port = freeDatagramPort();
+   ScratchFolder serverFolder;
+   serverFolder.writeFile("server.cs", "setNetPort(" + std::to_string(port) + R"();
+      $Pref::Server::Password = "sesame";
+      new SimpleNetObject(Sno);
+      Sno.setScopeAlways();
+      function GameConnection::onConnect(%this, %name) { echo("ONCONNECT" SPC %name); %this.activateGhosting(); }
+      schedule(120000, 0, quit);)");
+   KorvalProcess server(serverFolder, "server.cs");
+   ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
+
+   Injector injector;
+   ScratchFolder clientFolder;
+   clientFolder.writeFile("client.cs", "setNetPort(0); $port = " + std::to_string(port) + "; $injector = " +
+                                          std::to_string(injector.port()) + "; $rows = " +
+                                          std::to_string(rows.size()) + ";" + R"(
+      $n = 0;
+      function joinNext()
+      {
+         if ($n < $rows)
+         {
+            $n++;
+            %connection = new GameConnection();
+            %connection.setConnectArgs("victim");
+            %connection.connect("127.0.0.1:" @ $injector);
+            return;
+         }
+         new GameConnection(ServerConnection);
+         ServerConnection.setConnectArgs("honest");
+         ServerConnection.setJoinPassword("sesame");
+         ServerConnection.connect("127.0.0.1:" @ $port);
+      }
+      function GameConnection::onConnectionAccepted(%this) { echo("ACCEPTED"); }
+      function GameConnection::onConnectionError(%this, %error) { echo("ERROR" SPC %error); schedule(100, 0, joinNext); }
+      function onGhostAlwaysObjectReceived() { echo("GHOST RECEIVED"); schedule(500, 0, quit); }
+      schedule(90000, 0, quit);
+      joinNext();)");
+   KorvalProcess client(clientFolder, "client.cs");
+
+   bool first = true;
+   for (const ClientRow& row : rows)
+   {
+      SCOPED_TRACE(row.name);
+      const std::string request = injector.receiveOfType(U8(DemoNetInterface::ConnectChallengeRequest), 30000);
+      ASSERT_EQ(5u, request.size());
+      const int clientPort = injector.senderPort();
+      U32 sequence = 0;
+      {
+         std::string bytes = request;
+         BitStream read(&bytes[0], U32(bytes.size()), 0);
+         U8 type;
+         read.read(&type);
+         read.read(&sequence);
+      }
+      U8 buffer[64];
+      BitStream response(buffer, sizeof(buffer));
+      response.write(U8(DemoNetInterface::ConnectChallengeResponse));
+      response.write(sequence);
+      for (int i = 0; i < 4; ++i)
+         response.write(U32(0x5eed + i));
+      injector.send(clientPort, response);
+      ASSERT_FALSE(injector.receiveOfType(U8(DemoNetInterface::ConnectRequest), 30000).empty());
+
+      InjectorEnd end(sequence);
+      if (first)
+      {
+         // A well-formed creation of a ghost, before the handshake is done.
+         for (int i = 0; i < 3; ++i)
+         {
+            DataPacket packet(end);
+            ghostSection(0, 3, [simpleClass](BitStream& s) {
+               s.putFlag(false);
+               s.writeClassIndex(simpleClass, AbstractClassRep::NetObjectClass, 0);
+               s.writeString8("Injected");
+            })(packet);
+            packet.send(injector, clientPort);
+         }
+         first = false;
+      }
+      BitStream accept(buffer, sizeof(buffer));
+      accept.write(U8(DemoNetInterface::ConnectAccept));
+      accept.write(sequence);
+      accept.write(U32(GameConnection::CurrentProtocolVersion));
+      injector.send(clientPort, accept);
+      ASSERT_TRUE(client.waitForOutput("ACCEPTED", 30000));
+
+      DataPacket packet(end);
+      row.write(packet);
+      packet.send(injector, clientPort);
+      EXPECT_TRUE(client.waitForOutput("ERROR Invalid packet.", 30000));
+   }
+   EXPECT_EQ(0, client.waitForExit(60000));
+   const std::string output = client.output();
+   EXPECT_EQ(rows.size(), occurrences(output, "Connection error: Invalid packet."));
+   EXPECT_EQ(rows.size(), occurrences(output, "Connection error:"));
+   EXPECT_EQ(0u, occurrences(output, "Injected"));
+   EXPECT_TRUE(server.waitForOutput("ONCONNECT honest", 30000));
+   EXPECT_NE(std::string::npos, output.find("Got message: Hello World!")) << output;
+   EXPECT_NE(std::string::npos, output.find("GHOST RECEIVED"));
 }
 } // namespace

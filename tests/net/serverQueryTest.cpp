@@ -183,6 +183,24 @@ TEST_F(ServerQueryTest, FavouritesQueryReportsItsStepsAndFillsTheServerInfo)
    EXPECT_STREQ("Changed", Con::readVariable("ServerInfo::Info"));
 }
 
+// A refresh asked for while the favourites query is still pinging joins its
+// step: the query ends with one "done", not one for each start.
+TEST_F(ServerQueryTest, RefreshDuringARunningQueryReportsDoneOnce)
+{
+   favourite();
+   run("queryLanServers(9, 0, \"\", \"\", 0, 255, 255, 0, 0, 0, 0);");
+   step(10, [](const Datagram&) { return true; });
+   ASSERT_EQ(std::string::npos, status().find("done|"));
+   run("querySingleServer(\"IP:127.0.0.1:1000\", 0);");
+   step(3000);
+   const std::string text = status();
+   size_t dones = 0;
+   for (size_t at = text.find("done|"); at != std::string::npos; at = text.find("done|", at + 1))
+      ++dones;
+   EXPECT_EQ(1u, dones) << text;
+   EXPECT_NE(std::string::npos, text.find("done|One server found.|1\n")) << text;
+}
+
 TEST_F(ServerQueryTest, SinglePlayerServerIsPingedFourTimesAndTimesOut)
 {
    run("$Server::ServerType = \"SinglePlayer\";");
@@ -336,6 +354,84 @@ TEST_F(MasterQueryTest, AtMostTenPingsAndTwoInfoRequestsAreOut)
    EXPECT_EQ(2u, mostQueries);
    EXPECT_EQ(30u, ServerQuery::servers().size());
    EXPECT_NE(std::string::npos, status().find("done|30 servers found.|1\n"));
+}
+
+// Cancelling stops everything: no list, ping or info request leaves
+// afterwards, and a second cancel has nothing to say.
+TEST_F(MasterQueryTest, CancelStopsEveryRequest)
+{
+   query();
+   from(master, listPacket(keyOf(request), 0, 1, {addressOf(20, 1), addressOf(21, 1), addressOf(22, 1)}));
+   step(50, [](const Datagram&) { return true; });
+   ASSERT_EQ(3u, sentOfType(ServerQuery::PingPacket).size());
+   OutputCapture capture;
+   run("cancelServerQuery();");
+   EXPECT_EQ(1u, countLines(capture, "Server query canceled."));
+   EXPECT_EQ(0u, ServerQuery::pingsWaiting());
+   sent.clear();
+   step(8000, [](const Datagram&) { return true; });
+   EXPECT_TRUE(sentOfType(ServerQuery::PingPacket).empty());
+   EXPECT_TRUE(sentOfType(ServerQuery::InfoRequestPacket).empty());
+   EXPECT_TRUE(sentOfType(ServerQuery::ListRequestPacket).empty());
+   run("cancelServerQuery();");
+   EXPECT_EQ(1u, countLines(capture, "Server query canceled."));
+}
+
+// Stopping while pings are out ends the pinging but lets the info requests
+// of the servers that answered go on; stopping once only info requests are
+// out cancels the query.
+TEST_F(MasterQueryTest, StopEndsPingingButKeepsQuerying)
+{
+   const TransportAddress server = testServerAddress();
+   const auto holdOthers = [server](const Datagram& datagram) {
+      return typeOf(datagram) == ServerQuery::PingPacket && !Net::sameAddress(datagram.to, server);
+   };
+   query();
+   from(master, listPacket(keyOf(request), 0, 1, {addressOf(20, 1), server, addressOf(21, 1)}));
+   step(100, holdOthers);
+   ASSERT_EQ(2u, ServerQuery::pingsWaiting());
+   ASSERT_EQ(1u, ServerQuery::queriesWaiting());
+   ASSERT_TRUE(sentOfType(ServerQuery::InfoRequestPacket).empty()) << "no query while pings are out";
+   OutputCapture capture;
+   sent.clear();
+   run("stopServerQuery();");
+   EXPECT_EQ(0u, countLines(capture, "Server query canceled."));
+   step(3000, holdOthers);
+   EXPECT_TRUE(sentOfType(ServerQuery::PingPacket).empty());
+   EXPECT_EQ(1u, sentOfType(ServerQuery::InfoRequestPacket, &server).size());
+   ASSERT_EQ(1u, ServerQuery::servers().size());
+   EXPECT_NE(0u, ServerQuery::servers()[0].status & ServerQuery::StatusResponded);
+   EXPECT_NE(std::string::npos, status().find("done|One server found.|1\n")) << status();
+
+   // Only an info request out: stopping cancels.
+   query();
+   from(master, listPacket(keyOf(request), 0, 1, {server}));
+   const auto holdQueries = [](const Datagram& datagram) { return typeOf(datagram) == ServerQuery::InfoRequestPacket; };
+   step(100, holdQueries);
+   ASSERT_EQ(0u, ServerQuery::pingsWaiting());
+   ASSERT_EQ(1u, ServerQuery::queriesWaiting());
+   run("stopServerQuery();");
+   EXPECT_EQ(1u, countLines(capture, "Server query canceled."));
+   EXPECT_EQ(0u, ServerQuery::queriesWaiting());
+   sent.clear();
+   step(3000, holdQueries);
+   EXPECT_TRUE(sentOfType(ServerQuery::InfoRequestPacket).empty());
+}
+
+// A master query cancelled before its list came leaves nothing waiting for
+// that list: a later refresh of one server ends.
+TEST_F(MasterQueryTest, RefreshAfterACancelledMasterQueryEnds)
+{
+   query();
+   run("cancelServerQuery(); $status = \"\"; querySingleServer(\"IP:127.0.0.1:1000\", 0);");
+   step(8000);
+   EXPECT_EQ("start|Refreshing server...|0\n"
+             "query|Querying servers: 1 left...|0.5\n"
+             "query|Querying servers: 0 left...|1\n"
+             "done|One server found.|1\n",
+             status());
+   // The cancelled query asks its master no more.
+   EXPECT_EQ(1u, sentOfType(ServerQuery::ListRequestPacket, &master).size());
 }
 
 // One server answering a master query, filtered by each rule in turn.

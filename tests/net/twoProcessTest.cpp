@@ -346,6 +346,7 @@ public:
       close(mSocket);
    }
    int port() const { return mPort; }
+   unsigned dropped() const { return mDropped; }
 
 private:
    struct Held
@@ -370,7 +371,9 @@ private:
             socklen_t length = sizeof(from);
             const ssize_t size =
                recvfrom(mSocket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &length);
-            if (size > 0 && random() % 10 != 0)
+            if (size > 0 && random() % 10 == 0)
+               ++mDropped;
+            else if (size > 0)
             {
                const bool fromServer = ntohs(from.sin_port) == mServerPort;
                if (!fromServer)
@@ -399,6 +402,7 @@ private:
    int mSocket = -1;
    int mPort = 0;
    std::atomic<bool> mStop{false};
+   std::atomic<unsigned> mDropped{0};
    std::thread mThread;
 };
 
@@ -459,5 +463,8 @@ TEST(TwoProcessTest, FavouritesQueryFindsTheServer)
    KorvalProcess client(clientFolder, "client.cs");
    EXPECT_EQ(0, client.waitForExit(60000));
    EXPECT_TRUE(containsInOrder(client.output(), {"DONE One server found.", "INFO Behind the relay"}));
+   // The seed loses datagrams of this short exchange (the fourth through the
+   // relay), so the server was found through a retry.
+   EXPECT_GT(relay.dropped(), 0u);
 }
 } // namespace

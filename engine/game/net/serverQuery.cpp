@@ -556,7 +556,9 @@ bool missingPacketStep()
 bool masterStep()
 {
    State& s = state();
-   if (!s.querying || s.gotListPacket)
+   // A cancelled query asks its master no more, even when a refresh has
+   // turned querying on again since.
+   if (!s.querying || s.gotListPacket || !s.awaitingMaster)
       return false;
    const U32 time = now();
    if (time - s.masterTime <= kMasterRetryMs)
@@ -1066,7 +1068,6 @@ void querySingleServer(const char* addressText)
       return;
    State& s = state();
    s.querying = true;
-   s.awaitingMaster = false;
    if (ServerRecord* record = findRecord(address))
       record->status = StatusUpdating;
    s.finished.erase(std::remove_if(s.finished.begin(), s.finished.end(),
