@@ -37,7 +37,11 @@ TEST(DownloadTwoProcessTest, FileArrivesWholeUnderLossAndLatencyAndTheObjectRegi
          %this.checkMaxRate();
          %this.activateGhosting();
       }
-      function GameConnection::onGhostAlwaysObjectsReceived(%this) { echo("ALL RECEIVED"); }
+      function GameConnection::onGhostAlwaysObjectsReceived(%this)
+      {
+         echo("ALL RECEIVED");
+         commandToClient(%this, 'AllReceived');
+      }
       function GameConnection::onDrop(%this, %reason) { echo("ONDROP" SPC %reason); schedule(300, 0, quit); }
       schedule(110000, 0, quit);
    )");
@@ -54,16 +58,27 @@ TEST(DownloadTwoProcessTest, FileArrivesWholeUnderLossAndLatencyAndTheObjectRegi
          %this.checkMaxRate();
          schedule(500, 0, watch);
       }
-      function watch()
+      // The client leaves only once the server has heard that every object
+      // arrived: the message saying so may be lost and sent again.
+      function report()
       {
-         if (ServerConnection.getGhostsActive() == 1)
+         if (!$reported && ServerConnection.getGhostsActive() == 1)
          {
             echo("REGISTERED AFTER" SPC $chunks SPC "CHUNKS");
-            ServerConnection.delete("bye");
-            schedule(300, 0, quit);
-            return;
+            $reported = 1;
          }
-         schedule(500, 0, watch);
+      }
+      function watch()
+      {
+         report();
+         if (!$reported)
+            schedule(500, 0, watch);
+      }
+      function clientCmdAllReceived()
+      {
+         report();
+         ServerConnection.delete("bye");
+         schedule(300, 0, quit);
       }
       function GameConnection::onConnectionError(%this, %error) { echo("ERROR" SPC %error); quit(); }
       new GameConnection(ServerConnection);
