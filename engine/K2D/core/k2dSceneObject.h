@@ -50,9 +50,9 @@ public:
    bool getPaused() const { return mPaused; }
    void setPaused(bool paused) { mPaused = paused; }
    S32 getLayer() const { return mLayer; }
-   U32 getLayerMask() const { return mLayerMask; }
+   U32 getLayerMask() const { return 1u << (U32(mLayer) & 31); }
    S32 getGraphGroup() const { return mGraphGroup; }
-   U32 getGraphGroupMask() const { return mGraphGroupMask; }
+   U32 getGraphGroupMask() const { return 1u << (U32(mGraphGroup) & 31); }
    bool getQueryable() const { return mQueryable; }
    bool getAlwaysInScope() const { return mAlwaysInScope; }
    // Subclasses that draw through the shared quad batches say so; the scene
@@ -267,16 +267,8 @@ protected:
    // Unchecked stores of the state the container reads, for the scene's
    // draw-order moves and for subclasses; scripts go through the checked
    // setters, which print why they refuse a value.
-   void assignLayer(S32 layer)
-   {
-      mLayer = layer & 31;
-      mLayerMask = 1u << mLayer;
-   }
-   void assignGraphGroup(S32 group)
-   {
-      mGraphGroup = group & 31;
-      mGraphGroupMask = 1u << mGraphGroup;
-   }
+   void assignLayer(S32 layer) { mLayer = layer & 31; }
+   void assignGraphGroup(S32 group) { mGraphGroup = group & 31; }
    void assignCollisionMasks(U32 groups, U32 layers)
    {
       mCollisionGroups = S32(groups);
@@ -350,8 +342,6 @@ private:
    U32 mDebugMask = 0;
    Point2F mSortPoint;
    S32 mGraphGroup = 0;
-   U32 mLayerMask = 1;
-   U32 mGraphGroupMask = 1;
    bool mQueryable = true;
    bool mAlwaysInScope = false;
    F32 mMountRotation = 0;

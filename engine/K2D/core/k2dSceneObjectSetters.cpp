@@ -24,7 +24,6 @@ bool k2dSceneObject::setLayer(S32 layer)
       return false;
    }
    mLayer = layer;
-   mLayerMask = 1u << layer;
    return true;
 }
 
@@ -36,7 +35,6 @@ bool k2dSceneObject::setGraphGroup(S32 group)
       return false;
    }
    mGraphGroup = group;
-   mGraphGroupMask = 1u << group;
    return true;
 }
 
