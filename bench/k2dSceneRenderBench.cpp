@@ -22,6 +22,17 @@
 
 namespace
 {
+// The rectangle's corners as one primitive.
+inline void rectangle(GLenum mode, const RectF& area)
+{
+   glBegin(mode);
+   glVertex2f(area.point.x, area.point.y);
+   glVertex2f(area.point.x + area.extent.x, area.point.y);
+   glVertex2f(area.point.x + area.extent.x, area.point.y + area.extent.y);
+   glVertex2f(area.point.x, area.point.y + area.extent.y);
+   glEnd();
+}
+
 // One blended quad over its world clip, as a sprite draws.
 class QuadObject : public k2dSceneObject
 {
@@ -29,13 +40,7 @@ public:
    void renderObject(const RectF& view, const RectF& clip) override
    {
       applyBlendState();
-      const RectF& area = getWorldClip();
-      glBegin(GL_QUADS);
-      glVertex2f(area.point.x, area.point.y);
-      glVertex2f(area.point.x + area.extent.x, area.point.y);
-      glVertex2f(area.point.x + area.extent.x, area.point.y + area.extent.y);
-      glVertex2f(area.point.x, area.point.y + area.extent.y);
-      glEnd();
+      rectangle(GL_QUADS, getWorldClip());
       k2dSceneObject::renderObject(view, clip);
    }
 };
@@ -46,12 +51,7 @@ inline void drawQuad(const RectF& area, const GLfloat* colour, GLenum source, GL
    glEnable(GL_BLEND);
    glBlendFunc(source, destination);
    glColor4fv(colour);
-   glBegin(GL_QUADS);
-   glVertex2f(area.point.x, area.point.y);
-   glVertex2f(area.point.x + area.extent.x, area.point.y);
-   glVertex2f(area.point.x + area.extent.x, area.point.y + area.extent.y);
-   glVertex2f(area.point.x, area.point.y + area.extent.y);
-   glEnd();
+   rectangle(GL_QUADS, area);
 }
 
 // Debug mode 1's calls for one object: blending off, the box and the clip
@@ -62,12 +62,7 @@ inline void drawBounds(const RectF& area)
    for (const GLubyte shade : {GLubyte(255), GLubyte(128)})
    {
       glColor3ub(0, shade, shade);
-      glBegin(GL_LINE_LOOP);
-      glVertex2f(area.point.x, area.point.y);
-      glVertex2f(area.point.x + area.extent.x, area.point.y);
-      glVertex2f(area.point.x + area.extent.x, area.point.y + area.extent.y);
-      glVertex2f(area.point.x, area.point.y + area.extent.y);
-      glEnd();
+      rectangle(GL_LINE_LOOP, area);
    }
 }
 
