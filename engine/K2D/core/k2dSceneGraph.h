@@ -134,6 +134,24 @@ public:
    static void registerLayerFlush(LayerFlushFunction flush);
    static void flushLayers();
 
+   // Picks: each fills the pick results and answers their count (pickLine:
+   // whether it found anything). Only queryable objects are found, never the
+   // excluded one; masks of -1 take every group and layer. Results run from
+   // the front layer (0) back, within a layer the object drawn in front
+   // first; pickLine's run from the nearest hit, and each object it found
+   // keeps its hit time, point and normal in its container entry.
+   U32 pickPoint(const Point2F& point, U32 groupMask, U32 layerMask, bool includeInvisible,
+                 const k2dSceneObject* exclude);
+   bool pickLine(const Point2F& start, const Point2F& end, U32 groupMask, U32 layerMask, bool includeInvisible,
+                 const k2dSceneObject* exclude);
+   U32 pickRect(const Point2F& cornerA, const Point2F& cornerB, U32 groupMask, U32 layerMask,
+                bool includeInvisible, const k2dSceneObject* exclude);
+   // A radius not above 0 is refused with a warning and finds nothing.
+   U32 pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask, bool includeInvisible,
+                  const k2dSceneObject* exclude);
+   const Vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
+   void clearPickLists();
+
    void processTick() override;
    void interpolateTick(F32 fraction) override;
    void advanceElapsed(F32) override {}
@@ -154,6 +172,10 @@ private:
    void createGlobalTileMap();
    static bool passesUpdateTest(const k2dSceneObject* object);
    bool validBins(F32 binSize, S32 binCount, const char* caller) const;
+   // The candidates of an area pick, gathered per layer, to the results
+   // in pick order when the test keeps them.
+   template <class Keep>
+   void collectPickLayers(Keep keep);
    // The scene's objects on the object's layer, by ascending scene order.
    void collectLayer(const k2dSceneObject* object);
 
@@ -184,6 +206,8 @@ private:
    std::vector<k2dSceneObject*> mLayerObjects;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
+   Vector<k2dSceneObject*> mPickResults;
+   Vector<k2dSceneObject*> mPickLayers[LayerCount];
 };
 
 // The scene most recently registered, while a scene is being declared.

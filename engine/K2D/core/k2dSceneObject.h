@@ -209,9 +209,37 @@ public:
    virtual void setRotation(F32 degrees);
    virtual void setSize(const Point2F& size);
 
-   // The collision test of one step. Collisions between scene objects come
-   // with the scene's collision processing; until then nothing is found.
+   // The collision test of one step: the container's candidates over the
+   // swept area, the swept tests against each, then the response and the
+   // callbacks. True when the earliest collision was handled in status; an
+   // object without physics send (or without collision response) handles
+   // every collision of the step and answers false.
    virtual bool checkCollisionSend(F32 elapsed, k2dCollisionStatus& status);
+   // One collision: contact counters and history, the response, then
+   // "onCollision" and the collision hooks on both sides.
+   virtual void processCollisionStatus(k2dCollisionStatus& status);
+   // Every collision of a step, earliest first. Walks its own copy, so a
+   // callback may cast, delete or clear the scene while it runs.
+   virtual void processAllCollisionStatus(const Vector<k2dCollisionStatus>& candidates);
+   // Raises "onCollision" with the record as this object sees it.
+   virtual void onScriptCollision(const k2dCollisionStatus& status);
+   // The collision hook of subclasses (triggers); the base does nothing.
+   virtual void onCollision(const k2dCollisionStatus&) {}
+   // Looks ahead over elapsed without moving anything or raising callbacks:
+   // the earliest collision (of equal times the last found) ...
+   virtual bool castCollision(F32 elapsed, k2dCollisionStatus& status);
+   // ... or every collision, sorted by time into the collision candidates,
+   // which the caller reads and empties.
+   virtual bool castCollisionList(F32 elapsed);
+   const Vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
+   void clearCollisionCandidates() { mCollisionCandidates.clear(); }
+   // The bodies other objects test against within the area; by default the
+   // object's own.
+   virtual const Vector<k2dPhysics*>& getCollisionPhysicsList(const RectF& area);
+
+   // Whether the world point lies within the collision shape of the current
+   // detection mode (never under CUSTOM detection).
+   virtual bool getIsPointInObject(const Point2F& point) const;
 
    void setLifetime(F32 seconds);
    F32 getLifetime() const { return mLifetime; }
@@ -280,6 +308,17 @@ protected:
 
 private:
    void updatePickArea();
+   // The swept tests of the step against the potential colliders, into the
+   // collision candidates; a cast leaves out colliders awaiting deletion.
+   void testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending);
+   bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
+   bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
+   // Still registered and in the scene the collision processing began in.
+   bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
+
+   Vector<k2dSceneObject*> mPotentialColliders;
+   Vector<k2dCollisionStatus> mCollisionCandidates;
+   Vector<k2dPhysics*> mCollisionPhysicsList;
 
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
