@@ -7,6 +7,8 @@
 // false. The values are then applied through the same checked setters
 // scripts use, in a fixed order.
 #include "K2D/physics/k2dPhysics.h"
+#include "K2D/physics/k2dPhysicsStreamFields.h"
+#include "K2D/physics/k2dStreamBlock.h"
 
 #include "console/console.h"
 #include "core/stream.h"
@@ -16,55 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
-struct k2dPhysics::StreamFields
-{
-   U32 vertexCount = 0;
-   Point2F polygonScale;
-   F32 circleScale = 1;
-   F32 circleScaleBound = 0;
-   Point2F constantForce;
-   F32 forceScale = 1;
-   bool gravitic = false;
-   bool physicsSuppress = false;
-   Point2F position;
-   Point2F size;
-   F32 rotation = 0;
-   F32 autoRotation = 0;
-   bool positionTargetActive = false;
-   Point2F positionTarget;
-   bool positionTargetAutoStop = false;
-   bool positionTargetCallback = false;
-   bool positionTargetSnap = false;
-   F32 positionTargetMargin = 0;
-   bool rotationTargetActive = false;
-   F32 rotationTarget = 0;
-   bool rotationTargetAutoStop = false;
-   bool rotationTargetCallback = false;
-   bool rotationTargetSnap = false;
-   F32 rotationTargetMargin = 0;
-   bool immovable = false;
-   bool autoMassInertia = true;
-   F32 mass = 1;
-   F32 inertialMoment = 16.6f;
-   F32 density = 0.01f;
-   F32 friction = 0.3f;
-   F32 restitution = 1;
-   Point2F linearVelocity;
-   F32 angularVelocity = 0;
-   F32 minLinearVelocity = 0;
-   F32 minAngularVelocity = 0;
-   F32 maxLinearVelocity = 10000;
-   F32 maxAngularVelocity = 10000;
-   U32 maxIterations = 3;
-   U32 response = ResponseClamp;
-   U32 detection = DetectPolygon;
-   bool superscribed = true;
-   Point2F vertices[MaxPolygonVertices];
-   char name[256] = {};
-};
-
 namespace
 {
+const k2dStreamBlock physicsBlock("k2dPhysics", "2DPM", {{2, true}, {3, true}, {4, true}, {5, false}});
+
 bool readPoint(Stream& stream, Point2F& point)
 {
    return stream.read(&point.x) && stream.read(&point.y);
@@ -213,30 +170,29 @@ void k2dPhysics::applyStreamFields(const StreamFields& f, U32 version)
    clearNet();
 }
 
+bool k2dPhysics::readStream(Stream& stream, StreamFields& fields)
+{
+   if (!physicsBlock.readHeader(stream, fields.version))
+      return false;
+   if (!readStreamFields(stream, fields.version, fields))
+   {
+      physicsBlock.reportInvalid();
+      return false;
+   }
+   return true;
+}
+
+void k2dPhysics::applyStream(const StreamFields& fields)
+{
+   applyStreamFields(fields, fields.version);
+}
+
 bool k2dPhysics::loadStream(Stream& stream)
 {
-   U32 tag = 0;
-   U32 version = 0;
-   if (!stream.read(&tag) || tag != StreamTag)
-   {
-      Con::printWarning("k2dPhysics::loadStream() - Invalid Stream Header ID!");
-      return false;
-   }
-   if (!stream.read(&version) || version < 2 || version > StreamVersion)
-   {
-      Con::printWarning("k2dPhysics::loadStream() - Could not find handler for Version %u!", version);
-      return false;
-   }
-   if (version < StreamVersion && Con::readBoolVariable("$pref::K2D::warnFileDeprecated", false))
-      Con::printWarning("k2dPhysics::loadStream() - Loading Deprecated Version %u! (Save as higher version!)",
-                        version);
    StreamFields fields;
-   if (!readStreamFields(stream, version, fields))
-   {
-      Con::printWarning("k2dPhysics::loadStream() - Invalid stream contents!");
+   if (!readStream(stream, fields))
       return false;
-   }
-   applyStreamFields(fields, version);
+   applyStream(fields);
    return true;
 }
 
@@ -245,11 +201,8 @@ bool k2dPhysics::saveStream(Stream& stream, U32 savePass)
    if (savePass == mLastSavePass)
       return true;
    mLastSavePass = savePass;
-   if (!stream.write(StreamTag) || !stream.write(StreamVersion))
-   {
-      Con::printWarning("k2dPhysics::saveStream() - Couldn't Save Stream Header/Version!");
+   if (!physicsBlock.writeHeader(stream))
       return false;
-   }
    const U32 count = mLocalPolygon.count();
    bool ok = stream.write(count) && writePoint(stream, mCollisionPolyScale) && stream.write(mCollisionCircleScale) &&
              writePoint(stream, mConstantForce) && stream.write(mForceScale) && stream.write(mConstantForceGravitic) &&
