@@ -25,15 +25,6 @@ constexpr U64 minimumObjectBytes = 1 + 4 + 8;
 
 U32 gLastSavePass = 2;
 
-bool readFlag(Stream& stream, bool& flag)
-{
-   U8 byte = 0;
-   if (!stream.read(&byte))
-      return false;
-   flag = byte != 0;
-   return true;
-}
-
 // A short string: one length byte, then that many bytes (at most 255).
 bool readShortString(Stream& stream, char (&text)[256])
 {
@@ -173,10 +164,10 @@ bool k2dSceneGraph::loadStream(Stream& stream, k2dSceneGraph*, k2dLoadedObjects&
    bool paused = false;
    Point2F force;
    bool gravitic = false;
-   bool ok = stream.read(&binSize) && stream.read(&binCount) && readFlag(stream, useLayerSorting) &&
-             readFlag(stream, lastInFrontSorting) && stream.read(&nextSceneOrder) && stream.read(&sceneTime) &&
-             readFlag(stream, paused) && stream.read(&force.x) && stream.read(&force.y) &&
-             readFlag(stream, gravitic);
+   bool ok = stream.read(&binSize) && stream.read(&binCount) && stream.read(&useLayerSorting) &&
+             stream.read(&lastInFrontSorting) && stream.read(&nextSceneOrder) && stream.read(&sceneTime) &&
+             stream.read(&paused) && stream.read(&force.x) && stream.read(&force.y) &&
+             stream.read(&gravitic);
    // Version 2 kept three numbers here that nothing reads.
    for (U32 i = 0; ok && version == 2 && i < 3; ++i)
    {

@@ -65,58 +65,39 @@ struct MountFields
    bool inheritAttributes = true;
 };
 
-bool readFlag(Stream& stream, bool& flag)
-{
-   U8 byte = 0;
-   if (!stream.read(&byte))
-      return false;
-   flag = byte != 0;
-   return true;
-}
-
-bool readPoint(Stream& stream, Point2F& point)
-{
-   return stream.read(&point.x) && stream.read(&point.y);
-}
-
-bool writePoint(Stream& stream, const Point2F& point)
-{
-   return stream.write(point.x) && stream.write(point.y);
-}
-
 bool readObjectFields(Stream& stream, U32 version, ObjectBlockFields& f)
 {
-   bool ok = readFlag(stream, f.integratedOnce) && readFlag(stream, f.enabled);
+   bool ok = stream.read(&f.integratedOnce) && stream.read(&f.enabled);
    if (version >= 10)
-      ok = ok && readFlag(stream, f.paused);
-   ok = ok && readFlag(stream, f.visible) && stream.read(&f.mountRotation) && readFlag(stream, f.flipX) &&
-        readFlag(stream, f.flipY);
+      ok = ok && stream.read(&f.paused);
+   ok = ok && stream.read(&f.visible) && stream.read(&f.mountRotation) && stream.read(&f.flipX) &&
+        stream.read(&f.flipY);
    if (version >= 11)
-      ok = ok && readPoint(stream, f.sortPoint);
+      ok = ok && k2dReadPoint(stream, f.sortPoint);
    ok = ok && stream.read(&f.layer) && stream.read(&f.graphGroup) && stream.read(&f.lifetime) &&
-        stream.read(&f.worldLimitMode) && readPoint(stream, f.worldLimitMin) && readPoint(stream, f.worldLimitMax) &&
-        readFlag(stream, f.worldLimitCallback) && stream.read(&f.autoMountRotation) &&
-        readFlag(stream, f.activeSend) && readFlag(stream, f.activeReceive) && readFlag(stream, f.physicsSend) &&
-        readFlag(stream, f.physicsReceive) && stream.read(&f.collisionLayers) && stream.read(&f.collisionGroups) &&
-        readFlag(stream, f.collisionCallback) && readFlag(stream, f.collisionSuppress) &&
-        readFlag(stream, f.blendingEnabled) && stream.read(&f.srcBlendFactor) && stream.read(&f.dstBlendFactor) &&
+        stream.read(&f.worldLimitMode) && k2dReadPoint(stream, f.worldLimitMin) && k2dReadPoint(stream, f.worldLimitMax) &&
+        stream.read(&f.worldLimitCallback) && stream.read(&f.autoMountRotation) &&
+        stream.read(&f.activeSend) && stream.read(&f.activeReceive) && stream.read(&f.physicsSend) &&
+        stream.read(&f.physicsReceive) && stream.read(&f.collisionLayers) && stream.read(&f.collisionGroups) &&
+        stream.read(&f.collisionCallback) && stream.read(&f.collisionSuppress) &&
+        stream.read(&f.blendingEnabled) && stream.read(&f.srcBlendFactor) && stream.read(&f.dstBlendFactor) &&
         stream.readColorF(&f.blendColor) && stream.read(&f.sceneOrder);
    if (version >= 9)
-      ok = ok && readFlag(stream, f.useMouseEvents);
+      ok = ok && stream.read(&f.useMouseEvents);
    return ok;
 }
 
 bool readMountFields(Stream& stream, U32 version, MountFields& f)
 {
-   if (!readFlag(stream, f.mounted))
+   if (!stream.read(&f.mounted))
       return false;
    if (!f.mounted)
       return true;
-   bool ok = stream.read(&f.parentSerial) && readPoint(stream, f.offset) && stream.read(&f.force) &&
-             readFlag(stream, f.trackRotation);
+   bool ok = stream.read(&f.parentSerial) && k2dReadPoint(stream, f.offset) && stream.read(&f.force) &&
+             stream.read(&f.trackRotation);
    if (version >= 9)
       ok = ok && stream.read(&f.preMountRotation);
-   return ok && readFlag(stream, f.owned) && readFlag(stream, f.inheritAttributes);
+   return ok && stream.read(&f.owned) && stream.read(&f.inheritAttributes);
 }
 
 // The values the setters would refuse: a block holding one is refused whole.
@@ -145,9 +126,9 @@ bool k2dSceneObject::saveStream(Stream& stream, U32 savePass, U32 serial)
    // above 1 comes back as 1 rather than wrapped round.
    bool ok = stream.write(mIntegratedOnce) && stream.write(isEnabled()) && stream.write(mPaused) &&
              stream.write(mVisible) && stream.write(mMountRotation) && stream.write(mFlipX) && stream.write(mFlipY) &&
-             writePoint(stream, mSortPoint) && stream.write(mLayer) && stream.write(mGraphGroup) &&
-             stream.write(mLifetime) && stream.write(mWorldLimitMode) && writePoint(stream, mWorldLimitMin) &&
-             writePoint(stream, mWorldLimitMax) && stream.write(mWorldLimitCallback) &&
+             k2dWritePoint(stream, mSortPoint) && stream.write(mLayer) && stream.write(mGraphGroup) &&
+             stream.write(mLifetime) && stream.write(mWorldLimitMode) && k2dWritePoint(stream, mWorldLimitMin) &&
+             k2dWritePoint(stream, mWorldLimitMax) && stream.write(mWorldLimitCallback) &&
              stream.write(mAutoMountRotation) && stream.write(mCollisionActiveSend) &&
              stream.write(mCollisionActiveReceive) && stream.write(mCollisionPhysicsSend) &&
              stream.write(mCollisionPhysicsReceive) && stream.write(U32(mCollisionLayers)) &&
@@ -163,7 +144,7 @@ bool k2dSceneObject::saveStream(Stream& stream, U32 savePass, U32 serial)
       return false;
    if (!parent)
       return true;
-   return stream.write(parent->mStreamSerial) && writePoint(stream, mMountOffset) && stream.write(mMountForce) &&
+   return stream.write(parent->mStreamSerial) && k2dWritePoint(stream, mMountOffset) && stream.write(mMountForce) &&
           stream.write(mMountTrackRotation) && stream.write(mPreMountRotation) && stream.write(mMountOwned) &&
           stream.write(mMountInheritAttributes);
 }

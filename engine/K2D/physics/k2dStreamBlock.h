@@ -28,11 +28,17 @@
 //   }
 #pragma once
 
+#include "math/point2.h"
 #include "platform/types.h"
 
 #include <initializer_list>
 
 class Stream;
+
+// Points in 2-D blocks: x, then y, each an F32. (A bool is one byte, read
+// with Stream::read, which takes any byte but 0 as true.)
+bool k2dReadPoint(Stream& stream, Point2F& point);
+bool k2dWritePoint(Stream& stream, const Point2F& point);
 
 struct k2dStreamVersion
 {
