@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class k2dLoadedObjects;
 class k2dSceneObject;
 
 // A link of the process ring. The scene holds one as the ring's head; every
@@ -121,6 +122,20 @@ public:
    // Every object in ring order.
    void getSceneObjectList(Vector<k2dSceneObject*>& objects) const;
 
+   // The scene's file: its "2DSG" block, then each object's class name and
+   // stream. Writes go only to the writable folders; a failed load leaves
+   // the scene cleared.
+   bool saveScene(const char* fileName);
+   bool loadScene(const char* fileName);
+   virtual bool saveStream(Stream& stream, U32 savePass, U32 serialStart);
+   virtual bool loadStream(Stream& stream, k2dSceneGraph* scene, k2dLoadedObjects& loadedObjects, U32 flags);
+   // Starts a save pass, in which every object writes itself once. Passes
+   // are numbered across all scenes, so an object that moved from another
+   // scene is never taken for one already written.
+   U32 beginSavePass();
+   U32 getSavePass() const { return mSavePass; }
+   bool getLoading() const { return mLoading; }
+
    // After a level was declared: each object resolves its mount ("mountToID"
    // naming another's "mountID"), then the numbers are cleared.
    void performPostInit();
@@ -192,6 +207,8 @@ private:
    S32 mNextSceneOrder = 0;
    S32 mDebugMask = 0;
    bool mLoading = false;
+   U32 mSavePass = 2;
+   U32 mLastSavePass = 1;
    k2dBaseDatablockPtr mConfig;
    SafeObjectPtr mGlobalTileMap;
    k2dProcessLink mRingHead;

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class k2dLoadedObjects;
 class k2dSceneViewer;
 
 class k2dSceneObject : public BehaviorComponent, public k2dPhysicsOwner, public k2dProcessLink
@@ -125,9 +126,27 @@ public:
    // Applies a configuration datablock's fields; built with the object
    // configuration, until then it only remembers a scene object datablock.
    void setConfigDatablock(const char* name);
-   // The object's "2DSO" stream block, built with the scene files.
-   virtual bool loadStream(Stream& stream);
-   virtual bool saveStream(Stream& stream);
+   // The object's stream: its "2DSO" block, after which each subclass level
+   // chains its own (k2dStreamBlock.h). A level writes itself once per save
+   // pass; serial names the object in what it is written to, and a mounted
+   // object names its parent by the parent's serial. Loading reads a level
+   // whole and checks it before applying anything; a mount parent is looked
+   // for among the objects loaded before. flags pass on to the physics block.
+   virtual bool saveStream(Stream& stream, U32 savePass, U32 serial);
+   virtual bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags);
+   U32 getStreamSerial() const { return mStreamSerial; }
+
+   // Copies through the object's stream: copy and clone need the source in
+   // a scene, and the copy joins it. copyFields also copies every field.
+   virtual bool copy(k2dSceneObject* source, bool copyFields);
+   k2dSceneObject* clone(bool copyFields);
+   // A registered copy made from the fields and state rather than the stream,
+   // with behaviors; enabled unless disable.
+   k2dSceneObject* cloneWithBehaviors(bool disable);
+   void copyStateTo(SimObject* target) override;
+   // The object's stream alone in a file (serial 1), and read back.
+   bool saveCopy(const char* fileName);
+   bool loadCopy(const char* fileName);
 
    // --- Link points and mounting ----------------------------------------
    struct LinkPoint
@@ -274,6 +293,7 @@ public:
    static const char* worldLimitText(S32 mode);
    // False, with its message, for an invalid mode or a rectangle too large
    // for the walls around it.
+   static bool worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum);
    bool setWorldLimit(S32 mode, const Point2F& minimum, const Point2F& maximum, bool callback);
    void setDefaultWorldLimit();
    S32 getWorldLimitMode() const { return mWorldLimitMode; }
@@ -430,4 +450,6 @@ private:
    bool mMountOwned = true;
    S32 mLayer = 0;
    S32 mSceneOrder = 0;
+   U32 mStreamSerial = 0;
+   U32 mLastSavePass = 1;
 };
