@@ -92,6 +92,11 @@ public:
    bool setLayerDrawOrder(k2dSceneObject* object, S32 command);
    bool setSceneDrawOrder(k2dSceneObject* object, S32 command);
    S32 getLayerSortMode(U32 layer) const { return mLayerSortModes[layer % LayerCount]; }
+   void setLayerSortMode(U32 layer, S32 mode) { mLayerSortModes[layer % LayerCount] = mode; }
+   void setUseLayerSorting(bool sorting) { mUseLayerSorting = sorting; }
+   // Debug modes drawn on every object of the scene ("DebugRendering").
+   U32 getDebugMask() const { return U32(mDebugMask); }
+   void setDebugMask(U32 mask) { mDebugMask = S32(mask); }
 
    // The counters of the tick under way and of the one before it.
    k2dDebugStats& getDebugStats() { return mDebugStats; }
@@ -166,6 +171,18 @@ public:
                   const k2dSceneObject* exclude);
    const Vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
    void clearPickLists();
+   // Draws what the view shows of the layers and groups in the masks, layer
+   // 31 first and layer 0 last, and fills the render counters of stats.
+   // Raises "onUpdateScene" first, and draws nothing when that deleted the
+   // scene or the window being rendered.
+   void renderView(const RectF& view, U32 layerMask, U32 groupMask, k2dDebugStats& stats);
+   // The window drawing this scene, set and cleared around its render.
+   void setWindowBeingRendered(SimObject* window) { mWindowBeingRendered = window; }
+   void clearWindowBeingRendered() { mWindowBeingRendered = nullptr; }
+   SimObject* getWindowBeingRendered() const { return mWindowBeingRendered.get(); }
+   // The objects that take every mouse event of the scene's windows; it
+   // only refers to them.
+   SimSet& getMouseLockedSet() { return mMouseLockedObjects; }
 
    void processTick() override;
    void interpolateTick(F32 fraction) override;
@@ -193,6 +210,8 @@ private:
    void collectPickLayers(Keep keep);
    // The scene's objects on the object's layer, by ascending scene order.
    void collectLayer(const k2dSceneObject* object);
+   void sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode);
+   static void gatherForRender(k2dSceneObject* object, void* scene);
 
    bool mInitialised = false;
    bool mUseLayerSorting = true;
@@ -225,6 +244,17 @@ private:
    Vector<DeleteRequest> mDeleteQueue;
    Vector<k2dSceneObject*> mPickResults;
    Vector<k2dSceneObject*> mPickLayers[LayerCount];
+   // The render's per-layer lists and sort keys, emptied each frame and kept.
+   struct RenderSortEntry
+   {
+      F32 key;
+      S32 order;
+      k2dSceneObject* object;
+   };
+   std::vector<k2dSceneObject*> mRenderLayers[LayerCount];
+   std::vector<RenderSortEntry> mRenderSortEntries;
+   SimSet mMouseLockedObjects;
+   SafeObjectPtr mWindowBeingRendered;
 };
 
 // The scene most recently registered, while a scene is being declared.

@@ -102,8 +102,32 @@ public:
    bool getBlendingEnabled() const { return mBlendingEnabled; }
    void setBlendColor(const ColorF& color) { mBlendColor = color; }
    const ColorF& getBlendColor() const { return mBlendColor; }
+   void setBlendAlpha(F32 alpha) { mBlendColor.alpha = alpha; }
    void setUseMouseEvents(bool use) { mUseMouseEvents = use; }
    bool getUseMouseEvents() const { return mUseMouseEvents; }
+
+   // --- Drawing, mouse and timer ------------------------------------------
+   // Draws the object inside the projection the window set, returning with
+   // the modelview as it found it. view is the scene's view, clip its
+   // overlap with the object's world clip. The base draws the debug overlay;
+   // subclasses draw themselves and then call it.
+   virtual void renderObject(const RectF& view, const RectF& clip);
+   // The object's blending and blend colour, set before it draws.
+   void applyBlendState() const;
+   // Blending off and the colour opaque white.
+   static void resetBlendState();
+   // Raises the callback with the modifier mask, the world point and the
+   // click count, each as whole text.
+   virtual void onMouseEvent(const char* callback, U32 modifiers, const Point2F& world, U32 clickCount);
+   // Locked, the object takes every mouse event of its scene's windows;
+   // false, with a message, outside a scene.
+   bool setMouseLocked(bool locked);
+   bool getMouseLocked() const { return mMouseLocked; }
+   // "onTimer" every period from now on; a period of 0 ms or less raises
+   // it once at each advance of the clock.
+   void setTimerOn(S32 periodMs);
+   void setTimerOff();
+   U32 getTimerEvent() const { return mTimerEvent; }
    void setSortPoint(const Point2F& point) { mSortPoint = point; }
    const Point2F& getSortPoint() const { return mSortPoint; }
 
@@ -355,6 +379,7 @@ public:
 
 private:
    friend class k2dSceneGraph;
+   friend class k2dSceneObjectTimerEvent;
 
    // Removes the record at index, first letting go every child and camera
    // mounted on it.
@@ -398,6 +423,8 @@ private:
    S32 mDstBlendFactor = 0x303;
    ColorF mBlendColor = ColorF(1, 1, 1, 1);
    bool mUseMouseEvents = false;
+   bool mMouseLocked = false;
+   U32 mTimerEvent = 0;
    U32 mDebugMask = 0;
    Point2F mSortPoint;
    S32 mGraphGroup = 0;
