@@ -23,6 +23,8 @@ protected:
    void SetUp() override
    {
       WindowlessCanvasTest::SetUp();
+      // Script functions and globals outlive a test; the log must not.
+      takeLog();
       run("new GuiControlProfile(GuiDefaultProfile) {};"
           "new k2dSceneGraph(S);"
           "new k2dSceneWindow(W) { extent = \"400 300\"; };");
