@@ -270,6 +270,13 @@ korval_layer(korval_k2d_imagemaps
   SOURCES ${k2dImageMapSources}
   EXPOSES K2D/imageMaps
   DEPENDS korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
+# Sprites: static, animated and chunked sprites, animations and their
+# controller, and the quad batch the scene render flushes between layers.
+korval_layer_glob(k2dSpriteSources ${KORVAL_ENGINE_DIR}/K2D/sprites/*.cpp)
+korval_layer(korval_k2d_sprites
+  SOURCES ${k2dSpriteSources}
+  EXPOSES K2D/sprites
+  DEPENDS korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs

@@ -300,6 +300,8 @@ public:
 
    const RectF& getWorldClip() const { return mWorldClip; }
    RectF worldClipBounds() const { return mWorldClip; }
+   // The oriented box's corners as drawn, corner 0 at the local (-1, -1).
+   const Point2F* getWorldBox() const { return mWorldBox; }
 
    enum WorldLimitMode : S32
    {
