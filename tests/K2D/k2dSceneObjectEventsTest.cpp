@@ -222,6 +222,30 @@ TEST_F(K2DSceneObjectEvents, TheBlendColourTakesItsFormsAndRefusesOthers)
    EXPECT_STREQ("0.5", result("getBlendAlpha()"));
 }
 
+TEST_F(K2DSceneObjectEvents, DebugModesAreSetAndClearedWithTheirMessages)
+{
+   struct Case
+   {
+      const char* call;
+      std::vector<std::string> messages;
+      U32 mask;
+   };
+   const Case cases[] = {
+      {"setDebugOn(\"1 9 2\");", {"k2dSceneObject::setDebugOn() - Invalid debug mode specified (9); skipped!"}, 0x6},
+      {"setDebugOn(3, 4);", {}, 0x1e},
+      {"setDebugOn(\"\");", {"k2dSceneObject::setDebugOn() - Invalid number of parameters!"}, 0x1e},
+      {"setDebugOn(\"0 1 2 3 4 5 6 7 0\");", {"k2dSceneObject::setDebugOn() - Invalid number of parameters!"}, 0x1e},
+      {"setDebugOff(2, 8);", {"k2dSceneObject::setDebugOff() - Invalid debug mode specified (8); skipped!"}, 0x1a},
+      {"setDebugOff(\"\");", {"k2dSceneObject::setDebugOff() - Invalid number of parameters!"}, 0x1a},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.call);
+      EXPECT_EQ(c.messages, run(std::string("%o.") + c.call));
+      EXPECT_EQ(c.mask, object->getDebugMask());
+   }
+}
+
 // A viewer that takes the control it is given as its own.
 class AdoptingViewer : public SimObject, public k2dSceneViewer
 {

@@ -445,7 +445,8 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getBlending, const char*, 2, 2, "() \"enabled 
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setDebugOn, void, 3, 10, "(modes...) Debug overlays 0-7 to draw.")
 {
-   if (countTextElements(args.text(0)) > 8)
+   const U32 elements = countTextElements(args.text(0));
+   if (elements == 0 || elements > 8)
    {
       Con::printWarning("k2dSceneObject::setDebugOn() - Invalid number of parameters!");
       return;
@@ -455,5 +456,10 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setDebugOn, void, 3, 10, "(modes...) Debug ove
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setDebugOff, void, 3, 10, "(modes...) Debug overlays 0-7 to stop drawing.")
 {
+   if (countTextElements(args.text(0)) == 0)
+   {
+      Con::printWarning("k2dSceneObject::setDebugOff() - Invalid number of parameters!");
+      return;
+   }
    object->setDebugOff(debugMaskFromList(args, "setDebugOff"));
 }
