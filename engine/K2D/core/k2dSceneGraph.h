@@ -149,7 +149,7 @@ public:
    // A radius not above 0 is refused with a warning and finds nothing.
    U32 pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask, bool includeInvisible,
                   const k2dSceneObject* exclude);
-   const Vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
+   const std::vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
    void clearPickLists();
 
    void processTick() override;
@@ -206,8 +206,8 @@ private:
    std::vector<k2dSceneObject*> mLayerObjects;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
-   Vector<k2dSceneObject*> mPickResults;
-   Vector<k2dSceneObject*> mPickLayers[LayerCount];
+   std::vector<k2dSceneObject*> mPickResults;
+   std::vector<k2dSceneObject*> mPickLayers[LayerCount];
 };
 
 // The scene most recently registered, while a scene is being declared.

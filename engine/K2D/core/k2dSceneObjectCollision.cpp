@@ -20,7 +20,7 @@ namespace
 {
 void collectCollider(k2dSceneObject* object, void* data)
 {
-   static_cast<Vector<k2dSceneObject*>*>(data)->pushBack(object);
+   static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
 }
 
 bool earlier(const k2dCollisionStatus& a, const k2dCollisionStatus& b)
@@ -85,7 +85,7 @@ void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          if (!mPhysics.calculateCollision(elapsed, status))
             continue;
          status.destinationObject = collider;
-         mCollisionCandidates.pushBack(status);
+         mCollisionCandidates.push_back(status);
       }
    }
 }
@@ -109,7 +109,7 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
 
    if (mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse)
    {
-      if (mCollisionCandidates.isEmpty())
+      if (mCollisionCandidates.empty())
          return false;
       // Of equal times the first found wins.
       const k2dCollisionStatus* earliest = &mCollisionCandidates[0];
@@ -125,7 +125,7 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
       processCollisionStatus(status);
       return true;
    }
-   if (!mCollisionCandidates.isEmpty())
+   if (!mCollisionCandidates.empty())
       processAllCollisionStatus(mCollisionCandidates);
    return false;
 }
@@ -170,13 +170,13 @@ void k2dSceneObject::processCollisionStatus(k2dCollisionStatus& status)
       destination->onCollision(status);
 }
 
-void k2dSceneObject::processAllCollisionStatus(const Vector<k2dCollisionStatus>& candidates)
+void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionStatus>& candidates)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_processAllCollisionStatus);
    // A callback's castCollisionList refills the candidates this may be
    // walking, so the walk goes over a copy of its own.
-   Vector<k2dCollisionStatus> records(candidates);
-   if (records.count() > 1)
+   std::vector<k2dCollisionStatus> records(candidates);
+   if (records.size() > 1)
       std::stable_sort(records.begin(), records.end(), earlier);
    k2dSceneGraph* scene = getSceneGraph();
    for (k2dCollisionStatus& record : records)
@@ -265,5 +265,5 @@ bool k2dSceneObject::castCollisionList(F32 elapsed)
    testPotentialColliders(elapsed, sweptArea, false);
    mPotentialColliders.clear();
    std::stable_sort(mCollisionCandidates.begin(), mCollisionCandidates.end(), earlier);
-   return !mCollisionCandidates.isEmpty();
+   return !mCollisionCandidates.empty();
 }
