@@ -189,7 +189,13 @@ void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionSta
          continue;
       record.solveSource = false;
       record.solveDestination = destination && destination->physicsReceives() && destination->solvesOwnCollisions();
+      // The response advances the source to the moment of impact, but an
+      // object without physics send moves through its whole step from where
+      // it stood: the collision must not carry it ahead as well.
+      const Point2F position = mPhysics.getPosition();
       processCollisionStatus(record);
+      if (isStillIn(scene) && mPhysics.getPosition() != position)
+         mPhysics.setPosition(position);
    }
 }
 
