@@ -161,6 +161,7 @@ void collideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(uns
 
 void defineEmptyCallback()
 {
+   ensureSimulationStarted();
    Con::evaluateText("function k2dSceneObject::onCollision(%this, %other, %mine, %theirs, %time, %normal, %count, "
                      "%contacts) { }");
 }

@@ -11,10 +11,12 @@
 
 #include "console/console.h"
 #include "core/stringTable.h"
+#include "platform/numberText.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace
 {
@@ -52,16 +54,30 @@ k2dSceneObject* sceneObjectOf(k2dPhysicsOwner* owner)
    return dynamic_cast<k2dSceneObject*>(owner);
 }
 
-// The texts of "onCollision". Each buffer holds its widest possible text
-// ("%f" of the largest F32 takes 47 characters), so nothing is ever cut.
+// The texts of "onCollision", each whole: the numbers are written by the
+// "%f" writer that skips the general formatter, since a busy scene raises
+// thousands of callbacks a tick.
 struct CollisionArgumentTexts
 {
-   char destination[16];
-   char time[64];
-   char normal[128];
-   char contactCount[16];
-   char contacts[256];
+   char destination[IntTextSize];
+   char time[FixedTextSize];
+   char normal[2 * FixedTextSize];
+   char contactCount[IntTextSize];
+   char contacts[4 * FixedTextSize];
 };
+
+// "%f %f ..." of the numbers into text.
+void writeFixedList(char* text, std::initializer_list<F32> numbers)
+{
+   char* write = text;
+   *write = 0;
+   for (F32 number : numbers)
+   {
+      if (write != text)
+         *write++ = ' ';
+      write += formatFixedText(number, write);
+   }
+}
 } // namespace
 
 const Vector<k2dPhysics*>& k2dSceneObject::getCollisionPhysicsList(const RectF&)
@@ -207,18 +223,17 @@ void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
    SimObject* owner = nullptr;
    if (k2dPhysicsOwner* destinationOwner = status.destinationPhysics ? status.destinationPhysics->getOwner() : nullptr)
       owner = destinationOwner->getPhysicsCallbackObject();
-   formatString(texts.destination, sizeof(texts.destination), "%d", owner ? S32(owner->getId()) : 0);
-   formatString(texts.time, sizeof(texts.time), "%f", double(status.time));
-   formatString(texts.normal, sizeof(texts.normal), "%f %f", double(status.normal.x), double(status.normal.y));
-   formatString(texts.contactCount, sizeof(texts.contactCount), "%d", S32(status.contactCount));
-   texts.contacts[0] = 0;
+   formatIntText(owner ? S32(owner->getId()) : 0, texts.destination);
+   formatFixedText(status.time, texts.time);
+   writeFixedList(texts.normal, {status.normal.x, status.normal.y});
+   formatIntText(S32(status.contactCount), texts.contactCount);
+   const Point2F* contacts = status.sourceContacts;
    if (status.contactCount == 1)
-      formatString(texts.contacts, sizeof(texts.contacts), "%f %f", double(status.sourceContacts[0].x),
-                   double(status.sourceContacts[0].y));
+      writeFixedList(texts.contacts, {contacts[0].x, contacts[0].y});
    else if (status.contactCount >= 2)
-      formatString(texts.contacts, sizeof(texts.contacts), "%f %f %f %f", double(status.sourceContacts[0].x),
-                   double(status.sourceContacts[0].y), double(status.sourceContacts[1].x),
-                   double(status.sourceContacts[1].y));
+      writeFixedList(texts.contacts, {contacts[0].x, contacts[0].y, contacts[1].x, contacts[1].y});
+   else
+      texts.contacts[0] = 0;
    const char* argv[] = {
       method,
       nullptr,
