@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class k2dLoadedObjects;
 class k2dSceneViewer;
 
 class k2dSceneObject : public BehaviorComponent, public k2dPhysicsOwner, public k2dProcessLink
@@ -101,8 +102,32 @@ public:
    bool getBlendingEnabled() const { return mBlendingEnabled; }
    void setBlendColor(const ColorF& color) { mBlendColor = color; }
    const ColorF& getBlendColor() const { return mBlendColor; }
+   void setBlendAlpha(F32 alpha) { mBlendColor.alpha = alpha; }
    void setUseMouseEvents(bool use) { mUseMouseEvents = use; }
    bool getUseMouseEvents() const { return mUseMouseEvents; }
+
+   // --- Drawing, mouse and timer ------------------------------------------
+   // Draws the object inside the projection the window set, returning with
+   // the modelview as it found it. view is the scene's view, clip its
+   // overlap with the object's world clip. The base draws the debug overlay;
+   // subclasses draw themselves and then call it.
+   virtual void renderObject(const RectF& view, const RectF& clip);
+   // The object's blending and blend colour, set before it draws.
+   void applyBlendState() const;
+   // Blending off and the colour opaque white.
+   static void resetBlendState();
+   // Raises the callback with the modifier mask, the world point and the
+   // click count, each as whole text.
+   virtual void onMouseEvent(const char* callback, U32 modifiers, const Point2F& world, U32 clickCount);
+   // Locked, the object takes every mouse event of its scene's windows;
+   // false, with a message, outside a scene.
+   bool setMouseLocked(bool locked);
+   bool getMouseLocked() const { return mMouseLocked; }
+   // "onTimer" every period from now on; a period of 0 ms or less raises
+   // it once at each advance of the clock.
+   void setTimerOn(S32 periodMs);
+   void setTimerOff();
+   U32 getTimerEvent() const { return mTimerEvent; }
    void setSortPoint(const Point2F& point) { mSortPoint = point; }
    const Point2F& getSortPoint() const { return mSortPoint; }
 
@@ -125,9 +150,27 @@ public:
    // Applies a configuration datablock's fields; built with the object
    // configuration, until then it only remembers a scene object datablock.
    void setConfigDatablock(const char* name);
-   // The object's "2DSO" stream block, built with the scene files.
-   virtual bool loadStream(Stream& stream);
-   virtual bool saveStream(Stream& stream);
+   // The object's stream: its "2DSO" block, after which each subclass level
+   // chains its own (k2dStreamBlock.h). A level writes itself once per save
+   // pass; serial names the object in what it is written to, and a mounted
+   // object names its parent by the parent's serial. Loading reads a level
+   // whole and checks it before applying anything; a mount parent is looked
+   // for among the objects loaded before. flags pass on to the physics block.
+   virtual bool saveStream(Stream& stream, U32 savePass, U32 serial);
+   virtual bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags);
+   U32 getStreamSerial() const { return mStreamSerial; }
+
+   // Copies through the object's stream: copy and clone need the source in
+   // a scene, and the copy joins it. copyFields also copies every field.
+   virtual bool copy(k2dSceneObject* source, bool copyFields);
+   k2dSceneObject* clone(bool copyFields);
+   // A registered copy made from the fields and state rather than the stream,
+   // with behaviors; enabled unless disable.
+   k2dSceneObject* cloneWithBehaviors(bool disable);
+   void copyStateTo(SimObject* target) override;
+   // The object's stream alone in a file (serial 1), and read back.
+   bool saveCopy(const char* fileName);
+   bool loadCopy(const char* fileName);
 
    // --- Link points and mounting ----------------------------------------
    struct LinkPoint
@@ -257,6 +300,8 @@ public:
 
    const RectF& getWorldClip() const { return mWorldClip; }
    RectF worldClipBounds() const { return mWorldClip; }
+   // The oriented box's corners as drawn, corner 0 at the local (-1, -1).
+   const Point2F* getWorldBox() const { return mWorldBox; }
 
    enum WorldLimitMode : S32
    {
@@ -274,6 +319,7 @@ public:
    static const char* worldLimitText(S32 mode);
    // False, with its message, for an invalid mode or a rectangle too large
    // for the walls around it.
+   static bool worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum);
    bool setWorldLimit(S32 mode, const Point2F& minimum, const Point2F& maximum, bool callback);
    void setDefaultWorldLimit();
    S32 getWorldLimitMode() const { return mWorldLimitMode; }
@@ -336,6 +382,7 @@ public:
 
 private:
    friend class k2dSceneGraph;
+   friend class k2dSceneObjectTimerEvent;
 
    // Removes the record at index, first letting go every child and camera
    // mounted on it.
@@ -379,6 +426,8 @@ private:
    S32 mDstBlendFactor = 0x303;
    ColorF mBlendColor = ColorF(1, 1, 1, 1);
    bool mUseMouseEvents = false;
+   bool mMouseLocked = false;
+   U32 mTimerEvent = 0;
    U32 mDebugMask = 0;
    Point2F mSortPoint;
    S32 mGraphGroup = 0;
@@ -431,4 +480,6 @@ private:
    bool mMountOwned = true;
    S32 mLayer = 0;
    S32 mSceneOrder = 0;
+   U32 mStreamSerial = 0;
+   U32 mLastSavePass = 1;
 };
