@@ -189,12 +189,15 @@ void BM_SceneObjectClone(benchmark::State& state)
          return;
       }
    }
+   // Clones are deleted a hundred at a time, outside the timing, so the scene
+   // holds at most a hundred: every object leaving a scene searches the
+   // scene's list of safe pointers to it, which grows with the objects.
    std::vector<k2dSceneObject*> clones;
-   clones.reserve(1000);
+   clones.reserve(100);
    for (auto _ : state)
    {
       clones.push_back(source->clone(copyFields));
-      if (clones.size() == 1000)
+      if (clones.size() == 100)
       {
          state.PauseTiming();
          for (k2dSceneObject* clone : clones)
