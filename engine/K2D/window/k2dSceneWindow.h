@@ -152,6 +152,7 @@ public:
    bool showsScene(const k2dSceneGraph* scene) const override;
    void placeAttachedControl(SimObject* control, const RectI& rect) override;
    void centreAttachedControl(SimObject* control, const Point2I& centre) override;
+   void adoptAttachedControl(SimObject* control) override;
 
 private:
    // Whether a mounted camera refuses the command, with its message.
