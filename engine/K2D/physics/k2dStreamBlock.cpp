@@ -13,16 +13,6 @@ bool warnDeprecated()
 }
 } // namespace
 
-bool k2dReadPoint(Stream& stream, Point2F& point)
-{
-   return stream.read(&point.x) && stream.read(&point.y);
-}
-
-bool k2dWritePoint(Stream& stream, const Point2F& point)
-{
-   return stream.write(point.x) && stream.write(point.y);
-}
-
 k2dStreamBlock::k2dStreamBlock(const char* className, const char* tag, std::initializer_list<k2dStreamVersion> versions)
    : mClassName(className), mTag(tagValue(tag)), mVersions(), mVersionCount(0)
 {

@@ -28,17 +28,23 @@
 //   }
 #pragma once
 
+#include "core/stream.h"
 #include "math/point2.h"
 #include "platform/types.h"
 
 #include <initializer_list>
 
-class Stream;
-
 // Points in 2-D blocks: x, then y, each an F32. (A bool is one byte, read
 // with Stream::read, which takes any byte but 0 as true.)
-bool k2dReadPoint(Stream& stream, Point2F& point);
-bool k2dWritePoint(Stream& stream, const Point2F& point);
+inline bool k2dReadPoint(Stream& stream, Point2F& point)
+{
+   return stream.read(&point.x) && stream.read(&point.y);
+}
+
+inline bool k2dWritePoint(Stream& stream, const Point2F& point)
+{
+   return stream.write(point.x) && stream.write(point.y);
+}
 
 struct k2dStreamVersion
 {
