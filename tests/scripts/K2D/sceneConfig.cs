@@ -18,6 +18,13 @@ echo("-- a configured object");
 datablock k2dSceneObjectDatablock(Big) { Size = "20 30"; Layer = 3; hitPoints = 12; };
 %o = new k2dSceneObject() { scenegraph = S; config = Big; };
 echo("  " @ %o.getSize() SPC %o.getLayer() SPC %o.getConfigDatablock() SPC %o.config SPC %o.hitPoints);
+// The configuration's class names the object's namespace; its own group
+// stays the datablocks'.
+datablock k2dSceneObjectDatablock(Foe) { class = Enemy; };
+function Enemy::greet(%this) { return "an enemy"; }
+%e = new k2dSceneObject() { config = Foe; };
+echo("  " @ %e.greet() @ ", in Foe's group " @ (%e.getGroup() == Foe.getGroup()) @ ", Foe in "
+     @ Foe.getGroup().getName());
 echo("  Big is valid " @ Big.getIsValid() @ ", a " @ Big.getDatablockClassName());
 datablock k2dSceneObjectDatablock(Blank) { Enabled = true; };
 echo("  defaults: " @ Blank.Size @ " | " @ Blank.CollisionPolyList @ " | " @ Blank.Inertia SPC Blank.Density
