@@ -65,13 +65,3 @@ void k2dSceneObject::performPostInit()
       if (object != this && readDynamicInt(object, "mountID") == mountTo)
          mount(object, mMountOffset, mMountForce, mMountTrackRotation, true, mMountOwned, mMountInheritAttributes);
 }
-
-bool k2dSceneObject::loadStream(Stream&)
-{
-   return false;
-}
-
-bool k2dSceneObject::saveStream(Stream&)
-{
-   return false;
-}

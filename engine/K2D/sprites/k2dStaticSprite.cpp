@@ -1,0 +1,295 @@
+// The static sprite: its fields, choosing a map, a frame and a source
+// rectangle, adding its quad to the shared batch, and its "2DSS" block
+// (version 4 written, versions 3 and 4 read).
+#include "K2D/sprites/k2dStaticSprite.h"
+
+#include "K2D/core/k2dTextElements.h"
+#include "K2D/sprites/k2dSpriteBlocks.h"
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/objects/simManager.h"
+#include "platform/platformString.h"
+
+#include <algorithm>
+
+DEFINE_SCRIPT_CLASS(k2dStaticSprite);
+
+namespace
+{
+const char* const kClassName = "k2dStaticSprite";
+
+void flushSpriteBatches()
+{
+   k2dQuadBatch::flushAll(true);
+}
+
+k2dStaticSprite* spriteOf(ConsoleObject* object)
+{
+   return static_cast<k2dStaticSprite*>(object);
+}
+} // namespace
+
+bool k2dStaticSprite::scanSourceRect(const char* text, RectI& rect)
+{
+   F32 values[4] = {};
+   if (scanString(text, "%g %g %g %g", &values[0], &values[1], &values[2], &values[3]) != 4)
+      return false;
+   rect = RectI(S32(values[0]), S32(values[1]), S32(values[2]), S32(values[3]));
+   return true;
+}
+
+k2dStaticSprite::k2dStaticSprite()
+{
+   mImageMapName = StringTable::intern("");
+}
+
+k2dStaticSprite::~k2dStaticSprite() = default;
+
+k2dQuadBatch& k2dStaticSprite::quadBatch()
+{
+   static k2dQuadBatch batch;
+   return batch;
+}
+
+void k2dStaticSprite::declareFields()
+{
+   using This = k2dStaticSprite;
+   registerGuardedField(
+      "imageMap", TypeString, fieldOffset(&This::mImageMapName),
+      +[](ConsoleObject* object, const char* data) -> bool {
+         spriteOf(object)->setImageMap(data, spriteOf(object)->mFrame);
+         return false;
+      },
+      &valueUnchanged);
+   registerGuardedField(
+      "frame", TypeS32, fieldOffset(&This::mFrame),
+      +[](ConsoleObject* object, const char* data) -> bool {
+         spriteOf(object)->setFrame(parseInt(data));
+         return false;
+      },
+      &valueUnchanged);
+   registerGuardedField(
+      "useSourceRect", TypeBool, fieldOffset(&This::mUseSourceRect),
+      +[](ConsoleObject* object, const char* data) -> bool {
+         spriteOf(object)->setUseSourceRect(parseBool(data));
+         return false;
+      },
+      &valueUnchanged);
+   registerGuardedField(
+      "sourceRect", TypeRectI, fieldOffset(&This::mSourceRect),
+      +[](ConsoleObject* object, const char* data) -> bool {
+         const RectI rect = elementsToRectI(data, 0);
+         spriteOf(object)->setSourceRect(&rect);
+         return false;
+      },
+      &valueUnchanged);
+   Parent::declareFields();
+
+   k2dQuadBatch::registerBatch(&quadBatch());
+   static bool flushRegistered = false;
+   if (!flushRegistered)
+   {
+      k2dSceneGraph::registerLayerFlush(&flushSpriteBatches);
+      flushRegistered = true;
+   }
+}
+
+bool k2dStaticSprite::onAdd()
+{
+   if (!Parent::onAdd())
+      return false;
+   calculateSpriteCoords();
+   return true;
+}
+
+void k2dStaticSprite::copyStateTo(SimObject* other)
+{
+   if (auto* target = dynamic_cast<k2dStaticSprite*>(other))
+   {
+      if (k2dImageMapDatablock* map = getImageMap())
+         target->setImageMap(map->getName(), mFrame);
+      target->mUseSourceRect = mUseSourceRect;
+      target->calculateSpriteCoords();
+      target->setSourceRect(&mSourceRect);
+   }
+   Parent::copyStateTo(other);
+}
+
+bool k2dStaticSprite::setImageMap(const char* name, S32 frame)
+{
+   if (!name || !name[0])
+      return false;
+   auto* map = dynamic_cast<k2dImageMapDatablock*>(Sim::lookupObject(name));
+   if (!k2dIsDatablockValid(map))
+   {
+      Con::printWarning("k2dStaticSprite::setImageMap() - k2dImageMapDatablock Datablock is invalid! (%s)", name);
+      return false;
+   }
+   if (U32(frame) >= map->getFrameCount())
+   {
+      Con::printWarning("k2dStaticSprite::setImageMap() - Invalid Frame #%d for k2dImageMapDatablock Datablock! (%s)",
+                        frame, name);
+      return false;
+   }
+   mImageMapName = StringTable::intern(name);
+   mImageMap.set(map);
+   mFrame = frame;
+   calculateSpriteCoords();
+   return true;
+}
+
+bool k2dStaticSprite::setFrame(S32 frame)
+{
+   k2dImageMapDatablock* map = getImageMap();
+   if (!map)
+   {
+      Con::printWarning("k2dStaticSprite::setFrame() - Cannot set Frame without existing k2dImageMapDatablock "
+                        "Datablock!");
+      return false;
+   }
+   if (U32(frame) >= map->getFrameCount())
+   {
+      Con::printWarning("k2dStaticSprite::setFrame() - Invalid Frame #%d for k2dImageMapDatablock Datablock! (%s)",
+                        frame, idText());
+      return false;
+   }
+   mFrame = frame;
+   return true;
+}
+
+void k2dStaticSprite::setSourceRect(const RectI* rect)
+{
+   if (rect && rect->extent.x >= 1 && rect->extent.y >= 1)
+   {
+      mSourceRect = *rect;
+      mUseSourceRect = true;
+   }
+   else
+   {
+      mSourceRect = RectI(0, 0, 0, 0);
+      mUseSourceRect = false;
+   }
+   calculateSpriteCoords();
+}
+
+void k2dStaticSprite::setUseSourceRect(bool use)
+{
+   mUseSourceRect = use;
+   calculateSpriteCoords();
+}
+
+void k2dStaticSprite::calculateSpriteCoords()
+{
+   k2dImageMapDatablock* map = getImageMap();
+   if (!mUseSourceRect)
+   {
+      if (!map)
+         std::fill(mCoords, mCoords + 4, 0.0f);
+      return;
+   }
+   if (mSourceRect.extent.x < 1 || mSourceRect.extent.y < 1)
+   {
+      Con::printWarning("k2dStaticSprite :: Invalid Source Rect (%s) Ignoring (no rendering will happen!)",
+                        mImageMapName);
+      std::fill(mCoords, mCoords + 4, 0.0f);
+      return;
+   }
+   if (!map || map->getFrameCount() == 0)
+      return;
+   const U32 frame = std::min(U32(mFrame), map->getFrameCount() - 1);
+   const k2dTexturePage& page = map->getTexturePage(U32(map->getFrameRecord(frame).page));
+   const F32 texelX = 1.0f / F32(page.width);
+   const F32 texelY = 1.0f / F32(page.height);
+   mCoords[0] = F32(mSourceRect.point.x) * texelX;
+   mCoords[1] = F32(mSourceRect.point.y) * texelY;
+   mCoords[2] = mCoords[0] + F32(mSourceRect.extent.x) * texelX;
+   mCoords[3] = mCoords[1] + F32(mSourceRect.extent.y) * texelY;
+}
+
+bool k2dStaticSprite::wantsDebugOverlay(const k2dSceneObject& object)
+{
+   return (object.getDebugMask() & ~1u) != 0;
+}
+
+bool k2dStaticSprite::drawsThroughQuadBatch() const
+{
+   return !wantsDebugOverlay(*this);
+}
+
+void k2dStaticSprite::addToBatch(const k2dSceneObject& object, F32 left, F32 top, F32 right, F32 bottom,
+                                 const TextureRef& page)
+{
+   k2dQuadBatch::BlendState blend;
+   blend.enabled = object.getBlendingEnabled();
+   blend.srcFactor = object.getSrcBlendFactor();
+   blend.dstFactor = object.getDstBlendFactor();
+   const ColorF colour = blend.enabled ? object.getBlendColor() : ColorF(1, 1, 1, 1);
+   quadBatch().addQuad(object.getWorldBox(), left, top, right, bottom, page, blend, colour);
+}
+
+void k2dStaticSprite::renderObject(const RectF&, const RectF&)
+{
+   k2dImageMapDatablock* map = getImageMap();
+   if (map && map->getFrameCount() > 0)
+   {
+      const U32 frame = std::min(U32(mFrame), map->getFrameCount() - 1);
+      const TextureRef& page = map->getTexturePage(U32(map->getFrameRecord(frame).page)).texture;
+      if (mUseSourceRect)
+         addToBatch(*this, mCoords[0], mCoords[1], mCoords[2], mCoords[3], page);
+      else
+      {
+         const k2dFrameTexCoords coords = map->getFrameTexCoords(frame);
+         addToBatch(*this, coords.left, coords.top, coords.right, coords.bottom, page);
+      }
+   }
+   // The overlay is drawn directly, over the quad queued above.
+   if (wantsDebugOverlay(*this))
+      k2dSceneGraph::flushLayers();
+}
+
+bool k2dStaticSprite::writeSpriteBlock(Stream& stream)
+{
+   if (!k2dWriteBlockHeader(stream, StreamTag, StreamVersion, kClassName))
+      return false;
+   k2dImageMapDatablock* map = getImageMap();
+   if (!stream.write(U8(map ? 1 : 0)))
+      return false;
+   if (map && !(stream.writeString8(map->getName() ? map->getName() : "") && stream.write(U32(mFrame))))
+      return false;
+   if (!stream.write(U8(mUseSourceRect)))
+      return false;
+   if (!mUseSourceRect)
+      return true;
+   char rect[64];
+   formatString(rect, sizeof(rect), "%d %d %d %d", mSourceRect.point.x, mSourceRect.point.y, mSourceRect.extent.x,
+                mSourceRect.extent.y);
+   return stream.writeString8(rect);
+}
+
+bool k2dStaticSprite::readSpriteBlock(Stream& stream)
+{
+   U32 version = 0;
+   if (!k2dReadBlockHeader(stream, StreamTag, 3, StreamVersion, kClassName, version))
+      return false;
+   bool hasMap = false;
+   char mapName[256] = {};
+   U32 frame = 0;
+   bool useSourceRect = false;
+   char rectText[256] = {};
+   if (!k2dReadBlockFlag(stream, hasMap) || (hasMap && !(k2dReadBlockName(stream, mapName) && stream.read(&frame))))
+      return k2dRefuseBlock(kClassName);
+   if (version >= 4 &&
+       (!k2dReadBlockFlag(stream, useSourceRect) || (useSourceRect && !k2dReadBlockName(stream, rectText))))
+      return k2dRefuseBlock(kClassName);
+
+   if (hasMap)
+      setImageMap(mapName, S32(frame));
+   if (version >= 4)
+   {
+      setUseSourceRect(useSourceRect);
+      RectI rect;
+      if (useSourceRect && scanSourceRect(rectText, rect))
+         setSourceRect(&rect);
+   }
+   return true;
+}
