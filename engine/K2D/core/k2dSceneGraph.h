@@ -15,6 +15,7 @@
 
 class k2dLoadedObjects;
 class k2dSceneObject;
+class k2dSceneObjectGroup;
 
 // A link of the process ring. The scene holds one as the ring's head; every
 // scene object is one.
@@ -86,6 +87,10 @@ public:
    void addToScene(k2dSceneObject* object, bool raiseCallback);
    void removeFromScene(k2dSceneObject* object);
    void clearScene(bool deleteObjects);
+   // A group joins with every object and group it owns, leaving the scene
+   // it was in; it leaves with them, and they stay in the group.
+   void addGroupToScene(k2dSceneObjectGroup* group);
+   void removeGroupFromScene(k2dSceneObjectGroup* group);
 
    // Both answer whether anything changed. Layer 0 is the front layer, 31
    // the back one; within a layer, the higher scene order is drawn in front.
@@ -201,6 +206,9 @@ private:
    void forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit);
    void takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const;
    bool isStillHere(k2dSceneObject* object) const;
+   // Whether the scene set lists the object or group through a group it
+   // lists, which owns it or one of its owners.
+   bool listsThroughGroups(SimObject* object) const;
    void createGlobalTileMap();
    static bool passesUpdateTest(const k2dSceneObject* object);
    bool validBins(F32 binSize, S32 binCount, const char* caller) const;

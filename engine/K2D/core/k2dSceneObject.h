@@ -18,7 +18,9 @@
 #include <vector>
 
 class k2dLoadedObjects;
+class k2dSceneObjectGroup;
 class k2dSceneViewer;
+struct EnumNameTable;
 
 class k2dSceneObject : public BehaviorComponent, public k2dPhysicsOwner, public k2dProcessLink
 {
@@ -35,6 +37,10 @@ public:
    bool defersBehaviorCreation() override { return true; }
 
    k2dSceneGraph* getSceneGraph() const { return static_cast<k2dSceneGraph*>(mSceneGraph.get()); }
+   // The object group the object belongs to; null when none, or when the
+   // group was deleted.
+   k2dSceneObjectGroup* getObjectGroup() const;
+   void setObjectGroup(k2dSceneObjectGroup* group);
    bool addToScene(k2dSceneGraph* scene);
    bool removeFromScene();
 
@@ -147,9 +153,12 @@ public:
    virtual void performPostInit();
    bool shouldWriteField(StringEntry fieldName, const char* value) override;
    void writeFieldAssignments(Stream& stream, U32 indent) override;
-   // Applies a configuration datablock's fields; built with the object
-   // configuration, until then it only remembers a scene object datablock.
+   // Applies the fields of the k2dSceneObjectDatablock named that differ
+   // from the default configuration's; null, "" or "NONE" takes the
+   // configuration away, and a name of anything else changes nothing.
    void setConfigDatablock(const char* name);
+   // The configuration last applied; null when none, or when it was deleted.
+   SimObject* getConfigDatablock() const { return mConfig.get(); }
    // The object's stream: its "2DSO" block, after which each subclass level
    // chains its own (k2dStreamBlock.h). A level writes itself once per save
    // pass; serial names the object in what it is written to, and a mounted
@@ -317,6 +326,7 @@ public:
    // "OFF" ... "KILL"; an unknown name reads as LimitInvalid.
    static S32 worldLimitFromText(const char* text);
    static const char* worldLimitText(S32 mode);
+   static const EnumNameTable& worldLimitTable();
    // False, with its message, for an invalid mode or a rectangle too large
    // for the walls around it.
    static bool worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum);
@@ -369,6 +379,9 @@ private:
 
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
+   // Whether the configuration (else the default one) gives the field that
+   // value, so that writing it would say nothing.
+   bool configurationHolds(StringEntry fieldName, const char* value) const;
 
 public:
    // k2dPhysicsOwner
