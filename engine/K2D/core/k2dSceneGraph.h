@@ -220,6 +220,7 @@ private:
    void collectLayer(const k2dSceneObject* object);
    void sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode);
    static void gatherForRender(k2dSceneObject* object, void* scene);
+   static void prefetchForRender(const k2dSceneObject* object);
 
    bool mInitialised = false;
    bool mUseLayerSorting = true;

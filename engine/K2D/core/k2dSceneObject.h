@@ -442,6 +442,9 @@ private:
    bool mMouseLocked = false;
    U32 mTimerEvent = 0;
    U32 mDebugMask = 0;
+   // Whether the last overlay drew the contact history: the history is
+   // dropped when neither the object nor its scene asks for it any more.
+   bool mOverlayContactHistory = false;
    Point2F mSortPoint;
    S32 mGraphGroup = 0;
    bool mQueryable = true;
