@@ -248,3 +248,10 @@ void k2dSceneWindow::centreAttachedControl(SimObject* object, const Point2I& cen
    const Point2I extent = control->getExtent();
    control->resize(Point2I(centre.x - extent.x / 2, centre.y - extent.y / 2), extent);
 }
+
+void k2dSceneWindow::adoptAttachedControl(SimObject* object)
+{
+   auto* control = dynamic_cast<GuiControl*>(object);
+   if (control && control->getParent() != this)
+      addObject(control);
+}
