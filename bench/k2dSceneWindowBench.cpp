@@ -1,9 +1,11 @@
-// The scene window's mouse over a scene of 10,000 objects that take mouse
-// events: one mouse move with object events (the pick, the enter and leave
-// sets worked out against the last event, the pick again) beside its anchor,
-// the two picks of the same point alone. The pointer goes back and forth
-// between two points, each over four overlapping objects, so every move
-// leaves four objects and enters four. Target: at most 1.5 x the anchor.
+// The scene window's mouse over a scene of 10,000 objects: one mouse move
+// with object events (the pick, the enter and leave sets worked out against
+// the last event, the pick again) beside its anchor, the two picks of the
+// same point alone. The pointer goes back and forth between two points, each
+// over four overlapping objects. With argument 0 the objects take no mouse
+// events, which leaves the dispatch itself; with 1 they do, and every move
+// raises twelve object callbacks (four leaves, four enters, four moves),
+// which scripts here leave undefined. Target: at most 1.5 x the anchor.
 #include "benchConsole.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -23,7 +25,7 @@ constexpr F32 Spacing = 10;
 // and a window of 800 x 600 pixels showing all of them.
 struct MouseScene
 {
-   MouseScene()
+   explicit MouseScene(bool listening)
    {
       ensureSimulationStarted();
       scene = new k2dSceneGraph;
@@ -35,7 +37,7 @@ struct MouseScene
             object->addToSimulation();
             object->setSize(Point2F(12, 12));
             object->setPosition(Point2F(F32(column) * Spacing, F32(row) * Spacing));
-            object->setUseMouseEvents(true);
+            object->setUseMouseEvents(listening);
             scene->addToScene(object, false);
          }
       window = new k2dSceneWindow;
@@ -76,7 +78,7 @@ struct MouseScene
 
 void BM_SceneWindowMouseMove(benchmark::State& state)
 {
-   MouseScene mouse;
+   MouseScene mouse(state.range(0) != 0);
    const GuiEventInfo events[2] = {mouse.eventAt(40, 40), mouse.eventAt(60, 60)};
    int next = 0;
    for (auto _ : state)
@@ -86,11 +88,11 @@ void BM_SceneWindowMouseMove(benchmark::State& state)
    }
    state.counters["overObjects"] = F64(mouse.window->getMouseOverCount());
 }
-BENCHMARK(BM_SceneWindowMouseMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneWindowMouseMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneWindowMouseMoveAnchorTwoPicks(benchmark::State& state)
 {
-   MouseScene mouse;
+   MouseScene mouse(false);
    const Point2F points[2] = {mouse.worldAt(40, 40),
                               mouse.worldAt(60, 60)};
    int next = 0;
