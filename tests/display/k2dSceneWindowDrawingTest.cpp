@@ -4,6 +4,7 @@
 // banner's box and text, an object hidden in one window and shown in a
 // second, and a control kept over an object, sized to it or centred on it.
 #include "guiWindowFixture.h"
+#include "k2dFillObject.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
@@ -14,28 +15,8 @@
 #include "platform/glBinding.h"
 
 #include <string>
+#include <utility>
 #include <vector>
-
-// A scene object that fills its world clip rectangle in its blend colour.
-class k2dWindowTestSquare : public k2dSceneObject
-{
-   DECLARE_SCRIPT_CLASS(k2dWindowTestSquare, k2dSceneObject);
-
-public:
-   void renderObject(const RectF& view, const RectF& clip) override
-   {
-      applyBlendState();
-      const RectF& box = getWorldClip();
-      glBegin(GL_QUADS);
-      glVertex2f(box.point.x, box.point.y);
-      glVertex2f(box.point.x + box.extent.x, box.point.y);
-      glVertex2f(box.point.x + box.extent.x, box.point.y + box.extent.y);
-      glVertex2f(box.point.x, box.point.y + box.extent.y);
-      glEnd();
-      Parent::renderObject(view, clip);
-   }
-};
-DEFINE_SCRIPT_CLASS(k2dWindowTestSquare);
 
 namespace
 {
@@ -67,9 +48,13 @@ protected:
           "new GuiControl(Root) { extent = \"640 480\";"
           "  new k2dSceneWindow(W) { extent = \"640 480\"; }; };"
           "W.setSceneGraph(S); W.setCurrentCameraPosition(0, 0, 64, 48);"
-          "new k2dWindowTestSquare(Square) { BlendColor = \"1 0 0 1\"; };"
-          "Square.setSize(10, 10); Square.setPosition(5, 5); S.addToScene(Square);"
           "Canvas.setContent(Root);");
+      auto* square = new FillObject;
+      ASSERT_TRUE(square->addToSimulationWithName("Square"));
+      square->setBlendColor(ColorF(1, 0, 0, 1));
+      square->setSize(Point2F(10, 10));
+      square->setPosition(Point2F(5, 5));
+      dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("S"))->addToScene(square, false);
    }
 
    void TearDown() override
@@ -92,33 +77,23 @@ protected:
       glFinish();
    }
 
-   // The red run of a pixel row: first and one past the last red column.
-   static std::pair<S32, S32> redSpan(S32 y)
+   // The red run of a pixel row, or of a pixel column: first and one past
+   // the last red pixel.
+   static std::pair<S32, S32> redRun(S32 at, bool column)
    {
       S32 first = -1;
       S32 end = -1;
-      for (S32 x = 0; x < GuiWindowSize.x; ++x)
-         if (windowPixel(x, y) == Red)
+      const S32 length = column ? GuiWindowSize.y : GuiWindowSize.x;
+      for (S32 i = 0; i < length; ++i)
+         if ((column ? windowPixel(at, i) : windowPixel(i, at)) == Red)
          {
             if (first < 0)
-               first = x;
-            end = x + 1;
+               first = i;
+            end = i + 1;
          }
       return {first, end};
    }
-   static std::pair<S32, S32> redSpanDown(S32 x)
-   {
-      S32 first = -1;
-      S32 end = -1;
-      for (S32 y = 0; y < GuiWindowSize.y; ++y)
-         if (windowPixel(x, y) == Red)
-         {
-            if (first < 0)
-               first = y;
-            end = y + 1;
-         }
-      return {first, end};
-   }
+   static std::pair<S32, S32> redSpan(S32 y) { return redRun(y, false); }
 
    SafeObjectPtr mCanvas;
 };
@@ -147,7 +122,7 @@ TEST_F(SceneWindowDrawing, TheCameraPlacesAnObjectsPixels)
       const S32 middleY = (test.top + test.bottom) / 2;
       const S32 middleX = (test.left + test.right) / 2;
       EXPECT_EQ(std::make_pair(test.left, test.right), redSpan(middleY));
-      EXPECT_EQ(std::make_pair(test.top, test.bottom), redSpanDown(middleX));
+      EXPECT_EQ(std::make_pair(test.top, test.bottom), redRun(middleX, true));
    }
    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
