@@ -240,6 +240,13 @@ void k2dSceneWindow::placeAttachedControl(SimObject* object, const RectI& rect)
       control->resize(rect.point, rect.extent);
 }
 
+void k2dSceneWindow::adoptAttachedControl(SimObject* object)
+{
+   // Adding a control takes it from the parent it had.
+   if (auto* control = dynamic_cast<GuiControl*>(object); control && control->getParent() != this)
+      addObject(control);
+}
+
 void k2dSceneWindow::centreAttachedControl(SimObject* object, const Point2I& centre)
 {
    auto* control = dynamic_cast<GuiControl*>(object);
@@ -247,11 +254,4 @@ void k2dSceneWindow::centreAttachedControl(SimObject* object, const Point2I& cen
       return;
    const Point2I extent = control->getExtent();
    control->resize(Point2I(centre.x - extent.x / 2, centre.y - extent.y / 2), extent);
-}
-
-void k2dSceneWindow::adoptAttachedControl(SimObject* object)
-{
-   auto* control = dynamic_cast<GuiControl*>(object);
-   if (control && control->getParent() != this)
-      addObject(control);
 }
