@@ -173,7 +173,9 @@ bool k2dAnimationController::updateAnimation(F32 elapsed)
       }
    }
 
-   mWrappedTime = F32(std::fmod(mPlayTime, total));
+   // The remainder of the division, without the general fmod while the time
+   // is still inside its first pass.
+   mWrappedTime = F32(mPlayTime >= 0 && mPlayTime < total ? mPlayTime : std::fmod(mPlayTime, total));
    if (pingPong && atOrAbove(mPlayTime, total))
       mWorkingIndex = mLastIndex;
    else if (pingPong && atOrBelow(mPlayTime, 0))
