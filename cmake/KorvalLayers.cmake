@@ -284,6 +284,14 @@ korval_layer(korval_qs
   EXPOSES qs
   DEPENDS korval_foundation korval_console korval_console_objects korval_dgl)
 
+# The scene window: the control that shows a 2-D scene through a camera and
+# hands it the canvas's mouse.
+korval_layer_glob(k2dWindowSources ${KORVAL_ENGINE_DIR}/K2D/window/*.cpp)
+korval_layer(korval_k2d_window
+  SOURCES ${k2dWindowSources}
+  EXPOSES K2D/window
+  DEPENDS korval_k2d_core korval_gui korval_dgl korval_foundation korval_console korval_console_objects)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp ${KORVAL_ENGINE_DIR}/game/net/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
@@ -292,6 +300,9 @@ korval_layer(korval_game
           korval_console_runtime korval_console_remote korval_console_library korval_component korval_util korval_sim korval_dgl
           korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
           korval_k2d_core korval_k2d_imagemaps korval_qs)
+
+# Scripts reach the scene window through the game's start-up.
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_window)
 
 korval_layer_include_roots()
 

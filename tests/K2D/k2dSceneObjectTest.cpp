@@ -50,10 +50,12 @@ public:
    bool showsScene(const k2dSceneGraph*) const override { return true; }
    void placeAttachedControl(SimObject*, const RectI&) override {}
    void centreAttachedControl(SimObject*, const Point2I&) override {}
+   void adoptAttachedControl(SimObject* control) override { adopted = control; }
 
    int follows = 0;
    int interpolations = 0;
    int dismounts = 0;
+   SimObject* adopted = nullptr;
 };
 
 class K2DSceneObject : public SimTest

@@ -404,6 +404,7 @@ struct k2dSceneContainer::LineWalk
       k2dContainerEntry& entry = object->getContainerEntry();
       entry.lineHitTime = time;
       entry.lineHitPoint = start + (end - start) * time;
+      entry.lineHitNormal = normal;
       ++found;
       callback(object, data);
    }

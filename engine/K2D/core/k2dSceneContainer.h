@@ -54,9 +54,11 @@ struct k2dContainerEntry
    U32 queryStamp = 0;
    k2dBinRange binRange;
    // The hit of the last line walk that reported the object: the time along
-   // the segment from its start (0..1) and the point.
+   // the segment from its start (0..1), the point and the normal of the
+   // object's shape where the segment enters it.
    F32 lineHitTime = 0;
    Point2F lineHitPoint;
+   Point2F lineHitNormal;
 };
 
 // Both rectangles' intersection has a width and a height above 0; rectangles

@@ -230,6 +230,13 @@ void k2dSceneGraph::removeFromScene(k2dSceneObject* object)
    if (object->getContainerEntry().firstReference)
       mContainer.removeSceneObject(object);
    object->mSceneGraph = nullptr;
+   // The lock belongs to the scene's windows: an object that left takes no
+   // more of their events.
+   if (object->mMouseLocked)
+   {
+      mMouseLockedObjects.removeMember(object);
+      object->mMouseLocked = false;
+   }
    if (isMember(object))
       Parent::removeMember(object);
    if (object->isRegistered() && isRegistered())

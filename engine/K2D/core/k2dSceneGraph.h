@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class k2dLoadedObjects;
 class k2dSceneObject;
 
 // A link of the process ring. The scene holds one as the ring's head; every
@@ -91,6 +92,11 @@ public:
    bool setLayerDrawOrder(k2dSceneObject* object, S32 command);
    bool setSceneDrawOrder(k2dSceneObject* object, S32 command);
    S32 getLayerSortMode(U32 layer) const { return mLayerSortModes[layer % LayerCount]; }
+   void setLayerSortMode(U32 layer, S32 mode) { mLayerSortModes[layer % LayerCount] = mode; }
+   void setUseLayerSorting(bool sorting) { mUseLayerSorting = sorting; }
+   // Debug modes drawn on every object of the scene ("DebugRendering").
+   U32 getDebugMask() const { return U32(mDebugMask); }
+   void setDebugMask(U32 mask) { mDebugMask = S32(mask); }
 
    // The counters of the tick under way and of the one before it.
    k2dDebugStats& getDebugStats() { return mDebugStats; }
@@ -121,6 +127,20 @@ public:
    // Every object in ring order.
    void getSceneObjectList(Vector<k2dSceneObject*>& objects) const;
 
+   // The scene's file: its "2DSG" block, then each object's class name and
+   // stream. Writes go only to the writable folders; a failed load leaves
+   // the scene cleared.
+   bool saveScene(const char* fileName);
+   bool loadScene(const char* fileName);
+   virtual bool saveStream(Stream& stream, U32 savePass, U32 serialStart);
+   virtual bool loadStream(Stream& stream, k2dSceneGraph* scene, k2dLoadedObjects& loadedObjects, U32 flags);
+   // Starts a save pass, in which every object writes itself once. Passes
+   // are numbered across all scenes, so an object that moved from another
+   // scene is never taken for one already written.
+   U32 beginSavePass();
+   U32 getSavePass() const { return mSavePass; }
+   bool getLoading() const { return mLoading; }
+
    // After a level was declared: each object resolves its mount ("mountToID"
    // naming another's "mountID"), then the numbers are cleared.
    void performPostInit();
@@ -133,6 +153,36 @@ public:
    typedef void (*LayerFlushFunction)();
    static void registerLayerFlush(LayerFlushFunction flush);
    static void flushLayers();
+
+   // Picks: each fills the pick results and answers their count (pickLine:
+   // whether it found anything). Only queryable objects are found, never the
+   // excluded one; masks of -1 take every group and layer. Results run from
+   // the front layer (0) back, within a layer the object drawn in front
+   // first; pickLine's run from the nearest hit, and each object it found
+   // keeps its hit time, point and normal in its container entry.
+   U32 pickPoint(const Point2F& point, U32 groupMask, U32 layerMask, bool includeInvisible,
+                 const k2dSceneObject* exclude);
+   bool pickLine(const Point2F& start, const Point2F& end, U32 groupMask, U32 layerMask, bool includeInvisible,
+                 const k2dSceneObject* exclude);
+   U32 pickRect(const Point2F& cornerA, const Point2F& cornerB, U32 groupMask, U32 layerMask,
+                bool includeInvisible, const k2dSceneObject* exclude);
+   // A radius not above 0 is refused with a warning and finds nothing.
+   U32 pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask, bool includeInvisible,
+                  const k2dSceneObject* exclude);
+   const Vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
+   void clearPickLists();
+   // Draws what the view shows of the layers and groups in the masks, layer
+   // 31 first and layer 0 last, and fills the render counters of stats.
+   // Raises "onUpdateScene" first, and draws nothing when that deleted the
+   // scene or the window being rendered.
+   void renderView(const RectF& view, U32 layerMask, U32 groupMask, k2dDebugStats& stats);
+   // The window drawing this scene, set and cleared around its render.
+   void setWindowBeingRendered(SimObject* window) { mWindowBeingRendered = window; }
+   void clearWindowBeingRendered() { mWindowBeingRendered = nullptr; }
+   SimObject* getWindowBeingRendered() const { return mWindowBeingRendered.get(); }
+   // The objects that take every mouse event of the scene's windows; it
+   // only refers to them.
+   SimSet& getMouseLockedSet() { return mMouseLockedObjects; }
 
    void processTick() override;
    void interpolateTick(F32 fraction) override;
@@ -154,8 +204,14 @@ private:
    void createGlobalTileMap();
    static bool passesUpdateTest(const k2dSceneObject* object);
    bool validBins(F32 binSize, S32 binCount, const char* caller) const;
+   // The candidates of an area pick, gathered per layer, to the results
+   // in pick order when the test keeps them.
+   template <class Keep>
+   void collectPickLayers(Keep keep);
    // The scene's objects on the object's layer, by ascending scene order.
    void collectLayer(const k2dSceneObject* object);
+   void sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode);
+   static void gatherForRender(k2dSceneObject* object, void* scene);
 
    bool mInitialised = false;
    bool mUseLayerSorting = true;
@@ -170,6 +226,8 @@ private:
    S32 mNextSceneOrder = 0;
    S32 mDebugMask = 0;
    bool mLoading = false;
+   U32 mSavePass = 2;
+   U32 mLastSavePass = 1;
    k2dBaseDatablockPtr mConfig;
    SafeObjectPtr mGlobalTileMap;
    k2dProcessLink mRingHead;
@@ -184,6 +242,19 @@ private:
    std::vector<k2dSceneObject*> mLayerObjects;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
+   Vector<k2dSceneObject*> mPickResults;
+   Vector<k2dSceneObject*> mPickLayers[LayerCount];
+   // The render's per-layer lists and sort keys, emptied each frame and kept.
+   struct RenderSortEntry
+   {
+      F32 key;
+      S32 order;
+      k2dSceneObject* object;
+   };
+   std::vector<k2dSceneObject*> mRenderLayers[LayerCount];
+   std::vector<RenderSortEntry> mRenderSortEntries;
+   SimSet mMouseLockedObjects;
+   SafeObjectPtr mWindowBeingRendered;
 };
 
 // The scene most recently registered, while a scene is being declared.

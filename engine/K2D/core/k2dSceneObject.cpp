@@ -24,6 +24,7 @@ k2dSceneObject::k2dSceneObject()
    }
    placeWorldLimitWalls();
    mMountMatrix.setRotation(mMountRotation);
+   mCollisionPhysicsList.pushBack(&mPhysics);
 }
 
 k2dSceneObject::~k2dSceneObject()

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+class k2dLoadedObjects;
 class k2dSceneViewer;
 
 class k2dSceneObject : public BehaviorComponent, public k2dPhysicsOwner, public k2dProcessLink
@@ -101,8 +102,32 @@ public:
    bool getBlendingEnabled() const { return mBlendingEnabled; }
    void setBlendColor(const ColorF& color) { mBlendColor = color; }
    const ColorF& getBlendColor() const { return mBlendColor; }
+   void setBlendAlpha(F32 alpha) { mBlendColor.alpha = alpha; }
    void setUseMouseEvents(bool use) { mUseMouseEvents = use; }
    bool getUseMouseEvents() const { return mUseMouseEvents; }
+
+   // --- Drawing, mouse and timer ------------------------------------------
+   // Draws the object inside the projection the window set, returning with
+   // the modelview as it found it. view is the scene's view, clip its
+   // overlap with the object's world clip. The base draws the debug overlay;
+   // subclasses draw themselves and then call it.
+   virtual void renderObject(const RectF& view, const RectF& clip);
+   // The object's blending and blend colour, set before it draws.
+   void applyBlendState() const;
+   // Blending off and the colour opaque white.
+   static void resetBlendState();
+   // Raises the callback with the modifier mask, the world point and the
+   // click count, each as whole text.
+   virtual void onMouseEvent(const char* callback, U32 modifiers, const Point2F& world, U32 clickCount);
+   // Locked, the object takes every mouse event of its scene's windows;
+   // false, with a message, outside a scene.
+   bool setMouseLocked(bool locked);
+   bool getMouseLocked() const { return mMouseLocked; }
+   // "onTimer" every period from now on; a period of 0 ms or less raises
+   // it once at each advance of the clock.
+   void setTimerOn(S32 periodMs);
+   void setTimerOff();
+   U32 getTimerEvent() const { return mTimerEvent; }
    void setSortPoint(const Point2F& point) { mSortPoint = point; }
    const Point2F& getSortPoint() const { return mSortPoint; }
 
@@ -125,9 +150,27 @@ public:
    // Applies a configuration datablock's fields; built with the object
    // configuration, until then it only remembers a scene object datablock.
    void setConfigDatablock(const char* name);
-   // The object's "2DSO" stream block, built with the scene files.
-   virtual bool loadStream(Stream& stream);
-   virtual bool saveStream(Stream& stream);
+   // The object's stream: its "2DSO" block, after which each subclass level
+   // chains its own (k2dStreamBlock.h). A level writes itself once per save
+   // pass; serial names the object in what it is written to, and a mounted
+   // object names its parent by the parent's serial. Loading reads a level
+   // whole and checks it before applying anything; a mount parent is looked
+   // for among the objects loaded before. flags pass on to the physics block.
+   virtual bool saveStream(Stream& stream, U32 savePass, U32 serial);
+   virtual bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags);
+   U32 getStreamSerial() const { return mStreamSerial; }
+
+   // Copies through the object's stream: copy and clone need the source in
+   // a scene, and the copy joins it. copyFields also copies every field.
+   virtual bool copy(k2dSceneObject* source, bool copyFields);
+   k2dSceneObject* clone(bool copyFields);
+   // A registered copy made from the fields and state rather than the stream,
+   // with behaviors; enabled unless disable.
+   k2dSceneObject* cloneWithBehaviors(bool disable);
+   void copyStateTo(SimObject* target) override;
+   // The object's stream alone in a file (serial 1), and read back.
+   bool saveCopy(const char* fileName);
+   bool loadCopy(const char* fileName);
 
    // --- Link points and mounting ----------------------------------------
    struct LinkPoint
@@ -209,9 +252,37 @@ public:
    virtual void setRotation(F32 degrees);
    virtual void setSize(const Point2F& size);
 
-   // The collision test of one step. Collisions between scene objects come
-   // with the scene's collision processing; until then nothing is found.
+   // The collision test of one step: the container's candidates over the
+   // swept area, the swept tests against each, then the response and the
+   // callbacks. True when the earliest collision was handled in status; an
+   // object without physics send (or without collision response) handles
+   // every collision of the step and answers false.
    virtual bool checkCollisionSend(F32 elapsed, k2dCollisionStatus& status);
+   // One collision: contact counters and history, the response, then
+   // "onCollision" and the collision hooks on both sides.
+   virtual void processCollisionStatus(k2dCollisionStatus& status);
+   // Every collision of a step, earliest first. Walks its own copy, so a
+   // callback may cast, delete or clear the scene while it runs.
+   virtual void processAllCollisionStatus(const Vector<k2dCollisionStatus>& candidates);
+   // Raises "onCollision" with the record as this object sees it.
+   virtual void onScriptCollision(const k2dCollisionStatus& status);
+   // The collision hook of subclasses (triggers); the base does nothing.
+   virtual void onCollision(const k2dCollisionStatus&) {}
+   // Looks ahead over elapsed without moving anything or raising callbacks:
+   // the earliest collision (of equal times the last found) ...
+   virtual bool castCollision(F32 elapsed, k2dCollisionStatus& status);
+   // ... or every collision, sorted by time into the collision candidates,
+   // which the caller reads and empties.
+   virtual bool castCollisionList(F32 elapsed);
+   const Vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
+   void clearCollisionCandidates() { mCollisionCandidates.clear(); }
+   // The bodies other objects test against within the area; by default the
+   // object's own.
+   virtual const Vector<k2dPhysics*>& getCollisionPhysicsList(const RectF& area);
+
+   // Whether the world point lies within the collision shape of the current
+   // detection mode (never under CUSTOM detection).
+   virtual bool getIsPointInObject(const Point2F& point) const;
 
    void setLifetime(F32 seconds);
    F32 getLifetime() const { return mLifetime; }
@@ -248,6 +319,7 @@ public:
    static const char* worldLimitText(S32 mode);
    // False, with its message, for an invalid mode or a rectangle too large
    // for the walls around it.
+   static bool worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum);
    bool setWorldLimit(S32 mode, const Point2F& minimum, const Point2F& maximum, bool callback);
    void setDefaultWorldLimit();
    S32 getWorldLimitMode() const { return mWorldLimitMode; }
@@ -282,6 +354,17 @@ protected:
 
 private:
    void updatePickArea();
+   // The swept tests of the step against the potential colliders, into the
+   // collision candidates; a cast leaves out colliders awaiting deletion.
+   void testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending);
+   bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
+   bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
+   // Still registered and in the scene the collision processing began in.
+   bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
+
+   Vector<k2dSceneObject*> mPotentialColliders;
+   Vector<k2dCollisionStatus> mCollisionCandidates;
+   Vector<k2dPhysics*> mCollisionPhysicsList;
 
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
@@ -298,6 +381,7 @@ public:
 
 private:
    friend class k2dSceneGraph;
+   friend class k2dSceneObjectTimerEvent;
 
    // Removes the record at index, first letting go every child and camera
    // mounted on it.
@@ -341,6 +425,8 @@ private:
    S32 mDstBlendFactor = 0x303;
    ColorF mBlendColor = ColorF(1, 1, 1, 1);
    bool mUseMouseEvents = false;
+   bool mMouseLocked = false;
+   U32 mTimerEvent = 0;
    U32 mDebugMask = 0;
    Point2F mSortPoint;
    S32 mGraphGroup = 0;
@@ -393,4 +479,6 @@ private:
    bool mMountOwned = true;
    S32 mLayer = 0;
    S32 mSceneOrder = 0;
+   U32 mStreamSerial = 0;
+   U32 mLastSavePass = 1;
 };

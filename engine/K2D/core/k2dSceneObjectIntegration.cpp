@@ -29,7 +29,13 @@ void k2dSceneObject::preIntegrate(F32, F32)
 void k2dSceneObject::integrateObject(F32, F32 elapsed)
 {
    if (mIntegratedOnce)
+   {
+      k2dSceneGraph* scene = getSceneGraph();
       updateLocalPhysics(elapsed);
+      // "onCollision" may have taken the object out of its scene.
+      if (!isStillIn(scene))
+         return;
+   }
    if (mAutoMountRotationActive)
       mMountRotation = std::fmod(elapsed * mAutoMountRotation + mMountRotation, 360.0f);
    if (mWorldLimitMode != LimitOff)
@@ -94,15 +100,30 @@ void k2dSceneObject::updateForces(F32 elapsed)
    mPhysics.updateNetVelocity(elapsed);
 }
 
-bool k2dSceneObject::checkCollisionSend(F32, k2dCollisionStatus&)
-{
-   return false;
-}
-
 void k2dSceneObject::updateLocalPhysics(F32 elapsed)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_updateLocalPhysics);
-   updateForces(elapsed);
+   if (sendsCollisions())
+   {
+      // A body already held by what it would hit keeps the velocity and the
+      // forces it had: without a solver, that is what lets bodies rest on
+      // one another.
+      const Point2F netForce = mPhysics.getNetForce();
+      const F32 netAngularForce = mPhysics.getNetAngularForce();
+      const Point2F linearVelocity = mPhysics.getLinearVelocity();
+      const F32 angularVelocity = mPhysics.getAngularVelocity();
+      updateForces(elapsed);
+      k2dCollisionStatus ahead;
+      if (castCollision(elapsed, ahead))
+      {
+         mPhysics.setNetForce(netForce);
+         mPhysics.setNetAngularForce(netAngularForce);
+         mPhysics.setLinearVelocity(linearVelocity);
+         mPhysics.setAngularVelocity(angularVelocity);
+      }
+   }
+   else
+      updateForces(elapsed);
    mPhysics.updateGrossVelocity(elapsed);
 
    F32 remaining = elapsed;
@@ -119,7 +140,11 @@ void k2dSceneObject::updateLocalPhysics(F32 elapsed)
          updateSpatialConfig(false);
          const F32 step = mPhysics.clipStepToPositionTarget(remaining);
          k2dCollisionStatus status;
-         if (!checkCollisionSend(step, status) || !status.resolved || mPhysics.isImmovableOrMassless())
+         k2dSceneGraph* scene = getSceneGraph();
+         const bool handled = checkCollisionSend(step, status);
+         if (!isStillIn(scene))
+            return;
+         if (!handled || !status.resolved || mPhysics.isImmovableOrMassless())
          {
             mPhysics.updateSpatials(step, false);
             remaining = 0;

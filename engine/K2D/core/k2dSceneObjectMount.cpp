@@ -396,6 +396,8 @@ void k2dSceneObject::attachGui(SimObject* control, SimObject* viewer, bool sizeC
    mAttachedControl = control;
    mAttachedViewer = viewer;
    mAttachedSizesControl = sizeControl;
+   if (auto* sceneViewer = dynamic_cast<k2dSceneViewer*>(viewer))
+      sceneViewer->adoptAttachedControl(control);
 }
 
 void k2dSceneObject::detachGui()

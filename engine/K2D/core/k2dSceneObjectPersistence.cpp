@@ -71,13 +71,3 @@ void k2dSceneObject::setConfigDatablock(const char* name)
    if (!name || !name[0] || compareStringNoCase(name, "NONE") == 0)
       mConfig = nullptr;
 }
-
-bool k2dSceneObject::loadStream(Stream&)
-{
-   return false;
-}
-
-bool k2dSceneObject::saveStream(Stream&)
-{
-   return false;
-}

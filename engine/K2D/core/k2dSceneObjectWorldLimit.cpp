@@ -31,6 +31,12 @@ const char* k2dSceneObject::worldLimitText(S32 mode)
    return mode >= LimitOff && mode < LimitInvalid ? limitNames[mode] : "";
 }
 
+bool k2dSceneObject::worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum)
+{
+   return mode == LimitOff ||
+          (std::fabs(maximum.x - minimum.x) <= maxLimitSide && std::fabs(maximum.y - minimum.y) <= maxLimitSide);
+}
+
 bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point2F& maximum, bool callback)
 {
    if (mode < LimitOff || mode >= LimitInvalid)
@@ -38,8 +44,7 @@ bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point
       Con::printWarning("k2dSceneObject::setWorldLimit - Invalid World Limit!");
       return false;
    }
-   if (mode != LimitOff &&
-       (std::fabs(maximum.x - minimum.x) > maxLimitSide || std::fabs(maximum.y - minimum.y) > maxLimitSide))
+   if (!worldLimitAreaAllowed(mode, minimum, maximum))
    {
       Con::printWarning("k2dSceneObject::setWorldLimit - World Limit Area is too large!  Maximum width/height is %f!",
                         F64(maxLimitSide));

@@ -26,6 +26,9 @@ public:
    // or keeping its extent with its centre at a window point.
    virtual void placeAttachedControl(SimObject* control, const RectI& rect) = 0;
    virtual void centreAttachedControl(SimObject* control, const Point2I& centre) = 0;
+   // Makes the control one of the viewer's children, taking it from its
+   // parent, unless it is one already.
+   virtual void adoptAttachedControl(SimObject* control) = 0;
 
 protected:
    ~k2dSceneViewer() = default;

@@ -51,9 +51,6 @@ public:
    };
 
    static constexpr U32 MaxPolygonVertices = 64;
-   static constexpr U32 StreamVersion = 5;
-   // "2DPM" as its four bytes read little-endian.
-   static constexpr U32 StreamTag = U32('2') | (U32('D') << 8) | (U32('P') << 16) | (U32('M') << 24);
 
    // "FULL", "CIRCLE", "POLYGON", "CUSTOM" and "RIGID" ... "CUSTOM", matched
    // without letter case. An unknown text gives DetectModeCount or
@@ -259,9 +256,14 @@ public:
    virtual bool loadStream(Stream& stream);
    virtual bool saveStream(Stream& stream, U32 savePass);
    U32 getLastSavePass() const { return mLastSavePass; }
+   // loadStream in two steps, for an owner whose own block holds this one
+   // and applies nothing until all of its block was read: the block read
+   // whole and checked (with loadStream's messages), then applied.
+   struct StreamFields;
+   bool readStream(Stream& stream, StreamFields& fields);
+   void applyStream(const StreamFields& fields);
 
 private:
-   struct StreamFields;
    bool readStreamFields(Stream& stream, U32 version, StreamFields& fields);
    void applyStreamFields(const StreamFields& fields, U32 version);
 

@@ -7,6 +7,8 @@
 // false. The values are then applied through the same checked setters
 // scripts use, in a fixed order.
 #include "K2D/physics/k2dPhysics.h"
+#include "K2D/physics/k2dPhysicsStreamFields.h"
+#include "K2D/physics/k2dStreamBlock.h"
 
 #include "console/console.h"
 #include "core/stream.h"
@@ -16,97 +18,33 @@
 #include <algorithm>
 #include <cmath>
 
-struct k2dPhysics::StreamFields
-{
-   U32 vertexCount = 0;
-   Point2F polygonScale;
-   F32 circleScale = 1;
-   F32 circleScaleBound = 0;
-   Point2F constantForce;
-   F32 forceScale = 1;
-   bool gravitic = false;
-   bool physicsSuppress = false;
-   Point2F position;
-   Point2F size;
-   F32 rotation = 0;
-   F32 autoRotation = 0;
-   bool positionTargetActive = false;
-   Point2F positionTarget;
-   bool positionTargetAutoStop = false;
-   bool positionTargetCallback = false;
-   bool positionTargetSnap = false;
-   F32 positionTargetMargin = 0;
-   bool rotationTargetActive = false;
-   F32 rotationTarget = 0;
-   bool rotationTargetAutoStop = false;
-   bool rotationTargetCallback = false;
-   bool rotationTargetSnap = false;
-   F32 rotationTargetMargin = 0;
-   bool immovable = false;
-   bool autoMassInertia = true;
-   F32 mass = 1;
-   F32 inertialMoment = 16.6f;
-   F32 density = 0.01f;
-   F32 friction = 0.3f;
-   F32 restitution = 1;
-   Point2F linearVelocity;
-   F32 angularVelocity = 0;
-   F32 minLinearVelocity = 0;
-   F32 minAngularVelocity = 0;
-   F32 maxLinearVelocity = 10000;
-   F32 maxAngularVelocity = 10000;
-   U32 maxIterations = 3;
-   U32 response = ResponseClamp;
-   U32 detection = DetectPolygon;
-   bool superscribed = true;
-   Point2F vertices[MaxPolygonVertices];
-   char name[256] = {};
-};
-
 namespace
 {
-bool readPoint(Stream& stream, Point2F& point)
-{
-   return stream.read(&point.x) && stream.read(&point.y);
-}
-
-bool readFlag(Stream& stream, bool& flag)
-{
-   U8 byte = 0;
-   if (!stream.read(&byte))
-      return false;
-   flag = byte != 0;
-   return true;
-}
-
-bool writePoint(Stream& stream, const Point2F& point)
-{
-   return stream.write(point.x) && stream.write(point.y);
-}
+const k2dStreamBlock physicsBlock("k2dPhysics", "2DPM", {{2, true}, {3, true}, {4, true}, {5, false}});
 } // namespace
 
 bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
 {
    F32 unused = 0;
-   bool ok = stream.read(&f.vertexCount) && readPoint(stream, f.polygonScale);
+   bool ok = stream.read(&f.vertexCount) && k2dReadPoint(stream, f.polygonScale);
    if (version >= 4)
       ok = ok && stream.read(&f.circleScale);
    if (version == 4)
       ok = ok && stream.read(&f.circleScaleBound);
-   ok = ok && readPoint(stream, f.constantForce) && stream.read(&f.forceScale) && readFlag(stream, f.gravitic) &&
-        readFlag(stream, f.physicsSuppress) && readPoint(stream, f.position) && readPoint(stream, f.size) &&
+   ok = ok && k2dReadPoint(stream, f.constantForce) && stream.read(&f.forceScale) && stream.read(&f.gravitic) &&
+        stream.read(&f.physicsSuppress) && k2dReadPoint(stream, f.position) && k2dReadPoint(stream, f.size) &&
         stream.read(&f.rotation) && stream.read(&f.autoRotation);
    if (version >= 4)
-      ok = ok && readFlag(stream, f.positionTargetActive) && readPoint(stream, f.positionTarget) &&
-           readFlag(stream, f.positionTargetAutoStop) && readFlag(stream, f.positionTargetCallback) &&
-           readFlag(stream, f.positionTargetSnap) && stream.read(&f.positionTargetMargin) &&
-           readFlag(stream, f.rotationTargetActive) && stream.read(&f.rotationTarget) &&
-           readFlag(stream, f.rotationTargetAutoStop) && readFlag(stream, f.rotationTargetCallback) &&
-           readFlag(stream, f.rotationTargetSnap) && stream.read(&f.rotationTargetMargin);
+      ok = ok && stream.read(&f.positionTargetActive) && k2dReadPoint(stream, f.positionTarget) &&
+           stream.read(&f.positionTargetAutoStop) && stream.read(&f.positionTargetCallback) &&
+           stream.read(&f.positionTargetSnap) && stream.read(&f.positionTargetMargin) &&
+           stream.read(&f.rotationTargetActive) && stream.read(&f.rotationTarget) &&
+           stream.read(&f.rotationTargetAutoStop) && stream.read(&f.rotationTargetCallback) &&
+           stream.read(&f.rotationTargetSnap) && stream.read(&f.rotationTargetMargin);
    if (version == 5)
-      ok = ok && readFlag(stream, f.immovable);
+      ok = ok && stream.read(&f.immovable);
    if (version >= 3)
-      ok = ok && readFlag(stream, f.autoMassInertia) && stream.read(&f.mass) && stream.read(&f.inertialMoment);
+      ok = ok && stream.read(&f.autoMassInertia) && stream.read(&f.mass) && stream.read(&f.inertialMoment);
    if (version >= 4)
       ok = ok && stream.read(&f.density) && stream.read(&f.friction) && stream.read(&f.restitution);
    else
@@ -114,7 +52,7 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
            stream.read(&unused);
    if (version == 4)
       ok = ok && stream.read(&unused);
-   ok = ok && readPoint(stream, f.linearVelocity) && stream.read(&f.angularVelocity) &&
+   ok = ok && k2dReadPoint(stream, f.linearVelocity) && stream.read(&f.angularVelocity) &&
         stream.read(&f.minLinearVelocity) && stream.read(&f.minAngularVelocity) &&
         stream.read(&f.maxLinearVelocity) && stream.read(&f.maxAngularVelocity);
    if (version >= 4)
@@ -122,7 +60,7 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
    if (version >= 3)
       ok = ok && stream.read(&f.response);
    if (version >= 4)
-      ok = ok && stream.read(&f.detection) && readFlag(stream, f.superscribed);
+      ok = ok && stream.read(&f.detection) && stream.read(&f.superscribed);
    if (!ok)
       return false;
 
@@ -135,7 +73,7 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
    if (version >= 3 && f.response >= U32(ResponseModeCount))
       return false;
    for (U32 i = 0; i < f.vertexCount; ++i)
-      if (!readPoint(stream, f.vertices[i]))
+      if (!k2dReadPoint(stream, f.vertices[i]))
          return false;
    U8 nameLength = 0;
    if (!stream.read(&nameLength) || nameLength > streamBytesLeft(stream))
@@ -213,30 +151,29 @@ void k2dPhysics::applyStreamFields(const StreamFields& f, U32 version)
    clearNet();
 }
 
+bool k2dPhysics::readStream(Stream& stream, StreamFields& fields)
+{
+   if (!physicsBlock.readHeader(stream, fields.version))
+      return false;
+   if (!readStreamFields(stream, fields.version, fields))
+   {
+      physicsBlock.reportInvalid();
+      return false;
+   }
+   return true;
+}
+
+void k2dPhysics::applyStream(const StreamFields& fields)
+{
+   applyStreamFields(fields, fields.version);
+}
+
 bool k2dPhysics::loadStream(Stream& stream)
 {
-   U32 tag = 0;
-   U32 version = 0;
-   if (!stream.read(&tag) || tag != StreamTag)
-   {
-      Con::printWarning("k2dPhysics::loadStream() - Invalid Stream Header ID!");
-      return false;
-   }
-   if (!stream.read(&version) || version < 2 || version > StreamVersion)
-   {
-      Con::printWarning("k2dPhysics::loadStream() - Could not find handler for Version %u!", version);
-      return false;
-   }
-   if (version < StreamVersion && Con::readBoolVariable("$pref::K2D::warnFileDeprecated", false))
-      Con::printWarning("k2dPhysics::loadStream() - Loading Deprecated Version %u! (Save as higher version!)",
-                        version);
    StreamFields fields;
-   if (!readStreamFields(stream, version, fields))
-   {
-      Con::printWarning("k2dPhysics::loadStream() - Invalid stream contents!");
+   if (!readStream(stream, fields))
       return false;
-   }
-   applyStreamFields(fields, version);
+   applyStream(fields);
    return true;
 }
 
@@ -245,17 +182,14 @@ bool k2dPhysics::saveStream(Stream& stream, U32 savePass)
    if (savePass == mLastSavePass)
       return true;
    mLastSavePass = savePass;
-   if (!stream.write(StreamTag) || !stream.write(StreamVersion))
-   {
-      Con::printWarning("k2dPhysics::saveStream() - Couldn't Save Stream Header/Version!");
+   if (!physicsBlock.writeHeader(stream))
       return false;
-   }
    const U32 count = mLocalPolygon.count();
-   bool ok = stream.write(count) && writePoint(stream, mCollisionPolyScale) && stream.write(mCollisionCircleScale) &&
-             writePoint(stream, mConstantForce) && stream.write(mForceScale) && stream.write(mConstantForceGravitic) &&
-             stream.write(mPhysicsSuppress) && writePoint(stream, mPosition) && writePoint(stream, mSize) &&
+   bool ok = stream.write(count) && k2dWritePoint(stream, mCollisionPolyScale) && stream.write(mCollisionCircleScale) &&
+             k2dWritePoint(stream, mConstantForce) && stream.write(mForceScale) && stream.write(mConstantForceGravitic) &&
+             stream.write(mPhysicsSuppress) && k2dWritePoint(stream, mPosition) && k2dWritePoint(stream, mSize) &&
              stream.write(mRotation) && stream.write(mAutoRotation) && stream.write(mPositionTargetActive) &&
-             writePoint(stream, mPositionTarget) && stream.write(mPositionTargetAutoStop) &&
+             k2dWritePoint(stream, mPositionTarget) && stream.write(mPositionTargetAutoStop) &&
              stream.write(mPositionTargetCallback) && stream.write(mPositionTargetSnap) &&
              stream.write(mPositionTargetMargin) && stream.write(mRotationTargetActive) &&
              stream.write(mRotationTarget) && stream.write(mRotationTargetAutoStop) &&
@@ -263,12 +197,12 @@ bool k2dPhysics::saveStream(Stream& stream, U32 savePass)
              stream.write(mRotationTargetMargin) && stream.write(isImmovableOrMassless()) &&
              stream.write(mAutoMassInertia) && stream.write(mMass) && stream.write(mInertialMoment) &&
              stream.write(mDensity) && stream.write(mFriction) && stream.write(mRestitution) &&
-             writePoint(stream, mLinearVelocity) && stream.write(mAngularVelocity) &&
+             k2dWritePoint(stream, mLinearVelocity) && stream.write(mAngularVelocity) &&
              stream.write(mMinLinearVelocity) && stream.write(mMinAngularVelocity) &&
              stream.write(mMaxLinearVelocity) && stream.write(mMaxAngularVelocity) &&
              stream.write(mCollisionMaxIterations) && stream.write(U32(mCollisionResponse)) &&
              stream.write(U32(mCollisionDetection)) && stream.write(mCollisionCircleSuperscribed);
    for (U32 i = 0; ok && i < count; ++i)
-      ok = writePoint(stream, mLocalPolygon[i]);
+      ok = k2dWritePoint(stream, mLocalPolygon[i]);
    return ok && stream.writeString8(mName);
 }

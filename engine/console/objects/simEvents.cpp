@@ -421,20 +421,22 @@ void advanceBy(U32 ms)
    advanceToTime(currentTime() + ms);
 }
 
-SimTime timeAfterDelay(const char* delayText)
+S32 delayMilliseconds(const char* delayText)
 {
    // Converting a float outside the integer range is undefined: hold it
    // within the signed 32-bit range first.
    const F64 delay = parseDouble(delayText);
-   S32 ms;
    if (delay != delay)
-      ms = 0;
-   else if (delay <= -2147483648.0)
-      ms = S32(-2147483647 - 1);
-   else if (delay >= 2147483647.0)
-      ms = 2147483647;
-   else
-      ms = S32(delay);
-   return currentTime() + SimTime(ms);
+      return 0;
+   if (delay <= -2147483648.0)
+      return S32(-2147483647 - 1);
+   if (delay >= 2147483647.0)
+      return 2147483647;
+   return S32(delay);
+}
+
+SimTime timeAfterDelay(const char* delayText)
+{
+   return currentTime() + SimTime(delayMilliseconds(delayText));
 }
 } // namespace Sim

@@ -76,7 +76,9 @@ SimTime targetTime();
 void advanceToTime(SimTime target);
 void advanceBy(U32 ms);
 
-// A script delay in milliseconds (a number text, truncated toward zero and
-// held within the signed 32-bit range) added to the current time.
+// A script delay in milliseconds: a number text, truncated toward zero and
+// held within the signed 32-bit range.
+S32 delayMilliseconds(const char* delayText);
+// That delay added to the current time.
 SimTime timeAfterDelay(const char* delayText);
 } // namespace Sim

@@ -1,0 +1,218 @@
+// Scene files and copies: a 10,000-object scene written to and read from a
+// memory stream (MB/s and bytes per object) beside a floor that writes and
+// reads the same fields one by one through the same stream with no object
+// made or looked up (targets: saving at most 2 x the floor, loading at most
+// 4 x, as loading also makes, registers and adds every object); and clones
+// of a default object beside one save and one load of its own block (target:
+// a clone at most 2 x that).
+#include "benchConsole.h"
+
+#include "K2D/core/k2dLoadedObjects.h"
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "core/growingMemStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr unsigned sceneObjects = 10000;
+
+// A scene of objects spread over a square, each a little different.
+k2dSceneGraph* makeScene(unsigned count)
+{
+   ensureSimulationStarted();
+   auto* scene = new k2dSceneGraph;
+   scene->addToSimulation();
+   for (unsigned i = 0; i < count; ++i)
+   {
+      auto* object = new k2dSceneObject;
+      object->addToSimulation();
+      object->setPosition(Point2F(F32(i % 100) * 12, F32(i / 100) * 12));
+      object->setLayer(S32(i % 32));
+      object->getPhysics().setLinearVelocity(Point2F(F32(i % 7), -F32(i % 5)));
+      scene->addToScene(object, false);
+   }
+   return scene;
+}
+
+void reportBytes(benchmark::State& state, U32 bytes, unsigned objects)
+{
+   state.SetBytesProcessed(S64(state.iterations()) * bytes);
+   state.counters["bytesPerObject"] = F64(bytes) / objects;
+}
+
+void BM_SceneFileSave(benchmark::State& state)
+{
+   k2dSceneGraph* scene = makeScene(sceneObjects);
+   GrowingMemStream stream;
+   for (auto _ : state)
+   {
+      stream.clear();
+      if (!scene->saveStream(stream, scene->beginSavePass(), 1))
+         state.SkipWithError("the scene could not be saved");
+   }
+   reportBytes(state, stream.totalSize(), sceneObjects);
+   scene->deleteSelf();
+}
+BENCHMARK(BM_SceneFileSave)->Unit(benchmark::kMillisecond);
+
+void BM_SceneFileLoad(benchmark::State& state)
+{
+   k2dSceneGraph* scene = makeScene(sceneObjects);
+   GrowingMemStream stream;
+   scene->saveStream(stream, scene->beginSavePass(), 1);
+   for (auto _ : state)
+   {
+      stream.seek(0);
+      k2dLoadedObjects loaded;
+      if (!scene->loadStream(stream, scene, loaded, 0))
+         state.SkipWithError("the scene could not be loaded");
+      // The objects the load replaced are deleted outside the timing.
+      state.PauseTiming();
+      scene->processDeleteRequests(true);
+      state.ResumeTiming();
+   }
+   reportBytes(state, stream.totalSize(), sceneObjects);
+   scene->deleteSelf();
+}
+BENCHMARK(BM_SceneFileLoad)->Unit(benchmark::kMillisecond);
+
+// The floor: the fields of each object's block (the scene object's and its
+// physics record's, of the same types and in the same order) written and read
+// one by one, from and into plain values.
+struct FloorRecord
+{
+   U32 words[32];
+   F32 numbers[48];
+   bool flags[32];
+   U8 color[4];
+};
+
+// How many of each kind one object's block holds.
+constexpr unsigned floorWords = 17;
+constexpr unsigned floorNumbers = 46;
+constexpr unsigned floorFlags = 29;
+
+void writeFloorRecord(Stream& stream, const FloorRecord& record)
+{
+   for (unsigned i = 0; i < floorWords; ++i)
+      stream.write(record.words[i]);
+   for (unsigned i = 0; i < floorNumbers; ++i)
+      stream.write(record.numbers[i]);
+   for (unsigned i = 0; i < floorFlags; ++i)
+      stream.write(record.flags[i]);
+   stream.writeRaw(4, record.color);
+   stream.writeString8("k2dSceneObject");
+   stream.writeString8("");
+}
+
+void readFloorRecord(Stream& stream, FloorRecord& record)
+{
+   char name[256];
+   for (unsigned i = 0; i < floorWords; ++i)
+      stream.read(&record.words[i]);
+   for (unsigned i = 0; i < floorNumbers; ++i)
+      stream.read(&record.numbers[i]);
+   for (unsigned i = 0; i < floorFlags; ++i)
+      stream.read(&record.flags[i]);
+   stream.readExactly(4, record.color);
+   stream.readString8(name);
+   stream.readString8(name);
+}
+
+std::vector<FloorRecord> floorRecords()
+{
+   std::vector<FloorRecord> records(sceneObjects);
+   for (unsigned i = 0; i < sceneObjects; ++i)
+   {
+      FloorRecord& record = records[i];
+      for (U32& word : record.words)
+         word = i;
+      for (F32& number : record.numbers)
+         number = F32(i);
+      for (bool& flag : record.flags)
+         flag = (i & 1) != 0;
+   }
+   return records;
+}
+
+void BM_SceneFileSaveFloor(benchmark::State& state)
+{
+   const std::vector<FloorRecord> records = floorRecords();
+   GrowingMemStream stream;
+   for (auto _ : state)
+   {
+      stream.clear();
+      for (const FloorRecord& record : records)
+         writeFloorRecord(stream, record);
+   }
+   reportBytes(state, stream.totalSize(), sceneObjects);
+}
+BENCHMARK(BM_SceneFileSaveFloor)->Unit(benchmark::kMillisecond);
+
+void BM_SceneFileLoadFloor(benchmark::State& state)
+{
+   std::vector<FloorRecord> records = floorRecords();
+   GrowingMemStream stream;
+   for (const FloorRecord& record : records)
+      writeFloorRecord(stream, record);
+   for (auto _ : state)
+   {
+      stream.seek(0);
+      for (FloorRecord& record : records)
+         readFloorRecord(stream, record);
+      benchmark::DoNotOptimize(records.data());
+   }
+   reportBytes(state, stream.totalSize(), sceneObjects);
+}
+BENCHMARK(BM_SceneFileLoadFloor)->Unit(benchmark::kMillisecond);
+
+void BM_SceneObjectClone(benchmark::State& state)
+{
+   k2dSceneGraph* scene = makeScene(1);
+   k2dSceneObject* source = scene->getSceneObject(0);
+   std::vector<k2dSceneObject*> clones;
+   clones.reserve(1000);
+   for (auto _ : state)
+   {
+      clones.push_back(source->clone(false));
+      if (clones.size() == 1000)
+      {
+         state.PauseTiming();
+         for (k2dSceneObject* clone : clones)
+            clone->deleteSelf();
+         clones.clear();
+         state.ResumeTiming();
+      }
+   }
+   for (k2dSceneObject* clone : clones)
+      clone->deleteSelf();
+   state.SetItemsProcessed(state.iterations());
+   scene->deleteSelf();
+}
+BENCHMARK(BM_SceneObjectClone);
+
+// What a clone is measured against: the object's block saved and loaded
+// into an object that already exists.
+void BM_SceneObjectBlockRoundTrip(benchmark::State& state)
+{
+   k2dSceneGraph* scene = makeScene(2);
+   k2dSceneObject* source = scene->getSceneObject(0);
+   k2dSceneObject* target = scene->getSceneObject(1);
+   const k2dLoadedObjects none;
+   GrowingMemStream stream;
+   for (auto _ : state)
+   {
+      stream.clear();
+      source->saveStream(stream, scene->beginSavePass(), 1);
+      stream.seek(0);
+      target->loadStream(stream, scene, none, 1);
+   }
+   state.SetItemsProcessed(state.iterations());
+   scene->deleteSelf();
+}
+BENCHMARK(BM_SceneObjectBlockRoundTrip);
+} // namespace

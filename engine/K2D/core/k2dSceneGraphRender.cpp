@@ -1,0 +1,131 @@
+// The scene's render: the objects a view shows, gathered from the container
+// into one list per layer, each layer sorted by its mode and drawn from the
+// back layer (31) to the front one (0), with the quad batches flushed so
+// that batched drawing keeps the layer order.
+#include "K2D/core/k2dSceneGraph.h"
+
+#include "K2D/core/k2dSceneObject.h"
+#include "console/console.h"
+#include "platform/glBinding.h"
+#include "platform/profiler.h"
+
+#include <algorithm>
+
+void k2dSceneGraph::gatherForRender(k2dSceneObject* object, void* scene)
+{
+   static_cast<k2dSceneGraph*>(scene)->mRenderLayers[U32(object->getLayer()) & 31].push_back(object);
+}
+
+void k2dSceneGraph::sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode)
+{
+   // The keys are worked out once per object, into a list the sort walks
+   // without reaching back into the objects.
+   std::vector<RenderSortEntry>& entries = mRenderSortEntries;
+   entries.clear();
+   for (k2dSceneObject* object : objects)
+   {
+      const Point2F position = object->getPhysics().getPosition();
+      const Point2F halfSize = object->getPhysics().getSize() * 0.5f;
+      const Point2F& sortPoint = object->getSortPoint();
+      F32 key = 0;
+      switch (mode)
+      {
+      case SortYAxis:
+      case SortNegativeYAxis:
+         key = position.y + sortPoint.y * halfSize.y;
+         break;
+      case SortXAxis:
+      case SortNegativeXAxis:
+         key = position.x + sortPoint.x * halfSize.x;
+         break;
+      default:
+         break;
+      }
+      entries.push_back(RenderSortEntry{key, object->getSceneOrder(), object});
+   }
+   switch (mode)
+   {
+   case SortYAxis:
+   case SortXAxis:
+      std::sort(entries.begin(), entries.end(),
+                [](const RenderSortEntry& a, const RenderSortEntry& b) { return a.key < b.key; });
+      break;
+   case SortNegativeYAxis:
+   case SortNegativeXAxis:
+      std::sort(entries.begin(), entries.end(),
+                [](const RenderSortEntry& a, const RenderSortEntry& b) { return a.key > b.key; });
+      break;
+   default:
+      std::sort(entries.begin(), entries.end(),
+                [](const RenderSortEntry& a, const RenderSortEntry& b) { return a.order < b.order; });
+      break;
+   }
+   for (size_t i = 0; i < entries.size(); ++i)
+      objects[i] = entries[i].object;
+}
+
+void k2dSceneGraph::renderView(const RectF& view, U32 layerMask, U32 groupMask, k2dDebugStats& stats)
+{
+   PROFILE_SCOPE(K2D_k2dSceneGraph_renderView);
+   if (!isRegistered())
+      return;
+   // The callback may delete this scene, the window drawing it or objects in
+   // view: they stay readable until this scope closes, and the objects are
+   // gathered only afterwards.
+   DeferredDestructionScope scope;
+   SimObject* window = mWindowBeingRendered.get();
+   {
+      PROFILE_SCOPE(K2D_k2dSceneGraph_onUpdateSceneScript);
+      Con::callScriptMethod(this, 1, "onUpdateScene");
+   }
+   if (!isRegistered() || mWindowBeingRendered.get() != window)
+      return;
+
+   stats.potentialRenders = 0;
+   stats.actualRenders = 0;
+   stats.sortedObjects = 0;
+   for (std::vector<k2dSceneObject*>& layer : mRenderLayers)
+      layer.clear();
+   const U32 found = mContainer.findObjects(view, layerMask, groupMask, false, false, gatherForRender, this);
+
+   if (found != 0)
+   {
+      for (U32 layerIndex = LayerCount; layerIndex-- > 0;)
+      {
+         std::vector<k2dSceneObject*>& layer = mRenderLayers[layerIndex];
+         if (layer.empty())
+            continue;
+         if (mUseLayerSorting && layer.size() > 1)
+         {
+            PROFILE_SCOPE(K2D_k2dSceneGraph_layerSorting);
+            sortRenderLayer(layer, mLayerSortModes[layerIndex]);
+            stats.sortedObjects += U32(layer.size());
+         }
+         for (k2dSceneObject* object : layer)
+         {
+            ++stats.potentialRenders;
+            if (!object->getIntegratedOnce())
+               continue;
+            RectF clip = view;
+            if (!object->getAlwaysInScope())
+            {
+               if (!k2dRectsOverlap(object->getWorldClip(), view))
+                  continue;
+               clip.intersectWith(object->getWorldClip());
+            }
+            if (!object->drawsThroughQuadBatch())
+               flushLayers();
+            {
+               PROFILE_SCOPE(K2D_k2dSceneGraph_renderObjects);
+               object->renderObject(view, clip);
+            }
+            ++stats.actualRenders;
+         }
+         flushLayers();
+      }
+      glDisable(GL_BLEND);
+      glColor4f(1, 1, 1, 1);
+   }
+   stats.renderHitPercentage =
+      stats.potentialRenders == 0 ? 100.0f : 100.0f / F32(stats.potentialRenders) * F32(stats.actualRenders);
+}

@@ -1,0 +1,75 @@
+// The scene screen: circles and boxes fall into an open box and pile up
+// there, drawn by the outlines of their collision shapes. B shows and hides
+// the scene's statistics banner; a click on a body gives it another colour
+// (the window hears the click, the body its own callback).
+new k2dSceneGraph(GalleryScene) { DebugRendering = 32; };
+
+new GuiControlProfile(SceneWindowProfile) { modal = 1; };
+new GuiControl(SceneScreen) { Profile = "ScreenProfile"; Extent = "800 600"; HorizSizing = "width";
+   VertSizing = "height"; menu = "SceneBack";
+   new GuiTextCtrl() { Profile = "TitleProfile"; text = "Scene"; Position = "0 30"; Extent = "800 40";
+      HorizSizing = "width"; };
+   new k2dSceneWindow(GallerySceneWindow) { Profile = "SceneWindowProfile"; Position = "100 80"; Extent = "600 360";
+      HorizSizing = "center"; useObjectMouseEvents = 1; };
+   new GuiTextCtrl(SceneHint) { Profile = "HintProfile"; text = "B shows the statistics, a click recolours a body.";
+      Position = "0 450"; Extent = "800 20"; HorizSizing = "width"; };
+   new GuiButtonCtrl(SceneBack) { text = "Back"; command = "goBack();"; Position = "360 480"; Extent = "80 30";
+      HorizSizing = "center"; VertSizing = "top"; };
+};
+
+new ActionMap(SceneMap);
+SceneMap.bindCmd(keyboard, "b", "toggleSceneBanner();", "");
+
+function toggleSceneBanner()
+{
+   GalleryScene.DebugRendering ^= 1;
+}
+
+// A body of the pile: a circle or a box, dropped from above the box.
+function dropSceneBody(%index)
+{
+   %body = new k2dSceneObject() { class = "SceneBody"; };
+   GalleryScene.addToScene(%body);
+   %size = 4 + (%index % 3);
+   %body.setSize(%size, %size);
+   %body.setPosition(-30 + (%index * 13) % 60, -60 - %index * 6);
+   if (%index % 2)
+      %body.CollisionDetectionMode = "CIRCLE";
+   %body.setCollisionActive(true, true);
+   %body.setCollisionPhysics(true, true);
+   %body.setConstantForce("0 40", true);
+   %body.setWorldLimit(RIGID, "-40 -100 40 40");
+   %body.UseMouseEvents = true;
+   return %body;
+}
+
+function SceneBody::onMouseDown(%this, %modifiers, %point, %clicks)
+{
+   %this.BlendColor = getRandom() SPC getRandom() SPC getRandom() SPC 1;
+   %this.setDebugOn(1);
+}
+
+function GallerySceneWindow::onMouseDown(%this, %modifiers, %point, %clicks)
+{
+   SceneHint.setText("Clicked at " @ %point @ ".");
+}
+
+function SceneScreen::onWake(%this)
+{
+   GallerySceneWindow.setSceneGraph(GalleryScene);
+   GallerySceneWindow.setCurrentCameraPosition(0, -30, 160, 96);
+   if (GalleryScene.getSceneObjectCount() <= 1)
+      for (%i = 0; %i < 24; %i++)
+         dropSceneBody(%i);
+   SceneMap.push();
+}
+
+function SceneScreen::onSleep(%this)
+{
+   SceneMap.pop();
+}
+
+function showScene()
+{
+   goToScreen(SceneScreen);
+}
