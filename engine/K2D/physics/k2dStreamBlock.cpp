@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "core/stream.h"
+#include "core/streamBytesLeft.h"
 #include "platform/platformAssert.h"
 
 namespace
@@ -21,6 +22,17 @@ bool k2dReadPoint(Stream& stream, Point2F& point)
 bool k2dWritePoint(Stream& stream, const Point2F& point)
 {
    return stream.write(point.x) && stream.write(point.y);
+}
+
+bool k2dReadName(Stream& stream, char (&name)[256])
+{
+   U8 length = 0;
+   if (!stream.read(&length) || length > streamBytesLeft(stream))
+      return false;
+   if (length && !stream.readExactly(length, name))
+      return false;
+   name[length] = 0;
+   return true;
 }
 
 k2dStreamBlock::k2dStreamBlock(const char* className, const char* tag, std::initializer_list<k2dStreamVersion> versions)

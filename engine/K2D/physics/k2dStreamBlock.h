@@ -39,6 +39,9 @@ class Stream;
 // with Stream::read, which takes any byte but 0 as true.)
 bool k2dReadPoint(Stream& stream, Point2F& point);
 bool k2dWritePoint(Stream& stream, const Point2F& point);
+// A name: a U8 length and that many bytes, which must all be in the stream;
+// name holds it terminated.
+bool k2dReadName(Stream& stream, char (&name)[256]);
 
 struct k2dStreamVersion
 {

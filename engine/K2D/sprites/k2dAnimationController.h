@@ -28,10 +28,6 @@ struct k2dAnimationFrameCoords
 class k2dAnimationController
 {
 public:
-   // "2DAC" in its four little-endian bytes.
-   static constexpr U32 StreamTag = 0x43414432;
-   static constexpr U32 StreamVersion = 1;
-
    k2dAnimationController();
    virtual ~k2dAnimationController();
    k2dAnimationController(const k2dAnimationController&) = delete;
