@@ -3,8 +3,8 @@
 // - SpriteFrame/N: one frame of the LOVE comparison's scene (N animated 8 x 8
 //   sprites at fixed-seed random places and rotations in an 800 x 600 view,
 //   one layer, each cycling a 16-frame animation of a 128 x 128 sheet at 16
-//   frames per second from a random start): the scene's tick and the draw of
-//   every sprite through the quad batch. Floor: SpriteFrameFloor/N fills the
+//   frames per second from a random start): the scene's tick and its
+//   renderView, which draws every sprite through the quad batch. Floor: SpriteFrameFloor/N fills the
 //   same client arrays with the same quads (corners, texture coordinates,
 //   colours) and makes the same stubbed draw calls. Target: at most 2x the
 //   floor and 0.3 us per sprite per frame.
@@ -137,10 +137,8 @@ struct SpriteScene
    void tick() { scene->processTick(); }
    void draw()
    {
-      const RectF view(0, 0, 800, 600);
-      for (k2dAnimatedSprite* sprite : sprites)
-         sprite->renderObject(view, view);
-      k2dSceneGraph::flushLayers();
+      k2dDebugStats stats;
+      scene->renderView(RectF(0, 0, 800, 600), U32(-1), U32(-1), stats);
    }
 
    k2dSceneGraph* scene = nullptr;

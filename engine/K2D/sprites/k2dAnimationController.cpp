@@ -234,7 +234,9 @@ void k2dAnimationController::takeFrame()
    if (frame >= frameCount)
       frame = frameCount - 1;
    const k2dPackedFrame& record = map->getFrameRecord(frame);
-   mPageTexture = map->getTexturePage(U32(record.page)).texture;
+   const TextureRef& page = map->getTexturePage(U32(record.page)).texture;
+   if (mPageTexture.entry() != page.entry())
+      mPageTexture = page;
    mFrameCoords = {record.texLeft, record.texTop, record.texRight, record.texBottom, record.texWidth, record.texHeight};
    mFrameArea = RectI(record.placedX, record.placedY, record.placedWidth, record.placedHeight);
 }

@@ -298,12 +298,12 @@ bool k2dStaticSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2d
 
    if (hasMap)
       setImageMap(mapName, S32(frame));
-   if (version >= 4)
-   {
+   // The rectangle before the option, so that a sprite whose rectangle was
+   // still empty is not warned about on its way to the saved one.
+   RectI rect;
+   if (version >= 4 && useSourceRect && scanSourceRect(rectText, rect))
+      setSourceRect(&rect);
+   else if (version >= 4)
       setUseSourceRect(useSourceRect);
-      RectI rect;
-      if (useSourceRect && scanSourceRect(rectText, rect))
-         setSourceRect(&rect);
-   }
    return true;
 }
