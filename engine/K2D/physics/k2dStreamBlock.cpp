@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "core/stream.h"
+#include "core/streamBytesLeft.h"
 #include "platform/platformAssert.h"
 
 namespace
@@ -12,6 +13,17 @@ bool warnDeprecated()
    return Con::readBoolVariable("$pref::K2D::warnFileDeprecated", false);
 }
 } // namespace
+
+bool k2dReadName(Stream& stream, char (&name)[256])
+{
+   U8 length = 0;
+   if (!stream.read(&length) || length > streamBytesLeft(stream))
+      return false;
+   if (length && !stream.readExactly(length, name))
+      return false;
+   name[length] = 0;
+   return true;
+}
 
 k2dStreamBlock::k2dStreamBlock(const char* className, const char* tag, std::initializer_list<k2dStreamVersion> versions)
    : mClassName(className), mTag(tagValue(tag)), mVersions(), mVersionCount(0)

@@ -46,6 +46,10 @@ inline bool k2dWritePoint(Stream& stream, const Point2F& point)
    return stream.write(point.x) && stream.write(point.y);
 }
 
+// A name: a U8 length and that many bytes, which must all be in the stream;
+// name holds it terminated.
+bool k2dReadName(Stream& stream, char (&name)[256]);
+
 struct k2dStreamVersion
 {
    U32 version;
