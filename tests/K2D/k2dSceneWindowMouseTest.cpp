@@ -285,7 +285,9 @@ TEST_F(K2DSceneWindowObjectMouseTest, OnUpdateSceneMayDeleteTheSceneTheWindowOrA
       EXPECT_EQ("updated", takeLog());
       EXPECT_EQ(nullptr, Sim::lookupObject(deleted));
       if (std::string(deleted) == "S")
+      {
          EXPECT_EQ(nullptr, held.getAs<k2dSceneWindow>()->getSceneGraph());
+      }
    }
    run("function S::onUpdateScene(%this) {}");
 }
