@@ -174,7 +174,7 @@ public:
    // A radius not above 0 is refused with a warning and finds nothing.
    U32 pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask, bool includeInvisible,
                   const k2dSceneObject* exclude);
-   const Vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
+   const std::vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
    void clearPickLists();
    // Draws what the view shows of the layers and groups in the masks, layer
    // 31 first and layer 0 last, and fills the render counters of stats.
@@ -220,6 +220,7 @@ private:
    void collectLayer(const k2dSceneObject* object);
    void sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode);
    static void gatherForRender(k2dSceneObject* object, void* scene);
+   static void prefetchForRender(const k2dSceneObject* object);
 
    bool mInitialised = false;
    bool mUseLayerSorting = true;
@@ -250,8 +251,8 @@ private:
    std::vector<k2dSceneObject*> mLayerObjects;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
-   Vector<k2dSceneObject*> mPickResults;
-   Vector<k2dSceneObject*> mPickLayers[LayerCount];
+   std::vector<k2dSceneObject*> mPickResults;
+   std::vector<k2dSceneObject*> mPickLayers[LayerCount];
    // The render's per-layer lists and sort keys, emptied each frame and kept.
    struct RenderSortEntry
    {

@@ -272,7 +272,7 @@ public:
    virtual void processCollisionStatus(k2dCollisionStatus& status);
    // Every collision of a step, earliest first. Walks its own copy, so a
    // callback may cast, delete or clear the scene while it runs.
-   virtual void processAllCollisionStatus(const Vector<k2dCollisionStatus>& candidates);
+   virtual void processAllCollisionStatus(const std::vector<k2dCollisionStatus>& candidates);
    // Raises "onCollision" with the record as this object sees it.
    virtual void onScriptCollision(const k2dCollisionStatus& status);
    // The collision hook of subclasses (triggers); the base does nothing.
@@ -283,7 +283,7 @@ public:
    // ... or every collision, sorted by time into the collision candidates,
    // which the caller reads and empties.
    virtual bool castCollisionList(F32 elapsed);
-   const Vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
+   const std::vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
    void clearCollisionCandidates() { mCollisionCandidates.clear(); }
    // The bodies other objects test against within the area; by default the
    // object's own.
@@ -372,8 +372,9 @@ private:
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
 
-   Vector<k2dSceneObject*> mPotentialColliders;
-   Vector<k2dCollisionStatus> mCollisionCandidates;
+   // Scratch lists of every step, emptied without giving their storage back.
+   std::vector<k2dSceneObject*> mPotentialColliders;
+   std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;
 
    k2dContainerEntry mContainerEntry;
@@ -441,6 +442,9 @@ private:
    bool mMouseLocked = false;
    U32 mTimerEvent = 0;
    U32 mDebugMask = 0;
+   // Whether the last overlay drew the contact history: the history is
+   // dropped when neither the object nor its scene asks for it any more.
+   bool mOverlayContactHistory = false;
    Point2F mSortPoint;
    S32 mGraphGroup = 0;
    bool mQueryable = true;
