@@ -29,8 +29,13 @@ void k2dSceneGraph::addGroupToScene(k2dSceneObjectGroup* group)
    {
       if (!group->isMember(member))
          continue;
+      // An object already here stays as it is: joining again would take it
+      // out of the group, which is now in this scene, and off its mount.
       if (auto* object = dynamic_cast<k2dSceneObject*>(member))
-         addToScene(object, true);
+      {
+         if (object->getSceneGraph() != this)
+            addToScene(object, true);
+      }
       else if (auto* inner = dynamic_cast<k2dSceneObjectGroup*>(member); inner && inner->getParentGroup() == group)
          addGroupToScene(inner);
    }

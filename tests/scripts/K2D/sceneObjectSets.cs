@@ -127,4 +127,23 @@ GroupB.delete();
 echo("  GroupB deleted: SceneA lists " @ SceneA.getCount() @ ", objects " @ SceneA.getSceneObjectCount());
 GroupA.add(Loner);
 echo("  Loner into GroupA: " @ GroupA.isMember(Loner) SPC SceneA.isMember(Loner));
+
+echo("-- a group written as script");
+function Crate::onAdd(%this) { echo("  onAdd " @ %this.getName()); }
+function Crate::onRemove(%this) { echo("  onRemove " @ %this.getName()); }
+new k2dSceneObjectGroup(Box) { class = Crate; };
+new k2dSceneObject(Lid) { scenegraph = SceneA; Position = "0 10"; };
+new k2dSceneObject(Hinge) { scenegraph = SceneA; };
+Box.add(Lid);
+Box.add(Hinge);
+Hinge.mount(Lid, "1 1");
+SceneA.addToScene(Box);
+echo("  saved " @ Box.save("box.cs") @ ", numbers kept: " @ Lid.mountID SPC Hinge.mountID);
+Box.delete();
+Lid.delete();
+Hinge.delete();
+k2dBeginScene(SceneA);
+exec("box.cs");
+SceneA.performPostInit();
+echo("  read back: " @ Box.getCount() SPC Hinge.getMountedParent().getName() SPC Hinge.getPosition());
 quit();
