@@ -158,7 +158,7 @@ protected:
           "new k2dSceneObject(A) { UseMouseEvents = 1; }; A.setSize(10, 10); S.addToScene(A);"
           "new k2dSceneObject(B) { UseMouseEvents = 1; }; B.setSize(10, 10); B.setPosition(5, 0); S.addToScene(B);"
           "new k2dSceneObject(C); C.setSize(10, 10); C.setPosition(-20, 20); S.addToScene(C);");
-      for (const char* name : {"A", "B", "C"})
+      for (const char* name : {"W", "A", "B", "C"})
          logCallbacks(name, {"onMouseDown", "onMouseUp", "onMouseMove", "onMouseDragged", "onMouseWheelUp",
                              "onMouseEnter", "onMouseLeave"});
    }
