@@ -161,13 +161,13 @@ TEST_F(PictureControlsTest, ABitmapBorderWakesOnlyWithEightPieces)
       TextureManager::installBitmap(name.c_str(), picture.bitmap.release(), KeepBitmapTexture, false);
       run("new GuiControlProfile(Frame" + std::to_string(pieceCount) + "Profile) { bitmap = \"" + name + "\"; };");
       OutputCapture capture;
-      show("new GuiControl(Before); new GuiBitmapBorderCtrl(Framed) { Profile = Frame" + std::to_string(pieceCount) +
+      show("new GuiControl(Before); new GuiBitmapBorderCtrl(BorderFrame) { Profile = Frame" + std::to_string(pieceCount) +
            "Profile; }; new GuiControl(After);");
       const std::vector<std::string> printed = capture.texts();
       const bool failed = std::count(printed.begin(), printed.end(),
-                                     "GuiControl::awaken: failed onWake for obj: Framed") == 1;
+                                     "GuiControl::awaken: failed onWake for obj: BorderFrame") == 1;
       EXPECT_EQ(pieceCount < 8, failed);
-      EXPECT_EQ(pieceCount == 8, eval("isObject(Framed)") == "1");
+      EXPECT_EQ(pieceCount == 8, eval("isObject(BorderFrame)") == "1");
       EXPECT_EQ("1 1", eval("Before.isAwake() SPC After.isAwake()"));
    }
 }

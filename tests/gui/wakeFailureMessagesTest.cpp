@@ -61,8 +61,8 @@ TEST_F(WakeFailureMessagesTest, AControlWithoutTheBitmapPiecesItNeedsSaysWhatIts
       {"Short", "new GuiWindowCtrl(Short) { profile = ShortProfile; }",
        "GuiWindowCtrl Short: bitmap \"gui/window22\" of profile ShortProfile is cut into 22 pieces; the control "
        "needs 23."},
-      {"Framed", "new GuiBitmapBorderCtrl(Framed) { profile = PlainProfile; }",
-       "GuiBitmapBorderCtrl Framed: profile PlainProfile names no bitmap; the control needs one cut into 8 pieces."},
+      {"BorderFrame", "new GuiBitmapBorderCtrl(BorderFrame) { profile = PlainProfile; }",
+       "GuiBitmapBorderCtrl BorderFrame: profile PlainProfile names no bitmap; the control needs one cut into 8 pieces."},
       {"Tree", "new GuiTreeViewCtrl(Tree) { profile = PlainProfile; }",
        "GuiTreeViewCtrl Tree: profile PlainProfile names no bitmap; the control needs one cut into 1 piece."},
    };

@@ -16,6 +16,24 @@ void k2dSceneGraph::gatherForRender(k2dSceneObject* object, void* scene)
    static_cast<k2dSceneGraph*>(scene)->mRenderLayers[U32(object->getLayer()) & 31].push_back(object);
 }
 
+namespace
+{
+// Objects are large and the state one draw reads lies on several cache
+// lines: those of an object a few places ahead are asked for early.
+const size_t PrefetchDistance = 6;
+} // namespace
+
+void k2dSceneGraph::prefetchForRender(const k2dSceneObject* object)
+{
+   __builtin_prefetch(object);
+   __builtin_prefetch(&object->mWorldClip);
+   __builtin_prefetch(&object->mIntegratedOnce);
+   __builtin_prefetch(&object->mAlwaysInScope);
+   __builtin_prefetch(&object->mDebugMask);
+   __builtin_prefetch(&object->mSceneGraph);
+   __builtin_prefetch(&object->mBlendColor);
+}
+
 void k2dSceneGraph::sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode)
 {
    // The keys are worked out once per object, into a list the sort walks
@@ -101,8 +119,12 @@ void k2dSceneGraph::renderView(const RectF& view, U32 layerMask, U32 groupMask, 
             sortRenderLayer(layer, mLayerSortModes[layerIndex]);
             stats.sortedObjects += U32(layer.size());
          }
-         for (k2dSceneObject* object : layer)
+         const size_t count = layer.size();
+         for (size_t index = 0; index < count; ++index)
          {
+            k2dSceneObject* object = layer[index];
+            if (index + PrefetchDistance < count)
+               prefetchForRender(layer[index + PrefetchDistance]);
             ++stats.potentialRenders;
             if (!object->getIntegratedOnce())
                continue;

@@ -98,8 +98,9 @@ void k2dSceneObject::renderObject(const RectF&, const RectF&)
    // The scene's mode keeps the history of every object as the object's own
    // does; it is dropped once neither asks for it.
    const bool history = modeSet(mask, DebugContactHistory);
-   if (history != mPhysics.getContactHistoryEnabled())
+   if (history != mOverlayContactHistory)
    {
+      mOverlayContactHistory = history;
       mPhysics.setContactHistoryEnabled(history);
       if (!history)
          mPhysics.clearContactHistory();

@@ -264,6 +264,8 @@ void k2dSceneObject::setDebugOff(U32 mask)
    mDebugMask &= ~mask;
    if (mask & (1u << 6))
    {
+      // The next overlay takes the history up again if the scene asks.
+      mOverlayContactHistory = false;
       mPhysics.setContactHistoryEnabled(false);
       mPhysics.clearContactHistory();
    }

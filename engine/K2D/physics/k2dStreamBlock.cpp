@@ -14,16 +14,6 @@ bool warnDeprecated()
 }
 } // namespace
 
-bool k2dReadPoint(Stream& stream, Point2F& point)
-{
-   return stream.read(&point.x) && stream.read(&point.y);
-}
-
-bool k2dWritePoint(Stream& stream, const Point2F& point)
-{
-   return stream.write(point.x) && stream.write(point.y);
-}
-
 bool k2dReadName(Stream& stream, char (&name)[256])
 {
    U8 length = 0;

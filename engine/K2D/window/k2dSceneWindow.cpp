@@ -240,6 +240,13 @@ void k2dSceneWindow::placeAttachedControl(SimObject* object, const RectI& rect)
       control->resize(rect.point, rect.extent);
 }
 
+void k2dSceneWindow::adoptAttachedControl(SimObject* object)
+{
+   // Adding a control takes it from the parent it had.
+   if (auto* control = dynamic_cast<GuiControl*>(object); control && control->getParent() != this)
+      addObject(control);
+}
+
 void k2dSceneWindow::centreAttachedControl(SimObject* object, const Point2I& centre)
 {
    auto* control = dynamic_cast<GuiControl*>(object);
