@@ -18,16 +18,15 @@ missing=()
 command -v love >/dev/null 2>&1 || missing+=(love)
 command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
 [ -e /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so ] || missing+=(libgl1-mesa-dri)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+source "$root/bench/releaseKorval.sh"
+install_packages "${missing[@]}"
+build_release_korval
+# The sheet writer is a test tool: it comes from the development build.
+tools=${KORVAL_TOOLS_BUILD:-$root/build}
+if [ ! -f "$tools/build.ninja" ]; then
+  cmake -S "$root" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAL_BUILD_TESTS=OFF -DKORVAL_BUILD_BENCH=OFF
-fi
-cmake --build "$build" --target korval korval_image_sheet -j "${KORVAL_BUILD_JOBS:-4}"
+cmake --build "$tools" --target korval_image_sheet -j "${KORVAL_BUILD_JOBS:-4}"
 
 work=$(mktemp -d)
 display=:${KORVAL_COMPARE_DISPLAY:-77}
@@ -35,7 +34,7 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
-"$build/korval_image_sheet" grid "$work/sheet.png" 128 128 32 32
+"$tools/korval_image_sheet" grid "$work/sheet.png" 128 128 32 32
 
 export DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2
 
