@@ -19,16 +19,9 @@ missing=()
 command -v lua5.4 >/dev/null 2>&1 || missing+=(lua5.4)
 [ -x /usr/bin/time ] || missing+=(time)
 [ -x /usr/bin/python3 ] || missing+=(python3)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAL_BUILD_TESTS=OFF -DKORVAL_BUILD_BENCH=OFF
-fi
-cmake --build "$build" --target korval -j "${KORVAL_BUILD_JOBS:-4}"
+source "$root/bench/releaseKorval.sh"
+install_packages "${missing[@]}"
+build_release_korval
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,6 +7,7 @@
 // the tick beside Box2D's step over the same bodies.
 #include "benchConsole.h"
 #include "heapAllocationCounter.h"
+#include "k2dBenchScenes.h"
 #include "physicsScenes.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -20,23 +21,6 @@
 
 namespace
 {
-using PhysicsScenes::Body;
-
-void shapeObject(k2dSceneObject& object, const Body& body)
-{
-   object.setSize(Point2F(PhysicsScenes::BodySize, PhysicsScenes::BodySize));
-   k2dPhysics& physics = object.getPhysics();
-   if (body.shape == PhysicsScenes::Shape::Circle)
-   {
-      physics.setCollisionCircleSuperscribed(false);
-      physics.setCollisionDetection(k2dPhysics::DetectCircle);
-   }
-   else
-      physics.setCollisionDetection(k2dPhysics::DetectPolygon);
-   object.setPosition(Point2F(body.x, body.y));
-   object.setRotation(body.rotation);
-   physics.setLinearVelocity(Point2F(body.velocityX, body.velocityY));
-}
 
 // A registered scene with the arena's bodies as scene objects. Bodies in the
 // outer ring of the arena's cells keep to it by BOUNCE world limits. Every

@@ -3,8 +3,8 @@
 // reads the same fields one by one through the same stream with no object
 // made or looked up (targets: saving at most 2 x the floor, loading at most
 // 4 x, as loading also makes, registers and adds every object); and clones
-// of a default object beside one save and one load of its own block (target:
-// a clone at most 2 x that).
+// of a default object, with and without a configuration datablock, beside
+// one save and one load of its own block (target: a clone at most 2 x that).
 #include "benchConsole.h"
 
 #include "K2D/core/k2dLoadedObjects.h"
@@ -170,16 +170,34 @@ void BM_SceneFileLoadFloor(benchmark::State& state)
 }
 BENCHMARK(BM_SceneFileLoadFloor)->Unit(benchmark::kMillisecond);
 
+// Clones of a default object, its fields copied too or not (range 0), with a
+// configuration datablock or without (range 1).
 void BM_SceneObjectClone(benchmark::State& state)
 {
+   const bool copyFields = state.range(0) != 0;
+   const bool configured = state.range(1) != 0;
    k2dSceneGraph* scene = makeScene(1);
    k2dSceneObject* source = scene->getSceneObject(0);
+   if (configured)
+   {
+      Con::evaluateText("datablock k2dSceneObjectDatablock(CloneBenchConfig) { Size = \"20 30\"; Layer = 3; };");
+      source->setConfigDatablock("CloneBenchConfig");
+      if (source->getLayer() != 3)
+      {
+         state.SkipWithError("no configuration datablock class");
+         scene->deleteSelf();
+         return;
+      }
+   }
+   // Clones are deleted a hundred at a time, outside the timing, so the scene
+   // holds at most a hundred: every object leaving a scene searches the
+   // scene's list of safe pointers to it, which grows with the objects.
    std::vector<k2dSceneObject*> clones;
-   clones.reserve(1000);
+   clones.reserve(100);
    for (auto _ : state)
    {
-      clones.push_back(source->clone(false));
-      if (clones.size() == 1000)
+      clones.push_back(source->clone(copyFields));
+      if (clones.size() == 100)
       {
          state.PauseTiming();
          for (k2dSceneObject* clone : clones)
@@ -193,7 +211,7 @@ void BM_SceneObjectClone(benchmark::State& state)
    state.SetItemsProcessed(state.iterations());
    scene->deleteSelf();
 }
-BENCHMARK(BM_SceneObjectClone);
+BENCHMARK(BM_SceneObjectClone)->ArgNames({"copyFields", "config"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
 // What a clone is measured against: the object's block saved and loaded
 // into an object that already exists.

@@ -12,7 +12,14 @@
 # per object at 10,000, linear in the count; 0 heap requests per tick),
 # spawning beside its floor (target: at most 3 x) and an area query over a
 # tenth of 50,000 objects beside the same query over only what it finds
-# (target: at most 1.2 x).
+# (target: at most 1.2 x). Then the 2-D scene's tick with collisions beside
+# Box2D's world step, both on the shared container and arena scenes at 250,
+# 1,000, 4,000 and 16,000 bodies (60 warm-up and 300 timed ticks; mean, median
+# and 99th percentile per tick; target: at most 3 x Box2D), the growth from
+# 1,000 to 4,000 bodies, the scene's counters, ns per potential collision,
+# heap requests per tick (target 0) and a hash of every position at the end;
+# and the cost of a script "onCollision" against a bare call of the same
+# method with ready-made texts (target: at most 2 x).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,8 +50,13 @@ runs=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchm
 "$build/korval_bench" --benchmark_filter='BM_Scene(Tick|Spawn|FindObjects)' "${runs[@]}" > "$work/korvalScene.json"
 "$anchor" --benchmark_filter='BM_SceneTick/' "${runs[@]}" > "$work/box2dTick.json"
 
+collide=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=json)
+"$build/korval_bench" --benchmark_filter='BM_SceneCollide/|BM_SceneCallback' "${collide[@]}" \
+  > "$work/korvalCollide.json"
+"$anchor" --benchmark_filter='BM_SceneCollide/' "${collide[@]}" > "$work/box2dCollide.json"
+
 python3 - "$work/korval.json" "$work/box2d.json" "$work/box2dScenes.json" "$work/korvalScene.json" \
-  "$work/box2dTick.json" <<'PY'
+  "$work/box2dTick.json" "$work/korvalCollide.json" "$work/box2dCollide.json" <<'PY'
 import json, math, sys
 
 def medians(path):
@@ -104,4 +116,38 @@ tenth, only = scene["BM_SceneFindObjects/tenthOf50000"], scene["BM_SceneFindObje
 print(f"findObjects over a tenth of 50,000: {nanoseconds(tenth) / 1e3:.1f} us, over only the "
       f"{only['found']:.0f} found: {nanoseconds(only) / 1e3:.1f} us; ratio "
       f"{nanoseconds(tenth) / nanoseconds(only):.2f}  (target 1.2)")
+
+collide, box2dCollide = medians(sys.argv[6]), medians(sys.argv[7])
+print()
+print("scene tick with collisions, us per tick (mean / p50 / p99); ratio of means (target 3)")
+print(f"{'scene':<14} {'korval':>26} {'Box2D':>26} {'ratio':>6} {'potential':>10} {'actual':>8} "
+      f"{'contacts':>9} {'binSearch':>9} {'binColl':>8} {'tests':>8} {'ns/pot':>7} {'allocs':>7} {'hash':>11}")
+means = {}
+for scene in ("dropped", "arena"):
+    for count in (250, 1000, 4000, 16000):
+        name = f"BM_SceneCollide/{scene}/{count}/iterations:300"
+        k, a = collide.get(name), box2dCollide.get(name)
+        if k is None or a is None:
+            continue
+        means[(scene, count)] = (k["meanUs"], a["meanUs"])
+        times = lambda r: f"{r['meanUs']:8.0f} {r['p50Us']:8.0f} {r['p99Us']:8.0f}"
+        print(f"{scene + '/' + str(count):<14} {times(k):>26} {times(a):>26} {k['meanUs'] / a['meanUs']:6.2f} "
+              f"{k['potentialPerTick']:10.0f} {k['actualPerTick']:8.0f} {k['contactsPerTick']:9.0f} "
+              f"{k['binSearchesPerTick']:9.0f} {k['binCollisionsPerTick']:8.0f} "
+              f"{k['calculateCollisionPerTick']:8.0f} {k['nsPerPotential']:7.0f} {k['allocsPerTick']:7.2f} "
+              f"{int(k['positionHash']):>11}")
+for scene in ("dropped", "arena"):
+    if (scene, 1000) in means and (scene, 4000) in means:
+        small, large = means[(scene, 1000)], means[(scene, 4000)]
+        print(f"growth 1,000 -> 4,000 {scene}: korval {large[0] / small[0]:.2f} x, Box2D {large[1] / small[1]:.2f} x"
+              f"  (4 x is linear)")
+
+off, single, dual = (collide.get(f"BM_SceneCallbacks/{mode}/iterations:300") for mode in ("off", "single", "dual"))
+floor = collide.get("BM_SceneCallbackFloor")
+if off and single and dual and floor:
+    floorUs = nanoseconds(floor) / 1e3
+    for label, run in (("one-sided", single), ("dual", dual)):
+        perCallback = (run["meanUs"] - off["meanUs"]) / run["callbacksPerTick"]
+        print(f"onCollision {label}: {run['callbacksPerTick']:.0f} per tick, {perCallback:.3f} us each; "
+              f"bare call {floorUs:.3f} us; ratio {perCallback / floorUs:.2f}  (target 2)")
 PY

@@ -2,7 +2,9 @@
 // impact and the manifold at that time on the shapes and motions korval's
 // side tests; per scene, a whole world step at two body counts; and a step
 // of the moving bodies of the 2-D scene's tick with every contact filtered
-// out, at three body counts. Built only
+// out, at three body counts; and the whole world's step of both shared
+// scenes at four body counts, timed step by step after a warm-up as the
+// 2-D scene's colliding tick is. Built only
 // by bench/physicsCompare.sh, outside the engine's build; it links nothing of
 // the engine.
 #include "physicsScenes.h"
@@ -12,7 +14,12 @@
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -180,6 +187,38 @@ void movingBodiesStepBench(benchmark::State& state)
 }
 
 constexpr int SceneSteps = 150;
+constexpr int WarmUpSteps = 60;
+constexpr int TimedSteps = 300;
+
+// The same scenes, warm-up and per-step figures as korval's BM_SceneCollide.
+void sceneCollideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(unsigned))
+{
+   const std::unique_ptr<b2World> world = buildWorld(makeScene(unsigned(state.range(0))));
+   const auto step = [&world] {
+      world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                  PhysicsScenes::Box2DPositionIterations);
+   };
+   for (int i = 0; i < WarmUpSteps; ++i)
+      step();
+   std::vector<double> stepMicroseconds;
+   stepMicroseconds.reserve(size_t(state.max_iterations));
+   for (auto _ : state)
+   {
+      const auto start = std::chrono::steady_clock::now();
+      step();
+      const auto end = std::chrono::steady_clock::now();
+      stepMicroseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+   }
+   std::vector<double> sorted = stepMicroseconds;
+   std::sort(sorted.begin(), sorted.end());
+   double total = 0;
+   for (double micros : stepMicroseconds)
+      total += micros;
+   state.counters["meanUs"] = total / double(stepMicroseconds.size());
+   state.counters["p50Us"] = sorted[sorted.size() / 2];
+   state.counters["p99Us"] = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
+   state.counters["contacts"] = double(world->GetContactCount());
+}
 
 const bool gRegistered = [] {
    for (const PhysicsScenes::Pair& pair : PhysicsScenes::pairs())
@@ -190,6 +229,11 @@ const bool gRegistered = [] {
       ->Arg(1000)->Arg(4000)->Iterations(SceneSteps)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_SceneTick/arena", movingBodiesStepBench)
       ->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+   for (const char* name : {"dropped", "arena"})
+      benchmark::RegisterBenchmark((std::string("BM_SceneCollide/") + name).c_str(), sceneCollideBench,
+                                   std::strcmp(name, "dropped") == 0 ? PhysicsScenes::droppedScene
+                                                                      : PhysicsScenes::arenaScene)
+         ->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(TimedSteps)->Unit(benchmark::kMicrosecond);
    return true;
 }();
 } // namespace

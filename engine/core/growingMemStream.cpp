@@ -45,10 +45,12 @@ bool GrowingMemStream::writeRaw(U32 size, const void* source)
       mStatus = IOError;
       return false;
    }
-   if (mPosition + size > mBytes.size())
-      mBytes.resize(mPosition + size);
+   const U32 end = mPosition + size;
+   if (end > mBytes.size())
+      mBytes.resize(std::max<size_t>(end, mBytes.size() * 2));
    std::memcpy(mBytes.data() + mPosition, source, size);
-   mPosition += size;
+   mPosition = end;
+   mSize = std::max(mSize, end);
    mStatus = Ok;
    return true;
 }
@@ -67,7 +69,7 @@ bool GrowingMemStream::seek(U32 position)
 
 void GrowingMemStream::clear()
 {
-   mBytes.clear();
+   mSize = 0;
    mPosition = 0;
    mStatus = Ok;
 }

@@ -18,13 +18,15 @@ public:
    U32 tell() override { return mPosition; }
    // A seek beyond what was written is refused and leaves the position.
    bool seek(U32 position) override;
-   U32 totalSize() override { return U32(mBytes.size()); }
+   U32 totalSize() override { return mSize; }
 
    // Empties the stream and keeps its memory for the next use.
    void clear();
    const U8* data() const { return mBytes.data(); }
 
 private:
+   // The memory grows by doubling; mSize is how much of it was written.
    std::vector<U8> mBytes;
+   U32 mSize = 0;
    U32 mPosition = 0;
 };

@@ -1,5 +1,6 @@
-// Whole numbers of up to six digits print as "%g" prints them; everything else
-// goes through the formatter.
+// Whole numbers of up to six digits print as "%g" prints them, and floats of
+// moderate size as "%f" prints them; everything else goes through the
+// formatter.
 #include "platform/numberText.h"
 
 #include "platform/platformString.h"
@@ -64,4 +65,40 @@ U32 formatIntText(S32 value, char* buffer)
    if (value < 0)
       *--at = '-';
    return length;
+}
+
+U32 formatFixedText(F32 value, char* buffer)
+{
+   const F64 magnitude = std::fabs(F64(value));
+   // Beyond this the millionths no longer fit the whole-number arithmetic.
+   if (!(magnitude < 4.0e9))
+      return U32(formatString(buffer, FixedTextSize, "%f", F64(value)));
+   char* write = buffer;
+   // Negative zero, and negatives that round to zero, keep their sign.
+   if (std::signbit(value))
+      *write++ = '-';
+   // A float's 24-bit significand times 10^6 (15625 x 2^6) needs at most 38
+   // bits, so the product is exact, and rounding it to a whole number in the
+   // default mode rounds ties to even, as the formatter does.
+   const U64 millionths = U64(std::nearbyint(magnitude * 1e6));
+   U64 whole = millionths / 1000000;
+   U32 fraction = U32(millionths % 1000000);
+   char digits[12];
+   U32 count = 0;
+   do
+   {
+      digits[count++] = char('0' + whole % 10);
+      whole /= 10;
+   } while (whole != 0);
+   while (count > 0)
+      *write++ = digits[--count];
+   *write++ = '.';
+   for (S32 i = 5; i >= 0; --i)
+   {
+      write[i] = char('0' + fraction % 10);
+      fraction /= 10;
+   }
+   write += 6;
+   *write = 0;
+   return U32(write - buffer);
 }

@@ -1,8 +1,9 @@
-// The scene screen: circles and boxes fall into an open box and pile up
-// there, drawn by the outlines of their collision shapes. B shows and hides
-// the scene's statistics banner; a click on a body gives it another colour
-// (the window hears the click, the body its own callback).
-new k2dSceneGraph(GalleryScene) { DebugRendering = 32; };
+// The scene screen: circles and boxes fall into a box and pile up there,
+// drawn by the outlines of their collision shapes and of the box. B shows
+// and hides the scene's statistics banner; a click on a body gives it another
+// colour and outlines it (the window hears the click, the body its own
+// callback).
+new k2dSceneGraph(GalleryScene) { DebugRendering = 48; };
 
 new GuiControlProfile(SceneWindowProfile) { modal = 1; };
 new GuiControl(SceneScreen) { Profile = "ScreenProfile"; Extent = "800 600"; HorizSizing = "width";
@@ -25,20 +26,20 @@ function toggleSceneBanner()
    GalleryScene.DebugRendering ^= 1;
 }
 
-// A body of the pile: a circle or a box, dropped from above the box.
+// A body of the pile: a circle or a box, dropped from the top of the box.
 function dropSceneBody(%index)
 {
    %body = new k2dSceneObject() { class = "SceneBody"; };
    GalleryScene.addToScene(%body);
    %size = 4 + (%index % 3);
    %body.setSize(%size, %size);
-   %body.setPosition(-30 + (%index * 13) % 60, -60 - %index * 6);
+   %body.setPosition(-48 + (%index * 17) % 96, -50 + (%index % 4) * 10);
    if (%index % 2)
       %body.CollisionDetectionMode = "CIRCLE";
    %body.setCollisionActive(true, true);
    %body.setCollisionPhysics(true, true);
    %body.setConstantForce("0 40", true);
-   %body.setWorldLimit(RIGID, "-40 -100 40 40");
+   %body.setWorldLimit(RIGID, "-60 -45 60 35");
    %body.UseMouseEvents = true;
    return %body;
 }
@@ -57,7 +58,7 @@ function GallerySceneWindow::onMouseDown(%this, %modifiers, %point, %clicks)
 function SceneScreen::onWake(%this)
 {
    GallerySceneWindow.setSceneGraph(GalleryScene);
-   GallerySceneWindow.setCurrentCameraPosition(0, -30, 160, 96);
+   GallerySceneWindow.setCurrentCameraPosition(0, -7.5, 150, 90);
    if (GalleryScene.getSceneObjectCount() <= 1)
       for (%i = 0; %i < 24; %i++)
          dropSceneBody(%i);

@@ -25,8 +25,8 @@ TEST_F(K2DPick, LineHitsKeepTimePointAndNormalNearestFirst)
    // The segment runs from 400 towards 0, so the object at 300 comes first
    // however the container walks its bins.
    ASSERT_TRUE(scene->pickLine(Point2F(400, 100), Point2F(0, 100), ~0u, ~0u, false, nullptr));
-   const Vector<k2dSceneObject*>& results = scene->getPickResults();
-   ASSERT_EQ(2u, results.count());
+   const std::vector<k2dSceneObject*>& results = scene->getPickResults();
+   ASSERT_EQ(2u, results.size());
    EXPECT_EQ(far, results[0]);
    EXPECT_EQ(circle, results[1]);
 
@@ -45,7 +45,7 @@ TEST_F(K2DPick, LineHitsKeepTimePointAndNormalNearestFirst)
    EXPECT_NEAR(1.0f, std::fabs(circleHit.lineHitNormal.y), 1e-5f);
 
    scene->clearPickLists();
-   EXPECT_EQ(0u, scene->getPickResults().count());
+   EXPECT_EQ(0u, scene->getPickResults().size());
 }
 
 TEST_F(K2DPick, AreaPicksTestTheShapeNotTheBounds)

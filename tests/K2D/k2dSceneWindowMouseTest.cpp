@@ -141,3 +141,153 @@ TEST_F(K2DSceneWindowMouseTest, ThePointerIsReadAndPlacedInWorldPoints)
    // Without a scene the pointer reads in window pixels.
    EXPECT_EQ("280.000000 110.000000", eval("W.getMousePosition()"));
 }
+
+namespace
+{
+// Two 10 x 10 objects that take mouse events: A about (0, 0) and B about
+// (5, 0), B in front; C about (-20, 20) does not take them. Canvas points:
+// (288, 200) is over A alone, (308, 200) over both, (220, 200) over nothing
+// and (220, 280) over C.
+class K2DSceneWindowObjectMouseTest : public K2DSceneWindowMouseTest
+{
+protected:
+   void SetUp() override
+   {
+      K2DSceneWindowMouseTest::SetUp();
+      run("W.setUseWindowMouseEvents(0); W.setUseObjectMouseEvents(1);"
+          "new k2dSceneObject(A) { UseMouseEvents = 1; }; A.setSize(10, 10); S.addToScene(A);"
+          "new k2dSceneObject(B) { UseMouseEvents = 1; }; B.setSize(10, 10); B.setPosition(5, 0); S.addToScene(B);"
+          "new k2dSceneObject(C); C.setSize(10, 10); C.setPosition(-20, 20); S.addToScene(C);");
+      for (const char* name : {"W", "A", "B", "C"})
+         logCallbacks(name, {"onMouseDown", "onMouseUp", "onMouseMove", "onMouseDragged", "onMouseWheelUp",
+                             "onMouseEnter", "onMouseLeave"});
+   }
+   void TearDown() override
+   {
+      // Script functions outlive the test: the next one's A, B and C start plain.
+      run("function A::onMouseEnter() {} function A::onMouseMove() {} function A::onMouseDown() {}");
+      K2DSceneWindowMouseTest::TearDown();
+   }
+
+   // Only the callbacks' names, in order.
+   static std::string names(const std::string& log)
+   {
+      std::string result;
+      size_t start = 0;
+      while (start < log.size())
+      {
+         const size_t end = log.find(';', start);
+         const std::string entry = log.substr(start, end - start);
+         const size_t second = entry.find(' ', entry.find(' ') + 1);
+         result += entry.substr(0, second) + ";";
+         start = end + 1;
+      }
+      return result;
+   }
+};
+} // namespace
+
+TEST_F(K2DSceneWindowObjectMouseTest, ObjectsUnderThePointerHearTheEventsInPickOrder)
+{
+   struct Step
+   {
+      const char* script;
+      S32 x, y;
+      const char* action;
+      const char* expected;
+   };
+   // Each case starts with the pointer over nothing.
+   const std::vector<std::vector<Step>> cases = {
+      // Window first, then the object.
+      {{"W.setUseWindowMouseEvents(1);", 288, 200, "click",
+        "W onMouseMove;A onMouseEnter;A onMouseMove;W onMouseDown;A onMouseDown;W onMouseUp;A onMouseUp;"}},
+      // From A onto the overlap: B enters, A stays.
+      {{"", 288, 200, "move", "A onMouseEnter;A onMouseMove;"},
+       {"", 308, 200, "move", "B onMouseEnter;B onMouseMove;A onMouseMove;"},
+       // Off both: each leaves once, and nothing more.
+       {"", 220, 200, "move", "B onMouseLeave;A onMouseLeave;"},
+       {"", 221, 200, "move", ""}},
+      // An object not taking mouse events is never entered, kept or clicked.
+      {{"", 220, 280, "click", ""}},
+      // A locked object under the pointer hears the event once.
+      {{"A.setMouseLocked(1);", 288, 200, "move", "A onMouseMove;A onMouseEnter;"},
+       {"", 220, 200, "move", "A onMouseMove;A onMouseLeave;"},
+       {"A.setMouseLocked(0);", 222, 200, "move", ""}},
+      // Only graph group 2 is picked.
+      {{"B.setGraphGroup(2); W.setObjectMouseEventGroupFilter(2);", 308, 200, "move", "B onMouseEnter;B onMouseMove;"}},
+      {{"", 288, 200, "wheel", "A onMouseEnter;A onMouseMove;A onMouseWheelUp;"}},
+   };
+   for (size_t i = 0; i < cases.size(); ++i)
+   {
+      SCOPED_TRACE(i);
+      run("W.setUseWindowMouseEvents(0); W.setObjectMouseEventGroupFilter(\"0 1 2 3\"); B.setGraphGroup(0);");
+      moveTo(220 + S32(i), 200);
+      takeLog();
+      for (const Step& step : cases[i])
+      {
+         run(step.script);
+         moveTo(step.x, step.y);
+         if (std::string(step.action) == "click")
+         {
+            press();
+            release();
+            Platform::advanceVirtualTime(1000);
+         }
+         else if (std::string(step.action) == "wheel")
+            post(wheelEvent(120));
+         EXPECT_EQ(step.expected, names(takeLog())) << step.x << " " << step.y;
+      }
+      moveTo(230, 200);
+      EXPECT_EQ(0u, window->getMouseOverCount());
+   }
+}
+
+TEST_F(K2DSceneWindowObjectMouseTest, ObjectCallbacksMayDeleteOrUnlockWhatTheDispatchHolds)
+{
+   // An object deleting itself as it is entered: the other still hears the move.
+   run("function B::onMouseEnter(%this) { $log = $log @ \"B gone;\"; %this.delete(); }");
+   moveTo(220, 200);
+   takeLog();
+   moveTo(308, 200);
+   EXPECT_EQ("B gone;A onMouseEnter;A onMouseMove;", names(takeLog()));
+   EXPECT_EQ(1u, window->getMouseOverCount());
+
+   // A locked object unlocking itself hears the event once.
+   run("A.setMouseLocked(1);"
+       "function A::onMouseMove(%this) { $log = $log @ \"A unlocks;\"; %this.setMouseLocked(0); }");
+   moveTo(289, 200);
+   EXPECT_EQ("A unlocks;", names(takeLog()));
+   moveTo(290, 200);
+   EXPECT_EQ("A unlocks;", names(takeLog()));
+
+   // A callback deleting the window ends the dispatch.
+   run("function A::onMouseDown(%this) { $log = $log @ \"W gone;\"; W.delete(); }");
+   press();
+   release();
+   EXPECT_EQ("W gone;", names(takeLog()));
+   EXPECT_EQ(nullptr, Sim::lookupObject("W"));
+}
+
+TEST_F(K2DSceneWindowObjectMouseTest, OnUpdateSceneMayDeleteTheSceneTheWindowOrAnObject)
+{
+   for (const char* deleted : {"A", "S", "W"})
+   {
+      SCOPED_TRACE(deleted);
+      run("if (!isObject(S)) new k2dSceneGraph(S);"
+          "if (!isObject(W)) { new k2dSceneWindow(W) { extent = \"400 300\"; }; Root.addGuiControl(W); }"
+          "W.setSceneGraph(S);");
+      run(std::string("function S::onUpdateScene(%this) { $log = \"updated\"; ") + deleted + ".delete(); }");
+      SafeObjectPtr held(find<k2dSceneWindow>("W"));
+      {
+         DeferredDestructionScope scope;
+         held.getAs<k2dSceneWindow>()->renderControl(Point2I(100, 50), RectI(100, 50, 400, 300));
+      }
+      EXPECT_EQ("updated", takeLog());
+      EXPECT_EQ(nullptr, Sim::lookupObject(deleted));
+      if (std::string(deleted) == "S")
+      {
+         EXPECT_EQ(nullptr, held.getAs<k2dSceneWindow>()->getSceneGraph());
+      }
+   }
+   run("function S::onUpdateScene(%this) {}");
+}

@@ -1,5 +1,5 @@
 // K2DSpriteTest: the fixture of the sprite tests: a scene, a game folder with
-// a 128 x 32 sheet of four 32 x 32 cells, the resource and texture managers
+// a 128 x 32 sheet of four 32 x 32 cells and a 300 x 200 picture, the resource and texture managers
 // started over it (no context, so no texture reaches GL), and maps and
 // animations declared through script.
 #pragma once
@@ -32,6 +32,7 @@ protected:
       TextureManager::create();
       mGame.makeFolder("img");
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), mGame / "img/cells.png"));
+      ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(300, 200, 100, 100), mGame / "img/wide.png"));
       ResManager::addSearchPath(mGame.path().c_str(), false);
       Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
       K2DSceneTest::SetUp();

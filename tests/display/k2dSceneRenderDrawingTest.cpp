@@ -4,6 +4,7 @@
 // and depth test off. A test class fills its world clip in its blend colour
 // through applyBlendState: layers and sorting, culling, the alpha test, and
 // each debug overlay in its colour.
+#include "k2dFillObject.h"
 #include "openGLWindowFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -25,24 +26,6 @@ const Pixel Red{255, 0, 0, 255};
 const Pixel Blue{0, 0, 255, 255};
 const Pixel Green{0, 255, 0, 255};
 const Pixel Yellow{255, 255, 0, 255};
-
-// Fills its world clip in its blend colour, then draws its overlay.
-class FillObject : public k2dSceneObject
-{
-public:
-   void renderObject(const RectF& view, const RectF& clip) override
-   {
-      applyBlendState();
-      const RectF& area = getWorldClip();
-      glBegin(GL_QUADS);
-      glVertex2f(area.point.x, area.point.y);
-      glVertex2f(area.point.x + area.extent.x, area.point.y);
-      glVertex2f(area.point.x + area.extent.x, area.point.y + area.extent.y);
-      glVertex2f(area.point.x, area.point.y + area.extent.y);
-      glEnd();
-      k2dSceneObject::renderObject(view, clip);
-   }
-};
 
 class SceneRenderDrawing : public OpenGLWindowFixture
 {

@@ -74,7 +74,10 @@ bool readTwoPoints(const ScriptArgs& args, const char* method, Point2F& a, Point
 // The results as "%d " per object; the lists are then cleared.
 const char* takePickResults(k2dSceneGraph* scene)
 {
-   const char* text = formatObjectIdList(scene->getPickResults());
+   Vector<k2dSceneObject*> found;
+   for (k2dSceneObject* object : scene->getPickResults())
+      found.pushBack(object);
+   const char* text = formatObjectIdList(found);
    scene->clearPickLists();
    return text;
 }

@@ -4,6 +4,7 @@
 
 #include "K2D/core/k2dSceneGraphDatablock.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dSceneObjectGroup.h"
 #include "K2D/core/k2dSceneViewer.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -113,16 +114,32 @@ void k2dSceneGraph::onUnregister()
 void k2dSceneGraph::addObject(SimObject* object)
 {
    auto* sceneObject = dynamic_cast<k2dSceneObject*>(object);
-   if (!sceneObject)
+   auto* group = dynamic_cast<k2dSceneObjectGroup*>(object);
+   if (!sceneObject && !group)
       return;
-   if (sceneObject->getSceneGraph() == this)
+   DeferredDestructionScope scope;
+   k2dSceneObjectGroup* owner = k2dSceneObjectGroup::owningGroupOf(object);
+   k2dSceneGraph* previous = k2dSceneObjectGroup::owningSceneOf(object);
+   if (previous == this)
    {
+      if (owner)
+         owner->removeMember(object);
       Parent::addObject(object);
       return;
    }
-   if (k2dSceneGraph* previous = sceneObject->getSceneGraph())
-      previous->removeFromScene(sceneObject);
-   addToScene(sceneObject, true);
+   if (previous)
+   {
+      if (sceneObject)
+         previous->removeFromScene(sceneObject);
+      else
+         previous->removeGroupFromScene(group);
+   }
+   else if (owner)
+      owner->removeMember(object);
+   if (sceneObject)
+      addToScene(sceneObject, true);
+   else
+      addGroupToScene(group);
 }
 
 bool k2dSceneGraph::validBins(F32 binSize, S32 binCount, const char* caller) const
@@ -204,7 +221,8 @@ void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
    object->postIntegrate(mSceneTime, 0);
 
    // The set's own add leaves a member where it is, with one search.
-   Parent::addObject(object);
+   if (!listsThroughGroups(object))
+      Parent::addObject(object);
    if (raiseCallback && object->isRegistered())
       Con::callScriptMethod(object, 2, "onAddToScene", idText());
 }
@@ -239,6 +257,8 @@ void k2dSceneGraph::removeFromScene(k2dSceneObject* object)
    }
    if (isMember(object))
       Parent::removeMember(object);
+   else if (k2dSceneObjectGroup* group = object->getObjectGroup(); group && group->getSceneGraph() == this)
+      group->removeMember(object);
    if (object->isRegistered() && isRegistered())
       Con::callScriptMethod(object, 2, "onRemoveFromScene", idText());
 }

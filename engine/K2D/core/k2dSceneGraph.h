@@ -15,6 +15,7 @@
 
 class k2dLoadedObjects;
 class k2dSceneObject;
+class k2dSceneObjectGroup;
 
 // A link of the process ring. The scene holds one as the ring's head; every
 // scene object is one.
@@ -86,6 +87,10 @@ public:
    void addToScene(k2dSceneObject* object, bool raiseCallback);
    void removeFromScene(k2dSceneObject* object);
    void clearScene(bool deleteObjects);
+   // A group joins with every object and group it owns, leaving the scene
+   // it was in; it leaves with them, and they stay in the group.
+   void addGroupToScene(k2dSceneObjectGroup* group);
+   void removeGroupFromScene(k2dSceneObjectGroup* group);
 
    // Both answer whether anything changed. Layer 0 is the front layer, 31
    // the back one; within a layer, the higher scene order is drawn in front.
@@ -169,7 +174,7 @@ public:
    // A radius not above 0 is refused with a warning and finds nothing.
    U32 pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask, bool includeInvisible,
                   const k2dSceneObject* exclude);
-   const Vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
+   const std::vector<k2dSceneObject*>& getPickResults() const { return mPickResults; }
    void clearPickLists();
    // Draws what the view shows of the layers and groups in the masks, layer
    // 31 first and layer 0 last, and fills the render counters of stats.
@@ -201,6 +206,9 @@ private:
    void forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit);
    void takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const;
    bool isStillHere(k2dSceneObject* object) const;
+   // Whether the scene set lists the object or group through a group it
+   // lists, which owns it or one of its owners.
+   bool listsThroughGroups(SimObject* object) const;
    void createGlobalTileMap();
    static bool passesUpdateTest(const k2dSceneObject* object);
    bool validBins(F32 binSize, S32 binCount, const char* caller) const;
@@ -243,8 +251,8 @@ private:
    std::vector<k2dSceneObject*> mLayerObjects;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
-   Vector<k2dSceneObject*> mPickResults;
-   Vector<k2dSceneObject*> mPickLayers[LayerCount];
+   std::vector<k2dSceneObject*> mPickResults;
+   std::vector<k2dSceneObject*> mPickLayers[LayerCount];
    // The render's per-layer lists and sort keys, emptied each frame and kept.
    struct RenderSortEntry
    {

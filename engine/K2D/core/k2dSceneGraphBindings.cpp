@@ -2,6 +2,7 @@
 // objects made by scripts join.
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dSceneObjectGroup.h"
 #include "K2D/core/k2dScriptMethod.h"
 #include "K2D/core/k2dTextElements.h"
 
@@ -40,18 +41,24 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, resizeContainerBins, void, 4, 4,
    object->resizeContainerBins(args.getFloat(0), args.getInt(1));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, addToScene, void, 3, 3, "(object) Adds the scene object to the scene.")
+K2D_SCRIPT_METHOD(k2dSceneGraph, addToScene, void, 3, 3,
+                  "(object) Adds the scene object, or the object group with all it holds, to the scene.")
 {
    if (auto* sceneObject = args.findObject<k2dSceneObject>(0))
       object->addToScene(sceneObject, true);
+   else if (auto* group = args.findObject<k2dSceneObjectGroup>(0))
+      object->addGroupToScene(group);
    else
       Con::printWarning("k2dSceneGraph::addToScene - Couldn't find/Invalid object '%s'.", args.text(0));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, removeFromScene, void, 3, 3, "(object) Takes the scene object out of the scene.")
+K2D_SCRIPT_METHOD(k2dSceneGraph, removeFromScene, void, 3, 3,
+                  "(object) Takes the scene object, or the object group with all it holds, out of the scene.")
 {
    if (auto* sceneObject = args.findObject<k2dSceneObject>(0))
       object->removeFromScene(sceneObject);
+   else if (auto* group = args.findObject<k2dSceneObjectGroup>(0))
+      object->removeGroupFromScene(group);
    else if (Con::readBoolVariable("$pref::K2D::warnSceneOccupancy", false))
       Con::printWarning("k2dSceneGraph::removeFromScene() - Couldn't find/Invalid object '%s'.", args.text(0));
 }
@@ -137,6 +144,12 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectList, const char*, 2, 2, "() The 
    for (k2dSceneObject* member : objects)
       write += formatString(write, widestId + 1, "%u ", member->getId());
    return text;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, performPostInit, void, 2, 2,
+                  "() After a level written as script was run: mounts its objects again.")
+{
+   object->performPostInit();
 }
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, getGlobalTileMap, S32, 2, 2, "() The id of the scene's global tile map, 0 when none.")

@@ -18,13 +18,13 @@ constexpr F32 AreaPickStep = 0.0033333334f;
 
 void appendToLayer(k2dSceneObject* object, void* data)
 {
-   auto* layers = static_cast<Vector<k2dSceneObject*>*>(data);
-   layers[object->getLayer() & 31].pushBack(object);
+   auto* layers = static_cast<std::vector<k2dSceneObject*>*>(data);
+   layers[object->getLayer() & 31].push_back(object);
 }
 
 void appendToResults(k2dSceneObject* object, void* data)
 {
-   static_cast<Vector<k2dSceneObject*>*>(data)->pushBack(object);
+   static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
 }
 
 RectF rectBetween(const Point2F& a, const Point2F& b)
@@ -51,22 +51,22 @@ bool k2dSceneObject::getIsPointInObject(const Point2F& point) const
 void k2dSceneGraph::clearPickLists()
 {
    mPickResults.clear();
-   for (Vector<k2dSceneObject*>& layer : mPickLayers)
+   for (std::vector<k2dSceneObject*>& layer : mPickLayers)
       layer.clear();
 }
 
 template <class Keep>
 void k2dSceneGraph::collectPickLayers(Keep keep)
 {
-   for (Vector<k2dSceneObject*>& layer : mPickLayers)
+   for (std::vector<k2dSceneObject*>& layer : mPickLayers)
    {
-      if (mUseLayerSorting && layer.count() > 1)
+      if (mUseLayerSorting && layer.size() > 1)
          std::stable_sort(layer.begin(), layer.end(), [](const k2dSceneObject* a, const k2dSceneObject* b) {
             return a->getSceneOrder() > b->getSceneOrder();
          });
       for (k2dSceneObject* candidate : layer)
          if (keep(candidate))
-            mPickResults.pushBack(candidate);
+            mPickResults.push_back(candidate);
    }
 }
 
@@ -78,7 +78,7 @@ U32 k2dSceneGraph::pickPoint(const Point2F& point, U32 groupMask, U32 layerMask,
    mContainer.findObjectsAtPoint(point, layerMask, groupMask, includeInvisible, appendToLayer, mPickLayers,
                                  exclude);
    collectPickLayers([&point](k2dSceneObject* candidate) { return candidate->getIsPointInObject(point); });
-   return mPickResults.count();
+   return U32(mPickResults.size());
 }
 
 bool k2dSceneGraph::pickLine(const Point2F& start, const Point2F& end, U32 groupMask, U32 layerMask,
@@ -89,7 +89,7 @@ bool k2dSceneGraph::pickLine(const Point2F& start, const Point2F& end, U32 group
    const bool found = mContainer.findObjectsOnLine(start, end, layerMask, groupMask, includeInvisible,
                                                    appendToResults, &mPickResults, exclude);
    // Particle collisions take the first result as the nearest hit.
-   if (mPickResults.count() > 1)
+   if (mPickResults.size() > 1)
       std::stable_sort(mPickResults.begin(), mPickResults.end(), [](const k2dSceneObject* a, const k2dSceneObject* b) {
          return a->getContainerEntry().lineHitTime < b->getContainerEntry().lineHitTime;
       });
@@ -108,7 +108,7 @@ U32 k2dSceneGraph::pickRect(const Point2F& cornerA, const Point2F& cornerB, U32 
    pickBody.setPosition(area.point + area.extent * 0.5f);
    pickBody.setSize(area.extent);
    collectPickLayers([&pickBody](k2dSceneObject* candidate) { return pickBodyTouches(pickBody, candidate); });
-   return mPickResults.count();
+   return U32(mPickResults.size());
 }
 
 U32 k2dSceneGraph::pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask,
@@ -130,5 +130,5 @@ U32 k2dSceneGraph::pickRadius(const Point2F& centre, F32 radius, U32 groupMask, 
    pickBody.setCollisionDetection(k2dPhysics::DetectCircle);
    pickBody.setCollisionCircleSuperscribed(false);
    collectPickLayers([&pickBody](k2dSceneObject* candidate) { return pickBodyTouches(pickBody, candidate); });
-   return mPickResults.count();
+   return U32(mPickResults.size());
 }

@@ -18,7 +18,9 @@
 #include <vector>
 
 class k2dLoadedObjects;
+class k2dSceneObjectGroup;
 class k2dSceneViewer;
+struct EnumNameTable;
 
 class k2dSceneObject : public BehaviorComponent, public k2dPhysicsOwner, public k2dProcessLink
 {
@@ -35,6 +37,10 @@ public:
    bool defersBehaviorCreation() override { return true; }
 
    k2dSceneGraph* getSceneGraph() const { return static_cast<k2dSceneGraph*>(mSceneGraph.get()); }
+   // The object group the object belongs to; null when none, or when the
+   // group was deleted.
+   k2dSceneObjectGroup* getObjectGroup() const;
+   void setObjectGroup(k2dSceneObjectGroup* group);
    bool addToScene(k2dSceneGraph* scene);
    bool removeFromScene();
 
@@ -147,9 +153,12 @@ public:
    virtual void performPostInit();
    bool shouldWriteField(StringEntry fieldName, const char* value) override;
    void writeFieldAssignments(Stream& stream, U32 indent) override;
-   // Applies a configuration datablock's fields; built with the object
-   // configuration, until then it only remembers a scene object datablock.
+   // Applies the fields of the k2dSceneObjectDatablock named that differ
+   // from the default configuration's; null, "" or "NONE" takes the
+   // configuration away, and a name of anything else changes nothing.
    void setConfigDatablock(const char* name);
+   // The configuration last applied; null when none, or when it was deleted.
+   SimObject* getConfigDatablock() const { return mConfig.get(); }
    // The object's stream: its "2DSO" block, after which each subclass level
    // chains its own (k2dStreamBlock.h). A level writes itself once per save
    // pass; serial names the object in what it is written to, and a mounted
@@ -263,7 +272,7 @@ public:
    virtual void processCollisionStatus(k2dCollisionStatus& status);
    // Every collision of a step, earliest first. Walks its own copy, so a
    // callback may cast, delete or clear the scene while it runs.
-   virtual void processAllCollisionStatus(const Vector<k2dCollisionStatus>& candidates);
+   virtual void processAllCollisionStatus(const std::vector<k2dCollisionStatus>& candidates);
    // Raises "onCollision" with the record as this object sees it.
    virtual void onScriptCollision(const k2dCollisionStatus& status);
    // The collision hook of subclasses (triggers); the base does nothing.
@@ -274,7 +283,7 @@ public:
    // ... or every collision, sorted by time into the collision candidates,
    // which the caller reads and empties.
    virtual bool castCollisionList(F32 elapsed);
-   const Vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
+   const std::vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
    void clearCollisionCandidates() { mCollisionCandidates.clear(); }
    // The bodies other objects test against within the area; by default the
    // object's own.
@@ -317,6 +326,7 @@ public:
    // "OFF" ... "KILL"; an unknown name reads as LimitInvalid.
    static S32 worldLimitFromText(const char* text);
    static const char* worldLimitText(S32 mode);
+   static const EnumNameTable& worldLimitTable();
    // False, with its message, for an invalid mode or a rectangle too large
    // for the walls around it.
    static bool worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum);
@@ -362,12 +372,16 @@ private:
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
 
-   Vector<k2dSceneObject*> mPotentialColliders;
-   Vector<k2dCollisionStatus> mCollisionCandidates;
+   // Scratch lists of every step, emptied without giving their storage back.
+   std::vector<k2dSceneObject*> mPotentialColliders;
+   std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;
 
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
+   // Whether the configuration (else the default one) gives the field that
+   // value, so that writing it would say nothing.
+   bool configurationHolds(StringEntry fieldName, const char* value) const;
 
 public:
    // k2dPhysicsOwner

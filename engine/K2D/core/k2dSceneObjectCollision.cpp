@@ -11,16 +11,18 @@
 
 #include "console/console.h"
 #include "core/stringTable.h"
+#include "platform/numberText.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace
 {
 void collectCollider(k2dSceneObject* object, void* data)
 {
-   static_cast<Vector<k2dSceneObject*>*>(data)->pushBack(object);
+   static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
 }
 
 bool earlier(const k2dCollisionStatus& a, const k2dCollisionStatus& b)
@@ -52,16 +54,30 @@ k2dSceneObject* sceneObjectOf(k2dPhysicsOwner* owner)
    return dynamic_cast<k2dSceneObject*>(owner);
 }
 
-// The texts of "onCollision". Each buffer holds its widest possible text
-// ("%f" of the largest F32 takes 47 characters), so nothing is ever cut.
+// The texts of "onCollision", each whole: the numbers are written by the
+// "%f" writer that skips the general formatter, since a busy scene raises
+// thousands of callbacks a tick.
 struct CollisionArgumentTexts
 {
-   char destination[16];
-   char time[64];
-   char normal[128];
-   char contactCount[16];
-   char contacts[256];
+   char destination[IntTextSize];
+   char time[FixedTextSize];
+   char normal[2 * FixedTextSize];
+   char contactCount[IntTextSize];
+   char contacts[4 * FixedTextSize];
 };
+
+// "%f %f ..." of the numbers into text.
+void writeFixedList(char* text, std::initializer_list<F32> numbers)
+{
+   char* write = text;
+   *write = 0;
+   for (F32 number : numbers)
+   {
+      if (write != text)
+         *write++ = ' ';
+      write += formatFixedText(number, write);
+   }
+}
 } // namespace
 
 const Vector<k2dPhysics*>& k2dSceneObject::getCollisionPhysicsList(const RectF&)
@@ -85,7 +101,7 @@ void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          if (!mPhysics.calculateCollision(elapsed, status))
             continue;
          status.destinationObject = collider;
-         mCollisionCandidates.pushBack(status);
+         mCollisionCandidates.push_back(status);
       }
    }
 }
@@ -109,7 +125,7 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
 
    if (mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse)
    {
-      if (mCollisionCandidates.isEmpty())
+      if (mCollisionCandidates.empty())
          return false;
       // Of equal times the first found wins.
       const k2dCollisionStatus* earliest = &mCollisionCandidates[0];
@@ -125,7 +141,7 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
       processCollisionStatus(status);
       return true;
    }
-   if (!mCollisionCandidates.isEmpty())
+   if (!mCollisionCandidates.empty())
       processAllCollisionStatus(mCollisionCandidates);
    return false;
 }
@@ -170,13 +186,13 @@ void k2dSceneObject::processCollisionStatus(k2dCollisionStatus& status)
       destination->onCollision(status);
 }
 
-void k2dSceneObject::processAllCollisionStatus(const Vector<k2dCollisionStatus>& candidates)
+void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionStatus>& candidates)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_processAllCollisionStatus);
    // A callback's castCollisionList refills the candidates this may be
    // walking, so the walk goes over a copy of its own.
-   Vector<k2dCollisionStatus> records(candidates);
-   if (records.count() > 1)
+   std::vector<k2dCollisionStatus> records(candidates);
+   if (records.size() > 1)
       std::stable_sort(records.begin(), records.end(), earlier);
    k2dSceneGraph* scene = getSceneGraph();
    for (k2dCollisionStatus& record : records)
@@ -189,7 +205,13 @@ void k2dSceneObject::processAllCollisionStatus(const Vector<k2dCollisionStatus>&
          continue;
       record.solveSource = false;
       record.solveDestination = destination && destination->physicsReceives() && destination->solvesOwnCollisions();
+      // The response advances the source to the moment of impact, but an
+      // object without physics send moves through its whole step from where
+      // it stood: the collision must not carry it ahead as well.
+      const Point2F position = mPhysics.getPosition();
       processCollisionStatus(record);
+      if (isStillIn(scene) && mPhysics.getPosition() != position)
+         mPhysics.setPosition(position);
    }
 }
 
@@ -201,18 +223,17 @@ void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
    SimObject* owner = nullptr;
    if (k2dPhysicsOwner* destinationOwner = status.destinationPhysics ? status.destinationPhysics->getOwner() : nullptr)
       owner = destinationOwner->getPhysicsCallbackObject();
-   formatString(texts.destination, sizeof(texts.destination), "%d", owner ? S32(owner->getId()) : 0);
-   formatString(texts.time, sizeof(texts.time), "%f", double(status.time));
-   formatString(texts.normal, sizeof(texts.normal), "%f %f", double(status.normal.x), double(status.normal.y));
-   formatString(texts.contactCount, sizeof(texts.contactCount), "%d", S32(status.contactCount));
-   texts.contacts[0] = 0;
+   formatIntText(owner ? S32(owner->getId()) : 0, texts.destination);
+   formatFixedText(status.time, texts.time);
+   writeFixedList(texts.normal, {status.normal.x, status.normal.y});
+   formatIntText(S32(status.contactCount), texts.contactCount);
+   const Point2F* contacts = status.sourceContacts;
    if (status.contactCount == 1)
-      formatString(texts.contacts, sizeof(texts.contacts), "%f %f", double(status.sourceContacts[0].x),
-                   double(status.sourceContacts[0].y));
+      writeFixedList(texts.contacts, {contacts[0].x, contacts[0].y});
    else if (status.contactCount >= 2)
-      formatString(texts.contacts, sizeof(texts.contacts), "%f %f %f %f", double(status.sourceContacts[0].x),
-                   double(status.sourceContacts[0].y), double(status.sourceContacts[1].x),
-                   double(status.sourceContacts[1].y));
+      writeFixedList(texts.contacts, {contacts[0].x, contacts[0].y, contacts[1].x, contacts[1].y});
+   else
+      texts.contacts[0] = 0;
    const char* argv[] = {
       method,
       nullptr,
@@ -265,5 +286,5 @@ bool k2dSceneObject::castCollisionList(F32 elapsed)
    testPotentialColliders(elapsed, sweptArea, false);
    mPotentialColliders.clear();
    std::stable_sort(mCollisionCandidates.begin(), mCollisionCandidates.end(), earlier);
-   return !mCollisionCandidates.isEmpty();
+   return !mCollisionCandidates.empty();
 }

@@ -28,14 +28,6 @@ const char* formattedAs(S32 type, const T& value, const EnumNameTable* table = n
 {
    return Con::getTypedValue(type, &value, 0, table, 0);
 }
-
-const EnumNameTable& worldLimitTable()
-{
-   static const EnumNameTable::Entry entries[] = {{0, "OFF"},   {1, "NULL"},   {2, "RIGID"}, {3, "BOUNCE"},
-                                                  {4, "CLAMP"}, {5, "STICKY"}, {6, "KILL"}};
-   static const EnumNameTable table = {7, entries};
-   return table;
-}
 } // namespace
 
 // A guard's body runs with `self` the object and `data` the text written.
@@ -123,7 +115,7 @@ void k2dSceneObject::declareFields()
                                 else
                                    self->mWorldLimitMode = mode;
                              }),
-                             &valueUnchanged, 1, &worldLimitTable());
+                             &valueUnchanged, 1, &k2dSceneObject::worldLimitTable());
    registerGuardedField("WorldLimitMin", TypePoint2F, fieldOffset(&This::mWorldLimitMin), K2D_FIELD_SETTER({
                            self->mWorldLimitMin = parsedAs<Point2F>(TypePoint2F, data);
                            self->placeWorldLimitWalls();

@@ -1,7 +1,7 @@
 // The scene object written as script and read back: which fields it writes,
 // its mount written as the pair of dynamic fields "mountToID" and "mountID"
-// that the scene numbers and resolves after a level loads, and the seams of
-// the configuration datablock and the binary stream block.
+// that the scene numbers and resolves after a level loads, and the seam of
+// the binary stream block.
 #include "K2D/core/k2dSceneObject.h"
 
 #include "console/objects/simManager.h"
@@ -24,6 +24,8 @@ bool k2dSceneObject::shouldWriteField(StringEntry fieldName, const char* value)
    if (!Parent::shouldWriteField(fieldName, value))
       return false;
    if (compareStringNoCase(fieldName, "scenegraph") == 0)
+      return false;
+   if (configurationHolds(fieldName, value))
       return false;
    if (!getIsMounted())
       for (const char* name : mountOnlyFields)
@@ -62,12 +64,4 @@ void k2dSceneObject::performPostInit()
    for (k2dSceneObject* object : objects)
       if (object != this && readDynamicInt(object, "mountID") == mountTo)
          mount(object, mMountOffset, mMountForce, mMountTrackRotation, true, mMountOwned, mMountInheritAttributes);
-}
-
-void k2dSceneObject::setConfigDatablock(const char* name)
-{
-   // Scene object configuration datablocks come with the object
-   // configuration; until then only taking the configuration away works.
-   if (!name || !name[0] || compareStringNoCase(name, "NONE") == 0)
-      mConfig = nullptr;
 }

@@ -31,6 +31,16 @@ const char* k2dSceneObject::worldLimitText(S32 mode)
    return mode >= LimitOff && mode < LimitInvalid ? limitNames[mode] : "";
 }
 
+const EnumNameTable& k2dSceneObject::worldLimitTable()
+{
+   static const EnumNameTable::Entry entries[] = {{LimitOff, limitNames[0]},    {LimitNull, limitNames[1]},
+                                                  {LimitRigid, limitNames[2]},  {LimitBounce, limitNames[3]},
+                                                  {LimitClamp, limitNames[4]},  {LimitSticky, limitNames[5]},
+                                                  {LimitKill, limitNames[6]}};
+   static const EnumNameTable table = {S32(countOf(entries)), entries};
+   return table;
+}
+
 bool k2dSceneObject::worldLimitAreaAllowed(S32 mode, const Point2F& minimum, const Point2F& maximum)
 {
    return mode == LimitOff ||

@@ -605,8 +605,11 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
 }
 } // namespace
 
+U64 k2dPhysics::sCalculateCollisionCount = 0;
+
 bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
 {
+   ++sCalculateCollisionCount;
    status.resolved = false;
    status.collided = false;
    if (elapsed < 0)

@@ -228,6 +228,8 @@ public:
    // Collision detection: this record is the source, status.destinationPhysics
    // the destination (status.sourcePhysics is set to this record).
    bool calculateCollision(F32 elapsed, k2dCollisionStatus& status);
+   // How many swept tests the program has made, for benchmarks.
+   static U64 getCalculateCollisionCount() { return sCalculateCollisionCount; }
    // The status as the destination sees it.
    static void mirrorCollisionStatus(const k2dCollisionStatus& status, k2dCollisionStatus& mirrored);
    // A segment against this body's shape: the entry time along it (0..1)
@@ -273,6 +275,8 @@ private:
    void shiftInterpolationRotation(F32 degrees);
    void reachPositionTarget();
    void reachRotationTarget();
+
+   static U64 sCalculateCollisionCount;
 
    bool mInitialised = false;
    bool mChanged = true;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "core/stream.h"
+#include "core/streamBytesLeft.h"
 #include "platform/platformAssert.h"
 
 namespace
@@ -13,14 +14,15 @@ bool warnDeprecated()
 }
 } // namespace
 
-bool k2dReadPoint(Stream& stream, Point2F& point)
+bool k2dReadName(Stream& stream, char (&name)[256])
 {
-   return stream.read(&point.x) && stream.read(&point.y);
-}
-
-bool k2dWritePoint(Stream& stream, const Point2F& point)
-{
-   return stream.write(point.x) && stream.write(point.y);
+   U8 length = 0;
+   if (!stream.read(&length) || length > streamBytesLeft(stream))
+      return false;
+   if (length && !stream.readExactly(length, name))
+      return false;
+   name[length] = 0;
+   return true;
 }
 
 k2dStreamBlock::k2dStreamBlock(const char* className, const char* tag, std::initializer_list<k2dStreamVersion> versions)

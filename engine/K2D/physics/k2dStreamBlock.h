@@ -28,17 +28,27 @@
 //   }
 #pragma once
 
+#include "core/stream.h"
 #include "math/point2.h"
 #include "platform/types.h"
 
 #include <initializer_list>
 
-class Stream;
-
 // Points in 2-D blocks: x, then y, each an F32. (A bool is one byte, read
 // with Stream::read, which takes any byte but 0 as true.)
-bool k2dReadPoint(Stream& stream, Point2F& point);
-bool k2dWritePoint(Stream& stream, const Point2F& point);
+inline bool k2dReadPoint(Stream& stream, Point2F& point)
+{
+   return stream.read(&point.x) && stream.read(&point.y);
+}
+
+inline bool k2dWritePoint(Stream& stream, const Point2F& point)
+{
+   return stream.write(point.x) && stream.write(point.y);
+}
+
+// A name: a U8 length and that many bytes, which must all be in the stream;
+// name holds it terminated.
+bool k2dReadName(Stream& stream, char (&name)[256]);
 
 struct k2dStreamVersion
 {

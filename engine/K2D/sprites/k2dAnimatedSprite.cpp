@@ -3,9 +3,10 @@
 // quad, and its "2DAS" block.
 #include "K2D/sprites/k2dAnimatedSprite.h"
 
-#include "K2D/sprites/k2dSpriteBlocks.h"
+#include "K2D/physics/k2dStreamBlock.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "console/console.h"
+#include "core/stream.h"
 #include "console/consoleTypes.h"
 #include "platform/platformString.h"
 
@@ -13,7 +14,7 @@ DEFINE_SCRIPT_CLASS(k2dAnimatedSprite);
 
 namespace
 {
-const char* const kClassName = "k2dAnimatedSprite";
+const k2dStreamBlock spriteBlock("k2dAnimatedSprite", "2DAS", {{4, false}});
 } // namespace
 
 k2dAnimatedSprite::k2dAnimatedSprite()
@@ -91,7 +92,7 @@ bool k2dAnimatedSprite::drawsThroughQuadBatch() const
    return !k2dStaticSprite::wantsDebugOverlay(*this);
 }
 
-void k2dAnimatedSprite::renderObject(const RectF&, const RectF&)
+void k2dAnimatedSprite::renderObject(const RectF& view, const RectF& clip)
 {
    if (mController.hasFrameToDraw())
    {
@@ -100,23 +101,33 @@ void k2dAnimatedSprite::renderObject(const RectF&, const RectF&)
                                   mController.getPageTexture());
    }
    if (k2dStaticSprite::wantsDebugOverlay(*this))
+   {
       k2dSceneGraph::flushLayers();
+      Parent::renderObject(view, clip);
+   }
 }
 
-bool k2dAnimatedSprite::writeSpriteBlock(Stream& stream, U32 savePass)
+bool k2dAnimatedSprite::saveStream(Stream& stream, U32 savePass, U32 serial)
 {
-   return k2dWriteBlockHeader(stream, StreamTag, StreamVersion, kClassName) && stream.write(U8(mEndReported)) &&
-          mController.saveStream(stream, savePass);
+   if (!Parent::saveStream(stream, savePass, serial))
+      return false;
+   if (k2dStreamBlock::alreadySaved(mSpriteLastSavePass, savePass))
+      return true;
+   return spriteBlock.writeHeader(stream) && stream.write(mEndReported) && mController.saveStream(stream, savePass);
 }
 
-bool k2dAnimatedSprite::readSpriteBlock(Stream& stream)
+bool k2dAnimatedSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
+                                   U32 flags)
 {
    U32 version = 0;
-   if (!k2dReadBlockHeader(stream, StreamTag, StreamVersion, StreamVersion, kClassName, version))
+   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !spriteBlock.readHeader(stream, version))
       return false;
    bool endReported = false;
-   if (!k2dReadBlockFlag(stream, endReported))
-      return k2dRefuseBlock(kClassName);
+   if (!stream.read(&endReported))
+   {
+      spriteBlock.reportInvalid();
+      return false;
+   }
    if (!mController.loadStream(stream))
       return false;
    mEndReported = endReported;

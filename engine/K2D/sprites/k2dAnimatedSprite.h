@@ -12,10 +12,6 @@ class k2dAnimatedSprite : public k2dSceneObject
    DECLARE_SCRIPT_CLASS(k2dAnimatedSprite, k2dSceneObject);
 
 public:
-   // "2DAS" in its four little-endian bytes.
-   static constexpr U32 StreamTag = 0x53414432;
-   static constexpr U32 StreamVersion = 4;
-
    k2dAnimatedSprite();
    ~k2dAnimatedSprite() override;
    static void declareFields();
@@ -23,7 +19,11 @@ public:
    void copyStateTo(SimObject* other) override;
    void integrateObject(F32 sceneTime, F32 elapsed) override;
    bool drawsThroughQuadBatch() const override;
-   void renderObject(const RectF& viewRect, const RectF& clipRect);
+   void renderObject(const RectF& view, const RectF& clip) override;
+   // The "2DAS" block after the scene object's, holding the controller's
+   // "2DAC" block written in the same pass.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
 
    bool playAnimation(const char* name, bool autoRestore, S32 frameIndex, bool mergeTime);
    void setFrameChangeCallback(bool enabled) { mFrameChangeCallback = enabled; }
@@ -33,11 +33,6 @@ public:
    k2dAnimationController& getController() { return mController; }
    const k2dAnimationController& getController() const { return mController; }
 
-   // The "2DAS" block with the controller's "2DAC" inside, after the scene
-   // object's own; savePass is handed to the controller.
-   bool writeSpriteBlock(Stream& stream, U32 savePass);
-   bool readSpriteBlock(Stream& stream);
-
 private:
    // Whether the sprite may go on after a script callback.
    bool stillInScene(k2dSceneGraph* scene) const;
@@ -45,6 +40,7 @@ private:
    k2dAnimationController mController;
    bool mEndReported = true;
    bool mFrameChangeCallback = false;
+   U32 mSpriteLastSavePass = 0;
    // What the "animationName" field points at; never written, its getter
    // reads the controller.
    StringEntry mFieldStandName = nullptr;

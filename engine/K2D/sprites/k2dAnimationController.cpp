@@ -2,7 +2,7 @@
 // frame list, and its "2DAC" stream block.
 #include "K2D/sprites/k2dAnimationController.h"
 
-#include "K2D/sprites/k2dSpriteBlocks.h"
+#include "K2D/physics/k2dStreamBlock.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "math/mathScalar.h"
@@ -12,7 +12,7 @@
 
 namespace
 {
-const char* const kClassName = "k2dAnimationController";
+const k2dStreamBlock controllerBlock("k2dAnimationController", "2DAC", {{1, false}});
 
 // The engine's tolerant float tests, on the double play time.
 bool atOrAbove(F64 value, F64 bound)
@@ -173,7 +173,9 @@ bool k2dAnimationController::updateAnimation(F32 elapsed)
       }
    }
 
-   mWrappedTime = F32(std::fmod(mPlayTime, total));
+   // The remainder of the division, without the general fmod while the time
+   // is still inside its first pass.
+   mWrappedTime = F32(mPlayTime >= 0 && mPlayTime < total ? mPlayTime : std::fmod(mPlayTime, total));
    if (pingPong && atOrAbove(mPlayTime, total))
       mWorkingIndex = mLastIndex;
    else if (pingPong && atOrBelow(mPlayTime, 0))
@@ -232,7 +234,9 @@ void k2dAnimationController::takeFrame()
    if (frame >= frameCount)
       frame = frameCount - 1;
    const k2dPackedFrame& record = map->getFrameRecord(frame);
-   mPageTexture = map->getTexturePage(U32(record.page)).texture;
+   const TextureRef& page = map->getTexturePage(U32(record.page)).texture;
+   if (mPageTexture.entry() != page.entry())
+      mPageTexture = page;
    mFrameCoords = {record.texLeft, record.texTop, record.texRight, record.texBottom, record.texWidth, record.texHeight};
    mFrameArea = RectI(record.placedX, record.placedY, record.placedWidth, record.placedHeight);
 }
@@ -269,16 +273,13 @@ void k2dAnimationController::bindCurrentFrame() const
 
 bool k2dAnimationController::saveStream(Stream& stream, U32 savePass)
 {
-   if (savePass == mLastSavePass)
+   if (k2dStreamBlock::alreadySaved(mLastSavePass, savePass))
       return true;
-   mLastSavePass = savePass;
-   if (!k2dWriteBlockHeader(stream, StreamTag, StreamVersion, kClassName))
-      return false;
-   if (!stream.write(U8(mFinished)))
+   if (!controllerBlock.writeHeader(stream) || !stream.write(mFinished))
       return false;
    if (mFinished)
       return true;
-   if (!stream.write(U8(mAutoRestore)))
+   if (!stream.write(mAutoRestore))
       return false;
    if (mAutoRestore && !stream.writeString8(textOf(mRestoreName)))
       return false;
@@ -288,22 +289,26 @@ bool k2dAnimationController::saveStream(Stream& stream, U32 savePass)
 bool k2dAnimationController::loadStream(Stream& stream)
 {
    U32 version = 0;
-   if (!k2dReadBlockHeader(stream, StreamTag, StreamVersion, StreamVersion, kClassName, version))
+   if (!controllerBlock.readHeader(stream, version))
       return false;
    bool finished = false;
    bool autoRestore = false;
    char restoreName[256] = {};
    char animationName[256] = {};
-   if (!k2dReadBlockFlag(stream, finished))
-      return k2dRefuseBlock(kClassName);
+   bool ok = stream.read(&finished);
+   if (ok && !finished)
+      ok = stream.read(&autoRestore) && (!autoRestore || k2dReadName(stream, restoreName)) &&
+           k2dReadName(stream, animationName);
+   if (!ok)
+   {
+      controllerBlock.reportInvalid();
+      return false;
+   }
    if (finished)
    {
       mFinished = true;
       return true;
    }
-   if (!k2dReadBlockFlag(stream, autoRestore) || (autoRestore && !k2dReadBlockName(stream, restoreName)) ||
-       !k2dReadBlockName(stream, animationName))
-      return k2dRefuseBlock(kClassName);
    playAnimation(animationName, autoRestore, -1, false);
    if (autoRestore)
       mRestoreName = StringTable::intern(restoreName);

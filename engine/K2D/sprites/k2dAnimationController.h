@@ -28,10 +28,6 @@ struct k2dAnimationFrameCoords
 class k2dAnimationController
 {
 public:
-   // "2DAC" in its four little-endian bytes.
-   static constexpr U32 StreamTag = 0x43414432;
-   static constexpr U32 StreamVersion = 1;
-
    k2dAnimationController();
    virtual ~k2dAnimationController();
    k2dAnimationController(const k2dAnimationController&) = delete;
@@ -74,23 +70,25 @@ private:
    // The frame of the working index: page texture, coordinates and area.
    void takeFrame();
 
-   StringEntry mAnimationName;
-   SafeObjectPtr mAnimation;
-   StringEntry mRestoreName;
-   S32 mCurrentIndex = -1;
-   k2dImageMapRef mImageMap;
-   S32 mWorkingIndex = 0;
-   RectI mFrameArea;
-   k2dAnimationFrameCoords mFrameCoords;
-   TextureRef mPageTexture;
-   S32 mLastIndex = 0;
+   // What every update reads and writes comes first, in one cache line.
    F64 mPlayTime = 0;
+   SafeObjectPtr mAnimation;
    F32 mWrappedTime = 0;
    F32 mTotalTime = 0;
    F32 mFrameTime = 0;
-   bool mAutoRestore = false;
+   S32 mCurrentIndex = -1;
+   S32 mWorkingIndex = 0;
+   S32 mLastIndex = 0;
    bool mFinished = true;
-   S32 mLastInvalidIndex = 0;
    bool mBackwards = false;
+   bool mAutoRestore = false;
+
+   StringEntry mAnimationName;
+   StringEntry mRestoreName;
+   k2dImageMapRef mImageMap;
+   k2dAnimationFrameCoords mFrameCoords;
+   RectI mFrameArea;
+   TextureRef mPageTexture;
+   S32 mLastInvalidIndex = 0;
    U32 mLastSavePass = 1;
 };

@@ -2,8 +2,9 @@
 // and its "2DCS" block.
 #include "K2D/sprites/k2dChunkedSprite.h"
 
-#include "K2D/sprites/k2dSpriteBlocks.h"
+#include "K2D/physics/k2dStreamBlock.h"
 #include "console/console.h"
+#include "core/stream.h"
 #include "console/objects/simManager.h"
 #include "platform/glBinding.h"
 
@@ -13,23 +14,7 @@ DEFINE_SCRIPT_CLASS(k2dChunkedSprite);
 
 namespace
 {
-const char* const kClassName = "k2dChunkedSprite";
-
-void applyObjectBlend(const k2dSceneObject& object)
-{
-   if (object.getBlendingEnabled())
-   {
-      glEnable(GL_BLEND);
-      glBlendFunc(GLenum(object.getSrcBlendFactor()), GLenum(object.getDstBlendFactor()));
-      const ColorF& colour = object.getBlendColor();
-      glColor4f(colour.red, colour.green, colour.blue, colour.alpha);
-   }
-   else
-   {
-      glDisable(GL_BLEND);
-      glColor4f(1, 1, 1, 1);
-   }
-}
+const k2dStreamBlock spriteBlock("k2dChunkedSprite", "2DCS", {{1, false}});
 
 Point2F dividedBy(const Point2F& point, F32 divisor)
 {
@@ -123,14 +108,14 @@ void k2dChunkedSprite::drawImage(const ChunkedTextureEntry& image, const Point2F
       }
 }
 
-void k2dChunkedSprite::renderObject(const RectF&, const RectF&)
+void k2dChunkedSprite::renderObject(const RectF& view, const RectF& clip)
 {
    k2dChunkedImageDatablock* image = getChunkedImage();
    const ChunkedTextureEntry* entry = image ? image->getChunkedTexture().entry() : nullptr;
    if (entry && entry->columns > 0 && entry->rows > 0 && entry->tiles)
    {
       glEnable(GL_TEXTURE_2D);
-      applyObjectBlend(*this);
+      applyBlendState();
       const Point2F* box = getWorldBox();
       if (mRepeatX == 1 && mRepeatY == 1)
          drawImage(*entry, box);
@@ -148,34 +133,44 @@ void k2dChunkedSprite::renderObject(const RectF&, const RectF&)
       }
       glDisable(GL_TEXTURE_2D);
    }
+   Parent::renderObject(view, clip);
 }
 
-bool k2dChunkedSprite::writeSpriteBlock(Stream& stream)
+bool k2dChunkedSprite::saveStream(Stream& stream, U32 savePass, U32 serial)
 {
-   if (!k2dWriteBlockHeader(stream, StreamTag, StreamVersion, kClassName))
+   if (!Parent::saveStream(stream, savePass, serial))
+      return false;
+   if (k2dStreamBlock::alreadySaved(mSpriteLastSavePass, savePass))
+      return true;
+   if (!spriteBlock.writeHeader(stream))
       return false;
    k2dChunkedImageDatablock* image = getChunkedImage();
-   if (!stream.write(U8(image ? 1 : 0)))
+   if (!stream.write(image != nullptr))
       return false;
    if (image && !stream.writeString8(image->getName() ? image->getName() : ""))
       return false;
    return stream.write(mRepeatX) && stream.write(mRepeatY);
 }
 
-bool k2dChunkedSprite::readSpriteBlock(Stream& stream)
+bool k2dChunkedSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
+                                  U32 flags)
 {
    U32 version = 0;
-   if (!k2dReadBlockHeader(stream, StreamTag, StreamVersion, StreamVersion, kClassName, version))
+   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !spriteBlock.readHeader(stream, version))
       return false;
    bool hasImage = false;
    char name[256] = {};
    S32 repeatX = 1;
    S32 repeatY = 1;
-   if (!k2dReadBlockFlag(stream, hasImage) || (hasImage && !k2dReadBlockName(stream, name)) ||
-       !stream.read(&repeatX) || !stream.read(&repeatY))
-      return k2dRefuseBlock(kClassName);
+   if (!stream.read(&hasImage) || (hasImage && !k2dReadName(stream, name)) || !stream.read(&repeatX) ||
+       !stream.read(&repeatY))
+   {
+      spriteBlock.reportInvalid();
+      return false;
+   }
    if (hasImage)
       setChunkedImage(name);
+   // Through setRepeat, so a file's counts are held to the same range.
    setRepeat(repeatX, repeatY);
    return true;
 }

@@ -11,9 +11,6 @@ class k2dChunkedSprite : public k2dSceneObject
    DECLARE_SCRIPT_CLASS(k2dChunkedSprite, k2dSceneObject);
 
 public:
-   // "2DCS" in its four little-endian bytes.
-   static constexpr U32 StreamTag = 0x53434432;
-   static constexpr U32 StreamVersion = 1;
    // Each repeat draws every tile, so a frame's work grows with their
    // product: counts from files and scripts are held to this.
    static constexpr S32 MaxRepeat = 1024;
@@ -21,7 +18,10 @@ public:
    k2dChunkedSprite();
    ~k2dChunkedSprite() override;
 
-   void renderObject(const RectF& viewRect, const RectF& clipRect);
+   void renderObject(const RectF& view, const RectF& clip) override;
+   // The "2DCS" block after the scene object's.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
 
    bool setChunkedImage(const char* name);
    // Counts below 1 become 1 and above MaxRepeat become MaxRepeat, each
@@ -34,10 +34,6 @@ public:
    S32 getRepeatX() const { return mRepeatX; }
    S32 getRepeatY() const { return mRepeatY; }
 
-   // The "2DCS" block, after the scene object's own.
-   bool writeSpriteBlock(Stream& stream);
-   bool readSpriteBlock(Stream& stream);
-
 private:
    // The whole image over the four corners, tile by tile.
    void drawImage(const ChunkedTextureEntry& image, const Point2F corners[4]) const;
@@ -45,4 +41,5 @@ private:
    SafeObjectPtr mChunkedImage;
    S32 mRepeatX = 1;
    S32 mRepeatY = 1;
+   U32 mSpriteLastSavePass = 0;
 };

@@ -4,8 +4,9 @@
 #include "K2D/sprites/k2dStaticSprite.h"
 
 #include "K2D/core/k2dTextElements.h"
-#include "K2D/sprites/k2dSpriteBlocks.h"
+#include "K2D/physics/k2dStreamBlock.h"
 #include "console/console.h"
+#include "core/stream.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "platform/platformString.h"
@@ -16,7 +17,7 @@ DEFINE_SCRIPT_CLASS(k2dStaticSprite);
 
 namespace
 {
-const char* const kClassName = "k2dStaticSprite";
+const k2dStreamBlock spriteBlock("k2dStaticSprite", "2DSS", {{3, false}, {4, false}});
 
 void flushSpriteBatches()
 {
@@ -208,7 +209,9 @@ void k2dStaticSprite::calculateSpriteCoords()
 
 bool k2dStaticSprite::wantsDebugOverlay(const k2dSceneObject& object)
 {
-   return (object.getDebugMask() & ~1u) != 0;
+   const k2dSceneGraph* scene = object.getSceneGraph();
+   const U32 mask = object.getDebugMask() | (scene ? scene->getDebugMask() : 0);
+   return (mask & ~1u) != 0;
 }
 
 bool k2dStaticSprite::drawsThroughQuadBatch() const
@@ -227,7 +230,7 @@ void k2dStaticSprite::addToBatch(const k2dSceneObject& object, F32 left, F32 top
    quadBatch().addQuad(object.getWorldBox(), left, top, right, bottom, page, blend, colour);
 }
 
-void k2dStaticSprite::renderObject(const RectF&, const RectF&)
+void k2dStaticSprite::renderObject(const RectF& view, const RectF& clip)
 {
    k2dImageMapDatablock* map = getImageMap();
    if (map && map->getFrameCount() > 0)
@@ -244,19 +247,26 @@ void k2dStaticSprite::renderObject(const RectF&, const RectF&)
    }
    // The overlay is drawn directly, over the quad queued above.
    if (wantsDebugOverlay(*this))
+   {
       k2dSceneGraph::flushLayers();
+      Parent::renderObject(view, clip);
+   }
 }
 
-bool k2dStaticSprite::writeSpriteBlock(Stream& stream)
+bool k2dStaticSprite::saveStream(Stream& stream, U32 savePass, U32 serial)
 {
-   if (!k2dWriteBlockHeader(stream, StreamTag, StreamVersion, kClassName))
+   if (!Parent::saveStream(stream, savePass, serial))
+      return false;
+   if (k2dStreamBlock::alreadySaved(mSpriteLastSavePass, savePass))
+      return true;
+   if (!spriteBlock.writeHeader(stream))
       return false;
    k2dImageMapDatablock* map = getImageMap();
-   if (!stream.write(U8(map ? 1 : 0)))
+   if (!stream.write(map != nullptr))
       return false;
    if (map && !(stream.writeString8(map->getName() ? map->getName() : "") && stream.write(U32(mFrame))))
       return false;
-   if (!stream.write(U8(mUseSourceRect)))
+   if (!stream.write(mUseSourceRect))
       return false;
    if (!mUseSourceRect)
       return true;
@@ -266,30 +276,34 @@ bool k2dStaticSprite::writeSpriteBlock(Stream& stream)
    return stream.writeString8(rect);
 }
 
-bool k2dStaticSprite::readSpriteBlock(Stream& stream)
+bool k2dStaticSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
+                                 U32 flags)
 {
    U32 version = 0;
-   if (!k2dReadBlockHeader(stream, StreamTag, 3, StreamVersion, kClassName, version))
+   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !spriteBlock.readHeader(stream, version))
       return false;
    bool hasMap = false;
    char mapName[256] = {};
    U32 frame = 0;
    bool useSourceRect = false;
    char rectText[256] = {};
-   if (!k2dReadBlockFlag(stream, hasMap) || (hasMap && !(k2dReadBlockName(stream, mapName) && stream.read(&frame))))
-      return k2dRefuseBlock(kClassName);
-   if (version >= 4 &&
-       (!k2dReadBlockFlag(stream, useSourceRect) || (useSourceRect && !k2dReadBlockName(stream, rectText))))
-      return k2dRefuseBlock(kClassName);
+   bool ok = stream.read(&hasMap) && (!hasMap || (k2dReadName(stream, mapName) && stream.read(&frame)));
+   if (ok && version >= 4)
+      ok = stream.read(&useSourceRect) && (!useSourceRect || k2dReadName(stream, rectText));
+   if (!ok)
+   {
+      spriteBlock.reportInvalid();
+      return false;
+   }
 
    if (hasMap)
       setImageMap(mapName, S32(frame));
-   if (version >= 4)
-   {
+   // The rectangle before the option, so that a sprite whose rectangle was
+   // still empty is not warned about on its way to the saved one.
+   RectI rect;
+   if (version >= 4 && useSourceRect && scanSourceRect(rectText, rect))
+      setSourceRect(&rect);
+   else if (version >= 4)
       setUseSourceRect(useSourceRect);
-      RectI rect;
-      if (useSourceRect && scanSourceRect(rectText, rect))
-         setSourceRect(&rect);
-   }
    return true;
 }

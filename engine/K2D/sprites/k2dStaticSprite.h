@@ -14,10 +14,6 @@ class k2dStaticSprite : public k2dSceneObject
    DECLARE_SCRIPT_CLASS(k2dStaticSprite, k2dSceneObject);
 
 public:
-   // "2DSS" in its four little-endian bytes.
-   static constexpr U32 StreamTag = 0x53534432;
-   static constexpr U32 StreamVersion = 4;
-
    k2dStaticSprite();
    ~k2dStaticSprite() override;
    static void declareFields();
@@ -25,7 +21,11 @@ public:
    bool onAdd() override;
    void copyStateTo(SimObject* other) override;
    bool drawsThroughQuadBatch() const override;
-   void renderObject(const RectF& viewRect, const RectF& clipRect);
+   void renderObject(const RectF& view, const RectF& clip) override;
+   // The "2DSS" block after the scene object's: version 4 written, 3 and 4
+   // read.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
 
    // False, with the reason printed, leaving the sprite as it was.
    bool setImageMap(const char* name, S32 frame);
@@ -46,10 +46,6 @@ public:
    // gives fewer.
    static bool scanSourceRect(const char* text, RectI& rect);
 
-   // The "2DSS" block, after the scene object's own.
-   bool writeSpriteBlock(Stream& stream);
-   bool readSpriteBlock(Stream& stream);
-
    // The batch every static and animated sprite draws through; registered
    // with the scene render's layer flushes when the class is set up.
    static k2dQuadBatch& quadBatch();
@@ -57,8 +53,8 @@ public:
    // blending on, white with it off.
    static void addToBatch(const k2dSceneObject& object, F32 left, F32 top, F32 right, F32 bottom,
                           const TextureRef& page);
-   // Whether the object's debug mask asks for an overlay, which it draws on
-   // its own after its quad.
+   // Whether the object's debug mask or its scene's asks for an overlay,
+   // which the object draws on its own after its quad.
    static bool wantsDebugOverlay(const k2dSceneObject& object);
 
 private:
@@ -70,4 +66,5 @@ private:
    bool mUseSourceRect = false;
    F32 mCoords[4] = {0, 0, 1, 1};
    RectI mSourceRect;
+   U32 mSpriteLastSavePass = 0;
 };

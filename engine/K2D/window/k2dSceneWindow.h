@@ -49,6 +49,7 @@ public:
    bool onAdd() override;
    void onUnregister() override;
    void resize(const Point2I& newPosition, const Point2I& newExtent) override;
+   void renderControl(const Point2I& offset, const RectI& updateRect) override;
 
    // --- Scene ------------------------------------------------------------
    void setSceneGraph(k2dSceneGraph* scene);
@@ -110,6 +111,9 @@ public:
    const ColorF& getDebugTextColour() const { return mDebugTextColour; }
    const ColorF& getDebugBackgroundColour() const { return mDebugBackgroundColour; }
    bool hasDebugFont() const { return mDebugFont.isValid(); }
+   // The banner's text of line 2 to 9 ("" for the others), cut to what
+   // the line buffer holds.
+   void formatBannerLine(U32 line, char* buffer, U32 size) const;
 
    // --- Mouse ------------------------------------------------------------
    void setUseWindowMouseEvents(bool use) { mUseWindowMouseEvents = use; }
@@ -161,10 +165,18 @@ private:
    void updateCameraMove();
    void recordCameraHistory();
    void updateShake();
+   void renderScene(const Point2I& offset, const RectI& updateRect);
+   void renderBanner(const RectI& updateRect);
 
    // Window callbacks (modifiers, world point, click count) and object ones.
    void dispatchMouseEvent(const char* name, const GuiEventInfo& event);
    void raiseWindowMouseEvent(const char* name, const GuiEventInfo& event);
+   void dispatchObjectMouseEvent(const char* name, const GuiEventInfo& event);
+   void leaveMouseOverObjects(const GuiEventInfo& event, const Point2F& world);
+   // The objects under the point through the filters, in pick order; only
+   // those taking mouse events when asked.
+   void pickMouseObjects(k2dSceneGraph& scene, const Point2F& world, bool onlyListening,
+                         std::vector<SafeObjectPtr>& objects);
    Point2F eventWorldPoint(const GuiEventInfo& event) const;
 
    Camera mCurrentCamera;

@@ -93,6 +93,8 @@ void k2dSceneWindow::dispatchMouseEvent(const char* name, const GuiEventInfo& ev
 {
    if (mUseWindowMouseEvents)
       raiseWindowMouseEvent(name, event);
+   if (mUseObjectMouseEvents && isRegistered())
+      dispatchObjectMouseEvent(name, event);
 }
 
 Point2F k2dSceneWindow::eventWorldPoint(const GuiEventInfo& event) const

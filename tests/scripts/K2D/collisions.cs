@@ -116,8 +116,8 @@ function responses()
    $quiet = false;
    new k2dSceneObject(Ghost) { Position = "0 5000"; CollisionActiveSend = true; CollisionPhysicsSend = false;
       CollisionCallback = true; LinearVelocity = "100 0"; };
-   new k2dSceneObject(Later) { Position = "12 5000"; CollisionActiveReceive = true; CollisionPhysicsReceive = false; };
-   new k2dSceneObject(Sooner) { Position = "11 5000"; CollisionActiveReceive = true; CollisionPhysicsReceive = false; };
+   new k2dSceneObject(Later) { Position = "12 5000"; CollisionActiveReceive = true; };
+   new k2dSceneObject(Sooner) { Position = "11 5000"; CollisionActiveReceive = true; };
 }
 
 echo("-- the callback case, with dual callbacks");

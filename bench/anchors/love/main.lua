@@ -1,0 +1,57 @@
+-- Draws one case of bench/loveCompare.sh and prints the frames per second it
+-- reached: 2 s of warm-up, then the frames drawn in the next 10 s, counted.
+--   love DIR CASE COUNT SHEET
+-- Cases (each as its korval twin under bench/scenes/ draws it):
+--   sprites  COUNT animated 8 x 8 sprites at fixed-seed random places and
+--            rotations inside the window, each cycling the 16 cells of the
+--            128 x 128 SHEET at 16 frames per second from a random start,
+--            one love.graphics.draw a sprite (LOVE batches them itself).
+local warmUp, measured = 2, 10
+local started, counting, frames = 0, nil, 0
+local draw
+
+local cases = {}
+
+function cases.sprites(count, sheetPath)
+   local file = assert(io.open(sheetPath, "rb"))
+   local bytes = file:read("*a")
+   file:close()
+   local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
+   local quads = {}
+   for cell = 0, 15 do
+      quads[cell] = love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
+   end
+   local random = love.math.newRandomGenerator(1234)
+   local sprites = {}
+   for i = 1, count do
+      sprites[i] = {x = 4 + random:random() * 792, y = 4 + random:random() * 592,
+                    rotation = random:random() * 2 * math.pi, start = random:random()}
+   end
+   return function(time)
+      for i = 1, count do
+         local s = sprites[i]
+         local cell = math.floor((time + s.start) * 16) % 16
+         love.graphics.draw(image, quads[cell], s.x, s.y, s.rotation, 0.25, 0.25, 16, 16)
+      end
+   end
+end
+
+function love.load(args)
+   local name, count, sheet = args[1], tonumber(args[2]), args[3]
+   draw = assert(cases[name], "unknown case " .. tostring(name))(count, sheet)
+   started = love.timer.getTime()
+end
+
+function love.draw()
+   local now = love.timer.getTime()
+   draw(now - started)
+   if counting then
+      frames = frames + 1
+      if now - counting >= measured then
+         print(string.format("fps %.2f", frames / (now - counting)))
+         love.event.quit()
+      end
+   elseif now - started >= warmUp then
+      counting = now
+   end
+end

@@ -1,0 +1,215 @@
+// The 2-D scene's tick with collisions between every pair of bodies that
+// meet: the shared scenes of bench/physicsScenes.h (bodies dropped into a
+// container, and the sparse arena) at 250 to 16,000 bodies, every body
+// sending and receiving with the RIGID response and callbacks off. After 60
+// warm-up ticks each of at least 300 timed ticks is timed on its own, for the
+// mean, median and 99th percentile beside Box2D's step in the anchor; the
+// scene's own counters, the heap requests per tick and a hash of every
+// position at the end come with them. The script callback cost runs the
+// 1,000-body container with an empty "onCollision", one-sided and dual,
+// beside a bare loop calling that method with seven ready-made texts.
+#include "benchConsole.h"
+#include "heapAllocationCounter.h"
+#include "k2dBenchScenes.h"
+#include "physicsScenes.h"
+
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "console/console.h"
+#include "core/stringTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int WarmUpTicks = 60;
+constexpr int TimedTicks = 300;
+
+// A registered scene holding a physics scene's walls (immovable boxes) and
+// bodies, all colliding with the RIGID response.
+struct CollidingScene
+{
+   CollidingScene(const PhysicsScenes::Scene& source, bool callbacks)
+   {
+      ensureSimulationStarted();
+      scene = new k2dSceneGraph;
+      scene->addToSimulation();
+      // Gravity accelerates every body alike, whatever its mass.
+      scene->setConstantForce(Point2F(0, source.gravity), true);
+      for (const PhysicsScenes::Wall& wall : source.walls)
+      {
+         k2dSceneObject* object = add(callbacks, source);
+         object->setSize(Point2F(2 * wall.halfWidth, 2 * wall.halfHeight));
+         object->setPosition(Point2F(wall.x, wall.y));
+         object->getPhysics().setImmovable(true);
+         object->updateSpatialConfig(true);
+      }
+      for (const PhysicsScenes::Body& body : source.bodies)
+      {
+         k2dSceneObject* object = add(callbacks, source);
+         shapeObject(*object, body);
+         object->updateSpatialConfig(true);
+         bodies.push_back(object);
+      }
+   }
+   ~CollidingScene() { scene->deleteSelf(); }
+
+   k2dSceneObject* add(bool callbacks, const PhysicsScenes::Scene& source)
+   {
+      auto* object = new k2dSceneObject;
+      object->addToSimulation();
+      object->setCollisionActive(true, true);
+      object->setCollisionCallback(callbacks);
+      k2dPhysics& physics = object->getPhysics();
+      physics.setCollisionResponse(k2dPhysics::ResponseRigid);
+      physics.setRestitution(source.restitution);
+      physics.setFriction(source.friction);
+      scene->addToScene(object, false);
+      return object;
+   }
+
+   // FNV-1a over the bits of every body's position.
+   uint32_t positionHash() const
+   {
+      uint32_t hash = 2166136261u;
+      for (const k2dSceneObject* body : bodies)
+      {
+         const Point2F& position = body->getPhysics().getPosition();
+         const float coordinates[2] = {position.x, position.y};
+         unsigned char bytes[sizeof(coordinates)];
+         std::memcpy(bytes, coordinates, sizeof(bytes));
+         for (unsigned char byte : bytes)
+            hash = (hash ^ byte) * 16777619u;
+      }
+      return hash;
+   }
+
+   k2dSceneGraph* scene;
+   std::vector<k2dSceneObject*> bodies;
+};
+
+// The per-tick counters summed over the timed ticks.
+struct CounterSums
+{
+   double potential = 0, actual = 0, contacts = 0, binSearches = 0, binCollisions = 0;
+
+   void add(const k2dDebugStats& stats)
+   {
+      potential += stats.potentialCollisions;
+      actual += stats.actualCollisions;
+      contacts += stats.contacts;
+      binSearches += stats.binSearches;
+      binCollisions += stats.binCollisions;
+   }
+};
+
+// Runs the warm-up and the timed ticks, and reports what the tick cost.
+void runTicks(benchmark::State& state, CollidingScene& colliding)
+{
+   for (int i = 0; i < WarmUpTicks; ++i)
+      colliding.scene->processTick();
+   std::vector<double> tickMicroseconds;
+   tickMicroseconds.reserve(size_t(state.max_iterations));
+   CounterSums sums;
+   const U64 testsBefore = k2dPhysics::getCalculateCollisionCount();
+   uint64_t allocations = 0;
+   {
+      HeapAllocationCounter counter;
+      for (auto _ : state)
+      {
+         const auto start = std::chrono::steady_clock::now();
+         colliding.scene->processTick();
+         const auto end = std::chrono::steady_clock::now();
+         tickMicroseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+         sums.add(colliding.scene->getPreviousDebugStats());
+      }
+      allocations = counter.count();
+   }
+   const double ticks = double(state.iterations());
+   std::vector<double> sorted = tickMicroseconds;
+   std::sort(sorted.begin(), sorted.end());
+   double total = 0;
+   for (double micros : tickMicroseconds)
+      total += micros;
+   state.counters["meanUs"] = total / ticks;
+   state.counters["p50Us"] = sorted[sorted.size() / 2];
+   state.counters["p99Us"] = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
+   state.counters["potentialPerTick"] = sums.potential / ticks;
+   state.counters["actualPerTick"] = sums.actual / ticks;
+   state.counters["contactsPerTick"] = sums.contacts / ticks;
+   state.counters["binSearchesPerTick"] = sums.binSearches / ticks;
+   state.counters["binCollisionsPerTick"] = sums.binCollisions / ticks;
+   state.counters["calculateCollisionPerTick"] =
+      double(k2dPhysics::getCalculateCollisionCount() - testsBefore) / ticks;
+   state.counters["nsPerPotential"] = sums.potential > 0 ? total * 1000.0 / sums.potential : 0;
+   state.counters["allocsPerTick"] = double(allocations) / ticks;
+   state.counters["positionHash"] = double(colliding.positionHash());
+   state.counters["bodies"] = double(colliding.bodies.size());
+}
+
+void collideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(unsigned))
+{
+   CollidingScene colliding(makeScene(unsigned(state.range(0))), false);
+   runTicks(state, colliding);
+}
+
+void defineEmptyCallback()
+{
+   ensureSimulationStarted();
+   Con::evaluateText("function k2dSceneObject::onCollision(%this, %other, %mine, %theirs, %time, %normal, %count, "
+                     "%contacts) { }");
+}
+
+// The 1,000-body container with every object's callback off, on with one
+// callback per collision, and on with dual callbacks.
+void callbackBench(benchmark::State& state, int mode)
+{
+   defineEmptyCallback();
+   Con::writeBoolVariable("$pref::K2D::dualCollisionCallbacks", mode == 2);
+   CollidingScene colliding(PhysicsScenes::droppedScene(1000), mode != 0);
+   runTicks(state, colliding);
+   state.counters["callbacksPerTick"] = mode == 0 ? 0 : state.counters["actualPerTick"] * double(mode);
+   Con::writeVariable("$pref::K2D::dualCollisionCallbacks", "");
+}
+
+// The floor of a callback: the same empty method called on the scene's
+// objects in turn, with seven texts made before the loop.
+void callbackFloorBench(benchmark::State& state)
+{
+   defineEmptyCallback();
+   CollidingScene colliding(PhysicsScenes::droppedScene(1000), true);
+   const StringEntry method = StringTable::intern("onCollision");
+   const char* argv[] = {method, nullptr, "1234", "", "", "0.012345", "0.000000 -1.000000", "1", "12.345678 -3.456789"};
+   size_t next = 0;
+   for (auto _ : state)
+   {
+      Con::executeInterned(colliding.bodies[next], S32(sizeof(argv) / sizeof(argv[0])), argv);
+      next = next + 1 == colliding.bodies.size() ? 0 : next + 1;
+   }
+   state.SetItemsProcessed(state.iterations());
+}
+
+const bool gRegistered = [] {
+   for (const char* name : {"dropped", "arena"})
+   {
+      const bool dropped = std::strcmp(name, "dropped") == 0;
+      benchmark::RegisterBenchmark((std::string("BM_SceneCollide/") + name).c_str(), collideBench,
+                                   dropped ? PhysicsScenes::droppedScene : PhysicsScenes::arenaScene)
+         ->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
+   }
+   benchmark::RegisterBenchmark("BM_SceneCallbacks/off", callbackBench, 0)
+      ->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
+   benchmark::RegisterBenchmark("BM_SceneCallbacks/single", callbackBench, 1)
+      ->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
+   benchmark::RegisterBenchmark("BM_SceneCallbacks/dual", callbackBench, 2)
+      ->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
+   benchmark::RegisterBenchmark("BM_SceneCallbackFloor", callbackFloorBench)->Unit(benchmark::kNanosecond);
+   return true;
+}();
+} // namespace

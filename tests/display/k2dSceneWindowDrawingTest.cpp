@@ -1,0 +1,219 @@
+// The scene window in real frames of a 640 x 480 canvas: an object's pixel
+// rectangle through the camera at zoom 1 and 2 and under a view limit, a
+// shake that stays within its bound and ends with its time, the statistics
+// banner's box and text, an object hidden in one window and shown in a
+// second, and a control kept over an object, sized to it or centred on it.
+#include "guiWindowFixture.h"
+#include "k2dFillObject.h"
+
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/window/k2dSceneWindow.h"
+#include "console/console.h"
+#include "console/objects/simManager.h"
+#include "gui/core/guiCanvas.h"
+#include "platform/glBinding.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Pixel = std::vector<U8>;
+const Pixel Black{0, 0, 0, 255};
+const Pixel Red{255, 0, 0, 255};
+const Pixel Green{0, 255, 0, 255};
+
+// The window fills the canvas and shows 64 x 48 units about (0, 0): ten
+// pixels a unit, the world origin at the pixel (320, 240). The red square
+// covers the world from (0, 0) to (10, 10).
+class SceneWindowDrawing : public GuiWindowFixture
+{
+protected:
+   SceneWindowDrawing() : GuiWindowFixture(GuiWindowSize) {}
+
+   void SetUp() override
+   {
+      GuiWindowFixture::SetUp();
+      if (IsSkipped() || HasFatalFailure())
+         return;
+      GuiCanvas* canvas = new GuiCanvas;
+      ASSERT_TRUE(canvas->addToSimulationWithName("Canvas"));
+      mGame.services().setCanvas(canvas);
+      mCanvas = canvas;
+      run("new GuiControlProfile(GuiDefaultProfile) {};"
+          "new GuiControlProfile(GreenProfile) { opaque = 1; fillColor = \"0 255 0 255\"; };"
+          "new k2dSceneGraph(S);"
+          "new GuiControl(Root) { extent = \"640 480\";"
+          "  new k2dSceneWindow(W) { extent = \"640 480\"; }; };"
+          "W.setSceneGraph(S); W.setCurrentCameraPosition(0, 0, 64, 48);"
+          "Canvas.setContent(Root);");
+      auto* square = new FillObject;
+      ASSERT_TRUE(square->addToSimulationWithName("Square"));
+      square->setBlendColor(ColorF(1, 0, 0, 1));
+      square->setSize(Point2F(10, 10));
+      square->setPosition(Point2F(5, 5));
+      dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("S"))->addToScene(square, false);
+   }
+
+   void TearDown() override
+   {
+      if (!IsSkipped() && mCanvas.get())
+         mCanvas->deleteSelf();
+      GuiWindowFixture::TearDown();
+   }
+
+   static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
+   static k2dSceneWindow* window(const char* name) { return dynamic_cast<k2dSceneWindow*>(Sim::lookupObject(name)); }
+   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
+
+   void frame()
+   {
+      glDrawBuffer(GL_BACK);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      canvas()->renderFrame(false, false);
+      glFinish();
+   }
+
+   // The red run of a pixel row, or of a pixel column: first and one past
+   // the last red pixel.
+   static std::pair<S32, S32> redRun(S32 at, bool column)
+   {
+      S32 first = -1;
+      S32 end = -1;
+      const S32 length = column ? GuiWindowSize.y : GuiWindowSize.x;
+      for (S32 i = 0; i < length; ++i)
+         if ((column ? windowPixel(at, i) : windowPixel(i, at)) == Red)
+         {
+            if (first < 0)
+               first = i;
+            end = i + 1;
+         }
+      return {first, end};
+   }
+   static std::pair<S32, S32> redSpan(S32 y) { return redRun(y, false); }
+
+   SafeObjectPtr mCanvas;
+};
+} // namespace
+
+TEST_F(SceneWindowDrawing, TheCameraPlacesAnObjectsPixels)
+{
+   struct Case
+   {
+      const char* name;
+      const char* script;
+      S32 left, right, top, bottom;
+   };
+   const Case cases[] = {
+      {"zoom 1", "", 320, 420, 240, 340},
+      {"zoom 2", "W.setCurrentCameraZoom(2);", 320, 520, 240, 440},
+      {"a limit shifts the view", "W.setViewLimitOn(0, 0, 200, 150);", 0, 100, 0, 100},
+      {"a moved camera", "W.setCurrentCameraPosition(5, 5);", 270, 370, 190, 290},
+   };
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      run("W.setViewLimitOff(); W.setCurrentCameraPosition(0, 0, 64, 48); W.setCurrentCameraZoom(1);");
+      run(test.script);
+      frame();
+      const S32 middleY = (test.top + test.bottom) / 2;
+      const S32 middleX = (test.left + test.right) / 2;
+      EXPECT_EQ(std::make_pair(test.left, test.right), redSpan(middleY));
+      EXPECT_EQ(std::make_pair(test.top, test.bottom), redRun(middleX, true));
+   }
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(SceneWindowDrawing, AShakeStaysWithinItsBoundAndEndsWithItsTime)
+{
+   // 20 pixels of a 640-pixel update over 64 units: up to one unit, ten pixels.
+   run("W.startCameraShake(20, 0.32);");
+   bool moved = false;
+   for (int i = 0; i < 8; ++i)
+   {
+      frame();
+      const auto span = redSpan(290);
+      EXPECT_GE(span.first, 310);
+      EXPECT_LE(span.first, 330);
+      EXPECT_EQ(100, span.second - span.first);
+      moved = moved || span.first != 320;
+   }
+   EXPECT_TRUE(moved);
+   for (int tick = 0; tick < 12; ++tick)
+      window("W")->processTick();
+   frame();
+   EXPECT_EQ(std::make_pair(320, 420), redSpan(290));
+}
+
+TEST_F(SceneWindowDrawing, TheBannerShowsItsBoxAndText)
+{
+   run("S.DebugRendering = 1;");
+   frame();
+   // The default background (0, 0, 1, 0.5) over black; the square unchanged.
+   const Pixel box = windowPixel(600, 10);
+   EXPECT_EQ(0, box[0]);
+   EXPECT_NEAR(128, box[2], 2);
+   EXPECT_EQ(Red, windowPixel(370, 330));
+   // Text pixels in line 2's place, none in line 0's.
+   const S32 lineHeight = 15;
+   auto textPixels = [&](S32 top) {
+      int count = 0;
+      for (S32 y = top; y < top + lineHeight; ++y)
+         for (S32 x = 8; x < 300; ++x)
+         {
+            const Pixel pixel = windowPixel(x, y);
+            if (pixel[0] > 128 && pixel[1] > 128)
+               ++count;
+         }
+      return count;
+   };
+   EXPECT_GT(textPixels(8 + 2 * lineHeight), 50);
+   EXPECT_EQ(0, textPixels(8));
+   run("S.DebugRendering = 0;");
+   frame();
+   EXPECT_EQ(Black, windowPixel(600, 10));
+}
+
+TEST_F(SceneWindowDrawing, TheDontRenderObjectIsHiddenInItsWindowOnly)
+{
+   run("W.extent = \"320 480\"; W.setCurrentCameraPosition(0, 0, 32, 48);"
+       "new k2dSceneWindow(W2) { position = \"320 0\"; extent = \"320 480\"; };"
+       "Root.addGuiControl(W2); W2.setSceneGraph(S); W2.setCurrentCameraPosition(0, 0, 32, 48);"
+       "W.setDontRenderObject(Square);");
+   frame();
+   EXPECT_EQ(std::make_pair(480, 580), redSpan(290));
+   auto* square = dynamic_cast<k2dSceneObject*>(Sim::lookupObject("Square"));
+   ASSERT_NE(nullptr, square);
+   EXPECT_TRUE(square->getVisible());
+   run("Square.delete();");
+   frame();
+   EXPECT_EQ(std::make_pair(-1, -1), redSpan(290));
+   EXPECT_EQ("0", std::string(Con::evaluateText("return W.getDontRenderObject();")));
+}
+
+TEST_F(SceneWindowDrawing, AnAttachedControlIsSizedToItsObjectOrCentredOnIt)
+{
+   struct Case
+   {
+      const char* sizing;
+      S32 left, right, top, bottom;
+   };
+   const Case cases[] = {{"1", 320, 420, 240, 340}, {"0", 360, 380, 285, 295}};
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.sizing);
+      run("new GuiControl(Tag) { profile = GreenProfile; extent = \"20 10\"; };"
+          "Square.attachGui(Tag, W, " + std::string(test.sizing) + ");");
+      frame();
+      dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("S"))->processTick();
+      frame();
+      EXPECT_EQ(Green, windowPixel(test.left, test.top));
+      EXPECT_EQ(Green, windowPixel(test.right - 1, test.bottom - 1));
+      EXPECT_NE(Green, windowPixel(test.left - 1, test.top));
+      EXPECT_NE(Green, windowPixel(test.right, test.bottom - 1));
+      run("Square.detachGui(); Tag.delete();");
+   }
+}

@@ -1,0 +1,301 @@
+// Sprites in real frames of a 640 x 480 window, drawn by the scene's render as
+// a scene window drives it (one world unit per pixel, y down, alpha test on):
+// frames over the sprite's box and flipped, source rectangles, blending over
+// a backdrop, the drawing order of batched and direct drawing within and
+// across layers, batched draw calls counted on the binding, an animation's
+// frame after stepped ticks, and chunked images tile by tile.
+#include "openGLWindowFixture.h"
+
+#include "K2D/core/k2dSceneGraph.h"
+#include "K2D/sprites/k2dAnimatedSprite.h"
+#include "K2D/sprites/k2dChunkedSprite.h"
+#include "K2D/sprites/k2dStaticSprite.h"
+#include "console/console.h"
+#include "console/objects/simManager.h"
+#include "core/resManager.h"
+#include "dgl/bitmapResources.h"
+#include "dgl/chunkedTexture.h"
+#include "platform/glBinding.h"
+#include "platform/platformPaths.h"
+#include "support/imageSheets.h"
+#include "support/scratchFolder.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Pixel = std::vector<U8>;
+
+Pixel cell(U32 index)
+{
+   const ColorI colour = ImageSheets::cellColour(index);
+   return {colour.red, colour.green, colour.blue, colour.alpha};
+}
+
+// Counts the batch's draw calls and immediate-mode quads, passing each on.
+S32 gDrawElementsCalls = 0;
+S32 gBeginCalls = 0;
+GLTable gForwardTable;
+void countDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+   ++gDrawElementsCalls;
+   gForwardTable.glDrawElementsCall(mode, count, type, indices);
+}
+void countBegin(GLenum mode)
+{
+   ++gBeginCalls;
+   gForwardTable.glBeginCall(mode);
+}
+struct DrawCallCounter
+{
+   DrawCallCounter()
+   {
+      gForwardTable = gGLTable;
+      gDrawElementsCalls = gBeginCalls = 0;
+      gGLTable.glDrawElementsCall = &countDrawElements;
+      gGLTable.glBeginCall = &countBegin;
+   }
+   ~DrawCallCounter() { gGLTable = gForwardTable; }
+};
+
+class SpriteDrawing : public OpenGLWindowFixture
+{
+protected:
+   SpriteDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
+
+   void beforeWindowOpens() override
+   {
+      mFolder.makeFolder("img");
+      // Two cells side by side as one frame; four cells as four frames; a
+      // second sheet of other cells; a picture of 3 x 2 tiles.
+      ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(64, 32, 32, 32), mFolder / "img/pair.png"));
+      ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), mFolder / "img/cells.png"));
+      ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(32, 32, 16, 16), mFolder / "img/other.png"));
+      ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(600, 300, 256, 256), mFolder / "img/backdrop.png"));
+      mPreviousDirectory = Platform::getWorkingDirectory();
+      Platform::setWorkingDirectory(mFolder.path().c_str());
+      ResManager::startUp();
+      registerBitmapResourceTypes();
+      ResManager::addSearchPath(mFolder.path().c_str(), false);
+      Sim::startUp();
+      Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
+      Con::evaluateText(
+         "datablock k2dImageMapDatablock(Pair) { imageName = \"img/pair\"; imageMode = FULL; filterMode = NONE; };"
+         "datablock k2dImageMapDatablock(Cells) { imageName = \"img/cells\"; cellWidth = 32; cellHeight = 32;"
+         " filterMode = NONE; };"
+         "datablock k2dImageMapDatablock(Other) { imageName = \"img/other\"; cellWidth = 16; cellHeight = 16;"
+         " filterMode = NONE; };"
+         "datablock k2dAnimationDatablock(Walk) { imageMap = Cells; animationFrames = \"0 1 2 3\";"
+         " animationTime = 0.128; };"
+         "datablock k2dChunkedImageDatablock(Backdrop) { imageName = \"img/backdrop\"; };");
+      ASSERT_NE(nullptr, Sim::lookupObject("Walk"));
+      ASSERT_NE(nullptr, Sim::lookupObject("Backdrop"));
+   }
+
+   void SetUp() override
+   {
+      OpenGLWindowFixture::SetUp();
+      if (IsSkipped() || HasFatalFailure())
+         return;
+      scene = new k2dSceneGraph;
+      ASSERT_TRUE(scene->addToSimulation());
+   }
+
+   void TearDown() override
+   {
+      if (scene)
+         scene->deleteSelf();
+      if (!mPreviousDirectory.empty())
+         Sim::closeDown();
+      OpenGLWindowFixture::TearDown();
+      if (!mPreviousDirectory.empty())
+      {
+         Con::writeVariable("$pref::K2D::imageMapFixedMaxTextureSize", "");
+         ResManager::closeDown();
+         Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      }
+   }
+
+   template <class T>
+   T* add(const Point2F& position, const Point2F& size, S32 layer = 0)
+   {
+      T* object = new T;
+      EXPECT_TRUE(object->addToSimulation());
+      object->setPosition(position);
+      object->setSize(size);
+      object->setLayer(layer);
+      scene->addToScene(object, false);
+      return object;
+   }
+
+   k2dStaticSprite* addStatic(const char* map, S32 frame, const Point2F& position, const Point2F& size,
+                              S32 layer = 0)
+   {
+      k2dStaticSprite* sprite = add<k2dStaticSprite>(position, size, layer);
+      EXPECT_TRUE(sprite->setImageMap(map, frame));
+      return sprite;
+   }
+
+   // A frame of the view (0, 0) to (640, 480) over a black backdrop.
+   void renderFrame()
+   {
+      glViewport(0, 0, GuiWindowSize.x, GuiWindowSize.y);
+      glDrawBuffer(GL_BACK);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(0, GuiWindowSize.x, GuiWindowSize.y, 0, 0, 32);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(GL_GREATER, 0);
+      glDisable(GL_DEPTH_TEST);
+      k2dDebugStats stats;
+      scene->renderView(RectF(0, 0, F32(GuiWindowSize.x), F32(GuiWindowSize.y)), U32(-1), U32(-1), stats);
+      glDisable(GL_ALPHA_TEST);
+      glFinish();
+   }
+
+   static bool near(const Pixel& actual, const Pixel& expected, S32 tolerance)
+   {
+      for (size_t i = 0; i < 3; ++i)
+         if (std::abs(S32(actual[i]) - S32(expected[i])) > tolerance)
+            return false;
+      return true;
+   }
+
+   ScratchFolder mFolder;
+   std::string mPreviousDirectory;
+   k2dSceneGraph* scene = nullptr;
+};
+
+TEST_F(SpriteDrawing, AFrameFillsTheSpritesBoxAndFlipsWithIt)
+{
+   // Pair's one frame: cell 0 on its left half, cell 1 on its right.
+   k2dStaticSprite* sprite = addStatic("Pair", 0, Point2F(320, 240), Point2F(200, 100));
+   renderFrame();
+   EXPECT_EQ(cell(0), windowPixel(240, 240));
+   EXPECT_EQ(cell(1), windowPixel(400, 240));
+   EXPECT_EQ(Pixel({0, 0, 0, 255}), windowPixel(100, 240));
+   sprite->setFlipX(true);
+   sprite->updateSpatialConfig(true);
+   renderFrame();
+   EXPECT_EQ(cell(1), windowPixel(240, 240));
+   EXPECT_EQ(cell(0), windowPixel(400, 240));
+}
+
+TEST_F(SpriteDrawing, ASourceRectangleShowsOnlyItsPartOfThePage)
+{
+   auto* map = dynamic_cast<k2dImageMapDatablock*>(Sim::lookupObject("Cells"));
+   ASSERT_NE(nullptr, map);
+   k2dStaticSprite* sprite = addStatic("Cells", 0, Point2F(320, 240), Point2F(128, 128));
+   const RectI area = map->getFrameArea(2);
+   sprite->setSourceRect(&area);
+   renderFrame();
+   for (const Point2I& point : {Point2I(260, 180), Point2I(380, 180), Point2I(260, 300), Point2I(380, 300)})
+      EXPECT_EQ(cell(2), windowPixel(point.x, point.y)) << point.x << " " << point.y;
+}
+
+TEST_F(SpriteDrawing, HalfABlendColoursAlphaMixesWithTheBackdrop)
+{
+   addStatic("Cells", 0, Point2F(320, 240), Point2F(200, 200), 1);
+   k2dStaticSprite* front = addStatic("Cells", 3, Point2F(320, 240), Point2F(100, 100), 0);
+   front->setBlendColor(ColorF(1, 1, 1, 0.5f));
+   renderFrame();
+   const Pixel back = cell(0);
+   const Pixel over = cell(3);
+   const Pixel half = {U8((back[0] + over[0]) / 2), U8((back[1] + over[1]) / 2), U8((back[2] + over[2]) / 2), 255};
+   EXPECT_TRUE(near(windowPixel(320, 240), half, 2));
+   EXPECT_EQ(back, windowPixel(240, 240));
+}
+
+TEST_F(SpriteDrawing, ObjectsDrawnLaterCoverEarlierOnesInALayerAndTheFrontLayerCoversTheBack)
+{
+   // Within layer 0 in scene order: a batched sprite, a chunked sprite that
+   // draws directly, another batched sprite, each over the one before.
+   addStatic("Cells", 2, Point2F(200, 200), Point2F(100, 100));
+   k2dChunkedSprite* chunked = add<k2dChunkedSprite>(Point2F(250, 250), Point2F(100, 100));
+   ASSERT_TRUE(chunked->setChunkedImage("Backdrop"));
+   addStatic("Cells", 1, Point2F(300, 300), Point2F(100, 100));
+   // Layer 31 behind layer 0, though added after it.
+   addStatic("Cells", 2, Point2F(500, 100), Point2F(80, 80), 0);
+   addStatic("Cells", 3, Point2F(540, 140), Point2F(80, 80), 31);
+   renderFrame();
+   EXPECT_EQ(cell(2), windowPixel(160, 160));
+   // The backdrop's first tile (the sheet's cell 0) over the first sprite.
+   EXPECT_EQ(cell(0), windowPixel(210, 210));
+   EXPECT_EQ(cell(1), windowPixel(290, 290));
+   EXPECT_EQ(cell(1), windowPixel(340, 340));
+   EXPECT_EQ(cell(2), windowPixel(530, 130));
+   EXPECT_EQ(cell(3), windowPixel(570, 170));
+}
+
+TEST_F(SpriteDrawing, ThreeHundredSpritesOfOnePageTakeTwoDrawCallsAndAlternatingPagesEachShowTheirOwn)
+{
+   for (S32 i = 0; i < 300; ++i)
+      addStatic("Cells", i % 4, Point2F(F32(10 + (i % 30) * 20), F32(10 + (i / 30) * 20)), Point2F(16, 16));
+   {
+      DrawCallCounter counter;
+      renderFrame();
+      EXPECT_EQ(2, gDrawElementsCalls);
+      EXPECT_EQ(0, gBeginCalls);
+   }
+   EXPECT_EQ(cell(0), windowPixel(10, 10));
+   EXPECT_EQ(cell(1), windowPixel(30, 10));
+   EXPECT_EQ(cell(1), windowPixel(70, 190));
+
+   scene->clearScene(true);
+   for (S32 i = 0; i < 6; ++i)
+      addStatic(i % 2 ? "Other" : "Cells", i % 2 ? 3 : 2, Point2F(F32(60 + i * 100), 400), Point2F(40, 40));
+   DrawCallCounter counter;
+   renderFrame();
+   EXPECT_EQ(6, gDrawElementsCalls);
+   for (S32 i = 0; i < 6; ++i)
+      EXPECT_EQ(cell(i % 2 ? 3 : 2), windowPixel(60 + i * 100, 400)) << i;
+}
+
+TEST_F(SpriteDrawing, AnAnimatedSpriteShowsTheFrameItsControllerReached)
+{
+   k2dAnimatedSprite* sprite = add<k2dAnimatedSprite>(Point2F(320, 240), Point2F(64, 64));
+   ASSERT_TRUE(sprite->playAnimation("Walk", false, -1, false));
+   // One frame per 32 ms tick, four frames a cycle.
+   for (S32 ticks = 0; ticks < 6; ++ticks)
+   {
+      renderFrame();
+      EXPECT_EQ(cell(U32(ticks % 4)), windowPixel(320, 240)) << "after " << ticks << " ticks";
+      scene->processTick();
+   }
+}
+
+TEST_F(SpriteDrawing, AChunkedImageShowsItsTilesAndRepeats)
+{
+   // 600 x 300 pixels: 3 x 2 tiles, the last column 88 pixels wide and the
+   // last row 44 high, drawn one picture pixel to one window pixel.
+   k2dChunkedSprite* sprite = add<k2dChunkedSprite>(Point2F(320, 240), Point2F(600, 300));
+   ASSERT_TRUE(sprite->setChunkedImage("Backdrop"));
+   renderFrame();
+   const S32 left = 20;
+   const S32 top = 90;
+   const S32 columnCentres[3] = {left + 128, left + 384, left + 512 + 44};
+   const S32 rowCentres[2] = {top + 128, top + 256 + 22};
+   for (U32 row = 0; row < 2; ++row)
+      for (U32 column = 0; column < 3; ++column)
+         EXPECT_EQ(cell(row * 3 + column), windowPixel(columnCentres[column], rowCentres[row])) << column << row;
+   EXPECT_EQ(cell(1), windowPixel(left + 510, top + 10));
+   EXPECT_EQ(cell(2), windowPixel(left + 514, top + 10));
+   EXPECT_EQ(cell(2), windowPixel(left + 597, top + 10));
+
+   sprite->setRepeat(2, 1);
+   renderFrame();
+   for (S32 copy = 0; copy < 2; ++copy)
+   {
+      const S32 copyLeft = left + copy * 300;
+      EXPECT_EQ(cell(0), windowPixel(copyLeft + 64, top + 64)) << copy;
+      EXPECT_EQ(cell(2), windowPixel(copyLeft + 256 + 22, top + 64)) << copy;
+      EXPECT_EQ(cell(4), windowPixel(copyLeft + 192, top + 280)) << copy;
+   }
+}
+} // namespace
