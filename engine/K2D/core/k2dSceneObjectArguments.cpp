@@ -72,6 +72,22 @@ void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers)
       numbers.pushBack(args.getInt(i));
 }
 
+U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused)
+{
+   Vector<S32> numbers;
+   readNumberList(args, 0, numbers);
+   refused.clear();
+   U32 mask = 0;
+   for (S32 number : numbers)
+   {
+      if (number < 0 || number > highest)
+         refused.pushBack(number);
+      else
+         mask |= 1u << number;
+   }
+   return mask;
+}
+
 const char* formatIdList(const Vector<S32>& ids)
 {
    // "%d " of any S32 takes at most 12 characters.

@@ -21,6 +21,9 @@ bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair)
 // The numbers of a list given as one argument of elements, or as separate
 // arguments starting at first.
 void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers);
+// The bits of such a list (from the first argument) whose numbers lie in
+// 0..highest; each other number goes to refused, in list order.
+U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused);
 // "%d " for each number, as a result text.
 const char* formatIdList(const Vector<S32>& ids);
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects);

@@ -25,16 +25,10 @@ const char* formatPair(S32 a, S32 b)
 // The bits of a list of numbers 0-31; others are skipped with the message.
 U32 maskFromList(const ScriptArgs& args, const char* message)
 {
-   Vector<S32> numbers;
-   readNumberList(args, 0, numbers);
-   U32 mask = 0;
-   for (S32 number : numbers)
-   {
-      if (number < 0 || number > 31)
-         Con::printWarning(message, number);
-      else
-         mask |= 1u << number;
-   }
+   Vector<S32> refused;
+   const U32 mask = readBitList(args, 31, refused);
+   for (S32 number : refused)
+      Con::printWarning(message, number);
    return mask;
 }
 
@@ -52,16 +46,10 @@ const char* listFromMask(U32 mask)
 
 U32 debugMaskFromList(const ScriptArgs& args, const char* method)
 {
-   Vector<S32> numbers;
-   readNumberList(args, 0, numbers);
-   U32 mask = 0;
-   for (S32 number : numbers)
-   {
-      if (number < 0 || number > 7)
-         Con::printWarning("k2dSceneObject::%s() - Invalid debug mode specified (%d); skipped!", method, number);
-      else
-         mask |= 1u << number;
-   }
+   Vector<S32> refused;
+   const U32 mask = readBitList(args, 7, refused);
+   for (S32 number : refused)
+      Con::printWarning("k2dSceneObject::%s() - Invalid debug mode specified (%d); skipped!", method, number);
    return mask;
 }
 } // namespace

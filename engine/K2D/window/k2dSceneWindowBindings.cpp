@@ -105,16 +105,10 @@ bool readMask(const ScriptArgs& args, const char* method, const char* what, U32&
       Con::printWarning("k2dSceneWindow::%s() - Invalid number of parameters!", method);
       return false;
    }
-   Vector<S32> numbers;
-   readNumberList(args, 0, numbers);
-   mask = 0;
-   for (S32 number : numbers)
-   {
-      if (number < 0 || number > 31)
-         Con::printWarning("k2dSceneWindow::%s() - Invalid %s specified (%d); skipped!", method, what, number);
-      else
-         mask |= 1u << number;
-   }
+   Vector<S32> refused;
+   mask = readBitList(args, 31, refused);
+   for (S32 number : refused)
+      Con::printWarning("k2dSceneWindow::%s() - Invalid %s specified (%d); skipped!", method, what, number);
    return true;
 }
 
