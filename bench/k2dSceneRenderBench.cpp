@@ -8,6 +8,7 @@
 // debug mode 1 (two line loops each), beside a bare loop making the same GL
 // calls without a scene.
 #include "benchConsole.h"
+#include "benchStubbedGL.h"
 #include "benchWindow.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -65,31 +66,6 @@ inline void drawBounds(const RectF& area)
       rectangle(GL_LINE_LOOP, area);
    }
 }
-
-// The GL calls of a draw aimed at functions that do nothing, for as long as
-// it lives.
-class QuietGL
-{
-public:
-   QuietGL() : mSaved(gGLTable)
-   {
-      gGLTable.glEnableCall = [](GLenum) {};
-      gGLTable.glDisableCall = [](GLenum) {};
-      gGLTable.glBlendFuncCall = [](GLenum, GLenum) {};
-      gGLTable.glColor4fvCall = [](const GLfloat*) {};
-      gGLTable.glColor4fCall = [](GLfloat, GLfloat, GLfloat, GLfloat) {};
-      gGLTable.glColor3ubCall = [](GLubyte, GLubyte, GLubyte) {};
-      gGLTable.glBeginCall = [](GLenum) {};
-      gGLTable.glEndCall = [] {};
-      gGLTable.glVertex2fCall = [](GLfloat, GLfloat) {};
-   }
-   ~QuietGL() { gGLTable = mSaved; }
-   QuietGL(const QuietGL&) = delete;
-   QuietGL& operator=(const QuietGL&) = delete;
-
-private:
-   GLTable mSaved;
-};
 
 // A registered scene of count 2 x 2 objects on a grid 3 units apart, its
 // layers spread over the given count of layers.
@@ -164,7 +140,7 @@ void K2DRenderViewCpu(benchmark::State& state)
       quads.scene->setLayerSortMode(layer, state.range(2) == 2 ? k2dSceneGraph::SortYAxis
                                                                 : k2dSceneGraph::SortNormal);
    const RectF view = quads.view(state.range(0) == 1);
-   QuietGL quiet;
+   StubbedGL quiet;
    k2dDebugStats stats;
    for (auto _ : state)
       quads.scene->renderView(view, U32(-1), U32(-1), stats);
@@ -185,7 +161,7 @@ void K2DRenderViewCpuFloor(benchmark::State& state)
    QuadScene& quads = cpuScene();
    const std::vector<RectF> areas = quads.visibleAreas(quads.view(state.range(0) == 1));
    const GLfloat colour[4] = {0.5f, 0.75f, 1, 0.5f};
-   QuietGL quiet;
+   StubbedGL quiet;
    for (auto _ : state)
    {
       for (const RectF& area : areas)

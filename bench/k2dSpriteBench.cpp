@@ -14,6 +14,7 @@
 // - ScriptFrameChange: a tick of 5,000 animated sprites raising
 //   "onFrameChange" in script, for the cost of the callbacks.
 #include "benchConsole.h"
+#include "benchStubbedGL.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/sprites/k2dAnimatedSprite.h"
@@ -33,36 +34,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace
 {
-template <class Result>
-Result nothing()
-{
-   if constexpr (!std::is_void_v<Result>)
-      return Result{};
-}
-#define KORVAL_BENCH_GL_STUB(group, result, name, parameters, arguments) \
-   result name##DoesNothing parameters { return nothing<result>(); }
-KORVAL_GL_ALL_ENTRY_POINTS(KORVAL_BENCH_GL_STUB)
-#undef KORVAL_BENCH_GL_STUB
-
-// The binding's call pointers on the functions above while it lives.
-struct StubbedGL
-{
-   StubbedGL() : saved(gGLTable)
-   {
-#define KORVAL_BENCH_INSTALL_STUB(group, result, name, parameters, arguments) \
-   gGLTable.name##Call = &name##DoesNothing;
-      KORVAL_GL_ALL_ENTRY_POINTS(KORVAL_BENCH_INSTALL_STUB)
-#undef KORVAL_BENCH_INSTALL_STUB
-   }
-   ~StubbedGL() { gGLTable = saved; }
-   GLTable saved;
-};
-
 // The resources, textures and the sheet's map and animation, made once for
 // the run: 16 cells of 32 x 32, one animation of all 16 at 16 per second.
 struct SpriteWorld
