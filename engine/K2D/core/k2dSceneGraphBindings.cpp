@@ -10,8 +10,6 @@
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "platform/platformString.h"
-
 
 SCRIPT_GROUP_BEGIN(k2dUtility, "K2D utility functions.");
 
@@ -134,14 +132,7 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectList, const char*, 2, 2, "() The 
 {
    Vector<k2dSceneObject*> objects;
    object->getSceneObjectList(objects);
-   // Handed back to scripts, so the text takes every id.
-   const U32 widestId = 12;
-   char* text = Con::reserveResultText(objects.count() * widestId + 1);
-   char* write = text;
-   *write = 0;
-   for (k2dSceneObject* member : objects)
-      write += formatString(write, widestId + 1, "%u ", member->getId());
-   return text;
+   return formatObjectIdList(objects);
 }
 
 namespace
