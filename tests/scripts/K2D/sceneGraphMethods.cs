@@ -27,6 +27,10 @@ for (%i = 0; %i < getFieldCount(%table); %i++)
    overflow(S, getWord(%row, 0), getWord(%row, 1) + 1);
 }
 
+echo("-- a plain call without a scene");
+new ScriptObject(NotAScene);
+echo("  [" @ k2dSceneGraph::getSceneTime(NoSuchScene) @ "] [" @ k2dSceneGraph::getSceneObjectList(NotAScene) @ "]");
+
 echo("-- constant force: call -> force");
 %table = "\"3 4\"" TAB "\"-3 4\", true" TAB "5, 6" TAB "\"1 2 3\"" TAB "7" TAB "\"\", 1" TAB "\"1 2\", 3, 4";
 for (%i = 0; %i < getFieldCount(%table); %i++)

@@ -61,6 +61,9 @@ for (%i = 0; %i < getFieldCount(%table); %i++)
    overflow(W, getWord(%row, 0), getWord(%row, 1) + 1);
 }
 
+echo("-- a plain call without a window");
+echo("  [" @ k2dSceneWindow::getSceneGraph(S) @ "] [" @ k2dSceneWindow::getWindowExtents(NoSuchWindow) @ "]");
+
 echo("-- the scene");
 echo("  without one: [" @ W.getSceneGraph() @ "]");
 rows("setSceneGraph(S)" TAB "setSceneGraph(NoScene)" TAB "setSceneGraph()" TAB "setSceneGraph(W)",
