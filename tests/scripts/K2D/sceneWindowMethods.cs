@@ -70,6 +70,15 @@ rows("setSceneGraph(S)" TAB "setSceneGraph(NoScene)" TAB "setSceneGraph()" TAB "
      "(W.getSceneGraph() $= \"\" ? \"none\" : W.getSceneGraph().getName())");
 W.setSceneGraph(S);
 
+// The calls of one method with each argument list of a table.
+function calls(%method, %argumentLists)
+{
+   %table = "";
+   for (%i = 0; %i < getFieldCount(%argumentLists); %i++)
+      %table = %table @ (%i ? "\t" : "") @ %method @ getField(%argumentLists, %i);
+   return %table;
+}
+
 function areaAfterMove()
 {
    W.startCameraMove(0);
@@ -86,33 +95,17 @@ function viewStart()
 echo("-- camera areas: call -> area");
 %areaForms = "(\"10 20 0 0\")" TAB "(\"10 20\", \"0 0\")" TAB "(10, 20, 0, 0)" TAB "(\"1 2 3\")"
    TAB "(1, 2, 3)" TAB "(\"1 2\", 3)" TAB "(1, 2)" TAB "(\"1 2 3 4\", \"5 6\")";
-%table = "";
-for (%i = 0; %i < getFieldCount(%areaForms); %i++)
-   %table = %table @ (%i ? "\t" : "") @ "setCurrentCameraArea" @ getField(%areaForms, %i);
-rows(%table, "W.getCurrentCameraArea()", "W.setCurrentCameraArea(\"-1 -1 1 1\");");
-%table = "";
-for (%i = 0; %i < getFieldCount(%areaForms); %i++)
-   %table = %table @ (%i ? "\t" : "") @ "setTargetCameraArea" @ getField(%areaForms, %i);
-rows(%table, "areaAfterMove()", "W.setCurrentCameraArea(\"-1 -1 1 1\");");
+rows(calls("setCurrentCameraArea", %areaForms), "W.getCurrentCameraArea()", "W.setCurrentCameraArea(\"-1 -1 1 1\");");
+rows(calls("setTargetCameraArea", %areaForms), "areaAfterMove()", "W.setCurrentCameraArea(\"-1 -1 1 1\");");
 // The view of a 2 x 2 area fills 400 x 300 pixels; a limit moves it.
-%table = "";
-for (%i = 0; %i < getFieldCount(%areaForms); %i++)
-   %table = %table @ (%i ? "\t" : "") @ "setViewLimitOn" @ getField(%areaForms, %i);
-rows(%table, "viewStart()",
-     "W.setViewLimitOff(); W.setCurrentCameraArea(\"-1 -1 1 1\");");
+rows(calls("setViewLimitOn", %areaForms), "viewStart()", "W.setViewLimitOff(); W.setCurrentCameraArea(\"-1 -1 1 1\");");
 W.setViewLimitOff();
 
 echo("-- camera positions: call -> area (the size before is 2 x 4)");
 %positionForms = "(\"5 5\")" TAB "(\"5 5 20 10\")" TAB "(\"5 5\", \"20 10\")" TAB "(5, 5)" TAB "(5, 5, 20, 10)"
    TAB "(\"5 5 20\")" TAB "(5, 5, 20)" TAB "(7)" TAB "(\"5\", \"20 10\")";
-%table = "";
-for (%i = 0; %i < getFieldCount(%positionForms); %i++)
-   %table = %table @ (%i ? "\t" : "") @ "setCurrentCameraPosition" @ getField(%positionForms, %i);
-rows(%table, "W.getCurrentCameraArea()", "W.setCurrentCameraArea(\"-1 -2 1 2\");");
-%table = "";
-for (%i = 0; %i < getFieldCount(%positionForms); %i++)
-   %table = %table @ (%i ? "\t" : "") @ "setTargetCameraPosition" @ getField(%positionForms, %i);
-rows(%table, "areaAfterMove()", "W.setCurrentCameraArea(\"-1 -2 1 2\");");
+rows(calls("setCurrentCameraPosition", %positionForms), "W.getCurrentCameraArea()", "W.setCurrentCameraArea(\"-1 -2 1 2\");");
+rows(calls("setTargetCameraPosition", %positionForms), "areaAfterMove()", "W.setCurrentCameraArea(\"-1 -2 1 2\");");
 echo("  size " @ W.getCurrentCameraSize() @ ", centre " @ W.getCurrentCameraPosition());
 
 echo("-- zoom: call -> zoom");
