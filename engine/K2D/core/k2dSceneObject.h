@@ -70,6 +70,10 @@ public:
    bool getHaltWhenDeletePending() const { return mHaltWhenDeletePending; }
    bool getIntegratedOnce() const { return mIntegratedOnce; }
    k2dSceneObject* getMountParent() const { return mMountParent.getAs<k2dSceneObject>(); }
+   // The path object this object follows; null when none, or when it was
+   // deleted.
+   SimObject* getAttachedPath() const { return mAttachedPath.get(); }
+   void setAttachedPath(SimObject* path) { mAttachedPath = path; }
    bool getMountOwned() const { return mMountOwned; }
 
    // Checked setters: each refuses a bad value with its message and leaves
@@ -477,6 +481,7 @@ private:
 
    SafeObjectPtr mSceneGraph;
    SafeObjectPtr mMountParent;
+   SafeObjectPtr mAttachedPath;
    SafeObjectPtr mConfig;
    SafeObjectPtr mObjectGroup;
    SafeObjectPtr mCameraMountViewer;
