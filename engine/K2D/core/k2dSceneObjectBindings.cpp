@@ -281,7 +281,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getPaused, bool, 2, 2, "() Whether the scene l
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getAttachedToPath, S32, 2, 2, "() The id of the path the object follows, 0 when none.")
 {
-   SimObject* path = object->getAttachedPath();
+   SimObject* path = object->getAttachedToPath();
    return path ? S32(path->getId()) : 0;
 }
 
