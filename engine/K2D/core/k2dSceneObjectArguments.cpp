@@ -7,7 +7,9 @@
 #include "console/scriptBinding.h"
 #include "platform/platformString.h"
 
-bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+namespace
+{
+bool scanPointArgument(const ScriptArgs& args, S32 first, Point2F& point, S32& consumed)
 {
    const U32 elements = countTextElements(args.text(first));
    if (elements == 2)
@@ -22,21 +24,30 @@ bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Po
       consumed = 2;
       return true;
    }
+   return false;
+}
+} // namespace
+
+bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+{
+   if (scanPointArgument(args, first, point, consumed))
+      return true;
    Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
    return false;
 }
 
 bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
 {
+   return readOnlyPointOf(args, "k2dSceneObject", method, point);
+}
+
+bool readOnlyPointOf(const ScriptArgs& args, const char* className, const char* method, Point2F& point)
+{
    S32 consumed = 0;
-   if (!readPointArgument(args, 0, method, point, consumed))
-      return false;
-   if (consumed != args.count())
-   {
-      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   return true;
+   if (scanPointArgument(args, 0, point, consumed) && consumed == args.count())
+      return true;
+   Con::printWarning("%s::%s() - Invalid number of parameters!", className, method);
+   return false;
 }
 
 bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair)
