@@ -94,10 +94,16 @@ template <class Operation>
 void runOperation(benchmark::State& state, Operation operation)
 {
    BindingScene& scene = bindingScene();
-   for (auto _ : state)
-      for (k2dSceneObject* object : scene.objects)
-         operation(object);
+   uint64_t allocations = 0;
+   {
+      HeapAllocationCounter counter;
+      for (auto _ : state)
+         for (k2dSceneObject* object : scene.objects)
+            operation(object);
+      allocations = counter.count();
+   }
    const double calls = double(state.iterations()) * kObjects;
+   state.counters["allocsPerCall"] = double(allocations) / calls;
    state.counters["nsPerCall"] = benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -158,7 +158,8 @@ void k2dPhysics::generateCollisionPoly()
    const bool flipY = mOwner && mOwner->getFlipY();
    const F32 scaleX = mHalfSize.x * mCollisionPolyScale.x * (flipX ? -1.0f : 1.0f);
    const F32 scaleY = mHalfSize.y * mCollisionPolyScale.y * (flipY ? -1.0f : 1.0f);
-   mCollisionPolygon.setCount(count);
+   if (mCollisionPolygon.count() != count)
+      mCollisionPolygon.setCount(count);
    // Mirroring in one axis alone turns the polygon inside out: reversing the
    // order keeps its turns positive, which detection relies on.
    const bool reverse = flipX != flipY;
@@ -217,7 +218,9 @@ bool k2dPhysics::setCollisionPolyCustom(U32 count, const Point2F* vertices)
                         mName);
       return setCollisionPolyPrimitive(4);
    }
-   mLocalPolygon.setCount(count);
+   // setCount always resizes the storage: a polygon of the same count keeps it.
+   if (mLocalPolygon.count() != count)
+      mLocalPolygon.setCount(count);
    std::copy(vertices, vertices + count, mLocalPolygon.begin());
    if (!positive)
       std::reverse(mLocalPolygon.begin(), mLocalPolygon.end());
