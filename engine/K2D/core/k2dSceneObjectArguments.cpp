@@ -75,8 +75,11 @@ void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers)
       return;
    if (elements > 1)
    {
-      for (U32 i = 0; i < elements; ++i)
-         numbers.pushBack(getTextElement(args.text(first), i).toInt());
+      // Each element is sought after the one before, so a long list is read
+      // in one pass.
+      for (k2dTextElement element = getTextElement(args.text(first), 0); !element.isEmpty();
+           element = getTextElement(element.text + element.length, 0))
+         numbers.pushBack(element.toInt());
       return;
    }
    for (S32 i = first; i < args.count(); ++i)
