@@ -104,6 +104,18 @@ function PTurn::onReachNode(%this, %obj, %node, %end)
    }
 }
 
+// CUSTOM: the script moves the follower; here straight onto the node it
+// heads for, so that it arrives at the next tick.
+makePath(PCustom);
+PCustom.setPathType(CUSTOM);
+new k2dSceneObject(Scripted);
+PCustom.attachObject(Scripted, 10, 1, 0, -1, "WRAP", 0, true);
+function PCustom::onUpdatePath(%this, %obj, %from, %to)
+{
+   report(%this, %obj.getName() @ " update from " @ %from @ " to " @ %to);
+   %obj.setPosition(%to);
+}
+
 echo("-- messages and refusals");
 PWrap.attachObject(Nope, 10);
 PWrap.detachObject(Nope);
