@@ -130,11 +130,8 @@ void k2dPath::validateFollowers()
 {
    if (mNodes.empty())
    {
-      if (!mFollowers.empty())
-      {
-         Con::printWarning("k2dPath has no nodes. Detaching all objects.");
-         detachAll();
-      }
+      Con::printWarning("k2dPath has no nodes. Detaching all objects.");
+      detachAll();
       return;
    }
    const S32 last = getNodeCount() - 1;
