@@ -283,6 +283,13 @@ korval_layer(korval_k2d_paths
   SOURCES ${k2dPathSources}
   EXPOSES K2D/paths
   DEPENDS korval_k2d_core korval_foundation korval_console korval_console_objects)
+# Particles: graph fields, particle effects and their emitters.
+korval_layer_glob(k2dParticleSources ${KORVAL_ENGINE_DIR}/K2D/particles/*.cpp)
+korval_layer(korval_k2d_particles
+  SOURCES ${k2dParticleSources}
+  EXPOSES K2D/particles
+  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
+          korval_console_objects)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs
@@ -310,6 +317,7 @@ korval_layer(korval_game
 # Scripts reach the scene window through the game's start-up.
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_window)
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_paths)
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_particles)
 
 korval_layer_include_roots()
 
