@@ -130,6 +130,7 @@ echo("attached: " @ PWrap.getStartNode(Wrapper) SPC PWrap.getEndNode(Wrapper) SP
      PWrap.getFollowMode(Wrapper) SPC PWrap.getLoops(Wrapper) SPC PWrap.getOrient(Wrapper) SPC
      PWrap.getMoveForward(Wrapper) SPC PWrap.getRotationOffset(Wrapper));
 echo("backwards: " @ PBack.getMoveForward(Backer));
+echo("attached to path: " @ (Wrapper.getAttachedToPath() == PWrap.getId()) SPC Loose.getAttachedToPath());
 echo("followers: " @ PWrap.getAttachedObjectCount() SPC PWrap.getAttachedObject(0).getName() SPC
      PWrap.getAttachedObject(1).getName() SPC PWrap.getAttachedObject(2) SPC PWrap.getAttachedObject(-1));
 makePath(PSecond);
@@ -148,8 +149,8 @@ function tick(%n)
 {
    $tick = %n;
    if (%n == 40)
-      echo("tick 40: Quitter " @ Quitter.getLinearVelocity() @ ", Stayer " @ Stayer.getLinearVelocity() @ ", DoomedA "
-           @ DoomedA.getLinearVelocity() @ ", PDetach " @ PDetach.getAttachedObjectCount());
+      echo("tick 40: Quitter " @ Quitter.getLinearVelocity() @ " path " @ Quitter.getAttachedToPath() @ ", Stayer " @ Stayer.getLinearVelocity() @ ", DoomedA "
+           @ DoomedA.getLinearVelocity() @ " path " @ DoomedA.getAttachedToPath() @ ", PDetach " @ PDetach.getAttachedObjectCount());
    if (%n == 250)
    {
       echo("tick 250: Looper " @ Looper.getPosition() @ " velocity " @ Looper.getLinearVelocity() @ ", Early "
