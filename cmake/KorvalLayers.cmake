@@ -277,6 +277,12 @@ korval_layer(korval_k2d_sprites
   SOURCES ${k2dSpriteSources}
   EXPOSES K2D/sprites
   DEPENDS korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
+# Paths: chains of nodes that move the scene objects attached to them.
+korval_layer_glob(k2dPathSources ${KORVAL_ENGINE_DIR}/K2D/paths/*.cpp)
+korval_layer(korval_k2d_paths
+  SOURCES ${k2dPathSources}
+  EXPOSES K2D/paths
+  DEPENDS korval_k2d_core korval_foundation korval_console korval_console_objects)
 # Particles: graph fields, particle effects and their emitters.
 korval_layer_glob(k2dParticleSources ${KORVAL_ENGINE_DIR}/K2D/particles/*.cpp)
 korval_layer(korval_k2d_particles
@@ -310,6 +316,7 @@ korval_layer(korval_game
 
 # Scripts reach the scene window through the game's start-up.
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_window)
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_paths)
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_particles)
 
 korval_layer_include_roots()

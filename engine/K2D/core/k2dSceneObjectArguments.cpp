@@ -99,22 +99,35 @@ U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused)
    return mask;
 }
 
-const char* formatIdList(const Vector<S32>& ids)
+namespace
+{
+// "%d " of each of count ids into one result text sized for them at once, so
+// that a long list is written in one pass.
+template <class IdAt>
+const char* formatIds(U32 count, IdAt idAt)
 {
    // "%d " of any S32 takes at most 12 characters.
    const U32 widest = 13;
-   char* text = Con::reserveResultText(ids.count() * widest + 1);
+   char* text = Con::reserveResultText(count * widest + 1);
    char* write = text;
    *write = 0;
-   for (S32 id : ids)
-      write += formatString(write, widest, "%d ", id);
+   for (U32 i = 0; i < count; ++i)
+      write += formatString(write, widest, "%d ", idAt(i));
    return text;
+}
+} // namespace
+
+const char* formatIdList(const Vector<S32>& ids)
+{
+   return formatIds(ids.count(), [&ids](U32 i) { return ids[i]; });
+}
+
+const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count)
+{
+   return formatIds(count, [objects](U32 i) { return S32(objects[i]->getId()); });
 }
 
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects)
 {
-   Vector<S32> ids;
-   for (k2dSceneObject* object : objects)
-      ids.pushBack(S32(object->getId()));
-   return formatIdList(ids);
+   return formatObjectIdList(objects.address(), objects.count());
 }

@@ -28,4 +28,5 @@ void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers);
 U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused);
 // "%d " for each number, as a result text.
 const char* formatIdList(const Vector<S32>& ids);
+const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count);
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects);
