@@ -290,6 +290,15 @@ korval_layer(korval_k2d_particles
   EXPOSES K2D/particles
   DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
           korval_console_objects)
+# Tile maps: tile layers, the nodes their tiles share, active tiles and the
+# tiles' collision shapes. The scene makes its map by class name, so nothing
+# below includes it.
+korval_layer_glob(k2dTileSources ${KORVAL_ENGINE_DIR}/K2D/tiles/*.cpp)
+korval_layer(korval_k2d_tiles
+  SOURCES ${k2dTileSources}
+  EXPOSES K2D/tiles
+  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
+          korval_console_objects)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs
@@ -318,6 +327,8 @@ korval_layer(korval_game
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_window)
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_paths)
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_particles)
+# Scenes make their tile maps by class name: the tiles' layer is linked whole.
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_tiles)
 
 korval_layer_include_roots()
 
