@@ -1,7 +1,8 @@
 // Particle graphs, headless:
 // - GraphValue/N: getGraphValue over the time range of a graph of N keys
 //   (2 and 16), ten million calls. Floor: GraphValueFloor/N, a bare binary
-//   search and linear interpolation over a plain array of the same keys.
+//   search and linear interpolation over plain arrays of the same keys, in a
+//   function called as getGraphValue is.
 //   Target: at most 2x the floor, under 20 ns (2 keys) and 30 ns (16 keys).
 // - ScriptAddDataKey: 100,000 "addDataKey" calls from script on one emitter
 //   graph, each at a later time, as an editor fills a curve. Floor:
@@ -65,6 +66,27 @@ void GraphValue(benchmark::State& state)
 }
 BENCHMARK(GraphValue)->Arg(2)->Arg(16)->Iterations(10000000);
 
+// The floor's reading: called like getGraphValue, as a function of its own.
+__attribute__((noinline)) F32 plainReading(const F32* keyTimes, const F32* keyValues, size_t last, F32 time)
+{
+   if (time >= keyTimes[last])
+      return keyValues[last];
+   size_t low = 0;
+   size_t high = last;
+   while (low < high)
+   {
+      const size_t middle = (low + high) / 2;
+      if (keyTimes[middle] < time)
+         low = middle + 1;
+      else
+         high = middle;
+   }
+   const size_t previous = low ? low - 1 : 0;
+   const F32 span = keyTimes[low] - keyTimes[previous];
+   const F32 fraction = span > 0 ? (time - keyTimes[previous]) / span : 0;
+   return (1 - fraction) * keyValues[previous] + fraction * keyValues[low];
+}
+
 void GraphValueFloor(benchmark::State& state)
 {
    const k2dGraphField graph = graphOfKeys(int(state.range(0)));
@@ -80,28 +102,7 @@ void GraphValueFloor(benchmark::State& state)
    size_t step = 0;
    for (auto _ : state)
    {
-      const F32 time = times[step];
-      F32 value;
-      if (time >= keyTimes[last])
-         value = keyValues[last];
-      else
-      {
-         size_t low = 0;
-         size_t high = last;
-         while (low < high)
-         {
-            const size_t middle = (low + high) / 2;
-            if (keyTimes[middle] < time)
-               low = middle + 1;
-            else
-               high = middle;
-         }
-         const size_t previous = low ? low - 1 : 0;
-         const F32 span = keyTimes[low] - keyTimes[previous];
-         const F32 fraction = span > 0 ? (time - keyTimes[previous]) / span : 0;
-         value = (1 - fraction) * keyValues[previous] + fraction * keyValues[low];
-      }
-      benchmark::DoNotOptimize(value);
+      benchmark::DoNotOptimize(plainReading(keyTimes.data(), keyValues.data(), last, times[step]));
       step = (step + 1) & (timeSteps - 1);
    }
    state.SetItemsProcessed(state.iterations());

@@ -364,6 +364,13 @@ protected:
    void assignQueryable(bool queryable) { mQueryable = queryable; }
    // Takes effect when the object next joins a scene.
    void assignAlwaysInScope(bool alwaysInScope) { mAlwaysInScope = alwaysInScope; }
+   // Whether the class's objects may ever send or receive collisions; a
+   // class that may not clears them at construction.
+   void assignCollisionPermissions(bool send, bool receive)
+   {
+      mSendCollisionAllowed = send;
+      mReceiveCollisionAllowed = receive;
+   }
 
 private:
    void updatePickArea();

@@ -30,3 +30,8 @@ U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused);
 const char* formatIdList(const Vector<S32>& ids);
 const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count);
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects);
+// The vertex count at argument countIndex and the vertices after it: "x y"
+// per argument, every number in one argument, or each number on its own.
+// False, with the scene object's setCollisionPolyCustom messages, for a count
+// outside 1..64 or vertices that don't match it.
+bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F>& vertices);

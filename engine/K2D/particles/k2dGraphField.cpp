@@ -22,7 +22,10 @@ F32 finishSample(const k2dGraphField& base, F32 value, bool wrap, F32 modulus)
 }
 } // namespace
 
-k2dGraphField::k2dGraphField() = default;
+k2dGraphField::k2dGraphField()
+{
+   clearDataKeys();
+}
 
 void k2dGraphField::setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue)
 {
@@ -174,8 +177,6 @@ bool k2dGraphField::setValueScale(F32 valueScale)
 F32 k2dGraphField::getGraphValue(F32 time) const
 {
    const U32 count = mKeys.count();
-   if (count == 0)
-      return 0.0f;
    const DataKey* keys = mKeys.address();
    if (isZeroF32(time) || count < 2)
       return keys[0].value * mValueScale;

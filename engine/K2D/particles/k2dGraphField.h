@@ -18,6 +18,7 @@ public:
       F32 value;
    };
 
+   // A graph starts with the key (0, 0) until its bounds are set.
    k2dGraphField();
 
    // Repairs bad bounds with a warning each (a maximum time of 0 or less

@@ -211,6 +211,7 @@ S32 k2dPath::addNode(const Point2F& position, F32 rotation, F32 weight, S32 inde
    }
    else
       mNodes.insert(mNodes.begin() + index, node);
+   nodesChanged();
    recomputeLengthsAround(at);
    updateBounds();
    return getNodeCount();
@@ -221,6 +222,7 @@ S32 k2dPath::removeNode(S32 index)
    if (!isValidNode(index))
       return getNodeCount();
    mNodes.erase(mNodes.begin() + index);
+   nodesChanged();
    validateFollowers();
    if (mNodes.empty())
       return 0;
@@ -233,6 +235,7 @@ void k2dPath::clear()
 {
    detachAll();
    mNodes.clear();
+   nodesChanged();
 }
 
 void k2dPath::recomputeLengthsAround(S32 index)
@@ -295,6 +298,19 @@ Point2F k2dPath::CurveControls::catmullAt(F32 t) const
    return Point2F(axis(p0.x, p1.x, p2.x, p3.x), axis(p0.y, p1.y, p2.y, p3.y));
 }
 
+const k2dPath::CurveControls& k2dPath::cachedControls(S32 a) const
+{
+   if (mCachedCurves.size() != mNodes.size() || mCachedCurveType != mPathType)
+   {
+      mCachedCurves.clear();
+      for (S32 i = 0; i < getNodeCount(); ++i)
+         mCachedCurves.push_back(mPathType == Catmull ? catmullControls(i) : bezierControls(i));
+      mCachedCurveType = mPathType;
+   }
+   static const CurveControls kNoCurve = {};
+   return mCachedCurves.empty() ? kNoCurve : mCachedCurves[size_t(isValidNode(a) ? a : 0)];
+}
+
 Point2F k2dPath::bezierPoint(S32 a, F32 t) const
 {
    return bezierControls(a).bezierAt(t);
@@ -345,6 +361,7 @@ void k2dPath::setPosition(const Point2F& position)
    Parent::setPosition(position);
    for (Node& node : mNodes)
       node.position = node.position + change;
+   nodesChanged();
 }
 
 void k2dPath::setSize(const Point2F& size)
@@ -357,6 +374,7 @@ void k2dPath::setSize(const Point2F& size)
    for (Node& node : mNodes)
       node.position = Point2F(centre.x + (node.position.x - centre.x) * scale.x,
                               centre.y + (node.position.y - centre.y) * scale.y);
+   nodesChanged();
    recomputeAllLengths();
 }
 

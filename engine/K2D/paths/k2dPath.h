@@ -65,7 +65,8 @@ public:
       // Detached while a tick walked the followers; freed after the walk.
       bool detached = false;
 
-      k2dSceneObject* getObject() const { return object.getAs<k2dSceneObject>(); }
+      // Only scene objects are attached.
+      k2dSceneObject* getObject() const { return static_cast<k2dSceneObject*>(object.get()); }
    };
 
    k2dPath();
@@ -118,6 +119,8 @@ public:
    };
    CurveControls bezierControls(S32 a) const;
    CurveControls catmullControls(S32 a) const;
+   // The same, kept from one node edit to the next for the followers.
+   const CurveControls& cachedControls(S32 a) const;
    // Curve points of the stretch from node a to the next one.
    Point2F bezierPoint(S32 a, F32 t) const;
    Point2F catmullPoint(S32 a, F32 t) const;
@@ -152,10 +155,15 @@ private:
    bool arrive(Follower& follower);
    void moveFollower(Follower& follower, k2dSceneObject& object, F32 elapsed);
    void renderNodes() const;
+   // Every edit of the nodes drops the followers' curve controls.
+   void nodesChanged() { mCachedCurves.clear(); }
 
    S32 mPathType = Linear;
    S32 mPathModeEnum = Wrap;
    std::vector<Node> mNodes;
+   // The controls of each stretch for the path type they were made for.
+   mutable std::vector<CurveControls> mCachedCurves;
+   mutable S32 mCachedCurveType = Linear;
    std::vector<std::unique_ptr<Follower>> mFollowers;
    // Followers detached while a tick walks them, kept until the walk ends.
    std::vector<std::unique_ptr<Follower>> mRetiredFollowers;

@@ -130,11 +130,8 @@ void k2dPath::validateFollowers()
 {
    if (mNodes.empty())
    {
-      if (!mFollowers.empty())
-      {
-         Con::printWarning("k2dPath has no nodes. Detaching all objects.");
-         detachAll();
-      }
+      Con::printWarning("k2dPath has no nodes. Detaching all objects.");
+      detachAll();
       return;
    }
    const S32 last = getNodeCount() - 1;
@@ -312,7 +309,8 @@ void k2dPath::moveFollower(Follower& follower, k2dSceneObject& object, F32 elaps
       F32 t = length > 0 ? std::min(follower.distance / length, 1.0f) : 1.0f;
       if (!forward)
          t = 1.0f - t;
-      const Point2F position = mPathType == Bezier ? bezierPoint(stretch, t) : catmullPoint(stretch, t);
+      const CurveControls& controls = cachedControls(stretch);
+      const Point2F position = mPathType == Bezier ? controls.bezierAt(t) : controls.catmullAt(t);
       physics.setPosition(position);
       if (follower.orient)
       {

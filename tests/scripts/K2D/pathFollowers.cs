@@ -104,6 +104,18 @@ function PTurn::onReachNode(%this, %obj, %node, %end)
    }
 }
 
+// CUSTOM: the script moves the follower; here straight onto the node it
+// heads for, so that it arrives at the next tick.
+makePath(PCustom);
+PCustom.setPathType(CUSTOM);
+new k2dSceneObject(Scripted);
+PCustom.attachObject(Scripted, 10, 1, 0, -1, "WRAP", 0, true);
+function PCustom::onUpdatePath(%this, %obj, %from, %to)
+{
+   report(%this, %obj.getName() @ " update from " @ %from @ " to " @ %to);
+   %obj.setPosition(%to);
+}
+
 echo("-- messages and refusals");
 PWrap.attachObject(Nope, 10);
 PWrap.detachObject(Nope);
@@ -118,6 +130,7 @@ echo("attached: " @ PWrap.getStartNode(Wrapper) SPC PWrap.getEndNode(Wrapper) SP
      PWrap.getFollowMode(Wrapper) SPC PWrap.getLoops(Wrapper) SPC PWrap.getOrient(Wrapper) SPC
      PWrap.getMoveForward(Wrapper) SPC PWrap.getRotationOffset(Wrapper));
 echo("backwards: " @ PBack.getMoveForward(Backer));
+echo("attached to path: " @ (Wrapper.getAttachedToPath() == PWrap.getId()) SPC Loose.getAttachedToPath());
 echo("followers: " @ PWrap.getAttachedObjectCount() SPC PWrap.getAttachedObject(0).getName() SPC
      PWrap.getAttachedObject(1).getName() SPC PWrap.getAttachedObject(2) SPC PWrap.getAttachedObject(-1));
 makePath(PSecond);
@@ -136,8 +149,8 @@ function tick(%n)
 {
    $tick = %n;
    if (%n == 40)
-      echo("tick 40: Quitter " @ Quitter.getLinearVelocity() @ ", Stayer " @ Stayer.getLinearVelocity() @ ", DoomedA "
-           @ DoomedA.getLinearVelocity() @ ", PDetach " @ PDetach.getAttachedObjectCount());
+      echo("tick 40: Quitter " @ Quitter.getLinearVelocity() @ " path " @ Quitter.getAttachedToPath() @ ", Stayer " @ Stayer.getLinearVelocity() @ ", DoomedA "
+           @ DoomedA.getLinearVelocity() @ " path " @ DoomedA.getAttachedToPath() @ ", PDetach " @ PDetach.getAttachedObjectCount());
    if (%n == 250)
    {
       echo("tick 250: Looper " @ Looper.getPosition() @ " velocity " @ Looper.getLinearVelocity() @ ", Early "

@@ -64,6 +64,17 @@ echo("field sourceRect: " @ %s.getUseSourceRect() SPC %s.getSpriteSourceRect());
                                   scrollPositionX = 10; scrollPositionY = 4; };
 show(%f, "by fields");
 
+echo("-- a scene file");
+new k2dSceneGraph(Files);
+new k2dScroller() { scenegraph = Files; imageMap = Sky; Size = "40 30"; repeatX = 3; scrollY = -2; };
+new k2dScroller() { scenegraph = Files; imageMap = Sky; sourceRect = "2 4 8 16"; };
+new k2dScroller() { scenegraph = Files; };
+echo("saved " @ Files.saveScene("scrollers.scn") @ ", loaded " @ Files.loadScene("scrollers.scn") @ ", "
+     @ Files.getSceneObjectCount() @ " objects");
+for (%i = 0; %i < Files.getSceneObjectCount(); %i++)
+   show(Files.getSceneObject(%i), "  " @ Files.getSceneObject(%i).getClassName() @ " " @ Files.getSceneObject(%i).getSize());
+Files.delete();
+
 echo("-- ticks");
 new k2dScroller(Mover) { imageMap = Sky; Size = "100 50"; };
 Mover.setRepeat(2, 1);
