@@ -7,7 +7,9 @@
 #include "console/scriptBinding.h"
 #include "platform/platformString.h"
 
-bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+namespace
+{
+bool scanPointArgument(const ScriptArgs& args, S32 first, Point2F& point, S32& consumed)
 {
    const U32 elements = countTextElements(args.text(first));
    if (elements == 2)
@@ -22,21 +24,30 @@ bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Po
       consumed = 2;
       return true;
    }
+   return false;
+}
+} // namespace
+
+bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+{
+   if (scanPointArgument(args, first, point, consumed))
+      return true;
    Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
    return false;
 }
 
 bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
 {
+   return readOnlyPointOf(args, "k2dSceneObject", method, point);
+}
+
+bool readOnlyPointOf(const ScriptArgs& args, const char* className, const char* method, Point2F& point)
+{
    S32 consumed = 0;
-   if (!readPointArgument(args, 0, method, point, consumed))
-      return false;
-   if (consumed != args.count())
-   {
-      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   return true;
+   if (scanPointArgument(args, 0, point, consumed) && consumed == args.count())
+      return true;
+   Con::printWarning("%s::%s() - Invalid number of parameters!", className, method);
+   return false;
 }
 
 bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair)
@@ -88,24 +99,37 @@ U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused)
    return mask;
 }
 
-const char* formatIdList(const Vector<S32>& ids)
+namespace
+{
+// "%d " of each of count ids into one result text sized for them at once, so
+// that a long list is written in one pass.
+template <class IdAt>
+const char* formatIds(U32 count, IdAt idAt)
 {
    // "%d " of any S32 takes at most 12 characters.
    const U32 widest = 13;
-   char* text = Con::reserveResultText(ids.count() * widest + 1);
+   char* text = Con::reserveResultText(count * widest + 1);
    char* write = text;
    *write = 0;
-   for (S32 id : ids)
-      write += formatString(write, widest, "%d ", id);
+   for (U32 i = 0; i < count; ++i)
+      write += formatString(write, widest, "%d ", idAt(i));
    return text;
+}
+} // namespace
+
+const char* formatIdList(const Vector<S32>& ids)
+{
+   return formatIds(ids.count(), [&ids](U32 i) { return ids[i]; });
+}
+
+const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count)
+{
+   return formatIds(count, [objects](U32 i) { return S32(objects[i]->getId()); });
 }
 
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects)
 {
-   Vector<S32> ids;
-   for (k2dSceneObject* object : objects)
-      ids.pushBack(S32(object->getId()));
-   return formatIdList(ids);
+   return formatObjectIdList(objects.address(), objects.count());
 }
 
 bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F>& vertices)
