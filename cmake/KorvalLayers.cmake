@@ -277,6 +277,28 @@ korval_layer(korval_k2d_sprites
   SOURCES ${k2dSpriteSources}
   EXPOSES K2D/sprites
   DEPENDS korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
+# Paths: chains of nodes that move the scene objects attached to them.
+korval_layer_glob(k2dPathSources ${KORVAL_ENGINE_DIR}/K2D/paths/*.cpp)
+korval_layer(korval_k2d_paths
+  SOURCES ${k2dPathSources}
+  EXPOSES K2D/paths
+  DEPENDS korval_k2d_core korval_foundation korval_console korval_console_objects)
+# Particles: graph fields, particle effects and their emitters.
+korval_layer_glob(k2dParticleSources ${KORVAL_ENGINE_DIR}/K2D/particles/*.cpp)
+korval_layer(korval_k2d_particles
+  SOURCES ${k2dParticleSources}
+  EXPOSES K2D/particles
+  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
+          korval_console_objects)
+# Tile maps: tile layers, the nodes their tiles share, active tiles and the
+# tiles' collision shapes. The scene makes its map by class name, so nothing
+# below includes it.
+korval_layer_glob(k2dTileSources ${KORVAL_ENGINE_DIR}/K2D/tiles/*.cpp)
+korval_layer(korval_k2d_tiles
+  SOURCES ${k2dTileSources}
+  EXPOSES K2D/tiles
+  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
+          korval_console_objects)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs
@@ -312,6 +334,10 @@ korval_layer(korval_game
 
 # Scripts reach the scene window through the game's start-up.
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_window)
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_paths)
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_particles)
+# Scenes make their tile maps by class name: the tiles' layer is linked whole.
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_tiles)
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_objects)
 
 korval_layer_include_roots()

@@ -104,7 +104,9 @@ TEST_F(K2DCollision, NoResponseDestinationGetsCallbacksButNoResponse)
    EXPECT_FLOAT_EQ(100.0f, moving->getPhysics().getLinearVelocity().x);
    EXPECT_FLOAT_EQ(11.0f, trigger->getPhysics().getPosition().x);
    const k2dDebugStats& stats = scene->getPreviousDebugStats();
-   EXPECT_EQ(1u, stats.potentialCollisions);
+   // The trigger, and the scene's tile map at the origin, which receives
+   // nothing.
+   EXPECT_EQ(2u, stats.potentialCollisions);
    EXPECT_EQ(0u, stats.actualCollisions);
    EXPECT_GE(stats.contacts, 1u);
 }

@@ -73,11 +73,12 @@ TEST_F(K2DDrawOrder, CommandsWithinALayer)
       EXPECT_EQ(step.after, layerOrder(5));
    }
    // The scene orders stay those the layer had: only their owners changed.
+   // The scene's tile map took order 0 when the scene was registered.
    std::vector<S32> orders;
    for (k2dSceneObject* object : layerOrder(5))
       orders.push_back(object->getSceneOrder());
-   EXPECT_EQ((std::vector<S32>{0, 1, 2}), orders);
-   EXPECT_EQ(3, other->getSceneOrder());
+   EXPECT_EQ((std::vector<S32>{1, 2, 3}), orders);
+   EXPECT_EQ(4, other->getSceneOrder());
    EXPECT_EQ(6, other->getLayer());
 }
 
@@ -126,9 +127,10 @@ TEST_F(K2DDrawOrder, ForwardAcrossLayersStopsInTheFirstLayerThatHoldsObjects)
 TEST_F(K2DDrawOrder, WithoutLastInFrontSortingNewcomersJoinBehind)
 {
    ASSERT_TRUE(scene->initialise(20, 256, true, false));
-   // The scene holds no global tile map yet (its class comes later), so the
-   // first object takes -1; with the tile map it takes -2.
-   const S32 firstOrder = scene->getGlobalTileMap() ? -2 : -1;
+   // The scene's tile map took order 0 while newcomers still went in front
+   // (initialising again cleared it away, but not the count of orders), so
+   // the first newcomer behind takes 0.
+   const S32 firstOrder = 0;
    LayeredObject* a = join(0);
    LayeredObject* b = join(0);
    LayeredObject* c = join(0);

@@ -141,21 +141,24 @@ TEST_F(K2DSceneFile, ANewSceneFileHoldsTheSceneSettings)
 {
    ASSERT_TRUE(scene->saveScene(path("new.scn").c_str()));
    const std::vector<U8> bytes = readFile("new.scn");
-   ASSERT_EQ(40u, bytes.size());
+   ASSERT_LT(51u, bytes.size());
    EXPECT_EQ(0, std::memcmp(bytes.data(), "2DSG", 4));
    EXPECT_EQ(3u, readAt<U32>(bytes, 4));
    EXPECT_EQ(20.0f, readAt<F32>(bytes, 8));
    EXPECT_EQ(256u, readAt<U32>(bytes, 12));
    EXPECT_EQ(1, bytes[16]);
    EXPECT_EQ(1, bytes[17]);
-   EXPECT_EQ(0, readAt<S32>(bytes, 18));
+   // The next scene order: the tile map took 0.
+   EXPECT_EQ(1, readAt<S32>(bytes, 18));
    EXPECT_EQ(0.0f, readAt<F32>(bytes, 22));
    EXPECT_EQ(0, bytes[26]);
    EXPECT_EQ(0.0f, readAt<F32>(bytes, 27));
    EXPECT_EQ(0.0f, readAt<F32>(bytes, 31));
    EXPECT_EQ(0, bytes[35]);
-   // No tile map class exists here, so the scene holds no object.
-   EXPECT_EQ(0u, readAt<U32>(bytes, 36));
+   // The one object of a new scene: its tile map, named by its class.
+   EXPECT_EQ(1u, readAt<U32>(bytes, 36));
+   EXPECT_EQ(10, bytes[40]);
+   EXPECT_EQ(0, std::memcmp(bytes.data() + 41, "k2dTileMap", 10));
 }
 
 TEST_F(K2DSceneFile, SavePassesAreNumberedAcrossScenes)
@@ -281,7 +284,8 @@ TEST_F(K2DSceneFile, AMissingFileIsReportedAndChangesNothing)
    EXPECT_EQ(std::vector<std::string>{"k2dSceneGraph::loadScene() - Could not Open File '" + path("missing.scn") +
                                       "' for Scene-Load."},
              capture.texts());
-   EXPECT_EQ(1u, scene->getSceneObjectCount());
+   // The object and the scene's tile map.
+   EXPECT_EQ(2u, scene->getSceneObjectCount());
 }
 
 TEST_F(K2DSceneFile, OnlySceneObjectClassesAreMade)
@@ -294,7 +298,8 @@ TEST_F(K2DSceneFile, OnlySceneObjectClassesAreMade)
    gSceneConstructions = 0;
    ASSERT_TRUE(scene->loadScene(path("counted.scn").c_str()));
    EXPECT_EQ(1, gSceneConstructions);
-   ASSERT_EQ(1u, scene->getSceneObjectCount());
+   // The file holds no tile map: the scene made one after the file's object.
+   ASSERT_EQ(2u, scene->getSceneObjectCount());
    EXPECT_NE(nullptr, dynamic_cast<CountedSceneObject*>(scene->getSceneObject(0)));
 }
 
@@ -315,7 +320,8 @@ TEST_F(K2DSceneFile, AVersionTwoFileLoadsLikeVersionThree)
       EXPECT_FLOAT_EQ(1.5f, scene->getSceneTime());
       EXPECT_TRUE(scene->getConstantForceGravitic());
       EXPECT_FLOAT_EQ(9.8f, scene->getConstantForce().y);
-      ASSERT_EQ(1u, scene->getSceneObjectCount());
+      // The file's object, then the tile map the scene made after the load.
+      ASSERT_EQ(2u, scene->getSceneObjectCount());
       k2dSceneObject* object = scene->getSceneObject(0);
       EXPECT_EQ(7, object->getLayer());
       EXPECT_EQ(9, object->getGraphGroup());
@@ -391,7 +397,8 @@ TEST_F(K2DSceneFile, AMountOnAParentTheFileLacksLoadsUnmounted)
    w.sceneObject("k2dSceneObject", 11, childFields);
    writeFile("orphan.scn", w.bytes);
    ASSERT_TRUE(scene->loadScene(path("orphan.scn").c_str()));
-   ASSERT_EQ(2u, scene->getSceneObjectCount());
+   // The file's two objects and the tile map made after them.
+   ASSERT_EQ(3u, scene->getSceneObjectCount());
    EXPECT_FALSE(scene->getSceneObject(1)->getIsMounted());
    EXPECT_FLOAT_EQ(40, scene->getSceneObject(1)->getPhysics().getPosition().x);
 
@@ -403,7 +410,7 @@ TEST_F(K2DSceneFile, AMountOnAParentTheFileLacksLoadsUnmounted)
    mountedFile.sceneObject("k2dSceneObject", 11, childFields);
    writeFile("mounted.scn", mountedFile.bytes);
    ASSERT_TRUE(scene->loadScene(path("mounted.scn").c_str()));
-   ASSERT_EQ(2u, scene->getSceneObjectCount());
+   ASSERT_EQ(3u, scene->getSceneObjectCount());
    EXPECT_EQ(scene->getSceneObject(0), scene->getSceneObject(1)->getMountParent());
 }
 
@@ -423,10 +430,16 @@ TEST_F(K2DSceneFile, ASavedSceneComesBackWhole)
 
    auto* other = new k2dSceneGraph;
    ASSERT_TRUE(other->addToSimulation());
+   const SimId madeMapId = other->getGlobalTileMap()->getId();
    ASSERT_TRUE(other->loadScene(path("whole.scn").c_str()));
-   ASSERT_EQ(2u, other->getSceneObjectCount());
-   k2dSceneObject* loadedParent = other->getSceneObject(0);
-   k2dSceneObject* loadedChild = other->getSceneObject(1);
+   // The file holds the saved scene's tile map first: it takes the place of
+   // the map the scene made for itself, which the load cleared away.
+   ASSERT_EQ(3u, other->getSceneObjectCount());
+   EXPECT_EQ(nullptr, Sim::findObjectById(madeMapId));
+   EXPECT_EQ(other->getSceneObject(0), other->getGlobalTileMap());
+   EXPECT_STREQ("k2dTileMap", other->getSceneObject(0)->getClassName());
+   k2dSceneObject* loadedParent = other->getSceneObject(1);
+   k2dSceneObject* loadedChild = other->getSceneObject(2);
    EXPECT_EQ(loadedParent, loadedChild->getMountParent());
    EXPECT_EQ(4, loadedParent->getLayer());
    EXPECT_EQ(9, loadedChild->getLayer());

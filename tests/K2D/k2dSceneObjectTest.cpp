@@ -216,7 +216,10 @@ TEST_F(K2DSceneObject, ASceneWrittenAsScriptReadsBackWithItsMounts)
    Con::evaluateText(text.c_str());
    scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("WrittenScene"));
    ASSERT_NE(nullptr, scene) << text;
-   ASSERT_EQ(3u, scene->getSceneObjectCount());
+   // The three written objects, and the tile map the scene made for itself
+   // (its own is never written).
+   EXPECT_EQ(std::string::npos, text.find("k2dTileMap")) << text;
+   ASSERT_EQ(4u, scene->getSceneObjectCount());
    scene->performPostInit();
 
    auto* readParent = dynamic_cast<k2dSceneObject*>(Sim::lookupObject("WrittenParent"));

@@ -88,6 +88,13 @@ public:
       return object;
    }
    CountingObject* find(SimId id) { return dynamic_cast<CountingObject*>(Sim::findObjectById(id)); }
+   // The scene's objects besides its tile map, which the scene makes for
+   // itself and clearScene deletes with the rest.
+   U32 countedObjects() const
+   {
+      const k2dSceneObject* tileMap = scene->getGlobalTileMap();
+      return scene->getSceneObjectCount() - (tileMap && tileMap->getSceneGraph() == scene ? 1u : 0u);
+   }
 
    k2dSceneGraph* scene = nullptr;
    std::vector<SimId> ids;
@@ -198,7 +205,7 @@ TEST_F(K2DSceneTick, ASafeDeleteCallbackThatDeletesAnotherQueuedObjectLeavesNoFr
    EXPECT_EQ(nullptr, find(ids[0]));
    EXPECT_EQ(nullptr, find(ids[1]));
    EXPECT_STREQ("1", Con::readVariable("$K2DTickTest::calls"));
-   EXPECT_EQ(0u, scene->getSceneObjectCount());
+   EXPECT_EQ(0u, countedObjects());
 }
 
 TEST_F(K2DSceneTick, SafeDeleteCallbacksThatMountAddOrClearLeaveTheBatchWhole)
@@ -235,7 +242,7 @@ TEST_F(K2DSceneTick, SafeDeleteCallbacksThatMountAddOrClearLeaveTheBatchWhole)
 
       EXPECT_EQ(nullptr, find(ids[1]));
       EXPECT_EQ(nullptr, find(ids[2]));
-      EXPECT_EQ(c.remaining, scene->getSceneObjectCount());
+      EXPECT_EQ(c.remaining, countedObjects());
       if (CountingObject* left = find(ids[0]))
       {
          // Its children went with the batch: nothing is left mounted on it.

@@ -5,8 +5,10 @@
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/sprites/k2dAnimatedSprite.h"
 #include "K2D/sprites/k2dChunkedSprite.h"
+#include "K2D/sprites/k2dScroller.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "core/memStream.h"
+#include "math/mathScalar.h"
 #include "k2dSpriteFixture.h"
 #include "support/consoleCapture.h"
 
@@ -195,4 +197,151 @@ TEST_F(K2DSpriteStream, AChunkedSpriteKeepsItsImageAndRepeatsAndAFileCannotExcee
    EXPECT_EQ((std::vector<std::string>{"k2dChunkedSprite::setRepeat() - Repeats cannot be less than one!",
                                        "k2dChunkedSprite::setRepeat() - Repeats cannot be more than 1024!"}),
              capture.texts());
+}
+
+class K2DScrollerTest : public K2DSpriteStream
+{
+protected:
+   void SetUp() override
+   {
+      K2DSpriteStream::SetUp();
+      Con::evaluateText("datablock k2dImageMapDatablock(Sky) { imageName = \"img/cells\"; imageMode = FULL; };");
+      ASSERT_NE(nullptr, Sim::lookupObject("Sky"));
+   }
+   k2dScroller* scroller(const Point2F& size = Point2F(100, 100))
+   {
+      k2dScroller* object = join<k2dScroller>(Point2F(0, 0), size);
+      EXPECT_TRUE(object->setImageMap("Sky"));
+      return object;
+   }
+};
+
+TEST_F(K2DScrollerTest, AScrollerWritesItsRepeatsSpeedsAndMapAfterItsObjectBlock)
+{
+   k2dScroller* source = scroller();
+   source->setRepeat(2, 1);
+   source->setScroll(30, -5);
+   source->setScrollPosition(25, 50);
+   const std::vector<U8> block = {'2', 'D', 'S', 'C', 5, 0, 0, 0,    0,   0,   0,   0x40, 0, 0,   0x80,
+                                  0x3F, 0, 0, 0xF0, 0x41, 0, 0, 0xA0, 0xC0, 1, 3, 'S', 'k', 'y',  0};
+   EXPECT_EQ(joined(objectBlock(*source, nextPass()), block), saved(*source, nextPass()));
+
+   // With a rectangle, read back into a fresh scroller; the offsets stay
+   // behind.
+   const RectI rect(4, 8, 16, 12);
+   source->setSourceRect(&rect);
+   k2dScroller* copy = join<k2dScroller>(Point2F(0, 0), Point2F(100, 100));
+   ASSERT_TRUE(load(*copy, scene, saved(*source, nextPass())));
+   EXPECT_STREQ("Sky", copy->getImageMap()->getName());
+   EXPECT_EQ(2.0f, copy->getRepeatX());
+   EXPECT_EQ(-5.0f, copy->getScrollY());
+   EXPECT_TRUE(copy->getUseSourceRect());
+   EXPECT_EQ(rect, copy->getSourceRect());
+   EXPECT_EQ(0.0f, copy->getScrollPositionX());
+}
+
+TEST_F(K2DScrollerTest, AVersion4BlockLoadsAndBadBlocksChangeNothing)
+{
+   const std::vector<U8> head = objectBlock(*join<k2dScroller>(), nextPass());
+   const std::vector<U8> version4 = {'2', 'D', 'S', 'C', 4, 0, 0, 0, 0, 0, 0x40, 0x40, 0, 0, 0x80, 0x3F,
+                                     0,   0,   0,   0,   0, 0, 0, 0, 1, 3, 'S',  'k',  'y'};
+   k2dScroller* loaded = join<k2dScroller>();
+   ASSERT_TRUE(load(*loaded, scene, joined(head, version4)));
+   EXPECT_EQ(3.0f, loaded->getRepeatX());
+   EXPECT_STREQ("Sky", loaded->getImageMap()->getName());
+   EXPECT_FALSE(loaded->getUseSourceRect());
+
+   struct BadBlock
+   {
+      const char* name;
+      std::vector<U8> bytes;
+      const char* message;
+   };
+   const BadBlock blocks[] = {
+      {"unknown version", {'2', 'D', 'S', 'C', 6, 0, 0, 0}, "k2dScroller::loadStream() - Could not find handler for Version 6!"},
+      {"floats cut short", {'2', 'D', 'S', 'C', 5, 0, 0, 0, 0, 0, 0x40, 0x40, 0, 0},
+       "k2dScroller::loadStream() - Invalid stream contents!"},
+      {"rectangle longer than the block",
+       {'2', 'D', 'S', 'C', 5, 0, 0, 0, 0, 0, 0x40, 0x40, 0, 0, 0x40, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 30, '1'},
+       "k2dScroller::loadStream() - Invalid stream contents!"},
+   };
+   for (const BadBlock& bad : blocks)
+   {
+      SCOPED_TRACE(bad.name);
+      k2dScroller* target = scroller();
+      OutputCapture capture;
+      EXPECT_FALSE(load(*target, scene, joined(head, bad.bytes)));
+      EXPECT_EQ(std::vector<std::string>{bad.message}, capture.texts());
+      EXPECT_EQ(1.0f, target->getRepeatX());
+   }
+}
+
+TEST_F(K2DScrollerTest, CloneWithBehaviorsKeepsTheOffsetsAndCopiesThroughTheBlockHoldNone)
+{
+   k2dScroller* source = scroller(Point2F(100, 50));
+   source->setRepeat(2, 3);
+   source->setScrollPosition(10, 5);
+   const F32 offsetX = source->getScrollPositionX();
+   const F32 offsetY = source->getScrollPositionY();
+   EXPECT_NEAR(0.2f, offsetX, 1e-6f);
+   EXPECT_NEAR(0.3f, offsetY, 1e-6f);
+   auto* clone = dynamic_cast<k2dScroller*>(source->cloneWithBehaviors(false));
+   ASSERT_NE(nullptr, clone);
+   EXPECT_EQ(offsetX, clone->getScrollPositionX());
+   EXPECT_EQ(offsetY, clone->getScrollPositionY());
+   EXPECT_EQ(3.0f, clone->getRepeatY());
+   auto* streamed = dynamic_cast<k2dScroller*>(source->clone(false));
+   ASSERT_NE(nullptr, streamed);
+   EXPECT_EQ(0.0f, streamed->getScrollPositionX());
+   EXPECT_EQ(3.0f, streamed->getRepeatY());
+}
+
+TEST_F(K2DScrollerTest, AnAxisIsClampedOnlyWhenRepeatedOnceStillAndAtOffsetZero)
+{
+   struct Case
+   {
+      F32 repeat;
+      F32 speed;
+      F32 position;
+      bool clamped;
+   };
+   const Case cases[] = {
+      {1, 0, 0, true},     {1.00005f, 0, 0, true}, {2, 0, 0, false},
+      {1, 5, 0, false},    {1, -5, 0, false},      {1, 0, 25, false},
+      {1, 0, 100, true},   {0.5f, 0, 0, false},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.repeat << " " << c.speed << " " << c.position);
+      k2dScroller* object = scroller();
+      object->setRepeat(1, c.repeat);
+      object->setScroll(0, c.speed);
+      object->setScrollPositionY(c.position);
+      EXPECT_TRUE(object->clampsX());
+      EXPECT_EQ(c.clamped, object->clampsY());
+   }
+}
+
+TEST_F(K2DScrollerTest, InterpolationAcrossAWrapMovesOnSmoothly)
+{
+   k2dScroller* object = scroller();
+   // 0.3 of a repeat a tick, from 0.8: the second tick crosses the wrap.
+   object->setScroll(0.3f / (k2dSceneGraph::TickSeconds * 0.01f), 0);
+   object->setScrollPositionX(80);
+   F32 visible = 0.8f;
+   for (int tick = 0; tick < 6; ++tick)
+   {
+      scene->processTick();
+      for (F32 delta : {1.0f, 0.75f, 0.5f, 0.25f, 0.0f})
+      {
+         object->interpolateTick(delta);
+         const F32 now = fmodFloat(object->getDrawnOffsetX(), 1.0f);
+         const F32 wrappedNow = now < 0 ? now + 1.0f : now;
+         const F32 step = fmodFloat(wrappedNow - visible + 1.0f, 1.0f);
+         EXPECT_LE(step, 0.3f / 4 + 1e-4f) << "tick " << tick << " delta " << delta;
+         visible = wrappedNow;
+      }
+   }
+   EXPECT_GE(object->getScrollPositionX(), 0.0f);
+   EXPECT_LT(object->getScrollPositionX(), 2.0f);
 }

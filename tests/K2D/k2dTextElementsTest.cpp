@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 TEST(K2DTextElements, CountsRunsBetweenBlanksTabsAndNewlines)
 {
@@ -92,4 +97,33 @@ TEST(K2DPointList, TakesOnePointPerPairOfArgumentsAndNeverCutsItsText)
    readPointList(again, text.c_str());
    ASSERT_EQ(400u, again.count());
    EXPECT_EQ(points[399], again[399]);
+}
+
+TEST(K2DTextElements, FixedFloatsMatchTheCLibrary)
+{
+   // Ties at the sixth decimal, signed zeros, tiny and huge values, and a
+   // sweep through every exponent of random bit patterns.
+   std::vector<F32> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-7f, -1e-7f, 4.0000005f, 0.0000005f, 0.0000015f,
+                              -0.0000025f, 123456.789f, 16777216.0f, 9.0e12f, -9.3e12f, 1e20f, 3.4e38f, 1e-45f,
+                              std::numeric_limits<F32>::infinity(), -std::numeric_limits<F32>::infinity()};
+   U32 bits = 12345;
+   for (S32 i = 0; i < 200000; ++i)
+   {
+      bits = bits * 1664525u + 1013904223u;
+      F32 value;
+      std::memcpy(&value, &bits, sizeof(value));
+      if (!std::isnan(value))
+         values.push_back(value);
+   }
+   for (F32 value : values)
+   {
+      char expected[64];
+      std::snprintf(expected, sizeof(expected), "%f", F64(value));
+      char actual[64];
+      const U32 length = formatFloatFixed(actual, sizeof(actual), value);
+      U32 valueBits;
+      std::memcpy(&valueBits, &value, sizeof(valueBits));
+      ASSERT_STREQ(expected, actual) << "bits " << std::hex << valueBits;
+      ASSERT_EQ(std::strlen(expected), length);
+   }
 }

@@ -9,6 +9,7 @@
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/paths/k2dPath.h"
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -26,6 +27,7 @@ const Pixel Red{255, 0, 0, 255};
 const Pixel Blue{0, 0, 255, 255};
 const Pixel Green{0, 255, 0, 255};
 const Pixel Yellow{255, 255, 0, 255};
+const Pixel Cyan{0, 255, 255, 255};
 
 class SceneRenderDrawing : public OpenGLWindowFixture
 {
@@ -276,5 +278,52 @@ TEST_F(SceneRenderDrawing, TheScenesDebugModesReachEveryObjectAndTheBannerBitDra
    renderFrame();
    for (const Point2F& edge : {Point2F(100, 80), Point2F(80, 100), Point2F(400, 280)})
       EXPECT_TRUE(darkAround(edge.x, edge.y)) << edge.x << " " << edge.y;
+}
+
+TEST_F(SceneRenderDrawing, APathWithDebugValueTwoDrawsItsEdgesAndNodeSquaresInCyan)
+{
+   k2dPath* path = add<k2dPath>(Point2F(0, 0), Point2F(10, 10));
+   for (const Point2F& node : {Point2F(100, 100), Point2F(300, 100), Point2F(300, 300)})
+      path->addNode(node, 0, 10, -1);
+   renderFrame();
+   EXPECT_TRUE(darkAround(200, 200));
+   EXPECT_TRUE(darkAround(98, 100));
+
+   // The closing edge from node 2 back to node 0 crosses the path's box; the
+   // node squares reach 2 beyond its sides.
+   path->setDebugOn(2);
+   renderFrame();
+   EXPECT_TRUE(litNear(200, 200, Cyan));
+   // Columns the box's own outline (debug value 2 draws it too) never lights.
+   EXPECT_TRUE(windowPixel(97, 101) == Cyan || windowPixel(98, 101) == Cyan);
+   EXPECT_TRUE(windowPixel(301, 299) == Cyan || windowPixel(302, 299) == Cyan);
+   EXPECT_TRUE(darkAround(150, 250));
+
+   path->setDebugOff(2);
+   scene->setDebugMask(2);
+   renderFrame();
+   EXPECT_TRUE(litNear(200, 200, Cyan));
+   scene->setDebugMask(0);
+   renderFrame();
+   EXPECT_TRUE(darkAround(200, 200));
+}
+
+TEST_F(SceneRenderDrawing, ABezierPathsDebugCurvePassesWhereTheCurveSays)
+{
+   k2dPath* path = add<k2dPath>(Point2F(0, 0), Point2F(10, 10));
+   path->addNode(Point2F(100, 100), 0, 50, -1);
+   path->addNode(Point2F(300, 100), 0, 50, -1);
+   path->setPathType(k2dPath::Bezier);
+   path->setDebugOn(2);
+   renderFrame();
+   // Out along y from node 0, back along the other side from node 1.
+   for (const Point2F& t : {Point2F(0, 0.5f), Point2F(0, 0.25f), Point2F(1, 0.5f)})
+   {
+      const Point2F point = path->bezierPoint(S32(t.x), t.y);
+      EXPECT_TRUE(litNear(point.x, point.y, Cyan)) << point.x << " " << point.y;
+   }
+   EXPECT_TRUE(litNear(200, 137.5f, Cyan));
+   EXPECT_TRUE(litNear(200, 62.5f, Cyan));
+   EXPECT_TRUE(darkAround(200, 180));
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "gui/core/guiCanvas.h"
 #include "platform/glBinding.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,4 +217,61 @@ TEST_F(SceneWindowDrawing, AnAttachedControlIsSizedToItsObjectOrCentredOnIt)
       EXPECT_NE(Green, windowPixel(test.right, test.bottom - 1));
       run("Square.detachGui(); Tag.delete();");
    }
+}
+
+TEST_F(SceneWindowDrawing, TheBannerTakesItsColoursInEachForm)
+{
+   // Over the black clear colour a box pixel is the background times its
+   // alpha; the text's solid pixels are the text colour itself. The last
+   // colour is 100,000 characters long, read whole.
+   const std::string longGreen =
+      "W.setDebugBanner(\"DejaVu Sans\", 12, \"0" + std::string(99996, ' ') + "1 0\", \"1 1 1 0.5\");";
+   struct Case
+   {
+      const char* name;
+      const char* call;
+      Pixel box;
+      Pixel text;
+   };
+   const Case cases[] = {
+      {"name and size", "W.setDebugBanner(\"DejaVu Sans\", 12);", {26, 26, 26, 255}, {0, 0, 0, 255}},
+      {"packed colours", "W.setDebugBanner(\"DejaVu Sans\", 12, \"1 1 0\", \"0 0 1 0.5\");", {0, 0, 128, 255},
+       {255, 255, 0, 255}},
+      {"packed text colour only", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 1 0 1\");", {26, 26, 26, 255},
+       {0, 255, 0, 255}},
+      {"six numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 1, 0, 1, 1);", {26, 26, 26, 255}, {255, 0, 255, 255}},
+      {"eight numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 0, 1, 1, 1, 1, 1);", {255, 255, 255, 255},
+       {0, 255, 255, 255}},
+      {"ten numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 1, 1, 1, 1, 1, 0, 0, 0.5);", {128, 0, 0, 255},
+       {255, 255, 255, 255}},
+      {"a refused background keeps the colours", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 0 0\", \"1 1\");",
+       {128, 0, 0, 255}, {255, 255, 255, 255}},
+      {"a refused text colour keeps them too", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 0\");", {128, 0, 0, 255},
+       {255, 255, 255, 255}},
+      {"a long text colour", longGreen.c_str(), {128, 128, 128, 255}, {0, 255, 0, 255}},
+   };
+   const S32 lineHeight = 15;
+   auto near = [](const Pixel& a, const Pixel& b) {
+      for (size_t i = 0; i < 3; ++i)
+         if (std::abs(S32(a[i]) - S32(b[i])) > 2)
+            return false;
+      return true;
+   };
+   run("S.DebugRendering = 1;");
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      run(test.call);
+      frame();
+      EXPECT_TRUE(near(test.box, windowPixel(600, 10))) << int(windowPixel(600, 10)[0]) << " "
+                                                        << int(windowPixel(600, 10)[1]) << " "
+                                                        << int(windowPixel(600, 10)[2]);
+      int textPixels = 0;
+      for (S32 y = 8 + 2 * lineHeight; y < 8 + 4 * lineHeight; ++y)
+         for (S32 x = 8; x < 300; ++x)
+            if (near(test.text, windowPixel(x, y)))
+               ++textPixels;
+      EXPECT_GT(textPixels, 50);
+   }
+   run("S.DebugRendering = 0;");
 }

@@ -9,6 +9,7 @@
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/sprites/k2dAnimatedSprite.h"
 #include "K2D/sprites/k2dChunkedSprite.h"
+#include "K2D/sprites/k2dScroller.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -20,6 +21,7 @@
 #include "support/imageSheets.h"
 #include "support/scratchFolder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,6 +76,8 @@ protected:
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), mFolder / "img/cells.png"));
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(32, 32, 16, 16), mFolder / "img/other.png"));
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(600, 300, 256, 256), mFolder / "img/backdrop.png"));
+      // Four upright bands, cells 0 to 3 from left to right.
+      ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(64, 64, 16, 64), mFolder / "img/bands.png"));
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
       ResManager::startUp();
@@ -89,7 +93,8 @@ protected:
          " filterMode = NONE; };"
          "datablock k2dAnimationDatablock(Walk) { imageMap = Cells; animationFrames = \"0 1 2 3\";"
          " animationTime = 0.128; };"
-         "datablock k2dChunkedImageDatablock(Backdrop) { imageName = \"img/backdrop\"; };");
+         "datablock k2dChunkedImageDatablock(Backdrop) { imageName = \"img/backdrop\"; };"
+         "datablock k2dImageMapDatablock(Bands) { imageName = \"img/bands\"; imageMode = FULL; };");
       ASSERT_NE(nullptr, Sim::lookupObject("Walk"));
       ASSERT_NE(nullptr, Sim::lookupObject("Backdrop"));
    }
@@ -297,5 +302,62 @@ TEST_F(SpriteDrawing, AChunkedImageShowsItsTilesAndRepeats)
       EXPECT_EQ(cell(2), windowPixel(copyLeft + 256 + 22, top + 64)) << copy;
       EXPECT_EQ(cell(4), windowPixel(copyLeft + 192, top + 280)) << copy;
    }
+}
+
+// The band a scroller 400 wide at x 120..520, repeated twice across, shows at
+// window column x with texture offset ox.
+U32 bandAt(S32 x, F32 offset)
+{
+   const F32 u = F32(x - 120) / 200.0f + offset;
+   return U32((u - std::floor(u)) * 4.0f);
+}
+
+TEST_F(SpriteDrawing, AScrollerShowsItsImageRepeatedAndMovesItWithTheTicks)
+{
+   k2dScroller* scroller = add<k2dScroller>(Point2F(320, 240), Point2F(400, 100));
+   ASSERT_TRUE(scroller->setImageMap("Bands"));
+   scroller->setRepeat(2, 1);
+   renderFrame();
+   for (S32 x = 145; x < 520; x += 50)
+      EXPECT_EQ(cell(bandAt(x, 0)), windowPixel(x, 240)) << x;
+
+   // 0.05 of a repeat a tick: after ten ticks half a repeat, a quarter of
+   // the scroller's width.
+   scroller->setScroll(0.05f / (k2dSceneGraph::TickSeconds * 2.0f / 400.0f), 0);
+   for (S32 i = 0; i < 10; ++i)
+      scene->processTick();
+   scene->interpolateTick(0);
+   EXPECT_NEAR(0.5f, scroller->getScrollPositionX(), 1e-4f);
+   renderFrame();
+   for (S32 x = 145; x < 520; x += 50)
+      EXPECT_EQ(cell(bandAt(x, 0.5f)), windowPixel(x, 240)) << x;
+   EXPECT_EQ(cell(2), windowPixel(145, 240));
+}
+
+TEST_F(SpriteDrawing, ASpriteDrawnAfterAScrollerOfItsMapShowsNoWrappedTexels)
+{
+   k2dScroller* scroller = add<k2dScroller>(Point2F(100, 100), Point2F(100, 100));
+   ASSERT_TRUE(scroller->setImageMap("Bands"));
+   scroller->setScroll(10, 0);
+   // Four times magnified and smoothly filtered: a repeating page would mix
+   // band 3 into the sprite's first columns.
+   addStatic("Bands", 0, Point2F(400, 240), Point2F(256, 256));
+   renderFrame();
+   EXPECT_EQ(cell(0), windowPixel(272, 240));
+   EXPECT_EQ(cell(3), windowPixel(527, 240));
+}
+
+TEST_F(SpriteDrawing, AScrollerBetweenTwoSpritesOfItsLayerKeepsTheirOrder)
+{
+   addStatic("Cells", 1, Point2F(250, 240), Point2F(100, 100));
+   k2dScroller* scroller = add<k2dScroller>(Point2F(320, 240), Point2F(64, 64));
+   ASSERT_TRUE(scroller->setImageMap("Bands"));
+   addStatic("Cells", 2, Point2F(390, 240), Point2F(100, 100));
+   renderFrame();
+   EXPECT_EQ(cell(1), windowPixel(230, 240));
+   // Over the first sprite, under the second.
+   EXPECT_EQ(cell(0), windowPixel(292, 240));
+   EXPECT_EQ(cell(2), windowPixel(346, 240));
+   EXPECT_EQ(cell(2), windowPixel(420, 240));
 }
 } // namespace

@@ -1,8 +1,7 @@
 // The source and destination blend factor tables.
 #include "K2D/core/k2dBlendFactors.h"
 
-#include "console/consoleTypes.h"
-#include "platform/platformString.h"
+#include "K2D/physics/k2dEnumNames.h"
 
 namespace
 {
@@ -29,42 +28,26 @@ const EnumNameTable::Entry dstEntries[] = {
 };
 const EnumNameTable srcTable = {S32(sizeof(srcEntries) / sizeof(srcEntries[0])), srcEntries};
 const EnumNameTable dstTable = {S32(sizeof(dstEntries) / sizeof(dstEntries[0])), dstEntries};
-
-S32 valueOf(const EnumNameTable& table, const char* name)
-{
-   for (S32 i = 0; i < table.count; ++i)
-      if (compareStringNoCase(table.entries[i].name, name) == 0)
-         return table.entries[i].value;
-   return -1;
-}
-
-const char* nameOf(const EnumNameTable& table, S32 value)
-{
-   for (S32 i = 0; i < table.count; ++i)
-      if (table.entries[i].value == value)
-         return table.entries[i].name;
-   return "";
-}
 } // namespace
 
 S32 k2dSrcBlendFactorFromName(const char* name)
 {
-   return valueOf(srcTable, name);
+   return k2dEnumValue(srcTable, name, -1);
 }
 
 S32 k2dDstBlendFactorFromName(const char* name)
 {
-   return valueOf(dstTable, name);
+   return k2dEnumValue(dstTable, name, -1);
 }
 
 const char* k2dSrcBlendFactorToName(S32 value)
 {
-   return nameOf(srcTable, value);
+   return k2dEnumName(srcTable, value);
 }
 
 const char* k2dDstBlendFactorToName(S32 value)
 {
-   return nameOf(dstTable, value);
+   return k2dEnumName(dstTable, value);
 }
 
 const EnumNameTable& k2dSrcBlendFactorTable()

@@ -74,10 +74,8 @@ bool readTwoPoints(const ScriptArgs& args, const char* method, Point2F& a, Point
 // The results as "%d " per object; the lists are then cleared.
 const char* takePickResults(k2dSceneGraph* scene)
 {
-   Vector<k2dSceneObject*> found;
-   for (k2dSceneObject* object : scene->getPickResults())
-      found.pushBack(object);
-   const char* text = formatObjectIdList(found);
+   const std::vector<k2dSceneObject*>& found = scene->getPickResults();
+   const char* text = formatObjectIdList(found.data(), U32(found.size()));
    scene->clearPickLists();
    return text;
 }

@@ -346,9 +346,12 @@ k2dSceneObject* k2dSceneGraph::getSceneObject(U32 index) const
 
 void k2dSceneGraph::getSceneObjectList(Vector<k2dSceneObject*>& objects) const
 {
-   objects.clear();
-   for (const k2dProcessLink* link = mRingHead.processNext; link != &mRingHead; link = link->processNext)
-      objects.pushBack(static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link)));
+   // Sized once: growing a block at a time would copy a long list over and over.
+   objects.setCount(mObjectCount);
+   U32 index = 0;
+   for (const k2dProcessLink* link = mRingHead.processNext; link != &mRingHead && index < mObjectCount;
+        link = link->processNext)
+      objects[index++] = static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link));
 }
 
 void k2dSceneGraph::takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const

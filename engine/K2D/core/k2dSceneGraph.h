@@ -121,6 +121,11 @@ public:
    bool getScenePause() const { return mPaused; }
    F32 getSceneTime() const { return mSceneTime; }
    U32 getTickSerial() const { return mTickSerial; }
+   // Above 0 while updates are suppressed: objects then skip their local
+   // physics, and path followers are held on their start nodes.
+   void raiseUpdateSuppression() { ++mUpdateSuppression; }
+   void lowerUpdateSuppression() { mUpdateSuppression -= mUpdateSuppression > 0 ? 1 : 0; }
+   U32 getUpdateSuppression() const { return mUpdateSuppression; }
 
    // The tile map every scene makes for itself; null until its class exists,
    // and after it is deleted.
@@ -232,6 +237,7 @@ private:
    bool mConstantForceActive = false;
    bool mConstantForceGravitic = false;
    U32 mTickSerial = 1;
+   U32 mUpdateSuppression = 0;
    S32 mNextSceneOrder = 0;
    S32 mDebugMask = 0;
    bool mLoading = false;

@@ -2,15 +2,14 @@
 // objects made by scripts join.
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dSceneObjectGroup.h"
 #include "K2D/core/k2dScriptMethod.h"
 #include "K2D/core/k2dTextElements.h"
+#include "K2D/core/k2dUtility.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "platform/platformString.h"
-
-#include <cmath>
 
 SCRIPT_GROUP_BEGIN(k2dUtility, "K2D utility functions.");
 
@@ -84,10 +83,7 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, setConstantForce, void, 3, 4,
 K2D_SCRIPT_METHOD(k2dSceneGraph, setConstantForcePolar, void, 4, 5,
                   "(angle, magnitude [, gravitic]) A force every object of the scene takes; angle 0 points up.")
 {
-   const F64 radians = std::fmod(F64(args.getFloat(0)), 360.0) * M_PI / 180.0;
-   const F32 magnitude = args.getFloat(1);
-   object->setConstantForce(Point2F(F32(magnitude * std::sin(radians)), F32(-magnitude * std::cos(radians))),
-                            args.getBool(2));
+   object->setConstantForce(k2dPolarVector(args.getFloat(0), args.getFloat(1)), args.getBool(2));
 }
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, getConstantForce, const char*, 2, 2, "() The scene's constant force.")
@@ -136,14 +132,48 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectList, const char*, 2, 2, "() The 
 {
    Vector<k2dSceneObject*> objects;
    object->getSceneObjectList(objects);
-   // Handed back to scripts, so the text takes every id.
-   const U32 widestId = 12;
-   char* text = Con::reserveResultText(objects.count() * widestId + 1);
-   char* write = text;
-   *write = 0;
-   for (k2dSceneObject* member : objects)
-      write += formatString(write, widestId + 1, "%u ", member->getId());
-   return text;
+   return formatObjectIdList(objects);
+}
+
+namespace
+{
+// The debug modes of a list (one argument of elements, or one mode per
+// argument) as mask bits; modes outside 0-7 are skipped with the method's
+// warning. False, with its parameter warning, when the list is empty.
+bool readDebugModes(const ScriptArgs& args, const char* method, U32& mask)
+{
+   if (countTextElements(args.text(0)) == 0)
+   {
+      Con::printWarning("k2dSceneGraph::%s() - Invalid number of parameters!", method);
+      return false;
+   }
+   Vector<S32> refused;
+   mask = readBitList(args, 7, refused);
+   for (S32 mode : refused)
+      Con::printWarning("k2dSceneGraph::%s() - Invalid debug mode specified (%d); skipped!", method, mode);
+   return true;
+}
+} // namespace
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setDebugOn, void, 3, 10,
+                  "(\"mode ...\" | mode, mode, ...) Debug overlays 0-7 drawn on every object of the scene.")
+{
+   U32 modes;
+   if (readDebugModes(args, "setDebugOn", modes))
+      object->setDebugMask(object->getDebugMask() | modes);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, getDebugOn, bool, 3, 3, "(mode) Whether the scene draws the debug overlay.")
+{
+   return (object->getDebugMask() >> (U32(args.getInt(0)) & 31)) & 1;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneGraph, setDebugOff, void, 3, 10,
+                  "(\"mode ...\" | mode, mode, ...) Debug overlays 0-7 the scene stops drawing.")
+{
+   U32 modes;
+   if (readDebugModes(args, "setDebugOff", modes))
+      object->setDebugMask(object->getDebugMask() & ~modes);
 }
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, performPostInit, void, 2, 2,

@@ -129,6 +129,11 @@ U32 k2dSceneGraph::pickRadius(const Point2F& centre, F32 radius, U32 groupMask, 
    pickBody.setSize(area.extent);
    pickBody.setCollisionDetection(k2dPhysics::DetectCircle);
    pickBody.setCollisionCircleSuperscribed(false);
-   collectPickLayers([&pickBody](k2dSceneObject* candidate) { return pickBodyTouches(pickBody, candidate); });
+   // The collision test finds no overlap for a circle that lies wholly
+   // inside a polygon, away from its edges: a circle whose centre is in the
+   // object touches it all the same.
+   collectPickLayers([&pickBody, &centre](k2dSceneObject* candidate) {
+      return pickBodyTouches(pickBody, candidate) || candidate->getIsPointInObject(centre);
+   });
    return U32(mPickResults.size());
 }

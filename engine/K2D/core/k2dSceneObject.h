@@ -70,6 +70,9 @@ public:
    bool getHaltWhenDeletePending() const { return mHaltWhenDeletePending; }
    bool getIntegratedOnce() const { return mIntegratedOnce; }
    k2dSceneObject* getMountParent() const { return mMountParent.getAs<k2dSceneObject>(); }
+   // The path that moves the object; null when none, or when it was deleted.
+   SimObject* getAttachedToPath() const { return mAttachedToPath.get(); }
+   void setAttachedToPath(SimObject* path) { mAttachedToPath = path; }
    bool getMountOwned() const { return mMountOwned; }
 
    // Checked setters: each refuses a bad value with its message and leaves
@@ -361,6 +364,13 @@ protected:
    void assignQueryable(bool queryable) { mQueryable = queryable; }
    // Takes effect when the object next joins a scene.
    void assignAlwaysInScope(bool alwaysInScope) { mAlwaysInScope = alwaysInScope; }
+   // Whether the class's objects may ever send or receive collisions; a
+   // class that may not clears them at construction.
+   void assignCollisionPermissions(bool send, bool receive)
+   {
+      mSendCollisionAllowed = send;
+      mReceiveCollisionAllowed = receive;
+   }
 
 private:
    void updatePickArea();
@@ -477,6 +487,7 @@ private:
 
    SafeObjectPtr mSceneGraph;
    SafeObjectPtr mMountParent;
+   SafeObjectPtr mAttachedToPath;
    SafeObjectPtr mConfig;
    SafeObjectPtr mObjectGroup;
    SafeObjectPtr mCameraMountViewer;

@@ -7,7 +7,9 @@
 #include "console/scriptBinding.h"
 #include "platform/platformString.h"
 
-bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+namespace
+{
+bool scanPointArgument(const ScriptArgs& args, S32 first, Point2F& point, S32& consumed)
 {
    const U32 elements = countTextElements(args.text(first));
    if (elements == 2)
@@ -22,21 +24,30 @@ bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Po
       consumed = 2;
       return true;
    }
+   return false;
+}
+} // namespace
+
+bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed)
+{
+   if (scanPointArgument(args, first, point, consumed))
+      return true;
    Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
    return false;
 }
 
 bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point)
 {
+   return readOnlyPointOf(args, "k2dSceneObject", method, point);
+}
+
+bool readOnlyPointOf(const ScriptArgs& args, const char* className, const char* method, Point2F& point)
+{
    S32 consumed = 0;
-   if (!readPointArgument(args, 0, method, point, consumed))
-      return false;
-   if (consumed != args.count())
-   {
-      Con::printWarning("k2dSceneObject::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   return true;
+   if (scanPointArgument(args, 0, point, consumed) && consumed == args.count())
+      return true;
+   Con::printWarning("%s::%s() - Invalid number of parameters!", className, method);
+   return false;
 }
 
 bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair)
@@ -88,22 +99,101 @@ U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused)
    return mask;
 }
 
-const char* formatIdList(const Vector<S32>& ids)
+namespace
+{
+// "%d " of each of count ids into one result text sized for them at once, so
+// that a long list is written in one pass.
+template <class IdAt>
+const char* formatIds(U32 count, IdAt idAt)
 {
    // "%d " of any S32 takes at most 12 characters.
    const U32 widest = 13;
-   char* text = Con::reserveResultText(ids.count() * widest + 1);
+   char* text = Con::reserveResultText(count * widest + 1);
    char* write = text;
    *write = 0;
-   for (S32 id : ids)
-      write += formatString(write, widest, "%d ", id);
+   for (U32 i = 0; i < count; ++i)
+      write += formatString(write, widest, "%d ", idAt(i));
    return text;
+}
+} // namespace
+
+const char* formatIdList(const Vector<S32>& ids)
+{
+   return formatIds(ids.count(), [&ids](U32 i) { return ids[i]; });
+}
+
+const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count)
+{
+   return formatIds(count, [objects](U32 i) { return S32(objects[i]->getId()); });
 }
 
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects)
 {
-   Vector<S32> ids;
-   for (k2dSceneObject* object : objects)
-      ids.pushBack(S32(object->getId()));
-   return formatIdList(ids);
+   return formatObjectIdList(objects.address(), objects.count());
+}
+
+bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F>& vertices)
+{
+   vertices.clear();
+   const S32 count = args.getInt(countIndex);
+   if (count > S32(k2dPhysics::MaxPolygonVertices))
+   {
+      Con::printWarning(
+         "k2dSceneObject::setCollisionPolyCustom() - Cannot generate a %d edged collision polygon.  Maximum is %d!",
+         count, S32(k2dPhysics::MaxPolygonVertices));
+      return false;
+   }
+   if (count <= 0)
+   {
+      Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", count);
+      return false;
+   }
+   const S32 first = countIndex + 1;
+   const S32 given = args.count() - first;
+   const U32 elements = countTextElements(args.text(first));
+   if (elements == 1)
+   {
+      if (given != 2 * count)
+      {
+         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
+                           given, 2 * count);
+         return false;
+      }
+      for (S32 i = 0; i < count; ++i)
+         vertices.pushBack(Point2F(args.getFloat(first + 2 * i), args.getFloat(first + 1 + 2 * i)));
+      return true;
+   }
+   if (elements == 2)
+   {
+      if (given != count)
+      {
+         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon '%d'; expected '%d'!",
+                           given, count);
+         return false;
+      }
+      for (S32 i = 0; i < count; ++i)
+      {
+         if (countTextElements(args.text(first + i)) != 2)
+         {
+            Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '%d'", i);
+            return false;
+         }
+         vertices.pushBack(elementsToPoint2F(args.text(first + i), 0));
+      }
+      return true;
+   }
+   if (elements == 0)
+   {
+      Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", 0);
+      return false;
+   }
+   if (elements != U32(2 * count))
+   {
+      Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
+                        S32(elements), 2 * count);
+      return false;
+   }
+   for (S32 i = 0; i < count; ++i)
+      vertices.pushBack(elementsToPoint2F(args.text(first), U32(2 * i)));
+   return true;
 }

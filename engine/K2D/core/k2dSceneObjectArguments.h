@@ -16,6 +16,8 @@ class k2dSceneObject;
 bool readPointArgument(const ScriptArgs& args, S32 first, const char* method, Point2F& point, S32& consumed);
 // The same for a method that takes nothing but the point.
 bool readOnlyPoint(const ScriptArgs& args, const char* method, Point2F& point);
+// The same for a method of another 2-D class: the message names className.
+bool readOnlyPointOf(const ScriptArgs& args, const char* className, const char* method, Point2F& point);
 // A size or scale given as "x y", as one number for both, or as x, y.
 bool readPairOrSquare(const ScriptArgs& args, const char* method, Point2F& pair);
 // The numbers of a list given as one argument of elements, or as separate
@@ -26,4 +28,10 @@ void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers);
 U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused);
 // "%d " for each number, as a result text.
 const char* formatIdList(const Vector<S32>& ids);
+const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count);
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects);
+// The vertex count at argument countIndex and the vertices after it: "x y"
+// per argument, every number in one argument, or each number on its own.
+// False, with the scene object's setCollisionPolyCustom messages, for a count
+// outside 1..64 or vertices that don't match it.
+bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F>& vertices);

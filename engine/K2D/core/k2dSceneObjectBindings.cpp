@@ -3,6 +3,7 @@
 #include "K2D/core/k2dScriptMethod.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dTextElements.h"
+#include "component/behaviors/behaviorInstance.h"
 
 #include "console/console.h"
 #include "platform/platformString.h"
@@ -111,13 +112,6 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setSize, void, 3, 4, "(\"w h\" | size | w, h) 
    object->updateSpatialConfig(true);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setLinearVelocity, void, 3, 4, "(\"x y\" | x, y) The object's velocity.")
-{
-   Point2F velocity;
-   if (readOnlyPoint(args, "setLinearVelocity", velocity))
-      object->getPhysics().setLinearVelocity(velocity);
-}
-
 K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocity, const char*, 2, 2, "() The object's velocity.")
 {
    return formatPointResult(object->getPhysics().getLinearVelocity());
@@ -143,15 +137,6 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setMass, void, 3, 3, "(mass) The object's mass
    object->getPhysics().setMass(args.getFloat(0));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setConstantForce, void, 3, 5,
-                  "(\"x y\" [, gravitic] | x, y [, gravitic]) A force the object takes at every tick.")
-{
-   Point2F force;
-   S32 consumed = 0;
-   if (readPointArgument(args, 0, "setConstantForce", force, consumed))
-      object->getPhysics().setConstantForce(force, args.getBool(consumed));
-}
-
 K2D_SCRIPT_METHOD(k2dSceneObject, setForwardMovementOnly, void, 3, 3, "(status) Moves only the way it faces.")
 {
    object->getPhysics().setForwardMovementOnly(args.getBool(0));
@@ -168,7 +153,8 @@ K2D_SCRIPT_METHOD(k2dSceneObject, moveTo, void, 4, 9,
 {
    Point2F target;
    S32 consumed = 0;
-   if (!readPointArgument(args, 0, "moveTo", target, consumed) || !args.has(consumed))
+   if (!readPointArgument(args, 0, "moveTo", target, consumed) || !args.has(consumed) ||
+       args.count() > consumed + 5)
    {
       if (consumed)
          Con::printWarning("k2dSceneObject::moveTo() - Invalid number of parameters!");
@@ -265,4 +251,43 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setDefaultWorldLimit, void, 2, 2,
                   "() A world limit 25 times the object's size around it, keeping the mode.")
 {
    object->setDefaultWorldLimit();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setEnabled, void, 3, 3, "(enabled) A disabled object stays in its scene, untouched.")
+{
+   object->setEnabled(args.getBool(0));
+   object->updateSpatialConfig(true);
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setVisible, void, 3, 3, "(visible) Whether the scene draws the object.")
+{
+   object->setVisible(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getVisible, bool, 2, 2, "() Whether the scene draws the object.")
+{
+   return object->getVisible();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, setPaused, void, 3, 3, "(paused) Whether the scene leaves the object out of its ticks.")
+{
+   object->setPaused(args.getBool(0));
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getPaused, bool, 2, 2, "() Whether the scene leaves the object out of its ticks.")
+{
+   return object->getPaused();
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, getAttachedToPath, S32, 2, 2, "() The id of the path the object follows, 0 when none.")
+{
+   SimObject* path = object->getAttachedToPath();
+   return path ? S32(path->getId()) : 0;
+}
+
+K2D_SCRIPT_METHOD(k2dSceneObject, behavior, S32, 3, 3,
+                  "(templateName) The id of the attached behavior made from that template, 0 when none.")
+{
+   BehaviorInstance* instance = object->findBehaviorByName(args.text(0));
+   return instance ? S32(instance->getId()) : 0;
 }

@@ -294,7 +294,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, copy, bool, 3, 4,
    auto* source = args.findObject<k2dSceneObject>(0);
    if (!source)
    {
-      Con::printWarning("k2dSceneObject::copy() - Invalid Source Object '%s'!", args.text(0));
+      Con::printWarning("k2dSceneObject::copy() - Couldn't find/Invalid object '%s'.", args.text(0));
       return false;
    }
    return object->copy(source, args.getBool(1));

@@ -28,9 +28,9 @@ void k2dSceneObject::preIntegrate(F32, F32)
 
 void k2dSceneObject::integrateObject(F32, F32 elapsed)
 {
-   if (mIntegratedOnce)
+   k2dSceneGraph* scene = getSceneGraph();
+   if (mIntegratedOnce && !(scene && scene->getUpdateSuppression() > 0))
    {
-      k2dSceneGraph* scene = getSceneGraph();
       updateLocalPhysics(elapsed);
       // "onCollision" may have taken the object out of its scene.
       if (!isStillIn(scene))
@@ -40,7 +40,6 @@ void k2dSceneObject::integrateObject(F32, F32 elapsed)
       mMountRotation = std::fmod(elapsed * mAutoMountRotation + mMountRotation, 360.0f);
    if (mWorldLimitMode != LimitOff)
    {
-      k2dSceneGraph* scene = getSceneGraph();
       updateWorldLimit(elapsed);
       // "onWorldLimit" may have taken the object out of its scene.
       if (!isRegistered() || getSceneGraph() != scene)

@@ -48,6 +48,11 @@ K2D_SCRIPT_METHOD(k2dSceneObject, mount, S32, 3, 10,
    S32 consumed = 0;
    if (args.has(1) && !readPointArgument(args, 1, "mount", offset, consumed))
       return -1;
+   if (args.count() > 1 + consumed + 5)
+   {
+      Con::printWarning("k2dSceneObject::mount() - Invalid number of parameters!");
+      return -1;
+   }
    const MountSettings settings = readMountSettings(args, 1 + consumed);
    const S32 linkId = object->mount(parent, offset, settings.force, settings.trackRotation, settings.sendToMount,
                                     settings.owned, settings.inheritAttributes);
@@ -56,7 +61,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, mount, S32, 3, 10,
    return linkId;
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, mountToLinkpoint, S32, 3, 9,
+K2D_SCRIPT_METHOD(k2dSceneObject, mountToLinkpoint, S32, 3, 10,
                   "(object, [linkId = 0], [force = 0], [trackRotation = true], [sendToMount = true], [owned = true],"
                   " [inheritAttributes = true]) Mounts on one of the object's link points; the link id, or -1.")
 {

@@ -217,7 +217,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyCustom, void, 4, 67,
    }
    const S32 given = args.count() - 1;
    const U32 elements = countTextElements(args.text(1));
-   k2dPointList vertices;
+   Point2F vertices[k2dPhysics::MaxPolygonVertices];
    if (elements == 1)
    {
       if (given != 2 * count)
@@ -227,7 +227,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyCustom, void, 4, 67,
          return;
       }
       for (S32 i = 0; i < count; ++i)
-         vertices.pushBack(Point2F(args.getFloat(1 + 2 * i), args.getFloat(2 + 2 * i)));
+         vertices[i] = Point2F(args.getFloat(1 + 2 * i), args.getFloat(2 + 2 * i));
    }
    else if (elements == 2)
    {
@@ -244,7 +244,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyCustom, void, 4, 67,
             Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '%d'", i);
             return;
          }
-         vertices.pushBack(elementsToPoint2F(args.text(1 + i), 0));
+         vertices[i] = elementsToPoint2F(args.text(1 + i), 0);
       }
    }
    else
@@ -256,9 +256,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyCustom, void, 4, 67,
          return;
       }
       for (S32 i = 0; i < count; ++i)
-         vertices.pushBack(elementsToPoint2F(args.text(1), U32(2 * i)));
+         vertices[i] = elementsToPoint2F(args.text(1), U32(2 * i));
    }
-   object->setCollisionPolyCustom(U32(count), vertices.address());
+   object->setCollisionPolyCustom(U32(count), vertices);
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPoly, const char*, 2, 2, "() The local collision polygon's vertices.")

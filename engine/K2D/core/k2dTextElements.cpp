@@ -4,6 +4,8 @@
 #include "console/scriptBinding.h"
 #include "platform/platformString.h"
 
+#include <cmath>
+
 namespace
 {
 bool isSeparator(char c)
@@ -91,11 +93,49 @@ RectI elementsToRectI(const char* text, U32 first)
                 getTextElement(text, first + 2).toInt(), getTextElement(text, first + 3).toInt());
 }
 
+U32 formatFloatFixed(char* out, U32 size, F32 value)
+{
+   // An F32 has 24 significant bits and a million is 2^6 x 15625 (14 bits),
+   // so the scaled value is exact in an F64 and rounding it to an integer
+   // (to even on a tie, as the C library does) gives printf's digits. Values
+   // whose millionths don't fit 63 bits, infinities and NaN go through the
+   // general formatter.
+   const F64 scaled = std::fabs(F64(value)) * 1e6;
+   if (!(scaled < 9.0e18) || size < 48)
+      return U32(formatString(out, size, "%f", F64(value)));
+   const U64 millionths = U64(std::nearbyint(scaled));
+   U64 whole = millionths / 1000000;
+   U32 fraction = U32(millionths % 1000000);
+   char digits[32];
+   U32 count = 0;
+   do
+   {
+      digits[count++] = char('0' + whole % 10);
+      whole /= 10;
+   } while (whole);
+   U32 length = 0;
+   if (std::signbit(value))
+      out[length++] = '-';
+   while (count)
+      out[length++] = digits[--count];
+   out[length++] = '.';
+   for (U32 i = 6; i-- > 0;)
+   {
+      out[length + i] = char('0' + fraction % 10);
+      fraction /= 10;
+   }
+   length += 6;
+   out[length] = 0;
+   return length;
+}
+
 const char* formatPointResult(const Point2F& point)
 {
    // "%f" of any F32 takes at most 47 characters.
    const U32 size = 2 * 48 + 1;
    char* text = Con::reserveResultText(size);
-   formatString(text, size, "%f %f", F64(point.x), F64(point.y));
+   const U32 first = formatFloatFixed(text, size, point.x);
+   text[first] = ' ';
+   formatFloatFixed(text + first + 1, size - first - 1, point.y);
    return text;
 }

@@ -30,5 +30,7 @@ Point2F elementsToPoint2F(const char* text, U32 first);
 Point3F elementsToPoint3F(const char* text, U32 first);
 RectI elementsToRectI(const char* text, U32 first);
 
+// value as "%f" writes it (C locale), into out of size bytes; the length.
+U32 formatFloatFixed(char* out, U32 size, F32 value);
 // A point as a binding's result text, "%f %f".
 const char* formatPointResult(const Point2F& point);

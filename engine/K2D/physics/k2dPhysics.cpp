@@ -3,6 +3,7 @@
 // the polygon and the density.
 #include "K2D/physics/k2dPhysics.h"
 
+#include "K2D/physics/k2dEnumNames.h"
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "K2D/physics/k2dPolygon.h"
 #include "console/console.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 namespace
 {
@@ -33,22 +33,6 @@ const EnumNameTable::Entry gResponseEntries[] = {
 const EnumNameTable gResponseTable = {S32(sizeof(gResponseEntries) / sizeof(gResponseEntries[0])),
                                       gResponseEntries};
 
-S32 valueOfText(const EnumNameTable& table, const char* text, S32 unknown)
-{
-   for (S32 i = 0; i < table.count; ++i)
-      if (text && strcasecmp(text, table.entries[i].name) == 0)
-         return table.entries[i].value;
-   return unknown;
-}
-
-const char* textOfValue(const EnumNameTable& table, S32 value)
-{
-   for (S32 i = 0; i < table.count; ++i)
-      if (table.entries[i].value == value)
-         return table.entries[i].name;
-   return "";
-}
-
 // A size component at or below zero would make a degenerate body.
 F32 sanitisedSizeComponent(F32 value)
 {
@@ -68,22 +52,22 @@ const EnumNameTable& k2dPhysics::collisionResponseTable()
 
 S32 k2dPhysics::collisionDetectionFromText(const char* text)
 {
-   return valueOfText(gDetectionTable, text, DetectModeCount);
+   return k2dEnumValue(gDetectionTable, text, DetectModeCount);
 }
 
 S32 k2dPhysics::collisionResponseFromText(const char* text)
 {
-   return valueOfText(gResponseTable, text, ResponseModeCount);
+   return k2dEnumValue(gResponseTable, text, ResponseModeCount);
 }
 
 const char* k2dPhysics::collisionDetectionText(S32 mode)
 {
-   return textOfValue(gDetectionTable, mode);
+   return k2dEnumName(gDetectionTable, mode);
 }
 
 const char* k2dPhysics::collisionResponseText(S32 mode)
 {
-   return textOfValue(gResponseTable, mode);
+   return k2dEnumName(gResponseTable, mode);
 }
 
 k2dPhysics::k2dPhysics()
@@ -174,7 +158,8 @@ void k2dPhysics::generateCollisionPoly()
    const bool flipY = mOwner && mOwner->getFlipY();
    const F32 scaleX = mHalfSize.x * mCollisionPolyScale.x * (flipX ? -1.0f : 1.0f);
    const F32 scaleY = mHalfSize.y * mCollisionPolyScale.y * (flipY ? -1.0f : 1.0f);
-   mCollisionPolygon.setCount(count);
+   if (mCollisionPolygon.count() != count)
+      mCollisionPolygon.setCount(count);
    // Mirroring in one axis alone turns the polygon inside out: reversing the
    // order keeps its turns positive, which detection relies on.
    const bool reverse = flipX != flipY;
@@ -233,7 +218,9 @@ bool k2dPhysics::setCollisionPolyCustom(U32 count, const Point2F* vertices)
                         mName);
       return setCollisionPolyPrimitive(4);
    }
-   mLocalPolygon.setCount(count);
+   // setCount always resizes the storage: a polygon of the same count keeps it.
+   if (mLocalPolygon.count() != count)
+      mLocalPolygon.setCount(count);
    std::copy(vertices, vertices + count, mLocalPolygon.begin());
    if (!positive)
       std::reverse(mLocalPolygon.begin(), mLocalPolygon.end());

@@ -197,14 +197,19 @@ void k2dStaticSprite::calculateSpriteCoords()
    }
    if (!map || map->getFrameCount() == 0)
       return;
-   const U32 frame = std::min(U32(mFrame), map->getFrameCount() - 1);
-   const k2dTexturePage& page = map->getTexturePage(U32(map->getFrameRecord(frame).page));
+   sourceRectCoords(*map, std::min(U32(mFrame), map->getFrameCount() - 1), mSourceRect, mCoords);
+}
+
+void k2dStaticSprite::sourceRectCoords(const k2dImageMapDatablock& map, U32 frame, const RectI& rect,
+                                       F32 (&coords)[4])
+{
+   const k2dTexturePage& page = map.getTexturePage(U32(map.getFrameRecord(frame).page));
    const F32 texelX = 1.0f / F32(page.width);
    const F32 texelY = 1.0f / F32(page.height);
-   mCoords[0] = F32(mSourceRect.point.x) * texelX;
-   mCoords[1] = F32(mSourceRect.point.y) * texelY;
-   mCoords[2] = mCoords[0] + F32(mSourceRect.extent.x) * texelX;
-   mCoords[3] = mCoords[1] + F32(mSourceRect.extent.y) * texelY;
+   coords[0] = F32(rect.point.x) * texelX;
+   coords[1] = F32(rect.point.y) * texelY;
+   coords[2] = coords[0] + F32(rect.extent.x) * texelX;
+   coords[3] = coords[1] + F32(rect.extent.y) * texelY;
 }
 
 bool k2dStaticSprite::wantsDebugOverlay(const k2dSceneObject& object)

@@ -45,6 +45,9 @@ public:
    // "x y w h" read as four numbers and cut to integers; false when the text
    // gives fewer.
    static bool scanSourceRect(const char* text, RectI& rect);
+   // The texture coordinates (left, top, right, bottom) of a rectangle of
+   // texels of the page that holds the frame.
+   static void sourceRectCoords(const k2dImageMapDatablock& map, U32 frame, const RectI& rect, F32 (&coords)[4]);
 
    // The batch every static and animated sprite draws through; registered
    // with the scene render's layer flushes when the class is set up.

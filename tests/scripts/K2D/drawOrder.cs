@@ -11,6 +11,10 @@ function showOrder(%label)
 
 new k2dSceneGraph(S);
 new k2dSceneGraph(Other);
+// The orders are those of the objects made here: the scenes' own tile maps
+// go first.
+S.getGlobalTileMap().delete();
+Other.getGlobalTileMap().delete();
 k2dBeginScene(S);
 new k2dSceneObject(A);
 new k2dSceneObject(B);

@@ -26,8 +26,10 @@ echo("  saved again " @ S.saveScene("level2.scn") @ ", " @ fileSize("level2.scn"
 S.setConstantForce("0 0");
 echo("  loaded " @ S.loadScene("level.scn") @ ", " @ S.getSceneObjectCount() @ " objects");
 echo("  P and C gone: " @ isObject(P) SPC isObject(C));
-%p = S.getSceneObject(0);
-%c = S.getSceneObject(1);
+// The scene's tile map comes first, as it joined the scene first.
+echo("  first: " @ S.getSceneObject(0).getClassName() @ ", the scene's map " @ (S.getSceneObject(0) == S.getGlobalTileMap()));
+%p = S.getSceneObject(1);
+%c = S.getSceneObject(2);
 echo("  after: " @ describe(%p) SPC "velocity" SPC %p.LinearVelocity);
 echo("  after: " @ describe(%c) SPC "on the first: " @ (%c.getMountedParent() == %p));
 echo("  force " @ S.getConstantForce());

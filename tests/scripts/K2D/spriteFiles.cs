@@ -43,10 +43,11 @@ for (%i = 0; %i < S.getSceneObjectCount(); %i++)
    echo("  " @ describe(S.getSceneObject(%i)));
 
 echo("-- clones");
-%static = S.getSceneObject(1).clone();
+// Object 0 is the scene's tile map, then the sprites in the order they joined.
+%static = S.getSceneObject(2).clone();
 echo("  " @ describe(%static));
-%animated = S.getSceneObject(2).clone();
+%animated = S.getSceneObject(3).clone();
 echo("  " @ describe(%animated));
-%chunked = S.getSceneObject(3).clone();
+%chunked = S.getSceneObject(4).clone();
 echo("  " @ describe(%chunked));
 quit();

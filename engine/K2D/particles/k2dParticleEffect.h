@@ -1,0 +1,118 @@
+// k2dParticleEffect: the scene object that puts particles into a scene. It
+// owns an ordered list of emitters, which make, move and draw the particles,
+// and 15 effect-wide graphs that scale the emitters' own graphs over the
+// effect's age. A life mode says what happens when the effect time has
+// passed. The effect owns its emitters: it watches each one, so an emitter
+// deleted from outside leaves the list at once, and deletes those still
+// listed when it goes.
+#pragma once
+
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/particles/k2dGraphDirectory.h"
+#include "K2D/particles/k2dGraphField.h"
+
+class k2dParticleEmitter;
+
+class k2dParticleEffect : public k2dSceneObject
+{
+   DECLARE_SCRIPT_CLASS(k2dParticleEffect, k2dSceneObject);
+
+public:
+   enum LifeMode : S32
+   {
+      LifeInfinite = 0,
+      LifeCycle = 1,
+      LifeKill = 2,
+      LifeStop = 3
+   };
+
+   struct EmitterEntry
+   {
+      SimId id;
+      k2dParticleEmitter* emitter;
+   };
+
+   k2dParticleEffect();
+   ~k2dParticleEffect() override;
+   static void declareFields();
+
+   // Names without letter case; an unknown name gives INFINITE.
+   static S32 lifeModeFromName(const char* name);
+   static const char* lifeModeName(S32 mode);
+
+   k2dGraphDirectory& graphs() { return mGraphs; }
+   const k2dGraphDirectory& graphs() const { return mGraphs; }
+
+   // --- Emitters ----------------------------------------------------------
+   // Null makes a new emitter, attached to this effect and named
+   // "Emitter_<n>" with the next emitter number. A given emitter that has a
+   // parent effect is refused (null, with a warning); one made on its own is
+   // attached (and named when it has no name); one removed from an effect
+   // earlier keeps its graphs, settings and name. The new entry goes last.
+   k2dParticleEmitter* addEmitter(k2dParticleEmitter* emitter);
+   // False, with a warning, for an id not in the list. Without deleting, the
+   // emitter lives on without a parent effect.
+   bool removeEmitter(SimId id, bool deleteEmitter);
+   void clearEmitters();
+   U32 getEmitterCount() const { return mEmitters.count(); }
+   // 0, with a warning, for an index out of range.
+   SimId getEmitterId(S32 index) const;
+   k2dParticleEmitter* getEmitter(U32 index) const { return mEmitters[index].emitter; }
+   // The first emitter of that emitter name; -1 when none.
+   S32 findEmitterObject(const char* name) const;
+   // The entry at from ends at index to; the others keep their order.
+   bool moveEmitter(S32 from, S32 to);
+
+   // --- Settings ----------------------------------------------------------
+   // The mode with its time: 0 for INFINITE.
+   void setEffectLifeMode(S32 mode, F32 time);
+   S32 getEffectLifeMode() const { return mLifeMode; }
+   F32 getEffectTime() const { return mEffectTime; }
+   void setUseEffectCollisions(bool use) { mUseEffectCollisions = use; }
+   bool getUseEffectCollisions() const { return mUseEffectCollisions; }
+   bool getIsEffectPlaying() const { return mPlaying; }
+   F32 getEffectAge() const { return mEffectAge; }
+
+   // Copies the scene object's settings, the life mode, the collision flag,
+   // a copy of every emitter and the graphs.
+   void copyStateTo(SimObject* other) override;
+   void onWatchedDeleted(SimObject* object) override;
+
+   // The graphs, by their place in the directory.
+   k2dGraphField_B mParticleLifeScale;
+   k2dGraphField_B mQuantityScale;
+   k2dGraphField_B mSizeXScale;
+   k2dGraphField_B mSizeYScale;
+   k2dGraphField_B mSpeedScale;
+   k2dGraphField_B mSpinScale;
+   k2dGraphField_B mFixedForceScale;
+   k2dGraphField_B mRandomMotionScale;
+   k2dGraphField_B mVisibilityScale;
+   k2dGraphField_BV mEmissionForce;
+   k2dGraphField_BV mEmissionAngle;
+   k2dGraphField_BV mEmissionArc;
+
+private:
+   // Stops at once when playing, dropping every particle; deletes the effect
+   // afterwards when kill is set.
+   void stopImmediately(bool kill);
+   // The listed emitter of the entry, or null when its id no longer resolves
+   // to it.
+   static k2dParticleEmitter* resolve(const EmitterEntry& entry);
+   // Takes the entry out of the list and stops watching its emitter.
+   void unlist(U32 index);
+   S32 indexOf(const SimObject* emitter) const;
+
+   StringEntry mEffectFile;
+   Vector<EmitterEntry> mEmitters;
+   bool mPlaying = false;
+   F32 mEffectAge = 0;
+   F32 mEffectTime = 0;
+   bool mGraphsInitialised = false;
+   bool mWaitingForParticles = false;
+   bool mKillWhenDone = false;
+   bool mUseEffectCollisions = true;
+   U32 mNextEmitterNumber = 1;
+   k2dGraphDirectory mGraphs;
+   S32 mLifeMode = LifeInfinite;
+};

@@ -1,0 +1,191 @@
+// The script methods of scrollers. Pairs are given as one argument "x y" or
+// as two arguments; the scroll offsets are set in world units and read in
+// texture repeats.
+#include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dTextElements.h"
+#include "K2D/sprites/k2dScroller.h"
+#include "K2D/sprites/k2dStaticSprite.h"
+#include "console/console.h"
+#include "math/mathScalar.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+
+namespace
+{
+// The pair of a method taking "x y" or x, y; false, with the method's
+// message, for any other form.
+bool readPair(const ScriptArgs& args, const char* method, F32& x, F32& y)
+{
+   if (args.count() == 1 && countTextElements(args.text(0)) == 2)
+   {
+      x = getTextElement(args.text(0), 0).toFloat();
+      y = getTextElement(args.text(0), 1).toFloat();
+      return true;
+   }
+   if (args.count() == 2)
+   {
+      x = args.getFloat(0);
+      y = args.getFloat(1);
+      return true;
+   }
+   Con::printWarning("k2dScroller::%s() - Invalid number of parameters!", method);
+   return false;
+}
+} // namespace
+
+K2D_SCRIPT_METHOD(k2dScroller, setImageMap, bool, 3, 3,
+                  "(imageMapName) - Sets the FULL-mode image map scrolled.\n@param imageMapName The map\n"
+                  "@return Whether the map was taken.")
+{
+   return object->setImageMap(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getImageMap, const char*, 2, 2,
+                  "() - Gets the image map scrolled.\n@return The map's name, or an empty string without a valid map.")
+{
+   k2dImageMapDatablock* map = object->getImageMap();
+   return map && map->getName() ? map->getName() : "";
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setRepeatX, void, 3, 3,
+                  "(repeatX) - Sets how often the image repeats across.\n@param repeatX Above 0\n"
+                  "@return No return value.")
+{
+   object->setRepeat(args.getFloat(0), object->getRepeatY());
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setRepeatY, void, 3, 3,
+                  "(repeatY) - Sets how often the image repeats down.\n@param repeatY Above 0\n"
+                  "@return No return value.")
+{
+   object->setRepeat(object->getRepeatX(), args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getRepeatX, F32, 2, 2, "() - Gets how often the image repeats across.\n@return The repeat.")
+{
+   return object->getRepeatX();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getRepeatY, F32, 2, 2, "() - Gets how often the image repeats down.\n@return The repeat.")
+{
+   return object->getRepeatY();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setRepeat, void, 3, 4,
+                  "(\"x y\" | x, y) - Sets how often the image repeats across and down.\n"
+                  "@param x,y The repeats, above 0\n@return No return value.")
+{
+   F32 x, y;
+   if (readPair(args, "setRepeat", x, y))
+      object->setRepeat(x, y);
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScrollX, void, 3, 3,
+                  "(speed) - Sets the speed across.\n@param speed World units per second\n@return No return value.")
+{
+   object->setScroll(args.getFloat(0), object->getScrollY());
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScrollY, void, 3, 3,
+                  "(speed) - Sets the speed down.\n@param speed World units per second\n@return No return value.")
+{
+   object->setScroll(object->getScrollX(), args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getScrollX, F32, 2, 2, "() - Gets the speed across.\n@return World units per second.")
+{
+   return object->getScrollX();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getScrollY, F32, 2, 2, "() - Gets the speed down.\n@return World units per second.")
+{
+   return object->getScrollY();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScroll, void, 3, 4,
+                  "(\"x y\" | x, y) - Sets the speeds across and down.\n@param x,y World units per second\n"
+                  "@return No return value.")
+{
+   F32 x, y;
+   if (readPair(args, "setScroll", x, y))
+      object->setScroll(x, y);
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScrollPolar, void, 4, 4,
+                  "(angle, speed) - Sets the speeds from a direction and a speed.\n"
+                  "@param angle Degrees, 0 scrolling up\n@param speed World units per second\n"
+                  "@return No return value.")
+{
+   const F32 angle = degreesToRadians(fmodFloat(args.getFloat(0), 360.0f));
+   const F32 speed = args.getFloat(1);
+   object->setScroll(std::sin(angle) * speed, -std::cos(angle) * speed);
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScrollPositionX, void, 3, 3,
+                  "(x) - Sets the scroll offset across.\n@param x The offset in world units\n@return No return value.")
+{
+   object->setScrollPositionX(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScrollPositionY, void, 3, 3,
+                  "(y) - Sets the scroll offset down.\n@param y The offset in world units\n@return No return value.")
+{
+   object->setScrollPositionY(args.getFloat(0));
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getScrollPositionX, F32, 2, 2,
+                  "() - Gets the scroll offset across.\n@return The offset in texture repeats.")
+{
+   return object->getScrollPositionX();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getScrollPositionY, F32, 2, 2,
+                  "() - Gets the scroll offset down.\n@return The offset in texture repeats.")
+{
+   return object->getScrollPositionY();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setScrollPosition, void, 3, 4,
+                  "(\"x y\" | x, y) - Sets the scroll offsets.\n@param x,y The offsets in world units\n"
+                  "@return No return value.")
+{
+   F32 x, y;
+   if (readPair(args, "setScrollPosition", x, y))
+      object->setScrollPosition(x, y);
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getUseSourceRect, bool, 2, 2,
+                  "() - Gets whether a source rectangle is shown in place of the frame.\n@return The option.")
+{
+   return object->getUseSourceRect();
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setUseSourceRect, void, 3, 3,
+                  "(bool use) - Sets whether the source rectangle is shown in place of the frame.\n"
+                  "@param use Whether to use the source rectangle\n@return No return value.")
+{
+   const bool use = parseBool(args.text(0));
+   if (!use)
+      Con::printError("Bad data passed to setUseSourceRect. Defaulting to 0");
+   object->setUseSourceRect(use);
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, getSpriteSourceRect, const char*, 2, 2,
+                  "() - Gets the source rectangle.\n@return \"x y width height\", \"0 0 0 0\" while it is not used.")
+{
+   char* text = Con::reserveResultText(64);
+   const RectI rect = object->getUseSourceRect() ? object->getSourceRect() : RectI(0, 0, 0, 0);
+   formatString(text, 64, "%d %d %d %d", rect.point.x, rect.point.y, rect.extent.x, rect.extent.y);
+   return text;
+}
+
+K2D_SCRIPT_METHOD(k2dScroller, setSpriteSourceRect, void, 3, 3,
+                  "(\"x y width height\") - Shows a rectangle of the map's texture page in place of the frame.\n"
+                  "@param rect The rectangle in texels; a width or height below 1 turns the option off\n"
+                  "@return No return value.")
+{
+   RectI rect;
+   if (k2dStaticSprite::scanSourceRect(args.text(0), rect))
+      object->setSourceRect(&rect);
+}

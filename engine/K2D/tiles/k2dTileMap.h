@@ -1,0 +1,82 @@
+// k2dTileMap: the scene object that holds a scene's tile layers and the tile
+// nodes their tiles share. Every scene makes one; scripts may make more. The
+// map draws nothing, never collides and is never found by container
+// searches. Each scene tick it advances the controllers of its animation
+// nodes, then integrates its active tiles.
+#pragma once
+
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/tiles/k2dTileNodes.h"
+
+#include <vector>
+
+class k2dActiveTile;
+class k2dAnimationDatablock;
+class k2dImageMapDatablock;
+class k2dTileLayer;
+
+class k2dTileMap : public k2dSceneObject
+{
+   DECLARE_SCRIPT_CLASS(k2dTileMap, k2dSceneObject);
+
+public:
+   k2dTileMap();
+   ~k2dTileMap() override;
+   static void declareFields();
+
+   void onUnregister() override;
+   void onWatchedDeleted(SimObject* object) override;
+   void integrateObject(F32 sceneTime, F32 elapsed) override;
+
+   // --- Nodes ---------------------------------------------------------------
+   // New nodes have a use count of 0; the layer counts its record's use.
+   cStaticTileNode* createStaticTileNode(k2dImageMapDatablock* imageMap, U32 frame);
+   cAnimationTileNode* createAnimationTileNode(const char* animationName);
+   // Only classes derived from k2dActiveTile are made, and only with no
+   // datablock name or one naming an active-tile datablock; null otherwise,
+   // with the reason printed.
+   cActiveTileNode* createActiveTileNode(const char* className, const char* datablockName);
+   // The node a scan of the node list from its start would find first.
+   cStaticTileNode* findStaticTileNode(k2dImageMapDatablock* imageMap, U32 frame) const;
+   cAnimationTileNode* findAnimationTileNode(k2dAnimationDatablock* animation) const;
+   // One use less; the last frees the node with what it holds.
+   void releaseTileNode(cRootTileNode* node);
+
+   const std::vector<cRootTileNode*>& getTileNodes() const { return mTileNodes; }
+   const std::vector<cAnimationTileNode*>& getAnimationNodes() const { return mAnimationNodes; }
+   const std::vector<cActiveTileNode*>& getActiveTileNodes() const { return mActiveTileNodes; }
+
+   // --- Layers --------------------------------------------------------------
+   // The new layer's id, or 0 with the reason printed.
+   S32 createTileLayer(U32 countX, U32 countY, F32 sizeX, F32 sizeY);
+   void addTileLayer(k2dTileLayer* layer);
+   void removeTileLayer(k2dTileLayer* layer);
+   void deleteTileLayer(U32 index);
+   void deleteTileLayerId(S32 id);
+   void deleteAllLayers();
+   U32 getTileLayerCount() const { return U32(mLayers.size()); }
+   // The layer's id, or -1 with a message.
+   S32 getTileLayer(U32 index) const;
+   k2dTileLayer* findLayerById(SimId id) const;
+   S32 findLayerIndex(const k2dTileLayer* layer) const;
+   void setAllLayersToParent();
+
+private:
+   void listNode(cRootTileNode* node);
+   // Unlists and frees a node whose last use went, with its controller or
+   // active tile; destroyActiveTile is false when the active tile is already
+   // being deleted by someone else.
+   void freeNode(cRootTileNode* node, bool destroyActiveTile);
+   // An active tile deleted by anything but its node's release: its tile is
+   // cleared as clearTile would.
+   void onActiveTileDeleted(SimObject* object);
+
+   std::vector<k2dTileLayer*> mLayers;
+   std::vector<cRootTileNode*> mTileNodes;
+   std::vector<cAnimationTileNode*> mAnimationNodes;
+   std::vector<cActiveTileNode*> mActiveTileNodes;
+   k2dTileNodeIndex mNodeIndex;
+   // The active tiles a tick integrates, kept between ticks.
+   std::vector<k2dActiveTile*> mIntegrateSnapshot;
+   bool mIntegrating = false;
+};
