@@ -13,21 +13,15 @@
 //   one division each. Target: at most 3x the floor, under 50 ns each.
 // - ScriptFrameChange: a tick of 5,000 animated sprites raising
 //   "onFrameChange" in script, for the cost of the callbacks.
-#include "benchConsole.h"
 #include "benchStubbedGL.h"
+#include "k2dBenchGame.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/sprites/k2dAnimatedSprite.h"
 #include "K2D/sprites/k2dQuadBatch.h"
 #include "K2D/sprites/k2dStaticSprite.h"
-#include "core/resManager.h"
-#include "dgl/bitmapResources.h"
-#include "dgl/textureManager.h"
 #include "math/randomLCG.h"
 #include "platform/glBinding.h"
-#include "platform/platformPaths.h"
-#include "support/imageSheets.h"
-#include "support/scratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,33 +32,16 @@
 
 namespace
 {
-// The resources, textures and the sheet's map and animation, made once for
-// the run: 16 cells of 32 x 32, one animation of all 16 at 16 per second.
-struct SpriteWorld
+// The sheet's map and animation, made once for the run: 16 cells of 32 x 32,
+// one animation of all 16 at 16 per second.
+k2dBenchGame& world()
 {
-   SpriteWorld()
-   {
-      ensureSimulationStarted();
-      Platform::setWorkingDirectory(folder.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      if (!TextureManager::isCreated())
-         TextureManager::create();
-      folder.makeFolder("img");
-      ImageSheets::writePng(*ImageSheets::grid(128, 128, 32, 32), folder / "img/sheet.png");
-      ResManager::addSearchPath(folder.path().c_str(), false);
-      Con::evaluateText("$pref::K2D::imageMapFixedMaxTextureSize = 1024;"
-                        "datablock k2dImageMapDatablock(BenchSheet) { imageName = \"img/sheet\"; cellWidth = 32;"
-                        " cellHeight = 32; };"
-                        "datablock k2dAnimationDatablock(BenchCycle) { imageMap = BenchSheet; animationTime = 1;"
-                        " randomStart = 1; };");
-   }
-   ScratchFolder folder;
-};
-
-SpriteWorld& world()
-{
-   static SpriteWorld made;
+   static k2dBenchGame made("img/sheet.png", 128, 128, 32, 32,
+                            "$pref::K2D::imageMapFixedMaxTextureSize = 1024;"
+                            "datablock k2dImageMapDatablock(BenchSheet) { imageName = \"img/sheet\"; cellWidth = 32;"
+                            " cellHeight = 32; };"
+                            "datablock k2dAnimationDatablock(BenchCycle) { imageMap = BenchSheet; animationTime = 1;"
+                            " randomStart = 1; };");
    return made;
 }
 

@@ -19,7 +19,10 @@
 # 1,000 to 4,000 bodies, the scene's counters, ns per potential collision,
 # heap requests per tick (target 0) and a hash of every position at the end;
 # and the cost of a script "onCollision" against a bare call of the same
-# method with ready-made texts (target: at most 2 x).
+# method with ready-made texts (target: at most 2 x). Last, the scene's tick
+# with one trigger holding 5,000 moving objects and with 1,000 triggers
+# holding five each, beside Box2D's step of sensor fixtures over the same
+# bodies (target: at most 2 x).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -150,4 +153,22 @@ if off and single and dual and floor:
         perCallback = (run["meanUs"] - off["meanUs"]) / run["callbacksPerTick"]
         print(f"onCollision {label}: {run['callbacksPerTick']:.0f} per tick, {perCallback:.3f} us each; "
               f"bare call {floorUs:.3f} us; ratio {perCallback / floorUs:.2f}  (target 2)")
+PY
+
+"$build/korval_bench" --benchmark_filter='BM_TriggerTick' "${runs[@]}" > "$work/korvalTrigger.json"
+"$anchor" --benchmark_filter='BM_TriggerTick' "${runs[@]}" > "$work/box2dTrigger.json"
+python3 - "$work/korvalTrigger.json" "$work/box2dTrigger.json" <<'PY'
+import json, sys
+
+def medians(path):
+    with open(path) as f:
+        runs = json.load(f)["benchmarks"]
+    return {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
+
+korval, box2d = medians(sys.argv[1]), medians(sys.argv[2])
+for name in sorted(korval):
+    if name in box2d:
+        k, b = korval[name]["cpu_time"], box2d[name]["cpu_time"]
+        print(f"{name}: korval {k:.3f} {korval[name]['time_unit']}, Box2D sensors {b:.3f} "
+              f"{box2d[name]['time_unit']}, ratio {k / b:.2f}  (target 2)")
 PY

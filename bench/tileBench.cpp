@@ -4,22 +4,16 @@
 //   controller. Floor: TileMapTickFloor calls an empty virtual function on
 //   10,000 objects and advances 10,000 float play times. Target: at most 2x
 //   the floor, under 0.5 ms.
-// - SetStaticTiles/N: every tile of a 1,024 x 1,024 layer set to a static
-//   tile, cycling over N distinct (image map, frame) pairs. Target: 1,000
-//   pairs within 1.2x of a single pair (finding a node to share does not walk
-//   the nodes).
-#include "benchConsole.h"
+// - SetStaticTiles/N: every tile of a filled 1,024 x 1,024 layer set again
+//   to a static tile, cycling over N distinct (image map, frame) pairs.
+//   Target: 1,000 pairs within 1.2x of a single pair (finding a node to share
+//   does not walk the nodes).
+#include "k2dBenchGame.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/tiles/k2dTileMap.h"
-#include "core/resManager.h"
-#include "dgl/bitmapResources.h"
-#include "dgl/textureManager.h"
-#include "platform/platformPaths.h"
-#include "support/imageSheets.h"
-#include "support/scratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,31 +33,14 @@ namespace
 {
 // A sheet of 32 x 32 cells of 8 x 8 pixels: 1,024 frames in one image map,
 // and a looping animation over 16 of them.
-struct TileWorld
+k2dBenchGame& world()
 {
-   TileWorld()
-   {
-      ensureSimulationStarted();
-      Platform::setWorkingDirectory(folder.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      if (!TextureManager::isCreated())
-         TextureManager::create();
-      folder.makeFolder("img");
-      ImageSheets::writePng(*ImageSheets::grid(256, 256, 8, 8), folder / "img/tiles.png");
-      ResManager::addSearchPath(folder.path().c_str(), false);
-      Con::evaluateText("$pref::K2D::imageMapFixedMaxTextureSize = 1024;"
-                        "datablock k2dImageMapDatablock(BenchTiles) { imageName = \"img/tiles\"; cellWidth = 8;"
-                        " cellHeight = 8; };"
-                        "datablock k2dAnimationDatablock(BenchTileCycle) { imageMap = BenchTiles;"
-                        " animationFrames = \"0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\"; animationTime = 1; };");
-   }
-   ScratchFolder folder;
-};
-
-TileWorld& world()
-{
-   static TileWorld made;
+   static k2dBenchGame made("img/tiles.png", 256, 256, 8, 8,
+                            "$pref::K2D::imageMapFixedMaxTextureSize = 1024;"
+                            "datablock k2dImageMapDatablock(BenchTiles) { imageName = \"img/tiles\"; cellWidth = 8;"
+                            " cellHeight = 8; };"
+                            "datablock k2dAnimationDatablock(BenchTileCycle) { imageMap = BenchTiles;"
+                            " animationFrames = \"0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\"; animationTime = 1; };");
    return made;
 }
 
@@ -143,14 +120,20 @@ void SetStaticTiles(benchmark::State& state)
    const U32 side = 1024;
    k2dTileLayer* layer = tiles.layer(side, side);
    const U32 pairs = U32(state.range(0));
-   for (auto _ : state)
+   auto setAll = [&] {
       for (U32 y = 0; y < side; ++y)
          for (U32 x = 0; x < side; ++x)
             layer->setStaticTile(S32(x), S32(y), "BenchTiles", (x + y * side) % pairs);
+   };
+   // Filled once first, so that every timed pass replaces tiles, whichever
+   // variant runs first in the process.
+   setAll();
+   for (auto _ : state)
+      setAll();
    if (tiles.map->getTileNodes().size() != pairs)
       state.SkipWithError("the tiles do not share their nodes");
    state.counters["s/tile"] = benchmark::Counter(double(side) * side, benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(SetStaticTiles)->Arg(1)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetStaticTiles)->Arg(1)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,6 +8,7 @@
 // by bench/physicsCompare.sh, outside the engine's build; it links nothing of
 // the engine.
 #include "physicsScenes.h"
+#include "triggerScenes.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/b2_distance.h>
@@ -220,6 +221,61 @@ void sceneCollideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene
    state.counters["contacts"] = double(world->GetContactCount());
 }
 
+// Triggers as sensor fixtures over the same boxes as korval's trigger tick:
+// static sensors, dynamic movers without gravity, and a listener counting
+// the begin and end contacts a step reports.
+class SensorCounter : public b2ContactListener
+{
+public:
+   void BeginContact(b2Contact*) override { ++begins; }
+   void EndContact(b2Contact*) override { ++ends; }
+   long begins = 0, ends = 0;
+};
+
+void triggerStepBench(benchmark::State& state, int triggers, int moversEach)
+{
+   const TriggerScenes::Scene scene = TriggerScenes::make(triggers, moversEach);
+   b2World world(b2Vec2(0.0f, 0.0f));
+   world.SetAllowSleeping(false);
+   SensorCounter counter;
+   world.SetContactListener(&counter);
+   for (const TriggerScenes::Box& trigger : scene.triggers)
+   {
+      b2BodyDef definition;
+      definition.position = toMetres(trigger.x, trigger.y);
+      b2PolygonShape box;
+      const float half = trigger.side / 2 / PhysicsScenes::UnitsPerMetre;
+      box.SetAsBox(half, half);
+      b2FixtureDef fixture;
+      fixture.shape = &box;
+      fixture.isSensor = true;
+      world.CreateBody(&definition)->CreateFixture(&fixture);
+   }
+   for (const TriggerScenes::Box& mover : scene.movers)
+   {
+      b2BodyDef definition;
+      definition.type = b2_dynamicBody;
+      definition.position = toMetres(mover.x, mover.y);
+      definition.linearVelocity = toMetres(mover.velocityX, mover.velocityY);
+      b2PolygonShape box;
+      const float half = mover.side / 2 / PhysicsScenes::UnitsPerMetre;
+      box.SetAsBox(half, half);
+      b2FixtureDef fixture;
+      fixture.shape = &box;
+      fixture.density = 1.0f;
+      world.CreateBody(&definition)->CreateFixture(&fixture);
+   }
+   for (int i = 0; i < 5; ++i)
+      world.Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                 PhysicsScenes::Box2DPositionIterations);
+   for (auto _ : state)
+      world.Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                 PhysicsScenes::Box2DPositionIterations);
+   state.counters["objects"] = double(scene.movers.size());
+   state.counters["begins"] = double(counter.begins);
+   state.counters["ends"] = double(counter.ends);
+}
+
 const bool gRegistered = [] {
    for (const PhysicsScenes::Pair& pair : PhysicsScenes::pairs())
       benchmark::RegisterBenchmark(("BM_PhysicsPair/" + pair.name).c_str(), pairBench, &pair);
@@ -234,6 +290,10 @@ const bool gRegistered = [] {
                                    std::strcmp(name, "dropped") == 0 ? PhysicsScenes::droppedScene
                                                                       : PhysicsScenes::arenaScene)
          ->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(TimedSteps)->Unit(benchmark::kMicrosecond);
+   benchmark::RegisterBenchmark("BM_TriggerTick_OneTriggerFiveThousandObjects", triggerStepBench, 1, 5000)
+      ->Unit(benchmark::kMillisecond);
+   benchmark::RegisterBenchmark("BM_TriggerTick_ThousandTriggersFiveObjectsEach", triggerStepBench, 1000, 5)
+      ->Unit(benchmark::kMillisecond);
    return true;
 }();
 } // namespace

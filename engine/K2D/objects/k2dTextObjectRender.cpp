@@ -76,6 +76,8 @@ void k2dTextObject::renderObject(const RectF& view, const RectF& clip)
       renderText(*font);
    glPopMatrix();
    glMatrixMode(GL_MODELVIEW);
+   // What draws next finds the colour white again.
+   resetBlendState();
    Parent::renderObject(view, clip);
 }
 

@@ -116,6 +116,7 @@ cActiveTileNode* k2dTileMap::createActiveTileNode(const char* className, const c
    node->activeTile = tile;
    node->kindSlot = U32(mActiveTileNodes.size());
    mActiveTileNodes.push_back(node);
+   mActiveTiles.push_back(tile);
    listNode(node);
    watchDeletion(tile);
    return node;
@@ -169,8 +170,11 @@ void k2dTileMap::freeNode(cRootTileNode* node, bool destroyActiveTile)
       eraseMovingLast(mAnimationNodes, node->kindSlot, [](cAnimationTileNode* moved) -> U32& { return moved->kindSlot; });
    else if (node->nodeType == cRootTileNode::ActiveNode)
    {
+      mActiveTiles[node->kindSlot] = mActiveTiles.back();
+      mActiveTiles.pop_back();
       eraseMovingLast(mActiveTileNodes, node->kindSlot, [](cActiveTileNode* moved) -> U32& { return moved->kindSlot; });
       tile = static_cast<cActiveTileNode*>(node)->activeTile;
+      ++mActiveTileReleases;
    }
    eraseMovingLast(mTileNodes, node->nodeSlot, [](cRootTileNode* moved) -> U32& { return moved->nodeSlot; });
    delete node;
@@ -195,11 +199,10 @@ void k2dTileMap::onWatchedDeleted(SimObject* object)
 
 void k2dTileMap::onActiveTileDeleted(SimObject* object)
 {
-   auto found = std::find_if(mActiveTileNodes.begin(), mActiveTileNodes.end(),
-                             [object](const cActiveTileNode* node) { return node->activeTile == object; });
-   if (found == mActiveTileNodes.end())
+   auto found = std::find(mActiveTiles.begin(), mActiveTiles.end(), object);
+   if (found == mActiveTiles.end())
       return;
-   cActiveTileNode* node = *found;
+   cActiveTileNode* node = mActiveTileNodes[size_t(found - mActiveTiles.begin())];
    node->activeTile = nullptr;
    cTileRecord* record = nullptr;
    if (node->layer && node->layer->getTile(node->tileX, node->tileY, record) && record && record->node == node)
@@ -378,15 +381,18 @@ void k2dTileMap::integrateObject(F32 sceneTime, F32 elapsed)
    std::vector<k2dActiveTile*>& snapshot = mIntegrating ? nestedSnapshot : mIntegrateSnapshot;
    const bool outermost = !mIntegrating;
    mIntegrating = true;
-   snapshot.clear();
-   for (const cActiveTileNode* node : mActiveTileNodes)
-      snapshot.push_back(node->activeTile);
+   snapshot.assign(mActiveTiles.begin(), mActiveTiles.end());
+   const U64 releases = mActiveTileReleases;
    k2dSceneGraph* scene = getSceneGraph();
    k2dDebugStats unused;
    k2dDebugStats& stats = scene ? scene->getDebugStats() : unused;
    for (k2dActiveTile* tile : snapshot)
-      if (tile->isRegistered() && !tile->isRemoved() && !tile->isDeleted())
-         tile->integrateTile(sceneTime, elapsed, stats);
+   {
+      // A tile let go of meanwhile is on its way out of the simulation.
+      if (releases != mActiveTileReleases && (!tile->isRegistered() || tile->isRemoved() || tile->isDeleted()))
+         continue;
+      tile->integrateTile(sceneTime, elapsed, stats);
+   }
    if (outermost)
       mIntegrating = false;
 }

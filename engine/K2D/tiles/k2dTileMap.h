@@ -75,6 +75,11 @@ private:
    std::vector<cRootTileNode*> mTileNodes;
    std::vector<cAnimationTileNode*> mAnimationNodes;
    std::vector<cActiveTileNode*> mActiveTileNodes;
+   // The objects of mActiveTileNodes, slot for slot, for the tick's walk.
+   std::vector<k2dActiveTile*> mActiveTiles;
+   // Counts the active tiles let go, so that a walk knows whether its
+   // snapshot still holds only live ones.
+   U64 mActiveTileReleases = 0;
    k2dTileNodeIndex mNodeIndex;
    // The active tiles a tick integrates, kept between ticks.
    std::vector<k2dActiveTile*> mIntegrateSnapshot;
