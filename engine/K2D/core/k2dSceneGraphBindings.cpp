@@ -135,31 +135,11 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectList, const char*, 2, 2, "() The 
    return formatObjectIdList(objects);
 }
 
-namespace
-{
-// The debug modes of a list (one argument of elements, or one mode per
-// argument) as mask bits; modes outside 0-7 are skipped with the method's
-// warning. False, with its parameter warning, when the list is empty.
-bool readDebugModes(const ScriptArgs& args, const char* method, U32& mask)
-{
-   if (countTextElements(args.text(0)) == 0)
-   {
-      Con::printWarning("k2dSceneGraph::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   Vector<S32> refused;
-   mask = readBitList(args, 7, refused);
-   for (S32 mode : refused)
-      Con::printWarning("k2dSceneGraph::%s() - Invalid debug mode specified (%d); skipped!", method, mode);
-   return true;
-}
-} // namespace
-
 K2D_SCRIPT_METHOD(k2dSceneGraph, setDebugOn, void, 3, 10,
                   "(\"mode ...\" | mode, mode, ...) Debug overlays 0-7 drawn on every object of the scene.")
 {
    U32 modes;
-   if (readDebugModes(args, "setDebugOn", modes))
+   if (readBitListArgument(args, "k2dSceneGraph", "setDebugOn", "debug mode", 7, modes))
       object->setDebugMask(object->getDebugMask() | modes);
 }
 
@@ -172,7 +152,7 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, setDebugOff, void, 3, 10,
                   "(\"mode ...\" | mode, mode, ...) Debug overlays 0-7 the scene stops drawing.")
 {
    U32 modes;
-   if (readDebugModes(args, "setDebugOff", modes))
+   if (readBitListArgument(args, "k2dSceneGraph", "setDebugOff", "debug mode", 7, modes))
       object->setDebugMask(object->getDebugMask() & ~modes);
 }
 

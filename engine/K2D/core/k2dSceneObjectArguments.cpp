@@ -102,6 +102,21 @@ U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused)
    return mask;
 }
 
+bool readBitListArgument(const ScriptArgs& args, const char* className, const char* method, const char* what,
+                         S32 highest, U32& mask)
+{
+   if (countTextElements(args.text(0)) == 0)
+   {
+      Con::printWarning("%s::%s() - Invalid number of parameters!", className, method);
+      return false;
+   }
+   Vector<S32> refused;
+   mask = readBitList(args, highest, refused);
+   for (S32 number : refused)
+      Con::printWarning("%s::%s() - Invalid %s specified (%d); skipped!", className, method, what, number);
+   return true;
+}
+
 namespace
 {
 // "%d " of each of count ids into one result text sized for them at once, so

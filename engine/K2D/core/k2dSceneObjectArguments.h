@@ -26,6 +26,12 @@ void readNumberList(const ScriptArgs& args, S32 first, Vector<S32>& numbers);
 // The bits of such a list (from the first argument) whose numbers lie in
 // 0..highest; each other number goes to refused, in list order.
 U32 readBitList(const ScriptArgs& args, S32 highest, Vector<S32>& refused);
+// The same for a script method of className: each refused number prints
+// "<className>::<method>() - Invalid <what> specified (<n>); skipped!". False,
+// with "<className>::<method>() - Invalid number of parameters!" and the mask
+// untouched, when the first argument holds no number.
+bool readBitListArgument(const ScriptArgs& args, const char* className, const char* method, const char* what,
+                         S32 highest, U32& mask);
 // "%d " for each number, as a result text.
 const char* formatIdList(const Vector<S32>& ids);
 const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count);

@@ -96,22 +96,6 @@ bool readPoint(const ScriptArgs& args, Point2F& point)
    return false;
 }
 
-// The bits of a list of numbers 0-31; each other number is skipped with its
-// message. False, with the parameter message, for an empty first argument.
-bool readMask(const ScriptArgs& args, const char* method, const char* what, U32& mask)
-{
-   if (countTextElements(args.text(0)) == 0)
-   {
-      Con::printWarning("k2dSceneWindow::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   Vector<S32> refused;
-   mask = readBitList(args, 31, refused);
-   for (S32 number : refused)
-      Con::printWarning("k2dSceneWindow::%s() - Invalid %s specified (%d); skipped!", method, what, number);
-   return true;
-}
-
 const char* formatResult(U32 size, const char* format, ...) KORVAL_PRINTF(2, 3);
 const char* formatResult(U32 size, const char* format, ...)
 {
@@ -366,14 +350,14 @@ GUI_SCRIPT_METHOD(k2dSceneWindow, setViewLimitOff, void, 2, 2, "() The view goes
 GUI_SCRIPT_METHOD(k2dSceneWindow, setRenderGroups, void, 3, 34, "(groups...) Graph groups 0-31 drawn in this window.")
 {
    U32 mask;
-   if (readMask(args, "setRenderGroups", "group", mask))
+   if (readBitListArgument(args, "k2dSceneWindow", "setRenderGroups", "group", 31, mask))
       object->setRenderGroupMask(mask);
 }
 
 GUI_SCRIPT_METHOD(k2dSceneWindow, setRenderLayers, void, 3, 34, "(layers...) Layers 0-31 drawn in this window.")
 {
    U32 mask;
-   if (readMask(args, "setRenderLayers", "layer", mask))
+   if (readBitListArgument(args, "k2dSceneWindow", "setRenderLayers", "layer", 31, mask))
       object->setRenderLayerMask(mask);
 }
 
@@ -430,7 +414,7 @@ GUI_SCRIPT_METHOD(k2dSceneWindow, setObjectMouseEventGroupFilter, void, 3, 34,
                   "(groups...) Graph groups 0-31 whose objects get mouse callbacks.")
 {
    U32 mask;
-   if (readMask(args, "setObjectMouseEventGroupFilter", "group", mask))
+   if (readBitListArgument(args, "k2dSceneWindow", "setObjectMouseEventGroupFilter", "group", 31, mask))
       object->setObjectMouseEventGroupFilter(mask);
 }
 
@@ -438,7 +422,7 @@ GUI_SCRIPT_METHOD(k2dSceneWindow, setObjectMouseEventLayerFilter, void, 3, 34,
                   "(layers...) Layers 0-31 whose objects get mouse callbacks.")
 {
    U32 mask;
-   if (readMask(args, "setObjectMouseEventLayerFilter", "layer", mask))
+   if (readBitListArgument(args, "k2dSceneWindow", "setObjectMouseEventLayerFilter", "layer", 31, mask))
       object->setObjectMouseEventLayerFilter(mask);
 }
 

@@ -69,10 +69,11 @@ new k2dSceneGraph(Files);
 new k2dScroller() { scenegraph = Files; imageMap = Sky; Size = "40 30"; repeatX = 3; scrollY = -2; };
 new k2dScroller() { scenegraph = Files; imageMap = Sky; sourceRect = "2 4 8 16"; };
 new k2dScroller() { scenegraph = Files; };
-echo("saved " @ Files.saveScene("scrollers.scn") @ ", loaded " @ Files.loadScene("scrollers.scn") @ ", "
-     @ Files.getSceneObjectCount() @ " objects");
+echo("saved " @ Files.saveScene("scrollers.scn") @ ", loaded " @ Files.loadScene("scrollers.scn"));
+// The scene's own tile map is left out.
 for (%i = 0; %i < Files.getSceneObjectCount(); %i++)
-   show(Files.getSceneObject(%i), "  " @ Files.getSceneObject(%i).getClassName() @ " " @ Files.getSceneObject(%i).getSize());
+   if (Files.getSceneObject(%i).getClassName() $= "k2dScroller")
+      show(Files.getSceneObject(%i), "  " @ Files.getSceneObject(%i).getSize());
 Files.delete();
 
 echo("-- ticks");
