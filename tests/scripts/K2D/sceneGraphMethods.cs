@@ -3,6 +3,9 @@
 // draw-order commands, the object list, clearing, the persistent fields and
 // the configuration datablock, and a 100,000-character argument.
 new k2dSceneGraph(S);
+// The scene's own tile map would sit among the objects these tables order and
+// list.
+S.getGlobalTileMap().delete();
 
 // Calls obj.method with count arguments "0", "0", ...
 function overflow(%obj, %method, %count)
@@ -126,6 +129,7 @@ for (%i = 0; %i < getFieldCount(%table); %i++)
    echo("  getSceneObject(" @ (getField(%table, %i) - %count) @ " past the last) -> "
         @ S.getSceneObject(getField(%table, %i)));
 new k2dSceneGraph(Empty);
+Empty.getGlobalTileMap().delete();
 echo("  empty scene list [" @ Empty.getSceneObjectList() @ "]");
 Empty.clearScene();
 echo("  emptied scene list [" @ Empty.getSceneObjectList() @ "]");
