@@ -4,6 +4,7 @@
 #include "K2D/core/k2dScriptMethod.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/sprites/k2dScroller.h"
+#include "K2D/sprites/k2dSourceRectScript.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "console/console.h"
 #include "math/mathScalar.h"
@@ -165,19 +166,13 @@ K2D_SCRIPT_METHOD(k2dScroller, setUseSourceRect, void, 3, 3,
                   "(bool use) - Sets whether the source rectangle is shown in place of the frame.\n"
                   "@param use Whether to use the source rectangle\n@return No return value.")
 {
-   const bool use = parseBool(args.text(0));
-   if (!use)
-      Con::printError("Bad data passed to setUseSourceRect. Defaulting to 0");
-   object->setUseSourceRect(use);
+   k2dSourceRectScript::setUse(object, args.text(0));
 }
 
 K2D_SCRIPT_METHOD(k2dScroller, getSpriteSourceRect, const char*, 2, 2,
                   "() - Gets the source rectangle.\n@return \"x y width height\", \"0 0 0 0\" while it is not used.")
 {
-   char* text = Con::reserveResultText(64);
-   const RectI rect = object->getUseSourceRect() ? object->getSourceRect() : RectI(0, 0, 0, 0);
-   formatString(text, 64, "%d %d %d %d", rect.point.x, rect.point.y, rect.extent.x, rect.extent.y);
-   return text;
+   return k2dSourceRectScript::rectText(object);
 }
 
 K2D_SCRIPT_METHOD(k2dScroller, setSpriteSourceRect, void, 3, 3,
@@ -185,7 +180,5 @@ K2D_SCRIPT_METHOD(k2dScroller, setSpriteSourceRect, void, 3, 3,
                   "@param rect The rectangle in texels; a width or height below 1 turns the option off\n"
                   "@return No return value.")
 {
-   RectI rect;
-   if (k2dStaticSprite::scanSourceRect(args.text(0), rect))
-      object->setSourceRect(&rect);
+   k2dSourceRectScript::setRect(object, args.text(0));
 }

@@ -1,5 +1,6 @@
 // The script methods of static sprites.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/sprites/k2dSourceRectScript.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "console/console.h"
 #include "platform/platformString.h"
@@ -41,24 +42,13 @@ K2D_SCRIPT_METHOD(k2dStaticSprite, setUseSourceRect, void, 3, 3,
                   "(bool use) - Sets whether the source rectangle is shown in place of the frame.\n"
                   "@param use Whether to use the source rectangle\n@return No return value.")
 {
-   const bool use = parseBool(args.text(0));
-   if (!use)
-      Con::printError("Bad data passed to setUseSourceRect. Defaulting to 0");
-   object->setUseSourceRect(use);
+   k2dSourceRectScript::setUse(object, args.text(0));
 }
 
 K2D_SCRIPT_METHOD(k2dStaticSprite, getSpriteSourceRect, const char*, 2, 2,
                   "() - Gets the source rectangle.\n@return \"x y width height\", \"0 0 0 0\" while it is not used.")
 {
-   char* text = Con::reserveResultText(64);
-   if (!object->getUseSourceRect())
-   {
-      formatString(text, 64, "0 0 0 0");
-      return text;
-   }
-   const RectI& rect = object->getSourceRect();
-   formatString(text, 64, "%d %d %d %d", rect.point.x, rect.point.y, rect.extent.x, rect.extent.y);
-   return text;
+   return k2dSourceRectScript::rectText(object);
 }
 
 K2D_SCRIPT_METHOD(k2dStaticSprite, setSpriteSourceRect, void, 3, 3,
@@ -66,7 +56,5 @@ K2D_SCRIPT_METHOD(k2dStaticSprite, setSpriteSourceRect, void, 3, 3,
                   "@param rect The rectangle in texels; a width or height below 1 turns the option off\n"
                   "@return No return value.")
 {
-   RectI rect;
-   if (k2dStaticSprite::scanSourceRect(args.text(0), rect))
-      object->setSourceRect(&rect);
+   k2dSourceRectScript::setRect(object, args.text(0));
 }

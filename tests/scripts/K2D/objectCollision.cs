@@ -6,18 +6,7 @@ k2dBeginScene(HitScene);
 new k2dSceneObject(Hit);
 new k2dSceneObject(Other) { Layer = 7; GraphGroup = 3; };
 
-function runRows(%title)
-{
-   echo("-- " @ %title);
-   for (%i = 0; $row[%i] !$= ""; %i++)
-   {
-      %call = getField($row[%i], 0);
-      echo("> " @ %call);
-      eval(%call);
-      echo("  " @ eval("return " @ getField($row[%i], 1) @ ";"));
-      $row[%i] = "";
-   }
-}
+exec("scriptRows.cs");
 
 // Getters answer the flags in effect: each is 0 while its suppression holds.
 $flags = "Hit.getCollisionActive() @ \" / \" @ Hit.getCollisionActiveSend() SPC Hit.getCollisionActiveReceive() @ \" | \" @ Hit.getCollisionPhysics() @ \" / \" @ Hit.getCollisionPhysicsSend() SPC Hit.getCollisionPhysicsReceive()";

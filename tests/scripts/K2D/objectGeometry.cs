@@ -4,18 +4,7 @@
 new k2dSceneGraph(GeoScene);
 new k2dSceneObject(Geo) { scenegraph = GeoScene; };
 
-function runRows(%title)
-{
-   echo("-- " @ %title);
-   for (%i = 0; $row[%i] !$= ""; %i++)
-   {
-      %call = getField($row[%i], 0);
-      echo("> " @ %call);
-      eval(%call);
-      echo("  " @ eval("return " @ getField($row[%i], 1) @ ";"));
-      $row[%i] = "";
-   }
-}
+exec("scriptRows.cs");
 
 $row[0] = "Geo.setPosition(\"1 2\");"          TAB "Geo.getPosition()";
 $row[1] = "Geo.setPosition(3, 4);"             TAB "Geo.getPosition()";

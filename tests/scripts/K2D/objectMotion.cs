@@ -6,18 +6,7 @@ new k2dSceneGraph(MotionScene);
 k2dBeginScene(MotionScene);
 new k2dSceneObject(Mo);
 
-function runRows(%title)
-{
-   echo("-- " @ %title);
-   for (%i = 0; $row[%i] !$= ""; %i++)
-   {
-      %call = getField($row[%i], 0);
-      echo("> " @ %call);
-      eval(%call);
-      echo("  " @ eval("return " @ getField($row[%i], 1) @ ";"));
-      $row[%i] = "";
-   }
-}
+exec("scriptRows.cs");
 
 // Angle 0 points up (negative y); the polar getter answers atan2(x, -y).
 $row[0] = "Mo.setLinearVelocityPolar(0, 10);"     TAB "Mo.getLinearVelocity() @ \" | \" @ Mo.getLinearVelocityPolar()";

@@ -6,19 +6,7 @@ k2dBeginScene(RestScene);
 new k2dSceneObject(Parent) { Position = "10 10"; Size = "4 4"; };
 new k2dSceneObject(Kid);
 
-function runRows(%title)
-{
-   echo("-- " @ %title);
-   for (%i = 0; $row[%i] !$= ""; %i++)
-   {
-      %call = getField($row[%i], 0);
-      echo("> " @ %call);
-      $r = "";
-      eval(%call);
-      echo("  " @ eval("return " @ getField($row[%i], 1) @ ";"));
-      $row[%i] = "";
-   }
-}
+exec("scriptRows.cs");
 
 // Whether a list of ids names Kid alone.
 function onlyKid(%list) { return %list $= (Kid.getId() @ " "); }
