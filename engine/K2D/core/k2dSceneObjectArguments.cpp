@@ -150,21 +150,20 @@ const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects)
    return formatObjectIdList(objects.address(), objects.count());
 }
 
-bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F>& vertices)
+U32 readPolygonArguments(const ScriptArgs& args, S32 countIndex, Point2F* vertices, bool emptyIsEdgeCount)
 {
-   vertices.clear();
    const S32 count = args.getInt(countIndex);
    if (count > S32(k2dPhysics::MaxPolygonVertices))
    {
       Con::printWarning(
          "k2dSceneObject::setCollisionPolyCustom() - Cannot generate a %d edged collision polygon.  Maximum is %d!",
          count, S32(k2dPhysics::MaxPolygonVertices));
-      return false;
+      return 0;
    }
    if (count <= 0)
    {
       Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", count);
-      return false;
+      return 0;
    }
    const S32 first = countIndex + 1;
    const S32 given = args.count() - first;
@@ -175,11 +174,11 @@ bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F
       {
          Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
                            given, 2 * count);
-         return false;
+         return 0;
       }
       for (S32 i = 0; i < count; ++i)
-         vertices.pushBack(Point2F(args.getFloat(first + 2 * i), args.getFloat(first + 1 + 2 * i)));
-      return true;
+         vertices[i] = Point2F(args.getFloat(first + 2 * i), args.getFloat(first + 1 + 2 * i));
+      return U32(count);
    }
    if (elements == 2)
    {
@@ -187,31 +186,31 @@ bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F
       {
          Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon '%d'; expected '%d'!",
                            given, count);
-         return false;
+         return 0;
       }
       for (S32 i = 0; i < count; ++i)
       {
          if (countTextElements(args.text(first + i)) != 2)
          {
             Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '%d'", i);
-            return false;
+            return 0;
          }
-         vertices.pushBack(elementsToPoint2F(args.text(first + i), 0));
+         vertices[i] = elementsToPoint2F(args.text(first + i), 0);
       }
-      return true;
+      return U32(count);
    }
-   if (elements == 0)
+   if (elements == 0 && emptyIsEdgeCount)
    {
       Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", 0);
-      return false;
+      return 0;
    }
    if (elements != U32(2 * count))
    {
       Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
                         S32(elements), 2 * count);
-      return false;
+      return 0;
    }
    for (S32 i = 0; i < count; ++i)
-      vertices.pushBack(elementsToPoint2F(args.text(first), U32(2 * i)));
-   return true;
+      vertices[i] = elementsToPoint2F(args.text(first), U32(2 * i));
+   return U32(count);
 }

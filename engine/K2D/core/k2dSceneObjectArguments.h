@@ -38,6 +38,9 @@ const char* formatObjectIdList(k2dSceneObject* const* objects, U32 count);
 const char* formatObjectIdList(const Vector<k2dSceneObject*>& objects);
 // The vertex count at argument countIndex and the vertices after it: "x y"
 // per argument, every number in one argument, or each number on its own.
-// False, with the scene object's setCollisionPolyCustom messages, for a count
-// outside 1..64 or vertices that don't match it.
-bool readPolygonArguments(const ScriptArgs& args, S32 countIndex, Vector<Point2F>& vertices);
+// Writes them to vertices, which has room for the physics record's most, and
+// gives their count; 0, with the scene object's setCollisionPolyCustom
+// messages, for a count outside 1..64 or vertices that don't match it. With
+// emptyIsEdgeCount an empty vertex argument gets the edge-count message
+// rather than the items message.
+U32 readPolygonArguments(const ScriptArgs& args, S32 countIndex, Point2F* vertices, bool emptyIsEdgeCount);

@@ -202,63 +202,10 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyCustom, void, 4, 67,
                   "(count, vertices...) A collision polygon in unit space: \"x y\" per argument, all numbers"
                   " in one argument, or each number on its own.")
 {
-   const S32 count = args.getInt(0);
-   if (count > S32(k2dPhysics::MaxPolygonVertices))
-   {
-      Con::printWarning(
-         "k2dSceneObject::setCollisionPolyCustom() - Cannot generate a %d edged collision polygon.  Maximum is %d!",
-         count, S32(k2dPhysics::MaxPolygonVertices));
-      return;
-   }
-   if (count <= 0)
-   {
-      Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", count);
-      return;
-   }
-   const S32 given = args.count() - 1;
-   const U32 elements = countTextElements(args.text(1));
    Point2F vertices[k2dPhysics::MaxPolygonVertices];
-   if (elements == 1)
-   {
-      if (given != 2 * count)
-      {
-         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
-                           given, 2 * count);
-         return;
-      }
-      for (S32 i = 0; i < count; ++i)
-         vertices[i] = Point2F(args.getFloat(1 + 2 * i), args.getFloat(2 + 2 * i));
-   }
-   else if (elements == 2)
-   {
-      if (given != count)
-      {
-         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon '%d'; expected '%d'!",
-                           given, count);
-         return;
-      }
-      for (S32 i = 0; i < count; ++i)
-      {
-         if (countTextElements(args.text(1 + i)) != 2)
-         {
-            Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '%d'", i);
-            return;
-         }
-         vertices[i] = elementsToPoint2F(args.text(1 + i), 0);
-      }
-   }
-   else
-   {
-      if (elements != U32(2 * count))
-      {
-         Con::printWarning("k2dSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
-                           S32(elements), 2 * count);
-         return;
-      }
-      for (S32 i = 0; i < count; ++i)
-         vertices[i] = elementsToPoint2F(args.text(1), U32(2 * i));
-   }
-   object->setCollisionPolyCustom(U32(count), vertices);
+   const U32 count = readPolygonArguments(args, 0, vertices, false);
+   if (count > 0)
+      object->setCollisionPolyCustom(count, vertices);
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPoly, const char*, 2, 2, "() The local collision polygon's vertices.")

@@ -336,10 +336,11 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setTileCollisionPolyCustom, bool, 5, 69,
    Position position;
    if (!readPosition(args, "setTileCollisionPolyCustom", position))
       return false;
-   Vector<Point2F> vertices;
-   if (!readPolygonArguments(args, position.next, vertices))
+   Point2F vertices[k2dPhysics::MaxPolygonVertices];
+   const U32 count = readPolygonArguments(args, position.next, vertices, true);
+   if (count == 0)
       return false;
-   return object->setTileCollisionPolyCustom(position.x, position.y, vertices.count(), vertices.address());
+   return object->setTileCollisionPolyCustom(position.x, position.y, count, vertices);
 }
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setTileCollisionScale, bool, 3, 6,
