@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Frames per second of korval beside LOVE 11.4 drawing the same scenes, in one
-# run: a release korval is built as bench/compare.sh builds it, LOVE (Debian
-# package love), Xvfb and Mesa are installed when missing, the shared 128 x 128
-# sheet of 16 cells is written by the sheet writer, and every case runs under
-# both programs on one Xvfb (1280 x 1024, 24 bits) with Mesa's software
-# renderer on two threads, interleaved, for KORVAL_COMPARE_RUNS rounds
-# (default 5). Prints the median frames per second per case and size for each
-# program and their ratio korval / LOVE.
+# Frames per second of korval beside LOVE 11.4 drawing the same scenes
+# (animated sprites, lines of text), in one run: a release korval is built as
+# bench/compare.sh builds it, LOVE (Debian package love), Xvfb and Mesa are
+# installed when missing, the shared 128 x 128 sheet of 16 cells is written
+# by the sheet writer, and every case runs under both programs on one Xvfb
+# (1280 x 1024, 24 bits) with Mesa's software renderer on two threads,
+# interleaved, for KORVAL_COMPARE_RUNS rounds (default 5). Prints the median
+# frames per second per case and size for each program and their ratio
+# korval / LOVE.
 #   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET)
 #   korval scenes: bench/scenes/CASE/main.cs (reads $count from count.cs)
 set -euo pipefail
@@ -51,7 +52,7 @@ run_love() {
   timeout 120 love "$root/bench/anchors/love" "$1" "$2" "$work/sheet.png" 2>/dev/null | sed -n 's/^fps //p' | tail -1 || true
 }
 
-cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000"}
+cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500"}
 rounds=${KORVAL_COMPARE_RUNS:-5}
 declare -A korvalRuns loveRuns
 for ((round = 1; round <= rounds; round++)); do

@@ -6,6 +6,9 @@
 --            rotations inside the window, each cycling the 16 cells of the
 --            128 x 128 SHEET at 16 frames per second from a random start,
 --            one love.graphics.draw a sprite (LOVE batches them itself).
+--   text     COUNT lines of the same 100 characters in DejaVu Sans at 16
+--            pixels at fixed-seed random places inside the window, one
+--            love.graphics.print a line (SHEET is not used).
 local warmUp, measured = 2, 10
 local started, counting, frames = 0, nil, 0
 local draw
@@ -32,6 +35,31 @@ function cases.sprites(count, sheetPath)
          local s = sprites[i]
          local cell = math.floor((time + s.start) * 16) % 16
          love.graphics.draw(image, quads[cell], s.x, s.y, s.rotation, 0.25, 0.25, 16, 16)
+      end
+   end
+end
+
+function cases.text(count)
+   local file = assert(io.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb"))
+   local bytes = file:read("*a")
+   file:close()
+   local font = love.graphics.newFont(love.filesystem.newFileData(bytes, "DejaVuSans.ttf"), 16)
+   love.graphics.setFont(font)
+   local pool = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?"
+   local characters = {}
+   for i = 0, 99 do
+      local at = i % #pool + 1
+      characters[#characters + 1] = pool:sub(at, at)
+   end
+   local line = table.concat(characters)
+   local random = love.math.newRandomGenerator(1234)
+   local places = {}
+   for i = 1, count do
+      places[i] = {x = random:random() * 800, y = random:random() * 600}
+   end
+   return function()
+      for i = 1, count do
+         love.graphics.print(line, places[i].x, places[i].y)
       end
    end
 end
