@@ -1,39 +1,14 @@
 // The script methods of scrollers. Pairs are given as one argument "x y" or
 // as two arguments; the scroll offsets are set in world units and read in
 // texture repeats.
+#include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
-#include "K2D/core/k2dTextElements.h"
+#include "K2D/core/k2dUtility.h"
 #include "K2D/sprites/k2dScroller.h"
 #include "K2D/sprites/k2dSourceRectScript.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "console/console.h"
-#include "math/mathScalar.h"
 #include "platform/platformString.h"
-
-#include <cmath>
-
-namespace
-{
-// The pair of a method taking "x y" or x, y; false, with the method's
-// message, for any other form.
-bool readPair(const ScriptArgs& args, const char* method, F32& x, F32& y)
-{
-   if (args.count() == 1 && countTextElements(args.text(0)) == 2)
-   {
-      x = getTextElement(args.text(0), 0).toFloat();
-      y = getTextElement(args.text(0), 1).toFloat();
-      return true;
-   }
-   if (args.count() == 2)
-   {
-      x = args.getFloat(0);
-      y = args.getFloat(1);
-      return true;
-   }
-   Con::printWarning("k2dScroller::%s() - Invalid number of parameters!", method);
-   return false;
-}
-} // namespace
 
 K2D_SCRIPT_METHOD(k2dScroller, setImageMap, bool, 3, 3,
                   "(imageMapName) - Sets the FULL-mode image map scrolled.\n@param imageMapName The map\n"
@@ -77,9 +52,9 @@ K2D_SCRIPT_METHOD(k2dScroller, setRepeat, void, 3, 4,
                   "(\"x y\" | x, y) - Sets how often the image repeats across and down.\n"
                   "@param x,y The repeats, above 0\n@return No return value.")
 {
-   F32 x, y;
-   if (readPair(args, "setRepeat", x, y))
-      object->setRepeat(x, y);
+   Point2F pair;
+   if (readOnlyPointOf(args, "k2dScroller", "setRepeat", pair))
+      object->setRepeat(pair.x, pair.y);
 }
 
 K2D_SCRIPT_METHOD(k2dScroller, setScrollX, void, 3, 3,
@@ -108,9 +83,9 @@ K2D_SCRIPT_METHOD(k2dScroller, setScroll, void, 3, 4,
                   "(\"x y\" | x, y) - Sets the speeds across and down.\n@param x,y World units per second\n"
                   "@return No return value.")
 {
-   F32 x, y;
-   if (readPair(args, "setScroll", x, y))
-      object->setScroll(x, y);
+   Point2F pair;
+   if (readOnlyPointOf(args, "k2dScroller", "setScroll", pair))
+      object->setScroll(pair.x, pair.y);
 }
 
 K2D_SCRIPT_METHOD(k2dScroller, setScrollPolar, void, 4, 4,
@@ -118,9 +93,8 @@ K2D_SCRIPT_METHOD(k2dScroller, setScrollPolar, void, 4, 4,
                   "@param angle Degrees, 0 scrolling up\n@param speed World units per second\n"
                   "@return No return value.")
 {
-   const F32 angle = degreesToRadians(fmodFloat(args.getFloat(0), 360.0f));
-   const F32 speed = args.getFloat(1);
-   object->setScroll(std::sin(angle) * speed, -std::cos(angle) * speed);
+   const Point2F speeds = k2dPolarVector(args.getFloat(0), args.getFloat(1));
+   object->setScroll(speeds.x, speeds.y);
 }
 
 K2D_SCRIPT_METHOD(k2dScroller, setScrollPositionX, void, 3, 3,
@@ -151,9 +125,9 @@ K2D_SCRIPT_METHOD(k2dScroller, setScrollPosition, void, 3, 4,
                   "(\"x y\" | x, y) - Sets the scroll offsets.\n@param x,y The offsets in world units\n"
                   "@return No return value.")
 {
-   F32 x, y;
-   if (readPair(args, "setScrollPosition", x, y))
-      object->setScrollPosition(x, y);
+   Point2F pair;
+   if (readOnlyPointOf(args, "k2dScroller", "setScrollPosition", pair))
+      object->setScrollPosition(pair.x, pair.y);
 }
 
 K2D_SCRIPT_METHOD(k2dScroller, getUseSourceRect, bool, 2, 2,
