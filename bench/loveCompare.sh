@@ -9,7 +9,8 @@
 # frames per second per case and size for each program and their ratio
 # korval / LOVE.
 #   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET)
-#   korval scenes: bench/scenes/CASE/main.cs (reads $count from count.cs)
+#   korval scenes: bench/scenes/CASE/main.cs over bench/scenes/benchWindow.cs
+#                  (reads $count from count.cs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -44,6 +45,7 @@ run_korval() {
   local scene=$1 count=$2 folder="$work/korval-$1-$2"
   rm -rf "$folder"
   cp -r "$root/bench/scenes/$scene" "$folder"
+  cp "$root/bench/scenes/benchWindow.cs" "$folder/"
   cp "$work/sheet.png" "$folder/sheet.png"
   echo "\$count = $count;" > "$folder/count.cs"
   (cd "$folder" && timeout 120 "$build/korval" main.cs 2>/dev/null | sed -n 's/^fps //p' | tail -1) || true
