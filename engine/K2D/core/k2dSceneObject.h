@@ -269,6 +269,10 @@ public:
    virtual void setPosition(const Point2F& position);
    virtual void setRotation(F32 degrees);
    virtual void setSize(const Point2F& size);
+   // A world point in the object's unit space, where its box spans -1 to 1,
+   // and back.
+   Point2F getLocalPoint(const Point2F& world) const;
+   Point2F getWorldPoint(const Point2F& local) const;
 
    // The collision test of one step: the container's candidates over the
    // swept area, the swept tests against each, then the response and the
