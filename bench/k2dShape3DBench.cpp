@@ -148,9 +148,13 @@ ShapeScene* makeScene()
    return s;
 }
 
-ShapeScene* shapeScene()
+// The scene, made at the first call; null, with the benchmark skipped,
+// without a desktop.
+ShapeScene* shapeScene(benchmark::State& state)
 {
    static ShapeScene* scene = makeScene();
+   if (!scene)
+      state.SkipWithError("no desktop to draw on");
    return scene;
 }
 
@@ -217,12 +221,9 @@ F64 litPixels()
 
 void K2DShape3DFrame(benchmark::State& state)
 {
-   ShapeScene* s = shapeScene();
+   ShapeScene* s = shapeScene(state);
    if (!s)
-   {
-      state.SkipWithError("no desktop to draw on");
       return;
-   }
    for (auto _ : state)
    {
       clearFrame();
@@ -236,12 +237,9 @@ BENCHMARK(K2DShape3DFrame)->Unit(benchmark::kMillisecond);
 
 void K2DShape3DFrameAnchor(benchmark::State& state)
 {
-   ShapeScene* s = shapeScene();
+   ShapeScene* s = shapeScene(state);
    if (!s)
-   {
-      state.SkipWithError("no desktop to draw on");
       return;
-   }
    Matrix4F rotation;
    s->objects[0]->getShapeQuaternion().toMatrix(rotation);
    for (auto _ : state)
@@ -257,12 +255,9 @@ BENCHMARK(K2DShape3DFrameAnchor)->Unit(benchmark::kMillisecond);
 
 void K2DShape3DTick(benchmark::State& state)
 {
-   ShapeScene* s = shapeScene();
+   ShapeScene* s = shapeScene(state);
    if (!s)
-   {
-      state.SkipWithError("no desktop to draw on");
       return;
-   }
    for (auto _ : state)
       s->scene->processTick();
 }
@@ -270,12 +265,9 @@ BENCHMARK(K2DShape3DTick)->Unit(benchmark::kMicrosecond);
 
 void K2DShape3DTickAnchor(benchmark::State& state)
 {
-   ShapeScene* s = shapeScene();
+   ShapeScene* s = shapeScene(state);
    if (!s)
-   {
-      state.SkipWithError("no desktop to draw on");
       return;
-   }
    for (auto _ : state)
       for (int i = 0; i < Objects; ++i)
       {
