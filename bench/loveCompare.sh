@@ -8,6 +8,12 @@
 # interleaved, for KORVAL_COMPARE_RUNS rounds (default 5). Prints the median
 # frames per second per case and size for each program and their ratio
 # korval / LOVE.
+# The "particles" case (no size) searches instead for the most particles each
+# program keeps alive at 60 frames per second: from 500 a second it doubles
+# the emission rate while the median frame time over 5 s stays within
+# 16.7 ms, then halves the last step up or down until it is below 1/16 of the
+# best rate, over fixed-rate runs. It prints both live counts, their ratio
+# korval / LOVE, and korval's frame split from the profiler at its count.
 #   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET)
 #   korval scenes: bench/scenes/CASE/main.cs over bench/scenes/benchWindow.cs
 #                  (reads $count from count.cs)
@@ -54,11 +60,12 @@ run_love() {
   timeout 120 love "$root/bench/anchors/love" "$1" "$2" "$work/sheet.png" 2>/dev/null | sed -n 's/^fps //p' | tail -1 || true
 }
 
-cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500"}
+cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles"}
 rounds=${KORVAL_COMPARE_RUNS:-5}
 declare -A korvalRuns loveRuns
 for ((round = 1; round <= rounds; round++)); do
   for item in $cases; do
+    [ "$item" = particles ] && continue
     scene=${item%%:*}
     count=${item##*:}
     korvalRuns[$item]+="$(run_korval "$scene" "$count") "
@@ -69,8 +76,77 @@ done
 median() { tr ' ' '\n' | grep -v '^$' | grep -v '^-$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
 for item in $cases; do
+  [ "$item" = particles ] && continue
   k=$(echo "${korvalRuns[$item]}" | median)
   l=$(echo "${loveRuns[$item]}" | median)
   ratio=$(awk -v k="$k" -v l="$l" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.2f", k / l }')
   printf '%-10s %8s %12s %12s %14s\n' "${item%%:*}" "${item##*:}" "$k" "$l" "$ratio"
 done
+
+# The particles case. One fixed-rate run: "MEDIAN_MS LIVE", or nothing.
+particles_korval() {
+  local folder="$work/korval-particles-$1"
+  rm -rf "$folder"
+  cp -r "$root/bench/scenes/particles" "$folder"
+  cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
+  echo "\$count = $1; \$profile = ${2:-0};" > "$folder/count.cs"
+  (cd "$folder" && timeout 120 "$build/korval" main.cs 2>/dev/null) > "$folder.log" || true
+  sed -n 's/^median \([0-9.]*\) live \([0-9]*\).*/\1 \2/p' "$folder.log" | tail -1
+}
+particles_love() {
+  timeout 120 love "$root/bench/anchors/love" particles "$1" "$work/sheet.png" 2>/dev/null |
+    sed -n 's/^median \([0-9.]*\) live \([0-9]*\).*/\1 \2/p' | tail -1 || true
+}
+# Prints the largest live count that held 60 frames per second and its rate.
+particles_search() {
+  local run=$1 rate=500 step=0 best=0 bestLive=0 result median live
+  while [ "$rate" -le 2000000 ]; do
+    result=$($run "$rate")
+    median=${result% *}
+    live=${result#* }
+    echo "  $run rate $rate: median ${median:--} ms, live ${live:--}" >&2
+    if [ -n "$result" ] && awk -v m="$median" 'BEGIN { exit !(m <= 16.7) }'; then
+      best=$rate bestLive=$live
+      if [ "$step" -eq 0 ]; then
+        rate=$((rate * 2))
+        continue
+      fi
+    elif [ "$step" -eq 0 ]; then
+      # The first rate that fails ends the doubling.
+      [ "$best" -gt 0 ] || break
+      step=$best
+    fi
+    step=$((step / 2))
+    [ "$step" -ge 16 ] && [ "$step" -ge $((best / 16)) ] || break
+    rate=$((best + step))
+  done
+  echo "$bestLive $best"
+}
+
+case " $cases " in
+*" particles "*)
+  echo
+  echo "particles: the most alive at 60 frames per second (median frame time <= 16.7 ms over 5 s)"
+  read -r kLive kRate < <(particles_search particles_korval)
+  read -r lLive lRate < <(particles_search particles_love)
+  ratio=$(awk -v k="$kLive" -v l="$lLive" 'BEGIN { if (l == 0) print "-"; else printf "%.2f", k / l }')
+  printf '%-10s %14s %14s %14s\n' case "korval live" "LOVE live" "korval/LOVE"
+  printf '%-10s %14s %14s %14s\n' particles "$kLive" "$lLive" "$ratio"
+  printf '%-10s %14s %14s\n' "" "(rate $kRate/s)" "(rate $lRate/s)"
+  if [ "$kRate" -gt 0 ]; then
+    # The frame split, from one more run at korval's count with the profiler
+    # on: each zone's share of the recorded time spread over the frames.
+    particles_korval "$kRate" 1 >/dev/null
+    awk '
+      /^median / { frames = $6; span = $8 }
+      $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
+      $4 == "K2D_k2dSceneGraph_interpolateTick" { interpolation = $2 }
+      $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
+      END {
+        if (!frames) { print "korval frame split: no profile"; exit }
+        printf "korval frame split at %d live (ms a frame): tick %.2f, interpolation %.2f, drawing %.2f\n", \
+          '"$kLive"', tick * span / 100 / frames, interpolation * span / 100 / frames, drawing * span / 100 / frames
+      }' "$work/korval-particles-$kRate.log"
+  fi
+  ;;
+esac

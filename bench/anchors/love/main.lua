@@ -9,6 +9,12 @@
 --   text     COUNT lines of the same 100 characters in DejaVu Sans at 16
 --            pixels at fixed-seed random places inside the window, one
 --            love.graphics.print a line (SHEET is not used).
+--   particles one ParticleSystem in the middle of the window emitting COUNT
+--            particles a second that live 2 s, drawn 4 x 4 from the first
+--            cell of SHEET, spinning at 180 degrees a second and fading out
+--            over their life. It prints "median MS live N" instead of fps:
+--            the median frame time in milliseconds over the 5 s after 3 s
+--            of warm-up, and the mean live count over those frames.
 local warmUp, measured = 2, 10
 local started, counting, frames = 0, nil, 0
 local draw
@@ -61,6 +67,49 @@ function cases.text(count)
       for i = 1, count do
          love.graphics.print(line, places[i].x, places[i].y)
       end
+   end
+end
+
+local particleLife = 2
+
+function cases.particles(rate, sheetPath)
+   local file = assert(io.open(sheetPath, "rb"))
+   local bytes = file:read("*a")
+   file:close()
+   local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
+   local system = love.graphics.newParticleSystem(image, math.ceil(rate * particleLife) + 64)
+   system:setQuads(love.graphics.newQuad(0, 0, 32, 32, 128, 128))
+   system:setOffset(16, 16)
+   system:setPosition(400, 300)
+   system:setEmissionRate(rate)
+   system:setParticleLifetime(particleLife)
+   system:setSizes(4 / 32)
+   system:setSpeed(50)
+   system:setSpread(2 * math.pi)
+   system:setSpin(math.pi)
+   system:setColors(1, 1, 1, 1, 1, 1, 1, 0)
+   system:start()
+   local previous, measureStart = nil, nil
+   local frameTimes, liveSum = {}, 0
+   return function(time)
+      local now = love.timer.getTime()
+      if previous then
+         system:update(now - previous)
+      end
+      love.graphics.draw(system)
+      if measureStart then
+         frameTimes[#frameTimes + 1] = (now - previous) * 1000
+         liveSum = liveSum + system:getCount()
+         if now - measureStart >= 5 then
+            table.sort(frameTimes)
+            print(string.format("median %.2f live %d", frameTimes[math.ceil(#frameTimes / 2)],
+                                math.floor(liveSum / #frameTimes + 0.5)))
+            love.event.quit()
+         end
+      elseif time >= 3 then
+         measureStart = now
+      end
+      previous = now
    end
 end
 
