@@ -11,9 +11,12 @@
 # The "particles" case (no size) searches instead for the most particles each
 # program keeps alive at 60 frames per second: from 500 a second it doubles
 # the emission rate while the median frame time over 5 s stays within
-# 16.7 ms, then halves the last step up or down until it is below 1/16 of the
+# 17 ms, then halves the last step up or down until it is below 1/16 of the
 # best rate, over fixed-rate runs. It prints both live counts, their ratio
 # korval / LOVE, and korval's frame split from the profiler at its count.
+# The bound is 17 ms for both rather than 16.7: korval paces its frames at
+# the display's refresh rounded up to whole milliseconds (17 ms at 60 Hz on
+# Xvfb), so a frame that holds 60 Hz there lasts 17 ms.
 #   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET)
 #   korval scenes: bench/scenes/CASE/main.cs over bench/scenes/benchWindow.cs
 #                  (reads $count from count.cs)
@@ -105,7 +108,7 @@ particles_search() {
     median=${result% *}
     live=${result#* }
     echo "  $run rate $rate: median ${median:--} ms, live ${live:--}" >&2
-    if [ -n "$result" ] && awk -v m="$median" 'BEGIN { exit !(m <= 16.7) }'; then
+    if [ -n "$result" ] && awk -v m="$median" 'BEGIN { exit !(m <= 17) }'; then
       best=$rate bestLive=$live
       if [ "$step" -eq 0 ]; then
         rate=$((rate * 2))
@@ -126,7 +129,7 @@ particles_search() {
 case " $cases " in
 *" particles "*)
   echo
-  echo "particles: the most alive at 60 frames per second (median frame time <= 16.7 ms over 5 s)"
+  echo "particles: the most alive at 60 frames per second (median frame time <= 17 ms over 5 s)"
   read -r kLive kRate < <(particles_search particles_korval)
   read -r lLive lRate < <(particles_search particles_love)
   ratio=$(awk -v k="$kLive" -v l="$lLive" 'BEGIN { if (l == 0) print "-"; else printf "%.2f", k / l }')
@@ -139,13 +142,16 @@ case " $cases " in
     particles_korval "$kRate" 1 >/dev/null
     awk '
       /^median / { frames = $6; span = $8 }
-      $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
-      $4 == "K2D_k2dSceneGraph_interpolateTick" { interpolation = $2 }
-      $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
+      /^Ordered by stack/ { tree = 1 }
+      !tree && $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
+      !tree && $4 == "K2D_k2dSceneGraph_interpolateTick" { interpolation = $2 }
+      !tree && $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
+      !tree && $4 == "SwapBuffers" { swap = $2 }
       END {
         if (!frames) { print "korval frame split: no profile"; exit }
-        printf "korval frame split at %d live (ms a frame): tick %.2f, interpolation %.2f, drawing %.2f\n", \
-          '"$kLive"', tick * span / 100 / frames, interpolation * span / 100 / frames, drawing * span / 100 / frames
+        printf "korval frame split at %d live (ms a frame): tick %.2f, interpolation %.2f, drawing %.2f, buffer swap %.2f\n", \
+          '"$kLive"', tick * span / 100 / frames, interpolation * span / 100 / frames, drawing * span / 100 / frames,
+          swap * span / 100 / frames
       }' "$work/korval-particles-$kRate.log"
   fi
   ;;

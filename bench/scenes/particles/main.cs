@@ -14,6 +14,13 @@ exec("benchWindow.cs");
 
 datablock k2dImageMapDatablock(Sheet) { imageName = "sheet"; cellWidth = 32; cellHeight = 32; };
 
+// Sets the single key of an emitter's graph.
+function setGraphValue(%emitter, %graph, %value)
+{
+   %emitter.selectGraph(%graph);
+   %emitter.setDataKeyValue(0, %value);
+}
+
 $life = 2;
 $emitters = mCeil($count / 1000);
 %fx = new k2dParticleEffect(Burst);
@@ -23,20 +30,13 @@ for (%i = 0; %i < $emitters; %i++)
 {
    %em = %fx.addEmitter();
    %em.setImageMap(Sheet, 0);
-   %em.selectGraph("quantity_base");
-   %em.setDataKeyValue(0, $count / $emitters);
-   %em.selectGraph("particlelife_base");
-   %em.setDataKeyValue(0, $life);
-   %em.selectGraph("sizex_base");
-   %em.setDataKeyValue(0, 4);
-   %em.selectGraph("sizey_base");
-   %em.setDataKeyValue(0, 4);
-   %em.selectGraph("speed_base");
-   %em.setDataKeyValue(0, 50);
-   %em.selectGraph("spin_base");
-   %em.setDataKeyValue(0, 180);
-   %em.selectGraph("visibility_life");
-   %em.setDataKeyValue(0, 1);
+   setGraphValue(%em, "quantity_base", $count / $emitters);
+   setGraphValue(%em, "particlelife_base", $life);
+   setGraphValue(%em, "sizex_base", 4);
+   setGraphValue(%em, "sizey_base", 4);
+   setGraphValue(%em, "speed_base", 50);
+   setGraphValue(%em, "spin_base", 180);
+   setGraphValue(%em, "visibility_life", 1);
    %em.addDataKey(1, 0);
 }
 %fx.playEffect();
