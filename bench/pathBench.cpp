@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <queue>
 #include <random>
 #include <vector>
@@ -138,35 +140,43 @@ CostMap generateMap()
    }
 }
 
-// The map as a tile layer with custom data, and a grid over it.
-struct GridScene
+// A scene holding a layer of countX x countY tiles of 1 x 1 (as large as
+// its tiles), whose tiles given a cost carry it as custom data, and a grid
+// over the layer.
+struct TiledGrid
 {
-   GridScene()
+   TiledGrid(U32 countX, U32 countY, const std::function<S32(U32, U32)>& costOf)
    {
       ensureSimulationStarted();
       scene = new k2dSceneGraph;
       scene->addToSimulation();
       auto* tileMap = dynamic_cast<k2dTileMap*>(scene->getGlobalTileMap());
-      layer = dynamic_cast<k2dTileLayer*>(Sim::findObjectById(SimId(tileMap->createTileLayer(kSide, kSide, 1, 1))));
-      layer->setSize(Point2F(kSide, kSide));
+      layer = dynamic_cast<k2dTileLayer*>(Sim::findObjectById(SimId(tileMap->createTileLayer(countX, countY, 1, 1))));
+      layer->setSize(Point2F(F32(countX), F32(countY)));
       layer->updateSpatialConfig(true);
       char text[4];
-      for (U32 y = 0; y < kSide; ++y)
-         for (U32 x = 0; x < kSide; ++x)
-         {
-            const S32 cost = map.at(x, y);
-            if (cost == 0)
-               continue;
-            layer->setActiveTile(S32(x), S32(y), "k2dActiveTile", "");
-            std::snprintf(text, sizeof(text), "%d", cost < 0 ? 10 : cost);
-            layer->setTileCustomData(S32(x), S32(y), text);
-         }
+      for (U32 y = 0; y < countY; ++y)
+         for (U32 x = 0; x < countX; ++x)
+            if (const S32 cost = costOf(x, y))
+            {
+               layer->setActiveTile(S32(x), S32(y), "k2dActiveTile", "");
+               std::snprintf(text, sizeof(text), "%d", cost);
+               layer->setTileCustomData(S32(x), S32(y), text);
+            }
       grid = new pathGrid2d;
       grid->addToSimulation();
       scene->addToScene(grid, false);
       grid->setTileLayer(layer);
    }
 
+   k2dSceneGraph* scene = nullptr;
+   k2dTileLayer* layer = nullptr;
+   pathGrid2d* grid = nullptr;
+};
+
+// The map as a tile layer with custom data, and a grid over it.
+struct GridScene
+{
    static GridScene& get()
    {
       static GridScene scene;
@@ -176,9 +186,11 @@ struct GridScene
    Point2F corner(U32 x, U32 y) const { return grid->localToWorld(grid->cellToLocal(x, y)); }
 
    CostMap map = generateMap();
-   k2dSceneGraph* scene = nullptr;
-   k2dTileLayer* layer = nullptr;
-   pathGrid2d* grid = nullptr;
+   TiledGrid tiles{kSide, kSide, [this](U32 x, U32 y) {
+                      const S32 cost = map.at(x, y);
+                      return cost < 0 ? 10 : cost;
+                   }};
+   pathGrid2d* grid = tiles.grid;
 };
 
 void BM_PathGridInitialise(benchmark::State& state)
@@ -260,25 +272,6 @@ struct QueryScene
 {
    QueryScene()
    {
-      ensureSimulationStarted();
-      scene = new k2dSceneGraph;
-      scene->addToSimulation();
-      auto* tileMap = dynamic_cast<k2dTileMap*>(scene->getGlobalTileMap());
-      // Two rows: the paths zigzag between them where the second row opens.
-      layer = dynamic_cast<k2dTileLayer*>(
-         Sim::findObjectById(SimId(tileMap->createTileLayer(kPathNodes, 2, 1, 1))));
-      layer->setSize(Point2F(kPathNodes, 2));
-      layer->updateSpatialConfig(true);
-      for (U32 x = 0; x < kPathNodes; ++x)
-         if (x % 7 == 5)
-         {
-            layer->setActiveTile(S32(x), 0, "k2dActiveTile", "");
-            layer->setTileCustomData(S32(x), 0, "10");
-         }
-      grid = new pathGrid2d;
-      grid->addToSimulation();
-      scene->addToScene(grid, false);
-      grid->setTileLayer(layer);
       const Point2F start = grid->localToWorld(grid->cellToLocal(0, 0));
       const Point2F end = grid->localToWorld(grid->cellToLocal(kPathNodes - 1, 0));
       for (U32 i = 0; i < kQueryPaths; ++i)
@@ -302,9 +295,9 @@ struct QueryScene
       return scene;
    }
 
-   k2dSceneGraph* scene = nullptr;
-   k2dTileLayer* layer = nullptr;
-   pathGrid2d* grid = nullptr;
+   // Two rows: the paths zigzag between them round the blocked cells.
+   TiledGrid tiles{kPathNodes, 2, [](U32 x, U32 y) { return y == 0 && x % 7 == 5 ? 10 : 0; }};
+   pathGrid2d* grid = tiles.grid;
    std::vector<pathAStar2d*> paths;
    std::vector<F32> distances;
    std::vector<F32> xs, ys, lengths;
