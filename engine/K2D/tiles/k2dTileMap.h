@@ -15,6 +15,7 @@ class k2dAnimationDatablock;
 class k2dImageMapDatablock;
 class k2dLoadedObjects;
 class k2dTileLayer;
+struct cTileRecord;
 
 class k2dTileMap : public k2dSceneObject
 {
@@ -75,6 +76,13 @@ public:
    // applying it, then loads the file its "tilemapFile" field names.
    bool loadTileMapDataBlock(const char* name);
 
+   // --- Retired tiles ---------------------------------------------------------
+   // A tile whose body a collision query handed out is kept until the map's
+   // next tick (or its destruction): the collision pass that holds the body
+   // may still be running when a script clears the tile.
+   void retireTileRecord(cTileRecord* record);
+   size_t getRetiredRecordCount() const { return mRetiredRecords.size(); }
+
 private:
    U32 mMapLastSavePass = 1;
 
@@ -100,4 +108,7 @@ private:
    // The active tiles a tick integrates, kept between ticks.
    std::vector<k2dActiveTile*> mIntegrateSnapshot;
    bool mIntegrating = false;
+   std::vector<cTileRecord*> mRetiredRecords;
+
+   void freeRetiredRecords();
 };
