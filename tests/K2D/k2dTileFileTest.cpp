@@ -3,6 +3,7 @@
 // that can't be written), and crafted files refused with their messages,
 // making no object and keeping no file open.
 #include "K2D/core/k2dLoadedObjects.h"
+#include "K2D/tiles/k2dTestTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "K2D/tiles/k2dTileNodes.h"
@@ -124,6 +125,90 @@ protected:
 
    k2dTileMap* tileMap = nullptr;
 };
+
+// The bytes of a little-endian value, appended.
+template <class T>
+void append(std::vector<U8>& bytes, T value)
+{
+   const U8* begin = reinterpret_cast<const U8*>(&value);
+   bytes.insert(bytes.end(), begin, begin + sizeof(value));
+}
+
+void appendText(std::vector<U8>& bytes, const char* text)
+{
+   bytes.insert(bytes.end(), text, text + std::strlen(text));
+}
+
+TEST_F(K2DTileFileTest, LayerFileBytes)
+{
+   k2dTileLayer* layer = newLayer(2, 3);
+   ASSERT_NE(0, layer->setActiveTile(1, 0, "k2dTestTile", ""));
+   ASSERT_NE(0, layer->setActiveTile(0, 2, "k2dTestTile", ""));
+   ASSERT_TRUE(layer->setTileFlip(1, 0, true, false));
+   for (int tick = 0; tick < 5; ++tick)
+      scene->processTick();
+   ASSERT_TRUE(layer->saveTileLayer("level1.tl"));
+   const std::vector<U8> bytes = readFile("level1.tl");
+
+   std::vector<U8> expected;
+   appendText(expected, "2DTL");
+   for (U32 value : {3u, 2u, 3u})
+      append(expected, value);
+   append(expected, 1.0f);
+   append(expected, 1.0f);
+   expected.insert(expected.end(), 2 + 16, 0);
+   // Column 0, then column 1; rows 0 to 2 inside.
+   expected.insert(expected.end(), {0, 0});
+   for (const Point2I at : {Point2I(0, 2), Point2I(1, 0)})
+   {
+      cTileRecord* record = tile(layer, at.x, at.y);
+      ASSERT_NE(nullptr, record);
+      auto* testTile = static_cast<k2dTestTile*>(static_cast<cActiveTileNode*>(record->node)->activeTile);
+      ASSERT_GT(testTile->getPhase(), 0.0f);
+      expected.push_back(1);
+      append(expected, 2u);
+      expected.push_back(11);
+      appendText(expected, "k2dTestTile");
+      expected.push_back(0);
+      for (int level = 0; level < 2; ++level)
+      {
+         appendText(expected, "2DAT");
+         append(expected, 1u);
+      }
+      append(expected, testTile->getPhase());
+      GrowingMemStream body;
+      ASSERT_TRUE(record->physics.saveStream(body, scene->beginSavePass()));
+      ASSERT_EQ(0, std::memcmp(body.data(), "2DPM", 4));
+      expected.insert(expected.end(), body.data(), body.data() + body.totalSize());
+      expected.insert(expected.end(), {0, 0, 0, 0, U8(record->flipX), 0});
+   }
+   expected.insert(expected.end(), {0, 0});
+
+   const size_t at = findTag(bytes, "2DTL");
+   ASSERT_NE(std::string::npos, at);
+   EXPECT_EQ(expected, bytesAt(bytes, at, bytes.size() - at));
+   EXPECT_EQ((std::vector<U8>{0, 0, 0, 0, 1, 0, 0, 0}), bytesAt(bytes, bytes.size() - 8, 8));
+}
+
+TEST_F(K2DTileFileTest, TestTilePhaseIsReadThenResetByAFileLoad)
+{
+   k2dTileLayer* layer = newLayer(1, 1);
+   ASSERT_NE(0, layer->setActiveTile(0, 0, "k2dTestTile", ""));
+   for (int tick = 0; tick < 5; ++tick)
+      scene->processTick();
+   const auto testTileOf = [](k2dTileLayer* l) {
+      return static_cast<k2dTestTile*>(static_cast<cActiveTileNode*>(tile(l, 0, 0)->node)->activeTile);
+   };
+   const F32 phase = testTileOf(layer)->getPhase();
+   ASSERT_GT(phase, 0.0f);
+   ASSERT_TRUE(layer->saveTileLayer("phase.tl"));
+   k2dTileLayer* streamed = newLayer(1, 1);
+   ASSERT_TRUE(passThrough(layer, streamed));
+   EXPECT_EQ(phase, testTileOf(streamed)->getPhase());
+   k2dTileLayer* loaded = newLayer(1, 1);
+   ASSERT_TRUE(loaded->loadTileLayer("phase.tl"));
+   EXPECT_EQ(0.0f, testTileOf(loaded)->getPhase());
+}
 
 TEST_F(K2DTileFileTest, MapFileHoldsItsBlockAfterTheSceneObjectBlock)
 {
