@@ -13,6 +13,10 @@
 #include "support/imageSheets.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <cstdlib>
 
 namespace TileFuzz
@@ -29,8 +33,14 @@ inline k2dSceneGraph* makeWorld()
    static bool sheetWritten = false;
    if (!sheetWritten)
    {
-      if (!ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), Fuzz::scratchPath("cells.png")))
+      // Written again through the scratch files, which the resource manager
+      // then knows.
+      const std::string made = Fuzz::scratchPath("made.png");
+      if (!ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), made))
          fail("target could not write its picture");
+      std::ifstream in(made, std::ios::binary);
+      const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      Fuzz::writeScratchFile("cells.png", reinterpret_cast<const uint8_t*>(png.data()), png.size());
       sheetWritten = true;
    }
    Con::evaluateText("$pref::K2D::imageMapFixedMaxTextureSize = 1024;"
