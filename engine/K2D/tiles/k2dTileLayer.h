@@ -16,6 +16,7 @@
 #include <vector>
 
 class cRootTileNode;
+class k2dLoadedObjects;
 class k2dTileMap;
 
 struct cTileRecord
@@ -132,7 +133,32 @@ public:
    void integrateObject(F32 sceneTime, F32 elapsed) override;
    void interpolateTick(F32 delta) override;
 
+   // --- Streams and files ------------------------------------------------------
+   // The "2DTL" block after the scene object's (version 3 written, 2 and 3
+   // read). Its header is checked whole before the grid is replaced; the
+   // tiles are then set one by one, so a read that fails midway keeps those
+   // read so far.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
+   bool saveTileLayer(const char* fileName);
+   bool loadTileLayer(const char* fileName);
+   StringEntry getLayerFile() const { return mLayerFile; }
+   // The new layer takes this layer's file through its "LayerFile" field.
+   void copyStateTo(SimObject* target) override;
+
 private:
+   // The "LayerFile" setter's steps; false when the field is to keep nothing
+   // of the value itself.
+   bool assignLayerFile(const char* value);
+   bool readTiles(Stream& stream, U32 version, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
+                  U32 flags);
+   bool writeTile(Stream& stream, U32 x, U32 y, U32 savePass);
+
+   StringEntry mLayerFile = nullptr;
+   // A value the field took before registration, which onAdd then applies.
+   bool mLayerFilePending = false;
+   U32 mLayerLastSavePass = 1;
+
    // The record at a position a per-tile setter may change, else null with
    // the method's invalid- or empty-position message.
    cTileRecord* tileToChange(S32 x, S32 y, const char* method) const;
