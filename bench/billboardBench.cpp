@@ -4,13 +4,11 @@
 // - BillboardBuild against BillboardSnapshots (the same 26 snapshots of the
 //   same instance at the same directions and size, made directly): target
 //   at most 1.2x.
-#include "benchConsole.h"
 #include "glBenchContext.h"
 
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/resourceRef.h"
-#include "dgl/bitmapResources.h"
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 #include "platform/glBinding.h"
@@ -62,16 +60,8 @@ BillboardScene& billboardScene()
    static BillboardScene* scene = nullptr;
    if (scene)
       return *scene;
-   ensureConsoleStarted();
    scene = new BillboardScene;
-   scene->hasContext = GLBench::ensureContext();
-   if (!ResManager::exists())
-      ResManager::startUp();
-   registerBitmapResourceTypes();
-   registerShapeResourceType();
-   if (!TextureManager::isCreated())
-      TextureManager::create();
-   TextureManager::resurrect();
+   scene->hasContext = GLBench::startShapeDrawing();
    writeSolidPicture(scene->folder, "shapes/cube.png", 200);
    writeSolidPicture(scene->folder, "shapes/cubeSide.png", 60);
    scene->folder.writeFile("shapes/billboardCube.qsf", writeShapeFile(ShapeFixtures::texturedCube(24), 24));

@@ -25,3 +25,17 @@ echo("PathOnly: " @ isObject(PathOnly));
 // A base shape that isn't there fails with no text of its own.
 datablock QSShapeConstructor(NoBase) { baseShape = "~/s/nobase.qsf"; };
 echo("NoBase: " @ isObject(NoBase));
+
+// What each shape plays now.
+new k2dShape3D(Player);
+function plays(%shape, %sequence)
+{
+   Player.setShape(%shape);
+   echo(%shape SPC %sequence @ ": " @ Player.playAnimation(%sequence));
+}
+plays("game/s/base.qsf", "sprint");
+plays("game/s/base.qsf", "jump");
+plays("game/s/other.qsf", "jump");
+plays("game/s/third.qsf", "jump");
+plays("game/s/fourth.qsf", "jump");
+Player.delete();
