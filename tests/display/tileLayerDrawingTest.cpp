@@ -5,7 +5,7 @@
 // editing icons, the blinking cursor, collision outlines, the sample active
 // tiles, and "onTileScript" scripts that delete or clear what the draw was
 // walking.
-#include "guiWindowFixture.h"
+#include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/tiles/k2dTestTile.h"
@@ -15,7 +15,6 @@
 #include "console/objects/simManager.h"
 #include "core/resManager.h"
 #include "dgl/bitmapResources.h"
-#include "gui/core/guiCanvas.h"
 #include "platform/glBinding.h"
 #include "platform/platformPaths.h"
 #include "support/imageSheets.h"
@@ -53,14 +52,14 @@ Point2I pixelOf(F32 x, F32 y)
 // The layer "L": 4 x 4 tiles of 1 x 1 over (-2, -2) ... (2, 2), so cell
 // (x, y) covers the pixels from (192 + 64x, 112 + 64y), 64 wide. Frame f of
 // "Tiles" is cell 2f on its left half and cell 2f + 1 on its right half.
-class TileLayerDrawing : public GuiWindowFixture
+class TileLayerDrawing : public K2DSceneCanvasFixture
 {
 protected:
-   TileLayerDrawing() : GuiWindowFixture(GuiWindowSize) {}
+   TileLayerDrawing() : K2DSceneCanvasFixture("S", "W") {}
 
    void SetUp() override
    {
-      GuiWindowFixture::SetUp();
+      K2DSceneCanvasFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
       mFiles.makeFolder("img");
@@ -71,21 +70,13 @@ protected:
       registerBitmapResourceTypes();
       ResManager::addSearchPath(mFiles.path().c_str(), false);
       Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
-      GuiCanvas* canvas = new GuiCanvas;
-      ASSERT_TRUE(canvas->addToSimulationWithName("Canvas"));
-      mGame.services().setCanvas(canvas);
-      mCanvas = canvas;
       run("datablock k2dImageMapDatablock(Tiles) { imageName = \"img/tiles\"; cellWidth = 32; cellHeight = 32;"
           " filterMode = NONE; };"
           "datablock k2dImageMapDatablock(Icons) { imageName = \"img/icons\"; cellWidth = 32; cellHeight = 32;"
           " filterMode = NONE; };"
           "datablock k2dAnimationDatablock(Cycle) { imageMap = Tiles; animationFrames = \"0 1 2 3\";"
           " animationTime = 0.128; };"
-          "new GuiControlProfile(GuiDefaultProfile) {};"
-          "new k2dSceneGraph(S);"
-          "new GuiControl(Root) { extent = \"640 480\"; new k2dSceneWindow(W) { extent = \"640 480\"; }; };"
-          "W.setSceneGraph(S); W.setCurrentCameraPosition(0, 0, 10, 7.5);"
-          "Canvas.setContent(Root);"
+          "W.setCurrentCameraPosition(0, 0, 10, 7.5);"
           "$L = S.getGlobalTileMap().createTileLayer(4, 4, 1, 1); $L.setName(L);"
           "L.setPosition(0, 0); L.setSize(4, 4);"
           "for ($ty = 0; $ty < 4; $ty++) for ($tx = 0; $tx < 4; $tx++) L.setStaticTile($tx, $ty, Tiles, ($tx + $ty) % 4);");
@@ -94,8 +85,6 @@ protected:
 
    void TearDown() override
    {
-      if (!IsSkipped() && mCanvas.get())
-         mCanvas->deleteSelf();
       if (!IsSkipped())
          run("if (isObject(S)) S.delete();");
       if (!mPreviousDirectory.empty())
@@ -103,20 +92,11 @@ protected:
          Con::writeVariable("$pref::K2D::imageMapFixedMaxTextureSize", "");
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
       }
-      GuiWindowFixture::TearDown();
+      K2DSceneCanvasFixture::TearDown();
    }
 
-   static std::string run(const std::string& script) { return Con::evaluateText(script.c_str()); }
-   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
+   static std::string eval(const std::string& script) { return Con::evaluateText(script.c_str()); }
 
-   void frame()
-   {
-      glDrawBuffer(GL_BACK);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      canvas()->renderFrame(false, false);
-      glFinish();
-   }
    static Pixel at(F32 x, F32 y)
    {
       const Point2I pixel = pixelOf(x, y);
@@ -145,7 +125,6 @@ protected:
 
    ScratchFolder mFiles;
    std::string mPreviousDirectory;
-   SafeObjectPtr mCanvas;
 };
 } // namespace
 
@@ -259,7 +238,7 @@ TEST_F(TileLayerDrawing, TheCursorBlinksInPhases)
 
 TEST_F(TileLayerDrawing, SampleActiveTilesDrawThemselves)
 {
-   const S32 id = std::atoi(run("return L.setActiveTile(1, 1, k2dTestTile);").c_str());
+   const S32 id = std::atoi(eval("return L.setActiveTile(1, 1, k2dTestTile);").c_str());
    auto* testTile = dynamic_cast<k2dTestTile*>(Sim::findObjectById(SimId(id)));
    ASSERT_NE(nullptr, testTile);
    tick(3);
@@ -305,23 +284,23 @@ TEST_F(TileLayerDrawing, TileScriptsThatDeleteOrClearWhatTheDrawWalks)
    const Case cases[] = {{"", true, true}, {"clear", true, true}, {"layer", false, false}, {"map", false, false}};
    for (const Case& c : cases)
    {
-      const std::string layerId = run("return L.getId();");
+      const std::string layerId = eval("return L.getId();");
       run(std::string("$log = \"\"; $action = \"") + c.action + "\";");
       frame();
       const std::string first = layerId + " 3 0 again;";
-      EXPECT_EQ(run("return $log;"), c.secondRaised ? first + layerId + " 1 2 go;" : first) << c.action;
+      EXPECT_EQ(eval("return $log;"), c.secondRaised ? first + layerId + " 1 2 go;" : first) << c.action;
       // Later frames raise nothing more.
       run("$log = \"\";");
       frame();
-      EXPECT_EQ(run("return $log;"), "") << c.action;
-      EXPECT_EQ(run("return isObject(" + layerId + ");"), c.layerKept ? "1" : "0") << c.action;
+      EXPECT_EQ(eval("return $log;"), "") << c.action;
+      EXPECT_EQ(eval("return isObject(" + layerId + ");"), c.layerKept ? "1" : "0") << c.action;
       if (std::string(c.action) != "map")
          run("if (isObject(L)) S.getGlobalTileMap().deleteTileLayerId(L);"
              "$L = S.getGlobalTileMap().createTileLayer(4, 4, 1, 1); $L.setName(L); L.setSize(4, 4);"
              "L.setStaticTile(3, 0, Tiles, 0); L.setStaticTile(1, 2, Tiles, 0); L.setStaticTile(0, 3, Tiles, 0);"
              "L.setTileScript(1, 2, go); L.setTileScript(3, 0, again);");
    }
-   EXPECT_EQ(run("return isObject(S.getGlobalTileMap());"), "0");
+   EXPECT_EQ(eval("return isObject(S.getGlobalTileMap());"), "0");
    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
@@ -332,10 +311,39 @@ TEST_F(TileLayerDrawing, ATileScriptRaisesOnceAndAgainAfterResetOnlyWhenShown)
        "L.setTileScript(1, 2, go); L.setTileScript(3, 0, hidden); W.setCurrentCameraPosition(-4, 3, 10, 7.5);"
        "$log = \"\";");
    frame();
-   EXPECT_EQ(run("return $log;"), "1 2 go;");
+   EXPECT_EQ(eval("return $log;"), "1 2 go;");
    frame();
-   EXPECT_EQ(run("return $log;"), "1 2 go;");
+   EXPECT_EQ(eval("return $log;"), "1 2 go;");
    run("L.resetLayer();");
    frame();
-   EXPECT_EQ(run("return $log;"), "1 2 go;1 2 go;");
+   EXPECT_EQ(eval("return $log;"), "1 2 go;1 2 go;");
+}
+
+TEST_F(TileLayerDrawing, WithoutASceneWindowTheGridIsStretchedOverTheBox)
+{
+   // Twice as wide as its tiles, panned: drawn straight through the scene's
+   // render, the grid fills the box and the pan is ignored.
+   run("L.setSize(8, 4); L.setPanPosition(0.5, 0); L.setGridActive(true);");
+   tick();
+   glViewport(0, 0, GuiWindowSize.x, GuiWindowSize.y);
+   glDrawBuffer(GL_BACK);
+   glClearColor(0, 0, 0, 1);
+   glClear(GL_COLOR_BUFFER_BIT);
+   glMatrixMode(GL_PROJECTION);
+   glLoadIdentity();
+   glOrtho(-5, 5, 3.75, -3.75, 0, 32);
+   glMatrixMode(GL_MODELVIEW);
+   glLoadIdentity();
+   auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("S"));
+   k2dDebugStats stats;
+   scene->renderView(RectF(-5, -3.75f, 10, 7.5f), U32(-1), U32(-1), stats);
+   glFinish();
+   for (S32 y = 0; y < 4; ++y)
+      for (S32 x = 0; x < 4; ++x)
+      {
+         const U32 frameIndex = U32(x + y) % 4;
+         EXPECT_TRUE(near(at(-4 + 2 * x + 0.5f, -2 + y + 0.5f), cell(2 * frameIndex))) << x << " " << y;
+         EXPECT_TRUE(near(at(-4 + 2 * x + 1.5f, -2 + y + 0.5f), cell(2 * frameIndex + 1))) << x << " " << y;
+      }
+   EXPECT_EQ(Black, at(-4.1f, 0));
 }

@@ -56,7 +56,7 @@ void beginTextured(const k2dSceneObject& object)
 void k2dTileLayer::renderObject(const RectF& view, const RectF& clip)
 {
    k2dSceneGraph* scene = getSceneGraph();
-   if (!mTiles || !scene)
+   if (!scene)
       return;
    const k2dTileGridShape grid = getGridShape();
    SimObject* window = scene->getWindowBeingRendered();
