@@ -104,6 +104,13 @@ public:
    // false when the point is on no tile position.
    bool pickTile(const Point2F& world, Point2I& tile) const;
 
+   // --- Drawing ---------------------------------------------------------------
+   // Draws the visible tiles: inside the scene window being rendered cut to
+   // the layer's box, turned when the layer is, or stretched over its box
+   // without a window. Tile scripts first shown are raised on the map once
+   // the drawing is done.
+   void renderObject(const RectF& view, const RectF& clip) override;
+
    // --- Wrap, pan and editing displays ---------------------------------------
    void setWrap(bool wrapX, bool wrapY);
    bool getWrapX() const { return mWrapX; }
@@ -174,6 +181,26 @@ private:
    void releaseRecord(cTileRecord* record);
    void applyPolygonToTile(U32 x, U32 y, U32 count, const Point2F* vertices);
 
+   // A tile script waiting to be raised after the draw.
+   struct TileScriptCall
+   {
+      S32 x;
+      S32 y;
+      StringEntry script;
+   };
+   cTileRecord* recordAt(U32 x, U32 y) const { return mTiles[size_t(x) + size_t(y) * mTileCountX]; }
+   void renderStretched(const k2dTileGridShape& grid);
+   // The aligned walk inside a scene window: false when the layer shows
+   // nowhere in it.
+   bool renderInWindow(SimObject* window, const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
+   void renderRotated(const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
+   // The cell steps of the window and rotated drawing.
+   void renderCells(const k2dTileWalk& walk, const RectF& view, const RectF& clip, const k2dTileCellOverlap* overlap,
+                    F32 rotation);
+   void drawTileQuad(const cTileRecord& record, const Point2F* corners, const RectF& view, const RectF& clip);
+   void finishRender(const k2dTileWalk& walk);
+   void raiseTileScripts();
+
    std::unique_ptr<cTileRecord*[]> mTiles;
    U32 mTileCountX = 0;
    U32 mTileCountY = 0;
@@ -198,6 +225,8 @@ private:
    S32 mCursorY = 0;
    k2dImageMapRef mTileIcons;
    Vector<k2dPhysics*> mTilePhysicsList;
+   Vector<k2dPhysics*> mDebugPhysicsList;
+   std::vector<TileScriptCall> mTileScriptQueue;
    // Tiles cleared while the layer had no map, their bodies possibly still
    // held by a collision pass; freed with the layer.
    std::vector<std::unique_ptr<cTileRecord>> mRetiredRecords;
