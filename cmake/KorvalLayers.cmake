@@ -323,6 +323,23 @@ korval_layer(korval_k2d_objects
   EXPOSES K2D/objects
   DEPENDS korval_k2d_core korval_k2d_window korval_dgl korval_foundation korval_console korval_console_objects)
 
+# Path finding: grids of path cells over tile layers, the A* search and the
+# paths it finds, with shape vectors as their debug arrows.
+korval_layer_glob(k2dAStarSources ${KORVAL_ENGINE_DIR}/K2D/astar/*.cpp)
+korval_layer(korval_k2d_astar
+  SOURCES ${k2dAStarSources}
+  EXPOSES K2D/astar
+  DEPENDS korval_k2d_tiles korval_k2d_objects korval_k2d_core korval_foundation korval_console korval_console_objects)
+
+# The 3-D shape scene object: a shape of the shape library shown inside a
+# scene object's rectangle in the window drawing its scene.
+korval_layer_glob(k2dShape3DSources ${KORVAL_ENGINE_DIR}/K2D/shape3D/*.cpp)
+korval_layer(korval_k2d_shape3d
+  SOURCES ${k2dShape3DSources}
+  EXPOSES K2D/shape3D
+  DEPENDS korval_k2d_core korval_k2d_window korval_qs korval_dgl korval_foundation korval_console
+          korval_console_objects)
+
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp ${KORVAL_ENGINE_DIR}/game/net/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
@@ -339,6 +356,8 @@ set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_partic
 # Scenes make their tile maps by class name: the tiles' layer is linked whole.
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_tiles)
 set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_objects)
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_astar)
+set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_shape3d)
 
 korval_layer_include_roots()
 

@@ -4,6 +4,7 @@
 // a backdrop, the drawing order of batched and direct drawing within and
 // across layers, batched draw calls counted on the binding, an animation's
 // frame after stepped ticks, and chunked images tile by tile.
+#include "drawCallCounter.h"
 #include "openGLWindowFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -35,32 +36,6 @@ Pixel cell(U32 index)
    const ColorI colour = ImageSheets::cellColour(index);
    return {colour.red, colour.green, colour.blue, colour.alpha};
 }
-
-// Counts the batch's draw calls and immediate-mode quads, passing each on.
-S32 gDrawElementsCalls = 0;
-S32 gBeginCalls = 0;
-GLTable gForwardTable;
-void countDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
-{
-   ++gDrawElementsCalls;
-   gForwardTable.glDrawElementsCall(mode, count, type, indices);
-}
-void countBegin(GLenum mode)
-{
-   ++gBeginCalls;
-   gForwardTable.glBeginCall(mode);
-}
-struct DrawCallCounter
-{
-   DrawCallCounter()
-   {
-      gForwardTable = gGLTable;
-      gDrawElementsCalls = gBeginCalls = 0;
-      gGLTable.glDrawElementsCall = &countDrawElements;
-      gGLTable.glBeginCall = &countBegin;
-   }
-   ~DrawCallCounter() { gGLTable = gForwardTable; }
-};
 
 class SpriteDrawing : public OpenGLWindowFixture
 {
@@ -245,8 +220,8 @@ TEST_F(SpriteDrawing, ThreeHundredSpritesOfOnePageTakeTwoDrawCallsAndAlternating
    {
       DrawCallCounter counter;
       renderFrame();
-      EXPECT_EQ(2, gDrawElementsCalls);
-      EXPECT_EQ(0, gBeginCalls);
+      EXPECT_EQ(2, counter.drawElements());
+      EXPECT_EQ(0, counter.begins());
    }
    EXPECT_EQ(cell(0), windowPixel(10, 10));
    EXPECT_EQ(cell(1), windowPixel(30, 10));
@@ -257,7 +232,7 @@ TEST_F(SpriteDrawing, ThreeHundredSpritesOfOnePageTakeTwoDrawCallsAndAlternating
       addStatic(i % 2 ? "Other" : "Cells", i % 2 ? 3 : 2, Point2F(F32(60 + i * 100), 400), Point2F(40, 40));
    DrawCallCounter counter;
    renderFrame();
-   EXPECT_EQ(6, gDrawElementsCalls);
+   EXPECT_EQ(6, counter.drawElements());
    for (S32 i = 0; i < 6; ++i)
       EXPECT_EQ(cell(i % 2 ? 3 : 2), windowPixel(60 + i * 100, 400)) << i;
 }

@@ -4,7 +4,7 @@
 // and turns with the object, the font size follows the zoom while a line
 // keeps its height in the world, and hidden overflow and snapping place the
 // glyphs' edges.
-#include "guiWindowFixture.h"
+#include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/objects/k2dTextObject.h"
@@ -39,37 +39,10 @@ struct Ink
    S32 height() const { return bottom - top + 1; }
 };
 
-class TextObjectDrawing : public GuiWindowFixture
+class TextObjectDrawing : public K2DSceneCanvasFixture
 {
 protected:
-   TextObjectDrawing() : GuiWindowFixture(GuiWindowSize) {}
-
-   void SetUp() override
-   {
-      GuiWindowFixture::SetUp();
-      if (IsSkipped() || HasFatalFailure())
-         return;
-      GuiCanvas* canvas = new GuiCanvas;
-      ASSERT_TRUE(canvas->addToSimulationWithName("Canvas"));
-      mGame.services().setCanvas(canvas);
-      mCanvas = canvas;
-      run("new GuiControlProfile(GuiDefaultProfile) {};"
-          "new k2dSceneGraph(TextScene);"
-          "new GuiControl(Root) { extent = \"640 480\";"
-          "  new k2dSceneWindow(TextView) { extent = \"640 480\"; }; };"
-          "TextView.setSceneGraph(TextScene); TextView.setCurrentCameraPosition(0, 0, 64, 48);"
-          "Canvas.setContent(Root);");
-   }
-
-   void TearDown() override
-   {
-      if (!IsSkipped() && mCanvas.get())
-         mCanvas->deleteSelf();
-      GuiWindowFixture::TearDown();
-   }
-
-   static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
-   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
+   TextObjectDrawing() : K2DSceneCanvasFixture("TextScene", "TextView") {}
 
    // A red text at the origin, sized 16 and 32, fitted to its text.
    k2dTextObject* makeText(const char* text, F32 lineHeight)
@@ -82,15 +55,6 @@ protected:
       object->setPosition(Point2F(0, 0));
       object->updateSpatialConfig(true);
       return object;
-   }
-
-   void frame()
-   {
-      glDrawBuffer(GL_BACK);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      canvas()->renderFrame(false, false);
-      glFinish();
    }
 
    // The frame as rows of RGBA pixels from the top.
@@ -145,7 +109,6 @@ protected:
    static S32 pixelX(F32 worldX) { return S32(320 + worldX * 10); }
    static S32 pixelY(F32 worldY) { return S32(240 + worldY * 10); }
 
-   SafeObjectPtr mCanvas;
    std::vector<U8> mBaseline;
 };
 } // namespace

@@ -68,6 +68,12 @@ public:
    S32 getSceneOrder() const { return mSceneOrder; }
    bool getSafeDeletePending() const { return mSafeDeletePending; }
    bool getHaltWhenDeletePending() const { return mHaltWhenDeletePending; }
+   // Clear while the object has something to finish (a playing particle
+   // effect): its queued safe delete then waits and it keeps ticking.
+   void setHaltWhenDeletePending(bool halt) { mHaltWhenDeletePending = halt; }
+   // The object's area about its position before rotation, flips applied:
+   // corner 0 the minimum, corner 1 along x, corner 3 along y.
+   const Point2F* getLocalBox() const { return mLocalBox; }
    bool getIntegratedOnce() const { return mIntegratedOnce; }
    k2dSceneObject* getMountParent() const { return mMountParent.getAs<k2dSceneObject>(); }
    // The path that moves the object; null when none, or when it was deleted.
@@ -263,6 +269,10 @@ public:
    virtual void setPosition(const Point2F& position);
    virtual void setRotation(F32 degrees);
    virtual void setSize(const Point2F& size);
+   // A world point in the object's unit space, where its box spans -1 to 1,
+   // and back.
+   Point2F getLocalPoint(const Point2F& world) const;
+   Point2F getWorldPoint(const Point2F& local) const;
 
    // The collision test of one step: the container's candidates over the
    // swept area, the swept tests against each, then the response and the

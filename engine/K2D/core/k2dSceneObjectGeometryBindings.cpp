@@ -146,11 +146,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getLocalPoint, const char*, 3, 4,
    Point2F world;
    if (!readOnlyPoint(args, "getLocalPoint", world))
       return "";
-   const k2dPhysics& physics = object->getPhysics();
-   Point2F local;
-   (world - physics.getPosition()).transformBy(local, physics.getInverseRotationMatrix());
-   const Point2F& half = physics.getHalfSize();
-   return formatPointResult(Point2F(local.x / half.x, local.y / half.y));
+   return formatPointResult(object->getLocalPoint(world));
 }
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getWorldPoint, const char*, 3, 4,
@@ -159,9 +155,5 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getWorldPoint, const char*, 3, 4,
    Point2F local;
    if (!readOnlyPoint(args, "getWorldPoint", local))
       return "";
-   const k2dPhysics& physics = object->getPhysics();
-   const Point2F& half = physics.getHalfSize();
-   Point2F world;
-   Point2F(local.x * half.x, local.y * half.y).transformBy(world, physics.getRotationMatrix());
-   return formatPointResult(world + physics.getPosition());
+   return formatPointResult(object->getWorldPoint(local));
 }

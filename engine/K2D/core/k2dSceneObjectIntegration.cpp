@@ -242,6 +242,22 @@ void k2dSceneObject::setSize(const Point2F& size)
    mPhysics.setSize(size);
 }
 
+Point2F k2dSceneObject::getLocalPoint(const Point2F& world) const
+{
+   Point2F local;
+   (world - mPhysics.getPosition()).transformBy(local, mPhysics.getInverseRotationMatrix());
+   const Point2F& half = mPhysics.getHalfSize();
+   return Point2F(local.x / half.x, local.y / half.y);
+}
+
+Point2F k2dSceneObject::getWorldPoint(const Point2F& local) const
+{
+   const Point2F& half = mPhysics.getHalfSize();
+   Point2F world;
+   Point2F(local.x * half.x, local.y * half.y).transformBy(world, mPhysics.getRotationMatrix());
+   return world + mPhysics.getPosition();
+}
+
 void k2dSceneObject::setLifetime(F32 seconds)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_setLifetime);

@@ -150,6 +150,10 @@ void k2dParticleEffect::stopImmediately(bool kill)
    mWaitingForParticles = false;
    mKillWhenDone = false;
    mPlaying = false;
+   setHaltWhenDeletePending(true);
+   // The callback may delete the effect: it then stays in memory until the
+   // scope ends, and its kill is dropped.
+   DeferredDestructionScope scope;
    Con::callScriptMethod(this, 1, "onStopEffect");
    if (kill && isRegistered())
       safeDelete();
@@ -313,4 +317,6 @@ void k2dParticleEffect::copyStateTo(SimObject* other)
    const Vector<k2dGraphDirectory::Entry>& to = target->mGraphs.entries();
    for (U32 i = 0; i < from.count() && i < to.count(); ++i)
       from[i].graph->copyTo(*to[i].graph);
+   if (mPlaying && target->getSceneGraph())
+      target->playEffect(true);
 }

@@ -73,6 +73,30 @@ public:
    bool getIsEffectPlaying() const { return mPlaying; }
    F32 getEffectAge() const { return mEffectAge; }
 
+   // --- Playing, ticking and drawing ------------------------------------
+   // False, with a warning, without emitters or outside a scene.
+   bool playEffect(bool resetParticles);
+   // With wait the emitters stop and the effect ends when its particles are
+   // gone; without, it ends at once ("onStopEffect"). Kill deletes it after.
+   void stopEffect(bool waitForParticles, bool killEffect);
+   // Plays from the start and runs the emitters over moveTime in steps of
+   // timeStep, leaving the particles of that time; the peak is the largest
+   // live count after a step and the time it was reached.
+   bool moveEffectTo(F32 moveTime, F32 timeStep, U32& peakCount, F32& peakTime);
+   // As moveEffectTo, but stops at once when a step exceeds the peak limit
+   // and at the end of the search.
+   bool findParticlePeak(F32 searchTime, F32 timeStep, U32 peakLimit, U32& peakCount, F32& peakTime);
+   bool getWaitingForParticles() const { return mWaitingForParticles; }
+   bool getKillWhenDone() const { return mKillWhenDone; }
+   void integrateObject(F32 sceneTime, F32 elapsed) override;
+   void interpolateTick(F32 delta) override;
+   void renderObject(const RectF& view, const RectF& clip) override;
+   // A playing effect lets its particles die out before it goes.
+   void safeDelete() override;
+   // With effect collisions the effect collides as one object; else its
+   // particles collide and the effect reports no collision of its own.
+   bool checkCollisionSend(F32 elapsed, k2dCollisionStatus& status) override;
+
    // Copies the scene object's settings, the life mode, the collision flag,
    // a copy of every emitter and the graphs.
    void copyStateTo(SimObject* other) override;
@@ -102,6 +126,12 @@ private:
    // Takes the entry out of the list and stops watching its emitter.
    void unlist(U32 index);
    S32 indexOf(const SimObject* emitter) const;
+   // The checks and stepping both fast-forwards share; a limit stops the
+   // run at the first step whose count exceeds it.
+   bool fastForward(const char* caller, const char* timeName, F32 totalTime, F32 timeStep, const U32* peakLimit,
+                    U32& peakCount, F32& peakTime);
+   // Restarts every emitter and marks the effect playing from age 0.
+   void startPlaying(bool resetParticles);
 
    StringEntry mEffectFile;
    Vector<EmitterEntry> mEmitters;

@@ -6,6 +6,7 @@
 // until an effect takes it.
 #pragma once
 
+#include "K2D/core/k2dDebugStats.h"
 #include "K2D/imageMaps/k2dImageMapDatablock.h"
 #include "K2D/particles/k2dGraphDirectory.h"
 #include "K2D/particles/k2dGraphField.h"
@@ -146,6 +147,29 @@ public:
    // the newest; a walk ends back at the head.
    const k2dParticleNode* liveHead() const { return &mLiveHead; }
 
+   // --- Simulation, drawing and collisions --------------------------------
+   // One tick of a playing effect: ages, steps and retires the particles,
+   // emits new ones and adds the pool's counters to stats.
+   void updateEmitter(F32 sceneTime, F32 elapsed, k2dDebugStats& stats);
+   // A particle made as emission makes one: the newest, initialised and
+   // stepped once without moving.
+   k2dParticleNode* createParticle();
+   // Emission from the start; with reset the particles go too.
+   void restartEmission(bool resetParticles);
+   // No more emission; a single particle goes at once.
+   void stopEmission();
+   bool getEmissionStopped() const { return mEmissionStopped; }
+   F32 getEmissionTime() const { return mEmissionTime; }
+   // Render positions fraction of the way back to the previous tick.
+   void interpolateParticles(F32 fraction);
+   void renderParticles();
+   // Sweeps each particle over elapsed against the effect's scene and
+   // responds as the effect's response mode says; true when any hit.
+   bool processCollisions(k2dParticleEffect& effect, F32 elapsed);
+   // A crafted file may hold any emission backlog: one update makes at most
+   // this many particles.
+   static constexpr U32 maxEmissionPerUpdate = 65536;
+
    static constexpr U32 poolBlockSize = 16;
 
    // The graphs, by their place in the directory.
@@ -166,6 +190,10 @@ public:
    k2dGraphField_B mVisibilityLife;
 
 private:
+   void initialiseParticle(k2dParticleNode& particle, k2dParticleEffect& effect);
+   void stepParticle(k2dParticleNode& particle, k2dParticleEffect& effect, F32 lifeFraction, F32 elapsed);
+   static void placeCorners(k2dParticleNode& particle, const Point2F* quadCorners, const Point2F& position);
+
    SafeObjectPtr mParentEffect;
    StringEntry mEmitterName;
    Point2F mQuadCorners[4];

@@ -96,7 +96,17 @@ void k2dTileLayer::releaseRecord(cTileRecord* record)
 {
    if (k2dTileMap* map = getTileMap())
       map->releaseTileNode(record->node);
-   delete record;
+   record->node = nullptr;
+   // A body a collision query handed out may still be held by the pass
+   // that asked: the map frees it once the pass is over. A layer whose map
+   // is going keeps it until its own destruction, which the pass's
+   // deferred-destruction scope holds back.
+   if (record->queryStamp == 0)
+      delete record;
+   else if (k2dTileMap* map = getTileMap())
+      map->retireTileRecord(record);
+   else
+      mRetiredRecords.emplace_back(record);
 }
 
 void k2dTileLayer::clearTile(S32 x, S32 y)

@@ -9,6 +9,7 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/imageMaps/k2dImageMapDatablock.h"
 #include "K2D/physics/k2dPhysics.h"
+#include "K2D/tiles/k2dTileWalk.h"
 #include "core/stringTable.h"
 
 #include <memory>
@@ -95,6 +96,13 @@ public:
    // The layer itself is never flipped; tiles flip one by one.
    void setFlip(bool flipX, bool flipY) override {}
 
+   // --- Walks and picking -----------------------------------------------------
+   // The grid with the layer's corners, counts, sizes and wraps.
+   k2dTileGridShape getGridShape() const;
+   // The grid position under a world point, by the pan and the rotation;
+   // false when the point is on no tile position.
+   bool pickTile(const Point2F& world, Point2I& tile) const;
+
    // --- Wrap, pan and editing displays ---------------------------------------
    void setWrap(bool wrapX, bool wrapY);
    bool getWrapX() const { return mWrapX; }
@@ -164,4 +172,7 @@ private:
    S32 mCursorY = 0;
    k2dImageMapRef mTileIcons;
    Vector<k2dPhysics*> mTilePhysicsList;
+   // Tiles cleared while the layer had no map, their bodies possibly still
+   // held by a collision pass; freed with the layer.
+   std::vector<std::unique_ptr<cTileRecord>> mRetiredRecords;
 };

@@ -46,6 +46,7 @@ const PositionForm positionForms[] = {
    {"getTileScriptActioned", 1, 1, 2, 2},
    {"getTileCustomData", 1, 1, 2, 2},
    {"getTileCollision", 1, 1, 2, 2},
+   {"pickTile", 1, 1, 2, 2},
    {"setPanPosition", 1, 1, 2, 2},
    {"setAutoPan", 1, 1, 2, 2},
    {"setCursorPosition", 1, 1, 2, 2},
@@ -508,6 +509,19 @@ K2D_SCRIPT_METHOD(k2dTileLayer, getTileCollision, const char*, 3, 4,
       length += pairLength;
    }
    return text;
+}
+
+K2D_SCRIPT_METHOD(k2dTileLayer, pickTile, const char*, 3, 4,
+                  "(x, y) - Finds the tile position under a world point.\n@param x, y The world point\n"
+                  "@return \"x y\", the tile position; empty when the point is on no tile position.")
+{
+   Position point;
+   if (!readPosition(args, "pickTile", point))
+      return "";
+   Point2I tile;
+   if (!object->pickTile(Point2F(point.fx, point.fy), tile))
+      return "";
+   return formatCounts(tile.x, tile.y);
 }
 
 // --- Wrap and pan ----------------------------------------------------------------

@@ -100,9 +100,3 @@ bool k2dTileLayer::checkCollisionSend(F32, k2dCollisionStatus&)
 {
    return false;
 }
-
-const Vector<k2dPhysics*>& k2dTileLayer::getCollisionPhysicsList(const RectF&)
-{
-   mTilePhysicsList.clear();
-   return mTilePhysicsList;
-}

@@ -37,6 +37,7 @@ k2dTileMap::~k2dTileMap()
    // Only nodes whose layers could not let go of them are left.
    while (!mTileNodes.empty())
       freeNode(mTileNodes.back(), true);
+   freeRetiredRecords();
 }
 
 void k2dTileMap::declareFields()
@@ -363,11 +364,27 @@ void k2dTileMap::setAllLayersToParent()
    }
 }
 
+// --- Retired tiles -------------------------------------------------------------
+
+void k2dTileMap::retireTileRecord(cTileRecord* record)
+{
+   mRetiredRecords.push_back(record);
+}
+
+void k2dTileMap::freeRetiredRecords()
+{
+   for (cTileRecord* record : mRetiredRecords)
+      delete record;
+   mRetiredRecords.clear();
+}
+
 // --- Tick --------------------------------------------------------------------
 
 void k2dTileMap::integrateObject(F32 sceneTime, F32 elapsed)
 {
    Parent::integrateObject(sceneTime, elapsed);
+   // No collision pass runs between two objects' integrations.
+   freeRetiredRecords();
    setVisible(false);
    for (cAnimationTileNode* node : mAnimationNodes)
       node->controller.updateAnimation(elapsed);

@@ -14,6 +14,7 @@ class k2dActiveTile;
 class k2dAnimationDatablock;
 class k2dImageMapDatablock;
 class k2dTileLayer;
+struct cTileRecord;
 
 class k2dTileMap : public k2dSceneObject
 {
@@ -61,6 +62,13 @@ public:
    S32 findLayerIndex(const k2dTileLayer* layer) const;
    void setAllLayersToParent();
 
+   // --- Retired tiles ---------------------------------------------------------
+   // A tile whose body a collision query handed out is kept until the map's
+   // next tick (or its destruction): the collision pass that holds the body
+   // may still be running when a script clears the tile.
+   void retireTileRecord(cTileRecord* record);
+   size_t getRetiredRecordCount() const { return mRetiredRecords.size(); }
+
 private:
    void listNode(cRootTileNode* node);
    // Unlists and frees a node whose last use went, with its controller or
@@ -84,4 +92,7 @@ private:
    // The active tiles a tick integrates, kept between ticks.
    std::vector<k2dActiveTile*> mIntegrateSnapshot;
    bool mIntegrating = false;
+   std::vector<cTileRecord*> mRetiredRecords;
+
+   void freeRetiredRecords();
 };
