@@ -369,7 +369,7 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
    EXPECT_EQ(k2dParticleEffect::LifeStop, effect->getEffectLifeMode());
 }
 
-TEST_F(K2DParticleFile, AHugeFiniteEmissionTimeLoads)
+TEST_F(K2DParticleFile, AHugeFiniteEmissionTimeLoadsAndIsBoundedAtTheNextTick)
 {
    k2dParticleEffect* source = makeEffect(1);
    source->getEmitter(0)->setEmitterName("PausedMarker");
@@ -382,15 +382,31 @@ TEST_F(K2DParticleFile, AHugeFiniteEmissionTimeLoads)
    ASSERT_TRUE(effect->loadEffect("paused.eff"));
    EXPECT_TRUE(effect->getIsEffectPlaying());
    ASSERT_EQ(1u, effect->getEmitterCount());
-   EXPECT_EQ(0u, effect->getEmitter(0)->getLiveCount());
+   k2dParticleEmitter* emitter = effect->getEmitter(0);
+   EXPECT_EQ(0u, emitter->getLiveCount());
+   EXPECT_FLOAT_EQ(1e9f, emitter->getEmissionTime());
+
+   scene->processTick();
+   EXPECT_EQ(k2dParticleEmitter::maxEmissionPerUpdate, emitter->getLiveCount());
+   EXPECT_EQ(0.0f, emitter->getEmissionTime());
 }
 
 TEST_F(K2DParticleFile, ASceneFileKeepsTheEffectsParticlesAndPlayState)
 {
    k2dParticleEffect* effect = makeEffect(2);
    effect->setEffectLifeMode(k2dParticleEffect::LifeKill, 4);
-   for (int i = 0; i < 20; ++i)
-      fillParticle(effect->getEmitter(1)->takeParticle(), F32(i));
+   effect->getEmitter(0)->setEmitterName("Quiet");
+   effect->getEmitter(0)->mQuantity.base.setBounds(1000, 0, 1000, 0);
+   ASSERT_TRUE(effect->playEffect(true));
+   for (int tick = 0; tick < 20; ++tick)
+      scene->processTick();
+   effect->stopEffect(true, false);
+   k2dParticleEmitter* busy = effect->getEmitter(1);
+   const U32 live = busy->getLiveCount();
+   ASSERT_GT(live, 3u);
+   const k2dParticleNode* newest = busy->liveHead()->older;
+   const F32 newestAge = newest->age;
+   const Point2F newestPosition = newest->position;
    ASSERT_TRUE(scene->saveScene("particles.scn"));
    ASSERT_TRUE(scene->loadScene("particles.scn"));
 
@@ -401,11 +417,19 @@ TEST_F(K2DParticleFile, ASceneFileKeepsTheEffectsParticlesAndPlayState)
       if (auto* found = dynamic_cast<k2dParticleEffect*>(object))
          loaded = found;
    ASSERT_NE(nullptr, loaded);
+   EXPECT_TRUE(loaded->getIsEffectPlaying());
+   EXPECT_TRUE(loaded->getWaitingForParticles());
+   EXPECT_EQ(k2dParticleEffect::LifeKill, loaded->getEffectLifeMode());
+   EXPECT_FLOAT_EQ(20 * k2dSceneGraph::TickSeconds, loaded->getEffectAge());
    ASSERT_EQ(2u, loaded->getEmitterCount());
    EXPECT_EQ(0u, loaded->getEmitter(0)->getLiveCount());
-   ASSERT_EQ(20u, loaded->getEmitter(1)->getLiveCount());
-   EXPECT_FLOAT_EQ(19.5f, loaded->getEmitter(1)->liveHead()->older->age);
-   EXPECT_EQ(k2dParticleEffect::LifeKill, loaded->getEffectLifeMode());
+   k2dParticleEmitter* restored = loaded->getEmitter(1);
+   ASSERT_EQ(live, restored->getLiveCount());
+   EXPECT_TRUE(restored->getEmissionStopped());
+   const k2dParticleNode* restoredNewest = restored->liveHead()->older;
+   EXPECT_FLOAT_EQ(newestAge, restoredNewest->age);
+   EXPECT_FLOAT_EQ(newestPosition.x, restoredNewest->position.x);
+   EXPECT_FLOAT_EQ(newestPosition.y, restoredNewest->renderPosition.y);
 }
 
 TEST_F(K2DParticleFile, ACloneOfAnEffectHasItsEmittersGraphsAndParticles)

@@ -162,6 +162,8 @@ public:
    // Saving an effect or one of its emitters stops the effect at once and
    // drops every particle, so that an effect file never holds any.
    void stopForSave();
+   // A level plays its effects once every object of it is in place.
+   void performPostInit() override;
 
 private:
    // The "effectFile" field, registered first of the effect's fields.

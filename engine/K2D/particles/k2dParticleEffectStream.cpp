@@ -176,7 +176,15 @@ bool k2dParticleEffect::loadStream(Stream& stream, k2dSceneGraph* scene, const k
    mKillWhenDone = f.killWhenDone;
    mLifeMode = S32(f.lifeMode);
    mEffectTime = f.effectTime;
+   // A queued safe delete waits while the effect plays, as after playEffect.
+   setHaltWhenDeletePending(!mPlaying);
    return true;
+}
+
+void k2dParticleEffect::performPostInit()
+{
+   playEffect(true);
+   Parent::performPostInit();
 }
 
 void k2dParticleEffect::stopForSave()

@@ -258,8 +258,14 @@ void k2dParticleEmitter::applyStreamFields(StreamFields& f, U32 version)
 
    for (const StreamFields::Particle& p : f.particles)
    {
-      k2dParticleNode* particle = takeParticle();
-      particle->collided = false;
+      // Made as emission makes a particle (its random draws included), then
+      // given what was stored.
+      k2dParticleNode* particle = createParticle();
+      if (!particle)
+      {
+         particle = takeParticle();
+         particle->collided = false;
+      }
       particle->lifetime = p.lifetime;
       particle->age = p.age;
       particle->position = p.position;

@@ -1,8 +1,8 @@
 // Effect and emitter files from scripts: saving and loading need a scene,
 // a save raises "onEffectSaved", a file of three emitters replaces an
 // effect's five (an unnamed one named after its place), emitter files,
-// missing files and writes outside the game's folders, and an effect whose
-// level declaration names its file.
+// missing files and writes outside the game's folders, an effect whose
+// level declaration names its file, and a scene saved while its effect plays.
 $timeAdvance = 32;
 $pref::K2D::imageMapFixedMaxTextureSize = 1024;
 datablock k2dImageMapDatablock(FilesMap) { imageName = "img/cells"; cellWidth = 32; cellHeight = 32; };
@@ -66,7 +66,7 @@ echo("  an effect file read as an emitter " @ %plain.loadEmitter("three.eff"));
 echo("  kept: " @ %plain.getEmitterName());
 
 echo("-- missing files and writes outside the game");
-echo("  loadEffect " @ Five.loadEffect("./missing.eff"));
+echo("  loadEffect " @ Five.loadEffect("missing.eff"));
 echo("  loadEmitter " @ %plain.loadEmitter("missing.emt"));
 echo("  saveEffect " @ Five.saveEffect("/proc/korval.eff"));
 echo("  saveEmitter " @ %plain.saveEmitter("/proc/korval.emt"));
@@ -78,7 +78,31 @@ new k2dSceneGraph(LevelScene)
    new k2dParticleEffect(LevelFx) { effectFile = "three.eff"; };
 };
 echo("  scene " @ (LevelFx.getSceneGraph() == LevelScene.getId()) @ ", " @ names(LevelFx));
+echo("  playing before the level's post-initialisation: " @ LevelFx.getIsEffectPlaying());
 LevelScene.performPostInit();
+echo("  after it: " @ LevelFx.getIsEffectPlaying());
 new k2dParticleEffect(Unplaced) { effectFile = "three.eff"; };
 echo("  outside a level: scene " @ Unplaced.getSceneGraph() @ ", " @ names(Unplaced) @ ", file " @ Unplaced.effectFile);
-quit();
+
+echo("-- a scene saved with a playing effect");
+new k2dSceneGraph(PlayScene);
+new k2dParticleEffect(PlayFx) { scenegraph = PlayScene; };
+PlayFx.addEmitter().selectGraph("quantity_base");
+PlayFx.getEmitterObject(0).addDataKey(0, 50);
+echo("  playEffect " @ PlayFx.playEffect());
+// Each live particle adds its record to the file, so a scene saved again
+// right after loading has the same size only when every particle came back.
+function saveLoadAndSaveAgain()
+{
+   echo("  playing " @ PlayFx.getIsEffectPlaying() @ ", saveScene " @ PlayScene.saveScene("playing.scn") @ ", "
+      @ fileSize("playing.scn") @ " bytes");
+   echo("  loadScene " @ PlayScene.loadScene("playing.scn"));
+   %fx = PlayScene.getSceneObject(1);
+   echo("  loaded: " @ %fx.getClassName() @ ", playing " @ %fx.getIsEffectPlaying());
+   echo("  saved again " @ PlayScene.saveScene("again.scn") @ ", " @ fileSize("again.scn") @ " bytes");
+   %fx.stopEffect(false);
+   echo("  stopped, without particles " @ PlayScene.saveScene("stopped.scn") @ ", " @ fileSize("stopped.scn")
+      @ " bytes");
+   quit();
+}
+schedule(500, 0, saveLoadAndSaveAgain);
