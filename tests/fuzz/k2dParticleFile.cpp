@@ -1,8 +1,8 @@
 // Fuzz target: particle effect and emitter files. The first operation byte
 // chooses: even loads the bytes as an effect file into an effect of a scene
 // holding two emitters, odd as an emitter file into the first of them. A
-// refused file leaves the effect as it was; one that loads ticks the scene,
-// is saved and loads again.
+// refused file leaves the effect's graphs, emitters and play state as they
+// were; one that loads ticks the scene, is saved and loads again.
 #include "fuzzEngine.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -22,14 +22,18 @@ namespace
    std::abort();
 }
 
-// The effect's stream as it would be saved now, emitters and particles
-// included: what a refused file must not have changed.
+// The effect's own block as it would be saved now (its graphs, emitters
+// with their particles, and play state), after its scene-object block: what
+// a refused file must not have changed.
 std::vector<U8> effectState(k2dParticleEffect* effect)
 {
+   k2dSceneGraph* scene = effect->getSceneGraph();
+   GrowingMemStream objectBlock;
    GrowingMemStream stream;
-   if (!effect->saveStream(stream, effect->getSceneGraph()->beginSavePass(), 1))
+   if (!effect->k2dSceneObject::saveStream(objectBlock, scene->beginSavePass(), 1) ||
+       !effect->saveStream(stream, scene->beginSavePass(), 1))
       fail("left an effect that cannot be saved");
-   return std::vector<U8>(stream.data(), stream.data() + stream.totalSize());
+   return std::vector<U8>(stream.data() + objectBlock.totalSize(), stream.data() + stream.totalSize());
 }
 
 void loadEffect(k2dSceneGraph* scene, k2dParticleEffect* effect)

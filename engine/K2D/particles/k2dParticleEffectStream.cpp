@@ -95,6 +95,9 @@ bool k2dParticleEffect::saveStream(Stream& stream, U32 savePass, U32 serial)
 bool k2dParticleEffect::loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
                                    U32 flags)
 {
+   // Stopping the effect to clear its emitters raises "onStopEffect", which
+   // may delete it: it stays in memory until the load is over.
+   DeferredDestructionScope scope;
    // The effect's own scene-object settings, put back when its effect block
    // is refused after the scene-object block was applied.
    GrowingMemStream before;
@@ -145,7 +148,10 @@ bool k2dParticleEffect::loadStream(Stream& stream, k2dSceneGraph* scene, const k
       return false;
    }
 
+   const bool registered = isRegistered();
    clearEmitters();
+   if (registered && !isRegistered())
+      return false;
    mGraphs.applyStream(f.graphs);
    mUseEffectCollisions = f.useEffectCollisions;
    for (U32 i = 0; i < emitters.size(); ++i)
@@ -203,6 +209,7 @@ bool k2dParticleEffect::saveEffect(const char* fileName)
       Con::printWarning("k2dParticleEffect::saveEffect() - Cannot Save-Effect; not in a scene!");
       return false;
    }
+   DeferredDestructionScope scope;
    char path[1024];
    k2dParticleWritePath(path, fileName);
    FileStream stream;
@@ -212,6 +219,8 @@ bool k2dParticleEffect::saveEffect(const char* fileName)
       return false;
    }
    stopForSave();
+   if (!isRegistered())
+      return false;
    if (!saveStream(stream, scene->beginSavePass(), 1) || !stream.flush())
    {
       Con::printWarning("k2dParticleEffect::saveEffect() - Error Saving Effect/Emitter(s)!");
@@ -231,6 +240,7 @@ bool k2dParticleEffect::loadEffect(const char* fileName)
       Con::printWarning("k2dParticleEffect::loadEffect() - Cannot Load-Effect; not in a scene!");
       return false;
    }
+   DeferredDestructionScope scope;
    char path[1024];
    k2dParticleReadPath(path, fileName);
    Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;

@@ -317,6 +317,9 @@ bool k2dParticleEmitter::saveEmitter(const char* fileName)
       Con::printWarning("k2dParticleEmitter::saveEmitter() - The emitter is not part of a Scene!");
       return false;
    }
+   // Stopping the effect raises "onStopEffect", which may delete the effect
+   // and this emitter with it: both stay in memory until the save is over.
+   DeferredDestructionScope scope;
    char path[1024];
    k2dParticleWritePath(path, fileName);
    FileStream stream;
@@ -326,6 +329,8 @@ bool k2dParticleEmitter::saveEmitter(const char* fileName)
       return false;
    }
    effect->stopForSave();
+   if (!isRegistered())
+      return false;
    if (!saveStream(stream, scene->beginSavePass()) || !stream.flush())
    {
       Con::printWarning("k2dParticleEmitter::saveEmitter() - Error Saving Emitter!");

@@ -72,6 +72,21 @@ echo("  saveEffect " @ Five.saveEffect("/proc/korval.eff"));
 echo("  saveEmitter " @ %plain.saveEmitter("/proc/korval.emt"));
 echo("  still " @ names(Five));
 
+echo("-- an onStopEffect that deletes its effect while it is saved or loaded");
+function Doomed::onStopEffect(%this)
+{
+   echo("  onStopEffect deletes " @ %this.getName());
+   %this.delete();
+}
+new k2dParticleEffect(DoomedSave) { scenegraph = FilesScene; class = Doomed; };
+DoomedSave.addEmitter();
+DoomedSave.playEffect();
+echo("  saveEffect " @ DoomedSave.saveEffect("doomed.eff") @ ", still there " @ isObject(DoomedSave));
+new k2dParticleEffect(DoomedLoad) { scenegraph = FilesScene; class = Doomed; };
+DoomedLoad.addEmitter();
+DoomedLoad.playEffect();
+echo("  loadEffect " @ DoomedLoad.loadEffect("three.eff") @ ", still there " @ isObject(DoomedLoad));
+
 echo("-- an effect declared in a level");
 new k2dSceneGraph(LevelScene)
 {
