@@ -58,7 +58,8 @@ struct ParticleScene
 
    void hold(U32 liveCount, bool lifeGraphs)
    {
-      setConstant(emitter->mQuantity.base, F32(liveCount));
+      // The emitter's own bound stops at 1,000 a second.
+      emitter->mQuantity.base.setBounds(1000.0f, 0.0f, 1.0e6f, F32(liveCount));
       setConstant(emitter->mParticleLife.base, 1.0f);
       if (lifeGraphs)
       {

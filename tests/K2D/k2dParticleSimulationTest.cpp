@@ -92,6 +92,33 @@ TEST_F(K2DParticleSimulation, CycleRestartsWithItsParticlesClearedWhenItsTimeIsR
    EXPECT_EQ(0.0f, effect->getEffectAge());
 }
 
+TEST_F(K2DParticleSimulation, AQueuedSafeDeleteWaitsWhileTheEffectPlays)
+{
+   ASSERT_TRUE(effect->playEffect(true));
+   SafeObjectPtr alive(effect);
+   scene->queueSafeDelete(effect);
+   for (int i = 0; i < 5; ++i)
+      scene->processTick();
+   ASSERT_TRUE(alive);
+   // It kept ticking while it waited.
+   EXPECT_EQ(1u, emitter->getLiveCount());
+   effect->stopEffect(false, false);
+   scene->processTick();
+   EXPECT_FALSE(alive);
+}
+
+TEST_F(K2DParticleSimulation, ACopyOfAPlayingEffectInASceneStartsPlaying)
+{
+   auto* stoppedCopy = join<k2dParticleEffect>();
+   auto* playingCopy = join<k2dParticleEffect>();
+   effect->copyStateTo(stoppedCopy);
+   ASSERT_TRUE(effect->playEffect(true));
+   effect->copyStateTo(playingCopy);
+   EXPECT_FALSE(stoppedCopy->getIsEffectPlaying());
+   EXPECT_TRUE(playingCopy->getIsEffectPlaying());
+   EXPECT_EQ(1u, playingCopy->getEmitterCount());
+}
+
 TEST_F(K2DParticleSimulation, QuantityScalePreferenceAtZeroEmitsNothing)
 {
    Con::writeFloatVariable("$pref::K2D::particleEngineQuantityScale", 0.0f);

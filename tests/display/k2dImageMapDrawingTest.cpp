@@ -2,7 +2,7 @@
 // reaches GL when the context comes and draws each frame's cell colour at its
 // placed rectangle, a device change rebuilds its pages, and NONE filtering
 // keeps hard edges where SMOOTH blends.
-#include "openGLWindowFixture.h"
+#include "k2dImageFolderFixture.h"
 
 #include "K2D/imageMaps/k2dImageMapDatablock.h"
 #include "console/console.h"
@@ -30,11 +30,9 @@ Pixel pixelOf(const ColorI& colour)
    return {colour.red, colour.green, colour.blue, colour.alpha};
 }
 
-class ImageMapPagesOnDesktop : public OpenGLWindowFixture
+class ImageMapPagesOnDesktop : public K2DImageFolderFixture
 {
 protected:
-   ImageMapPagesOnDesktop() : OpenGLWindowFixture(GuiWindowSize) {}
-
    void beforeWindowOpens() override
    {
       mFolder.makeFolder("img");
@@ -48,30 +46,11 @@ protected:
             texel[3] = 255;
          }
       ASSERT_TRUE(ImageSheets::writePng(checker, mFolder / "img/checker.png"));
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mFolder.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      ResManager::addSearchPath(mFolder.path().c_str(), false);
-      Sim::startUp();
-      Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
+      startInFolder();
       // No context yet: the map cuts, packs and installs its pages unuploaded.
       mSheet = makeMap("Sheet", "img/sheet", k2dImageMapDatablock::CellMode, k2dImageMapDatablock::FilterSmooth);
       ASSERT_TRUE(mSheet->getIsValid());
       EXPECT_EQ(0u, mSheet->getTexturePage(0).texture.glName());
-   }
-
-   void TearDown() override
-   {
-      if (!mPreviousDirectory.empty())
-         Sim::closeDown();
-      OpenGLWindowFixture::TearDown();
-      if (!mPreviousDirectory.empty())
-      {
-         Con::writeVariable("$pref::K2D::imageMapFixedMaxTextureSize", "");
-         ResManager::closeDown();
-         Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-      }
    }
 
    static k2dImageMapDatablock* makeMap(const char* name, const char* image, S32 mode, S32 filter)
@@ -112,8 +91,6 @@ protected:
       }
    }
 
-   ScratchFolder mFolder;
-   std::string mPreviousDirectory;
    k2dImageMapDatablock* mSheet = nullptr;
 };
 

@@ -5,7 +5,7 @@
 // attached emitter following its effect, the batch's draw calls, and the
 // frames animated particles reached.
 #include "drawCallCounter.h"
-#include "openGLWindowFixture.h"
+#include "k2dImageFolderFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/particles/k2dParticleEffect.h"
@@ -38,22 +38,14 @@ void setConstant(k2dGraphField& graph, F32 value)
    graph.addDataKey(0.0f, value);
 }
 
-class ParticleDrawing : public OpenGLWindowFixture
+class ParticleDrawing : public K2DImageFolderFixture
 {
 protected:
-   ParticleDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
-
    void beforeWindowOpens() override
    {
       mFolder.makeFolder("img");
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), mFolder / "img/cells.png"));
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mFolder.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      ResManager::addSearchPath(mFolder.path().c_str(), false);
-      Sim::startUp();
-      Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
+      startInFolder();
       Con::evaluateText(
          "datablock k2dImageMapDatablock(ParticleCells) { imageName = \"img/cells\"; cellWidth = 32;"
          " cellHeight = 32; filterMode = NONE; };"
@@ -79,15 +71,7 @@ protected:
    {
       if (scene)
          scene->deleteSelf();
-      if (!mPreviousDirectory.empty())
-         Sim::closeDown();
-      OpenGLWindowFixture::TearDown();
-      if (!mPreviousDirectory.empty())
-      {
-         Con::writeVariable("$pref::K2D::imageMapFixedMaxTextureSize", "");
-         ResManager::closeDown();
-         Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-      }
+      K2DImageFolderFixture::TearDown();
    }
 
    // An emitter of 64 x 64 particles of a frame of ParticleCells that emits
@@ -108,23 +92,7 @@ protected:
          effect->getEmitter(i)->stopEmission();
    }
 
-   // A frame of the view (0, 0) to (640, 480) over a backdrop of that grey.
-   void renderFrame(F32 backdrop = 0.0f)
-   {
-      glViewport(0, 0, GuiWindowSize.x, GuiWindowSize.y);
-      glDrawBuffer(GL_BACK);
-      glClearColor(backdrop, backdrop, backdrop, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glOrtho(0, GuiWindowSize.x, GuiWindowSize.y, 0, 0, 32);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      glDisable(GL_DEPTH_TEST);
-      k2dDebugStats stats;
-      scene->renderView(RectF(0, 0, F32(GuiWindowSize.x), F32(GuiWindowSize.y)), U32(-1), U32(-1), stats);
-      glFinish();
-   }
+   void renderFrame(F32 backdrop = 0.0f) { renderScene(*scene, backdrop); }
 
    static void expectNear(const Pixel& actual, F32 red, F32 green, F32 blue, S32 tolerance = 3)
    {
@@ -134,8 +102,6 @@ protected:
             << "channel " << i << ": " << S32(actual[i]) << " for " << expected[i];
    }
 
-   ScratchFolder mFolder;
-   std::string mPreviousDirectory;
    k2dSceneGraph* scene = nullptr;
    k2dParticleEffect* effect = nullptr;
 };

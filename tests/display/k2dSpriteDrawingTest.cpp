@@ -5,7 +5,7 @@
 // across layers, batched draw calls counted on the binding, an animation's
 // frame after stepped ticks, and chunked images tile by tile.
 #include "drawCallCounter.h"
-#include "openGLWindowFixture.h"
+#include "k2dImageFolderFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/sprites/k2dAnimatedSprite.h"
@@ -37,11 +37,9 @@ Pixel cell(U32 index)
    return {colour.red, colour.green, colour.blue, colour.alpha};
 }
 
-class SpriteDrawing : public OpenGLWindowFixture
+class SpriteDrawing : public K2DImageFolderFixture
 {
 protected:
-   SpriteDrawing() : OpenGLWindowFixture(GuiWindowSize) {}
-
    void beforeWindowOpens() override
    {
       mFolder.makeFolder("img");
@@ -53,13 +51,7 @@ protected:
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(600, 300, 256, 256), mFolder / "img/backdrop.png"));
       // Four upright bands, cells 0 to 3 from left to right.
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(64, 64, 16, 64), mFolder / "img/bands.png"));
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mFolder.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      ResManager::addSearchPath(mFolder.path().c_str(), false);
-      Sim::startUp();
-      Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
+      startInFolder();
       Con::evaluateText(
          "datablock k2dImageMapDatablock(Pair) { imageName = \"img/pair\"; imageMode = FULL; filterMode = NONE; };"
          "datablock k2dImageMapDatablock(Cells) { imageName = \"img/cells\"; cellWidth = 32; cellHeight = 32;"
@@ -87,15 +79,7 @@ protected:
    {
       if (scene)
          scene->deleteSelf();
-      if (!mPreviousDirectory.empty())
-         Sim::closeDown();
-      OpenGLWindowFixture::TearDown();
-      if (!mPreviousDirectory.empty())
-      {
-         Con::writeVariable("$pref::K2D::imageMapFixedMaxTextureSize", "");
-         ResManager::closeDown();
-         Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-      }
+      K2DImageFolderFixture::TearDown();
    }
 
    template <class T>
@@ -119,25 +103,7 @@ protected:
    }
 
    // A frame of the view (0, 0) to (640, 480) over a black backdrop.
-   void renderFrame()
-   {
-      glViewport(0, 0, GuiWindowSize.x, GuiWindowSize.y);
-      glDrawBuffer(GL_BACK);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glOrtho(0, GuiWindowSize.x, GuiWindowSize.y, 0, 0, 32);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      glEnable(GL_ALPHA_TEST);
-      glAlphaFunc(GL_GREATER, 0);
-      glDisable(GL_DEPTH_TEST);
-      k2dDebugStats stats;
-      scene->renderView(RectF(0, 0, F32(GuiWindowSize.x), F32(GuiWindowSize.y)), U32(-1), U32(-1), stats);
-      glDisable(GL_ALPHA_TEST);
-      glFinish();
-   }
+   void renderFrame() { renderScene(*scene); }
 
    static bool near(const Pixel& actual, const Pixel& expected, S32 tolerance)
    {
@@ -147,8 +113,6 @@ protected:
       return true;
    }
 
-   ScratchFolder mFolder;
-   std::string mPreviousDirectory;
    k2dSceneGraph* scene = nullptr;
 };
 

@@ -190,8 +190,11 @@ public:
    k2dGraphField_B mVisibilityLife;
 
 private:
-   void initialiseParticle(k2dParticleNode& particle, k2dParticleEffect& effect);
-   void stepParticle(k2dParticleNode& particle, k2dParticleEffect& effect, F32 lifeFraction, F32 elapsed);
+   // The graphs a step reads at the particle's life fraction.
+   struct LifeCurves;
+   k2dParticleNode* createParticle(k2dParticleEffect& effect, const LifeCurves& curves);
+   void initialiseParticle(k2dParticleNode& particle, k2dParticleEffect& effect, const LifeCurves& curves);
+   void stepParticle(k2dParticleNode& particle, const LifeCurves& curves, F32 lifeFraction, F32 elapsed);
    static void placeCorners(k2dParticleNode& particle, const Point2F* quadCorners, const Point2F& position);
 
    SafeObjectPtr mParentEffect;

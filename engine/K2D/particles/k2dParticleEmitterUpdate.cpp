@@ -47,7 +47,36 @@ Point2F transform(const Matrix2F& matrix, const Point2F& point)
    return Point2F(matrix.m0 * point.x + matrix.m1 * point.y, matrix.m2 * point.x + matrix.m3 * point.y);
 }
 
+// A graph read at life fractions; one of a single key gives the same value
+// at every time, read once for the whole update.
+class LifeCurve
+{
+public:
+   explicit LifeCurve(const k2dGraphField& graph)
+      : mGraph(graph), mConstant(graph.getDataKeyCount() < 2), mValue(graph.getGraphValue(0.0f))
+   {
+   }
+   F32 at(F32 fraction) const { return mConstant ? mValue : mGraph.getGraphValue(fraction); }
+
+private:
+   const k2dGraphField& mGraph;
+   bool mConstant;
+   F32 mValue;
+};
 } // namespace
+
+struct k2dParticleEmitter::LifeCurves
+{
+   LifeCurves(const k2dParticleEmitter& emitter, const k2dParticleEffect& effect)
+      : sizeX(emitter.mSizeX.life), sizeY(emitter.mSizeY.life), speed(emitter.mSpeed.life),
+        spin(emitter.mSpin.life), fixedForce(emitter.mFixedForce.life), randomMotion(emitter.mRandomMotion.life),
+        red(emitter.mRedLife.graph), green(emitter.mGreenLife.graph), blue(emitter.mBlueLife.graph),
+        visibility(emitter.mVisibilityLife.graph), effectVisibility(effect.mVisibilityScale.graph)
+   {
+   }
+   LifeCurve sizeX, sizeY, speed, spin, fixedForce, randomMotion;
+   LifeCurve red, green, blue, visibility, effectVisibility;
+};
 
 void k2dParticleEmitter::restartEmission(bool resetParticles)
 {
@@ -69,6 +98,7 @@ void k2dParticleEmitter::updateEmitter(F32, F32 elapsed, k2dDebugStats& stats)
    k2dParticleEffect* effect = getParentEffect();
    if (!effect)
       return;
+   const LifeCurves curves(*this, *effect);
    for (k2dParticleNode* particle = mLiveHead.older; particle != &mLiveHead;)
    {
       k2dParticleNode* older = particle->older;
@@ -76,7 +106,7 @@ void k2dParticleEmitter::updateEmitter(F32, F32 elapsed, k2dDebugStats& stats)
       if (particle->lifetime == 0.0f || (!mSingleParticle && particle->age > particle->lifetime))
          dropParticle(particle);
       else
-         stepParticle(*particle, *effect, particle->age / particle->lifetime, elapsed);
+         stepParticle(*particle, curves, particle->age / particle->lifetime, elapsed);
       particle = older;
    }
 
@@ -85,7 +115,7 @@ void k2dParticleEmitter::updateEmitter(F32, F32 elapsed, k2dDebugStats& stats)
       if (mSingleParticle)
       {
          if (mLiveCount == 0)
-            createParticle();
+            createParticle(*effect, curves);
       }
       else
       {
@@ -112,7 +142,7 @@ void k2dParticleEmitter::updateEmitter(F32, F32 elapsed, k2dDebugStats& stats)
             else
                mEmissionTime = 0.0f;
             for (U32 i = 0; i < count; ++i)
-               createParticle();
+               createParticle(*effect, curves);
          }
       }
    }
@@ -124,14 +154,18 @@ void k2dParticleEmitter::updateEmitter(F32, F32 elapsed, k2dDebugStats& stats)
 k2dParticleNode* k2dParticleEmitter::createParticle()
 {
    k2dParticleEffect* effect = getParentEffect();
-   if (!effect)
-      return nullptr;
+   return effect ? createParticle(*effect, LifeCurves(*this, *effect)) : nullptr;
+}
+
+k2dParticleNode* k2dParticleEmitter::createParticle(k2dParticleEffect& effect, const LifeCurves& curves)
+{
    k2dParticleNode* particle = takeParticle();
-   initialiseParticle(*particle, *effect);
+   initialiseParticle(*particle, effect, curves);
    return particle;
 }
 
-void k2dParticleEmitter::initialiseParticle(k2dParticleNode& particle, k2dParticleEffect& effect)
+void k2dParticleEmitter::initialiseParticle(k2dParticleNode& particle, k2dParticleEffect& effect,
+                                            const LifeCurves& curves)
 {
    const F32 age = effect.getEffectAge();
    const k2dPhysics& body = effect.getPhysics();
@@ -210,33 +244,33 @@ void k2dParticleEmitter::initialiseParticle(k2dParticleNode& particle, k2dPartic
    particle.previousTickPosition = particle.position;
    particle.currentTickPosition = particle.position;
    particle.renderPosition = particle.position;
-   stepParticle(particle, effect, 0.0f, 0.0f);
+   stepParticle(particle, curves, 0.0f, 0.0f);
 }
 
-void k2dParticleEmitter::stepParticle(k2dParticleNode& particle, k2dParticleEffect& effect, F32 lifeFraction,
+void k2dParticleEmitter::stepParticle(k2dParticleNode& particle, const LifeCurves& curves, F32 lifeFraction,
                                       F32 elapsed)
 {
    const F32 f = lifeFraction;
    particle.previousTickPosition = particle.currentTickPosition;
    particle.renderPosition = particle.currentTickPosition;
 
-   const F32 width = clampToGraph(mSizeX.life.getGraphValue(f) * particle.baseWidth, mSizeX.base);
+   const F32 width = clampToGraph(curves.sizeX.at(f) * particle.baseWidth, mSizeX.base);
    const F32 height =
-      mFixedAspect ? width : clampToGraph(mSizeY.life.getGraphValue(f) * particle.baseHeight, mSizeY.base);
+      mFixedAspect ? width : clampToGraph(curves.sizeY.at(f) * particle.baseHeight, mSizeY.base);
    particle.size = Point2F(width, height);
-   particle.speed = clampToGraph(mSpeed.life.getGraphValue(f) * particle.baseSpeed, mSpeed.base);
+   particle.speed = clampToGraph(curves.speed.at(f) * particle.baseSpeed, mSpeed.base);
    const bool keepAligned = mOrientationMode == OrientAligned && mKeepAligned;
    if (!keepAligned)
-      particle.spin = mSpin.life.getGraphValue(f) * particle.baseSpin;
-   particle.fixedForce = clampToGraph(mFixedForce.life.getGraphValue(f) * particle.baseFixedForce, mFixedForce.base);
+      particle.spin = curves.spin.at(f) * particle.baseSpin;
+   particle.fixedForce = clampToGraph(curves.fixedForce.at(f) * particle.baseFixedForce, mFixedForce.base);
    particle.randomMotion =
-      clampToGraph(mRandomMotion.life.getGraphValue(f) * particle.baseRandomMotion, mRandomMotion.base);
+      clampToGraph(curves.randomMotion.at(f) * particle.baseRandomMotion, mRandomMotion.base);
 
-   particle.color.red = clampToGraph(mRedLife.graph.getGraphValue(f), mRedLife.graph);
-   particle.color.green = clampToGraph(mGreenLife.graph.getGraphValue(f), mGreenLife.graph);
-   particle.color.blue = clampToGraph(mBlueLife.graph.getGraphValue(f), mBlueLife.graph);
+   particle.color.red = clampToGraph(curves.red.at(f), mRedLife.graph);
+   particle.color.green = clampToGraph(curves.green.at(f), mGreenLife.graph);
+   particle.color.blue = clampToGraph(curves.blue.at(f), mBlueLife.graph);
    particle.color.alpha =
-      clampToGraph(mVisibilityLife.graph.getGraphValue(f) * effect.mVisibilityScale.graph.getGraphValue(f),
+      clampToGraph(curves.visibility.at(f) * curves.effectVisibility.at(f),
                    mVisibilityLife.graph);
 
    if (mUsingAnimation)

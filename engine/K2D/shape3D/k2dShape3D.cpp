@@ -372,6 +372,11 @@ F32 k2dShape3D::getCurrentIntraDetailLevel() const
    return mShapeInstance->getCurrentIntraDetail();
 }
 
+Point3F k2dShape3D::radiansOf(const Point3F& degrees)
+{
+   return Point3F(degreesToRadians(degrees.x), degreesToRadians(degrees.y), degreesToRadians(degrees.z));
+}
+
 void k2dShape3D::setShapeRotation(const Point3F& radians)
 {
    mRotation = radians;

@@ -48,6 +48,12 @@ public:
    S32 getCurrentDetailLevel() const;
    F32 getCurrentIntraDetailLevel() const;
 
+   // A vector as scripts give it in the internal order (its last two
+   // components exchanged; the exchange is its own inverse), and degrees as
+   // radians.
+   static Point3F internalOrder(const Point3F& script) { return Point3F(script.x, script.z, script.y); }
+   static Point3F radiansOf(const Point3F& degrees);
+
    // Vectors in the internal order.
    void setShapeRotation(const Point3F& radians);
    void setShapeAngularVelocity(const Point3F& radiansPerSecond);

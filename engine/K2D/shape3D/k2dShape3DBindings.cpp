@@ -6,7 +6,6 @@
 #include "K2D/shape3D/k2dShape3D.h"
 #include "console/console.h"
 #include "math/axisAngle.h"
-#include "math/mathScalar.h"
 
 #include <string>
 #include <vector>
@@ -42,15 +41,6 @@ bool readScriptVector(const ScriptArgs& args, const char* method, bool allowSing
    return false;
 }
 
-Point3F internalOrder(const Point3F& script)
-{
-   return Point3F(script.x, script.z, script.y);
-}
-
-Point3F radiansOf(const Point3F& degrees)
-{
-   return Point3F(degreesToRadians(degrees.x), degreesToRadians(degrees.y), degreesToRadians(degrees.z));
-}
 
 // "%f" of each value, blank-separated, as a result text.
 const char* formatFloats(std::initializer_list<F32> values)
@@ -131,7 +121,7 @@ K2D_SCRIPT_METHOD(k2dShape3D, setShapeRotation, bool, 3, 5,
    Point3F degrees;
    if (!readScriptVector(args, "setShapeRotation", false, degrees))
       return false;
-   object->setShapeRotation(internalOrder(radiansOf(degrees)));
+   object->setShapeRotation(k2dShape3D::internalOrder(k2dShape3D::radiansOf(degrees)));
    return true;
 }
 
@@ -142,7 +132,7 @@ K2D_SCRIPT_METHOD(k2dShape3D, setShapeAngularVelocity, bool, 3, 5,
    Point3F degrees;
    if (!readScriptVector(args, "setShapeAngularVelocity", false, degrees))
       return false;
-   object->setShapeAngularVelocity(internalOrder(radiansOf(degrees)));
+   object->setShapeAngularVelocity(k2dShape3D::internalOrder(k2dShape3D::radiansOf(degrees)));
    return true;
 }
 
@@ -152,7 +142,7 @@ K2D_SCRIPT_METHOD(k2dShape3D, setShapeOffset, bool, 3, 5,
    Point3F offset;
    if (!readScriptVector(args, "setShapeOffset", false, offset))
       return false;
-   object->setShapeOffset(internalOrder(offset));
+   object->setShapeOffset(k2dShape3D::internalOrder(offset));
    return true;
 }
 
@@ -163,7 +153,7 @@ K2D_SCRIPT_METHOD(k2dShape3D, setShapeScale, bool, 3, 5,
    Point3F scale;
    if (!readScriptVector(args, "setShapeScale", true, scale))
       return false;
-   return object->setShapeScale(internalOrder(scale));
+   return object->setShapeScale(k2dShape3D::internalOrder(scale));
 }
 
 K2D_SCRIPT_METHOD(k2dShape3D, setTriggerActive, bool, 3, 3,

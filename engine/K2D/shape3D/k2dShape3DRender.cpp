@@ -88,6 +88,7 @@ void k2dShape3D::renderObject(const RectF& view, const RectF& clip)
    const F32 halfY = (shape->mBounds.max.y - shape->mBounds.min.y) / 2;
    const F32 radius = shape->mRadius;
    const F32 scale = std::max(mScale.x, std::max(mScale.y, mScale.z));
+   glMatrixMode(GL_PROJECTION);
    DGL::setProjection(-halfX, halfX, -halfY, halfY, -radius * scale, 10 * radius * scale, true);
 
    glMatrixMode(GL_MODELVIEW);

@@ -25,15 +25,6 @@ bool readPoint3(Stream& stream, Point3F& point)
    return stream.read(&point.x) && stream.read(&point.y) && stream.read(&point.z);
 }
 
-Point3F internalOrder(const Point3F& script)
-{
-   return Point3F(script.x, script.z, script.y);
-}
-
-Point3F radiansOf(const Point3F& degrees)
-{
-   return Point3F(degreesToRadians(degrees.x), degreesToRadians(degrees.y), degreesToRadians(degrees.z));
-}
 } // namespace
 
 bool k2dShape3D::saveStream(Stream& stream, U32 savePass, U32 serial)
