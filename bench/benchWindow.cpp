@@ -5,6 +5,7 @@
 
 #include "dgl/sdlGlContext.h"
 #include "dgl/textureManager.h"
+#include "platform/glBinding.h"
 #include "platform/gameInterface.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
@@ -47,4 +48,26 @@ bool openBenchWindow()
       return false;
    }();
    return opened;
+}
+
+void beginSceneFrame()
+{
+   glViewport(0, 0, benchWindowSize.x, benchWindowSize.y);
+   glClearColor(0, 0, 0, 1);
+   glClear(GL_COLOR_BUFFER_BIT);
+   glDisable(GL_TEXTURE_2D);
+   glMatrixMode(GL_PROJECTION);
+   glLoadIdentity();
+   glOrtho(0, benchWindowSize.x, benchWindowSize.y, 0, 0, 32);
+   glMatrixMode(GL_MODELVIEW);
+   glLoadIdentity();
+   glEnable(GL_ALPHA_TEST);
+   glAlphaFunc(GL_GREATER, 0);
+   glDisable(GL_DEPTH_TEST);
+}
+
+void endSceneFrame()
+{
+   glDisable(GL_ALPHA_TEST);
+   glFinish();
 }

@@ -9,3 +9,9 @@ const Point2I benchWindowSize(800, 600);
 
 // False without a desktop, or when the window doesn't get its size.
 bool openBenchWindow();
+
+// A frame of a scene drawn as a scene window draws it: cleared to black, one
+// world unit per pixel over the window, y down, GL_MODELVIEW current with the
+// identity, alpha test on; and its end, waiting for the drawing.
+void beginSceneFrame();
+void endSceneFrame();

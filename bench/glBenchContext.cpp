@@ -4,6 +4,7 @@
 
 #include "benchConsole.h"
 #include "core/resManager.h"
+#include "dgl/bitmapResources.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
@@ -12,6 +13,7 @@
 #include "platform/gameInterface.h"
 #include "platform/glBinding.h"
 #include "platform/glContext.h"
+#include "qs/qsShape.h"
 #include "support/buildPaths.h"
 
 #include <SDL.h>
@@ -93,6 +95,20 @@ bool startTextDrawing(ScratchFolder& folder, ScopedEnvironment& environment)
       TextureManager::create();
    TextureManager::resurrect();
    DGL::setDrawClipRect(RectI(0, 0, 640, 480));
+   return hasContext;
+}
+
+bool startShapeDrawing()
+{
+   ensureConsoleStarted();
+   const bool hasContext = ensureContext();
+   if (!ResManager::exists())
+      ResManager::startUp();
+   registerBitmapResourceTypes();
+   registerShapeResourceType();
+   if (!TextureManager::isCreated())
+      TextureManager::create();
+   TextureManager::resurrect();
    return hasContext;
 }
 } // namespace GLBench

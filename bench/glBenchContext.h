@@ -21,4 +21,8 @@ bool ensureContext();
 // type, and the texture manager living in the context. Returns whether a
 // context is there.
 bool startTextDrawing(ScratchFolder& folder, ScopedEnvironment& environment);
+// For benchmarks that draw shapes: the console, the context as above, the
+// resource manager with the bitmap and shape types, and the texture manager
+// living in the context. Returns whether a context is there.
+bool startShapeDrawing();
 } // namespace GLBench

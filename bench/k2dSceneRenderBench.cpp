@@ -178,30 +178,6 @@ BENCHMARK(K2DRenderViewCpuFloor)->ArgNames({"tenth"})->Arg(0)->Arg(1)->Unit(benc
 
 // --- Frames on the desktop ----------------------------------------------
 
-// The projection a scene window sets: one world unit per pixel over the
-// 800 x 600 window, y down, alpha test on.
-void beginFrame()
-{
-   glViewport(0, 0, benchWindowSize.x, benchWindowSize.y);
-   glClearColor(0, 0, 0, 1);
-   glClear(GL_COLOR_BUFFER_BIT);
-   glDisable(GL_TEXTURE_2D);
-   glMatrixMode(GL_PROJECTION);
-   glLoadIdentity();
-   glOrtho(0, benchWindowSize.x, benchWindowSize.y, 0, 0, 32);
-   glMatrixMode(GL_MODELVIEW);
-   glLoadIdentity();
-   glEnable(GL_ALPHA_TEST);
-   glAlphaFunc(GL_GREATER, 0);
-   glDisable(GL_DEPTH_TEST);
-}
-
-void endFrame()
-{
-   glDisable(GL_ALPHA_TEST);
-   glFinish();
-}
-
 // N objects spread over the window as 2 x 2 quads 3 pixels apart (a grid
 // that wraps over itself past 200 x 200 objects), kept per N.
 QuadScene& frameScene(U32 count, bool bounds)
@@ -240,9 +216,9 @@ void K2DRenderViewFrame(benchmark::State& state)
    k2dDebugStats stats;
    for (auto _ : state)
    {
-      beginFrame();
+      beginSceneFrame();
       quads.scene->renderView(view, U32(-1), U32(-1), stats);
-      endFrame();
+      endSceneFrame();
    }
    state.counters["drawn"] = F64(stats.actualRenders);
    state.counters["perObject"] = benchmark::Counter(F64(stats.actualRenders),
@@ -268,7 +244,7 @@ void K2DRenderViewFrameFloor(benchmark::State& state)
    const GLfloat colour[4] = {0.5f, 0.75f, 1, 0.5f};
    for (auto _ : state)
    {
-      beginFrame();
+      beginSceneFrame();
       for (const RectF& area : areas)
       {
          drawQuad(area, colour, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -277,7 +253,7 @@ void K2DRenderViewFrameFloor(benchmark::State& state)
       }
       glDisable(GL_BLEND);
       glColor4f(1, 1, 1, 1);
-      endFrame();
+      endSceneFrame();
    }
    state.counters["drawn"] = F64(areas.size());
    state.counters["perObject"] = benchmark::Counter(

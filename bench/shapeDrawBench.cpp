@@ -7,13 +7,11 @@
 // - ShapeDrawDetailSeparatePass (detail maps in mode 7) against
 //   ShapeDrawDetailHandMade (the same calls by hand: the base pass, then the
 //   detail pass with the detail texture and its blend set up): at most 1.2x.
-#include "benchConsole.h"
 #include "glBenchContext.h"
 
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/resourceRef.h"
-#include "dgl/bitmapResources.h"
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 #include "platform/glBinding.h"
@@ -95,16 +93,8 @@ DrawScene& drawScene()
    static DrawScene* scene = nullptr;
    if (scene)
       return *scene;
-   ensureConsoleStarted();
    scene = new DrawScene;
-   scene->hasContext = GLBench::ensureContext();
-   if (!ResManager::exists())
-      ResManager::startUp();
-   registerBitmapResourceTypes();
-   registerShapeResourceType();
-   if (!TextureManager::isCreated())
-      TextureManager::create();
-   TextureManager::resurrect();
+   scene->hasContext = GLBench::startShapeDrawing();
    writePicture(scene->folder, "shapes/tex.png", 40);
    writePicture(scene->folder, "shapes/grain.png", 100);
    scene->folder.writeFile("shapes/plainGrid.qsf", writeShapeFile(gridShape(false), 24));

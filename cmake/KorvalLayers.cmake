@@ -298,7 +298,8 @@ korval_layer(korval_k2d_tiles
   SOURCES ${k2dTileSources}
   EXPOSES K2D/tiles
   DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
-          korval_console_objects)
+          korval_console_objects
+          korval_k2d_window)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs

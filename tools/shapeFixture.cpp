@@ -22,24 +22,6 @@ int usage()
    return 2;
 }
 
-// One of the cube's sequences alone, as a sequence file naming its nodes.
-std::string sequenceFile(const char* name, int version)
-{
-   ShapeModel::Shape sequences = ShapeFixtures::runAndJumpSequences();
-   const bool run = std::strcmp(name, "run.seq") == 0;
-   sequences.sequences = {sequences.sequences[run ? 0 : 1]};
-   if (!run)
-   {
-      sequences.sequences[0].baseRotation = sequences.sequences[0].baseTranslation = 0;
-      sequences.nodeRotations.erase(sequences.nodeRotations.begin(), sequences.nodeRotations.begin() + 2);
-      sequences.nodeTranslations.erase(sequences.nodeTranslations.begin(), sequences.nodeTranslations.begin() + 2);
-      sequences.groundRotations.clear();
-      sequences.groundTranslations.clear();
-      sequences.triggers.clear();
-   }
-   return writeSequenceFile(sequences, {"root", "cube"}, version);
-}
-
 // The list file and a 4 x 4 picture of its own colour a frame, written with
 // the engine's PNG writer.
 int writeFrames(const std::string& folder)
@@ -86,7 +68,7 @@ int main(int argc, char** argv)
    else if (std::strcmp(name, "pair") == 0)
       bytes = writeShapeFile(ShapeFixtures::sortedPairWithDecal(version), version);
    else if (std::strcmp(name, "run.seq") == 0 || std::strcmp(name, "jump.seq") == 0)
-      bytes = sequenceFile(name, version);
+      bytes = ShapeFixtures::runOrJumpSequenceFile(std::strcmp(name, "run.seq") == 0, version);
    else
       return usage();
    std::ofstream out(argv[3], std::ios::binary);

@@ -124,6 +124,13 @@ public:
    // coordinates through the render state of the instance drawing
    // (qsRenderState.h); a frame outside the mesh draws nothing.
    virtual void render(S32 frame, S32 matFrame, QSMaterialList* materials);
+   // Sets the coverage bits (rows of dimension / 32 words) of the frame's
+   // triangles projected to integers: x from the projection's row 0, y from
+   // its row 2, each clamped into the image. Nothing when the first
+   // primitive's material is translucent or the dimension is no multiple of
+   // 32.
+   virtual void rasterize(S32 frame, const Matrix4F& projection, S32 dimension, U32* bits,
+                          const QSMaterialList* materials);
    // Moves the merge vertices of frame 0 toward their targets by the
    // intra-detail position, saving them in the merge buffer at the mesh's
    // start; restoreVertices puts them back.
@@ -183,6 +190,9 @@ public:
    bool check(const QSMeshLimits& limits) const override;
    void recordShared(QSMeshSharedArrays& shared) const override;
    void render(S32 frame, S32 matFrame, QSMaterialList* materials) override;
+   // Skinned by the node transforms of the instance drawing first.
+   void rasterize(S32 frame, const Matrix4F& projection, S32 dimension, U32* bits,
+                  const QSMaterialList* materials) override;
 
    // Positions and normals from the node transforms (one per shape node):
    // the mesh's arrays point at the shared scratch results afterwards, valid

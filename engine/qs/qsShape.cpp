@@ -14,8 +14,6 @@ QSShape::QSShape() = default;
 QSShape::~QSShape()
 {
    destroyMeshes();
-   // Billboard details are built by the shape instances' code; whatever it
-   // left is deleted with the shape.
    for (QSLastDetail* detail : mBillboardDetails)
       delete detail;
 }
@@ -88,13 +86,17 @@ bool QSShape::readName(Stream& stream, bool add, S32* index)
    *index = -1;
    if (length == 0)
       return true;
-   *index = findName(name);
-   if (*index < 0 && add)
-   {
-      mNames.pushBack(StringTable::intern(name));
-      *index = S32(mNames.count() - 1);
-   }
+   *index = add ? findOrAddName(name) : findName(name);
    return true;
+}
+
+S32 QSShape::findOrAddName(const char* name)
+{
+   const S32 index = findName(name);
+   if (index >= 0)
+      return index;
+   mNames.pushBack(StringTable::intern(name));
+   return S32(mNames.count() - 1);
 }
 
 // Sequence records
@@ -441,11 +443,4 @@ bool QSShape::checkIndices() const
          return false;
    }
    return true;
-}
-
-// Billboard levels get their images from the scene's shape constructor;
-// until it exists they have none.
-void QSShape::setupBillboardDetails(QSShapeInstance* instance)
-{
-   (void)instance;
 }

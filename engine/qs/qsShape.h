@@ -225,6 +225,8 @@ public:
    // index of the name (appended when add is set and it is new), else -1.
    // False when the length is out of range or the stream short.
    bool readName(Stream& stream, bool add, S32* index);
+   // The index of the name, appended (interned, letter case ignored) when new.
+   S32 findOrAddName(const char* name);
 
    void init();
    void initTranslucency();
@@ -235,7 +237,9 @@ public:
    // a material and an off-time per frame; a missing list leaves the
    // material without frames, first frame its own slot.
    void readIflMaterials(const char* folder);
-   // Billboard levels' images: built by the scene's shape constructor.
+   // Once per shape: a billboard for each level whose packed description is
+   // usable (the others print why they have none), rendered from the
+   // instance; ordinary levels get null.
    void setupBillboardDetails(QSShapeInstance* instance);
 
    S32 getReadVersion() const { return mReadVersion; }

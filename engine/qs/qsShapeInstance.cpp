@@ -148,12 +148,18 @@ void QSShapeInstance::computeLastDetailMapped()
       });
 }
 
-void QSShapeInstance::checkCollisionNames()
+std::string QSShapeInstance::getShapeName() const
 {
    const ResourceObject* object = mShapeResource.object();
    std::string file = object && object->name ? object->name : "";
    if (file.size() >= 4 && strcasecmp(file.c_str() + file.size() - 4, ".qsf") == 0)
       file.resize(file.size() - 4);
+   return file;
+}
+
+void QSShapeInstance::checkCollisionNames()
+{
+   const std::string file = getShapeName();
    for (S32 n = 1; n <= 16; ++n)
    {
       char name[32];

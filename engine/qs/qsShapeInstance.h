@@ -10,6 +10,7 @@
 #include "qs/qsIntegerSet.h"
 #include "qs/qsShape.h"
 
+#include <string>
 #include <vector>
 
 class GBitmap;
@@ -68,6 +69,8 @@ public:
    QSShapeInstance& operator=(const QSShapeInstance&) = delete;
 
    QSShape* getShape() const { return mShape; }
+   // The shape's file name without its ".qsf", as messages name it.
+   std::string getShapeName() const;
    QSMaterialList* getMaterialList() const { return mMaterialList; }
    void setMaterialList(QSMaterialList* list);
    void cloneMaterialList();
@@ -85,8 +88,8 @@ public:
    // Draws the current detail level, cross-fading to the next one where the
    // shape says so.
    void render();
-   // Levels outside the shape, and billboard levels without their image,
-   // draw nothing.
+   // Levels outside the shape draw nothing; a billboard level draws its
+   // square, or nothing when the shape has no billboard for it.
    void renderDetail(S32 detail, F32 intraDetail, const Point3F* scale);
 
    // The current level drawn into an RGBA bitmap whose alpha is the

@@ -6,6 +6,7 @@
 #include "dgl/dgl.h"
 #include "platform/glBinding.h"
 #include "platform/profiler.h"
+#include "qs/qsLastDetail.h"
 #include "qs/qsMaterialList.h"
 #include "qs/qsRenderState.h"
 
@@ -175,9 +176,9 @@ void QSShapeInstance::renderDetail(S32 detail, F32 intraDetail, const Point3F* s
    const S32 objectDetail = level.objectDetailNum;
    if (subShape < 0)
    {
-      // A billboard level draws its image, which the scene's shape
-      // constructor builds; until it exists the level draws nothing.
       PROFILE_SCOPE(QSShapeInstanceRenderBillboards);
+      if (U32(detail) < mShape->mBillboardDetails.count() && mShape->mBillboardDetails[U32(detail)])
+         mShape->mBillboardDetails[U32(detail)]->render(mDrawTranslucent ? mFadeAlpha : 1.0f, scale);
       return;
    }
    if (subShape >= mShape->mNumSubShapes)

@@ -1,6 +1,9 @@
 // The sample active tiles: the test tile's reset from the general generator,
-// its cycle, its datablock check and its "2DAT" blocks.
+// its cycle, its datablock check and its "2DAT" blocks; the gun turret's
+// turned corners and its tracked object.
 #include "K2D/core/k2dLoadedObjects.h"
+#include "K2D/core/k2dSceneObject.h"
+#include "K2D/tiles/k2dGunTurret.h"
 #include "K2D/tiles/k2dTestTile.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -135,4 +138,74 @@ TEST_F(K2DSampleTilesTest, TestTileWritesItsPhaseOncePerPassAndReadsItBack)
       EXPECT_FALSE(loaded.loadStream(bad, scene, objects, 0)) << c.size << " " << int(c.version) << " " << c.phase;
       EXPECT_EQ(loaded.getPhase(), 0.25f);
    }
+}
+
+TEST_F(K2DSampleTilesTest, TurretCornersFaceTheTarget)
+{
+   // A unit cell about the origin; the frame's top faces the target.
+   const Point2F corners[4] = {Point2F(-0.5f, -0.5f), Point2F(0.5f, -0.5f), Point2F(0.5f, 0.5f),
+                               Point2F(-0.5f, 0.5f)};
+   const F32 h = 0.70710678f;
+   struct Case
+   {
+      const char* name;
+      Point2F target;
+      Point2F turned[4];
+   };
+   const Case cases[] = {
+      {"straight up", Point2F(0, -10), {corners[0], corners[1], corners[2], corners[3]}},
+      {"to +x", Point2F(10, 0), {corners[1], corners[2], corners[3], corners[0]}},
+      {"to -x", Point2F(-10, 0), {corners[3], corners[0], corners[1], corners[2]}},
+      {"straight down", Point2F(0, 10), {corners[2], corners[3], corners[0], corners[1]}},
+      {"45 degrees", Point2F(10, -10), {Point2F(0, -h), Point2F(h, 0), Point2F(0, h), Point2F(-h, 0)}},
+   };
+   for (const Case& c : cases)
+   {
+      Point2F turned[4];
+      k2dGunTurret::turnCorners(corners, c.target, turned);
+      for (U32 i = 0; i < 4; ++i)
+      {
+         EXPECT_NEAR(turned[i].x, c.turned[i].x, 1e-4f) << c.name << " corner " << i;
+         EXPECT_NEAR(turned[i].y, c.turned[i].y, 1e-4f) << c.name << " corner " << i;
+      }
+   }
+}
+
+TEST_F(K2DSampleTilesTest, TurretForgetsADeletedTargetAndKeepsANewOne)
+{
+   auto* first = join<k2dSceneObject>();
+   auto* second = join<k2dSceneObject>();
+   auto* turret = new k2dGunTurret;
+   ASSERT_TRUE(turret->addToSimulation());
+   ASSERT_TRUE(turret->setTrackObject(first->idText()));
+   first->deleteSelf();
+   EXPECT_EQ(nullptr, turret->getTrackObject());
+   ASSERT_TRUE(turret->setTrackObject(second->idText()));
+   auto* third = join<k2dSceneObject>();
+   ASSERT_TRUE(turret->setTrackObject(third->idText()));
+   second->deleteSelf();
+   EXPECT_EQ(third, turret->getTrackObject());
+   OutputCapture capture;
+   EXPECT_FALSE(turret->setTrackObject("NoSuchTarget"));
+   EXPECT_TRUE(hasLine(capture, "k2dGunTurret::setTrackObject() - Track Object is invalid! (NoSuchTarget)"));
+   EXPECT_EQ(third, turret->getTrackObject());
+   turret->deleteSelf();
+}
+
+TEST_F(K2DSampleTilesTest, TurretWritesTwoEmptyBlocksOncePerPass)
+{
+   k2dGunTurret turret;
+   U8 bytes[32] = {};
+   MemStream out(sizeof(bytes), bytes);
+   EXPECT_TRUE(turret.saveStream(out, 5, scene));
+   EXPECT_TRUE(turret.saveStream(out, 5, scene));
+   ASSERT_EQ(16u, out.tell());
+   const U8 expected[16] = {'2', 'D', 'A', 'T', 1, 0, 0, 0, '2', 'D', 'A', 'T', 1, 0, 0, 0};
+   EXPECT_EQ(0, std::memcmp(expected, bytes, sizeof(expected)));
+   k2dLoadedObjects objects;
+   MemStream in(16, bytes);
+   EXPECT_TRUE(turret.loadStream(in, scene, objects, 0));
+   MemStream cut(12, bytes);
+   OutputCapture capture;
+   EXPECT_FALSE(turret.loadStream(cut, scene, objects, 0));
 }

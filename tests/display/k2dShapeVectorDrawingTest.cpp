@@ -47,13 +47,27 @@ protected:
                return true;
       return false;
    }
+   // Whether every pixel within two of the world point's is black.
+   static bool darkNear(F32 x, F32 y)
+   {
+      for (S32 dy = -2; dy <= 2; ++dy)
+         for (S32 dx = -2; dx <= 2; ++dx)
+            if (windowPixel(S32(320 + x * 10) + dx, S32(240 + y * 10) + dy) != Black)
+               return false;
+      return true;
+   }
 };
 } // namespace
 
 TEST_F(ShapeVectorDrawing, FillsInsideTheTriangleAndOutlinesItsEdges)
 {
    k2dShapeVector* shape = makeShape("0 -1 1 1 -1 1");
+   // Without points nothing is drawn, not even the bounds it asks for.
+   run("new k2dShapeVector(Empty) { scenegraph = ShapeScene; Position = \"20 -15\"; Size = \"10 10\"; };"
+       "Empty.setDebugOn(1);");
    frame();
+   EXPECT_TRUE(darkNear(20, -20));
+   EXPECT_TRUE(darkNear(25, -15));
    EXPECT_EQ(Blue, at(0, 4));
    EXPECT_EQ(Blue, at(-4, 8));
    // The bottom edge at y = 10, the slanted ones through (5, 0) and (-5, 0).

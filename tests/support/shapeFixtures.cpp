@@ -57,7 +57,9 @@ Shape texturedCube(int version)
    s.groundTranslations = {point(0, 1, 0), point(0, 2, 0)};
    s.objectStates = {ObjectState{1, 0, 0}, ObjectState{0.5f, 0, 0}, ObjectState{0.25f, 0, 0}};
    s.triggers = {Trigger{0x80000002u, 0.1f}, Trigger{0x80000001u, 0.9f}};
-   const int32_t billboard = 8 | (4 << 7) | (2 << 19) | (64 << 23);
+   // 8 directions round the equator, one polar step each way from a polar
+   // angle of pi/8, the poles; level 0's geometry in 64 x 64 images.
+   const int32_t billboard = int32_t(8u | (1u << 7) | (16u << 13) | (0u << 19) | (64u << 23) | (1u << 31));
    s.details = {Detail{2, 0, 0, 8}, Detail{3, 0, 1, 2}, Detail{4, -1, billboard, 1}};
    s.smallestVisibleSize = 1;
    s.smallestVisibleDetail = 2;
@@ -277,5 +279,21 @@ Shape runAndJumpSequences()
    s.sequences = {run, jump};
    s.triggers = {Trigger{0x80000004u, 0.5f}};
    return s;
+}
+
+std::string runOrJumpSequenceFile(bool run, int version)
+{
+   Shape sequences = runAndJumpSequences();
+   sequences.sequences = {sequences.sequences[run ? 0 : 1]};
+   if (!run)
+   {
+      sequences.sequences[0].baseRotation = sequences.sequences[0].baseTranslation = 0;
+      sequences.nodeRotations.erase(sequences.nodeRotations.begin(), sequences.nodeRotations.begin() + 2);
+      sequences.nodeTranslations.erase(sequences.nodeTranslations.begin(), sequences.nodeTranslations.begin() + 2);
+      sequences.groundRotations.clear();
+      sequences.groundTranslations.clear();
+      sequences.triggers.clear();
+   }
+   return writeSequenceFile(sequences, {"root", "cube"}, version);
 }
 } // namespace ShapeFixtures

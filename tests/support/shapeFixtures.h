@@ -10,7 +10,7 @@ namespace ShapeFixtures
 {
 // A textured cube with two detail levels and a billboard level, its node
 // pools, ground frames, triggers and the sequences "spin", "run", "blend"
-// and (22 on) "scale".
+// and (22 on) "scale"; its billboard level has 26 images of level 0.
 ShapeModel::Shape texturedCube(int version);
 // The cube with an animated material ("anim.ifl", slot 2, its own material
 // entry named by the list file) and a "Collision-1" level after its levels.
@@ -28,4 +28,7 @@ ShapeModel::Shape singleObject(const std::string& objectName);
 // The cube's nodes "root" and "cube" animated by "run" and "jump" in a
 // sequence file's model: its pools, sequences and triggers.
 ShapeModel::Shape runAndJumpSequences();
+// One of them alone ("run", else "jump") as a sequence file naming the cube's
+// nodes.
+std::string runOrJumpSequenceFile(bool run, int version);
 } // namespace ShapeFixtures

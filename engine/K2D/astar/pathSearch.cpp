@@ -1,7 +1,7 @@
 // The A* search over a grid of path cells, in single precision throughout.
 #include "K2D/astar/pathSearch.h"
 
-#include "math/mathScalar.h"
+#include <cmath>
 
 const pathDirection gPathDirections[8] = {
    {0, -1, 1.0f},
@@ -41,12 +41,15 @@ bool pathCellGrid::search(pathOpenList& open, const Point2I& start, const Point2
    expanded = 0;
    open.push(pathOpenEntry{F32(start.x), F32(start.y), 0});
    const U32 directions = noDiagonal ? 4 : 8;
+   const S32 width = S32(mCountX);
+   const S32 height = S32(mCountY);
+   pathCell* cells = mCells.data();
    while (!open.isEmpty())
    {
       const pathOpenEntry entry = open.pop();
       const S32 cx = S32(entry.x);
       const S32 cy = S32(entry.y);
-      pathCell& current = at(U32(cx), U32(cy));
+      pathCell& current = cells[cx + cy * size_t(width)];
       current.notClosed = false;
       ++expanded;
       for (U32 i = 0; i < directions; ++i)
@@ -54,17 +57,14 @@ bool pathCellGrid::search(pathOpenList& open, const Point2I& start, const Point2
          const pathDirection& step = gPathDirections[i];
          const S32 nx = cx + step.dx;
          const S32 ny = cy + step.dy;
-         if (!contains(nx, ny))
+         if (nx < 0 || ny < 0 || nx >= width || ny >= height)
             continue;
          // A diagonal move needs both cells beside it open, unless corners
-         // may be cut.
-         if (i >= 4 && !cutCorners)
-         {
-            if (!contains(cx + step.dx, cy) || !at(U32(cx + step.dx), U32(cy)).walkable ||
-                !contains(cx, cy + step.dy) || !at(U32(cx), U32(cy + step.dy)).walkable)
-               continue;
-         }
-         pathCell& next = at(U32(nx), U32(ny));
+         // may be cut (both lie on the grid when the neighbour does).
+         if (i >= 4 && !cutCorners &&
+             (!cells[nx + cy * size_t(width)].walkable || !cells[cx + ny * size_t(width)].walkable))
+            continue;
+         pathCell& next = cells[nx + ny * size_t(width)];
          if (nx == destination.x && ny == destination.y)
          {
             next.parent = Point2F(F32(cx), F32(cy));
@@ -79,7 +79,8 @@ bool pathCellGrid::search(pathOpenList& open, const Point2I& start, const Point2
          const F32 g = current.g + step.cost + F32(next.weight);
          const F32 ex = F32(nx - destination.x);
          const F32 ey = F32(ny - destination.y);
-         const F32 h = sqrtF32(ex * ex + ey * ey);
+         // Single precision, as sqrtF32 rounds it.
+         const F32 h = std::sqrt(ex * ex + ey * ey);
          const F32 f = g + h;
          if (!next.reached() || g < next.g)
          {

@@ -14,14 +14,14 @@
 
 struct pathCell
 {
-   bool notClosed = true;
    F32 g = 0;
    F32 h = 0;
    F32 f = 0;
    // (-1, -1) until the cell is reached.
    Point2F parent = Point2F(-1, -1);
-   bool walkable = true;
    U32 weight = 0;
+   bool notClosed = true;
+   bool walkable = true;
 
    bool reached() const { return parent.x != -1; }
    void resetSearch()

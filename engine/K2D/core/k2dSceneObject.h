@@ -168,6 +168,8 @@ public:
    void setConfigDatablock(const char* name);
    // The configuration last applied; null when none, or when it was deleted.
    SimObject* getConfigDatablock() const { return mConfig.get(); }
+   // Records the configuration without applying any of its fields.
+   void recordConfigDatablock(SimObject* datablock) { mConfig = datablock; }
    // The object's stream: its "2DSO" block, after which each subclass level
    // chains its own (k2dStreamBlock.h). A level writes itself once per save
    // pass; serial names the object in what it is written to, and a mounted

@@ -5,7 +5,10 @@
 
 #include "K2D/particles/k2dGraphField.h"
 #include "core/stringTable.h"
+#include "core/stream.h"
 #include "core/tVector.h"
+
+#include <vector>
 
 class k2dGraphDirectory
 {
@@ -33,6 +36,27 @@ public:
    k2dGraphField* selected() const { return mSelected; }
    StringEntry selectedName() const { return mSelectedName; }
    const char* className() const { return mClassName; }
+
+   // The graphs in an effect's or emitter's block: their count, each name
+   // with its "2DGF" block, then whether one is selected and its name. They
+   // are read apart from the graphs, so that the owner can check the rest of
+   // its block before applying them (k2dGraphDirectoryStream.cpp).
+   struct StreamFields
+   {
+      struct Graph
+      {
+         k2dGraphField* target;
+         k2dGraphField value;
+      };
+      std::vector<Graph> graphs;
+      bool graphSelected = false;
+      char selectedName[256] = {};
+   };
+   bool saveStream(Stream& stream, U32 savePass) const;
+   // False for a count beyond the bytes left, a name not in the directory or
+   // a graph block its graph refuses.
+   bool readStream(Stream& stream, StreamFields& fields) const;
+   void applyStream(const StreamFields& fields);
 
 private:
    const char* mClassName;

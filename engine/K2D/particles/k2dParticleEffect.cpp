@@ -81,6 +81,7 @@ k2dParticleEffect::~k2dParticleEffect()
 void k2dParticleEffect::declareFields()
 {
    using This = k2dParticleEffect;
+   declareFileField();
    registerGuardedField(
       "useEffectCollisions", TypeBool, fieldOffset(&This::mUseEffectCollisions),
       +[](ConsoleObject* object, const char* data) -> bool {

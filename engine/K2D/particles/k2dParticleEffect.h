@@ -145,4 +145,29 @@ private:
    U32 mNextEmitterNumber = 1;
    k2dGraphDirectory mGraphs;
    S32 mLifeMode = LifeInfinite;
+
+   // --- Files (k2dParticleEffectStream.cpp) --------------------------------
+public:
+   // The "2DSO" block followed by the "2DPF" block, which holds the graphs,
+   // every emitter's "2DPE" block and the play state. A block is read whole
+   // and checked before the effect changes: a refused one leaves its
+   // emitters, graphs and settings as they were.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
+   // An effect file, from or to a path given as scripts give it. Saving
+   // stops the effect, so a file never holds particles.
+   bool loadEffect(const char* fileName);
+   bool saveEffect(const char* fileName);
+   StringEntry getEffectFile() const { return mEffectFile; }
+   // Saving an effect or one of its emitters stops the effect at once and
+   // drops every particle, so that an effect file never holds any.
+   void stopForSave();
+   // A level plays its effects once every object of it is in place.
+   void performPostInit() override;
+
+private:
+   // The "effectFile" field, registered first of the effect's fields.
+   static void declareFileField();
+
+   U32 mLastSavePass = 0;
 };

@@ -46,6 +46,18 @@ K2D_SCRIPT_METHOD(k2dParticleEffect, getEmitterObject, S32, 3, 3,
    return S32(object->getEmitterId(args.getInt(0)));
 }
 
+K2D_SCRIPT_METHOD(k2dParticleEffect, loadEffect, bool, 3, 3,
+                  "(effectFile) - Replaces the effect, its emitters and graphs with those of the file.")
+{
+   return object->loadEffect(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dParticleEffect, saveEffect, bool, 3, 3,
+                  "(effectFile) - Stops the effect and writes it, its emitters and graphs to the file.")
+{
+   return object->saveEffect(args.text(0));
+}
+
 K2D_SCRIPT_METHOD(k2dParticleEffect, moveEmitter, void, 4, 4,
                   "(fromEmitterIndex, toEmitterIndex) - Moves an emitter to another place of the list.")
 {

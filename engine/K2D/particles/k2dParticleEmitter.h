@@ -13,6 +13,7 @@
 #include "K2D/particles/k2dParticleNode.h"
 #include "K2D/sprites/k2dAnimationController.h"
 #include "console/objects/simObject.h"
+#include "core/stream.h"
 #include "math/point2.h"
 
 class k2dParticleEffect;
@@ -237,4 +238,24 @@ private:
    S32 mSrcBlendFactor = 0x302;
    S32 mDstBlendFactor = 0x303;
    bool mCollisionStatus = true;
+
+   // --- Files (k2dParticleEmitterStream.cpp) -------------------------------
+public:
+   // The "2DPE" block: version 3 written, 1 to 3 read. A block is read whole
+   // and checked before anything of the emitter changes; then its particles
+   // replace the live ones.
+   bool loadStream(Stream& stream);
+   // Writes nothing, and succeeds, a second time in one save pass.
+   bool saveStream(Stream& stream, U32 savePass);
+   // An emitter file: one "2DPE" block. Loading needs a parent effect,
+   // saving a parent effect in a scene (saving stops the effect).
+   bool loadEmitter(const char* fileName);
+   bool saveEmitter(const char* fileName);
+
+private:
+   struct StreamFields;
+   bool readStreamFields(Stream& stream, U32 version, StreamFields& fields) const;
+   void applyStreamFields(StreamFields& fields, U32 version);
+
+   U32 mLastSavePass = 1;
 };

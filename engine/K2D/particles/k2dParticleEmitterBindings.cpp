@@ -284,6 +284,18 @@ K2D_SCRIPT_METHOD(k2dParticleEmitter, getFirstInFrontOrder, bool, 2, 2,
    return object->getFirstInFrontOrder();
 }
 
+K2D_SCRIPT_METHOD(k2dParticleEmitter, loadEmitter, bool, 3, 3,
+                  "(emitterFile) - Replaces the emitter's graphs, settings and particles with those of the file.")
+{
+   return object->loadEmitter(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dParticleEmitter, saveEmitter, bool, 3, 3,
+                  "(emitterFile) - Stops the emitter's effect and writes the emitter to the file.")
+{
+   return object->saveEmitter(args.text(0));
+}
+
 K2D_SCRIPT_METHOD(k2dParticleEmitter, setBlending, void, 3, 5,
                   "(blendStatus, [srcBlendFactor = SRC_ALPHA], [dstBlendFactor = ONE_MINUS_SRC_ALPHA]) - "
                   "Blending of the particles, with the factors by name.")

@@ -286,7 +286,7 @@ bool k2dAnimationController::saveStream(Stream& stream, U32 savePass)
    return stream.writeString8(textOf(mAnimationName));
 }
 
-bool k2dAnimationController::loadStream(Stream& stream)
+bool k2dAnimationController::readStream(Stream& stream, StreamFields& fields)
 {
    U32 version = 0;
    if (!controllerBlock.readHeader(stream, version))
@@ -304,13 +304,30 @@ bool k2dAnimationController::loadStream(Stream& stream)
       controllerBlock.reportInvalid();
       return false;
    }
-   if (finished)
+   fields.finished = finished;
+   fields.autoRestore = autoRestore;
+   fields.restoreName = StringTable::intern(restoreName);
+   fields.animationName = StringTable::intern(animationName);
+   return true;
+}
+
+void k2dAnimationController::applyStream(const StreamFields& fields)
+{
+   if (fields.finished)
    {
       mFinished = true;
-      return true;
+      return;
    }
-   playAnimation(animationName, autoRestore, -1, false);
-   if (autoRestore)
-      mRestoreName = StringTable::intern(restoreName);
+   playAnimation(fields.animationName, fields.autoRestore, -1, false);
+   if (fields.autoRestore)
+      mRestoreName = fields.restoreName;
+}
+
+bool k2dAnimationController::loadStream(Stream& stream)
+{
+   StreamFields fields;
+   if (!readStream(stream, fields))
+      return false;
+   applyStream(fields);
    return true;
 }

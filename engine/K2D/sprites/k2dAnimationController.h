@@ -33,6 +33,18 @@ public:
    k2dAnimationController(const k2dAnimationController&) = delete;
    k2dAnimationController& operator=(const k2dAnimationController&) = delete;
 
+   // What a "2DAC" block holds, read whole before any of it is applied: an
+   // owner that must check more of its own block reads into this first.
+   struct StreamFields
+   {
+      bool finished = true;
+      bool autoRestore = false;
+      StringEntry restoreName = nullptr;
+      StringEntry animationName = nullptr;
+   };
+   static bool readStream(Stream& stream, StreamFields& fields);
+   void applyStream(const StreamFields& fields);
+
    // The "2DAC" block; a saved play starts again through playAnimation.
    virtual bool loadStream(Stream& stream);
    // Writes nothing, and succeeds, a second time in one save pass.

@@ -6,6 +6,7 @@
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "console/objects/simManager.h"
 #include "math/mathScalar.h"
 
@@ -34,6 +35,7 @@ struct k2dTileLayer::KeptSettings
 
 k2dTileLayer::k2dTileLayer()
 {
+   mLayerFile = emptyText();
    assignCollisionPermissions(false, true);
 }
 
@@ -44,6 +46,12 @@ k2dTileLayer::~k2dTileLayer()
 
 void k2dTileLayer::declareFields()
 {
+   registerGuardedField(
+      "LayerFile", TypeFilename, fieldOffset(&k2dTileLayer::mLayerFile),
+      +[](ConsoleObject* object, const char* data) -> bool {
+         return static_cast<k2dTileLayer*>(object)->assignLayerFile(data);
+      },
+      &valueUnchanged);
    Parent::declareFields();
 }
 
@@ -52,6 +60,8 @@ bool k2dTileLayer::onAdd()
    if (!Parent::onAdd())
       return false;
    mPreviousPan = mCurrentPan = mRenderPan = mPan;
+   if (mLayerFilePending)
+      assignLayerFile(mLayerFile);
    return true;
 }
 

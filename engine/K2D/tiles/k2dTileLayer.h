@@ -16,6 +16,7 @@
 #include <vector>
 
 class cRootTileNode;
+class k2dLoadedObjects;
 class k2dTileMap;
 
 struct cTileRecord
@@ -103,6 +104,13 @@ public:
    // false when the point is on no tile position.
    bool pickTile(const Point2F& world, Point2I& tile) const;
 
+   // --- Drawing ---------------------------------------------------------------
+   // Draws the visible tiles: inside the scene window being rendered cut to
+   // the layer's box, turned when the layer is, or stretched over its box
+   // without a window. Tile scripts first shown are raised on the map once
+   // the drawing is done.
+   void renderObject(const RectF& view, const RectF& clip) override;
+
    // --- Wrap, pan and editing displays ---------------------------------------
    void setWrap(bool wrapX, bool wrapY);
    bool getWrapX() const { return mWrapX; }
@@ -132,7 +140,32 @@ public:
    void integrateObject(F32 sceneTime, F32 elapsed) override;
    void interpolateTick(F32 delta) override;
 
+   // --- Streams and files ------------------------------------------------------
+   // The "2DTL" block after the scene object's (version 3 written, 2 and 3
+   // read). Its header is checked whole before the grid is replaced; the
+   // tiles are then set one by one, so a read that fails midway keeps those
+   // read so far.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
+   bool saveTileLayer(const char* fileName);
+   bool loadTileLayer(const char* fileName);
+   StringEntry getLayerFile() const { return mLayerFile; }
+   // The new layer takes this layer's file through its "LayerFile" field.
+   void copyStateTo(SimObject* target) override;
+
 private:
+   // The "LayerFile" setter's steps; false when the field is to keep nothing
+   // of the value itself.
+   bool assignLayerFile(const char* value);
+   bool readTiles(Stream& stream, U32 version, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
+                  U32 flags);
+   bool writeTile(Stream& stream, U32 x, U32 y, U32 savePass);
+
+   StringEntry mLayerFile = nullptr;
+   // A value the field took before registration, which onAdd then applies.
+   bool mLayerFilePending = false;
+   U32 mLayerLastSavePass = 1;
+
    // The record at a position a per-tile setter may change, else null with
    // the method's invalid- or empty-position message.
    cTileRecord* tileToChange(S32 x, S32 y, const char* method) const;
@@ -147,6 +180,26 @@ private:
    // Frees a record, giving its node's use back to the map when it has one.
    void releaseRecord(cTileRecord* record);
    void applyPolygonToTile(U32 x, U32 y, U32 count, const Point2F* vertices);
+
+   // A tile script waiting to be raised after the draw.
+   struct TileScriptCall
+   {
+      S32 x;
+      S32 y;
+      StringEntry script;
+   };
+   cTileRecord* recordAt(U32 x, U32 y) const { return mTiles[size_t(x) + size_t(y) * mTileCountX]; }
+   void renderStretched(const k2dTileGridShape& grid);
+   // The aligned walk inside a scene window: false when the layer shows
+   // nowhere in it.
+   bool renderInWindow(SimObject* window, const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
+   void renderRotated(const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
+   // The cell steps of the window and rotated drawing.
+   void renderCells(const k2dTileWalk& walk, const RectF& view, const RectF& clip, const k2dTileCellOverlap* overlap,
+                    F32 rotation);
+   void drawTileQuad(const cTileRecord& record, const Point2F* corners, const RectF& view, const RectF& clip);
+   void finishRender(const k2dTileWalk& walk);
+   void raiseTileScripts();
 
    std::unique_ptr<cTileRecord*[]> mTiles;
    U32 mTileCountX = 0;
@@ -172,6 +225,8 @@ private:
    S32 mCursorY = 0;
    k2dImageMapRef mTileIcons;
    Vector<k2dPhysics*> mTilePhysicsList;
+   Vector<k2dPhysics*> mDebugPhysicsList;
+   std::vector<TileScriptCall> mTileScriptQueue;
    // Tiles cleared while the layer had no map, their bodies possibly still
    // held by a collision pass; freed with the layer.
    std::vector<std::unique_ptr<cTileRecord>> mRetiredRecords;

@@ -675,3 +675,19 @@ K2D_SCRIPT_METHOD(k2dTileLayer, resetLayer, void, 2, 2,
 {
    object->resetLayer();
 }
+
+// --- Files ---------------------------------------------------------------------------
+
+K2D_SCRIPT_METHOD(k2dTileLayer, loadTileLayer, bool, 3, 3,
+                  "(file) - Replaces the layer's grid, settings and tiles with those of a layer file.\n"
+                  "@param file The file\n@return Whether it was loaded.")
+{
+   return object->loadTileLayer(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dTileLayer, saveTileLayer, bool, 3, 3,
+                  "(file) - Writes the layer with every tile to a layer file and raises \"onLayerSaved\".\n"
+                  "@param file The file\n@return Whether it was written.")
+{
+   return object->saveTileLayer(args.text(0));
+}

@@ -25,7 +25,7 @@ const Vector<k2dPhysics*>& k2dTileLayer::getCollisionPhysicsList(const RectF& ar
       walk.setRotated(grid, mPan);
    const k2dTileCellOverlap overlap(query, rotation, layerBody.getRotationMatrix());
    walk.forEachCell([&](const k2dTileCell& cell) {
-      cTileRecord* record = mTiles[size_t(cell.tileX) + size_t(cell.tileY) * mTileCountX];
+      cTileRecord* record = recordAt(cell.tileX, cell.tileY);
       if (!record || !record->collisionActive || (!aligned && !overlap.overlaps(cell)))
          return;
       if (record->queryStamp != serial)

@@ -13,6 +13,7 @@
 class k2dActiveTile;
 class k2dAnimationDatablock;
 class k2dImageMapDatablock;
+class k2dLoadedObjects;
 class k2dTileLayer;
 struct cTileRecord;
 
@@ -62,6 +63,19 @@ public:
    S32 findLayerIndex(const k2dTileLayer* layer) const;
    void setAllLayersToParent();
 
+   // --- Streams and files ------------------------------------------------------
+   // The "2DTM" block after the scene object's: the layer count, then each
+   // layer's whole stream. Loading makes the layers as it reads them; a layer
+   // that fails ends the read and those made so far stay.
+   bool saveStream(Stream& stream, U32 savePass, U32 serial) override;
+   bool loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects, U32 flags) override;
+   bool saveTileMap(const char* fileName);
+   // Every layer is deleted before the file is opened.
+   bool loadTileMap(const char* fileName);
+   // Records the k2dSceneObjectDatablock as the map's configuration without
+   // applying it, then loads the file its "tilemapFile" field names.
+   bool loadTileMapDataBlock(const char* name);
+
    // --- Retired tiles ---------------------------------------------------------
    // A tile whose body a collision query handed out is kept until the map's
    // next tick (or its destruction): the collision pass that holds the body
@@ -70,6 +84,8 @@ public:
    size_t getRetiredRecordCount() const { return mRetiredRecords.size(); }
 
 private:
+   U32 mMapLastSavePass = 1;
+
    void listNode(cRootTileNode* node);
    // Unlists and frees a node whose last use went, with its controller or
    // active tile; destroyActiveTile is false when the active tile is already

@@ -109,3 +109,25 @@ K2D_SCRIPT_METHOD(k2dTileMap, setAllLayersToParent, void, 2, 2,
 {
    object->setAllLayersToParent();
 }
+
+K2D_SCRIPT_METHOD(k2dTileMap, loadTileMapDataBlock, bool, 3, 3,
+                  "(datablock) - Takes the k2dSceneObjectDatablock as the map's configuration and loads the tile-map "
+                  "file its \"tilemapFile\" field names.\n@param datablock The datablock's name\n"
+                  "@return Whether the file was loaded.")
+{
+   return object->loadTileMapDataBlock(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dTileMap, loadTileMap, bool, 3, 3,
+                  "(file) - Replaces every layer of the map with the layers of a tile-map file.\n"
+                  "@param file The file\n@return Whether it was loaded.")
+{
+   return object->loadTileMap(args.text(0));
+}
+
+K2D_SCRIPT_METHOD(k2dTileMap, saveTileMap, bool, 3, 3,
+                  "(file) - Writes the map with all its layers to a tile-map file.\n@param file The file\n"
+                  "@return Whether it was written.")
+{
+   return object->saveTileMap(args.text(0));
+}

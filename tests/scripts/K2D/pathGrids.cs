@@ -109,6 +109,15 @@ echo("calculate off the grid: " @ $o.calculate("-1 -1", "9 9") @ ", steps " @ $o
 echo("on the emptied path: " @ $o.getLinearWorld(0) SPC $o.getSplineAngle(1) SPC $o.getDistance());
 echo("clear: " @ $o.clear());
 
+echo("-- a segment of no length");
+// Panned half a tile, the point (0, 0) picks cell (2, 1), and the first cell
+// after it has its centre there.
+$l.setPanPosition(0.5, 0);
+$z = $g.createPath("0 0", "-1.9 0", 0, 0);
+echo("nodes " @ nodes($z));
+echo("getLinearWorld(0): " @ $z.getLinearWorld(0) @ "; getSplineWorld(0): " @ $z.getSplineWorld(0) @ "; getLinearAngle(0): " @ $z.getLinearAngle(0));
+$l.setPanPosition(0, 0);
+
 echo("-- debug arrows");
 %before = S.getSceneObjectCount();
 $g.setDebugDraw(1);

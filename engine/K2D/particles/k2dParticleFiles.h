@@ -1,0 +1,24 @@
+// The paths of effect and emitter files as scripts name them: a file to read
+// is found beside the running script, a file to write under the game's
+// folders. A name that can't be expanded is used as it stands when it fits.
+#pragma once
+
+#include "console/scriptPaths.h"
+#include "platform/platformString.h"
+
+#include <cstring>
+
+inline void k2dParticleReadPath(char (&path)[1024], const char* fileName)
+{
+   if (!Con::expandRelativeFilename(path, sizeof(path), fileName))
+      path[0] = 0;
+   if (!path[0] && std::strlen(fileName) < sizeof(path))
+      copyString(path, fileName);
+}
+
+inline void k2dParticleWritePath(char (&path)[1024], const char* fileName)
+{
+   expandScriptFilename(path, sizeof(path), fileName);
+   if (!path[0] && std::strlen(fileName) < sizeof(path))
+      copyString(path, fileName);
+}

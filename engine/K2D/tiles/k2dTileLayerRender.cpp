@@ -1,0 +1,325 @@
+// Drawing a tile layer: the grid stretched over the layer, the aligned walk
+// cut to the layer's box inside a scene window, and the rotated walk; the
+// tiles, the editing icons, the cursor, grid lines and collision outlines,
+// and the tile scripts raised once the drawing is done.
+#include "K2D/tiles/k2dTileLayer.h"
+
+#include "K2D/tiles/k2dActiveTile.h"
+#include "K2D/tiles/k2dTileMap.h"
+#include "K2D/tiles/k2dTileNodes.h"
+#include "K2D/window/k2dSceneWindow.h"
+#include "console/console.h"
+#include "dgl/dgl.h"
+#include "math/mathScalar.h"
+#include "platform/glBinding.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr U32 CollisionOutlineBit = 0x20;
+constexpr U32 CustomIconFrame = 0;
+constexpr U32 ScriptIconFrame = 1;
+constexpr U32 CursorIconFrame = 3;
+
+void texturedQuad(const Point2F* corners, F32 left, F32 top, F32 right, F32 bottom)
+{
+   glBegin(GL_QUADS);
+   glTexCoord2f(left, top);
+   glVertex2fv(&corners[0].x);
+   glTexCoord2f(right, top);
+   glVertex2fv(&corners[1].x);
+   glTexCoord2f(right, bottom);
+   glVertex2fv(&corners[2].x);
+   glTexCoord2f(left, bottom);
+   glVertex2fv(&corners[3].x);
+   glEnd();
+}
+
+void iconQuad(const k2dImageMapDatablock& icons, U32 frame, const Point2F* corners)
+{
+   icons.bindFrameTexture(frame);
+   const k2dFrameTexCoords coords = icons.getFrameTexCoords(frame);
+   texturedQuad(corners, coords.left, coords.top, coords.right, coords.bottom);
+}
+
+// Textures on, modulated by the colour, with the object's blending.
+void beginTextured(const k2dSceneObject& object)
+{
+   object.applyBlendState();
+   glEnable(GL_TEXTURE_2D);
+   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+} // namespace
+
+void k2dTileLayer::renderObject(const RectF& view, const RectF& clip)
+{
+   k2dSceneGraph* scene = getSceneGraph();
+   if (!scene)
+      return;
+   const k2dTileGridShape grid = getGridShape();
+   SimObject* window = scene->getWindowBeingRendered();
+   if (grid.walkable())
+   {
+      if (!isZeroF32(getPhysics().getRenderRotation()))
+         renderRotated(view, clip, grid);
+      else if (!dynamic_cast<k2dSceneWindow*>(window))
+      {
+         renderStretched(grid);
+         return;
+      }
+      else
+         renderInWindow(window, view, clip, grid);
+   }
+   Parent::renderObject(view, clip);
+   raiseTileScripts();
+}
+
+void k2dTileLayer::drawTileQuad(const cTileRecord& record, const Point2F* corners, const RectF& view,
+                                const RectF& clip)
+{
+   F32 left, top, right, bottom;
+   switch (record.node->nodeType)
+   {
+   case cRootTileNode::ActiveNode:
+   {
+      k2dActiveTile* tile = static_cast<const cActiveTileNode*>(record.node)->activeTile;
+      if (!tile)
+         return;
+      tile->renderTile(view, clip, corners);
+      // An active tile may leave texturing, the colour or blending as it
+      // likes: the next tile starts from the layer's state again.
+      beginTextured(*this);
+      return;
+   }
+   case cRootTileNode::AnimationNode:
+   {
+      const k2dAnimationController& controller = static_cast<const cAnimationTileNode*>(record.node)->controller;
+      if (!controller.hasFrameToDraw())
+         return;
+      controller.bindCurrentFrame();
+      const k2dAnimationFrameCoords& coords = controller.getFrameCoords();
+      left = coords.left;
+      top = coords.top;
+      right = coords.right;
+      bottom = coords.bottom;
+      break;
+   }
+   default:
+   {
+      const auto* node = static_cast<const cStaticTileNode*>(record.node);
+      k2dImageMapDatablock* imageMap = node->imageMap.get();
+      if (!imageMap || node->frame >= imageMap->getFrameCount())
+         return;
+      imageMap->bindFrameTexture(node->frame);
+      const k2dFrameTexCoords coords = imageMap->getFrameTexCoords(node->frame);
+      left = coords.left;
+      top = coords.top;
+      right = coords.right;
+      bottom = coords.bottom;
+      break;
+   }
+   }
+   if (record.flipX)
+      std::swap(left, right);
+   if (record.flipY)
+      std::swap(top, bottom);
+   texturedQuad(corners, left, top, right, bottom);
+}
+
+void k2dTileLayer::renderStretched(const k2dTileGridShape& grid)
+{
+   beginTextured(*this);
+   const F32 width = (grid.corners[2].x - grid.corners[0].x) / F32(grid.countX);
+   const F32 height = (grid.corners[2].y - grid.corners[0].y) / F32(grid.countY);
+   const RectF none;
+   for (U32 y = 0; y < grid.countY; ++y)
+      for (U32 x = 0; x < grid.countX; ++x)
+      {
+         const cTileRecord* record = recordAt(x, y);
+         if (!record)
+            continue;
+         const Point2F v0 = grid.corners[0] + Point2F(F32(x) * width, F32(y) * height);
+         const Point2F corners[4] = {v0, v0 + Point2F(width, 0), v0 + Point2F(width, height), v0 + Point2F(0, height)};
+         drawTileQuad(*record, corners, none, none);
+      }
+   glColor4f(1, 1, 1, 1);
+   glDisable(GL_TEXTURE_2D);
+}
+
+bool k2dTileLayer::renderInWindow(SimObject* windowObject, const RectF& view, const RectF& clip,
+                                  const k2dTileGridShape& grid)
+{
+   auto* window = static_cast<k2dSceneWindow*>(windowObject);
+   // The layer's box and the clip rectangle in window points.
+   const Point2F boxMin = window->worldToWindowPoint(grid.corners[0]);
+   const Point2F boxMax = window->worldToWindowPoint(grid.corners[2]);
+   const Point2F clipMin = window->worldToWindowPoint(clip.point);
+   const Point2F clipMax = window->worldToWindowPoint(clip.point + clip.extent);
+   RectF shown(boxMin, boxMax - boxMin);
+   if (!shown.intersectWith(RectF(clipMin, clipMax - clipMin)))
+      return false;
+   RectI area(S32(shown.point.x), S32(shown.point.y), S32(shown.extent.x), S32(shown.extent.y));
+   RectI savedViewport;
+   DGL::getRenderViewport(&savedViewport);
+   const Point2I viewportMin = window->toLocalCoords(savedViewport.point);
+   const Point2I viewportMax = window->toLocalCoords(savedViewport.point + savedViewport.extent);
+   if (!area.intersectWith(RectI(viewportMin, viewportMax - viewportMin)))
+      return false;
+   const Point2I canvasMin = window->toGlobalCoords(area.point);
+   const Point2F w0 = window->windowToWorldPoint(Point2F(F32(area.point.x), F32(area.point.y)));
+   const Point2F w1 =
+      window->windowToWorldPoint(Point2F(F32(area.point.x + area.extent.x), F32(area.point.y + area.extent.y)));
+   const Point2F& shake = window->getShakeOffset();
+
+   // The projection shows exactly the visible part of the layer, so tiles
+   // are cut at its edge without cutting quads.
+   glMatrixMode(GL_PROJECTION);
+   glPushMatrix();
+   glLoadIdentity();
+   glOrtho(w0.x + shake.x, w1.x + shake.x, w1.y + shake.y, w0.y + shake.y, 0, 32);
+   DGL::setRenderViewport(RectI(canvasMin, area.extent));
+   glMatrixMode(GL_MODELVIEW);
+
+   beginTextured(*this);
+   mDebugPhysicsList.clear();
+   k2dTileWalk walk;
+   walk.setAligned(grid, clip, mRenderPan);
+   renderCells(walk, view, clip, nullptr, 0.0f);
+   finishRender(walk);
+
+   glMatrixMode(GL_PROJECTION);
+   glPopMatrix();
+   glMatrixMode(GL_MODELVIEW);
+   DGL::setRenderViewport(savedViewport);
+   return true;
+}
+
+void k2dTileLayer::renderRotated(const RectF& view, const RectF& clip, const k2dTileGridShape& grid)
+{
+   beginTextured(*this);
+   mDebugPhysicsList.clear();
+   const F32 rotation = getPhysics().getRenderRotation();
+   const Matrix2F turn(rotation < 0 ? rotation + 360 : rotation);
+   const k2dTileCellOverlap overlap(view, rotation, turn);
+   k2dTileWalk walk;
+   walk.setRotated(grid, mRenderPan);
+   renderCells(walk, view, clip, &overlap, rotation);
+   finishRender(walk);
+   glLoadIdentity();
+   glMatrixMode(GL_MODELVIEW);
+}
+
+void k2dTileLayer::renderCells(const k2dTileWalk& walk, const RectF& view, const RectF& clip,
+                               const k2dTileCellOverlap* overlap, F32 rotation)
+{
+   k2dImageMapDatablock* icons = mTileIcons.get();
+   if (icons && !k2dIsDatablockValid(icons))
+      icons = nullptr;
+   const U32 iconFrames = icons ? icons->getFrameCount() : 0;
+   const bool customIcons = mCustomIconActive && iconFrames > CustomIconFrame;
+   const bool scriptIcons = mScriptIconActive && iconFrames > ScriptIconFrame;
+   const bool cursor = mCursorIconActive && mCursorShown && iconFrames > CursorIconFrame;
+   const k2dSceneGraph* scene = getSceneGraph();
+   const bool outlines = ((getDebugMask() | (scene ? scene->getDebugMask() : 0)) & CollisionOutlineBit) != 0;
+   const Point2F halfX = walk.stepX * 0.5f;
+   const Point2F halfY = walk.stepY * 0.5f;
+
+   walk.forEachCell([&](const k2dTileCell& cell) {
+      const Point2F* v = cell.corners;
+      cTileRecord* record = recordAt(cell.tileX, cell.tileY);
+      if (record && (!overlap || overlap->overlaps(cell)))
+      {
+         drawTileQuad(*record, v, view, clip);
+         if (customIcons && record->customData && record->customData[0])
+         {
+            const Point2F quarter[4] = {v[0] + halfX, v[1], v[1] + halfY, v[0] + halfX + halfY};
+            iconQuad(*icons, CustomIconFrame, quarter);
+         }
+         if (record->script && record->script[0])
+         {
+            if (!record->scriptActioned)
+            {
+               record->scriptActioned = true;
+               mTileScriptQueue.push_back(TileScriptCall{S32(cell.tileX), S32(cell.tileY), record->script});
+            }
+            if (scriptIcons)
+            {
+               const Point2F quarter[4] = {v[0], v[0] + halfX, v[0] + halfX + halfY, v[0] + halfY};
+               iconQuad(*icons, ScriptIconFrame, quarter);
+            }
+         }
+         if (outlines && record->collisionActive)
+         {
+            record->physics.setPosition(walk.cellCentre(cell));
+            record->physics.setRotation(rotation);
+            mDebugPhysicsList.pushBack(&record->physics);
+         }
+      }
+      if (cursor && cell.unwrappedX == mCursorX && cell.unwrappedY == mCursorY)
+         iconQuad(*icons, CursorIconFrame, v);
+   });
+}
+
+void k2dTileLayer::finishRender(const k2dTileWalk& walk)
+{
+   if (mGridActive)
+   {
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_BLEND);
+      glColor4f(0, 0, 0.5f, 1);
+      glBegin(GL_LINES);
+      const Point2F across = walk.stepX * F32(walk.columns);
+      const Point2F down = walk.stepY * F32(walk.rows);
+      for (U32 c = 0; c < walk.columns; ++c)
+      {
+         const Point2F start = walk.first + walk.stepX * F32(c);
+         const Point2F end = start + down;
+         glVertex2fv(&start.x);
+         glVertex2fv(&end.x);
+      }
+      for (U32 r = 0; r < walk.rows; ++r)
+      {
+         const Point2F start = walk.first + walk.stepY * F32(r);
+         const Point2F end = start + across;
+         glVertex2fv(&start.x);
+         glVertex2fv(&end.x);
+      }
+      glEnd();
+   }
+   if (!mDebugPhysicsList.isEmpty())
+   {
+      glDisable(GL_TEXTURE_2D);
+      glDisable(GL_BLEND);
+      glColor4f(0, 1, 0, 1);
+      for (k2dPhysics* body : mDebugPhysicsList)
+         body->drawCollisionShape();
+      mDebugPhysicsList.clear();
+   }
+   glColor4f(1, 1, 1, 1);
+   glDisable(GL_TEXTURE_2D);
+}
+
+void k2dTileLayer::raiseTileScripts()
+{
+   if (mTileScriptQueue.empty())
+      return;
+   // The scripts may delete this layer or its map, or change its tiles:
+   // the calls are taken out first, and raising stops once either is gone.
+   std::vector<TileScriptCall> calls;
+   calls.swap(mTileScriptQueue);
+   SafeObjectPtr mapHeld(getTileMap());
+   SafeObjectPtr layerHeld(this);
+   char layerId[16];
+   formatString(layerId, sizeof(layerId), "%d", S32(getId()));
+   for (const TileScriptCall& call : calls)
+   {
+      SimObject* map = mapHeld.get();
+      if (!map || !map->isRegistered() || !layerHeld.get() || !isRegistered())
+         break;
+      char position[32];
+      formatString(position, sizeof(position), "%d %d", call.x, call.y);
+      Con::callScriptMethod(map, 4, "onTileScript", layerId, position, call.script);
+   }
+}
