@@ -57,14 +57,6 @@ size_t openFileCount()
    return count;
 }
 
-bool hasLine(const OutputCapture& capture, const std::string& text)
-{
-   for (const std::string& line : capture.texts())
-      if (line == text)
-         return true;
-   return false;
-}
-
 // Offsets of an emitter block's fields from the end of its emitter name.
 namespace EmitterField
 {

@@ -18,15 +18,6 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-bool hasLine(const OutputCapture& capture, const std::string& text)
-{
-   const std::vector<std::string> texts = capture.texts();
-   return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-} // namespace
-
 class K2DSampleTilesTest : public K2DSceneTest
 {
 };

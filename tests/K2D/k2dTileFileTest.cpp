@@ -66,14 +66,6 @@ std::string allLines(const OutputCapture& capture)
       all += line + "\n";
    return all;
 }
-
-bool hasLine(const OutputCapture& capture, const std::string& text)
-{
-   for (const std::string& line : capture.texts())
-      if (line == text)
-         return true;
-   return false;
-}
 } // namespace
 
 class K2DTileFileTest : public K2DSpriteTest

@@ -57,14 +57,6 @@ k2dTileLayer* layerOf(S32 id)
 {
    return dynamic_cast<k2dTileLayer*>(Sim::findObjectById(SimId(id)));
 }
-
-bool hasLine(const OutputCapture& capture, const std::string& text)
-{
-   for (const std::string& line : capture.texts())
-      if (line == text)
-         return true;
-   return false;
-}
 } // namespace
 
 class K2DTileMapTest : public K2DSpriteTest

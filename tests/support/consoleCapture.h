@@ -36,3 +36,12 @@ private:
    OutputCapture* mOuter;
 };
 
+// Whether one of the captured texts is exactly this line.
+inline bool hasLine(const OutputCapture& capture, const std::string& text)
+{
+   for (const CapturedLine& line : capture.lines())
+      if (line.text == text)
+         return true;
+   return false;
+}
+
