@@ -35,28 +35,17 @@ const Pixel Top{40, 200, 40, 255};
 const Pixel Side{40, 40, 200, 255};
 const Pixel SkinColour{220, 220, 0, 255};
 
-// A box over -1..1 on each axis: its y faces take material 0, its z faces
-// material 1 and its x faces material 2. Each face is drawn in both windings,
-// so no culling hides it. With twoLevels the shape has a second detail level
-// showing the same mesh.
-Shape box(bool twoLevels)
+// A box over -half..half on each axis: its y faces take material 0, its z
+// faces material 1 and its x faces material 2, or every face the material
+// given. Each face is drawn in both windings, so no culling hides it.
+Mesh boxMesh(float half, int onlyMaterial = -1)
 {
-   Shape s = ShapeFixtures::singleObject("box");
-   s.radius = 1.8f;
-   s.boundsMin = Vec3{-1, -1, -1};
-   s.boundsMax = Vec3{1, 1, 1};
-   if (twoLevels)
-   {
-      s.details[0].size = 8;
-      s.names.push_back("detail2");
-      s.details.push_back(Detail{3, 0, 0, 2});
-   }
    Mesh m;
-   m.boundsMin = s.boundsMin;
-   m.boundsMax = s.boundsMax;
+   m.boundsMin = Vec3{-half, -half, -half};
+   m.boundsMax = Vec3{half, half, half};
    // Face corners: axis, side, then the two other axes' signs.
    for (int axis = 0; axis < 3; ++axis)
-      for (float side : {-1.0f, 1.0f})
+      for (float side : {-half, half})
       {
          const uint16_t first = uint16_t(m.verts.size());
          const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -64,22 +53,60 @@ Shape box(bool twoLevels)
          {
             float v[3];
             v[axis] = side;
-            v[(axis + 1) % 3] = c[0];
-            v[(axis + 2) % 3] = c[1];
+            v[(axis + 1) % 3] = c[0] * half;
+            v[(axis + 2) % 3] = c[1] * half;
             m.verts.push_back(Vec3{v[0], v[1], v[2]});
             m.norms.push_back(Vec3{0, 0, 1});
             m.tverts.push_back(Vec2{(c[0] + 1) / 2, (c[1] + 1) / 2});
          }
-         const uint32_t material = axis == 1 ? 0 : axis == 2 ? 1 : 2;
+         const uint32_t material = onlyMaterial >= 0 ? uint32_t(onlyMaterial) : axis == 1 ? 0 : axis == 2 ? 1 : 2;
          const uint16_t start = uint16_t(m.indices.size());
          for (uint16_t i : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2})
             m.indices.push_back(uint16_t(first + i));
          m.primitives.push_back(Primitive{start, 12, material});
       }
    m.vertsPerFrame = int32_t(m.verts.size());
-   s.meshes = {m};
+   return m;
+}
+
+Shape boxShape()
+{
+   Shape s = ShapeFixtures::singleObject("box");
+   s.radius = 1.8f;
+   s.boundsMin = Vec3{-1, -1, -1};
+   s.boundsMax = Vec3{1, 1, 1};
    s.materials = {Material{"front.png", 3, 0, -1, -1, 1, 1}, Material{"top.png", 3, 1, -1, -1, 1, 1},
                   Material{"side.png", 3, 2, -1, -1, 1, 1}};
+   return s;
+}
+
+// The box over -1..1; with twoLevels the shape has a second detail level
+// showing the same mesh.
+Shape box(bool twoLevels)
+{
+   Shape s = boxShape();
+   if (twoLevels)
+   {
+      s.details[0].size = 8;
+      s.names.push_back("detail2");
+      s.details.push_back(Detail{3, 0, 0, 2});
+   }
+   s.meshes = {boxMesh(1)};
+   return s;
+}
+
+// Level 0 draws a half-size box of the usual faces; level 1 is the billboard
+// of level 2, a full-size box with every face in the side colour, seen from
+// 8 directions about the vertical in 64 x 64 images.
+Shape boxWithBillboard()
+{
+   Shape s = boxShape();
+   s.objects[0].numMeshes = 2;
+   s.names.push_back("billboard");
+   s.names.push_back("detail3");
+   const int32_t billboard = int32_t(8u | (2u << 19) | (64u << 23));
+   s.details = {Detail{2, 0, 0, 8}, Detail{3, -1, billboard, 2}, Detail{4, 0, 1, 1}};
+   s.meshes = {boxMesh(0.5f), boxMesh(1, 2)};
    return s;
 }
 
@@ -104,6 +131,7 @@ protected:
       writePicture("shapes/skin/skin.hot.png", SkinColour);
       mFolder.writeFile("shapes/box.qsf", writeShapeFile(box(false), 24));
       mFolder.writeFile("shapes/box2.qsf", writeShapeFile(box(true), 24));
+      mFolder.writeFile("shapes/billboard.qsf", writeShapeFile(boxWithBillboard(), 24));
       ResManager::addSearchPath(mFolder.path().c_str(), false);
       ResManager::setWritableDirectories(mFolder.path().c_str());
       registerBitmapResourceTypes();
@@ -268,4 +296,47 @@ TEST_F(ShapeObjectDrawing, FadesSpinsOverlapsAndDrawsTheSameAfterASceneFile)
    frame();
    for (S32 x = 200, i = 0; x < 540; x += 10, ++i)
       EXPECT_TRUE(near(before[size_t(i)], windowPixel(x, 240), 2)) << "at " << x << ": " << describe(windowPixel(x, 240));
+}
+
+TEST_F(ShapeObjectDrawing, ABillboardLevelShowsItsImageAndCrossFadesWithTheLevelBefore)
+{
+   // The billboard's box fills the object's rectangle (pixels 220 to 419),
+   // level 0's half-size box only its middle (270 to 369). Probes: the
+   // centre, and the ring only the billboard covers.
+   const Pixel ring3 = {13, 13, 67, 255};
+   struct Case
+   {
+      const char* name;
+      const char* script;
+      Pixel centre, ring;
+   } cases[] = {
+      {"the billboard level alone", "Box.setDetailLevel(1, 0);", Side, Side},
+      {"level 0 alone", "Box.setDetailLevel(0, 1);", Front, Black},
+      // Intra 0.2 lies between alpha-out 0.1 and alpha-in + alpha-out 0.25:
+      // the billboard at (0.25 - 0.2) / 0.15 of the fade under level 0 at
+      // the full fade.
+      {"intra 0.2", "Box.setDetailLevel(0, 0.2);", Front, ring3},
+      // Intra 0.05: the billboard at the full fade, then level 0 at half,
+      // writing no depth, so both its y faces blend: 3/4 front over side.
+      {"intra 0.05", "Box.setDetailLevel(0, 0.05);", Pixel{160, 40, 80, 255}, Side},
+   };
+   run("Box.setShape(\"shapes/billboard.qsf\");");
+   for (const Case& test : cases)
+   {
+      SCOPED_TRACE(test.name);
+      run(test.script);
+      frame();
+      const struct
+      {
+         S32 x, y;
+         const Pixel& colour;
+      } probes[] = {{320, 240, test.centre}, {245, 240, test.ring}, {394, 240, test.ring}, {320, 155, test.ring},
+                    {200, 240, Black}};
+      for (const auto& probe : probes)
+      {
+         const Pixel pixel = windowPixel(probe.x, probe.y);
+         EXPECT_TRUE(near(probe.colour, pixel, 6))
+            << "at " << probe.x << ", " << probe.y << ": " << describe(pixel) << ", not " << describe(probe.colour);
+      }
+   }
 }
