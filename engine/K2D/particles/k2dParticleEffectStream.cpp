@@ -242,8 +242,7 @@ bool k2dParticleEffect::loadEffect(const char* fileName)
    }
    DeferredDestructionScope scope;
    char path[1024];
-   k2dParticleReadPath(path, fileName);
-   Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;
+   Stream* stream = k2dParticleOpenRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dParticleEffect::loadEffect() - Could not Open File '%s' for Effect Load.", path);

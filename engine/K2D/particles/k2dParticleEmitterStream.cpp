@@ -347,8 +347,7 @@ bool k2dParticleEmitter::loadEmitter(const char* fileName)
       return false;
    }
    char path[1024];
-   k2dParticleReadPath(path, fileName);
-   Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;
+   Stream* stream = k2dParticleOpenRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dParticleEmitter::loadEmitter() - Could not Open File '%s' for Emitter Load.", path);

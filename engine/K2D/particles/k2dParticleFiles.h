@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/scriptPaths.h"
+#include "core/resManager.h"
 #include "platform/platformString.h"
 
 #include <cstring>
@@ -14,6 +15,14 @@ inline void k2dParticleReadPath(char (&path)[1024], const char* fileName)
       path[0] = 0;
    if (!path[0] && std::strlen(fileName) < sizeof(path))
       copyString(path, fileName);
+}
+
+// Opens a file to read as scripts name it; null when it can't be opened. The
+// expanded path is left in path for messages.
+inline Stream* k2dParticleOpenRead(char (&path)[1024], const char* fileName)
+{
+   k2dParticleReadPath(path, fileName);
+   return path[0] ? ResManager::openReadStream(path) : nullptr;
 }
 
 inline void k2dParticleWritePath(char (&path)[1024], const char* fileName)
