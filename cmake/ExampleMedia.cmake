@@ -5,7 +5,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(KORVAL_MEDIA_ENCODERS REQUIRED IMPORTED_TARGET theoraenc vorbisenc vorbisfile theora vorbis ogg)
 add_executable(korval_example_media ${CMAKE_SOURCE_DIR}/tools/exampleMedia.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/soundFixtures.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/theoraFixtures.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/theoraFixtures.cpp
+  ${CMAKE_SOURCE_DIR}/tools/exampleLevelShape.cpp ${CMAKE_SOURCE_DIR}/tests/support/shapeWriter.cpp)
 target_include_directories(korval_example_media PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
 target_compile_options(korval_example_media PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval_example_media PRIVATE PkgConfig::KORVAL_MEDIA_ENCODERS)
@@ -13,7 +14,8 @@ target_link_libraries(korval_example_media PRIVATE PkgConfig::KORVAL_MEDIA_ENCOD
 set(KORVAL_EXAMPLE_MEDIA_DIR ${CMAKE_SOURCE_DIR}/example/media)
 set(KORVAL_EXAMPLE_MEDIA
   ${KORVAL_EXAMPLE_MEDIA_DIR}/hover.wav ${KORVAL_EXAMPLE_MEDIA_DIR}/press.wav
-  ${KORVAL_EXAMPLE_MEDIA_DIR}/music.ogg ${KORVAL_EXAMPLE_MEDIA_DIR}/intro.ogv)
+  ${KORVAL_EXAMPLE_MEDIA_DIR}/music.ogg ${KORVAL_EXAMPLE_MEDIA_DIR}/intro.ogv
+  ${KORVAL_EXAMPLE_MEDIA_DIR}/station.qsf)
 add_custom_command(OUTPUT ${KORVAL_EXAMPLE_MEDIA}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVAL_EXAMPLE_MEDIA_DIR}
   COMMAND korval_example_media ${KORVAL_EXAMPLE_MEDIA_DIR}

@@ -1,6 +1,8 @@
 // Writes the sample game's sounds, music and video clip at build time with
 // the tests' own writers, so the game's folder holds no binary media:
-//   exampleMedia FOLDER   writes hover.wav, press.wav, music.ogg and intro.ogv
+//   exampleMedia FOLDER   writes hover.wav, press.wav, music.ogg, intro.ogv
+//                         and station.qsf
+#include "exampleLevelShape.h"
 #include "support/soundFixtures.h"
 #include "support/theoraFixtures.h"
 
@@ -101,6 +103,7 @@ int main(int argc, char** argv)
    const std::string folder = argv[1];
    const bool written = writeFile(folder + "/hover.wav", blip(880.0, 0.06)) &&
                         writeFile(folder + "/press.wav", blip(523.25, 0.15)) &&
-                        writeFile(folder + "/music.ogg", music()) && writeFile(folder + "/intro.ogv", clip());
+                        writeFile(folder + "/music.ogg", music()) && writeFile(folder + "/intro.ogv", clip()) &&
+                        writeFile(folder + "/station.qsf", exampleStationShape());
    return written ? 0 : 1;
 }
