@@ -70,7 +70,7 @@ function buildExplosion(%effect)
    setEffectGraph(%sparks, "sizex_life", "0 1 1 0.3");
    setEffectGraph(%sparks, "speed_base", "0 1");
    setEffectGraph(%sparks, "speed_life", "0 1 1 0.2");
-   setEffectGraph(%sparks, "emissionforce_base", "0 28");
+   setEffectGraph(%sparks, "emissionforce_base", "0 18");
    setEffectGraph(%sparks, "emissionforce_var", "0 24");
    setEffectGraph(%sparks, "emissionarc_base", "0 360");
    setEffectGraph(%sparks, "red_life", "0 1");
@@ -95,17 +95,23 @@ function buildExplosion(%effect)
 }
 
 // A new, stopped explosion effect in the level's scene, from the file, or
-// "" when the file can't be read (named once per file, then left out).
+// "" when the file can't be read (named once per file, then left out). A
+// game folder that can't be written keeps the effect built here instead.
 function loadExplosion(%file)
 {
-   if (strstr(" " @ $Effects::skipped @ " ", " " @ %file @ " ") != -1)
+   if (!isObject(LevelScene) || strstr(" " @ $Effects::skipped @ " ", " " @ %file @ " ") != -1)
       return "";
    %effect = new k2dParticleEffect() { scenegraph = LevelScene; };
    if (!isFile(%file))
    {
       buildExplosion(%effect);
-      if (%effect.saveEffect(%file))
-         echo("The explosion effect is saved in " @ %file @ ".");
+      if (!$Effects::unsaved[%file])
+      {
+         if (%effect.saveEffect(%file))
+            echo("The explosion effect is saved in " @ %file @ ".");
+         else
+            $Effects::unsaved[%file] = true;
+      }
       return %effect;
    }
    if (%effect.loadEffect(%file))

@@ -19,7 +19,7 @@ function levelAddStation()
       %station.delete();
       return "";
    }
-   %station.setShapeRotation(-62, 0, 0);
+   %station.setShapeRotation(72, 0, 0);
    %station.setShapeAngularVelocity(0, 12, 0);
    %station.playAnimation("turn");
    return %station;

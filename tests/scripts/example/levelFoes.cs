@@ -261,6 +261,11 @@ function boomDone()
    echo("  second: \"" @ levelExplode("0 0") @ "\"");
    $Effects::explosionFile = "media/explosion.eff";
    echo("  the good file still plays: " @ (levelExplode("0 0") !$= ""));
+   echo("-- an effect file that can't be written");
+   $Effects::explosionFile = "/levelFoesOutside.eff";
+   echo("  first plays: " @ levelExplode("0 0").getIsEffectPlaying());
+   echo("  second plays: " @ levelExplode("0 0").getIsEffectPlaying() @ ", the file written: " @ isFile("/levelFoesOutside.eff"));
+   $Effects::explosionFile = "media/explosion.eff";
    sounds();
 }
 
