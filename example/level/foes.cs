@@ -13,25 +13,25 @@ datablock k2dImageMapDatablock(LevelAsteroidImageMap) { imageName = "media/aster
 datablock k2dImageMapDatablock(LevelDroneImageMap) { imageName = "media/drone"; imageMode = FULL; };
 datablock k2dImageMapDatablock(LevelHunterImageMap) { imageName = "media/hunter"; imageMode = FULL; };
 
-function isPlayerShip(%object)
+function foeIsShip(%object)
 {
    return isObject(PlayerShip) && %object == PlayerShip.getId();
 }
 
 // The tile layer's rectangle, "minX minY maxX maxY".
-function levelArea()
+function foeArea()
 {
    %half = k2dVectorScale(LevelTiles.getSize(), 0.5);
    return k2dVectorSub(LevelTiles.getPosition(), %half) SPC k2dVectorAdd(LevelTiles.getPosition(), %half);
 }
 
 // The world size of one cell, "x y".
-function levelCellSize()
+function foeCellSize()
 {
    return k2dVectorSub(levelCellToWorld(1, 1), levelCellToWorld(0, 0));
 }
 
-function isOpenCell(%x, %y)
+function foeOpenCell(%x, %y)
 {
    return %x >= 0 && %y >= 0 && %x < LevelTiles.getTileCountX() && %y < LevelTiles.getTileCountY() &&
           !levelIsWall(%x, %y);
@@ -39,7 +39,7 @@ function isOpenCell(%x, %y)
 
 // Foes take the level's free spots in turn, so no two start on one spot;
 // past the last spot they start again from the first.
-function nextFreeSpot()
+function foeFreeSpot()
 {
    %spot = levelFreeSpot($Foes::nextSpot);
    $Foes::nextSpot++;
@@ -69,14 +69,14 @@ function levelSpawnAsteroids(%count)
 {
    for (%i = 0; %i < %count; %i++)
    {
-      %spot = nextFreeSpot();
+      %spot = foeFreeSpot();
       if (%spot $= "")
          return;
       %cell = levelWorldToCell(getWord(%spot, 0), getWord(%spot, 1));
       // A big rock would start inside a wall beside its cell.
       %cramped = false;
       for (%n = 0; %n < 9; %n++)
-         %cramped = %cramped || !isOpenCell(getWord(%cell, 0) + %n % 3 - 1, getWord(%cell, 1) + mFloor(%n / 3) - 1);
+         %cramped = %cramped || !foeOpenCell(getWord(%cell, 0) + %n % 3 - 1, getWord(%cell, 1) + mFloor(%n / 3) - 1);
       %size = %cramped ? 6 : 8 + getRandom() * 6;
       spawnAsteroid(%spot, %size, getRandom(0, 359), 6 + getRandom() * 12);
    }
@@ -93,14 +93,14 @@ function spawnAsteroid(%position, %size, %heading, %speed)
    %rock.setFriction(0);
    %rock.setDamping(0);
    // The level's edge is a wall too, should a rock ever slip through one.
-   %rock.setWorldLimit(BOUNCE, levelArea());
+   %rock.setWorldLimit(BOUNCE, foeArea());
    %rock.setLinearVelocityPolar(%heading, %speed);
    return %rock;
 }
 
 function Asteroid::onCollision(%this, %other)
 {
-   if (isPlayerShip(%other))
+   if (foeIsShip(%other))
       levelShipHit();
 }
 
@@ -133,7 +133,7 @@ function Asteroid::onShotHit(%this, %shot)
 // "x y size": the first cell and the size of the biggest square of open
 // cells (7 down to 3 on a side) around the cell, or "" when walls or the
 // level's edge leave no room.
-function openSquareAround(%cell)
+function foeOpenSquare(%cell)
 {
    for (%size = 7; %size >= 3; %size--)
    {
@@ -142,7 +142,7 @@ function openSquareAround(%cell)
       %open = true;
       for (%y = %y0; %open && %y < %y0 + %size; %y++)
          for (%x = %x0; %open && %x < %x0 + %size; %x++)
-            %open = isOpenCell(%x, %y);
+            %open = foeOpenCell(%x, %y);
       if (%open)
          return %x0 SPC %y0 SPC %size;
    }
@@ -158,10 +158,10 @@ function levelSpawnDrones(%count)
       %square = "";
       for (%try = 0; %try < 12 && %square $= ""; %try++)
       {
-         %spot = nextFreeSpot();
+         %spot = foeFreeSpot();
          if (%spot $= "")
             return;
-         %square = openSquareAround(levelWorldToCell(getWord(%spot, 0), getWord(%spot, 1)));
+         %square = foeOpenSquare(levelWorldToCell(getWord(%spot, 0), getWord(%spot, 1)));
       }
       if (%square !$= "")
          spawnDrone(%square, %i % 2 == 0 ? "LINEAR" : "CATMULL");
@@ -188,7 +188,7 @@ function spawnDrone(%square, %pathType)
    {
       // Round the square's middle, half a cell in from its edge.
       %centre = k2dVectorScale(k2dVectorAdd(levelCellToWorld(%x0, %y0), levelCellToWorld(%x1, %y1)), 0.5);
-      %radius = (%size - 1) * getWord(levelCellSize(), 0) / 2;
+      %radius = (%size - 1) * getWord(foeCellSize(), 0) / 2;
       for (%n = 0; %n < 8; %n++)
       {
          %angle = mDegToRad(%n * 45);
@@ -205,7 +205,7 @@ function spawnDrone(%square, %pathType)
 
 function Drone::onCollision(%this, %other)
 {
-   if (isPlayerShip(%other))
+   if (foeIsShip(%other))
       levelShipHit();
 }
 
@@ -221,15 +221,15 @@ function Drone::onShotHit(%this, %shot)
 // ---- Hunters --------------------------------------------------------------
 
 // The path grid over the level's tiles: wall cells are blocked.
-function levelHunterGrid()
+function foeHunterGrid()
 {
-   if (isObject(LevelHunterGrid))
-      return LevelHunterGrid;
+   if (isObject(FoeHunterGrid))
+      return FoeHunterGrid;
    for (%y = 0; %y < LevelTiles.getTileCountY(); %y++)
       for (%x = 0; %x < LevelTiles.getTileCountX(); %x++)
          if (levelIsWall(%x, %y))
             LevelTiles.setTileCustomData(%x, %y, 10);
-   %grid = new pathGrid2d(LevelHunterGrid) { scenegraph = LevelScene; };
+   %grid = new pathGrid2d(FoeHunterGrid) { scenegraph = LevelScene; };
    %grid.setTileLayer(LevelTiles);
    %grid.setDiagonalMovement(true);
    return %grid;
@@ -237,10 +237,10 @@ function levelHunterGrid()
 
 function levelSpawnHunters(%count)
 {
-   levelHunterGrid();
+   foeHunterGrid();
    for (%i = 0; %i < %count; %i++)
    {
-      %spot = nextFreeSpot();
+      %spot = foeFreeSpot();
       if (%spot $= "")
          return;
       %hunter = newFoe(Hunter, 5, LevelHunterImageMap, %spot, 6, "1");
@@ -258,7 +258,7 @@ function Hunter::replan(%this)
    %this.schedule($Foes::replanTime, replan);
    if (!isObject(PlayerShip))
       return;
-   %grid = levelHunterGrid();
+   %grid = foeHunterGrid();
    %path = %grid.createPath(%this.getPosition(), PlayerShip.getPosition(), false, true);
    %this.route = "";
    if (%path <= 0)
@@ -297,7 +297,7 @@ function Hunter::onPositionTarget(%this)
 // A hunter that reaches the ship blows up with it.
 function Hunter::onCollision(%this, %other)
 {
-   if (!isPlayerShip(%other) || %this.spent)
+   if (!foeIsShip(%other) || %this.spent)
       return;
    %this.spent = true;
    levelExplode(%this.getPosition(), 1);

@@ -10,7 +10,7 @@ function levelAddStation()
       LevelStation.delete();
    %position = levelZoneSpot("C");
    if (%position $= "")
-      %position = nextFreeSpot();
+      %position = foeFreeSpot();
    %station = new k2dShape3D(LevelStation) { scenegraph = LevelScene; Position = %position; Size = "28 28";
       Layer = $Foes::layer + 1; };
    if (!isFile($Station::file) || !%station.setShape($Station::file))

@@ -4,11 +4,11 @@
 // zone answers the ship once.
 function levelAddZones()
 {
-   addLevelZone(LevelCheckpointZone, "C", "checkpoint");
-   addLevelZone(LevelExitZone, "E", "exit");
+   addZoneTrigger(LevelCheckpointZone, "C", "checkpoint");
+   addZoneTrigger(LevelExitZone, "E", "exit");
 }
 
-function addLevelZone(%name, %letter, %kind)
+function addZoneTrigger(%name, %letter, %kind)
 {
    if (isObject(%name))
       %name.delete();
@@ -16,14 +16,14 @@ function addLevelZone(%name, %letter, %kind)
    if (%position $= "")
       return "";
    %zone = new k2dTrigger(%name) { class = LevelZone; scenegraph = LevelScene; Position = %position;
-      Size = k2dVectorScale(levelCellSize(), 1.5); GraphGroup = 7; kind = %kind; };
+      Size = k2dVectorScale(foeCellSize(), 1.5); GraphGroup = 7; kind = %kind; };
    %zone.setCollisionGroups(1);
    return %zone;
 }
 
 function LevelZone::onEnter(%this, %object)
 {
-   if (!isPlayerShip(%object) || %this.reached)
+   if (!foeIsShip(%object) || %this.reached)
       return;
    %this.reached = true;
    if (%this.kind $= "checkpoint")

@@ -218,7 +218,7 @@ function hunters()
    echo("  route of " @ getWordCount(%route) / 2 @ " legs, clear of walls " @ %clear @ ", round the wall's end " @
         (%lowest >= 8) @ ", ends in the ship's cell " @ (levelWorldToCell(getWord(%last, 0), getWord(%last, 1)) $=
         cellOf(PlayerShip)) @ ", group " @ $hunter.getGraphGroup());
-   echo("  paths kept by the grid: " @ LevelHunterGrid.getPathCount());
+   echo("  paths kept by the grid: " @ FoeHunterGrid.getPathCount());
    $hunterOff = 0;
    runFrames(450, watchHunter, huntersDone);
 }
