@@ -37,6 +37,12 @@ function foeOpenCell(%x, %y)
           !levelIsWall(%x, %y);
 }
 
+function foeOverOpenCell(%position)
+{
+   %cell = levelWorldToCell(getWord(%position, 0), getWord(%position, 1));
+   return foeOpenCell(getWord(%cell, 0), getWord(%cell, 1));
+}
+
 // Foes take the level's free spots in turn, so no two start on one spot;
 // past the last spot they start again from the first.
 function foeFreeSpot()
@@ -114,8 +120,9 @@ function Asteroid::onShotHit(%this, %shot)
       levelPlaySound("hit");
       %heading = getRandom(0, 359);
       %speed = k2dVectorLength(%this.getLinearVelocity()) + 8;
-      %apart = k2dVectorScale(k2dVectorNormalise(mSin(mDegToRad(%heading + 90)) SPC -mCos(mDegToRad(%heading + 90))),
-                              %size * 0.3);
+      // Side by side along the way they part, so they don't start inside
+      // each other.
+      %apart = k2dVectorScale(mSin(mDegToRad(%heading)) SPC -mCos(mDegToRad(%heading)), %size * 0.3);
       spawnAsteroid(k2dVectorAdd(%position, %apart), %size * 0.6, %heading, %speed);
       spawnAsteroid(k2dVectorSub(%position, %apart), %size * 0.6, %heading + 180, %speed);
       levelAddScore(20);
@@ -220,11 +227,14 @@ function Drone::onShotHit(%this, %shot)
 
 // ---- Hunters --------------------------------------------------------------
 
-// The path grid over the level's tiles: wall cells are blocked.
+// The path grid over the level's tiles: wall cells are blocked. A level
+// built anew gets a grid of its own.
 function foeHunterGrid()
 {
-   if (isObject(FoeHunterGrid))
+   if (isObject(FoeHunterGrid) && FoeHunterGrid.getTileLayer() == LevelTiles.getId())
       return FoeHunterGrid;
+   if (isObject(FoeHunterGrid))
+      FoeHunterGrid.delete();
    for (%y = 0; %y < LevelTiles.getTileCountY(); %y++)
       for (%x = 0; %x < LevelTiles.getTileCountX(); %x++)
          if (levelIsWall(%x, %y))
@@ -256,7 +266,9 @@ function levelSpawnHunters(%count)
 function Hunter::replan(%this)
 {
    %this.schedule($Foes::replanTime, replan);
-   if (!isObject(PlayerShip))
+   // A ship that is gone or somewhere no search can start from or reach
+   // (off the map, say) is looked for again at the next plan.
+   if (!isObject(PlayerShip) || !foeOverOpenCell(PlayerShip.getPosition()) || !foeOverOpenCell(%this.getPosition()))
       return;
    %grid = foeHunterGrid();
    %path = %grid.createPath(%this.getPosition(), PlayerShip.getPosition(), false, true);
