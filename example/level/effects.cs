@@ -6,8 +6,10 @@ $Channel::effects = 3;
 $Effects::explosionFile = "media/explosion.eff";
 $Effects::skipped = "";
 
-// Spark particles: one soft round picture.
-datablock k2dImageMapDatablock(LevelSparkImageMap) { imageName = "media/spark"; imageMode = FULL; };
+// Spark particles: one soft round picture. Without it the explosion's file
+// can't name it: the explosions are left out, the missing file named once.
+if (checkGameFile("media/spark.png"))
+   datablock k2dImageMapDatablock(LevelSparkImageMap) { imageName = "media/spark"; imageMode = FULL; };
 
 // The sounds play on the effects channel when a sound device is open.
 if ($Sound::open)
@@ -99,7 +101,7 @@ function buildExplosion(%effect)
 // game folder that can't be written keeps the effect built here instead.
 function loadExplosion(%file)
 {
-   if (!isObject(LevelScene) || strstr(" " @ $Effects::skipped @ " ", " " @ %file @ " ") != -1)
+   if (!isObject(LevelScene) || !isObject(LevelSparkImageMap) || strstr(" " @ $Effects::skipped @ " ", " " @ %file @ " ") != -1)
       return "";
    %effect = new k2dParticleEffect() { scenegraph = LevelScene; };
    if (!isFile(%file))
@@ -133,6 +135,7 @@ function levelExplode(%position, %scale)
    if (%effect $= "")
       return "";
    %effect.setPosition(%position);
+   // In front of the ship and the foes.
    %effect.setLayer(2);
    for (%i = 0; %i < 3; %i++)
       setEffectGraph(%effect, getWord("sizex_scale sizey_scale speed_scale", %i), "0" SPC %scale);

@@ -3,15 +3,20 @@
 // paths, and hunters that find their way to the ship through the maze.
 // Each answers onShotHit(%shot) when a shot of the ship hits it; touching
 // the ship costs the player a life.
-$Foes::layer = 3;
+// Behind the ship (layer 5) and its shots, in front of the tiles (20).
+$Foes::layer = 6;
 $Foes::splitSize = 9;
 $Foes::droneSpeed = 18;
 $Foes::hunterSpeed = 14;
 $Foes::replanTime = 1000;
 
-datablock k2dImageMapDatablock(LevelAsteroidImageMap) { imageName = "media/asteroid"; imageMode = FULL; };
-datablock k2dImageMapDatablock(LevelDroneImageMap) { imageName = "media/drone"; imageMode = FULL; };
-datablock k2dImageMapDatablock(LevelHunterImageMap) { imageName = "media/hunter"; imageMode = FULL; };
+// A missing picture is named once; its foes still fly, unseen.
+if (checkGameFile("media/asteroid.png"))
+   datablock k2dImageMapDatablock(LevelAsteroidImageMap) { imageName = "media/asteroid"; imageMode = FULL; };
+if (checkGameFile("media/drone.png"))
+   datablock k2dImageMapDatablock(LevelDroneImageMap) { imageName = "media/drone"; imageMode = FULL; };
+if (checkGameFile("media/hunter.png"))
+   datablock k2dImageMapDatablock(LevelHunterImageMap) { imageName = "media/hunter"; imageMode = FULL; };
 
 function foeIsShip(%object)
 {
@@ -61,8 +66,10 @@ function foeFreeSpot()
 // with the groups given, raising onCollision.
 function newFoe(%class, %group, %imageMap, %position, %size, %collidesWith)
 {
-   %foe = new k2dStaticSprite() { class = %class; scenegraph = LevelScene; imageMap = %imageMap;
-      Position = %position; Size = %size SPC %size; Layer = $Foes::layer; GraphGroup = %group; };
+   %foe = new k2dStaticSprite() { class = %class; scenegraph = LevelScene; Position = %position;
+      Size = %size SPC %size; Layer = $Foes::layer; GraphGroup = %group; };
+   if (isObject(%imageMap) && %imageMap.getFrameCount() > 0)
+      %foe.setImageMap(%imageMap);
    %foe.setCollisionActive(true, true);
    %foe.setCollisionGroups(%collidesWith);
    %foe.setCollisionCallback(true);
@@ -306,13 +313,13 @@ function Hunter::onPositionTarget(%this)
    %this.followRoute();
 }
 
-// A hunter that reaches the ship blows up with it.
+// A hunter that reaches the ship blows up against it.
 function Hunter::onCollision(%this, %other)
 {
    if (!foeIsShip(%other) || %this.spent)
       return;
    %this.spent = true;
-   levelExplode(%this.getPosition(), 1);
+   levelExplode(%this.getPosition(), 0.6);
    levelShipHit();
    %this.safeDelete();
 }

@@ -1,7 +1,7 @@
-// The space station: a 3-D shape drawn among the level's sprites, tilted
-// towards the player and turning slowly, its ring spinning round the hub
-// (the shape's "turn" sequence). It marks the checkpoint where the ship
-// docks.
+// The space station: a 3-D shape drawn among the level's sprites (behind
+// the ship and the foes, in front of the tiles), tilted towards the player
+// and turning slowly, its ring spinning round the hub (the shape's "turn"
+// sequence). It marks the checkpoint where the ship docks.
 $Station::file = "media/station.qsf";
 
 function levelAddStation()
@@ -12,7 +12,7 @@ function levelAddStation()
    if (%position $= "")
       %position = foeFreeSpot();
    %station = new k2dShape3D(LevelStation) { scenegraph = LevelScene; Position = %position; Size = "28 28";
-      Layer = $Foes::layer + 1; };
+      Layer = 12; };
    if (!isFile($Station::file) || !%station.setShape($Station::file))
    {
       error("The station's shape " @ $Station::file @ " can't be loaded; the level goes on without it.");

@@ -34,6 +34,7 @@ function levelZoneSpot(%letter)
          return levelCellToWorld(%x, %y);
    return "";
 }
+function checkGameFile(%file) { return isFile(%file); }
 function levelAddScore(%points) { $Level::score += %points; }
 function levelShipHit() { echo("  the ship is hit"); }
 function endLevel(%result) { echo("  endLevel(" @ %result @ ")"); }
