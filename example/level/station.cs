@@ -20,7 +20,7 @@ function levelAddStation()
       return "";
    }
    %station.setShapeRotation(72, 0, 0);
-   %station.setShapeAngularVelocity(0, 12, 0);
+   %station.setShapeAngularVelocity(0, 0, 20);
    %station.playAnimation("turn");
    return %station;
 }
