@@ -1,7 +1,10 @@
-// Writes the sample game's sounds, music, video clip and pictures at build
-// time with the tests' own writers, so the game's folder holds no binary media:
+// Writes the sample game's sounds, music, video clip, pictures and shape at
+// build time with the tests' own writers, so the game's folder holds no binary
+// media:
 //   exampleMedia FOLDER   writes hover.wav, press.wav, music.ogg, intro.ogv,
-//                         the level's sounds (shot, hit, boom) and its pictures
+//                         the level's sounds (shot, hit, boom), its pictures
+//                         and station.qsf
+#include "exampleLevelShape.h"
 #include "support/imageSheets.h"
 #include "support/soundFixtures.h"
 #include "support/theoraFixtures.h"
@@ -494,7 +497,8 @@ int main(int argc, char** argv)
                         writeFile(folder + "/press.wav", blip(523.25, 0.15)) &&
                         writeFile(folder + "/music.ogg", music()) && writeFile(folder + "/intro.ogv", clip()) &&
                         writeFile(folder + "/shot.wav", shotSound()) && writeFile(folder + "/hit.wav", hitSound()) &&
-                        writeFile(folder + "/boom.wav", boomSound());
+                        writeFile(folder + "/boom.wav", boomSound()) &&
+                        writeFile(folder + "/station.qsf", exampleStationShape());
    const bool painted = shipSheet().write(folder + "/ship.png") && tileSheet().write(folder + "/tiles.png") &&
                         starField(160, 0.7f, 1.6f, 21).write(folder + "/stars.png") &&
                         starField(28, 1.8f, 3.2f, 22).write(folder + "/stars2.png") &&
