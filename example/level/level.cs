@@ -345,7 +345,6 @@ function levelBuildScene()
       levelSpawnDrones($Level::droneCount);
    if (isFunction("levelSpawnHunters"))
       levelSpawnHunters($Level::hunterCount);
-   $Level::baseObjects = 0;
 }
 
 function levelClearScene()
