@@ -137,16 +137,37 @@ function afterLastHit()
    %ship = levelAddRemoteShip(7, "Bo");
    echo("added: group " @ %ship.getGraphGroup() @ ", label \"" @ %ship.label.text @ "\"");
    levelMoveRemoteShip(7, "10 20", 90);
-   echo("moved to " @ %ship.getPosition() @ " turned " @ %ship.getRotation());
+   echo("moved to " @ %ship.getPosition() @ " turned " @ %ship.getRotation() @ ", label at " @
+        %ship.label.getPosition());
    levelMoveRemoteShip(8, "0 0", 0);
    levelRemoteShot(7, "-240 0", "-1 0");
    levelRemoveRemoteShip(7);
    $removed = %ship;
-   schedule(100, 0, afterRemoval);
+   $removedLabel = %ship.label;
+
+   // The star fields and the score keep their places in the view while the
+   // ship flies: a few ticks after it stopped they stand where the camera's
+   // centre puts them.
+   PlayerShip.setPosition("-240 30");
+   PlayerShip.setLinearVelocity("0 0");
+   schedule(160, 0, afterFlight);
 }
 
-function afterRemoval()
+function afterFlight()
 {
-   echo("removed: " @ isObject($removed) @ ", " @ ($Level::remote[7] $= "" ? "forgotten" : "kept"));
+   echo("removed: " @ isObject($removed) @ isObject($removedLabel) @ ", " @
+        ($Level::remote[7] $= "" ? "forgotten" : "kept"));
+   %camera = levelCameraCentre(PlayerShip.getPosition());
+   echo("camera " @ %camera @ " (held at the level's left edge)");
+   for (%i = 0; %i < 3; %i++)
+   {
+      %object = getWord("FarStars NearStars ScoreText", %i);
+      %off = k2dVectorSub(%object.getPosition(), %i < 2 ? levelStarsTarget(%object, %camera) : hudPlace(%object, %camera));
+      echo("  " @ %object @ " off its place by " @ mFloatLength(k2dVectorLength(%off), 3));
+   }
+   // Seen from the camera the far field has moved less than the near one
+   // since the start (both stood at the origin's share of the camera then).
+   echo("the far field stays further behind: " @ (k2dVectorDistance(FarStars.getPosition(), %camera) >
+        k2dVectorDistance(NearStars.getPosition(), %camera)));
    quit();
 }
