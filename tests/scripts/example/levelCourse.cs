@@ -165,9 +165,9 @@ function afterFlight()
       %off = k2dVectorSub(%object.getPosition(), %i < 2 ? levelStarsTarget(%object, %camera) : hudPlace(%object, %camera));
       echo("  " @ %object @ " off its place by " @ mFloatLength(k2dVectorLength(%off), 3));
    }
-   // Seen from the camera the far field has moved less than the near one
-   // since the start (both stood at the origin's share of the camera then).
-   echo("the far field stays further behind: " @ (k2dVectorDistance(FarStars.getPosition(), %camera) >
+   // In the view the far field has shifted less than the near one: it
+   // stands nearer the camera's centre.
+   echo("the far field shifted less: " @ (k2dVectorDistance(FarStars.getPosition(), %camera) <
         k2dVectorDistance(NearStars.getPosition(), %camera)));
    quit();
 }
