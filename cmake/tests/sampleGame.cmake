@@ -21,5 +21,5 @@ add_test(NAME example.sampleGameBrokenAssets
     ${CMAKE_BINARY_DIR}/exampletest/brokenxdg $<TARGET_FILE:korval>)
 set_tests_properties(example.sampleGameBrokenAssets PROPERTIES
   TIMEOUT 60
-  PASS_REGULAR_EXPRESSION "Missing game file media/ship\\.png; the level plays without it\\.\n.*media/stars2.*Broken level file level/level1\\.txt: row 10 has 5 cells, not 64; the rest plays as floor\\.\n.*Score: [0-9]+\nObjects made: [1-9][0-9]*, destroyed: [1-9][0-9]*\nFrames: [1-9][0-9]*\n.*Goodbye after"
+  PASS_REGULAR_EXPRESSION "Missing game file media/ship\\.png; the game goes on without it\\.\n.*media/stars2.*Broken level file level/level1\\.txt: row 10 has 5 cells, not 64; the rest plays as floor\\.\n.*Score: [0-9]+\nObjects made: [1-9][0-9]*, destroyed: [1-9][0-9]*\nFrames: [1-9][0-9]*\n.*Goodbye after"
   FAIL_REGULAR_EXPRESSION "ship\\.png.*ship\\.png|stars2.*stars2.*stars2|level1\\.txt:.*level1\\.txt:|Unknown command|Unable to find")

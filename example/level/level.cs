@@ -35,15 +35,6 @@ $Level::tileLayer = 20;
 $Level::nearStarLayer = 30;
 $Level::farStarLayer = 31;
 
-// A picture of the level: a missing one is named once and left out.
-function levelPicture(%file)
-{
-   if (isFile(%file))
-      return true;
-   error("Missing game file " @ %file @ "; the level plays without it.");
-   return false;
-}
-
 // A compiled image map has frames; a picture that could not be read leaves
 // none (the image map has named the file already).
 function levelImageReady(%imageMap)
@@ -57,19 +48,19 @@ function levelLoadArt()
    if ($Level::artLoaded)
       return;
    $Level::artLoaded = true;
-   if (levelPicture("media/ship.png"))
+   if (checkGameFile("media/ship.png"))
       datablock k2dImageMapDatablock(ShipImageMap) { imageName = "media/ship"; imageMode = CELL;
          cellWidth = 32; cellHeight = 32; filterPad = false; };
-   if (levelPicture("media/tiles.png"))
+   if (checkGameFile("media/tiles.png"))
       datablock k2dImageMapDatablock(TilesImageMap) { imageName = "media/tiles"; imageMode = CELL;
          cellWidth = 32; cellHeight = 32; filterPad = true; };
-   if (levelPicture("media/stars.png"))
+   if (checkGameFile("media/stars.png"))
       datablock k2dImageMapDatablock(StarsImageMap) { imageName = "media/stars"; imageMode = FULL;
          filterPad = false; };
-   if (levelPicture("media/stars2.png"))
+   if (checkGameFile("media/stars2.png"))
       datablock k2dImageMapDatablock(BigStarsImageMap) { imageName = "media/stars2"; imageMode = FULL;
          filterPad = false; };
-   if (levelPicture("media/shot.png"))
+   if (checkGameFile("media/shot.png"))
       datablock k2dImageMapDatablock(ShotImageMap) { imageName = "media/shot"; imageMode = FULL;
          filterPad = false; };
    if (levelImageReady(ShipImageMap))

@@ -7,6 +7,7 @@ setRandomSeed(78);
 exec("level/level.cs");
 exec("level/ship.cs");
 exec("level/hud.cs");
+function checkGameFile(%file) { return isFile(%file); }
 function matchLevelEnded(%result) { echo("  matchLevelEnded(" @ %result @ ")"); }
 
 // The rows of the small level as read, joined by "/".
