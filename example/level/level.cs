@@ -199,11 +199,13 @@ function levelFreeSpot(%index)
    return $Level::free[(%index * 97 + 13) % $Level::freeCount];
 }
 
-// A stamp of the level file, kept in the saved layer, tells whether the
-// layer file still matches it.
+// A stamp of the level file and of the way cells become tiles, kept in the
+// saved layer, tells whether the layer file still matches them.
+$Level::tileRules = 1;
 function levelSourceStamp()
 {
-   return $Level::source @ " " @ (isFile($Level::file) ? getFileCRC($Level::file) : 0);
+   return "rules " @ $Level::tileRules @ " " @ $Level::source @ " " @
+          (isFile($Level::file) ? getFileCRC($Level::file) : 0);
 }
 
 // The tile layer: loaded from the layer file the level saved before, or
