@@ -111,9 +111,7 @@ $rocksOut = 0;
 function watchRocks()
 {
    for (%i = 0; %i < 4; %i++)
-   {
       $rocksOut += !overOpenFloor(getWord($rocks, %i).getPosition());
-   }
 }
 runFrames(310, watchRocks, rocksDone);
 function rocksDone()
@@ -140,6 +138,17 @@ function shotRocks()
       %halves += getWord(getWord(%rocks, %i).getSize(), 0) == 7.2;
    echo("  rocks: " @ getWordCount(%rocks) @ ", halves of the big one: " @ %halves @ "; score " @ $Level::score @
         "; the small one is gone: " @ !isObject($small));
+   clearFoes(Asteroid);
+   // Two rocks head for each other along the open row 9.
+   $left = spawnAsteroid(levelCellToWorld(3, 9), 6, 90, 20);
+   $right = spawnAsteroid(levelCellToWorld(11, 9), 6, 270, 20);
+   runFrames(80, "", rocksMet);
+}
+function rocksMet()
+{
+   echo("  two rocks meet and part: left heads left " @ (getWord($left.getLinearVelocity(), 0) < 0) @
+        ", right heads right " @ (getWord($right.getLinearVelocity(), 0) > 0) @ ", apart " @
+        (k2dVectorDistance($left.getPosition(), $right.getPosition()) > 6));
    clearFoes(Asteroid);
    drones();
 }
