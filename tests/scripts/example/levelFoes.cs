@@ -58,7 +58,10 @@ exec("level/foes.cs");
 exec("level/station.cs");
 exec("level/zones.cs");
 
-function cellOf(%object) { return levelWorldToCell(getWord(%object.getPosition(), 0), getWord(%object.getPosition(), 1)); }
+function cellOf(%object)
+{
+   return levelWorldToCell(getWord(%object.getPosition(), 0), getWord(%object.getPosition(), 1));
+}
 function overOpenFloor(%position)
 {
    %cell = levelWorldToCell(getWord(%position, 0), getWord(%position, 1));
@@ -194,7 +197,8 @@ function dronesDone()
 }
 function droneShot()
 {
-   echo("  shot: score " @ $Level::score @ ", drone and path gone " @ (getWordCount(foes(Drone)) == 1 && !isObject($path)));
+   echo("  shot: score " @ $Level::score @ ", drone and path gone " @
+        (getWordCount(foes(Drone)) == 1 && !isObject($path)));
    clearFoes(Drone);
    hunters();
 }
@@ -274,7 +278,8 @@ function boomDone()
    echo("-- an effect file that can't be written");
    $Effects::explosionFile = "/levelFoesOutside.eff";
    echo("  first plays: " @ levelExplode("0 0").getIsEffectPlaying());
-   echo("  second plays: " @ levelExplode("0 0").getIsEffectPlaying() @ ", the file written: " @ isFile("/levelFoesOutside.eff"));
+   echo("  second plays: " @ levelExplode("0 0").getIsEffectPlaying() @ ", the file written: " @
+        isFile("/levelFoesOutside.eff"));
    $Effects::explosionFile = "media/explosion.eff";
    sounds();
 }
