@@ -101,7 +101,8 @@ function buildExplosion(%effect)
 // game folder that can't be written keeps the effect built here instead.
 function loadExplosion(%file)
 {
-   if (!isObject(LevelScene) || !isObject(LevelSparkImageMap) || strstr(" " @ $Effects::skipped @ " ", " " @ %file @ " ") != -1)
+   if (!isObject(LevelScene) || !isObject(LevelSparkImageMap) ||
+       strstr(" " @ $Effects::skipped @ " ", " " @ %file @ " ") != -1)
       return "";
    %effect = new k2dParticleEffect() { scenegraph = LevelScene; };
    if (!isFile(%file))

@@ -58,7 +58,10 @@ exec("level/foes.cs");
 exec("level/station.cs");
 exec("level/zones.cs");
 
-function cellOf(%object) { return levelWorldToCell(getWord(%object.getPosition(), 0), getWord(%object.getPosition(), 1)); }
+function cellOf(%object)
+{
+   return levelWorldToCell(getWord(%object.getPosition(), 0), getWord(%object.getPosition(), 1));
+}
 function overOpenFloor(%position)
 {
    %cell = levelWorldToCell(getWord(%position, 0), getWord(%position, 1));
@@ -111,9 +114,7 @@ $rocksOut = 0;
 function watchRocks()
 {
    for (%i = 0; %i < 4; %i++)
-   {
       $rocksOut += !overOpenFloor(getWord($rocks, %i).getPosition());
-   }
 }
 runFrames(310, watchRocks, rocksDone);
 function rocksDone()
@@ -140,6 +141,17 @@ function shotRocks()
       %halves += getWord(getWord(%rocks, %i).getSize(), 0) == 7.2;
    echo("  rocks: " @ getWordCount(%rocks) @ ", halves of the big one: " @ %halves @ "; score " @ $Level::score @
         "; the small one is gone: " @ !isObject($small));
+   clearFoes(Asteroid);
+   // Two rocks head for each other along the open row 9.
+   $left = spawnAsteroid(levelCellToWorld(3, 9), 6, 90, 20);
+   $right = spawnAsteroid(levelCellToWorld(11, 9), 6, 270, 20);
+   runFrames(80, "", rocksMet);
+}
+function rocksMet()
+{
+   echo("  two rocks meet and part: left heads left " @ (getWord($left.getLinearVelocity(), 0) < 0) @
+        ", right heads right " @ (getWord($right.getLinearVelocity(), 0) > 0) @ ", apart " @
+        (k2dVectorDistance($left.getPosition(), $right.getPosition()) > 6));
    clearFoes(Asteroid);
    drones();
 }
@@ -185,7 +197,8 @@ function dronesDone()
 }
 function droneShot()
 {
-   echo("  shot: score " @ $Level::score @ ", drone and path gone " @ (getWordCount(foes(Drone)) == 1 && !isObject($path)));
+   echo("  shot: score " @ $Level::score @ ", drone and path gone " @
+        (getWordCount(foes(Drone)) == 1 && !isObject($path)));
    clearFoes(Drone);
    hunters();
 }
@@ -265,7 +278,8 @@ function boomDone()
    echo("-- an effect file that can't be written");
    $Effects::explosionFile = "/levelFoesOutside.eff";
    echo("  first plays: " @ levelExplode("0 0").getIsEffectPlaying());
-   echo("  second plays: " @ levelExplode("0 0").getIsEffectPlaying() @ ", the file written: " @ isFile("/levelFoesOutside.eff"));
+   echo("  second plays: " @ levelExplode("0 0").getIsEffectPlaying() @ ", the file written: " @
+        isFile("/levelFoesOutside.eff"));
    $Effects::explosionFile = "media/explosion.eff";
    sounds();
 }
