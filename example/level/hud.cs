@@ -64,6 +64,8 @@ function levelTogglePause()
    }
    if (!$Match::active)
       LevelScene.setScenePause(true);
+   // The dialog takes the pointer: a button held down now is let go there.
+   $Ship::mouseFire = 0;
    Canvas.pushDialog(PauseDialog);
    echo("Level paused.");
 }
