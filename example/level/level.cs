@@ -398,6 +398,9 @@ function startLevel()
       LevelWindow.mount(PlayerShip, "0 0", 0, true);
       goToScreen(LevelScreen);
       LevelKeys.push();
+      LevelHint.setVisible(true);
+      cancel($Level::hintEvent);
+      $Level::hintEvent = schedule(6000, 0, levelHideHint);
    }
 }
 
@@ -410,8 +413,19 @@ function levelBuildScreen()
    new GuiControl(LevelScreen) { Profile = "LevelScreenProfile"; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height";
       new k2dSceneWindow(LevelWindow) { Profile = "LevelScreenProfile"; Extent = "800 600";
-         HorizSizing = "width"; VertSizing = "height"; useObjectMouseEvents = 1; };
+         HorizSizing = "width"; VertSizing = "height"; useObjectMouseEvents = 1;
+         new GuiTextCtrl(LevelHint) { Profile = "HintProfile"; Position = "0 570"; Extent = "800 20";
+            HorizSizing = "width"; VertSizing = "top";
+            text = "Arrows or WASD fly, the mouse aims, Space or the left button fires, Esc pauses"; };
+      };
    };
+}
+
+// The keys are told for the first seconds of each level.
+function levelHideHint()
+{
+   if (isObject(LevelHint))
+      LevelHint.setVisible(false);
 }
 
 // Leaving the level's screen any way other than through endLevel ends it.
