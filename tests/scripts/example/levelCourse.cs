@@ -67,6 +67,8 @@ echo("free spots: " @ ($Level::freeCount > 100) @ " many, " @ %bad @ " on walls 
      %distinct @ " different of 40");
 
 echo("-- the tiles");
+// The layer file left by an earlier run is cut short: it is named, and the
+// layer built from the level file instead.
 startLevel();
 echo("tiles from " @ $Level::tilesFrom @ ", " @ LevelTiles.getTileCountX() @ " x " @ LevelTiles.getTileCountY() @
      " of " @ LevelTiles.getTileSize() @ ", layer " @ LevelTiles.getLayer() @ ", saved " @ isFile($Level::layerFile));
@@ -79,6 +81,11 @@ echo("ship " @ PlayerShip.getPosition() @ " group " @ PlayerShip.getGraphGroup()
      ", score text \"" @ ScoreText.text @ "\"");
 startLevel();
 echo("again from " @ $Level::tilesFrom);
+// New rules for turning cells into tiles: the layer is built from the level
+// file again, and saved.
+$Level::tileRules++;
+startLevel();
+echo("new rules: from " @ $Level::tilesFrom);
 
 echo("-- shots");
 function Target::onShotHit(%this, %shot)
