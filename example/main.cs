@@ -4,8 +4,9 @@
 // countdown ends in a short level flown by a pilot; with one, a splash fades
 // in and out, a bar fills while the screens load (ui/, level/), and the
 // title screen leads to the level, the options window and the gallery of
-// every other control (see README.md for the keys). Music plays on its own channel when a sound
-// device opens, and the player's name is kept in the per-user folder.
+// every other control (see README.md for the keys). Music plays on its own
+// channel when a sound device opens, and the player's name is kept in the
+// per-user folder.
 enableWinConsole(true);
 echo("Korval sample game");
 echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platform);
@@ -272,8 +273,9 @@ else
    // What a window would show, in words, and a short countdown.
    echo("No window: the title screen would offer Play, Options, Gallery and Quit.");
    exec("ui/objectBrowser.cs");
-   for (%i = 0; %i < getWordCount(levelScripts()); %i++)
-      exec(getWord(levelScripts(), %i));
+   %scripts = levelScripts();
+   for (%i = 0; %i < getWordCount(%scripts); %i++)
+      exec(getWord(%scripts, %i));
    new ScriptObject(Launch) { class = Countdown; from = 3; };
    Launch.schedule(250, tick);
 }
