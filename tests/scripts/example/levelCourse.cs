@@ -177,5 +177,18 @@ function afterFlight()
    // stands nearer the camera's centre.
    echo("the far field shifted less: " @ (k2dVectorDistance(FarStars.getPosition(), %camera) <
         k2dVectorDistance(NearStars.getPosition(), %camera)));
+
+   // Flying right at the wall of column 34 (from x 16): the ship stops
+   // against it.
+   echo("-- the wall");
+   PlayerShip.setPosition(levelCellToWorld(30, 24));
+   $Ship::keyRight = 1;
+   schedule(1500, 0, afterWall);
+}
+
+function afterWall()
+{
+   %x = getWord(PlayerShip.getPosition(), 0);
+   echo("flew on: " @ (%x > 0) @ ", stopped short of the wall: " @ (%x < 16 - 2));
    quit();
 }
