@@ -266,7 +266,7 @@ function clientCmdChatLine(%line)
    matchChatLine(%line);
 }
 
-function clientCmdAsteroids(%places)
+function clientCmdAsteroids(%first, %places)
 {
-   matchMoveServerAsteroids(%places);
+   matchMoveServerAsteroids(%first, %places);
 }

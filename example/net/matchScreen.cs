@@ -13,16 +13,18 @@ new GuiControlProfile(MatchScoresProfile) { fontType = "DejaVu Sans Bold"; fontS
 new GuiTextEditCtrl(MatchChatEdit) { Profile = "MatchChatEditProfile"; Position = "10 518"; Extent = "780 22";
    HorizSizing = "width"; VertSizing = "top"; maxLength = 120; visible = 0;
    altCommand = "matchSendChat();"; escapeCommand = "matchStopTyping();"; };
-new GuiTextCtrl(MatchScores) { Profile = "MatchScoresProfile"; Position = "390 8"; Extent = "400 20";
+new GuiTextCtrl(MatchScores) { Profile = "MatchScoresProfile"; Position = "390 44"; Extent = "400 20";
    HorizSizing = "left"; };
 
 new ActionMap(MatchKeys);
 MatchKeys.bindCmd(keyboard, "return", "matchStartTyping();", "");
 
-// A line in the match's chat box, and on the console.
+// A line in the match's chat box, and on the console (where a hosting
+// game's server has printed it already).
 function matchChatLine(%line)
 {
-   echo("Chat: " @ %line);
+   if (!$Match::hosting)
+      echo("Chat: " @ %line);
    MatchChatLog.pushBackLine(%line, 0);
    if (MatchChatLog.getNumLines() > 50)
       MatchChatLog.popFrontLine();
@@ -60,8 +62,13 @@ function matchShowOnLevel()
    MatchChatLog.clear();
    if (isObject(ChatScroll))
    {
+      // Awake on the level, the view holds the gallery's vector first.
       LevelScreen.add(ChatScroll);
-      ChatView.attach(MatchChatLog);
+      if (ChatView.isAwake())
+      {
+         ChatView.detach();
+         ChatView.attach(MatchChatLog);
+      }
    }
    LevelScreen.add(MatchChatEdit);
    LevelScreen.add(MatchScores);
@@ -119,33 +126,45 @@ function matchShowMessage(%title, %text)
 }
 
 // The server's asteroids: plain sprites in the level's scene that follow
-// the positions the server sends; they take no part in the local physics.
+// the positions and speeds the server sends; they take no part in the local
+// physics.
+function matchAsteroidArt()
+{
+   if (!isObject(MatchAsteroidImageMap) && levelPicture("media/asteroid.png"))
+      datablock k2dImageMapDatablock(MatchAsteroidImageMap) { imageName = "media/asteroid"; imageMode = FULL; };
+   return levelImageReady(MatchAsteroidImageMap);
+}
+
 function matchAddServerAsteroids(%count)
 {
    matchRemoveServerAsteroids();
-   if (!isObject(LevelScene) || !isObject(AsteroidImageMap))
+   if (%count < 1 || !isObject(LevelScene) || !isFunction("levelImageReady") || !matchAsteroidArt())
       return;
    new SimSet(MatchAsteroids);
    for (%i = 0; %i < %count; %i++)
    {
-      %rock = new k2dStaticSprite() { imageMap = AsteroidImageMap; };
+      %rock = new k2dStaticSprite();
       LevelScene.addToScene(%rock);
+      %rock.setImageMap(MatchAsteroidImageMap);
       %rock.setSize(8, 8);
-      %rock.setGraphGroup(3);
-      %rock.setBlendColor("1 0.8 0.8 1");
+      %rock.setLayer($Level::shipLayer + 1);
+      %rock.setBlendColor(1, 0.8, 0.8, 1);
       MatchAsteroids.add(%rock);
    }
 }
 
-function matchMoveServerAsteroids(%places)
+// Four words an asteroid: "x y speedX speedY", from the first one's index.
+function matchMoveServerAsteroids(%first, %places)
 {
    if (!isObject(MatchAsteroids))
       return;
-   %count = getWordCount(%places) / 2;
-   if (%count > MatchAsteroids.getCount())
-      %count = MatchAsteroids.getCount();
-   for (%i = 0; %i < %count; %i++)
-      MatchAsteroids.getObject(%i).setPosition(getWord(%places, 2 * %i), getWord(%places, 2 * %i + 1));
+   %count = getWordCount(%places) / 4;
+   for (%i = 0; %i < %count && %first + %i < MatchAsteroids.getCount(); %i++)
+   {
+      %rock = MatchAsteroids.getObject(%first + %i);
+      %rock.setPosition(getWords(%places, 4 * %i, 4 * %i + 1));
+      %rock.setLinearVelocity(getWords(%places, 4 * %i + 2, 4 * %i + 3));
+   }
 }
 
 function matchRemoveServerAsteroids()

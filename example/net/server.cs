@@ -171,8 +171,8 @@ function serverCmdChat(%client, %text)
 }
 
 // The dedicated server's asteroids drift across the level's extent and
-// bounce off its edges; their positions go to the clients five times a
-// second, in one command.
+// bounce off its edges; their positions and speeds go to the clients five
+// times a second, eight asteroids a command (a command's text is short).
 function spawnServerAsteroids(%count)
 {
    new SimGroup(ServerAsteroids);
@@ -191,18 +191,25 @@ function spawnServerAsteroids(%count)
 
 function moveServerAsteroids()
 {
+   %count = ServerAsteroids.getCount();
+   %first = 0;
    %places = "";
-   for (%i = 0; %i < ServerAsteroids.getCount(); %i++)
+   for (%i = 0; %i < %count; %i++)
    {
       %rock = ServerAsteroids.getObject(%i);
       %rock.x += %rock.vx * 0.2;
       %rock.y += %rock.vy * 0.2;
-      if (mAbs(%rock.x) > 248)
+      if ((%rock.x > 248 && %rock.vx > 0) || (%rock.x < -248 && %rock.vx < 0))
          %rock.vx = -%rock.vx;
-      if (mAbs(%rock.y) > 184)
+      if ((%rock.y > 184 && %rock.vy > 0) || (%rock.y < -184 && %rock.vy < 0))
          %rock.vy = -%rock.vy;
-      %places = %places SPC mFloor(%rock.x) SPC mFloor(%rock.y);
+      %places = %places SPC mFloor(%rock.x) SPC mFloor(%rock.y) SPC %rock.vx SPC %rock.vy;
+      if (%i - %first == 7 || %i == %count - 1)
+      {
+         matchSendToOthers(0, 'Asteroids', %first, trim(%places));
+         %first = %i + 1;
+         %places = "";
+      }
    }
-   matchSendToOthers(0, 'Asteroids', trim(%places));
    $Match::asteroidTick = schedule(200, 0, moveServerAsteroids);
 }
