@@ -135,18 +135,22 @@ function matchSendToOthers(%from, %command, %a, %b, %c, %d)
    }
 }
 
+// What a client sends is passed on as numbers only, whatever text came.
+function matchPoint(%text)
+{
+   return (getWord(%text, 0) + 0) SPC (getWord(%text, 1) + 0);
+}
+
 function serverCmdMove(%client, %position, %rotation)
 {
-   if (%client.playerName $= "")
-      return;
-   %client.position = %position;
-   matchSendToOthers(%client, 'ShipMoved', %client, %position, %rotation);
+   if (%client.playerName !$= "")
+      matchSendToOthers(%client, 'ShipMoved', %client, matchPoint(%position), %rotation + 0);
 }
 
 function serverCmdShot(%client, %position, %direction)
 {
    if (%client.playerName !$= "")
-      matchSendToOthers(%client, 'ShotFired', %client, %position, %direction);
+      matchSendToOthers(%client, 'ShotFired', %client, matchPoint(%position), matchPoint(%direction));
 }
 
 function serverCmdScore(%client, %score)

@@ -61,6 +61,8 @@ const char* const kFlyer = R"(
       echo("ASTEROID GHOST" SPC (%rock != 0 && %rock != %ship ? %rock.getClassName() : "missing"));
       echo("GHOSTS ACTIVE" SPC ServerConnection.getGhostsActive());
       matchShipMoved("12.34 -40.5", 90);
+      // Text that is no position reaches the others as numbers all the same.
+      commandToServer('Move', "north by northwest", "fast");
       matchShot("14 -40", "1 0");
       MatchChatEdit.setText("  hello from Ada ");
       matchSendChat();
@@ -145,7 +147,8 @@ TEST_F(SampleMatch, PilotsJoinTheDedicatedServerFlyChatScoreAndLeave)
                                        // Two ships and five asteroids.
                                        "GHOSTS ACTIVE 7", "Chat: Ada: hello from Ada\n"}));
    EXPECT_TRUE(containsInOrder(watched, {"Joined the match at", "LEVEL ADD Ada\n", "Chat: Ada joined the match.\n",
-                                         "LEVEL MOVE Ada 12.3 -40.5 90.0\n", "LEVEL SHOT Ada 14 -40 1 0\n",
+                                         "LEVEL MOVE Ada 12.3 -40.5 90\n", "LEVEL MOVE Ada 0 0 0\n",
+                                         "LEVEL SHOT Ada 14 -40 1 0\n",
                                          "Chat: Ada: hello from Ada\n", "LEVEL REMOVE Ada scored 150\n"}));
    EXPECT_TRUE(containsInOrder(server.output(),
                                {"Bea joined the match from IP:127.0.0.1:", "Ada joined the match from IP:127.0.0.1:",
@@ -225,10 +228,10 @@ TEST_F(SampleMatch, APilotJoinsAHostingGame)
    )");
    EXPECT_EQ(0, host.waitForExit(60000));
    EXPECT_TRUE(containsInOrder(joiner, {"Joined the match at", "LEVEL ADD Hal\n", "Chat: Hal is in the match.\n",
-                                        "LEVEL MOVE Hal 1.5 2.0 45.0\n", "LEVEL SHOT Hal 1 2 0 1\n"}));
+                                        "LEVEL MOVE Hal 1.5 2 45\n", "LEVEL SHOT Hal 1 2 0 1\n"}));
    EXPECT_TRUE(containsInOrder(host.output(),
                                {"Hal joined the match from local.\n", "Jo joined the match from IP:127.0.0.1:",
-                                "LEVEL ADD Jo\n", "LEVEL MOVE Jo 5.0 6.0 10.0\n", "Jo left the match (quit).\n",
+                                "LEVEL ADD Jo\n", "LEVEL MOVE Jo 5 6 10\n", "Jo left the match (quit).\n",
                                 "LEVEL REMOVE Jo scored 0\n", "Match server stopped.\n"}));
    for (const std::string& output : {host.output() + hostFolder.readFile("stderr.txt"), joiner})
       EXPECT_EQ(std::string::npos, output.find(kPassword)) << output;
