@@ -96,8 +96,9 @@ function GameConnection::onConnectionAccepted(%this)
 {
    $Match::active = true;
    $Match::leaving = false;
-   $Match::playerCount = 0;
    $Match::myScore = 0;
+   $Match::shipGhost = "";
+   $Match::asteroidGhosts = "";
    if ($Match::hosting)
       echo("Hosting a match on port " @ $pref::Net::port @ ".");
    else
