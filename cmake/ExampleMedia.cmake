@@ -7,7 +7,8 @@ pkg_check_modules(KORVAL_MEDIA_ENCODERS REQUIRED IMPORTED_TARGET theoraenc vorbi
 add_executable(korval_example_media ${CMAKE_SOURCE_DIR}/tools/exampleMedia.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/soundFixtures.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/theoraFixtures.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/imageSheets.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/imageSheets.cpp
+  ${CMAKE_SOURCE_DIR}/tools/exampleLevelShape.cpp ${CMAKE_SOURCE_DIR}/tests/support/shapeWriter.cpp)
 target_include_directories(korval_example_media PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/engine)
 target_compile_options(korval_example_media PRIVATE ${KORVAL_WARNINGS})
 target_link_libraries(korval_example_media PRIVATE PkgConfig::KORVAL_MEDIA_ENCODERS korval_engine
@@ -21,7 +22,7 @@ set(KORVAL_EXAMPLE_MEDIA
   ${KORVAL_EXAMPLE_MEDIA_DIR}/ship.png ${KORVAL_EXAMPLE_MEDIA_DIR}/tiles.png ${KORVAL_EXAMPLE_MEDIA_DIR}/stars.png
   ${KORVAL_EXAMPLE_MEDIA_DIR}/stars2.png ${KORVAL_EXAMPLE_MEDIA_DIR}/asteroid.png ${KORVAL_EXAMPLE_MEDIA_DIR}/shot.png
   ${KORVAL_EXAMPLE_MEDIA_DIR}/drone.png ${KORVAL_EXAMPLE_MEDIA_DIR}/hunter.png ${KORVAL_EXAMPLE_MEDIA_DIR}/spark.png
-  ${KORVAL_EXAMPLE_MEDIA_DIR}/station.png)
+  ${KORVAL_EXAMPLE_MEDIA_DIR}/station.png ${KORVAL_EXAMPLE_MEDIA_DIR}/station.qsf)
 add_custom_command(OUTPUT ${KORVAL_EXAMPLE_MEDIA}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KORVAL_EXAMPLE_MEDIA_DIR}
   COMMAND korval_example_media ${KORVAL_EXAMPLE_MEDIA_DIR}

@@ -1,7 +1,10 @@
-// Writes the sample game's sounds, music, video clip and pictures at build
-// time with the tests' own writers, so the game's folder holds no binary media:
+// Writes the sample game's sounds, music, video clip, pictures and shape at
+// build time with the tests' own writers, so the game's folder holds no binary
+// media:
 //   exampleMedia FOLDER   writes hover.wav, press.wav, music.ogg, intro.ogv,
-//                         the level's sounds (shot, hit, boom) and its pictures
+//                         the level's sounds (shot, hit, boom), its pictures
+//                         and station.qsf
+#include "exampleLevelShape.h"
 #include "support/imageSheets.h"
 #include "support/soundFixtures.h"
 #include "support/theoraFixtures.h"
@@ -152,6 +155,14 @@ public:
          }
    }
 
+   // Makes the area see-through by the factor (0 clear, 1 as it was).
+   void fade(S32 left, S32 top, S32 right, S32 bottom, float factor)
+   {
+      for (S32 y = std::max(top, 0); y < std::min(bottom, S32(mHeight)); ++y)
+         for (S32 x = std::max(left, 0); x < std::min(right, S32(mWidth)); ++x)
+            mPixels[(size_t(y) * mWidth + size_t(x)) * 4 + 3] *= factor;
+   }
+
    bool write(const std::string& path) const
    {
       GBitmap bitmap(mWidth, mHeight, false, GBitmap::RGBA);
@@ -239,7 +250,7 @@ Picture shipSheet()
    return sheet;
 }
 
-// The level's ground: 0 dark floor, 1 wall, 2 wall with its lit top edge,
+// The level's ground: 0 dark see-through floor, 1 wall, 2 wall with its lit top edge,
 // 3-4 water, 5-6 a lamp dim and bright, 7 a landing pad.
 Picture tileSheet()
 {
@@ -252,8 +263,12 @@ Picture tileSheet()
       setRgb(rgb, level, level + 0.015f, level + 0.05f);
    };
    auto anywhere = [](float, float) { return true; };
+   // The floor lets the stars behind the level show through, dimmed.
    for (U32 cell : {0u, 5u, 6u, 7u})
+   {
       sheet.fill(S32(cell * 32), 0, S32(cell * 32 + 32), 32, anywhere, floorColour);
+      sheet.fade(S32(cell * 32), 0, S32(cell * 32 + 32), 32, 0.6f);
+   }
    // Wall: stone blocks in a running bond, each lit at its top and left.
    for (U32 cell : {1u, 2u})
       sheet.fill(S32(cell * 32), 0, S32(cell * 32 + 32), 32, anywhere, [&](S32 x, S32 y, float rgb[3]) {
@@ -482,7 +497,8 @@ int main(int argc, char** argv)
                         writeFile(folder + "/press.wav", blip(523.25, 0.15)) &&
                         writeFile(folder + "/music.ogg", music()) && writeFile(folder + "/intro.ogv", clip()) &&
                         writeFile(folder + "/shot.wav", shotSound()) && writeFile(folder + "/hit.wav", hitSound()) &&
-                        writeFile(folder + "/boom.wav", boomSound());
+                        writeFile(folder + "/boom.wav", boomSound()) &&
+                        writeFile(folder + "/station.qsf", exampleStationShape());
    const bool painted = shipSheet().write(folder + "/ship.png") && tileSheet().write(folder + "/tiles.png") &&
                         starField(160, 0.7f, 1.6f, 21).write(folder + "/stars.png") &&
                         starField(28, 1.8f, 3.2f, 22).write(folder + "/stars2.png") &&

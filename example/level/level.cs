@@ -345,7 +345,6 @@ function levelBuildScene()
       levelSpawnDrones($Level::droneCount);
    if (isFunction("levelSpawnHunters"))
       levelSpawnHunters($Level::hunterCount);
-   $Level::baseObjects = 0;
 }
 
 function levelClearScene()
@@ -471,8 +470,8 @@ function levelAddRemoteShip(%id, %name)
       text = %name; textColor = "0.7 1 0.8 0.9"; };
    LevelScene.addToScene(%label);
    %label.setLayer($Level::hudLayer);
-   %label.mount(%ship, "0 -1.8", 0, false);
    %ship.label = %label;
+   levelPlaceRemoteLabel(%ship);
    $Level::remote[%id] = %ship;
    return %ship;
 }
@@ -484,6 +483,14 @@ function levelMoveRemoteShip(%id, %position, %rotation)
       return;
    %ship.setPosition(%position);
    %ship.setRotation(%rotation);
+   levelPlaceRemoteLabel(%ship);
+}
+
+// A remote ship's name stands over it, upright whichever way the ship turns.
+function levelPlaceRemoteLabel(%ship)
+{
+   if (isObject(%ship.label))
+      %ship.label.setPosition(k2dVectorAdd(%ship.getPosition(), "0 -5.5"));
 }
 
 function levelRemoveRemoteShip(%id)

@@ -103,7 +103,7 @@ function shotCreate(%position, %direction, %carried, %remote)
    %shot = new k2dStaticSprite() { class = "Shot"; remote = %remote; };
    LevelScene.addToScene(%shot);
    %shot.setImageMap(ShotImageMap);
-   %shot.setSize(1.4, 1.4);
+   %shot.setSize(2, 2);
    %shot.setLayer($Level::shotLayer);
    %shot.setGraphGroup(2);
    %shot.setPosition(%position);

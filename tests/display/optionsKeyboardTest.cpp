@@ -58,9 +58,7 @@ TEST_F(OptionsKeyboard, TabReachesTheSliderAndTheBoxWhichTheArrowsAndSpaceUse)
    copyGame("example", folder);
    startJournal(folder / "options.jnl");
    // Past the splash to the title, then its accelerator O.
-   frames(4);
-   key(KeyCode::Return);
-   frames(90);
+   skipToTitle();
    key(U16(KeyCode::A + ('o' - 'a')), 'o');
    frames(4);
    // Shot 1: Tab's first stop, the volume slider; Right moves it a tick.

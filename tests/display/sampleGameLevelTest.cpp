@@ -127,7 +127,7 @@ protected:
    }
 };
 
-TEST_F(SampleGameLevel, ThePlayerFlysShootsPausesAndQuitsToTheTitle)
+TEST_F(SampleGameLevel, ThePlayerFliesShootsPausesAndQuitsToTheTitle)
 {
    ScratchFolder folder;
    copyGame("example", folder);
