@@ -125,27 +125,21 @@ function matchShowMessage(%title, %text)
    Canvas.pushDialog(MatchMessage, 90);
 }
 
-// The server's asteroids: plain sprites in the level's scene that follow
-// the positions and speeds the server sends; they take no part in the local
-// physics.
-function matchAsteroidArt()
-{
-   if (!isObject(MatchAsteroidImageMap) && levelPicture("media/asteroid.png"))
-      datablock k2dImageMapDatablock(MatchAsteroidImageMap) { imageName = "media/asteroid"; imageMode = FULL; };
-   return levelImageReady(MatchAsteroidImageMap);
-}
-
+// The server's asteroids: sprites of the level's asteroid picture that
+// follow the positions and speeds the server sends; they take no part in
+// the local physics.
 function matchAddServerAsteroids(%count)
 {
    matchRemoveServerAsteroids();
-   if (%count < 1 || !isObject(LevelScene) || !isFunction("levelImageReady") || !matchAsteroidArt())
+   if (%count < 1 || !isObject(LevelScene) || !isFunction("levelImageReady") ||
+       !levelImageReady(LevelAsteroidImageMap))
       return;
    new SimSet(MatchAsteroids);
    for (%i = 0; %i < %count; %i++)
    {
       %rock = new k2dStaticSprite();
       LevelScene.addToScene(%rock);
-      %rock.setImageMap(MatchAsteroidImageMap);
+      %rock.setImageMap(LevelAsteroidImageMap);
       %rock.setSize(8, 8);
       %rock.setLayer($Level::shipLayer + 1);
       %rock.setBlendColor(1, 0.8, 0.8, 1);
