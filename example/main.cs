@@ -280,7 +280,7 @@ if (createCanvas("Korval Skies"))
 else
 {
    // What a window would show, in words, and a short countdown.
-   echo("No window: the title screen would offer Play, Options, Gallery and Quit.");
+   echo("No window: the title screen would offer Play, Host, Join, Options, Gallery and Quit.");
    exec("ui/objectBrowser.cs");
    for (%i = 0; %i < getWordCount(levelScripts()); %i++)
       exec(getWord(levelScripts(), %i));
