@@ -3,6 +3,8 @@
 #   ./run.sh                       runs example/main.cs
 #   ./run.sh -project DIR [script] runs another game
 #   ./run.sh DIR/script.cs         runs another game from DIR
+#   ./run.sh -dedicated            runs the sample game's match server alone
+#                                  (no window, no sound; Ctrl+C stops it)
 # Relative folders and scripts are taken from the folder this is started in,
 # as korval itself would take them.
 set -euo pipefail
@@ -16,5 +18,9 @@ source "$root/tools/setup.sh"
 (cd "$root" && korval_setup)
 if [ $# -eq 0 ]; then
   exec "$KORVAL_BUILD/korval" -project "$KORVAL_ROOT/example"
+fi
+# The game reads the arguments after its script.
+if [ "$1" = "-dedicated" ]; then
+  exec "$KORVAL_BUILD/korval" -project "$KORVAL_ROOT/example" main.cs "$@"
 fi
 exec "$KORVAL_BUILD/korval" "$@"

@@ -26,6 +26,16 @@ if (isFile("prefs.cs"))
 if ($pref::Player::name !$= "")
    echo("Welcome back, " @ $pref::Player::name @ ".");
 
+// "main.cs -dedicated": the match's server alone, with no window or sound.
+for (%i = 1; %i < $Game::argc; %i++)
+   if ($Game::argv[%i] $= "-dedicated")
+      $Game::dedicated = true;
+if ($Game::dedicated)
+{
+   exec("net/dedicated.cs");
+   return;
+}
+
 // Saving can fail (the folder may not be writable): export names the file
 // in an error then, and the stamp read back tells whether this save landed.
 function savePrefs()
@@ -271,7 +281,7 @@ if (createCanvas("Korval Skies"))
 else
 {
    // What a window would show, in words, and a short countdown.
-   echo("No window: the title screen would offer Play, Options, Gallery and Quit.");
+   echo("No window: the title screen would offer Play, Host, Join, Options, Gallery and Quit.");
    exec("ui/objectBrowser.cs");
    %scripts = levelScripts();
    for (%i = 0; %i < getWordCount(%scripts); %i++)

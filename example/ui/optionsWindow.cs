@@ -1,13 +1,18 @@
 // The options window over the title's sky: the music volume (the music
 // channel's), full screen, the screen resolution (the modes the video
-// device lists) and the player's name. Leaving the screen saves them in the
-// per-user folder; the next start reads them back.
+// device lists), the player's name, and the match's port and password (for
+// hosting; the password field shows only stars). Leaving the screen saves
+// them in the per-user folder; the next start reads them back.
 new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
 
+new GuiControlProfile(PortEditProfile : GuiTextEditProfile) { numbersOnly = 1; };
+if ($pref::Net::port $= "")
+   $pref::Net::port = 28000;
+
 new GuiBitmapCtrl(OptionsScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
-   new GuiWindowCtrl(OptionsWindow) { text = "Options"; Position = "200 140"; Extent = "400 300";
+   new GuiWindowCtrl(OptionsWindow) { text = "Options"; Position = "200 140"; Extent = "400 380";
       HorizSizing = "center"; VertSizing = "center"; canMinimize = 0; canMaximize = 0; resizeWidth = 0;
       resizeHeight = 0; closeCommand = "goBack();";
       new GuiTextCtrl() { Profile = "LabelProfile"; text = "Music volume"; Position = "20 40"; Extent = "120 20"; };
@@ -22,7 +27,12 @@ new GuiBitmapCtrl(OptionsScreen) { bitmap = $Art::sky; Extent = "800 600"; Horiz
       new GuiTextCtrl() { Profile = "LabelProfile"; text = "Your name"; Position = "20 172"; Extent = "120 20"; };
       new GuiTextEditCtrl(NameEdit) { variable = "$pref::Player::name"; maxLength = 24;
          Position = "150 168"; Extent = "220 26"; };
-      new GuiButtonCtrl(OptionsDone) { text = "Done"; command = "goBack();"; Position = "160 240";
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Match port"; Position = "20 212"; Extent = "120 20"; };
+      new GuiTextEditCtrl(PortEdit) { Profile = "PortEditProfile"; maxLength = 5; Position = "150 208";
+         Extent = "100 26"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Match password"; Position = "20 252"; Extent = "125 20"; };
+      new GuiTextEditCtrl(PasswordEdit) { password = 1; maxLength = 32; Position = "150 248"; Extent = "220 26"; };
+      new GuiButtonCtrl(OptionsDone) { text = "Done"; command = "goBack();"; Position = "160 320";
          Extent = "80 30"; };
    };
 };
@@ -89,9 +99,28 @@ function NameEdit::onWake(%this)
    %this.setText($pref::Player::name);
 }
 
+function PortEdit::onWake(%this)
+{
+   %this.setText($pref::Net::port);
+}
+
+function PasswordEdit::onWake(%this)
+{
+   %this.setText($pref::Net::password);
+}
+
+// A port outside 1..65535 falls back to the game's own, 28000. The password
+// itself is never printed.
 function OptionsScreen::onLeave(%this)
 {
    $pref::Player::name = trim(NameEdit.getText());
    echo("Options: player " @ ($pref::Player::name $= "" ? "unnamed" : $pref::Player::name));
+   %port = PortEdit.getText();
+   $pref::Net::port = %port >= 1 && %port <= 65535 ? mFloor(%port) : 28000;
+   $pref::Net::password = PasswordEdit.getText();
+   echo("Options: match port " @ $pref::Net::port @ ($pref::Net::password $= "" ? ", no password" : ", a password"));
    savePrefs();
 }
+
+// The match: hosting and joining from the title screen.
+exec("net/match.cs");

@@ -5,12 +5,8 @@
 #include "core/directFileStream.h"
 #include "core/fileStream.h"
 #include "platform/keyCodes.h"
-#include "support/buildPaths.h"
 
 #include <cstdlib>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 void JournalledGame::startJournal(const std::string& journalPath)
 {
@@ -95,23 +91,6 @@ void JournalledGame::click(Point2I at)
    frames(1);
    input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Break);
    frames(2);
-}
-
-void copyGame(const std::string& gameFolder, const ScratchFolder& folder)
-{
-   const fs::path source = fs::path(buildPaths::sourceDir()) / gameFolder;
-   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source))
-   {
-      const fs::path relative = fs::relative(entry.path(), source);
-      if (*relative.begin() == "screenshots" || entry.path().extension() == ".dso" ||
-          relative == "console.log")
-         continue;
-      const fs::path target = fs::path(folder.path()) / relative;
-      if (entry.is_directory())
-         fs::create_directories(target);
-      else
-         fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
-   }
 }
 
 void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment)

@@ -9,6 +9,7 @@
 
 #include "dgl/gBitmap.h"
 #include "math/rect.h"
+#include "support/gameCopy.h"
 #include "support/korvalRun.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
@@ -39,10 +40,6 @@ protected:
    void click(Point2I at);
 };
 
-// The game folder (relative to the checkout) as the build left it, without
-// compiled scripts, logs or screenshots of earlier runs, copied into the
-// scratch folder.
-void copyGame(const std::string& gameFolder, const ScratchFolder& folder);
 // A run of the copy keeps its per-user folder in the folder's "user" (for the
 // environment's life) and plays its sound on OpenAL Soft's null device, so
 // music, button sounds and clips all play somewhere.

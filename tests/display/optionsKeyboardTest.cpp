@@ -15,10 +15,10 @@
 
 namespace
 {
-// The options window (400 x 300) lies at its declared place in the 800 x 600
+// The options window (400 x 380) lies at its declared place in the 800 x 600
 // window and is centred on a full screen; its controls, in its coordinates.
 const Point2I windowedOrigin(200, 140);
-const Point2I windowExtent(400, 300);
+const Point2I windowExtent(400, 380);
 const RectI volumeSlider(150, 34, 220, 34);
 const RectI fullScreenBox(150, 84, 160, 22);
 // The box's picture, 13 x 14 pixels at its left, vertically centred.

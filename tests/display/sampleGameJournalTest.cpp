@@ -25,12 +25,12 @@ namespace
 // Where the title screen lays out its controls in the 800 x 600 window.
 const RectI gameNameArea(200, 80, 400, 80);
 const RectI playButton(300, 250, 200, 44);
-const RectI optionsButton(300, 310, 200, 44);
+const RectI optionsButton(300, 406, 200, 44);
 // The Play screen's video panel, and the options window's controls.
 const RectI videoPanel(40, 80, 320, 224);
 const Point2I volumeSliderLowEnd(370, 186);
 const Point2I nameEdit(460, 321);
-const Point2I optionsDone(400, 395);
+const Point2I optionsDone(400, 475);
 // The credits' panel inside its border, and a point of the Keys screen.
 const RectI creditsPanel(46, 46, 208, 448);
 const Point2I keysPrompt(400, 180);
@@ -55,8 +55,10 @@ protected:
       moveTo(optionsButton.point + Point2I(100, 22));
       frames(2);
       key(KeyCode::F12);
-      // The keyboard's choice moves from Play to Options, and Return presses it.
-      key(KeyCode::Down);
+      // The keyboard's choice moves from Play past Host and Join to Options,
+      // and Return presses it.
+      for (int i = 0; i < 3; ++i)
+         key(KeyCode::Down);
       key(KeyCode::Return);
       frames(4);
       click(volumeSliderLowEnd);

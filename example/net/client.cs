@@ -1,0 +1,273 @@
+// The match as a player sees it: joining a server (or hosting one and
+// joining it in the same game), the other pilots' ships, shots and scores on
+// the level, the server's asteroids, and leaving. The level reports the
+// player's own moves, shots and score through the match hooks below; what
+// the server passes on arrives as client commands.
+
+// What a refusal from the server means to a player.
+function matchRefusalText(%reason)
+{
+   switch$ (%reason)
+   {
+   case "CHR_PASSWORD":
+      %text = "wrong password";
+   case "CHR_PROTOCOL" or "CHR_PROTOCOL_LESS" or "CHR_PROTOCOL_GREATER":
+      %text = "another version of the game";
+   case "CHR_GAME":
+      %text = "another game";
+   case "CHR_INVALID" or "CR_INVALID_ARGS":
+      %text = "the join could not be read";
+   default:
+      return %reason;
+   }
+   return %text @ " (" @ %reason @ ")";
+}
+
+// A line for the player: on the console, and on the join screen while it
+// is shown.
+function matchStatus(%text)
+{
+   echo(%text);
+   if (isObject(JoinStatus))
+      JoinStatus.setText(%text);
+}
+
+// An address as typed: "IP:" is optional, and without a port the one of
+// the options is meant.
+function matchAddress(%address)
+{
+   %address = trim(%address);
+   if (strstr(strlwr(%address), "ip:") == 0)
+      %address = getSubStr(%address, 3, 255);
+   if (strstr(%address, ":") == -1)
+      %address = %address @ ":" @ ($pref::Net::port $= "" ? 28000 : $pref::Net::port);
+   return "IP:" @ %address;
+}
+
+function matchNewConnection(%password)
+{
+   if (isObject(ServerConnection))
+      ServerConnection.delete();
+   new GameConnection(ServerConnection);
+   ServerConnection.setConnectArgs($pref::Player::name $= "" ? "Pilot" : $pref::Player::name);
+   ServerConnection.setJoinPassword(%password);
+}
+
+// Joins the server at the address; the connection's callbacks tell how it
+// went.
+function joinMatch(%address, %password)
+{
+   if ($Match::active)
+      return;
+   if (!$Match::portOpen)
+      $Match::portOpen = setNetPort(0);
+   $Match::address = matchAddress(%address);
+   $Match::hosting = false;
+   matchNewConnection(%password);
+   matchStatus("Joining " @ $Match::address @ "...");
+   ServerConnection.connect($Match::address);
+}
+
+// This game becomes the server on the port of the options and joins
+// itself; a second player joins it from another game.
+function hostMatch()
+{
+   if ($Match::active)
+      return;
+   if (!startMatchServer(false))
+   {
+      matchShowMessage("No match", $Match::serverError);
+      return;
+   }
+   $Match::portOpen = true;
+   $Match::hosting = true;
+   $Match::address = "local";
+   matchNewConnection($pref::Net::password);
+   %error = ServerConnection.connectLocal();
+   if (%error !$= "")
+   {
+      stopMatchServer("");
+      $Match::hosting = false;
+      matchShowMessage("No match", "The game could not join its own server: " @ %error);
+   }
+}
+
+function GameConnection::onConnectionAccepted(%this)
+{
+   $Match::active = true;
+   $Match::leaving = false;
+   $Match::myScore = 0;
+   $Match::shipGhost = "";
+   $Match::asteroidGhosts = "";
+   if ($Match::hosting)
+      echo("Hosting a match on port " @ $pref::Net::port @ ".");
+   else
+      matchStatus("Joined the match at " @ $Match::address @ ".");
+   if (isObject(Canvas) && isFunction("startLevel"))
+   {
+      startLevel();
+      matchShowOnLevel();
+   }
+}
+
+function GameConnection::onConnectRequestRejected(%this, %reason)
+{
+   matchStatus("The server refused the join: " @ matchRefusalText(%reason) @ ".");
+}
+
+function GameConnection::onConnectRequestTimedOut(%this)
+{
+   matchStatus("No server answered at " @ $Match::address @ ": the join timed out.");
+}
+
+function GameConnection::onConnectionDropped(%this, %reason)
+{
+   matchOver("The server ended the match: " @ (%reason $= "" ? "no reason given" : %reason) @ ".");
+}
+
+function GameConnection::onConnectionTimedOut(%this)
+{
+   matchOver("The server stopped answering: the match is over.");
+}
+
+function GameConnection::onConnectionError(%this, %text)
+{
+   matchOver("The connection to the server failed (" @ %text @ "): the match is over.");
+}
+
+// The server went away: the level ends and the title screen says why.
+function matchOver(%reason)
+{
+   echo(%reason);
+   if (!$Match::active)
+      return;
+   // The engine deletes the connection itself after this callback.
+   $Match::serverGone = true;
+   if (isFunction("endLevel") && isObject(LevelScreen) && LevelScreen.isAwake())
+      endLevel("quit");
+   matchLevelEnded("quit");
+   if (isObject(Canvas))
+      matchShowMessage("Match over", %reason);
+}
+
+// The level calls this when it ends (won, lost or quit): the player leaves
+// the match, and a hosting game stops serving.
+function matchLevelEnded(%result)
+{
+   if ($Match::leaving || !$Match::active)
+      return;
+   $Match::leaving = true;
+   $Match::active = false;
+   if (isObject(ServerConnection) && !$Match::serverGone)
+      ServerConnection.delete(%result);
+   $Match::serverGone = false;
+   if ($Match::hosting)
+      stopMatchServer("the host left");
+   $Match::hosting = false;
+   for (%i = 0; %i < getWordCount($Match::players); %i++)
+      matchForget(getWord($Match::players, %i));
+   $Match::players = "";
+   matchLeaveLevel();
+}
+
+// The level's hooks: the player's own ship, shots and score.
+function matchShipMoved(%position, %rotation)
+{
+   if ($Match::active)
+      commandToServer('Move', mFloatLength(getWord(%position, 0), 1) SPC mFloatLength(getWord(%position, 1), 1),
+         mFloatLength(%rotation, 1));
+}
+
+function matchShot(%position, %direction)
+{
+   if ($Match::active)
+      commandToServer('Shot', %position, %direction);
+}
+
+function matchScore(%score)
+{
+   if (!$Match::active)
+      return;
+   $Match::myScore = %score;
+   commandToServer('Score', %score);
+   matchShowScores();
+}
+
+// What the server passes on.
+function clientCmdWelcome(%myId, %shipGhost, %asteroidGhosts)
+{
+   $Match::myId = %myId;
+   $Match::shipGhost = %shipGhost;
+   $Match::asteroidGhosts = %asteroidGhosts;
+   %rocks = getWordCount(%asteroidGhosts);
+   echo("In the match" @ (%rocks > 0 ? " with " @ %rocks @ " asteroids of the server." : "."));
+   matchAddServerAsteroids(%rocks);
+}
+
+// The server sends the ships and asteroids that are always there when the
+// player joins.
+function onGhostAlwaysStarted(%count)
+{
+   $Match::ghostsToCome = %count;
+}
+
+function onGhostAlwaysObjectReceived()
+{
+   $Match::ghostsToCome--;
+}
+
+// A pilot who joins after this player, or (%present) one already there.
+function clientCmdPlayerJoined(%id, %name, %score, %present)
+{
+   $Match::players = trim($Match::players SPC %id);
+   $Match::name[%id] = %name;
+   $Match::score[%id] = %score;
+   if (isFunction("levelAddRemoteShip"))
+      levelAddRemoteShip(%id, %name);
+   matchChatLine(%name @ (%present ? " is in the match." : " joined the match."));
+   matchShowScores();
+}
+
+function clientCmdPlayerLeft(%id)
+{
+   matchChatLine($Match::name[%id] @ " left the match.");
+   matchForget(%id);
+   $Match::players = trim(strreplace(" " @ $Match::players @ " ", " " @ %id @ " ", " "));
+   matchShowScores();
+}
+
+function matchForget(%id)
+{
+   if (isFunction("levelRemoveRemoteShip"))
+      levelRemoveRemoteShip(%id);
+   $Match::name[%id] = "";
+   $Match::score[%id] = "";
+}
+
+function clientCmdShipMoved(%id, %position, %rotation)
+{
+   if (isFunction("levelMoveRemoteShip"))
+      levelMoveRemoteShip(%id, %position, %rotation);
+}
+
+function clientCmdShotFired(%id, %position, %direction)
+{
+   if (isFunction("levelRemoteShot"))
+      levelRemoteShot(%id, %position, %direction);
+}
+
+function clientCmdPlayerScore(%id, %score)
+{
+   $Match::score[%id] = %score;
+   matchShowScores();
+}
+
+function clientCmdChatLine(%line)
+{
+   matchChatLine(%line);
+}
+
+function clientCmdAsteroids(%first, %places)
+{
+   matchMoveServerAsteroids(%first, %places);
+}
