@@ -211,7 +211,7 @@ function Splash::click(%this)
 // Each step runs one of the screens' scripts and moves the bar on.
 $Loading::scripts = "ui/profiles.cs ui/navigation.cs ui/titleScreen.cs ui/optionsWindow.cs ui/playScreen.cs " @
    "ui/credits.cs ui/lists.cs ui/windows.cs ui/help.cs ui/textControls.cs ui/objectBrowser.cs ui/screenEditor.cs " @
-   "ui/sceneScreen.cs ui/gallery.cs";
+   "ui/sceneScreen.cs ui/gallery.cs ui/gameTools.cs";
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
