@@ -84,9 +84,8 @@ function closeGameEditor()
    GameEditorInspector.inspect("");
    Canvas.popDialog(GameEditorLayer);
    GameEditorKeys.pop();
-   restoreKeptControls();
-   echo("Editor closed, " @ $GameEditor::kept @ " control" @ ($GameEditor::kept == 1 ? "" : "s") @
-        " put back.");
+   %changed = restoreKeptControls();
+   echo("Editor closed; " @ %changed @ " control" @ (%changed == 1 ? "" : "s") @ " put back.");
 }
 
 // What a control was before the editor first touched it: its group and
@@ -126,40 +125,54 @@ function keepControl(%control)
 }
 
 // Controls come back in the order they were kept, each into its old group
-// (the editor's trash gives deleted ones back) and its old place there.
+// (the editor's trash gives deleted ones back) and its old place there, with
+// its old fields. Gives the number of controls that had changed.
 function restoreKeptControls()
 {
+   %changed = 0;
    for (%n = 0; %n < $GameEditor::kept; %n++)
    {
       %control = $GameEditor::keptControl[%n];
       $GameEditor::keptIndex[%control] = "";
       if (!isObject(%control))
          continue;
+      %moved = false;
       // The screen itself stays where it is shown.
       %group = %control == $GameEditor::screen ? "" : $GameEditor::keptGroup[%n];
       if (isObject(%group) && %control.getGroup() != %group.getId())
+      {
          %group.add(%control);
+         %moved = true;
+      }
       %place = $GameEditor::keptPlace[%n];
       if (isObject(%group) && %place >= 0 && %place < %group.getCount() - 1 && %group.getObject(%place) != %control)
+      {
          %group.reorderChild(%control, %group.getObject(%place));
-      restoreKeptFields(%control, %n);
+         %moved = true;
+      }
+      if (restoreKeptFields(%control, %n) || %moved)
+         %changed++;
    }
+   return %changed;
 }
 
+// Gives whether any field had changed. The container flag the editor gives
+// the screen goes back without counting.
 function restoreKeptFields(%control, %n)
 {
+   %changed = false;
    for (%i = 0; %i < $GameEditor::keptFields[%n]; %i++)
    {
       %field = $GameEditor::keptField[%n, %i];
       %value = $GameEditor::keptValue[%n, %i];
-      if (%control.getFieldValue(%field) $= %value)
-         continue;
-      if (%field $= "Position" || %field $= "Extent")
+      if (%field $= "Position" || %field $= "Extent" || %control.getFieldValue(%field) $= %value)
          continue;
       if (%field $= "Profile")
          %control.setProfile(%value);
       else
          %control.setFieldValue(%field, %value);
+      if (%field !$= "isContainer" || %control != $GameEditor::screen)
+         %changed = true;
    }
    // Fields the inspector added are cleared; the others get their values.
    for (%i = %control.getDynamicFieldCount() - 1; %i >= 0; %i--)
@@ -169,15 +182,28 @@ function restoreKeptFields(%control, %n)
       for (%j = 0; %j < $GameEditor::keptDynamic[%n] && !%known; %j++)
          %known = $GameEditor::keptDynamicField[%n, %j] $= %field;
       if (!%known)
+      {
          %control.setFieldValue(%field, "");
+         %changed = true;
+      }
    }
    for (%i = 0; %i < $GameEditor::keptDynamic[%n]; %i++)
-      %control.setFieldValue($GameEditor::keptDynamicField[%n, %i], $GameEditor::keptDynamicValue[%n, %i]);
+   {
+      %field = $GameEditor::keptDynamicField[%n, %i];
+      if (%control.getFieldValue(%field) $= $GameEditor::keptDynamicValue[%n, %i])
+         continue;
+      %control.setFieldValue(%field, $GameEditor::keptDynamicValue[%n, %i]);
+      %changed = true;
+   }
    // Place and size last, through a resize, so the children follow.
    %position = keptFieldValue(%n, "Position");
    %extent = keptFieldValue(%n, "Extent");
    if (%control.getPosition() !$= %position || %control.getExtent() !$= %extent)
+   {
       %control.resize(getWord(%position, 0), getWord(%position, 1), getWord(%extent, 0), getWord(%extent, 1));
+      %changed = true;
+   }
+   return %changed;
 }
 
 function keptFieldValue(%n, %name)
@@ -275,6 +301,7 @@ function closeObjectInspector()
    ObjectInspector.inspect("");
    Canvas.popDialog(ObjectInspectorLayer);
    ObjectInspectorKeys.pop();
+   echo("Inspector closed.");
 }
 
 // The awake, visible scene window at the canvas point, searched from the
