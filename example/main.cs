@@ -1,10 +1,10 @@
 // Korval Skies, the sample game: its start-up script. Everywhere it runs the
 // demo of the crew (objects in a group), the ship (behaviors answering a
 // call) and a countdown scheduled over several frames. Without a window the
-// countdown ends the game; with one, a splash fades in and out, a bar fills
-// while the screens load (ui/), and the title screen leads to the options
-// window, the Play screen and the gallery of every other control (see
-// README.md for the keys). Music plays on its own channel when a sound
+// countdown ends in a short level flown by a pilot; with one, a splash fades
+// in and out, a bar fills while the screens load (ui/, level/), and the
+// title screen leads to the level, the options window and the gallery of
+// every other control (see README.md for the keys). Music plays on its own channel when a sound
 // device opens, and the player's name is kept in the per-user folder.
 enableWinConsole(true);
 echo("Korval sample game");
@@ -130,9 +130,12 @@ function Countdown::liftOff(%this)
    logLine("Lift-off at " @ getSimTime() @ " ms, after " @ $frames @ " frames.");
    Ship.ignite();
    %this.delete();
-   // On the screen the game waits for the player.
+   // On the screen the game waits for the player; without one the pilot
+   // flies the level by itself.
    if (isObject(Canvas))
       $Countdown::left = "Lift-off!";
+   else if (isFunction("flyPilotLevel"))
+      flyPilotLevel();
    else
       quit();
 }
@@ -208,10 +211,20 @@ function Splash::click(%this)
    showLoading();
 }
 
+// The level's scripts: level.cs first, then the others of its folder.
+function levelScripts()
+{
+   %list = "level/level.cs";
+   for (%file = findFirstFile("level/*.cs"); %file !$= ""; %file = findNextFile("level/*.cs"))
+      if (fileName(%file) !$= "level.cs")
+         %list = %list SPC %file;
+   return %list;
+}
+
 // Each step runs one of the screens' scripts and moves the bar on.
 $Loading::scripts = "ui/profiles.cs ui/navigation.cs ui/titleScreen.cs ui/optionsWindow.cs ui/playScreen.cs " @
    "ui/credits.cs ui/lists.cs ui/windows.cs ui/help.cs ui/textControls.cs ui/objectBrowser.cs ui/screenEditor.cs " @
-   "ui/sceneScreen.cs ui/gallery.cs ui/gameTools.cs";
+   "ui/sceneScreen.cs ui/gallery.cs ui/gameTools.cs " @ levelScripts();
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;
@@ -259,6 +272,8 @@ else
    // What a window would show, in words, and a short countdown.
    echo("No window: the title screen would offer Play, Options, Gallery and Quit.");
    exec("ui/objectBrowser.cs");
+   for (%i = 0; %i < getWordCount(levelScripts()); %i++)
+      exec(getWord(levelScripts(), %i));
    new ScriptObject(Launch) { class = Countdown; from = 3; };
    Launch.schedule(250, tick);
 }

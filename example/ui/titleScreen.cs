@@ -11,7 +11,7 @@ new GuiBitmapCtrl(TitleScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSi
    new GuiTextCtrl(Tagline) { Profile = "TaglineProfile"; text = "a small game of the Korval engine";
       Position = "0 170"; Extent = "800 30"; HorizSizing = "width"; };
    new GuiButtonCtrl(PlayButton) { Profile = "MenuButtonProfile"; text = "Play"; accelerator = "p";
-      command = "goToScreen(PlayScreen);"; Position = "300 250"; Extent = "200 44"; HorizSizing = "center"; };
+      command = "startLevel();"; Position = "300 250"; Extent = "200 44"; HorizSizing = "center"; };
    new GuiButtonCtrl(OptionsButton) { Profile = "MenuButtonProfile"; text = "Options"; accelerator = "o";
       command = "goToScreen(OptionsScreen);"; Position = "300 310"; Extent = "200 44"; HorizSizing = "center"; };
    new GuiButtonCtrl(GalleryButton) { Profile = "MenuButtonProfile"; text = "Gallery"; accelerator = "g";

@@ -56,6 +56,21 @@ void JournalledGame::key(U16 code, U16 ascii)
    frames(1);
 }
 
+void JournalledGame::holdKey(U16 code, S32 frameCount)
+{
+   input(InputDeviceType::Keyboard, InputObjectType::Key, code, 0, InputAction::Make);
+   frames(frameCount);
+   input(InputDeviceType::Keyboard, InputObjectType::Key, code, 0, InputAction::Break);
+   frames(1);
+}
+
+void JournalledGame::skipToTitle()
+{
+   frames(4);
+   key(KeyCode::Return);
+   frames(110);
+}
+
 void JournalledGame::typeText(const std::string& letters)
 {
    for (char letter : letters)
@@ -104,6 +119,14 @@ void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment)
    environment.set("XDG_DATA_HOME", folder / "user");
    folder.writeFile("alsoft.conf", "[general]\ndrivers = null\n");
    environment.set("ALSOFT_CONF", folder / "alsoft.conf");
+}
+
+KorvalRun playJournalOnGame(const ScratchFolder& folder, const std::string& journal, ScopedEnvironment& environment,
+                            const std::string& setup)
+{
+   folder.writeFile("journalRun.cs", setup + "playJournal(\"" + journal + "\", true);\nexec(\"main.cs\");\n");
+   useGameFolders(folder, environment);
+   return runKorval(folder, "journalRun.cs", "");
 }
 
 bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height)

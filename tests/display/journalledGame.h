@@ -9,6 +9,7 @@
 
 #include "dgl/gBitmap.h"
 #include "math/rect.h"
+#include "support/korvalRun.h"
 #include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 
@@ -28,6 +29,11 @@ protected:
    void input(U16 deviceType, U16 objectType, U16 code, U16 ascii, U8 action, U8 modifiers = 0);
    // A key pressed and released a frame later.
    void key(U16 code, U16 ascii = 0);
+   // A key held down for the frames, then released.
+   void holdKey(U16 code, S32 frameCount);
+   // The splash skipped with a key, then frames enough for the loading screen
+   // to run every script of the game: the recording goes on at the title.
+   void skipToTitle();
    void typeText(const std::string& letters);
    void moveTo(Point2I at);
    void click(Point2I at);
@@ -47,5 +53,9 @@ bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height);
 U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 tolerance);
 // The mean of the area's channels, 0..255.
 double meanLevel(const GBitmap& shot, const RectI& area);
+// korval plays the journal back on the game's folder; the setup lines run
+// before the game's main.cs.
+KorvalRun playJournalOnGame(const ScratchFolder& folder, const std::string& journal, ScopedEnvironment& environment,
+                            const std::string& setup = "");
 // The lines appear in the output in this order.
 void expectInOrder(const std::string& out, const std::vector<std::string>& lines);

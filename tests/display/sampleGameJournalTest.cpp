@@ -1,8 +1,9 @@
 // The sample game played from a journal on the test desktop: the engine's
 // journal writer records a player's input (skip the splash, point at
-// Options and choose it with the keys, set the music volume and a name, play
-// with the accelerator, toggle the console with F10, go back with Escape,
-// play the clip again, choose Quit) with F12 screenshots at three points,
+// Options and choose it with the keys, set the music volume and a name, open
+// the gallery and its clip with the accelerators, toggle the console with
+// F10, go back with Escape, play the clip again, go back to the title and
+// choose Quit) with F12 screenshots at three points,
 // and korval plays it back on a copy of example/. The console lines, the
 // exit code, the screenshots' pixels and the name read back by a second,
 // windowless start are checked.
@@ -44,10 +45,7 @@ protected:
    void beginRecording(const std::string& journalPath)
    {
       startJournal(journalPath);
-      // The splash takes any key; the loading screen then fills its bar.
-      frames(4);
-      key(KeyCode::Return);
-      frames(90);
+      skipToTitle();
    }
 
    void recordPlayer(const std::string& journalPath)
@@ -66,8 +64,10 @@ protected:
       typeText("Ada");
       click(optionsDone);
       frames(4);
-      // The accelerator of Play; shot 2 while the clip plays.
-      key(U16(KeyCode::A + ('p' - 'a')), 'p');
+      // The accelerators of the gallery and its Clip; shot 2 while the clip plays.
+      key(U16(KeyCode::A + ('g' - 'a')), 'g');
+      frames(4);
+      key(U16(KeyCode::A + ('c' - 'a')), 'c');
       frames(30);
       key(KeyCode::F12);
       // F10 opens the console over the screen and closes it again.
@@ -77,9 +77,11 @@ protected:
       key(KeyCode::Escape);
       frames(4);
       // The clip again from the start; shot 3 while it plays.
-      key(U16(KeyCode::A + ('p' - 'a')), 'p');
+      key(U16(KeyCode::A + ('c' - 'a')), 'c');
       frames(30);
       key(KeyCode::F12);
+      key(KeyCode::Escape);
+      frames(4);
       key(KeyCode::Escape);
       frames(4);
       // Up from Play wraps round to Quit.
@@ -118,13 +120,6 @@ protected:
       endJournal();
    }
 
-   // korval plays the journal back on the folder.
-   KorvalRun playBack(const ScratchFolder& folder, const std::string& journal, ScopedEnvironment& environment)
-   {
-      folder.writeFile("journalRun.cs", "playJournal(\"" + journal + "\", true);\nexec(\"main.cs\");\n");
-      useGameFolders(folder, environment);
-      return runKorval(folder, "journalRun.cs", "");
-   }
 };
 
 TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
@@ -134,16 +129,17 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    ASSERT_TRUE(std::filesystem::exists(folder / "media/intro.ogv")) << "the build writes the game's media";
    recordPlayer(folder / "front.jnl");
    ScopedEnvironment environment;
-   const KorvalRun run = playBack(folder, "front.jnl", environment);
+   const KorvalRun run = playJournalOnGame(folder, "front.jnl", environment);
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    EXPECT_EQ(std::string::npos, run.out.find("No sound device")) << run.out;
    expectInOrder(run.out, {"Screen: TitleScreen\n", "Music streams on channel 2.\n",
                            "Screenshot screenshots/shot1.png\n",
                            "Screen: OptionsScreen\n", "Options: music volume 0.", "Options: player Ada\n",
-                           "Settings saved for Ada.\n", "Screen: TitleScreen\n", "Launch is set to 10\n",
-                           "Screen: PlayScreen\n", "Screenshot screenshots/shot2.png\n", "Console opened.\n",
-                           "Console closed.\n", "Screen: TitleScreen\n", "Screen: PlayScreen\n",
-                           "Screenshot screenshots/shot3.png\n", "Screen: TitleScreen\n",
+                           "Settings saved for Ada.\n", "Screen: TitleScreen\n", "Screen: GalleryScreen\n",
+                           "Launch is set to 10\n", "Screen: PlayScreen\n", "Screenshot screenshots/shot2.png\n",
+                           "Console opened.\n", "Console closed.\n", "Screen: GalleryScreen\n",
+                           "Screen: PlayScreen\n", "Screenshot screenshots/shot3.png\n", "Screen: GalleryScreen\n",
+                           "Screen: TitleScreen\n",
                            "Quitting from the title screen.\n", "Goodbye after"});
    // The slider was pressed near its low end.
    const size_t volume = run.out.find("Options: music volume ");
@@ -180,7 +176,7 @@ TEST_F(SampleGameJournal, TheCreditsRollAndTheKeysScreenNamesAKeyAndAButton)
    copyGame("example", folder);
    recordGalleryVisit(folder / "gallery.jnl");
    ScopedEnvironment environment;
-   const KorvalRun run = playBack(folder, "gallery.jnl", environment);
+   const KorvalRun run = playJournalOnGame(folder, "gallery.jnl", environment);
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    expectInOrder(run.out, {"Screen: TitleScreen\n", "Screen: GalleryScreen\n", "Screen: CreditsScreen\n",
                            "Screenshot screenshots/shot1.png\n", "Screenshot screenshots/shot2.png\n",
