@@ -286,7 +286,7 @@ function inspectObjectUnderMouse()
    %pointerX = getWord(Canvas.getCursorPos(), 0);
    %width = getWord(ObjectInspectorLayer.getExtent(), 0);
    %panelWidth = getWord(ObjectInspectorPanel.getExtent(), 0);
-   ObjectInspectorPanel.setPosition(%pointerX * 2 < %width ? %width - %panelWidth - 10 : 10, 30);
+   ObjectInspectorPanel.setPosition(%pointerX * 2 <= %width ? %width - %panelWidth - 10 : 10, 30);
    Canvas.pushDialog(ObjectInspectorLayer);
    ObjectInspector.inspect(%object);
    ObjectInspectorPanel.text = describeObject(%object);
