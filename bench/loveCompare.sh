@@ -173,12 +173,14 @@ case " $cases " in
   ;;
 esac
 
-# A copy of the sample game (as the build left it), with a bench script
-# beside its main.cs when one is named; its per-user files stay in the copy.
+# A copy of the sample game (as the build left it, or the folder
+# KORVAL_BENCH_GAME names), with a bench script beside its main.cs when one
+# is named; its per-user files stay in the copy.
+game=${KORVAL_BENCH_GAME:-$root/example}
 game_copy() {
   local folder=$1 script=${2:-} name=${3:-}
   rm -rf "$folder"
-  cp -r "$root/example" "$folder"
+  cp -r "$game" "$folder"
   rm -rf "$folder/screenshots" "$folder/console.log"
   find "$folder" -name '*.dso' -delete
   [ -z "$script" ] || cp "$script" "$folder/$name"

@@ -25,7 +25,8 @@ function benchGameStarted()
    startLevel();
    // The pilot can't be hit and never leaves; every explosion is counted.
    eval("function levelShipHit() {} function endLevel(%result) {}");
-   activatePackage(BenchCountBursts);
+   if (isFunction("levelExplode"))
+      activatePackage(BenchCountBursts);
    $Bench::start = getRealTime();
    schedule(0, 0, benchFrame);
 }
@@ -53,20 +54,28 @@ package BenchCountBursts
    }
 };
 
-// What is in view: sprites by their size in pixels, counted every 100 ms.
+// What is in view: sprites (every object but the tile layers, the effects
+// and the star layers) by their width in pixels, counted every 100 ms by
+// the same bounds test as the drawing's: an object whose box meets the
+// camera's area.
 function benchCountView()
 {
    %area = LevelWindow.getCurrentCameraArea();
-   %min = getWord(%area, 0) SPC getWord(%area, 1);
-   %max = getWord(%area, 2) SPC getWord(%area, 3);
    %size = LevelWindow.getCurrentCameraSize();
    %scale = 800 / getWord(%size, 0);
-   %found = LevelScene.pickRect(%min, %max);
-   for (%i = 0; %i < getWordCount(%found); %i++)
+   %objects = LevelScene.getSceneObjectList();
+   for (%i = 0; %i < getWordCount(%objects); %i++)
    {
-      %object = getWord(%found, %i);
+      %object = getWord(%objects, %i);
       if (%object.isMemberOfClass("k2dTileLayer") || %object.isMemberOfClass("k2dParticleEffect") ||
-          %object.isMemberOfClass("k2dScroller"))
+          %object.isMemberOfClass("k2dScroller") || !%object.getVisible())
+         continue;
+      %position = %object.getPosition();
+      %half = k2dVectorScale(%object.getSize(), 0.5);
+      if (getWord(%position, 0) + getWord(%half, 0) < getWord(%area, 0) ||
+          getWord(%position, 0) - getWord(%half, 0) > getWord(%area, 2) ||
+          getWord(%position, 1) + getWord(%half, 1) < getWord(%area, 1) ||
+          getWord(%position, 1) - getWord(%half, 1) > getWord(%area, 3))
          continue;
       %pixels = mRound(getWord(%object.getSize(), 0) * %scale);
       if ($Bench::seen[%pixels] $= "")
@@ -168,7 +177,9 @@ function benchReport(%span)
    for (%i = 0; %i < getWordCount($Bench::sizes); %i++)
    {
       %pixels = getWord($Bench::sizes, %i);
-      %sprites = %sprites SPC mRound($Bench::seen[%pixels] / $Bench::views) @ "x" @ %pixels;
+      %count = mRound($Bench::seen[%pixels] / $Bench::views);
+      if (%count > 0)
+         %sprites = %sprites SPC %count @ "x" @ %pixels;
    }
    echo("draws sprites" @ %sprites);
    echo("draws tiles " @ mRound($Bench::tiles / $Bench::views));
