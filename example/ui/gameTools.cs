@@ -6,7 +6,7 @@
 // there changes the object in the running scene. Ctrl+I or Escape closes it.
 // Profiles copy the default one's fill: the layers must not cover the screen.
 new GuiControlProfile(GameToolsLayerProfile) { opaque = 0; border = 0; modal = 0; };
-new GuiControlProfile(GameEditorSurfaceProfile : GameToolsLayerProfile) { modal = 1; };
+new GuiControlProfile(GameEditorSurfaceProfile : GameToolsLayerProfile) { modal = 1; canKeyFocus = 1; };
 new GuiControlProfile(GameToolsHintProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    opaque = 1; fillColor = "46 52 64"; justify = "center"; modal = 0; };
 
@@ -52,7 +52,7 @@ GlobalActionMap.bindCmd(keyboard, "ctrl i", "toggleObjectInspector();", "");
 
 function toggleGameEditor()
 {
-   if (GameEditorLayer.isAwake())
+   if ($GameEditor::open)
       closeGameEditor();
    else
       openGameEditor();
@@ -61,9 +61,10 @@ function toggleGameEditor()
 function openGameEditor()
 {
    %screen = Canvas.getContent();
-   if (!isObject(%screen) || GameEditorLayer.isAwake())
+   if (!isObject(%screen) || $GameEditor::open)
       return;
    closeObjectInspector();
+   $GameEditor::open = true;
    $GameEditor::screen = %screen;
    $GameEditor::kept = 0;
    // Editing makes the screen a container; that goes back too.
@@ -74,15 +75,31 @@ function openGameEditor()
    GameEditorPanel.text = "Control";
    GameEditorKeys.push();
    echo("Editor: " @ %screen.getName());
+   schedule(100, 0, watchToolScreen, "$GameEditor::open", %screen, "closeGameEditor");
+}
+
+// A tool open over a screen closes when another screen takes its place (a
+// key of the global map, the level ending; the canvas drops the tool's
+// layer then).
+function watchToolScreen(%openFlag, %screen, %close)
+{
+   if (!getVariable(%openFlag))
+      return;
+   if (!isObject(%screen) || Canvas.getContent() != %screen.getId())
+      call(%close);
+   else
+      schedule(100, 0, watchToolScreen, %openFlag, %screen, %close);
 }
 
 function closeGameEditor()
 {
-   if (!GameEditorLayer.isAwake())
+   if (!$GameEditor::open)
       return;
+   $GameEditor::open = false;
    GameEditor.clearSelection();
    GameEditorInspector.inspect("");
-   Canvas.popDialog(GameEditorLayer);
+   if (GameEditorLayer.isAwake())
+      Canvas.popDialog(GameEditorLayer);
    GameEditorKeys.pop();
    %changed = restoreKeptControls();
    echo("Editor closed; " @ %changed @ " control" @ (%changed == 1 ? "" : "s") @ " put back.");
@@ -165,7 +182,9 @@ function restoreKeptFields(%control, %n)
    {
       %field = $GameEditor::keptField[%n, %i];
       %value = $GameEditor::keptValue[%n, %i];
-      if (%field $= "Position" || %field $= "Extent" || %control.getFieldValue(%field) $= %value)
+      // The group goes back above, place and size below.
+      if (%field $= "parentGroup" || %field $= "Position" || %field $= "Extent" ||
+          %control.getFieldValue(%field) $= %value)
          continue;
       if (%field $= "Profile")
          %control.setProfile(%value);
@@ -253,7 +272,7 @@ function describeObject(%object)
 
 function toggleObjectInspector()
 {
-   if (ObjectInspectorLayer.isAwake())
+   if ($ObjectInspector::open)
       closeObjectInspector();
    else
       inspectObjectUnderMouse();
@@ -263,7 +282,7 @@ function toggleObjectInspector()
 // drawn in front, passing over tile layers unless there is nothing else.
 function inspectObjectUnderMouse()
 {
-   if (GameEditorLayer.isAwake())
+   if ($GameEditor::open)
       return;
    %window = sceneWindowAt(Canvas.getContent(), Canvas.getCursorPos());
    if (%window $= "" || !isObject(%window.getSceneGraph()))
@@ -287,19 +306,23 @@ function inspectObjectUnderMouse()
    %width = getWord(ObjectInspectorLayer.getExtent(), 0);
    %panelWidth = getWord(ObjectInspectorPanel.getExtent(), 0);
    ObjectInspectorPanel.setPosition(%pointerX * 2 <= %width ? %width - %panelWidth - 10 : 10, 30);
+   $ObjectInspector::open = true;
    Canvas.pushDialog(ObjectInspectorLayer);
    ObjectInspector.inspect(%object);
    ObjectInspectorPanel.text = describeObject(%object);
    ObjectInspectorKeys.push();
    echo("Inspector: " @ describeObject(%object));
+   schedule(100, 0, watchToolScreen, "$ObjectInspector::open", Canvas.getContent(), "closeObjectInspector");
 }
 
 function closeObjectInspector()
 {
-   if (!ObjectInspectorLayer.isAwake())
+   if (!$ObjectInspector::open)
       return;
+   $ObjectInspector::open = false;
    ObjectInspector.inspect("");
-   Canvas.popDialog(ObjectInspectorLayer);
+   if (ObjectInspectorLayer.isAwake())
+      Canvas.popDialog(ObjectInspectorLayer);
    ObjectInspectorKeys.pop();
    echo("Inspector closed.");
 }

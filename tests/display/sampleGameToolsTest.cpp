@@ -1,7 +1,7 @@
 // The sample game's tools played from a journal on the test desktop. F11
 // lays the GUI editor over the title screen: a drag moves the game's name,
-// Escape closes the editor and the screen is drawn as before, with no file
-// saved; F11 opens and closes it again. Ctrl+I over the level's ship (the
+// Delete removes Play, Escape closes the editor and the screen is drawn as
+// before, with no file saved; F11 opens and closes it again. Ctrl+I over the level's ship (the
 // camera keeps it in the middle of the window) opens the inspector on it,
 // and unticking its Visible row hides the ship in the running scene; Escape
 // closes the inspector before it pauses the level.
@@ -20,6 +20,9 @@ const ColorI gameNameColour(255, 210, 90);
 // The title's name, and where a drag of 140 pixels down puts it.
 const RectI gameNameArea(200, 80, 400, 80);
 const RectI movedNameArea(200, 220, 400, 80);
+const RectI playButton(300, 250, 200, 44);
+// Play is the keyboard's choice on the title: its fill.
+const ColorI chosenButtonFill(60, 90, 150);
 const Point2I awayFromTheMenu(100, 520);
 // The middle of the level's window, where the camera holds the ship, and
 // the Visible row's check box of the inspector (its window opens on the
@@ -55,7 +58,10 @@ protected:
       key(KeyCode::F12);
       key(f11);
       frames(2);
-      // The first click picks the name, the second press drags it.
+      // Play is picked and deleted; the first click on the name picks it,
+      // the second press drags it down to where Play was.
+      click(playButton.point + Point2I(100, 22));
+      key(KeyCode::Delete);
       click(gameNameArea.point + Point2I(20, 40));
       press(gameNameArea.point + Point2I(20, 40));
       moveTo(gameNameArea.point + Point2I(20, 110));
@@ -127,7 +133,7 @@ TEST_F(SampleGameTools, TheEditorMovesTheTitleAndClosingPutsItBackWithoutSaving)
    const KorvalRun run = playJournalOnGame(folder, "editor.jnl", environment);
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    expectInOrder(run.out, {"Screen: TitleScreen\n", "Screenshot screenshots/shot1.png\n", "Editor: TitleScreen\n",
-                           "Screenshot screenshots/shot2.png\n", "Editor closed; 1 control put back.\n",
+                           "Screenshot screenshots/shot2.png\n", "Editor closed; 2 controls put back.\n",
                            "Screenshot screenshots/shot3.png\n", "Editor: TitleScreen\n",
                            "Editor closed; 0 controls put back.\n", "Quitting from the title screen.\n"});
 
@@ -140,6 +146,8 @@ TEST_F(SampleGameTools, TheEditorMovesTheTitleAndClosingPutsItBackWithoutSaving)
    EXPECT_GT(countNear(before, gameNameArea, gameNameColour, 30), 1500u);
    EXPECT_LT(countNear(editing, gameNameArea, gameNameColour, 30), 300u) << "the drag moved the name";
    EXPECT_GT(countNear(editing, movedNameArea, gameNameColour, 30), 1500u);
+   EXPECT_GT(countNear(before, playButton, chosenButtonFill, 8), 3000u);
+   EXPECT_LT(countNear(editing, playButton, chosenButtonFill, 8), 100u) << "Delete took Play away";
    U32 changed = 0;
    for (U32 y = 0; y < 600; ++y)
       for (U32 x = 0; x < 800; ++x)
