@@ -22,9 +22,10 @@
 # korval's median and 99th-percentile frame times beside LOVE's drawing as
 # many sprites, tile cells, star layers and explosion particles of the same
 # sizes as korval's frames held on average (korval measures and prints them),
-# then korval's frame split from the profiler: the scene's tick, the drawing
-# and the script events (targets: median at most 1.5 x LOVE's and under
-# 16.7 ms).
+# then korval's busy time a frame against LOVE's mean frame, and korval's
+# frame split from the profiler: the scene's tick, the drawing and the
+# script events (targets: at most 1.5 x LOVE's, and korval's frames holding
+# the display's 60 Hz: a median of 17 ms paced, as for the particles).
 # The "startup" case times, from outside, korval starting the sample game to
 # the end of the title screen's first frame (bench/scenes/startup/startUp.cs
 # over gameStart.cs: the splash skipped as by a key, the screens' scripts
@@ -196,41 +197,47 @@ level_korval() {
   (cd "$folder" && export XDG_DATA_HOME="$folder/user" && timeout 120 "$build/korval" benchLevel.cs 2>/dev/null) \
     > "$work/level-$1.log" || true
 }
-# LOVE drawing what the korval run of the log drew: "MEDIAN P99", or nothing.
+# LOVE drawing what the korval run of the log drew: "MEDIAN P99 MEAN", or
+# nothing.
 level_love() {
   sed -n 's/^draws //p' "$1" > "$1.spec"
   [ -s "$1.spec" ] || return 0
   timeout 120 love "$root/bench/anchors/love" level "$1.spec" "$work/sheet.png" 2>/dev/null |
-    sed -n 's/^median \([0-9.]*\) p99 \([0-9.]*\).*/\1 \2/p' | tail -1 || true
+    sed -n 's/^median \([0-9.]*\) p99 \([0-9.]*\) mean \([0-9.]*\).*/\1 \2 \3/p' | tail -1 || true
 }
 
 case " $cases " in
 *" level "*)
   echo
   echo "level: frame times over 20 s (ms), 200 asteroids, 50 drones, 20 hunters, explosions"
-  kMedians="" kTails="" lMedians="" lTails=""
+  kMedians="" kTails="" lMedians="" lTails="" lMeans=""
   for ((round = 1; round <= rounds; round++)); do
     level_korval "$round"
+    km="" kp="" lm="" lp="" la=""
     read -r km kp < <(sed -n 's/^median \([0-9]*\) p99 \([0-9]*\).*/\1 \2/p' "$work/level-$round.log" | tail -1) || true
-    read -r lm lp < <(level_love "$work/level-$round.log") || true
-    echo "  round $round: korval median ${km:--} p99 ${kp:--}, LOVE median ${lm:--} p99 ${lp:--}" >&2
-    kMedians+="${km:--} " kTails+="${kp:--} " lMedians+="${lm:--} " lTails+="${lp:--} "
+    read -r lm lp la < <(level_love "$work/level-$round.log") || true
+    echo "  round $round: korval median ${km:--} p99 ${kp:--}, LOVE median ${lm:--} p99 ${lp:--} mean ${la:--}" >&2
+    kMedians+="${km:--} " kTails+="${kp:--} " lMedians+="${lm:--} " lTails+="${lp:--} " lMeans+="${la:--} "
   done
   km=$(echo "$kMedians" | median) kp=$(echo "$kTails" | median)
-  lm=$(echo "$lMedians" | median) lp=$(echo "$lTails" | median)
-  ratio=$(awk -v k="$km" -v l="$lm" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.2f", k / l }')
-  printf '%-10s %14s %14s %14s %14s %14s\n' case "korval median" "korval p99" "LOVE median" "LOVE p99" "korval/LOVE"
-  printf '%-10s %14s %14s %14s %14s %14s\n' level "$km" "$kp" "$lm" "$lp" "$ratio"
+  lm=$(echo "$lMedians" | median) lp=$(echo "$lTails" | median) la=$(echo "$lMeans" | median)
+  printf '%-10s %14s %14s %14s %14s %14s\n' case "korval median" "korval p99" "LOVE median" "LOVE p99" "LOVE mean"
+  printf '%-10s %14s %14s %14s %14s %14s\n' level "$km" "$kp" "$lm" "$lp" "$la"
   echo "  drawn a frame: $(sed -n 's/^draws //p' "$work/level-1.log" | tr '\n' ';' | sed 's/;/; /g')"
-  # The frame split, from one more run with the profiler on: each zone's
-  # share of the recorded time spread over the frames. The script share is
+  # korval paces its frames at the display's refresh (17 ms on Xvfb) and
+  # LOVE runs unpaced, so their work is compared through korval's busy time
+  # a frame: the frame less the time manager's wait, from one more run with
+  # the profiler on, against LOVE's mean frame. The split spreads each
+  # zone's share of the recorded time over the frames. The script share is
   # the scheduled events (the pilot, the foes' steering) and the callbacks
   # of the tick (collisions, the scene's update); the tick's share holds its
-  # callbacks too.
+  # callbacks too. The software renderer does most of its drawing in the
+  # buffer swap.
   level_korval profile 1
-  awk '
+  awk -v loveMean="$la" '
     /^median / { frames = $6; span = $8 }
     /^Ordered by stack/ { tree = 1 }
+    !tree && $4 == "TimeManagerProcessMain" { wait = $2 }
     !tree && $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
     !tree && $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
     !tree && $4 == "SwapBuffers" { swap = $2 }
@@ -239,8 +246,11 @@ case " $cases " in
     END {
       if (!frames) { print "korval frame split: no profile"; exit }
       ms = span / 100 / frames
-      printf "korval frame split (ms a frame, share): tick %.2f (%.0f%%), drawing %.2f (%.0f%%), buffer swap %.2f (%.0f%%), script %.2f (%.0f%%)\n", \
-        tick * ms, tick, drawing * ms, drawing, swap * ms, swap, script * ms, script
+      busy = (100 - wait) * ms
+      printf "korval busy a frame %.2f ms; LOVE mean frame %s ms; korval/LOVE %s\n", busy, loveMean,
+        (loveMean == "-" || loveMean == 0) ? "-" : sprintf("%.2f", busy / loveMean)
+      printf "korval frame split (ms a frame, share of the frame): tick %.2f (%.0f%%), drawing %.2f (%.0f%%), buffer swap %.2f (%.0f%%), script %.2f (%.0f%%), wait %.2f (%.0f%%)\n", \
+        tick * ms, tick, drawing * ms, drawing, swap * ms, swap, script * ms, script, wait * ms, wait
     }' "$work/level-profile.log"
   ;;
 esac

@@ -22,8 +22,8 @@
 --            kind at their size in pixels, turning, and explosions bursting
 --            at korval's rate in the middle of the window, each as many
 --            sparks and flashes of the same sizes and lives as korval's.
---            It prints "median MS p99 MS" over the 20 s after 2 s of
---            warm-up instead of fps.
+--            It prints "median MS p99 MS mean MS" over the 20 s after 2 s
+--            of warm-up instead of fps.
 --   startup  opens the window, loads every image file named in COUNT (a
 --            file of paths), draws the first of them and quits after that
 --            first frame is shown; the runner times the whole process.
@@ -208,9 +208,13 @@ function cases.level(specPath, sheetPath)
       if measureStart then
          frameTimes[#frameTimes + 1] = (now - previous) * 1000
          if now - measureStart >= 20 then
+            local sum = 0
+            for i = 1, #frameTimes do
+               sum = sum + frameTimes[i]
+            end
             table.sort(frameTimes)
-            print(string.format("median %.2f p99 %.2f frames %d", percentile(frameTimes, 0.5),
-                                percentile(frameTimes, 0.99), #frameTimes))
+            print(string.format("median %.2f p99 %.2f mean %.2f frames %d", percentile(frameTimes, 0.5),
+                                percentile(frameTimes, 0.99), sum / #frameTimes, #frameTimes))
             love.event.quit()
          end
       elseif time >= 2 then
@@ -236,8 +240,13 @@ function cases.startup(listPath)
    end
 end
 
+-- The cases that time themselves and quit on their own.
+local selfTimed = {particles = true, level = true, startup = true}
+local name
+
 function love.load(args)
-   local name, count, sheet = args[1], tonumber(args[2]) or args[2], args[3]
+   local count, sheet
+   name, count, sheet = args[1], tonumber(args[2]) or args[2], args[3]
    draw = assert(cases[name], "unknown case " .. tostring(name))(count, sheet)
    started = love.timer.getTime()
 end
@@ -245,6 +254,9 @@ end
 function love.draw()
    local now = love.timer.getTime()
    draw(now - started)
+   if selfTimed[name] then
+      return
+   end
    if counting then
       frames = frames + 1
       if now - counting >= measured then

@@ -54,10 +54,11 @@ package BenchCountBursts
    }
 };
 
-// What is in view: sprites (every object but the tile layers, the effects
-// and the star layers) by their width in pixels, counted every 100 ms by
-// the same bounds test as the drawing's: an object whose box meets the
-// camera's area.
+// What is in view: the sprites, text objects and the 3-D shape (each drawn
+// as one quad by LOVE) by their width in pixels, counted every 100 ms by the
+// same bounds test as the drawing's: an object whose box meets the camera's
+// area. Tiles, star layers and explosions are counted apart; paths, trigger
+// zones and the path grid draw nothing.
 function benchCountView()
 {
    %area = LevelWindow.getCurrentCameraArea();
@@ -67,8 +68,9 @@ function benchCountView()
    for (%i = 0; %i < getWordCount(%objects); %i++)
    {
       %object = getWord(%objects, %i);
-      if (%object.isMemberOfClass("k2dTileLayer") || %object.isMemberOfClass("k2dParticleEffect") ||
-          %object.isMemberOfClass("k2dScroller") || !%object.getVisible())
+      if (!%object.getVisible() || !(%object.isMemberOfClass("k2dStaticSprite") ||
+          %object.isMemberOfClass("k2dAnimatedSprite") || %object.isMemberOfClass("k2dTextObject") ||
+          %object.isMemberOfClass("k2dShape3D")))
          continue;
       %position = %object.getPosition();
       %half = k2dVectorScale(%object.getSize(), 0.5);
