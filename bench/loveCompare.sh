@@ -94,7 +94,7 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | grep -v '^-$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
+[ ${#korvalRuns[@]} -eq 0 ] || printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
 for item in $cases; do
   case $item in particles | level | startup) continue ;; esac
   k=$(echo "${korvalRuns[$item]}" | median)

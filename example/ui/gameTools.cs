@@ -4,6 +4,7 @@
 // size and fields. Ctrl+I over a scene window (the level, the gallery's
 // scene) opens the inspector on the object under the mouse; a field changed
 // there changes the object in the running scene. Ctrl+I or Escape closes it.
+
 // Profiles copy the default one's fill: the layers must not cover the screen.
 new GuiControlProfile(GameToolsLayerProfile) { opaque = 0; border = 0; modal = 0; };
 new GuiControlProfile(GameEditorSurfaceProfile : GameToolsLayerProfile) { modal = 1; canKeyFocus = 1; };
@@ -14,8 +15,8 @@ new GuiControlProfile(GameToolsHintProfile) { fontType = "DejaVu Sans"; fontSize
 // it works, and a window holding the inspector of the picked control.
 new GuiControl(GameEditorLayer) { Profile = "GameToolsLayerProfile"; Extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
-   new GuiEditCtrl(GameEditor) { Profile = "GameEditorSurfaceProfile"; Position = "0 0"; Extent = "800 600"; HorizSizing = "width";
-      VertSizing = "height"; };
+   new GuiEditCtrl(GameEditor) { Profile = "GameEditorSurfaceProfile"; Position = "0 0"; Extent = "800 600";
+      HorizSizing = "width"; VertSizing = "height"; };
    new GuiTextCtrl(GameEditorHint) { Profile = "GameToolsHintProfile"; Position = "0 0"; Extent = "800 18";
       HorizSizing = "width";
       text = "Click picks, drag moves, knobs resize, Delete removes  -  F11 or Esc closes without saving"; };
@@ -64,7 +65,9 @@ function openGameEditor()
    if (!isObject(%screen) || $GameEditor::open)
       return;
    closeObjectInspector();
-   $GameEditor::open = true;
+   // Each opening is numbered, so a watch left from an earlier one stops.
+   $ToolSession++;
+   $GameEditor::open = $ToolSession;
    $GameEditor::screen = %screen;
    $GameEditor::kept = 0;
    // Editing makes the screen a container; that goes back too.
@@ -75,27 +78,27 @@ function openGameEditor()
    GameEditorPanel.text = "Control";
    GameEditorKeys.push();
    echo("Editor: " @ %screen.getName());
-   schedule(100, 0, watchToolScreen, "$GameEditor::open", %screen, "closeGameEditor");
+   schedule(100, 0, watchToolScreen, "$GameEditor::open", $GameEditor::open, %screen, "closeGameEditor");
 }
 
 // A tool open over a screen closes when another screen takes its place (a
 // key of the global map, the level ending; the canvas drops the tool's
 // layer then).
-function watchToolScreen(%openFlag, %screen, %close)
+function watchToolScreen(%openFlag, %session, %screen, %close)
 {
-   if (!getVariable(%openFlag))
+   if (getVariable(%openFlag) != %session)
       return;
    if (!isObject(%screen) || Canvas.getContent() != %screen.getId())
       call(%close);
    else
-      schedule(100, 0, watchToolScreen, %openFlag, %screen, %close);
+      schedule(100, 0, watchToolScreen, %openFlag, %session, %screen, %close);
 }
 
 function closeGameEditor()
 {
    if (!$GameEditor::open)
       return;
-   $GameEditor::open = false;
+   $GameEditor::open = 0;
    GameEditor.clearSelection();
    GameEditorInspector.inspect("");
    if (GameEditorLayer.isAwake())
@@ -306,20 +309,22 @@ function inspectObjectUnderMouse()
    %width = getWord(ObjectInspectorLayer.getExtent(), 0);
    %panelWidth = getWord(ObjectInspectorPanel.getExtent(), 0);
    ObjectInspectorPanel.setPosition(%pointerX * 2 <= %width ? %width - %panelWidth - 10 : 10, 30);
-   $ObjectInspector::open = true;
+   $ToolSession++;
+   $ObjectInspector::open = $ToolSession;
    Canvas.pushDialog(ObjectInspectorLayer);
    ObjectInspector.inspect(%object);
    ObjectInspectorPanel.text = describeObject(%object);
    ObjectInspectorKeys.push();
    echo("Inspector: " @ describeObject(%object));
-   schedule(100, 0, watchToolScreen, "$ObjectInspector::open", Canvas.getContent(), "closeObjectInspector");
+   schedule(100, 0, watchToolScreen, "$ObjectInspector::open", $ObjectInspector::open, Canvas.getContent(),
+            "closeObjectInspector");
 }
 
 function closeObjectInspector()
 {
    if (!$ObjectInspector::open)
       return;
-   $ObjectInspector::open = false;
+   $ObjectInspector::open = 0;
    ObjectInspector.inspect("");
    if (ObjectInspectorLayer.isAwake())
       Canvas.popDialog(ObjectInspectorLayer);

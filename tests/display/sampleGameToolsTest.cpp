@@ -1,10 +1,10 @@
 // The sample game's tools played from a journal on the test desktop. F11
-// lays the GUI editor over the title screen: a drag moves the game's name,
-// Delete removes Play, Escape closes the editor and the screen is drawn as
-// before, with no file saved; F11 opens and closes it again. Ctrl+I over the level's ship (the
-// camera keeps it in the middle of the window) opens the inspector on it,
-// and unticking its Visible row hides the ship in the running scene; Escape
-// closes the inspector before it pauses the level.
+// lays the GUI editor over the title screen: Delete removes Play, a drag
+// moves the game's name, Escape closes the editor and the screen is drawn
+// as before, with no file saved; F11 opens and closes it again. Ctrl+I over
+// the level's ship (the camera keeps it in the middle of the window) opens
+// the inspector on it, and unticking its Visible row hides the ship in the
+// running scene; Escape closes the inspector before it pauses the level.
 #include "journalledGame.h"
 
 #include "platform/keyCodes.h"

@@ -1,8 +1,9 @@
 // The korval side of bench/loveCompare.sh's "level" case, run from a copy of
 // the sample game's folder beside gameStart.cs, which starts the game; from
-// the title screen it goes straight into the level with its full population: 200 asteroids, 50 drones and 20 hunters. A fixed
-// pilot circles, thrusting in bursts and firing all the time, and cannot be
-// hit or end the level; an explosion bursts near the ship four times a
+// the title screen it goes straight into the level with its full
+// population: 200 asteroids, 50 drones and 20 hunters. A fixed pilot
+// circles, thrusting in bursts and firing all the time, and cannot be hit or
+// end the level; an explosion bursts near the ship four times a
 // second besides those of the foes it shoots. After 2 s of warm-up the times
 // of the frames of the next 20 s are gathered, and it prints
 //   "median MS p99 MS frames N in D"   (whole milliseconds), then
