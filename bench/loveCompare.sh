@@ -17,6 +17,23 @@
 # The bound is 17 ms for both rather than 16.7: korval paces its frames at
 # the display's refresh rounded up to whole milliseconds (17 ms at 60 Hz on
 # Xvfb), so a frame that holds 60 Hz there lasts 17 ms.
+# The "level" case runs the sample game's level with its full population
+# (bench/scenes/level/main.cs and gameStart.cs in a copy of example/) for 20 s and prints
+# korval's median and 99th-percentile frame times beside LOVE's drawing as
+# many sprites, tile cells, star layers and explosion particles of the same
+# sizes as korval's frames held on average (korval measures and prints them),
+# then korval's busy time a frame against LOVE's mean frame, and korval's
+# frame split from the profiler: the scene's tick, the drawing and the
+# script events (targets: at most 1.5 x LOVE's, and korval's frames holding
+# the display's 60 Hz: a median of 17 ms paced, as for the particles).
+# The "startup" case times, from outside, korval starting the sample game to
+# the end of the title screen's first frame (bench/scenes/startup/startUp.cs
+# over gameStart.cs: the splash skipped as by a key, the screens' scripts
+# loaded in one go) and
+# LOVE opening its 800 x 600 window, loading the game's image files and
+# drawing its first frame, both processes quitting at once; and korval's
+# time from pressing Play to the end of the level's first frame (target:
+# korval's start-up at most 2 x LOVE's).
 #   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET)
 #   korval scenes: bench/scenes/CASE/main.cs over bench/scenes/benchWindow.cs
 #                  (reads $count from count.cs)
@@ -63,12 +80,12 @@ run_love() {
   timeout 120 love "$root/bench/anchors/love" "$1" "$2" "$work/sheet.png" 2>/dev/null | sed -n 's/^fps //p' | tail -1 || true
 }
 
-cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles"}
+cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles level startup"}
 rounds=${KORVAL_COMPARE_RUNS:-5}
 declare -A korvalRuns loveRuns
 for ((round = 1; round <= rounds; round++)); do
   for item in $cases; do
-    [ "$item" = particles ] && continue
+    case $item in particles | level | startup) continue ;; esac
     scene=${item%%:*}
     count=${item##*:}
     korvalRuns[$item]+="$(run_korval "$scene" "$count") "
@@ -77,9 +94,9 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | grep -v '^-$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
+[ ${#korvalRuns[@]} -eq 0 ] || printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
 for item in $cases; do
-  [ "$item" = particles ] && continue
+  case $item in particles | level | startup) continue ;; esac
   k=$(echo "${korvalRuns[$item]}" | median)
   l=$(echo "${loveRuns[$item]}" | median)
   ratio=$(awk -v k="$k" -v l="$l" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.2f", k / l }')
@@ -154,5 +171,131 @@ case " $cases " in
           swap * span / 100 / frames
       }' "$work/korval-particles-$kRate.log"
   fi
+  ;;
+esac
+
+# A copy of the sample game (as the build left it, or the folder
+# KORVAL_BENCH_GAME names), with a bench script beside its main.cs when one
+# is named; its per-user files stay in the copy.
+game=${KORVAL_BENCH_GAME:-$root/example}
+game_copy() {
+  local folder=$1 script=${2:-} name=${3:-}
+  rm -rf "$folder"
+  cp -r "$game" "$folder"
+  rm -rf "$folder/screenshots" "$folder/console.log"
+  find "$folder" -name '*.dso' -delete
+  [ -z "$script" ] || cp "$script" "$folder/$name"
+  cp "$root/bench/scenes/gameStart.cs" "$folder/"
+}
+export ALSOFT_DRIVERS=null
+
+# The level case. One korval run: its output in $work/level-N.log.
+level_korval() {
+  local folder="$work/level-$1"
+  game_copy "$folder" "$root/bench/scenes/level/main.cs" benchLevel.cs
+  echo "\$profile = ${2:-0};" > "$folder/phase.cs"
+  (cd "$folder" && export XDG_DATA_HOME="$folder/user" && timeout 120 "$build/korval" benchLevel.cs 2>/dev/null) \
+    > "$work/level-$1.log" || true
+}
+# LOVE drawing what the korval run of the log drew: "MEDIAN P99 MEAN", or
+# nothing.
+level_love() {
+  sed -n 's/^draws //p' "$1" > "$1.spec"
+  [ -s "$1.spec" ] || return 0
+  timeout 120 love "$root/bench/anchors/love" level "$1.spec" "$work/sheet.png" 2>/dev/null |
+    sed -n 's/^median \([0-9.]*\) p99 \([0-9.]*\) mean \([0-9.]*\).*/\1 \2 \3/p' | tail -1 || true
+}
+
+case " $cases " in
+*" level "*)
+  echo
+  echo "level: frame times over 20 s (ms), 200 asteroids, 50 drones, 20 hunters, explosions"
+  kMedians="" kTails="" lMedians="" lTails="" lMeans=""
+  for ((round = 1; round <= rounds; round++)); do
+    level_korval "$round"
+    km="" kp="" lm="" lp="" la=""
+    read -r km kp < <(sed -n 's/^median \([0-9]*\) p99 \([0-9]*\).*/\1 \2/p' "$work/level-$round.log" | tail -1) || true
+    read -r lm lp la < <(level_love "$work/level-$round.log") || true
+    echo "  round $round: korval median ${km:--} p99 ${kp:--}, LOVE median ${lm:--} p99 ${lp:--} mean ${la:--}" >&2
+    kMedians+="${km:--} " kTails+="${kp:--} " lMedians+="${lm:--} " lTails+="${lp:--} " lMeans+="${la:--} "
+  done
+  km=$(echo "$kMedians" | median) kp=$(echo "$kTails" | median)
+  lm=$(echo "$lMedians" | median) lp=$(echo "$lTails" | median) la=$(echo "$lMeans" | median)
+  printf '%-10s %14s %14s %14s %14s %14s\n' case "korval median" "korval p99" "LOVE median" "LOVE p99" "LOVE mean"
+  printf '%-10s %14s %14s %14s %14s %14s\n' level "$km" "$kp" "$lm" "$lp" "$la"
+  echo "  drawn a frame: $(sed -n 's/^draws //p' "$work/level-1.log" | tr '\n' ';' | sed 's/;/; /g')"
+  # korval paces its frames at the display's refresh (17 ms on Xvfb) and
+  # LOVE runs unpaced, so their work is compared through korval's busy time
+  # a frame: the frame less the time manager's wait, from one more run with
+  # the profiler on, against LOVE's mean frame. The split spreads each
+  # zone's share of the recorded time over the frames. The script share is
+  # the scheduled events (the pilot, the foes' steering) and the callbacks
+  # of the tick (collisions, the scene's update); the tick's share holds its
+  # callbacks too. The software renderer does most of its drawing in the
+  # buffer swap.
+  level_korval profile 1
+  awk -v loveMean="$la" '
+    /^median / { frames = $6; span = $8 }
+    /^Ordered by stack/ { tree = 1 }
+    !tree && $4 == "TimeManagerProcessMain" { wait = $2 }
+    !tree && $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
+    !tree && $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
+    !tree && $4 == "SwapBuffers" { swap = $2 }
+    !tree && ($4 == "SimAdvanceTime" || $4 == "K2D_k2dSceneObject_onScriptCollision" ||
+              $4 == "K2D_k2dSceneGraph_onUpdateSceneScript" || $4 == "K2D_k2dSceneGraph_onUpdateSceneTick") { script += $2 }
+    END {
+      if (!frames) { print "korval frame split: no profile"; exit }
+      ms = span / 100 / frames
+      busy = (100 - wait) * ms
+      printf "korval busy a frame %.2f ms; LOVE mean frame %s ms; korval/LOVE %s\n", busy, loveMean,
+        (loveMean == "-" || loveMean == 0) ? "-" : sprintf("%.2f", busy / loveMean)
+      printf "korval frame split (ms a frame, share of the frame): tick %.2f (%.0f%%), drawing %.2f (%.0f%%), buffer swap %.2f (%.0f%%), script %.2f (%.0f%%), wait %.2f (%.0f%%)\n", \
+        tick * ms, tick, drawing * ms, drawing, swap * ms, swap, script * ms, script, wait * ms, wait
+    }' "$work/level-profile.log"
+  ;;
+esac
+
+# The startup case. Milliseconds of a whole process, from outside.
+elapsed_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+startup_korval() {
+  local folder="$work/startup-$1"
+  game_copy "$folder" "$root/bench/scenes/startup/startUp.cs" startUp.cs
+  echo "\$Bench::phase = \"$1\";" > "$folder/phase.cs"
+  if [ "$1" = title ]; then
+    (cd "$folder" && export XDG_DATA_HOME="$folder/user" && elapsed_ms timeout 60 "$build/korval" startUp.cs)
+  else
+    (cd "$folder" && export XDG_DATA_HOME="$folder/user" && timeout 60 "$build/korval" startUp.cs 2>/dev/null |
+      sed -n 's/^level //p' | tail -1) || true
+  fi
+}
+startup_love() {
+  local list="$work/images.txt"
+  game_copy "$work/startup-images"
+  find "$work/startup-images" -name '*.png' -o -name '*.jpg' | sort > "$list"
+  # The splash first: the first frame draws it.
+  { grep '/splash.png$' "$list"; grep -v '/splash.png$' "$list"; } > "$list.sorted"
+  elapsed_ms timeout 60 love "$root/bench/anchors/love" startup "$list.sorted" ""
+}
+
+case " $cases " in
+*" startup "*)
+  echo
+  echo "startup: to the end of the first frame (ms)"
+  kTitle="" kLevel="" lStart=""
+  for ((round = 1; round <= rounds; round++)); do
+    kTitle+="$(startup_korval title) "
+    kLevel+="$(startup_korval level) "
+    lStart+="$(startup_love) "
+  done
+  kt=$(echo "$kTitle" | median) kl=$(echo "$kLevel" | median) ls=$(echo "$lStart" | median)
+  ratio=$(awk -v k="$kt" -v l="$ls" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.2f", k / l }')
+  printf '%-10s %18s %18s %18s %14s\n' case "korval to title" "LOVE to frame" "korval/LOVE" "Play to level"
+  printf '%-10s %18s %18s %18s %14s\n' startup "$kt" "$ls" "$ratio" "$kl"
   ;;
 esac

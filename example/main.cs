@@ -235,7 +235,7 @@ function levelScripts()
 // Each step runs one of the screens' scripts and moves the bar on.
 $Loading::scripts = "ui/profiles.cs ui/navigation.cs ui/titleScreen.cs ui/optionsWindow.cs ui/playScreen.cs " @
    "ui/credits.cs ui/lists.cs ui/windows.cs ui/help.cs ui/textControls.cs ui/objectBrowser.cs ui/screenEditor.cs " @
-   "ui/sceneScreen.cs ui/gallery.cs " @ levelScripts();
+   "ui/sceneScreen.cs ui/gallery.cs ui/gameTools.cs " @ levelScripts();
 function showLoading()
 {
    new GuiControlProfile(GuiProgressProfile) { fontType = "DejaVu Sans"; fontSize = 14;

@@ -4,7 +4,7 @@
 // per-user folder (ui/selection.gui); Load adds a copy of what was saved and
 // selects it.
 new GuiControlProfile(GuiInspectorGroupProfile : GuiRolloutProfile) {};
-new GuiControlProfile(GuiInspectorFieldProfile) { fontType = "DejaVu Sans"; fontSize = 12;
+new GuiControlProfile(GuiInspectorFieldProfile) { fontType = "DejaVu Sans"; fontSize = 12; opaque = 0;
    fontColor = "230 230 230"; };
 new GuiControlProfile(GuiInspectorTextEditProfile : GuiTextEditProfile) { fontSize = 12; textOffset = "2 1"; };
 new GuiControlProfile(GuiInspectorTextEditRightProfile : GuiInspectorTextEditProfile) { justify = "right"; };

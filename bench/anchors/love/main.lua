@@ -15,6 +15,18 @@
 --            over their life. It prints "median MS live N" instead of fps:
 --            the median frame time in milliseconds over the 5 s after 3 s
 --            of warm-up, and the mean live count over those frames.
+--   level    what korval's level draws in a frame, as its bench scene
+--            measured it (COUNT is a file of "name value" lines): two
+--            layers of stars over the whole window, the visible cells of
+--            the tile grid (64 x 64 pixels), the visible sprites of each
+--            kind at their size in pixels, turning, and explosions bursting
+--            at korval's rate in the middle of the window, each as many
+--            sparks and flashes of the same sizes and lives as korval's.
+--            It prints "median MS p99 MS mean MS" over the 20 s after 2 s
+--            of warm-up instead of fps.
+--   startup  opens the window, loads every image file named in COUNT (a
+--            file of paths), draws the first of them and quits after that
+--            first frame is shown; the runner times the whole process.
 local warmUp, measured = 2, 10
 local started, counting, frames = 0, nil, 0
 local draw
@@ -113,8 +125,128 @@ function cases.particles(rate, sheetPath)
    end
 end
 
+-- Sorted frame times: the value at a share of the way up.
+local function percentile(sorted, share)
+   return sorted[math.max(1, math.ceil(#sorted * share))]
+end
+
+local function readImage(path)
+   local file = assert(io.open(path, "rb"))
+   local bytes = file:read("*a")
+   file:close()
+   return love.graphics.newImage(love.filesystem.newFileData(bytes, path:match("[^/]*$")))
+end
+
+function cases.level(specPath, sheetPath)
+   local spec = {}
+   for line in io.lines(specPath) do
+      local name, value = line:match("^(%S+)%s+(.*)$")
+      if name then
+         spec[name] = value
+      end
+   end
+   local number = function(name) return tonumber(spec[name] or "0") end
+   local image = readImage(sheetPath)
+   local cell = love.graphics.newQuad(0, 0, 32, 32, 128, 128)
+   local random = love.math.newRandomGenerator(1234)
+   -- Sprites: "sprites COUNTxPIXELS COUNTxPIXELS ...".
+   local sprites = {}
+   for count, size in (spec.sprites or ""):gmatch("(%d+)x([%d.]+)") do
+      for i = 1, tonumber(count) do
+         sprites[#sprites + 1] = {x = random:random() * 800, y = random:random() * 600,
+                                  rotation = random:random() * 2 * math.pi, scale = tonumber(size) / 32,
+                                  spin = (random:random() - 0.5) * 4}
+      end
+   end
+   local tiles = number("tiles")
+   local sparks = love.graphics.newParticleSystem(image, 4096)
+   sparks:setQuads(cell)
+   sparks:setOffset(16, 16)
+   sparks:setParticleLifetime(number("sparkLifeMin"), number("sparkLifeMax"))
+   sparks:setSizes(number("sparkPixels") / 32)
+   sparks:setSpeed(number("sparkSpeedMin"), number("sparkSpeedMax"))
+   sparks:setSpread(2 * math.pi)
+   sparks:setColors(1, 0.95, 0.6, 1, 1, 0.15, 0, 0)
+   local flashes = love.graphics.newParticleSystem(image, 512)
+   flashes:setQuads(cell)
+   flashes:setOffset(16, 16)
+   flashes:setParticleLifetime(number("flashLife"))
+   flashes:setSizes(number("flashPixels") / 32)
+   flashes:setColors(1, 0.9, 0.7, 0.9, 1, 0.5, 0.2, 0)
+   local burstEvery = 1 / math.max(number("bursts"), 0.001)
+   local nextBurst, previous, measureStart = 0, nil, nil
+   local frameTimes = {}
+   return function(time)
+      local now = love.timer.getTime()
+      if previous then
+         sparks:update(now - previous)
+         flashes:update(now - previous)
+      end
+      if time >= nextBurst then
+         nextBurst = time + burstEvery
+         local x, y = 300 + random:random() * 200, 200 + random:random() * 200
+         sparks:setPosition(x, y)
+         sparks:emit(number("sparks"))
+         flashes:setPosition(x, y)
+         flashes:emit(number("flashes"))
+      end
+      -- Two star layers scrolling over the window.
+      for layer = 1, 2 do
+         love.graphics.draw(image, cell, -(time * 10 * layer) % 800, 0, 0, 800 / 32, 600 / 32)
+      end
+      for i = 0, tiles - 1 do
+         love.graphics.draw(image, cell, (i % 14) * 64, math.floor(i / 14) * 64, 0, 2, 2)
+      end
+      for i = 1, #sprites do
+         local s = sprites[i]
+         love.graphics.draw(image, cell, s.x, s.y, s.rotation + s.spin * time, s.scale, s.scale, 16, 16)
+      end
+      love.graphics.setBlendMode("add")
+      love.graphics.draw(sparks)
+      love.graphics.draw(flashes)
+      love.graphics.setBlendMode("alpha")
+      if measureStart then
+         frameTimes[#frameTimes + 1] = (now - previous) * 1000
+         if now - measureStart >= 20 then
+            local sum = 0
+            for i = 1, #frameTimes do
+               sum = sum + frameTimes[i]
+            end
+            table.sort(frameTimes)
+            print(string.format("median %.2f p99 %.2f mean %.2f frames %d", percentile(frameTimes, 0.5),
+                                percentile(frameTimes, 0.99), sum / #frameTimes, #frameTimes))
+            love.event.quit()
+         end
+      elseif time >= 2 then
+         measureStart = now
+      end
+      previous = now
+   end
+end
+
+function cases.startup(listPath)
+   local images = {}
+   for path in io.lines(listPath) do
+      images[#images + 1] = readImage(path)
+   end
+   local drawn = false
+   return function()
+      if drawn then
+         love.event.quit()
+         return
+      end
+      love.graphics.draw(images[1], 0, 0)
+      drawn = true
+   end
+end
+
+-- The cases that time themselves and quit on their own.
+local selfTimed = {particles = true, level = true, startup = true}
+local name
+
 function love.load(args)
-   local name, count, sheet = args[1], tonumber(args[2]), args[3]
+   local count, sheet
+   name, count, sheet = args[1], tonumber(args[2]) or args[2], args[3]
    draw = assert(cases[name], "unknown case " .. tostring(name))(count, sheet)
    started = love.timer.getTime()
 end
@@ -122,6 +254,9 @@ end
 function love.draw()
    local now = love.timer.getTime()
    draw(now - started)
+   if selfTimed[name] then
+      return
+   end
    if counting then
       frames = frames + 1
       if now - counting >= measured then

@@ -1,0 +1,185 @@
+// The sample game's tools played from a journal on the test desktop. F11
+// lays the GUI editor over the title screen: Delete removes Play, a drag
+// moves the game's name, Escape closes the editor and the screen is drawn
+// as before, with no file saved; F11 opens and closes it again. Ctrl+I over
+// the level's ship (the camera keeps it in the middle of the window) opens
+// the inspector on it, and unticking its Visible row hides the ship in the
+// running scene; Escape closes the inspector before it pauses the level.
+#include "journalledGame.h"
+
+#include "platform/keyCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+const ColorI gameNameColour(255, 210, 90);
+// The title's name, and where a drag of 140 pixels down puts it.
+const RectI gameNameArea(200, 80, 400, 80);
+const RectI movedNameArea(200, 220, 400, 80);
+const RectI playButton(300, 250, 200, 44);
+// Play is the keyboard's choice on the title: its fill.
+const ColorI chosenButtonFill(60, 90, 150);
+const Point2I awayFromTheMenu(100, 520);
+// The middle of the level's window, where the camera holds the ship, and
+// the Visible row's check box of the inspector (its window opens on the
+// half of the screen the pointer is not in).
+const Point2I windowMiddle(400, 300);
+const RectI shipArea(384, 284, 32, 32);
+const ColorI shipHullColour(140, 155, 170);
+const Point2I visibleCheckBox(644, 189);
+// The key codes name F1 and F12; the ones between follow F1.
+const U16 f11 = U16(KeyCode::F1 + 10);
+
+class SampleGameTools : public JournalledGame
+{
+protected:
+   void press(Point2I at)
+   {
+      moveTo(at);
+      input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Make);
+      frames(1);
+   }
+
+   void release()
+   {
+      input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Break);
+      frames(2);
+   }
+
+   void recordEditing(const std::string& journalPath)
+   {
+      startJournal(journalPath);
+      skipToTitle();
+      moveTo(awayFromTheMenu);
+      key(KeyCode::F12);
+      key(f11);
+      frames(2);
+      // Play is picked and deleted; the first click on the name picks it,
+      // the second press drags it down to where Play was.
+      click(playButton.point + Point2I(100, 22));
+      key(KeyCode::Delete);
+      click(gameNameArea.point + Point2I(20, 40));
+      press(gameNameArea.point + Point2I(20, 40));
+      moveTo(gameNameArea.point + Point2I(20, 110));
+      moveTo(gameNameArea.point + Point2I(20, 180));
+      release();
+      key(KeyCode::F12);
+      key(KeyCode::Escape);
+      moveTo(awayFromTheMenu);
+      key(KeyCode::F12);
+      key(f11);
+      frames(2);
+      key(f11);
+      frames(2);
+      typeText("q");
+      frames(4);
+      endJournal();
+   }
+
+   void recordInspecting(const std::string& journalPath)
+   {
+      startJournal(journalPath);
+      skipToTitle();
+      key(U16(KeyCode::A + ('p' - 'a')), 'p');
+      frames(30);
+      moveTo(windowMiddle);
+      key(KeyCode::F12);
+      input(InputDeviceType::Keyboard, InputObjectType::Key, U16(KeyCode::A + ('i' - 'a')), 'i', InputAction::Make,
+            InputModifier::LeftControl);
+      frames(1);
+      input(InputDeviceType::Keyboard, InputObjectType::Key, U16(KeyCode::A + ('i' - 'a')), 0, InputAction::Break,
+            InputModifier::LeftControl);
+      frames(4);
+      click(visibleCheckBox);
+      frames(2);
+      moveTo(windowMiddle);
+      key(KeyCode::F12);
+      key(KeyCode::Escape);
+      frames(4);
+      // The level's own Escape pauses it; Q leaves it, Escape passes the
+      // result and Q quits from the title.
+      key(KeyCode::Escape);
+      frames(4);
+      typeText("q");
+      frames(4);
+      key(KeyCode::Escape);
+      frames(4);
+      typeText("q");
+      frames(4);
+      endJournal();
+   }
+};
+
+// Every file under the folder with that extension.
+std::vector<std::string> filesEndingIn(const std::string& folder, const std::string& extension)
+{
+   std::vector<std::string> found;
+   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.path().extension() == extension)
+         found.push_back(entry.path().string());
+   return found;
+}
+
+TEST_F(SampleGameTools, TheEditorMovesTheTitleAndClosingPutsItBackWithoutSaving)
+{
+   ScratchFolder folder;
+   copyGame("example", folder);
+   recordEditing(folder / "editor.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playJournalOnGame(folder, "editor.jnl", environment);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Screen: TitleScreen\n", "Screenshot screenshots/shot1.png\n", "Editor: TitleScreen\n",
+                           "Screenshot screenshots/shot2.png\n", "Editor closed; 2 controls put back.\n",
+                           "Screenshot screenshots/shot3.png\n", "Editor: TitleScreen\n",
+                           "Editor closed; 0 controls put back.\n", "Quitting from the title screen.\n"});
+
+   GBitmap before;
+   GBitmap editing;
+   GBitmap after;
+   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", before, 800, 600));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", editing, 800, 600));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot3.png", after, 800, 600));
+   EXPECT_GT(countNear(before, gameNameArea, gameNameColour, 30), 1500u);
+   EXPECT_LT(countNear(editing, gameNameArea, gameNameColour, 30), 300u) << "the drag moved the name";
+   EXPECT_GT(countNear(editing, movedNameArea, gameNameColour, 30), 1500u);
+   EXPECT_GT(countNear(before, playButton, chosenButtonFill, 8), 3000u);
+   EXPECT_LT(countNear(editing, playButton, chosenButtonFill, 8), 100u) << "Delete took Play away";
+   U32 changed = 0;
+   for (U32 y = 0; y < 600; ++y)
+      for (U32 x = 0; x < 800; ++x)
+      {
+         ColorI a;
+         ColorI b;
+         before.readPixel(x, y, a);
+         after.readPixel(x, y, b);
+         changed += a != b;
+      }
+   EXPECT_EQ(0u, changed) << "the screen is drawn as it was before the editor opened";
+   EXPECT_TRUE(filesEndingIn(folder.path(), ".gui").empty());
+}
+
+TEST_F(SampleGameTools, TheInspectorHidesTheShipUnderTheMouse)
+{
+   ScratchFolder folder;
+   copyGame("example", folder);
+   recordInspecting(folder / "inspector.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playJournalOnGame(folder, "inspector.jnl", environment);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Screen: LevelScreen\n", "Screenshot screenshots/shot1.png\n",
+                           "Inspector: PlayerShip (k2dAnimatedSprite)\n", "Screenshot screenshots/shot2.png\n",
+                           "Inspector closed.\n", "Level paused.\n", "Screen: ResultScreen\n",
+                           "Screen: TitleScreen\n", "Quitting from the title screen.\n"});
+
+   GBitmap flying;
+   GBitmap hidden;
+   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", flying, 800, 600));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", hidden, 800, 600));
+   EXPECT_GT(countNear(flying, shipArea, shipHullColour, 30), 100u) << "the ship is drawn in the middle";
+   EXPECT_LT(countNear(hidden, shipArea, shipHullColour, 30), 10u) << "unticking Visible hid it";
+}
+} // namespace
