@@ -6,8 +6,8 @@
 #include <algorithm>
 
 FileStream::FileStream()
-   : mCapabilities(0), mUsingBuffer(false), mBufferHead(0), mBufferPosition(0), mBufferTail(0), mDirty(false),
-     mEndOfFile(false)
+   : mFileSize(0), mCapabilities(0), mUsingBuffer(false), mBufferHead(0), mBufferPosition(0), mBufferTail(0),
+     mDirty(false), mEndOfFile(false)
 {
 }
 
@@ -24,6 +24,7 @@ bool FileStream::openFile(const char* path, File::AccessMode mode)
    mStatus = status;
    if (status != File::Ok)
       return false;
+   mFileSize = mFile.getSize();
    switch (mode)
    {
    case File::Read: mCapabilities = StreamRead | StreamPosition; break;
@@ -41,6 +42,7 @@ StringEntry FileStream::openTemporaryFile()
    const StringEntry name = Platform::createTempFile(mFile);
    if (!name)
       return nullptr;
+   mFileSize = mFile.getSize();
    mStatus = Ok;
    mCapabilities = StreamRead | StreamWrite | StreamPosition;
    return name;
@@ -52,6 +54,7 @@ void FileStream::closeFile()
       return;
    flush();
    mFile.close();
+   mFileSize = 0;
    mCapabilities = 0;
    dropBuffer();
    mStatus = Closed;
@@ -82,8 +85,7 @@ bool FileStream::flush()
       mStatus = mFile.getStatus();
       return false;
    }
-   const File::Status status =
-      mFile.write(mBufferTail - mBufferHead + 1, mBuffer + bufferIndex(mBufferHead));
+   const File::Status status = writeToFile(mBufferTail - mBufferHead + 1, mBuffer + bufferIndex(mBufferHead));
    if (status != File::Ok && status != File::EOS)
    {
       mStatus = status;
@@ -100,8 +102,15 @@ U32 FileStream::tell()
 
 U32 FileStream::totalSize()
 {
-   const U32 fileSize = mFile.getSize();
-   return mDirty ? std::max(fileSize, mBufferTail + 1) : fileSize;
+   return mDirty ? std::max(mFileSize, mBufferTail + 1) : mFileSize;
+}
+
+File::Status FileStream::writeToFile(U32 size, const void* source)
+{
+   const File::Status status = mFile.write(size, source);
+   // A write cut short still grew the file by what it did write.
+   mFileSize = std::max(mFileSize, mFile.getPosition());
+   return status;
 }
 
 bool FileStream::writeRaw(U32 size, const void* source)
@@ -148,7 +157,7 @@ bool FileStream::writeRaw(U32 size, const void* source)
             mStatus = mFile.getStatus();
             return false;
          }
-         const File::Status status = mFile.write(left, in);
+         const File::Status status = writeToFile(left, in);
          if (status != File::Ok && status != File::EOS)
          {
             mStatus = status;

@@ -42,8 +42,14 @@ private:
    void dropBuffer();
    // Moves the file to `position` unless it is already there and readable.
    bool moveFileTo(U32 position);
+   // Writes straight to the file at its position, growing the known size.
+   File::Status writeToFile(U32 size, const void* source);
 
    File mFile;
+   // The file's size: asked of the system once when it opens, then grown by
+   // this stream's own writes. Readers of outside data ask for the bytes left
+   // before nearly every field, so it must not cost a system call.
+   U32 mFileSize;
    U32 mCapabilities;
    bool mUsingBuffer;
    U32 mBufferHead;

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -365,6 +366,38 @@ TEST_F(K2DTileFileTest, LongTextsAreCutAtAWholeCharacter)
    ASSERT_TRUE(passThrough(layer, layer));
    EXPECT_EQ(text.substr(0, 254), std::string(tile(layer, 0, 0)->script));
    EXPECT_TRUE(hasLine(capture, "k2dTileLayer::saveStream() - Tile (0, 0) text cut to 255 bytes!"));
+}
+
+TEST_F(K2DTileFileTest, AZeroCountLoadsAsAGridOfNoCells)
+{
+   // A count of 0 holds no cells whatever the other count says; the grid comes
+   // back 0 x 0, so that nothing walks the other count's columns or rows.
+   const std::pair<U32, U32> counts[] = {{419430402u, 0u}, {0u, 419430402u}};
+   k2dTileLayer* layer = newLayer(2, 2);
+   for (const auto& [countX, countY] : counts)
+   {
+      SCOPED_TRACE(std::to_string(countX) + " x " + std::to_string(countY));
+      layer->createLayer(2, 2, 1, 1);
+      ASSERT_TRUE(layer->setStaticTile(1, 1, "IM", 0));
+      TileLayerHeader header;
+      header.version = 2;
+      header.countX = countX;
+      header.countY = countY;
+      TileFileWriter file;
+      file.layerHeader(header);
+      writeFile("none.tl", file.bytes);
+      ASSERT_TRUE(layer->loadTileLayer("none.tl"));
+      EXPECT_TRUE(layer->hasGrid());
+      EXPECT_EQ(0u, layer->getTileCountX());
+      EXPECT_EQ(0u, layer->getTileCountY());
+      EXPECT_TRUE(tileMap->getTileNodes().empty());
+      // What it holds saves and loads again, and the grid grows back.
+      ASSERT_TRUE(layer->saveTileLayer("again.tl"));
+      ASSERT_TRUE(layer->loadTileLayer("again.tl"));
+      EXPECT_EQ(0u, layer->getTileCountX() + layer->getTileCountY());
+      ASSERT_TRUE(layer->resizeLayer(3, 2));
+      EXPECT_TRUE(layer->setStaticTile(2, 1, "IM", 0));
+   }
 }
 
 TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)

@@ -125,3 +125,44 @@ TEST(FileStream, RandomReadsWritesAndSeeksMatchAModelOfTheFile)
          break;
    }
 }
+
+// One stream opened on files of other sizes in turn, in every mode: its size
+// is the file's as it opens, grows with writes past the end (held in the
+// buffer, then written straight through), and is what the disk holds after.
+TEST(FileStream, TotalSizeIsTheOpenFilesAndGrowsWithWritesPastTheEnd)
+{
+   struct OpenCase
+   {
+      const char* name;
+      File::AccessMode mode;
+      U32 sizeAtOpen;
+   };
+   const OpenCase cases[] = {
+      {"big.bin", File::Read, 9000},       {"small.bin", File::Read, 3},       {"big.bin", File::ReadWrite, 9000},
+      {"small.bin", File::WriteAppend, 3}, {"big.bin", File::Write, 0},
+   };
+   ScratchFolder folder;
+   folder.writeFile("big.bin", std::string(9000, 'b'));
+   folder.writeFile("small.bin", "abc");
+   const std::string block(9000, 'w');
+   FileStream stream;
+   for (const OpenCase& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.name << " mode " << c.mode);
+      ASSERT_TRUE(stream.openFile((folder / c.name).c_str(), c.mode));
+      EXPECT_EQ(stream.totalSize(), c.sizeAtOpen);
+      if (c.mode == File::Read)
+      {
+         stream.closeFile();
+         continue;
+      }
+      ASSERT_TRUE(stream.seek(c.sizeAtOpen + 5));
+      ASSERT_TRUE(stream.writeRaw(2, "xy"));
+      EXPECT_EQ(stream.totalSize(), c.sizeAtOpen + 7);
+      ASSERT_TRUE(stream.writeRaw(U32(block.size()), block.data()));
+      EXPECT_EQ(stream.totalSize(), c.sizeAtOpen + 7 + block.size());
+      stream.closeFile();
+      EXPECT_EQ(stream.totalSize(), 0u);
+      EXPECT_EQ(folder.readFile(c.name).size(), c.sizeAtOpen + 7 + block.size());
+   }
+}

@@ -95,11 +95,15 @@ bool k2dTileLayer::getTile(S32 x, S32 y, cTileRecord*& record) const
 void k2dTileLayer::createLayer(U32 countX, U32 countY, F32 sizeX, F32 sizeY)
 {
    destroyGrid();
-   mTileCountX = countX;
-   mTileCountY = countY;
+   // A grid with no cells is 0 x 0: its other count could be anything up to
+   // 2^32 - 1 (a file may hold one), and every walk over its columns and rows
+   // would then turn that many times over nothing.
+   const bool noCells = countX == 0 || countY == 0;
+   mTileCountX = noCells ? 0 : countX;
+   mTileCountY = noCells ? 0 : countY;
    mTileSizeX = sizeX;
    mTileSizeY = sizeY;
-   mTiles.reset(new cTileRecord*[size_t(countX) * size_t(countY)]());
+   mTiles.reset(new cTileRecord*[size_t(mTileCountX) * size_t(mTileCountY)]());
 }
 
 void k2dTileLayer::releaseRecord(cTileRecord* record)

@@ -56,7 +56,8 @@ public:
    // False for an invalid position; true with null for an empty one.
    bool getTile(S32 x, S32 y, cTileRecord*& record) const;
    bool hasGrid() const { return mTiles != nullptr; }
-   // Replaces the grid with an empty one; checks nothing (callers do).
+   // Replaces the grid with an empty one; checks nothing (callers do). A zero
+   // count makes a grid of 0 x 0.
    void createLayer(U32 countX, U32 countY, F32 sizeX, F32 sizeY);
    void clearTile(S32 x, S32 y);
    void clearLayer();
