@@ -14,15 +14,9 @@ echo(getVersionString() @ " (version " @ getVersionNumber() @ ") on " @ $platfor
 // About sixty frames a second; the engine sleeps between them.
 $Pref::timeManagerProcessInterval = 16;
 
-// The per-user folder (the data folder / company / product) keeps the
-// player's settings; a run before this one may have left them there.
-setCompanyAndProduct("Korval", "Korval Skies");
-$pref::Player::name = "";
-$pref::Audio::musicVolume = 0.6;
-$pref::Video::fullScreen = false;
-$pref::Video::windowedRes = "800 600 32";
-if (isFile("prefs.cs"))
-   exec("prefs.cs");
+// The player's settings, kept in the per-user folder.
+exec("settings.cs");
+loadPrefs();
 if ($pref::Player::name !$= "")
    echo("Welcome back, " @ $pref::Player::name @ ".");
 
@@ -34,30 +28,6 @@ if ($Game::dedicated)
 {
    exec("net/dedicated.cs");
    return;
-}
-
-// Saving can fail (the folder may not be writable): export names the file
-// in an error then, and the stamp read back tells whether this save landed.
-function savePrefs()
-{
-   $pref::Saved::stamp = getRealTime();
-   export("$pref::*", "prefs.cs");
-   %file = new FileObject();
-   %saved = false;
-   if (%file.openForRead("prefs.cs"))
-   {
-      while (!%saved && !%file.isEOF())
-      {
-         %line = %file.readLine();
-         %saved = strstr(%line, "Saved::stamp") != -1 && strstr(%line, $pref::Saved::stamp) != -1;
-      }
-   }
-   %file.close();
-   %file.delete();
-   if (%saved)
-      echo("Settings saved for " @ ($pref::Player::name $= "" ? "a nameless player" : $pref::Player::name) @ ".");
-   else
-      echo("The settings stay unsaved (prefs.cs could not be written in the per-user folder); the game goes on.");
 }
 
 // A line of the flight log: on the console, and on the Play screen once it
