@@ -137,6 +137,21 @@ U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 
    return count;
 }
 
+U32 countChanged(const GBitmap& before, const GBitmap& after, const RectI& area)
+{
+   U32 changed = 0;
+   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
+      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
+      {
+         ColorI a;
+         ColorI b;
+         before.readPixel(U32(x), U32(y), a);
+         after.readPixel(U32(x), U32(y), b);
+         changed += a != b;
+      }
+   return changed;
+}
+
 double meanLevel(const GBitmap& shot, const RectI& area)
 {
    double sum = 0;

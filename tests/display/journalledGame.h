@@ -48,6 +48,8 @@ void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment)
 bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height);
 // How many pixels of the area are within the tolerance of the colour.
 U32 countNear(const GBitmap& shot, const RectI& area, const ColorI& colour, S32 tolerance);
+// How many pixels of the area differ between two shots of the same size.
+U32 countChanged(const GBitmap& before, const GBitmap& after, const RectI& area);
 // The mean of the area's channels, 0..255.
 double meanLevel(const GBitmap& shot, const RectI& area);
 // korval plays the journal back on the game's folder; the setup lines run

@@ -193,16 +193,6 @@ TEST_F(SampleGameJournal, TheCreditsRollAndTheKeysScreenNamesAKeyAndAButton)
    ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", second, 800, 600));
    const ColorI creditText(230, 230, 230);
    EXPECT_GT(countNear(first, creditsPanel, creditText, 40), 200u) << "the lines are drawn";
-   U32 changed = 0;
-   for (S32 y = creditsPanel.point.y; y < creditsPanel.point.y + creditsPanel.extent.y; ++y)
-      for (S32 x = creditsPanel.point.x; x < creditsPanel.point.x + creditsPanel.extent.x; ++x)
-      {
-         ColorI before;
-         ColorI after;
-         first.readPixel(U32(x), U32(y), before);
-         second.readPixel(U32(x), U32(y), after);
-         changed += before != after;
-      }
-   EXPECT_GT(changed, 200u);
+   EXPECT_GT(countChanged(first, second, creditsPanel), 200u);
 }
 } // namespace

@@ -47,21 +47,6 @@ U32 countSparks(const GBitmap& shot, const RectI& area)
    return count;
 }
 
-U32 countChanged(const GBitmap& before, const GBitmap& after, const RectI& area)
-{
-   U32 changed = 0;
-   for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
-      for (S32 x = area.point.x; x < area.point.x + area.extent.x; ++x)
-      {
-         ColorI a;
-         ColorI b;
-         before.readPixel(U32(x), U32(y), a);
-         after.readPixel(U32(x), U32(y), b);
-         changed += a != b;
-      }
-   return changed;
-}
-
 // Before the game starts: one asteroid and no other foes, and the asteroid
 // (group 3) put at rest in front of the ship as soon as the level stands.
 const char* const levelSetup = R"(

@@ -148,17 +148,8 @@ TEST_F(SampleGameTools, TheEditorMovesTheTitleAndClosingPutsItBackWithoutSaving)
    EXPECT_GT(countNear(editing, movedNameArea, gameNameColour, 30), 1500u);
    EXPECT_GT(countNear(before, playButton, chosenButtonFill, 8), 3000u);
    EXPECT_LT(countNear(editing, playButton, chosenButtonFill, 8), 100u) << "Delete took Play away";
-   U32 changed = 0;
-   for (U32 y = 0; y < 600; ++y)
-      for (U32 x = 0; x < 800; ++x)
-      {
-         ColorI a;
-         ColorI b;
-         before.readPixel(x, y, a);
-         after.readPixel(x, y, b);
-         changed += a != b;
-      }
-   EXPECT_EQ(0u, changed) << "the screen is drawn as it was before the editor opened";
+   EXPECT_EQ(0u, countChanged(before, after, RectI(0, 0, 800, 600)))
+      << "the screen is drawn as it was before the editor opened";
    EXPECT_TRUE(filesEndingIn(folder.path(), ".gui").empty());
 }
 
