@@ -292,13 +292,19 @@ function inspectObjectUnderMouse()
       return;
    %point = %window.getMousePosition();
    %picked = %window.getSceneGraph().pickPoint(%point);
+   // What covers the whole level (its tiles, star fields and the hunters'
+   // path grid) lies under every point: the object wanted is in front of it.
    %object = getWord(%picked, 0);
    for (%i = 0; %i < getWordCount(%picked); %i++)
-      if (!getWord(%picked, %i).isMemberOfClass("k2dTileLayer"))
+   {
+      %candidate = getWord(%picked, %i);
+      if (!%candidate.isMemberOfClass("k2dTileLayer") && !%candidate.isMemberOfClass("pathGrid2d") &&
+          !%candidate.isMemberOfClass("k2dScroller"))
       {
-         %object = getWord(%picked, %i);
+         %object = %candidate;
          break;
       }
+   }
    if (%object $= "")
    {
       echo("Inspector: nothing at " @ %point @ ".");
