@@ -3,8 +3,8 @@
 // shake that stays within its bound and ends with its time, the statistics
 // banner's box and text, an object hidden in one window and shown in a
 // second, and a control kept over an object, sized to it or centred on it.
-#include "guiWindowFixture.h"
 #include "k2dFillObject.h"
+#include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
@@ -29,27 +29,17 @@ const Pixel Green{0, 255, 0, 255};
 // The window fills the canvas and shows 64 x 48 units about (0, 0): ten
 // pixels a unit, the world origin at the pixel (320, 240). The red square
 // covers the world from (0, 0) to (10, 10).
-class SceneWindowDrawing : public GuiWindowFixture
+class SceneWindowDrawing : public K2DSceneCanvasFixture
 {
 protected:
-   SceneWindowDrawing() : GuiWindowFixture(GuiWindowSize) {}
+   SceneWindowDrawing() : K2DSceneCanvasFixture("S", "W") {}
 
    void SetUp() override
    {
-      GuiWindowFixture::SetUp();
+      K2DSceneCanvasFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      GuiCanvas* canvas = new GuiCanvas;
-      ASSERT_TRUE(canvas->addToSimulationWithName("Canvas"));
-      mGame.services().setCanvas(canvas);
-      mCanvas = canvas;
-      run("new GuiControlProfile(GuiDefaultProfile) {};"
-          "new GuiControlProfile(GreenProfile) { opaque = 1; fillColor = \"0 255 0 255\"; };"
-          "new k2dSceneGraph(S);"
-          "new GuiControl(Root) { extent = \"640 480\";"
-          "  new k2dSceneWindow(W) { extent = \"640 480\"; }; };"
-          "W.setSceneGraph(S); W.setCurrentCameraPosition(0, 0, 64, 48);"
-          "Canvas.setContent(Root);");
+      run("new GuiControlProfile(GreenProfile) { opaque = 1; fillColor = \"0 255 0 255\"; };");
       auto* square = new FillObject;
       ASSERT_TRUE(square->addToSimulationWithName("Square"));
       square->setBlendColor(ColorF(1, 0, 0, 1));
@@ -58,25 +48,7 @@ protected:
       dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("S"))->addToScene(square, false);
    }
 
-   void TearDown() override
-   {
-      if (!IsSkipped() && mCanvas.get())
-         mCanvas->deleteSelf();
-      GuiWindowFixture::TearDown();
-   }
-
-   static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
    static k2dSceneWindow* window(const char* name) { return dynamic_cast<k2dSceneWindow*>(Sim::lookupObject(name)); }
-   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
-
-   void frame()
-   {
-      glDrawBuffer(GL_BACK);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      canvas()->renderFrame(false, false);
-      glFinish();
-   }
 
    // The red run of a pixel row, or of a pixel column: first and one past
    // the last red pixel.
@@ -95,8 +67,6 @@ protected:
       return {first, end};
    }
    static std::pair<S32, S32> redSpan(S32 y) { return redRun(y, false); }
-
-   SafeObjectPtr mCanvas;
 };
 } // namespace
 

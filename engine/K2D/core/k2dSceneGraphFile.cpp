@@ -3,6 +3,7 @@
 // file may come from anywhere, so a class name from it makes an object only
 // when its class record derives from the scene object's, and every count is
 // checked against the bytes the file holds.
+#include "K2D/core/k2dFiles.h"
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
@@ -59,9 +60,8 @@ U32 k2dSceneGraph::beginSavePass()
 bool k2dSceneGraph::saveScene(const char* fileName)
 {
    char path[1024];
-   expandScriptFilename(path, sizeof(path), fileName);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dOpenFileToWrite(stream, path, fileName))
    {
       Con::printWarning("k2dSceneGraph::saveScene() - Could not open File '%s' for Scene-Save.", path);
       return false;
@@ -116,9 +116,7 @@ bool k2dSceneGraph::loadScene(const char* fileName)
 {
    DeferredDestructionScope scope;
    char path[1024];
-   if (!Con::expandRelativeFilename(path, sizeof(path), fileName))
-      path[0] = 0;
-   Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;
+   Stream* stream = k2dOpenFileToRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dSceneGraph::loadScene() - Could not Open File '%s' for Scene-Load.", path);

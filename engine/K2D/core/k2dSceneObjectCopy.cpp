@@ -1,6 +1,7 @@
 // Copies of scene objects: copy and clone pass the source's stream through
 // memory, saveCopy and loadCopy through a file; cloneWithBehaviors copies
 // fields and state instead, behaviors included.
+#include "K2D/core/k2dFiles.h"
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dScriptMethod.h"
@@ -233,9 +234,8 @@ bool k2dSceneObject::saveCopy(const char* fileName)
       return false;
    }
    char path[1024];
-   expandScriptFilename(path, sizeof(path), fileName);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dOpenFileToWrite(stream, path, fileName))
    {
       Con::printWarning("k2dSceneObject::saveCopy() - Could not open File '%s' for Copy.", path);
       return false;

@@ -1,6 +1,7 @@
 // The image map datablock: its fields, the compile with its callbacks and
 // numbered errors, the four ways of cutting frames, validation, the page
 // build and its use counting, and the holder objects use it through.
+#include "K2D/core/k2dFiles.h"
 #include "K2D/imageMaps/k2dImageMapDatablock.h"
 
 #include "K2D/imageMaps/k2dImageMapPageBuild.h"
@@ -731,9 +732,8 @@ void k2dImageMapDatablock::dumpPage(const GBitmap& page, S32 index) const
    char name[64];
    formatString(name, sizeof(name), "imageMapDump/%u_Page_%d.png", U32(getId()), index);
    char path[1024];
-   expandScriptFilename(path, sizeof(path), name);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dOpenFileToWrite(stream, path, name))
       return;
    page.encodePng(stream);
 }

@@ -211,9 +211,8 @@ bool k2dParticleEffect::saveEffect(const char* fileName)
    }
    DeferredDestructionScope scope;
    char path[1024];
-   k2dParticleWritePath(path, fileName);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dParticleOpenWrite(stream, path, fileName))
    {
       Con::printWarning("k2dParticleEffect::saveEffect() - Could not open File '%s' for Effect Save.", path);
       return false;

@@ -321,9 +321,8 @@ bool k2dParticleEmitter::saveEmitter(const char* fileName)
    // and this emitter with it: both stay in memory until the save is over.
    DeferredDestructionScope scope;
    char path[1024];
-   k2dParticleWritePath(path, fileName);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dParticleOpenWrite(stream, path, fileName))
    {
       Con::printWarning("k2dParticleEmitter::saveEmitter() - Could not open File '%s' for Emitter Save.", path);
       return false;

@@ -4,6 +4,7 @@
 // bytes left, sizes and pans finite) before the grid is replaced, and every
 // tile is set through the same setters scripts use, so a loaded layer shares
 // its map's nodes exactly as a scripted one does.
+#include "K2D/core/k2dFiles.h"
 #include "K2D/tiles/k2dTileLayer.h"
 
 #include "K2D/core/k2dLoadedObjects.h"
@@ -286,9 +287,8 @@ bool k2dTileLayer::saveTileLayer(const char* fileName)
       return false;
    }
    char path[1024];
-   expandScriptFilename(path, sizeof(path), fileName);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dOpenFileToWrite(stream, path, fileName))
    {
       Con::printWarning("k2dTileMap::saveTileLayer() - Could not open File '%s' for Tile-Layer Save.", path);
       return false;
@@ -313,11 +313,9 @@ bool k2dTileLayer::loadTileLayer(const char* fileName)
       Con::printError("Cannot load tile layer! Layer not in a valid tile map.");
       return false;
    }
-   char path[1024];
-   if (!Con::expandRelativeFilename(path, sizeof(path), fileName))
-      path[0] = 0;
    clearLayer();
-   Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;
+   char path[1024];
+   Stream* stream = k2dOpenFileToRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.", path);

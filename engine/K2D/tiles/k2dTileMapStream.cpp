@@ -2,6 +2,7 @@
 // stream in order, and the tile-map files made of the map's scene-object
 // block and that block. The layer count comes from a file: it is checked
 // against the bytes left before any layer is made.
+#include "K2D/core/k2dFiles.h"
 #include "K2D/tiles/k2dTileMap.h"
 
 #include "K2D/core/k2dLoadedObjects.h"
@@ -94,9 +95,8 @@ bool k2dTileMap::saveTileMap(const char* fileName)
       return false;
    }
    char path[1024];
-   expandScriptFilename(path, sizeof(path), fileName);
    FileStream stream;
-   if (!path[0] || !ResManager::openForWriting(stream, path))
+   if (!k2dOpenFileToWrite(stream, path, fileName))
    {
       Con::printWarning("k2dTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.", path);
       return false;
@@ -117,13 +117,11 @@ bool k2dTileMap::loadTileMap(const char* fileName)
       Con::printWarning("k2dTileMap::loadTileMap() - Cannot Load without SceneGraph!");
       return false;
    }
-   char path[1024];
-   if (!Con::expandRelativeFilename(path, sizeof(path), fileName))
-      path[0] = 0;
    DeferredDestructionScope deferred;
    SafeObjectPtr alive(this);
    deleteAllLayers();
-   Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;
+   char path[1024];
+   Stream* stream = k2dOpenFileToRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.", path);
