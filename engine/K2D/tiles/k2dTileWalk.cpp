@@ -68,7 +68,7 @@ k2dTileAxisStart tileAxisStart(F32 f, U32 count)
    return start;
 }
 
-bool k2dTileWalk::setAligned(const k2dTileGridShape& grid, const RectF& rect, const Point2F& pan)
+bool k2dTileWalk::begin(const k2dTileGridShape& grid, const Point2F& startOffset)
 {
    *this = k2dTileWalk();
    if (!grid.walkable())
@@ -77,8 +77,15 @@ bool k2dTileWalk::setAligned(const k2dTileGridShape& grid, const RectF& rect, co
    countY = grid.countY;
    wrapX = grid.wrapX;
    wrapY = grid.wrapY;
-   startX = tileAxisStart((rect.point.x - grid.corners[0].x + pan.x) / grid.sizeX, countX);
-   startY = tileAxisStart((rect.point.y - grid.corners[0].y + pan.y) / grid.sizeY, countY);
+   startX = tileAxisStart(startOffset.x / grid.sizeX, countX);
+   startY = tileAxisStart(startOffset.y / grid.sizeY, countY);
+   return true;
+}
+
+bool k2dTileWalk::setAligned(const k2dTileGridShape& grid, const RectF& rect, const Point2F& pan)
+{
+   if (!begin(grid, rect.point - grid.corners[0] + pan))
+      return false;
    const F32 offsetX = startX.frac * grid.sizeX;
    const F32 offsetY = startY.frac * grid.sizeY;
    columns = walkCells(rect.extent.x + offsetX, grid.sizeX);
@@ -91,15 +98,8 @@ bool k2dTileWalk::setAligned(const k2dTileGridShape& grid, const RectF& rect, co
 
 bool k2dTileWalk::setRotated(const k2dTileGridShape& grid, const Point2F& pan)
 {
-   *this = k2dTileWalk();
-   if (!grid.walkable())
+   if (!begin(grid, pan))
       return false;
-   countX = grid.countX;
-   countY = grid.countY;
-   wrapX = grid.wrapX;
-   wrapY = grid.wrapY;
-   startX = tileAxisStart(pan.x / grid.sizeX, countX);
-   startY = tileAxisStart(pan.y / grid.sizeY, countY);
    const F32 offsetX = startX.frac * grid.sizeX;
    const F32 offsetY = startY.frac * grid.sizeY;
    columns = walkCells((grid.corners[1] - grid.corners[0]).length() + offsetX + 0.5f, grid.sizeX);

@@ -102,6 +102,10 @@ struct k2dTileWalk
    void forEachCell(Visit&& visit) const;
 
 private:
+   // Starts afresh on the grid's counts and wrap, with the start cell on each
+   // axis at the offset (in world units) from the grid's first corner; false,
+   // leaving nothing to walk, for a grid that cannot be walked.
+   bool begin(const k2dTileGridShape& grid, const Point2F& startOffset);
    // The walk's columns (or rows) whose unwrapped index lies on the grid:
    // [first, last).
    static void coveredRange(const k2dTileAxisStart& start, U32 cells, U32 count, bool wrap, U32& first, U32& last);
