@@ -16,6 +16,7 @@ $Pref::timeManagerProcessInterval = 16;
 
 // The player's settings, kept in the per-user folder.
 exec("settings.cs");
+exec("gameFiles.cs");
 loadPrefs();
 if ($pref::Player::name !$= "")
    echo("Welcome back, " @ $pref::Player::name @ ".");
@@ -142,15 +143,6 @@ function onExit()
 
 $frames = 0;
 schedule(0, 0, countFrame);
-
-// A missing file of the game is named once; the game shows the rest.
-function checkGameFile(%file)
-{
-   if (isFile(%file))
-      return true;
-   error("Missing game file " @ %file @ "; the game goes on without it.");
-   return false;
-}
 
 // The way in on a desktop: the splash, then the loading screen, whose last
 // step shows the title screen.

@@ -26,8 +26,6 @@ protected:
       layer->assignName("FormLayer");
    }
 
-   std::string call(const std::string& script) { return Con::evaluateText(("return " + script).c_str()); }
-
    k2dTileLayer* layer = nullptr;
 };
 

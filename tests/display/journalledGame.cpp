@@ -84,13 +84,23 @@ void JournalledGame::moveTo(Point2I at)
    frames(2);
 }
 
-void JournalledGame::click(Point2I at)
+void JournalledGame::press(Point2I at)
 {
    moveTo(at);
    input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Make);
    frames(1);
+}
+
+void JournalledGame::release()
+{
    input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Break);
    frames(2);
+}
+
+void JournalledGame::click(Point2I at)
+{
+   press(at);
+   release();
 }
 
 void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment)

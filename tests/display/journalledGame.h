@@ -38,6 +38,10 @@ protected:
    void typeText(const std::string& letters);
    void moveTo(Point2I at);
    void click(Point2I at);
+   // The left button held down over a point (a drag moves on from there), and
+   // let go.
+   void press(Point2I at);
+   void release();
 };
 
 // A run of the copy keeps its per-user folder in the folder's "user" (for the

@@ -59,7 +59,7 @@ TEST_F(OptionsKeyboard, TabReachesTheSliderAndTheBoxWhichTheArrowsAndSpaceUse)
    startJournal(folder / "options.jnl");
    // Past the splash to the title, then its accelerator O.
    skipToTitle();
-   key(U16(KeyCode::A + ('o' - 'a')), 'o');
+   typeText("o");
    frames(4);
    // Shot 1: Tab's first stop, the volume slider; Right moves it a tick.
    key(KeyCode::Tab);
@@ -74,14 +74,12 @@ TEST_F(OptionsKeyboard, TabReachesTheSliderAndTheBoxWhichTheArrowsAndSpaceUse)
    key(KeyCode::F12);
    key(KeyCode::Escape);
    frames(4);
-   key(U16(KeyCode::A + ('q' - 'a')), 'q');
+   typeText("q");
    frames(4);
    endJournal();
 
-   folder.writeFile("journalRun.cs", "playJournal(\"options.jnl\", true);\nexec(\"main.cs\");\n");
    ScopedEnvironment environment;
-   useGameFolders(folder, environment);
-   const KorvalRun run = runKorval(folder, "journalRun.cs", "");
+   const KorvalRun run = playJournalOnGame(folder, "options.jnl", environment);
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
    expectInOrder(run.out, {"Screen: OptionsScreen\n", "Screenshot screenshots/shot1.png\n",
                            "Options: music volume 0.70\n", "Screenshot screenshots/shot2.png\n",

@@ -67,9 +67,9 @@ protected:
       click(optionsDone);
       frames(4);
       // The accelerators of the gallery and its Clip; shot 2 while the clip plays.
-      key(U16(KeyCode::A + ('g' - 'a')), 'g');
+      typeText("g");
       frames(4);
-      key(U16(KeyCode::A + ('c' - 'a')), 'c');
+      typeText("c");
       frames(30);
       key(KeyCode::F12);
       // F10 opens the console over the screen and closes it again.
@@ -79,7 +79,7 @@ protected:
       key(KeyCode::Escape);
       frames(4);
       // The clip again from the start; shot 3 while it plays.
-      key(U16(KeyCode::A + ('c' - 'a')), 'c');
+      typeText("c");
       frames(30);
       key(KeyCode::F12);
       key(KeyCode::Escape);
@@ -98,7 +98,7 @@ protected:
    void recordGalleryVisit(const std::string& journalPath)
    {
       beginRecording(journalPath);
-      key(U16(KeyCode::A + ('g' - 'a')), 'g');
+      typeText("g");
       frames(4);
       key(KeyCode::Return);
       frames(60);

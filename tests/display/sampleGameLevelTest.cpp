@@ -80,7 +80,7 @@ protected:
       startJournal(journalPath);
       skipToTitle();
       // Play starts the level; shot 1 with the ship at rest in the middle.
-      key(U16(KeyCode::A + ('p' - 'a')), 'p');
+      typeText("p");
       frames(12);
       key(KeyCode::F12);
       // The pointer right of the ship turns it; Space fires at the target.

@@ -37,19 +37,6 @@ const U16 f11 = U16(KeyCode::F1 + 10);
 class SampleGameTools : public JournalledGame
 {
 protected:
-   void press(Point2I at)
-   {
-      moveTo(at);
-      input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Make);
-      frames(1);
-   }
-
-   void release()
-   {
-      input(InputDeviceType::Mouse, InputObjectType::Button, KeyCode::MouseLeft, 0, InputAction::Break);
-      frames(2);
-   }
-
    void recordEditing(const std::string& journalPath)
    {
       startJournal(journalPath);
@@ -84,7 +71,7 @@ protected:
    {
       startJournal(journalPath);
       skipToTitle();
-      key(U16(KeyCode::A + ('p' - 'a')), 'p');
+      typeText("p");
       frames(30);
       moveTo(windowMiddle);
       key(KeyCode::F12);

@@ -2,13 +2,7 @@
 // plays on the game's effects channel (silenced with it, not with the music
 // channel); a missing sound file is named once when the scripts load and
 // plays nothing after.
-function checkGameFile(%file)
-{
-   if (isFile(%file))
-      return true;
-   error("Missing game file " @ %file @ "; the game goes on without it.");
-   return false;
-}
+exec("gameFiles.cs");
 $Channel::music = 2;
 $Sound::open = OpenALInitDriver();
 echo("sound device: " @ $Sound::open);
