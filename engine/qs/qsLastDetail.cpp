@@ -7,6 +7,7 @@
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "math/mathKernels.h"
+#include "math/mathScalar.h"
 #include "platform/glBinding.h"
 #include "qs/qsShape.h"
 #include "qs/qsShapeInstance.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-const F32 Pi = 3.14159265358979f;
-
 // A level past these takes more memory than any view of it is worth; the
 // packed description's fields alone can ask for gigabytes.
 const U64 MaxBillboardImages = 1024;
@@ -36,7 +35,7 @@ struct BillboardDescription
 {
    explicit BillboardDescription(U32 packed)
       : equatorSteps(packed & 0x7F), polarSteps((packed >> 7) & 0x3F),
-        polarAngle(F32((packed >> 13) & 0x3F) * Pi / 128.0f), detailLevel(S32((packed >> 19) & 0xF)),
+        polarAngle(F32((packed >> 13) & 0x3F) * kPiF32 / 128.0f), detailLevel(S32((packed >> 19) & 0xF)),
         dimension((packed >> 23) & 0xFF), includePoles((packed >> 31) != 0)
    {
    }
@@ -66,14 +65,14 @@ U64 QSLastDetail::imageBytes(U64 images, U32 dimension)
 std::vector<Matrix4F> QSLastDetail::cameraMatrices(U32 equatorSteps, U32 polarSteps, F32 polarAngle,
                                                    bool includePoles)
 {
-   const F32 equatorStep = equatorSteps ? 2.0f * Pi / F32(equatorSteps) : 0.0f;
-   const F32 polarStep = polarSteps ? (Pi / 2.0f - polarAngle) / F32(polarSteps) : 0.0f;
-   const F32 firstPolar = polarSteps ? polarAngle - Pi / 2.0f : 0.0f;
+   const F32 equatorStep = equatorSteps ? 2.0f * kPiF32 / F32(equatorSteps) : 0.0f;
+   const F32 polarStep = polarSteps ? (kPiF32 / 2.0f - polarAngle) / F32(polarSteps) : 0.0f;
+   const F32 firstPolar = polarSteps ? polarAngle - kPiF32 / 2.0f : 0.0f;
    std::vector<Matrix4F> cameras;
    cameras.reserve(size_t(imageCount(equatorSteps, polarSteps, includePoles)));
    for (U32 i = 0; i < equatorSteps; ++i)
    {
-      const F32 z = F32(i) * equatorStep - Pi;
+      const F32 z = F32(i) * equatorStep - kPiF32;
       for (U32 j = 0; j < 2 * polarSteps + 1; ++j)
       {
          Matrix4F camera = eulerRotation(0, 0, z);
@@ -83,8 +82,8 @@ std::vector<Matrix4F> QSLastDetail::cameraMatrices(U32 equatorSteps, U32 polarSt
    }
    if (includePoles)
    {
-      cameras.push_back(eulerRotation(Pi / 2.0f, 0, 0));
-      cameras.push_back(eulerRotation(-Pi / 2.0f, 0, 0));
+      cameras.push_back(eulerRotation(kPiF32 / 2.0f, 0, 0));
+      cameras.push_back(eulerRotation(-kPiF32 / 2.0f, 0, 0));
    }
    return cameras;
 }
@@ -132,18 +131,18 @@ void QSLastDetail::chooseImage(const Matrix4F& modelview)
    }
 
    S32 image;
-   if (mIncludePoles && (mPolarAngle > polar || polar > Pi - mPolarAngle))
+   if (mIncludePoles && (mPolarAngle > polar || polar > kPiF32 - mPolarAngle))
    {
       image = S32((2 * mNumPolarSteps + 1) * mNumEquatorSteps) + (polar > mPolarAngle ? 1 : 0);
       mRotationAngle = std::atan2(modelview.at(1, 1), modelview.at(1, 0));
    }
    else
    {
-      const F32 equatorStep = 2.0f * Pi / F32(mNumEquatorSteps);
-      image = S32(((std::atan2(d.x, d.y) + Pi) * 0.999f) / equatorStep) * S32(2 * mNumPolarSteps + 1);
+      const F32 equatorStep = 2.0f * kPiF32 / F32(mNumEquatorSteps);
+      image = S32(((std::atan2(d.x, d.y) + kPiF32) * 0.999f) / equatorStep) * S32(2 * mNumPolarSteps + 1);
       if (mNumPolarSteps)
       {
-         const F32 polarStep = (Pi / 2.0f - mPolarAngle) / F32(mNumPolarSteps);
+         const F32 polarStep = (kPiF32 / 2.0f - mPolarAngle) / F32(mNumPolarSteps);
          image = S32((polar - mPolarAngle) / polarStep + F32(image));
       }
       mRotationAngle = std::atan2(modelview.at(0, 2), modelview.at(2, 2));

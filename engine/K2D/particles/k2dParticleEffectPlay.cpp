@@ -5,8 +5,10 @@
 
 #include "K2D/particles/k2dParticleEmitter.h"
 #include "console/console.h"
+#include "core/stringTable.h"
 #include "console/objects/simManager.h"
 #include "math/mathScalar.h"
+#include "platform/platformString.h"
 #include "platform/profiler.h"
 
 #include <cmath>
@@ -109,7 +111,9 @@ void k2dParticleEffect::integrateObject(F32 sceneTime, F32 elapsed)
 void k2dParticleEffect::interpolateTick(F32 delta)
 {
    Parent::interpolateTick(delta);
-   if (!mPlaying || Con::readBoolVariable("$pref::K2D::disableParticleInterpolation", false))
+   static const StringEntry interpolationOff = StringTable::intern("$pref::K2D::disableParticleInterpolation");
+   const char* off = Con::readInternedGlobal(interpolationOff);
+   if (!mPlaying || (off && *off && parseBool(off)))
       return;
    for (const EmitterEntry& entry : mEmitters)
    {

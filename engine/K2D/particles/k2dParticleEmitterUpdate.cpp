@@ -6,13 +6,24 @@
 
 #include "K2D/particles/k2dParticleEffect.h"
 #include "console/console.h"
+#include "core/stringTable.h"
 #include "math/mathScalar.h"
+#include "platform/platformString.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+// The scale of every emitter's quantity, read by its interned name at each
+// emission: a script may change it at any time.
+F32 quantityPreference()
+{
+   static const StringEntry name = StringTable::intern("$pref::K2D::particleEngineQuantityScale");
+   const char* value = Con::readInternedGlobal(name);
+   return value && *value ? parseFloat(value) : 1.0f;
+}
+
 F32 clampToGraph(F32 value, const k2dGraphField& graph)
 {
    // The minimum wins when the bounds cross.
@@ -122,7 +133,7 @@ void k2dParticleEmitter::updateEmitter(F32, F32 elapsed, k2dDebugStats& stats)
          const F32 age = effect->getEffectAge();
          mEmissionTime += elapsed;
          const F32 halfVariation = mQuantity.variation.getGraphValue(age) * 0.5f;
-         const F32 preference = Con::readFloatVariable("$pref::K2D::particleEngineQuantityScale", 1.0f);
+         const F32 preference = quantityPreference();
          const F32 rate =
             clampToGraph((randomRangeF32(-halfVariation, halfVariation) + mQuantity.base.getGraphValue(age)) *
                             (preference * effect->mQuantityScale.graph.getGraphValue(age)),
