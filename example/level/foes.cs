@@ -36,16 +36,10 @@ function foeCellSize()
    return k2dVectorSub(levelCellToWorld(1, 1), levelCellToWorld(0, 0));
 }
 
-function foeOpenCell(%x, %y)
-{
-   return %x >= 0 && %y >= 0 && %x < LevelTiles.getTileCountX() && %y < LevelTiles.getTileCountY() &&
-          !levelIsWall(%x, %y);
-}
-
 function foeOverOpenCell(%position)
 {
    %cell = levelWorldToCell(getWord(%position, 0), getWord(%position, 1));
-   return foeOpenCell(getWord(%cell, 0), getWord(%cell, 1));
+   return !levelIsWall(getWord(%cell, 0), getWord(%cell, 1));
 }
 
 // Foes take the level's free spots in turn, so no two start on one spot;
@@ -89,7 +83,7 @@ function levelSpawnAsteroids(%count)
       // A big rock would start inside a wall beside its cell.
       %cramped = false;
       for (%n = 0; %n < 9; %n++)
-         %cramped = %cramped || !foeOpenCell(getWord(%cell, 0) + %n % 3 - 1, getWord(%cell, 1) + mFloor(%n / 3) - 1);
+         %cramped = %cramped || levelIsWall(getWord(%cell, 0) + %n % 3 - 1, getWord(%cell, 1) + mFloor(%n / 3) - 1);
       %size = %cramped ? 6 : 8 + getRandom() * 6;
       spawnAsteroid(%spot, %size, getRandom(0, 359), 6 + getRandom() * 12);
    }
@@ -156,7 +150,7 @@ function foeOpenSquare(%cell)
       %open = true;
       for (%y = %y0; %open && %y < %y0 + %size; %y++)
          for (%x = %x0; %open && %x < %x0 + %size; %x++)
-            %open = foeOpenCell(%x, %y);
+            %open = !levelIsWall(%x, %y);
       if (%open)
          return %x0 SPC %y0 SPC %size;
    }

@@ -361,7 +361,6 @@ function LevelScene::onUpdateSceneTick(%this)
       LevelPilot.steer(%this.getSceneTime());
    if ($Level::over)
       return;
-   $Level::ticks++;
    shipUpdate();
    levelFollowCamera();
    if ($Match::active && isFunction("matchShipMoved") &&
@@ -386,7 +385,6 @@ function startLevel()
    $Level::over = false;
    $Level::score = 0;
    $Level::lives = 3;
-   $Level::ticks = 0;
    $Level::lastMatchMove = 0;
    levelBuildScene();
    hudShowScore();

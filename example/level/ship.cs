@@ -41,7 +41,6 @@ function shipCreate(%position)
    $Ship::pilotFire = 0;
    $Ship::lastShot = -1;
    $Ship::safeUntil = 0;
-   $Ship::shots = 0;
 }
 
 // Once a tick: steering, speed and the gun.
@@ -115,7 +114,6 @@ function shotCreate(%position, %direction, %carried, %remote)
    %shot.setCollisionPhysics(false, false);
    %shot.setCollisionCallback(true);
    %shot.setCollisionGroups("0 3 4 5");
-   $Ship::shots++;
    return %shot;
 }
 

@@ -196,7 +196,6 @@ function matchScore(%score)
 // What the server passes on.
 function clientCmdWelcome(%myId, %shipGhost, %asteroidGhosts)
 {
-   $Match::myId = %myId;
    $Match::shipGhost = %shipGhost;
    $Match::asteroidGhosts = %asteroidGhosts;
    %rocks = getWordCount(%asteroidGhosts);
@@ -204,16 +203,14 @@ function clientCmdWelcome(%myId, %shipGhost, %asteroidGhosts)
    matchAddServerAsteroids(%rocks);
 }
 
-// The server sends the ships and asteroids that are always there when the
-// player joins.
+// The engine tells of the ships and asteroids that are always there when
+// the player joins; the server's welcome names the ones the game needs.
 function onGhostAlwaysStarted(%count)
 {
-   $Match::ghostsToCome = %count;
 }
 
 function onGhostAlwaysObjectReceived()
 {
-   $Match::ghostsToCome--;
 }
 
 // A pilot who joins after this player, or (%present) one already there.

@@ -55,7 +55,6 @@ function queryMatchServers()
    }
    $pref::Client::ServerFavoriteCount = %count;
    ServerList.clear();
-   $Match::found = 0;
    queryLanServers(%port, 0, "", "", 0, 255, 255, 0, 0, 0, 0);
 }
 

@@ -19,7 +19,10 @@ $maze[10] = "#..............#";
 $maze[11] = "################";
 $freeSpots = "3 4 11 9 3 9 12 5 2 2 10 2";
 
-function levelIsWall(%x, %y) { return getSubStr($maze[%y], %x, 1) $= "#"; }
+function levelIsWall(%x, %y)
+{
+   return %x < 0 || %y < 0 || %y > 11 || %x >= strlen($maze[0]) || getSubStr($maze[%y], %x, 1) $= "#";
+}
 function levelCellToWorld(%x, %y) { return (%x * 8 - 60) SPC (%y * 8 - 44); }
 function levelWorldToCell(%x, %y) { return mFloor((%x + 64) / 8) SPC mFloor((%y + 48) / 8); }
 function levelFreeSpot(%i)
