@@ -7,10 +7,10 @@
 #include "core/fileStream.h"
 #include "core/growingMemStream.h"
 #include "core/memStream.h"
+#include "k2dFileBytes.h"
 #include "k2dSpriteFixture.h"
 #include "support/consoleCapture.h"
 
-#include <dirent.h>
 
 #include <cmath>
 #include <cstring>
@@ -35,26 +35,6 @@ template <class T>
 void writeAt(Bytes& bytes, size_t offset, T value)
 {
    std::memcpy(bytes.data() + offset, &value, sizeof(T));
-}
-
-size_t find(const Bytes& bytes, const std::string& text, size_t from = 0)
-{
-   for (size_t i = from; i + text.size() <= bytes.size(); ++i)
-      if (std::memcmp(bytes.data() + i, text.data(), text.size()) == 0)
-         return i;
-   return std::string::npos;
-}
-
-size_t openFileCount()
-{
-   size_t count = 0;
-   if (DIR* folder = opendir("/proc/self/fd"))
-   {
-      while (readdir(folder))
-         ++count;
-      closedir(folder);
-   }
-   return count;
 }
 
 // Offsets of an emitter block's fields from the end of its emitter name.
@@ -133,17 +113,10 @@ protected:
    Bytes saveEffectFile(k2dParticleEffect* effect, const char* name)
    {
       EXPECT_TRUE(effect->saveEffect(name));
-      const std::string text = mGame.readFile(name);
-      return Bytes(text.begin(), text.end());
+      return readFileBytes(mGame, name);
    }
 
-   // Written through the resource manager, so that it can be opened again.
-   void writeFile(const char* name, const Bytes& bytes)
-   {
-      FileStream stream;
-      ASSERT_TRUE(ResManager::openForWriting(stream, (mGame / name).c_str()));
-      ASSERT_TRUE(stream.writeRaw(U32(bytes.size()), bytes.data()));
-   }
+   void writeFile(const char* name, const Bytes& bytes) { writeFileBytes(mGame, name, bytes); }
 };
 
 TEST_F(K2DParticleFile, AnEffectFileHoldsItsSceneObjectBlockThenTheEffectBlockStoppedAndEmpty)
@@ -261,7 +234,7 @@ TEST_F(K2DParticleFile, AVersion1EmitterBlockTakesTheDefaultBlendingAndWarnsOnly
 TEST_F(K2DParticleFile, AnUnknownGraphNameFailsTheWholeEmitterBlock)
 {
    Bytes block = emitterBlock(makeEffect(1)->getEmitter(0));
-   const size_t name = find(block, "quantity_var");
+   const size_t name = findBytes(block, "quantity_var");
    ASSERT_NE(std::string::npos, name);
    block[name + 11] = 'x';
 
@@ -283,10 +256,10 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
    source->getEmitter(1)->setEmitterName("SecondMarker");
    source->setEffectLifeMode(k2dParticleEffect::LifeStop, 3);
    const Bytes file = saveEffectFile(source, "good.eff");
-   const size_t first = find(file, "FirstMarker") + 11;
-   const size_t second = find(file, "SecondMarker") + 12;
-   const size_t secondBlock = find(file, "2DPE", find(file, "2DPE") + 4);
-   const size_t effectBlock = find(file, "2DPF");
+   const size_t first = findBytes(file, "FirstMarker") + 11;
+   const size_t second = findBytes(file, "SecondMarker") + 12;
+   const size_t secondBlock = findBytes(file, "2DPE", findBytes(file, "2DPE") + 4);
+   const size_t effectBlock = findBytes(file, "2DPF");
    ASSERT_NE(std::string::npos, secondBlock);
    const size_t lifeMode = file.size() - 8;
 
@@ -311,7 +284,7 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
       {"particle count beyond the bytes left", setU32(second + EmitterField::particleCount, 1)},
       {"huge particle count", setU32(first + EmitterField::particleCount, 0x7fffffff)},
       {"corrupt second emitter block", [=](Bytes& b) { b[secondBlock + 3] = 'X'; }},
-      {"emitter count beyond the bytes left", setU32(find(file, "2DPE") - 4, 40000)},
+      {"emitter count beyond the bytes left", setU32(findBytes(file, "2DPE") - 4, 40000)},
       {"cut inside the scene-object block", cutAt(effectBlock - 10)},
       {"cut after the scene-object block", cutAt(effectBlock)},
       {"cut after the effect header", cutAt(effectBlock + 8)},
@@ -335,12 +308,12 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
       effect->setEffectLifeMode(k2dParticleEffect::LifeCycle, 5);
       ASSERT_EQ(1, effect->mSpinScale.graph.addDataKey(2, 40));
       const SimId ids[] = {effect->getEmitterId(0), effect->getEmitterId(1)};
-      const size_t filesOpen = openFileCount();
+      const size_t filesOpen = openDescriptorCount();
 
       OutputCapture capture;
       EXPECT_FALSE(effect->loadEffect("bad.eff"));
       EXPECT_TRUE(hasLine(capture, "k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!"));
-      EXPECT_EQ(filesOpen, openFileCount());
+      EXPECT_EQ(filesOpen, openDescriptorCount());
       ASSERT_EQ(2u, effect->getEmitterCount());
       EXPECT_EQ(ids[0], effect->getEmitterId(0));
       EXPECT_EQ(ids[1], effect->getEmitterId(1));
@@ -366,7 +339,7 @@ TEST_F(K2DParticleFile, AHugeFiniteEmissionTimeLoadsAndIsBoundedAtTheNextTick)
    k2dParticleEffect* source = makeEffect(1);
    source->getEmitter(0)->setEmitterName("PausedMarker");
    Bytes file = saveEffectFile(source, "paused.eff");
-   writeAt<F32>(file, find(file, "PausedMarker") + 12 + EmitterField::emissionTime, 1e9f);
+   writeAt<F32>(file, findBytes(file, "PausedMarker") + 12 + EmitterField::emissionTime, 1e9f);
    file[file.size() - playStateBytes] = 1;
    writeFile("paused.eff", file);
 

@@ -9,6 +9,7 @@
 #include "core/growingMemStream.h"
 #include "core/memStream.h"
 #include "core/resManager.h"
+#include "k2dFileBytes.h"
 #include "k2dSceneFileWriter.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
@@ -79,18 +80,8 @@ protected:
 
    std::string path(const char* name) const { return mGame / name; }
 
-   // Written through the resource manager, so that it can be opened again.
-   void writeFile(const char* name, const std::vector<U8>& bytes)
-   {
-      FileStream stream;
-      ASSERT_TRUE(ResManager::openForWriting(stream, path(name).c_str()));
-      ASSERT_TRUE(stream.writeRaw(U32(bytes.size()), bytes.data()));
-   }
-   std::vector<U8> readFile(const char* name) const
-   {
-      const std::string text = mGame.readFile(name);
-      return std::vector<U8>(text.begin(), text.end());
-   }
+   void writeFile(const char* name, const std::vector<U8>& bytes) { writeFileBytes(mGame, name, bytes); }
+   std::vector<U8> readFile(const char* name) const { return readFileBytes(mGame, name); }
 
    k2dSceneObject* join(const Point2F& position)
    {

@@ -11,17 +11,14 @@
 #include "core/fileStream.h"
 #include "core/growingMemStream.h"
 #include "core/memStream.h"
+#include "k2dFileBytes.h"
 #include "k2dSpriteFixture.h"
 #include "k2dTileFileWriter.h"
 #include "support/consoleCapture.h"
 
-#include <dirent.h>
-
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -32,27 +29,6 @@ namespace
 k2dTileLayer* layerOf(S32 id)
 {
    return dynamic_cast<k2dTileLayer*>(Sim::findObjectById(SimId(id)));
-}
-
-U32 openDescriptors()
-{
-   U32 count = 0;
-   if (DIR* folder = opendir("/proc/self/fd"))
-   {
-      while (readdir(folder))
-         ++count;
-      closedir(folder);
-   }
-   return count;
-}
-
-// Where the four bytes of a tag first stand in bytes, or npos.
-size_t findTag(const std::vector<U8>& bytes, const char* tag)
-{
-   for (size_t i = 0; i + 4 <= bytes.size(); ++i)
-      if (std::memcmp(&bytes[i], tag, 4) == 0)
-         return i;
-   return std::string::npos;
 }
 
 std::vector<U8> bytesAt(const std::vector<U8>& bytes, size_t from, size_t count)
@@ -86,18 +62,8 @@ protected:
 
    k2dTileLayer* newLayer(U32 countX, U32 countY) { return layerOf(tileMap->createTileLayer(countX, countY, 1, 1)); }
 
-   std::vector<U8> readFile(const char* name)
-   {
-      std::ifstream in(mGame / name, std::ios::binary);
-      return std::vector<U8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-   }
-   // Written through the resource manager, which then knows the file.
-   void writeFile(const char* name, const std::vector<U8>& bytes)
-   {
-      FileStream out;
-      ASSERT_TRUE(ResManager::openForWriting(out, (mGame / name).c_str()));
-      ASSERT_TRUE(out.writeRaw(U32(bytes.size()), bytes.data()));
-   }
+   std::vector<U8> readFile(const char* name) const { return readFileBytes(mGame, name); }
+   void writeFile(const char* name, const std::vector<U8>& bytes) { writeFileBytes(mGame, name, bytes); }
 
    // The layer's stream read into another layer, as a file would carry it.
    static bool passThrough(k2dTileLayer* from, k2dTileLayer* to)
@@ -177,7 +143,7 @@ TEST_F(K2DTileFileTest, LayerFileBytes)
    }
    expected.insert(expected.end(), {0, 0});
 
-   const size_t at = findTag(bytes, "2DTL");
+   const size_t at = findBytes(bytes, "2DTL");
    ASSERT_NE(std::string::npos, at);
    EXPECT_EQ(expected, bytesAt(bytes, at, bytes.size() - at));
    EXPECT_EQ((std::vector<U8>{0, 0, 0, 0, 1, 0, 0, 0}), bytesAt(bytes, bytes.size() - 8, 8));
@@ -209,9 +175,9 @@ TEST_F(K2DTileFileTest, MapFileHoldsItsBlockAfterTheSceneObjectBlock)
    newLayer(1, 1);
    ASSERT_TRUE(tileMap->saveTileMap("world.tm"));
    const std::vector<U8> bytes = readFile("world.tm");
-   const size_t at = findTag(bytes, "2DTM");
+   const size_t at = findBytes(bytes, "2DTM");
    ASSERT_NE(std::string::npos, at);
-   EXPECT_LT(findTag(bytes, "2DSO"), at);
+   EXPECT_LT(findBytes(bytes, "2DSO"), at);
    EXPECT_EQ((std::vector<U8>{2, 0, 0, 0, 2, 0, 0, 0}), bytesAt(bytes, at + 4, 8));
 }
 
@@ -471,7 +437,7 @@ TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)
        {"k2dTileLayer::setStaticTile() - k2dImageMapDatablock Datablock is invalid! (Nope)", readFailed}, 2, 2},
    };
    k2dTileLayer* layer = newLayer(3, 2);
-   const U32 descriptors = openDescriptors();
+   const size_t descriptors = openDescriptorCount();
    for (const Crafted& row : rows)
    {
       SCOPED_TRACE(row.name);
@@ -492,7 +458,7 @@ TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)
          for (U32 y = 0; y < layer->getTileCountY(); ++y)
             EXPECT_EQ(nullptr, tile(layer, S32(x), S32(y)));
    }
-   EXPECT_EQ(descriptors, openDescriptors());
+   EXPECT_EQ(descriptors, openDescriptorCount());
 }
 
 TEST_F(K2DTileFileTest, MapFileWithAnImpossibleLayerCountIsRefused)
