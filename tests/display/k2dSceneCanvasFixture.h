@@ -49,12 +49,13 @@ protected:
    static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
    GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
 
-   // A frame of the canvas on black, drawn whole.
+   // A frame of the canvas on black (and a cleared depth buffer, for shapes),
+   // drawn whole.
    void frame()
    {
       glDrawBuffer(GL_BACK);
       glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       canvas()->renderFrame(false, false);
       glFinish();
    }

@@ -3,7 +3,7 @@
 // turned, scaled, offset, spun and skinned; two overlapping objects; the
 // "D3D" device that draws only the overlays; a level reset by a new shape;
 // and a scene saved and loaded that draws the same pixels.
-#include "guiWindowFixture.h"
+#include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/shape3D/k2dShape3D.h"
@@ -113,14 +113,14 @@ Shape boxWithBillboard()
 // The window fills the canvas and shows 64 x 48 units about (0, 0): ten
 // pixels a unit. Box covers the world from (-10, -10) to (10, 10), the
 // pixels 220 to 419 across and 140 to 339 down.
-class ShapeObjectDrawing : public GuiWindowFixture
+class ShapeObjectDrawing : public K2DSceneCanvasFixture
 {
 protected:
-   ShapeObjectDrawing() : GuiWindowFixture(GuiWindowSize) {}
+   ShapeObjectDrawing() : K2DSceneCanvasFixture("S", "W") {}
 
    void SetUp() override
    {
-      GuiWindowFixture::SetUp();
+      K2DSceneCanvasFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
       mPreviousDirectory = Platform::getWorkingDirectory();
@@ -137,17 +137,7 @@ protected:
       registerBitmapResourceTypes();
       registerShapeResourceType();
 
-      GuiCanvas* canvas = new GuiCanvas;
-      ASSERT_TRUE(canvas->addToSimulationWithName("Canvas"));
-      mGame.services().setCanvas(canvas);
-      mCanvas = canvas;
       run("$pref::Video::displayDevice = \"OpenGL\";"
-          "new GuiControlProfile(GuiDefaultProfile) {};"
-          "new k2dSceneGraph(S);"
-          "new GuiControl(Root) { extent = \"640 480\";"
-          "  new k2dSceneWindow(W) { extent = \"640 480\"; }; };"
-          "W.setSceneGraph(S); W.setCurrentCameraPosition(0, 0, 64, 48);"
-          "Canvas.setContent(Root);"
           "new k2dShape3D(Box) { shape = \"shapes/box.qsf\"; Position = \"0 0\"; Size = \"20 20\"; };"
           "S.addToScene(Box);");
    }
@@ -155,12 +145,8 @@ protected:
    void TearDown() override
    {
       if (!IsSkipped())
-      {
-         if (mCanvas.get())
-            mCanvas->deleteSelf();
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
-      }
-      GuiWindowFixture::TearDown();
+      K2DSceneCanvasFixture::TearDown();
    }
 
    void writePicture(const std::string& path, const Pixel& colour)
@@ -175,19 +161,7 @@ protected:
       ASSERT_TRUE(picture.encodePng(out));
    }
 
-   static void run(const std::string& script) { Con::evaluateText(script.c_str()); }
    static k2dShape3D* shapeObject(const char* name) { return dynamic_cast<k2dShape3D*>(Sim::lookupObject(name)); }
-   GuiCanvas* canvas() const { return mCanvas.getAs<GuiCanvas>(); }
-
-   void frame()
-   {
-      glDrawBuffer(GL_BACK);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      canvas()->renderFrame(false, false);
-      glFinish();
-   }
-
    static bool near(const Pixel& expected, const Pixel& actual, int tolerance = 4)
    {
       for (size_t i = 0; i < 3; ++i)
@@ -198,7 +172,6 @@ protected:
 
    ScratchFolder mFolder;
    std::string mPreviousDirectory;
-   SafeObjectPtr mCanvas;
 };
 
 std::string describe(const Pixel& pixel)
