@@ -65,9 +65,7 @@ function openGameEditor()
    if (!isObject(%screen) || $GameEditor::open)
       return;
    closeObjectInspector();
-   // Each opening is numbered, so a watch left from an earlier one stops.
-   $ToolSession++;
-   $GameEditor::open = $ToolSession;
+   $GameEditor::open = true;
    $GameEditor::screen = %screen;
    $GameEditor::kept = 0;
    // Editing makes the screen a container; that goes back too.
@@ -78,27 +76,28 @@ function openGameEditor()
    GameEditorPanel.text = "Control";
    GameEditorKeys.push();
    echo("Editor: " @ %screen.getName());
-   schedule(100, 0, watchToolScreen, "$GameEditor::open", $GameEditor::open, %screen, "closeGameEditor");
 }
 
 // A tool open over a screen closes when another screen takes its place (a
-// key of the global map, the level ending; the canvas drops the tool's
-// layer then).
-function watchToolScreen(%openFlag, %session, %screen, %close)
+// key of the global map, the level ending): the canvas puts the tool's
+// layer to sleep then, and the tool closes once the new screen is in.
+function GameEditorLayer::onSleep(%this)
 {
-   if (getVariable(%openFlag) != %session)
-      return;
-   if (!isObject(%screen) || Canvas.getContent() != %screen.getId())
-      call(%close);
-   else
-      schedule(100, 0, watchToolScreen, %openFlag, %session, %screen, %close);
+   if ($GameEditor::open)
+      schedule(0, 0, closeGameEditor);
+}
+
+function ObjectInspectorLayer::onSleep(%this)
+{
+   if ($ObjectInspector::open)
+      schedule(0, 0, closeObjectInspector);
 }
 
 function closeGameEditor()
 {
    if (!$GameEditor::open)
       return;
-   $GameEditor::open = 0;
+   $GameEditor::open = false;
    GameEditor.clearSelection();
    GameEditorInspector.inspect("");
    if (GameEditorLayer.isAwake())
@@ -315,22 +314,19 @@ function inspectObjectUnderMouse()
    %width = getWord(ObjectInspectorLayer.getExtent(), 0);
    %panelWidth = getWord(ObjectInspectorPanel.getExtent(), 0);
    ObjectInspectorPanel.setPosition(%pointerX * 2 <= %width ? %width - %panelWidth - 10 : 10, 30);
-   $ToolSession++;
-   $ObjectInspector::open = $ToolSession;
+   $ObjectInspector::open = true;
    Canvas.pushDialog(ObjectInspectorLayer);
    ObjectInspector.inspect(%object);
    ObjectInspectorPanel.text = describeObject(%object);
    ObjectInspectorKeys.push();
    echo("Inspector: " @ describeObject(%object));
-   schedule(100, 0, watchToolScreen, "$ObjectInspector::open", $ObjectInspector::open, Canvas.getContent(),
-            "closeObjectInspector");
 }
 
 function closeObjectInspector()
 {
    if (!$ObjectInspector::open)
       return;
-   $ObjectInspector::open = 0;
+   $ObjectInspector::open = false;
    ObjectInspector.inspect("");
    if (ObjectInspectorLayer.isAwake())
       Canvas.popDialog(ObjectInspectorLayer);
