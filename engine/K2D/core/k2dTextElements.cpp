@@ -139,3 +139,13 @@ const char* formatPointResult(const Point2F& point)
    formatFloatFixed(text + first + 1, size - first - 1, point.y);
    return text;
 }
+
+bool elementsToColorF(const char* text, ColorF& colour)
+{
+   const U32 count = countTextElements(text);
+   if (count < 3)
+      return false;
+   colour = ColorF(getTextElement(text, 0).toFloat(), getTextElement(text, 1).toFloat(),
+                   getTextElement(text, 2).toFloat(), count > 3 ? getTextElement(text, 3).toFloat() : 1.0f);
+   return true;
+}

@@ -4,6 +4,7 @@
 // out as views into the caller's text, never copied into shared storage.
 #pragma once
 
+#include "math/color.h"
 #include "math/point2.h"
 #include "math/point3.h"
 #include "math/rect.h"
@@ -29,6 +30,9 @@ k2dTextElement getTextElement(const char* text, U32 index);
 Point2F elementsToPoint2F(const char* text, U32 first);
 Point3F elementsToPoint3F(const char* text, U32 first);
 RectI elementsToRectI(const char* text, U32 first);
+// A colour of three or four elements in one text, alpha 1 when left out;
+// false, leaving colour alone, for fewer than three.
+bool elementsToColorF(const char* text, ColorF& colour);
 
 // value as "%f" writes it (C locale), into out of size bytes; the length.
 U32 formatFloatFixed(char* out, U32 size, F32 value);

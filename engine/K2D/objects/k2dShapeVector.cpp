@@ -37,17 +37,6 @@ void reportCoordinateRange(const char* operation, const Point2F& point)
    Con::printWarning("k2dShapeVector::%s() - Invalid Polygon Coordinate range; Must be -1 to +1! '(%f,%f)'",
                      operation, F64(point.x), F64(point.y));
 }
-
-// A colour from "red green blue [alpha]"; false for fewer than three elements.
-bool readColour(const char* text, ColorF& colour)
-{
-   const U32 count = countTextElements(text);
-   if (count < 3)
-      return false;
-   colour = ColorF(getTextElement(text, 0).toFloat(), getTextElement(text, 1).toFloat(),
-                   getTextElement(text, 2).toFloat(), count > 3 ? getTextElement(text, 3).toFloat() : 1.0f);
-   return true;
-}
 } // namespace
 
 #define K2D_SHAPE_SETTER(body)                                                                                     \
@@ -198,7 +187,7 @@ std::string k2dShapeVector::getPoly() const
 
 bool k2dShapeVector::setLineColourString(const char* text)
 {
-   if (!readColour(text, mLineColour))
+   if (!elementsToColorF(text, mLineColour))
    {
       Con::printWarning("k2dShapeVector::setLineColourString() - Invalid Number of Elements! (%s)", text);
       return false;
@@ -208,7 +197,7 @@ bool k2dShapeVector::setLineColourString(const char* text)
 
 bool k2dShapeVector::setFillColourString(const char* text)
 {
-   if (!readColour(text, mFillColour))
+   if (!elementsToColorF(text, mFillColour))
    {
       Con::printWarning("k2dShapeVector::setFillColourString() - Invalid Number of Elements! (%s)", text);
       return false;

@@ -106,17 +106,6 @@ const char* formatResult(U32 size, const char* format, ...)
    va_end(arguments);
    return text;
 }
-
-// A colour of three or four elements in one text, alpha 1 when left out.
-bool readColourElements(const char* text, ColorF& colour)
-{
-   const U32 count = countTextElements(text);
-   if (count < 3)
-      return false;
-   colour = ColorF(getTextElement(text, 0).toFloat(), getTextElement(text, 1).toFloat(),
-                   getTextElement(text, 2).toFloat(), count >= 4 ? getTextElement(text, 3).toFloat() : 1.0f);
-   return true;
-}
 } // namespace
 
 GUI_SCRIPT_METHOD(k2dSceneWindow, getWindowExtents, const char*, 2, 2, "() Position and extent of the window.")
@@ -459,8 +448,8 @@ GUI_SCRIPT_METHOD(k2dSceneWindow, setDebugBanner, void, 4, 12,
       const U32 elements = countTextElements(args.text(2));
       if (elements >= 3 && count <= 4)
       {
-         readColourElements(args.text(2), text);
-         if (count == 4 && !readColourElements(args.text(3), background))
+         elementsToColorF(args.text(2), text);
+         if (count == 4 && !elementsToColorF(args.text(3), background))
          {
             Con::printWarning("k2dSceneWindow::setDebugBanner() - Invalid debug banner colour specified; Must be at "
                               "least three elements! (%s)",
