@@ -208,7 +208,6 @@ void k2dParticleEmitter::initialiseParticle(k2dParticleNode& particle, k2dPartic
    particle.lifetime = sample(mParticleLife, effect.mParticleLifeScale, age);
    particle.baseWidth = sample(mSizeX, effect.mSizeXScale, age);
    particle.baseHeight = mFixedAspect ? particle.baseWidth : sample(mSizeY, effect.mSizeYScale, age);
-   particle.size = Point2F(-1, -1);
    if (!mSingleParticle)
       particle.baseSpeed = sample(mSpeed, effect.mSpeedScale, age);
    particle.baseSpin = sample(mSpin, effect.mSpinScale, age);
@@ -241,20 +240,13 @@ void k2dParticleEmitter::initialiseParticle(k2dParticleNode& particle, k2dPartic
    else
       particle.rotation = std::fmod(mFixedAngleOffset, 360.0f);
 
-   particle.color.red = clampToGraph(mRedLife.graph.getGraphValue(0.0f), mRedLife.graph);
-   particle.color.green = clampToGraph(mGreenLife.graph.getGraphValue(0.0f), mGreenLife.graph);
-   particle.color.blue = clampToGraph(mBlueLife.graph.getGraphValue(0.0f), mBlueLife.graph);
-   particle.color.alpha = clampToGraph(
-      mVisibilityLife.graph.getGraphValue(0.0f) * effect.mVisibilityScale.graph.getGraphValue(0.0f),
-      mVisibilityLife.graph);
-
    if (mUsingAnimation)
       particle.animation.playAnimation(mAnimationName, false, -1, false);
 
+   // The first step at age 0 gives the particle its size, colour and the
+   // positions it is drawn between.
    particle.lastSize = Point2F(-1, -1);
-   particle.previousTickPosition = particle.position;
    particle.currentTickPosition = particle.position;
-   particle.renderPosition = particle.position;
    stepParticle(particle, curves, 0.0f, 0.0f);
 }
 
