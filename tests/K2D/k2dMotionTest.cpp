@@ -32,8 +32,9 @@ protected:
 
 TEST_F(K2DMotion, VelocityLimits)
 {
-   body.setLinearVelocity(Point2F(12000, 0));
-   EXPECT_EQ(Point2F(10000, 0), body.getLinearVelocity());
+   const F32 defaultLimit = k2dBodyDef().maxLinearVelocity;
+   body.setLinearVelocity(Point2F(defaultLimit + 2000, 0));
+   EXPECT_EQ(Point2F(defaultLimit, 0), body.getLinearVelocity());
    EXPECT_TRUE(body.getLinearMoving());
 
    body.setLinearVelocity(Point2F(0.00005f, 0));

@@ -175,8 +175,8 @@ TEST(K2DShape, AFlipInOneAxisReversesTheVertexOrder)
 TEST(K2DShape, MassAndInertiaFollowThePolygonAndDensity)
 {
    k2dPhysics fresh;
-   EXPECT_FLOAT_EQ(1, fresh.getMass());
-   EXPECT_FLOAT_EQ(16.6f, fresh.getInertialMoment());
+   EXPECT_FLOAT_EQ(k2dBodyDef().material.mass, fresh.getMass());
+   EXPECT_FLOAT_EQ(k2dBodyDef().material.inertialMoment, fresh.getInertialMoment());
    fresh.resetForOwner(nullptr, "body");
    EXPECT_NEAR(1, fresh.getMass(), 1e-5);
    EXPECT_NEAR(16.6667, fresh.getInertialMoment(), 1e-3);

@@ -268,8 +268,8 @@ TEST(K2DStream, TheSettersRefuseModesOutsideTheirTables)
       EXPECT_FALSE(body.setCollisionDetection(mode));
    for (S32 mode : {-1, 7, 99})
       EXPECT_FALSE(body.setCollisionResponse(mode));
-   EXPECT_EQ(k2dPhysics::DetectPolygon, body.getCollisionDetection());
-   EXPECT_EQ(k2dPhysics::ResponseClamp, body.getCollisionResponse());
+   EXPECT_EQ(k2dBodyDef().collisionDetection, body.getCollisionDetection());
+   EXPECT_EQ(k2dBodyDef().collisionResponse, body.getCollisionResponse());
    EXPECT_EQ(6u, capture.texts().size());
    EXPECT_TRUE(body.setCollisionResponse(0));
    EXPECT_EQ(k2dPhysics::DetectModeCount, k2dPhysics::collisionDetectionFromText("diagonal"));

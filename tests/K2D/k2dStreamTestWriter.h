@@ -3,6 +3,7 @@
 // stream fuzz target is seeded with them.
 #pragma once
 
+#include "K2D/physics/k2dBodyDef.h"
 #include "math/point2.h"
 #include "platform/types.h"
 
@@ -12,8 +13,8 @@
 
 struct PhysicsBlockFields
 {
-   U32 vertexCount = 4;
-   std::vector<Point2F> vertices = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+   U32 vertexCount = k2dBodyDef::BoxVertexCount;
+   std::vector<Point2F> vertices{k2dBodyDef::boxVertices(), k2dBodyDef::boxVertices() + k2dBodyDef::BoxVertexCount};
    Point2F polygonScale = {1, 1};
    F32 circleScale = 1;
    F32 circleScaleBound = 0.0001f;
@@ -44,8 +45,8 @@ struct PhysicsBlockFields
    F32 angularVelocity = 45;
    F32 minLinearVelocity = 0;
    F32 minAngularVelocity = 0;
-   F32 maxLinearVelocity = 10000;
-   F32 maxAngularVelocity = 10000;
+   F32 maxLinearVelocity = k2dBodyDef().maxLinearVelocity;
+   F32 maxAngularVelocity = k2dBodyDef().maxAngularVelocity;
    U32 maxIterations = 5;
    U32 response = 1;
    U32 detection = 0;

@@ -16,27 +16,26 @@ SafeObjectPtr gDefaultDatablock;
 } // namespace
 
 k2dSceneObjectDatablock::k2dSceneObjectDatablock()
-   : collisionDetectionMode(k2dPhysics::DetectPolygon), collisionResponseMode(k2dPhysics::ResponseClamp)
 {
-   collisionPolyList.pushBack(Point2F(-1, -1));
-   collisionPolyList.pushBack(Point2F(1, -1));
-   collisionPolyList.pushBack(Point2F(1, 1));
-   collisionPolyList.pushBack(Point2F(-1, 1));
+   for (U32 i = 0; i < k2dBodyDef::BoxVertexCount; ++i)
+      collisionPolyList.pushBack(k2dBodyDef::boxVertices()[i]);
 }
 
 void k2dSceneObjectDatablock::declareFields()
 {
    Parent::declareFields();
    using This = k2dSceneObjectDatablock;
+   const auto bodyField = [](auto member) { return fieldOffset(&This::body, member); };
+   const auto materialField = [](auto member) { return fieldOffset(&This::body, &k2dBodyDef::material, member); };
    registerField("UseMouseEvents", TypeBool, fieldOffset(&This::useMouseEvents));
    registerField("Enabled", TypeBool, fieldOffset(&This::enabled));
    registerField("Paused", TypeBool, fieldOffset(&This::paused));
    registerField("Visible", TypeBool, fieldOffset(&This::visible));
    registerField("Lifetime", TypeF32, fieldOffset(&This::lifetime));
-   registerField("Position", TypePoint2F, fieldOffset(&This::position));
-   registerField("Size", TypePoint2F, fieldOffset(&This::size));
-   registerField("Rotation", TypeF32, fieldOffset(&This::rotation));
-   registerField("AutoRotation", TypeF32, fieldOffset(&This::autoRotation));
+   registerField("Position", TypePoint2F, bodyField(&k2dBodyDef::position));
+   registerField("Size", TypePoint2F, bodyField(&k2dBodyDef::size));
+   registerField("Rotation", TypeF32, bodyField(&k2dBodyDef::rotation));
+   registerField("AutoRotation", TypeF32, bodyField(&k2dBodyDef::autoRotation));
    registerField("FlipX", TypeBool, fieldOffset(&This::flipX));
    registerField("FlipY", TypeBool, fieldOffset(&This::flipY));
    registerField("SortPoint", TypePoint2F, fieldOffset(&This::sortPoint));
@@ -56,37 +55,37 @@ void k2dSceneObjectDatablock::declareFields()
    registerField("CollisionGroups", TypeS32, fieldOffset(&This::collisionGroups));
    registerField("CollisionLayers", TypeS32, fieldOffset(&This::collisionLayers));
    registerField("CollisionCallback", TypeBool, fieldOffset(&This::collisionCallback));
-   registerField("CollisionPolyScale", TypePoint2F, fieldOffset(&This::collisionPolyScale));
-   registerField("CollisionCircleScale", TypeF32, fieldOffset(&This::collisionCircleScale));
-   registerField("CollisionMaxIterations", TypeS32, fieldOffset(&This::collisionMaxIterations));
-   registerFieldArray("CollisionDetectionMode", TypeEnum, fieldOffset(&This::collisionDetectionMode), 1,
+   registerField("CollisionPolyScale", TypePoint2F, bodyField(&k2dBodyDef::collisionPolyScale));
+   registerField("CollisionCircleScale", TypeF32, bodyField(&k2dBodyDef::collisionCircleScale));
+   registerField("CollisionMaxIterations", TypeS32, bodyField(&k2dBodyDef::collisionMaxIterations));
+   registerFieldArray("CollisionDetectionMode", TypeEnum, bodyField(&k2dBodyDef::collisionDetection), 1,
                       &k2dPhysics::collisionDetectionTable());
-   registerFieldArray("CollisionResponseMode", TypeEnum, fieldOffset(&This::collisionResponseMode), 1,
+   registerFieldArray("CollisionResponseMode", TypeEnum, bodyField(&k2dBodyDef::collisionResponse), 1,
                       &k2dPhysics::collisionResponseTable());
-   registerField("CollisionCircleSuperscribed", TypeBool, fieldOffset(&This::collisionCircleSuperscribed));
+   registerField("CollisionCircleSuperscribed", TypeBool, bodyField(&k2dBodyDef::collisionCircleSuperscribed));
    registerField("CollisionPolyList", TypePoint2FVector, fieldOffset(&This::collisionPolyList));
    registerField("BlendingEnabled", TypeBool, fieldOffset(&This::blendingEnabled));
    registerFieldArray("SrcBlendFactor", TypeEnum, fieldOffset(&This::srcBlendFactor), 1, &k2dSrcBlendFactorTable());
    registerFieldArray("DstBlendFactor", TypeEnum, fieldOffset(&This::dstBlendFactor), 1, &k2dDstBlendFactorTable());
    registerField("BlendColor", TypeColorF, fieldOffset(&This::blendColor));
-   registerField("ConstantForce", TypePoint2F, fieldOffset(&This::constantForce));
-   registerField("ConstantForceGravitic", TypeBool, fieldOffset(&This::constantForceGravitic));
-   registerField("ForceScale", TypeF32, fieldOffset(&This::forceScale));
-   registerField("Immovable", TypeBool, fieldOffset(&This::immovable));
-   registerField("ForwardOnly", TypeBool, fieldOffset(&This::forwardOnly));
-   registerField("AutoMassInertia", TypeBool, fieldOffset(&This::autoMassInertia));
-   registerField("Mass", TypeF32, fieldOffset(&This::mass));
-   registerField("Inertia", TypeF32, fieldOffset(&This::inertia));
-   registerField("Density", TypeF32, fieldOffset(&This::density));
-   registerField("Friction", TypeF32, fieldOffset(&This::friction));
-   registerField("Restitution", TypeF32, fieldOffset(&This::restitution));
-   registerField("Damping", TypeF32, fieldOffset(&This::damping));
-   registerField("LinearVelocity", TypePoint2F, fieldOffset(&This::linearVelocity));
-   registerField("AngularVelocity", TypeF32, fieldOffset(&This::angularVelocity));
-   registerField("MinLinearVelocity", TypeF32, fieldOffset(&This::minLinearVelocity));
-   registerField("MinAngularVelocity", TypeF32, fieldOffset(&This::minAngularVelocity));
-   registerField("MaxLinearVelocity", TypeF32, fieldOffset(&This::maxLinearVelocity));
-   registerField("MaxAngularVelocity", TypeF32, fieldOffset(&This::maxAngularVelocity));
+   registerField("ConstantForce", TypePoint2F, bodyField(&k2dBodyDef::constantForce));
+   registerField("ConstantForceGravitic", TypeBool, bodyField(&k2dBodyDef::constantForceGravitic));
+   registerField("ForceScale", TypeF32, materialField(&k2dBodyMaterial::forceScale));
+   registerField("Immovable", TypeBool, materialField(&k2dBodyMaterial::immovable));
+   registerField("ForwardOnly", TypeBool, bodyField(&k2dBodyDef::forwardMovementOnly));
+   registerField("AutoMassInertia", TypeBool, materialField(&k2dBodyMaterial::autoMassInertia));
+   registerField("Mass", TypeF32, materialField(&k2dBodyMaterial::mass));
+   registerField("Inertia", TypeF32, materialField(&k2dBodyMaterial::inertialMoment));
+   registerField("Density", TypeF32, materialField(&k2dBodyMaterial::density));
+   registerField("Friction", TypeF32, materialField(&k2dBodyMaterial::friction));
+   registerField("Restitution", TypeF32, materialField(&k2dBodyMaterial::restitution));
+   registerField("Damping", TypeF32, materialField(&k2dBodyMaterial::damping));
+   registerField("LinearVelocity", TypePoint2F, bodyField(&k2dBodyDef::linearVelocity));
+   registerField("AngularVelocity", TypeF32, bodyField(&k2dBodyDef::angularVelocity));
+   registerField("MinLinearVelocity", TypeF32, bodyField(&k2dBodyDef::minLinearVelocity));
+   registerField("MinAngularVelocity", TypeF32, bodyField(&k2dBodyDef::minAngularVelocity));
+   registerField("MaxLinearVelocity", TypeF32, bodyField(&k2dBodyDef::maxLinearVelocity));
+   registerField("MaxAngularVelocity", TypeF32, bodyField(&k2dBodyDef::maxAngularVelocity));
    registerField("LinkPoints", TypePoint2FVector, fieldOffset(&This::linkPoints));
    registerField("MountOffset", TypePoint2F, fieldOffset(&This::mountOffset));
    registerField("MountForce", TypeF32, fieldOffset(&This::mountForce));

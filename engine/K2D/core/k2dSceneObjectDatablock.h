@@ -7,6 +7,7 @@
 
 #include "K2D/core/k2dPointList.h"
 #include "K2D/physics/k2dBaseDatablock.h"
+#include "K2D/physics/k2dBodyDef.h"
 #include "math/color.h"
 #include "math/point2.h"
 
@@ -32,10 +33,8 @@ public:
    bool paused = false;
    bool visible = true;
    F32 lifetime = 0;
-   Point2F position;
-   Point2F size = Point2F(10, 10);
-   F32 rotation = 0;
-   F32 autoRotation = 0;
+   // The physics fields; the body's collision polygon is the point list.
+   k2dBodyDef body;
    bool flipX = false;
    bool flipY = false;
    Point2F sortPoint;
@@ -54,35 +53,11 @@ public:
    S32 collisionGroups = -1;
    S32 collisionLayers = -1;
    bool collisionCallback = false;
-   Point2F collisionPolyScale = Point2F(1, 1);
-   F32 collisionCircleScale = 1;
-   S32 collisionMaxIterations = 3;
-   S32 collisionDetectionMode;
-   S32 collisionResponseMode;
-   bool collisionCircleSuperscribed = true;
    k2dPointList collisionPolyList;
    bool blendingEnabled = true;
    S32 srcBlendFactor = 0x302;
    S32 dstBlendFactor = 0x303;
    ColorF blendColor = ColorF(1, 1, 1, 1);
-   Point2F constantForce;
-   bool constantForceGravitic = false;
-   F32 forceScale = 1;
-   bool immovable = false;
-   bool forwardOnly = false;
-   bool autoMassInertia = true;
-   F32 mass = 1;
-   F32 inertia = 16.6f;
-   F32 density = 0.01f;
-   F32 friction = 0.3f;
-   F32 restitution = 1;
-   F32 damping = 0;
-   Point2F linearVelocity;
-   F32 angularVelocity = 0;
-   F32 minLinearVelocity = 0;
-   F32 minAngularVelocity = 0;
-   F32 maxLinearVelocity = 10000;
-   F32 maxAngularVelocity = 10000;
    k2dPointList linkPoints;
    Point2F mountOffset;
    F32 mountForce = 0;

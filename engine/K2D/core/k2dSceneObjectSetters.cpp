@@ -190,22 +190,23 @@ bool k2dSceneObject::setCollisionMaterial(const char* name)
 {
    if (!name || !name[0])
       return false;
-   auto* material = dynamic_cast<k2dCollisionMaterialDatablock*>(Sim::lookupObject(name));
-   if (!material)
+   auto* datablock = dynamic_cast<k2dCollisionMaterialDatablock*>(Sim::lookupObject(name));
+   if (!datablock)
    {
       Con::printWarning("k2dSceneObject::setCollisionMaterial() - Invalid k2dCollisionMaterialDatablock datablock (%s)",
                         name);
       return false;
    }
-   setFriction(material->friction);
-   setRestitution(material->restitution);
-   mPhysics.setAutoMassInertia(material->autoMassInertia);
-   mPhysics.setMass(material->mass);
-   mPhysics.setInertialMoment(material->inertialMoment);
-   setDensity(material->density);
-   mPhysics.setForceScale(material->forceScale);
-   setDamping(material->damping);
-   mPhysics.setImmovable(material->immovable);
+   const k2dBodyMaterial& material = datablock->material;
+   setFriction(material.friction);
+   setRestitution(material.restitution);
+   mPhysics.setAutoMassInertia(material.autoMassInertia);
+   mPhysics.setMass(material.mass);
+   mPhysics.setInertialMoment(material.inertialMoment);
+   setDensity(material.density);
+   mPhysics.setForceScale(material.forceScale);
+   setDamping(material.damping);
+   mPhysics.setImmovable(material.immovable);
    return true;
 }
 

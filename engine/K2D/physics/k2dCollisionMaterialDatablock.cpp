@@ -8,13 +8,14 @@ DEFINE_SCRIPT_CLASS_IN_GROUPS(k2dCollisionMaterialDatablock, 1, AbstractClassRep
 void k2dCollisionMaterialDatablock::declareFields()
 {
    Parent::declareFields();
-   registerField("friction", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::friction));
-   registerField("restitution", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::restitution));
-   registerField("density", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::density));
-   registerField("mass", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::mass));
-   registerField("inertialmoment", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::inertialMoment));
-   registerField("forceScale", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::forceScale));
-   registerField("damping", TypeF32, fieldOffset(&k2dCollisionMaterialDatablock::damping));
-   registerField("automassinertia", TypeBool, fieldOffset(&k2dCollisionMaterialDatablock::autoMassInertia));
-   registerField("immovable", TypeBool, fieldOffset(&k2dCollisionMaterialDatablock::immovable));
+   using This = k2dCollisionMaterialDatablock;
+   registerField("friction", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::friction));
+   registerField("restitution", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::restitution));
+   registerField("density", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::density));
+   registerField("mass", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::mass));
+   registerField("inertialmoment", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::inertialMoment));
+   registerField("forceScale", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::forceScale));
+   registerField("damping", TypeF32, fieldOffset(&This::material, &k2dBodyMaterial::damping));
+   registerField("automassinertia", TypeBool, fieldOffset(&This::material, &k2dBodyMaterial::autoMassInertia));
+   registerField("immovable", TypeBool, fieldOffset(&This::material, &k2dBodyMaterial::immovable));
 }

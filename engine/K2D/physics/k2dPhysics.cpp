@@ -72,33 +72,64 @@ const char* k2dPhysics::collisionResponseText(S32 mode)
 
 k2dPhysics::k2dPhysics()
 {
+   const k2dBodyDef def;
    mName = StringTable::intern("", true);
-   setSize(Point2F(10, 10));
+   mCollisionMaxIterations = def.collisionMaxIterations;
+   mCollisionDetection = def.collisionDetection;
+   mCollisionResponse = def.collisionResponse;
+   mCollisionCircleSuperscribed = def.collisionCircleSuperscribed;
+   mCollisionCircleScale = def.collisionCircleScale;
+   mCollisionPolyScale = def.collisionPolyScale;
+   mPhysicsSuppress = def.physicsSuppress;
+   mForwardMovementOnly = def.forwardMovementOnly;
+   mDensity = def.material.density;
+   mFriction = def.material.friction;
+   mRestitution = def.material.restitution;
+   mForceScale = def.material.forceScale;
+   mAutoMassInertia = def.material.autoMassInertia;
+   mImmovable = def.material.immovable;
+   mMinLinearVelocity = def.minLinearVelocity;
+   mMinAngularVelocity = def.minAngularVelocity;
+   mMaxLinearVelocity = def.maxLinearVelocity;
+   mMaxAngularVelocity = def.maxAngularVelocity;
+   // Mass and inertia are stored as given, not computed from the density:
+   // there is no polygon yet, and the reset for an owner builds one.
+   setMass(def.material.mass);
+   setInertialMoment(def.material.inertialMoment);
+   setDamping(def.material.damping);
+   setConstantForce(def.constantForce, def.constantForceGravitic);
+   setAutoRotation(def.autoRotation);
+   setPosition(def.position);
+   setRotation(def.rotation);
+   setLinearVelocity(def.linearVelocity);
+   setAngularVelocity(def.angularVelocity);
+   setSize(def.size);
 }
 
 void k2dPhysics::resetForOwner(k2dPhysicsOwner* owner, const char* name)
 {
    mOwner = owner;
+   const k2dBodyDef def;
    setName(name);
-   setPhysicsSuppress(false);
+   setPhysicsSuppress(def.physicsSuppress);
    mPositionTargetActive = false;
    mRotationTargetActive = false;
-   mMinLinearVelocity = 0;
-   mMinAngularVelocity = 0;
-   mMaxLinearVelocity = 10000;
-   mMaxAngularVelocity = 10000;
+   mMinLinearVelocity = def.minLinearVelocity;
+   mMinAngularVelocity = def.minAngularVelocity;
+   mMaxLinearVelocity = def.maxLinearVelocity;
+   mMaxAngularVelocity = def.maxAngularVelocity;
    clearAll();
-   mFriction = 0.3f;
-   mRestitution = 1;
-   mForceScale = 1;
-   setDamping(0);
-   setPosition(Point2F(0, 0));
-   setAutoRotation(0);
-   setRotation(0);
+   mFriction = def.material.friction;
+   mRestitution = def.material.restitution;
+   mForceScale = def.material.forceScale;
+   setDamping(def.material.damping);
+   setPosition(def.position);
+   setAutoRotation(def.autoRotation);
+   setRotation(def.rotation);
    resetInterpolationPosition();
    resetInterpolationRotation();
-   setConstantForce(Point2F(0, 0), false);
-   setCollisionPolyPrimitive(4);
+   setConstantForce(def.constantForce, def.constantForceGravitic);
+   setCollisionPolyPrimitive(k2dBodyDef::BoxVertexCount);
    mInitialised = true;
 }
 
@@ -183,13 +214,8 @@ bool k2dPhysics::setCollisionPolyPrimitive(U32 count)
    mLocalPolygon.setCount(count);
    if (count == 1)
       mLocalPolygon[0] = Point2F(0, 0);
-   else if (count == 4)
-   {
-      mLocalPolygon[0] = Point2F(-1, -1);
-      mLocalPolygon[1] = Point2F(1, -1);
-      mLocalPolygon[2] = Point2F(1, 1);
-      mLocalPolygon[3] = Point2F(-1, 1);
-   }
+   else if (count == k2dBodyDef::BoxVertexCount)
+      std::copy(k2dBodyDef::boxVertices(), k2dBodyDef::boxVertices() + count, mLocalPolygon.begin());
    else
    {
       for (U32 k = 0; k < count; ++k)

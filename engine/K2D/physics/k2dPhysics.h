@@ -15,6 +15,7 @@
 // within 0.0001 of it (isZeroF32), and angles keep the sign fmodf gives them.
 #pragma once
 
+#include "K2D/physics/k2dBodyDef.h"
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -26,30 +27,9 @@ class k2dPhysicsOwner;
 class Stream;
 struct EnumNameTable;
 
-class k2dPhysics
+class k2dPhysics : public k2dCollisionModes
 {
 public:
-   enum CollisionDetectionMode : S32
-   {
-      DetectFull = 0,
-      DetectCircle = 1,
-      DetectPolygon = 2,
-      DetectCustom = 3,
-      DetectModeCount = 4
-   };
-   enum CollisionResponseMode : S32
-   {
-      // World-limit walls: no response of their own.
-      ResponseNone = 0,
-      ResponseRigid = 1,
-      ResponseBounce = 2,
-      ResponseClamp = 3,
-      ResponseSticky = 4,
-      ResponseKill = 5,
-      ResponseCustom = 6,
-      ResponseModeCount = 7
-   };
-
    static constexpr U32 MaxPolygonVertices = 64;
 
    // "FULL", "CIRCLE", "POLYGON", "CUSTOM" and "RIGID" ... "CUSTOM", matched
@@ -68,8 +48,8 @@ public:
    k2dPhysics& operator=(const k2dPhysics&) = default;
 
    // Set-up for an owner (null for bare records): velocities, limits, forces,
-   // material, position and rotation back to their defaults, the 4-vertex
-   // box; density, auto mass/inertia and immovable are kept.
+   // material, position and rotation back to the body definition's, the
+   // 4-vertex box; density, auto mass/inertia and immovable are kept.
    void resetForOwner(k2dPhysicsOwner* owner, const char* name);
    bool isInitialised() const { return mInitialised; }
    k2dPhysicsOwner* getOwner() const { return mOwner; }
@@ -278,38 +258,40 @@ private:
 
    static U64 sCalculateCollisionCount;
 
+   // The settings a body definition gives, and what derives from them, are
+   // set by the constructor from the default definition.
    bool mInitialised = false;
    bool mChanged = true;
    k2dPhysicsOwner* mOwner = nullptr;
    StringEntry mName;
    Vector<Point2F> mLocalPolygon;
    Vector<Point2F> mCollisionPolygon;
-   U32 mCollisionMaxIterations = 3;
-   S32 mCollisionDetection = DetectPolygon;
-   S32 mCollisionResponse = ResponseClamp;
-   bool mCollisionCircleSuperscribed = true;
-   bool mPhysicsSuppress = false;
+   U32 mCollisionMaxIterations;
+   S32 mCollisionDetection;
+   S32 mCollisionResponse;
+   bool mCollisionCircleSuperscribed;
+   bool mPhysicsSuppress;
    Point2F mPosition;
    Point2F mSize;
-   F32 mCollisionCircleScale = 1;
-   Point2F mCollisionPolyScale = Point2F(1, 1);
+   F32 mCollisionCircleScale;
+   Point2F mCollisionPolyScale;
    Point2F mConstantForce;
-   bool mConstantForceActive = false;
-   bool mConstantForceGravitic = false;
-   bool mForwardMovementOnly = false;
-   F32 mRotation = 0;
-   F32 mAutoRotation = 0;
-   bool mAutoRotationActive = false;
-   F32 mDensity = 0.01f;
-   F32 mMass = 1;
-   F32 mInertialMoment = 16.6f;
-   F32 mFriction = 0.3f;
-   F32 mRestitution = 1;
-   F32 mForceScale = 1;
-   F32 mDamping = 0;
-   bool mDampingActive = false;
-   bool mAutoMassInertia = true;
-   bool mImmovable = false;
+   bool mConstantForceActive;
+   bool mConstantForceGravitic;
+   bool mForwardMovementOnly;
+   F32 mRotation;
+   F32 mAutoRotation;
+   bool mAutoRotationActive;
+   F32 mDensity;
+   F32 mMass;
+   F32 mInertialMoment;
+   F32 mFriction;
+   F32 mRestitution;
+   F32 mForceScale;
+   F32 mDamping;
+   bool mDampingActive;
+   bool mAutoMassInertia;
+   bool mImmovable;
    Point2F mPreviousPosition;
    Point2F mCurrentPosition;
    Point2F mRenderPosition;
@@ -329,25 +311,25 @@ private:
    bool mRotationTargetSnap = false;
    F32 mRotationTargetMargin = 0;
    Point2F mLinearVelocity;
-   F32 mAngularVelocity = 0;
-   F32 mMinLinearVelocity = 0;
-   F32 mMinAngularVelocity = 0;
-   F32 mMaxLinearVelocity = 10000;
-   F32 mMaxAngularVelocity = 10000;
+   F32 mAngularVelocity;
+   F32 mMinLinearVelocity;
+   F32 mMinAngularVelocity;
+   F32 mMaxLinearVelocity;
+   F32 mMaxAngularVelocity;
    Matrix2F mRotationMatrix;
    Matrix2F mInverseRotationMatrix;
    Point2F mNetForce;
    F32 mNetAngularForce = 0;
    bool mNetForceActive = false;
    bool mNetAngularForceActive = false;
-   bool mLinearMoving = false;
-   bool mAngularMoving = false;
+   bool mLinearMoving;
+   bool mAngularMoving;
    bool mPositionTargetBusy = false;
    bool mRotationTargetBusy = false;
-   F32 mInverseMass = 1;
-   F32 mInverseInertialMoment = 1 / 16.6f;
+   F32 mInverseMass;
+   F32 mInverseInertialMoment;
    Point2F mHalfSize;
-   F32 mCollisionCircleRadius = 0;
+   F32 mCollisionCircleRadius;
    Vector<k2dCollisionStatus> mContactHistory;
    bool mContactHistoryEnabled = false;
    U32 mLastSavePass = 1;

@@ -25,15 +25,17 @@ const k2dStreamBlock physicsBlock("k2dPhysics", "2DPM", {{2, true}, {3, true}, {
 
 bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
 {
+   k2dBodyDef& b = f.body;
+   k2dBodyMaterial& m = b.material;
    F32 unused = 0;
-   bool ok = stream.read(&f.vertexCount) && k2dReadPoint(stream, f.polygonScale);
+   bool ok = stream.read(&f.vertexCount) && k2dReadPoint(stream, b.collisionPolyScale);
    if (version >= 4)
-      ok = ok && stream.read(&f.circleScale);
+      ok = ok && stream.read(&b.collisionCircleScale);
    if (version == 4)
       ok = ok && stream.read(&f.circleScaleBound);
-   ok = ok && k2dReadPoint(stream, f.constantForce) && stream.read(&f.forceScale) && stream.read(&f.gravitic) &&
-        stream.read(&f.physicsSuppress) && k2dReadPoint(stream, f.position) && k2dReadPoint(stream, f.size) &&
-        stream.read(&f.rotation) && stream.read(&f.autoRotation);
+   ok = ok && k2dReadPoint(stream, b.constantForce) && stream.read(&m.forceScale) &&
+        stream.read(&b.constantForceGravitic) && stream.read(&b.physicsSuppress) && k2dReadPoint(stream, b.position) &&
+        k2dReadPoint(stream, b.size) && stream.read(&b.rotation) && stream.read(&b.autoRotation);
    if (version >= 4)
       ok = ok && stream.read(&f.positionTargetActive) && k2dReadPoint(stream, f.positionTarget) &&
            stream.read(&f.positionTargetAutoStop) && stream.read(&f.positionTargetCallback) &&
@@ -42,25 +44,25 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
            stream.read(&f.rotationTargetAutoStop) && stream.read(&f.rotationTargetCallback) &&
            stream.read(&f.rotationTargetSnap) && stream.read(&f.rotationTargetMargin);
    if (version == 5)
-      ok = ok && stream.read(&f.immovable);
+      ok = ok && stream.read(&m.immovable);
    if (version >= 3)
-      ok = ok && stream.read(&f.autoMassInertia) && stream.read(&f.mass) && stream.read(&f.inertialMoment);
+      ok = ok && stream.read(&m.autoMassInertia) && stream.read(&m.mass) && stream.read(&m.inertialMoment);
    if (version >= 4)
-      ok = ok && stream.read(&f.density) && stream.read(&f.friction) && stream.read(&f.restitution);
+      ok = ok && stream.read(&m.density) && stream.read(&m.friction) && stream.read(&m.restitution);
    else
-      ok = ok && stream.read(&f.density) && stream.read(&f.friction) && stream.read(&f.restitution) &&
+      ok = ok && stream.read(&m.density) && stream.read(&m.friction) && stream.read(&m.restitution) &&
            stream.read(&unused);
    if (version == 4)
       ok = ok && stream.read(&unused);
-   ok = ok && k2dReadPoint(stream, f.linearVelocity) && stream.read(&f.angularVelocity) &&
-        stream.read(&f.minLinearVelocity) && stream.read(&f.minAngularVelocity) &&
-        stream.read(&f.maxLinearVelocity) && stream.read(&f.maxAngularVelocity);
+   ok = ok && k2dReadPoint(stream, b.linearVelocity) && stream.read(&b.angularVelocity) &&
+        stream.read(&b.minLinearVelocity) && stream.read(&b.minAngularVelocity) &&
+        stream.read(&b.maxLinearVelocity) && stream.read(&b.maxAngularVelocity);
    if (version >= 4)
-      ok = ok && stream.read(&f.maxIterations);
+      ok = ok && stream.read(&b.collisionMaxIterations);
    if (version >= 3)
-      ok = ok && stream.read(&f.response);
+      ok = ok && stream.read(&b.collisionResponse);
    if (version >= 4)
-      ok = ok && stream.read(&f.detection) && stream.read(&f.superscribed);
+      ok = ok && stream.read(&b.collisionDetection) && stream.read(&b.collisionCircleSuperscribed);
    if (!ok)
       return false;
 
@@ -68,9 +70,10 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
    // without one would leave detection on the previous shape.
    if (f.vertexCount == 0 || f.vertexCount > MaxPolygonVertices || f.vertexCount * 8 > streamBytesLeft(stream))
       return false;
-   if (version >= 4 && f.detection >= U32(DetectModeCount))
+   // The modes are stored unsigned: a negative value is as far out of range.
+   if (version >= 4 && U32(b.collisionDetection) >= U32(DetectModeCount))
       return false;
-   if (version >= 3 && f.response >= U32(ResponseModeCount))
+   if (version >= 3 && U32(b.collisionResponse) >= U32(ResponseModeCount))
       return false;
    for (U32 i = 0; i < f.vertexCount; ++i)
       if (!k2dReadPoint(stream, f.vertices[i]))
@@ -86,55 +89,57 @@ bool k2dPhysics::readStreamFields(Stream& stream, U32 version, StreamFields& f)
 
 void k2dPhysics::applyStreamFields(const StreamFields& f, U32 version)
 {
+   const k2dBodyDef& b = f.body;
+   const k2dBodyMaterial& m = b.material;
    if (version == 5)
-      setImmovable(f.immovable);
+      setImmovable(m.immovable);
    if (version >= 3)
    {
-      setAutoMassInertia(f.autoMassInertia);
-      setMass(f.mass);
-      setInertialMoment(f.inertialMoment);
+      setAutoMassInertia(m.autoMassInertia);
+      setMass(m.mass);
+      setInertialMoment(m.inertialMoment);
    }
    if (version >= 4)
-      setCollisionCircleSuperscribed(f.superscribed);
+      setCollisionCircleSuperscribed(b.collisionCircleSuperscribed);
    // The polygon goes in before the shape is rebuilt from it; its vertices
    // are stored as saved (already in positive turns).
    mLocalPolygon.setCount(f.vertexCount);
    std::copy(f.vertices, f.vertices + f.vertexCount, mLocalPolygon.begin());
-   setCollisionPolyScale(f.polygonScale);
+   setCollisionPolyScale(b.collisionPolyScale);
    if (version == 4)
-      setCollisionCircleScale(std::max(f.circleScale, f.circleScaleBound));
+      setCollisionCircleScale(std::max(b.collisionCircleScale, f.circleScaleBound));
    else if (version == 5)
-      setCollisionCircleScale(f.circleScale);
-   setSize(f.size);
-   setDensity(f.density);
+      setCollisionCircleScale(b.collisionCircleScale);
+   setSize(b.size);
+   setDensity(m.density);
    if (version == 5)
       generateCollisionCircle();
    generateCollisionPoly();
    if (version >= 4)
    {
-      setCollisionMaxIterations(f.maxIterations);
-      setCollisionDetection(S32(f.detection));
+      setCollisionMaxIterations(b.collisionMaxIterations);
+      setCollisionDetection(b.collisionDetection);
    }
    if (version >= 3)
-      setCollisionResponse(S32(f.response));
+      setCollisionResponse(b.collisionResponse);
    setName(f.name);
-   setPhysicsSuppress(f.physicsSuppress);
+   setPhysicsSuppress(b.physicsSuppress);
    // The saved limits first, so the saved velocities come back as they were
    // saved and not clamped by the limits this record had before.
-   setMaxLinearVelocity(f.maxLinearVelocity);
-   setMaxAngularVelocity(f.maxAngularVelocity);
-   setMinLinearVelocity(f.minLinearVelocity);
-   setMinAngularVelocity(f.minAngularVelocity);
-   setLinearVelocity(f.linearVelocity);
+   setMaxLinearVelocity(b.maxLinearVelocity);
+   setMaxAngularVelocity(b.maxAngularVelocity);
+   setMinLinearVelocity(b.minLinearVelocity);
+   setMinAngularVelocity(b.minAngularVelocity);
+   setLinearVelocity(b.linearVelocity);
    // Version 3 alone kept the spin in radians per second.
-   setAngularVelocity(version == 3 ? f.angularVelocity * 180.0f / kPiF32 : f.angularVelocity);
-   setConstantForce(f.constantForce, f.gravitic);
-   setFriction(f.friction);
-   setRestitution(f.restitution);
-   setForceScale(f.forceScale);
-   setPosition(f.position);
-   setRotation(f.rotation);
-   setAutoRotation(f.autoRotation);
+   setAngularVelocity(version == 3 ? b.angularVelocity * 180.0f / kPiF32 : b.angularVelocity);
+   setConstantForce(b.constantForce, b.constantForceGravitic);
+   setFriction(m.friction);
+   setRestitution(m.restitution);
+   setForceScale(m.forceScale);
+   setPosition(b.position);
+   setRotation(b.rotation);
+   setAutoRotation(b.autoRotation);
    if (version >= 4)
    {
       if (f.positionTargetActive)

@@ -44,6 +44,14 @@ U32 fieldOffset(Member Owner::*member)
    return U32(offset);
 }
 
+// The byte position of a member of a record the class embeds, reached
+// through each record in turn: fieldOffset(&Block::body, &Body::mass).
+template <class Owner, class Record, class Member, class... Rest>
+U32 fieldOffset(Record Owner::*record, Member Record::*member, Rest... rest)
+{
+   return fieldOffset(record) + fieldOffset(member, rest...);
+}
+
 // Called before a field write by name; false refuses the write.
 typedef bool (*FieldSetter)(ConsoleObject* object, const char* data);
 // Applied to the text a field read produced.

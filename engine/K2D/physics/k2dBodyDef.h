@@ -1,0 +1,64 @@
+// k2dBodyDef: the settings a 2-D body starts with, written once. A new
+// physics record takes them, the configuration datablock and the collision
+// material datablock hold them as their field defaults, and the "2DPM" reader
+// reads a body's settings into one, so made, configured, copied and loaded
+// bodies start alike.
+#pragma once
+
+#include "K2D/physics/k2dCollisionModes.h"
+#include "math/point2.h"
+#include "platform/types.h"
+
+// What a collision material datablock sets in one go.
+struct k2dBodyMaterial
+{
+   F32 friction = 0.3f;
+   F32 restitution = 1;
+   F32 density = 0.01f;
+   F32 mass = 1;
+   F32 inertialMoment = 16.6f;
+   F32 forceScale = 1;
+   F32 damping = 0;
+   bool autoMassInertia = true;
+   bool immovable = false;
+};
+
+struct k2dBodyDef
+{
+   // The 4-vertex box in unit space, in positive turns: the collision
+   // polygon a body has until it is given another.
+   static constexpr U32 BoxVertexCount = 4;
+   static const Point2F* boxVertices()
+   {
+      static const Point2F box[BoxVertexCount] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      return box;
+   }
+
+   // Placement.
+   Point2F position;
+   F32 rotation = 0;
+   Point2F size = Point2F(10, 10);
+
+   // Collision shape and modes.
+   Point2F collisionPolyScale = Point2F(1, 1);
+   F32 collisionCircleScale = 1;
+   bool collisionCircleSuperscribed = true;
+   U32 collisionMaxIterations = 3;
+   S32 collisionDetection = k2dCollisionModes::DetectPolygon;
+   S32 collisionResponse = k2dCollisionModes::ResponseClamp;
+
+   k2dBodyMaterial material;
+
+   // Motion.
+   Point2F linearVelocity;
+   F32 angularVelocity = 0;
+   F32 autoRotation = 0;
+   F32 minLinearVelocity = 0;
+   F32 minAngularVelocity = 0;
+   F32 maxLinearVelocity = 10000;
+   F32 maxAngularVelocity = 10000;
+   Point2F constantForce;
+   bool constantForceGravitic = false;
+   bool forwardMovementOnly = false;
+   bool physicsSuppress = false;
+};
