@@ -16,6 +16,8 @@
 #include "qs/qsIntegerSet.h"
 #include "qs/qsMesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -70,10 +72,18 @@ struct Quat16
    Quat4F getQuat() const { return Quat4F(x / Scale, y / Scale, z / Scale, w / Scale); }
    void set(const Quat4F& q)
    {
-      x = S16(q.x * Scale);
-      y = S16(q.y * Scale);
-      z = S16(q.z * Scale);
-      w = S16(q.w * Scale);
+      x = scaled(q.x);
+      y = scaled(q.y);
+      z = scaled(q.z);
+      w = scaled(q.w);
+   }
+   // A blended pose may hold a unit component a rounding past 1, which
+   // scaled would not fit in an S16; a NaN has no S16 at all and stores 0.
+   static S16 scaled(F32 component)
+   {
+      if (std::isnan(component))
+         return 0;
+      return S16(std::clamp(component, -1.0f, 1.0f) * Scale);
    }
    bool operator==(const Quat16& other) const
    {

@@ -312,7 +312,7 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
 
       OutputCapture capture;
       EXPECT_FALSE(effect->loadEffect("bad.eff"));
-      EXPECT_TRUE(hasLine(capture, "k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!"));
+      EXPECT_TRUE(hasLine(capture, "k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s) from File 'bad.eff'!"));
       EXPECT_EQ(filesOpen, openDescriptorCount());
       ASSERT_EQ(2u, effect->getEmitterCount());
       EXPECT_EQ(ids[0], effect->getEmitterId(0));

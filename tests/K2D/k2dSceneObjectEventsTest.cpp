@@ -115,11 +115,15 @@ TEST_F(K2DSceneObjectEvents, APeriodIsCutToWholeMillisecondsAndNoneRunsOncePerAd
 
 TEST_F(K2DSceneObjectEvents, ATimerEndsWithItsObject)
 {
+   // The timer runs: it fires once before its object goes.
    run("%o.setTimerOn(10);");
+   ASSERT_NE(0u, object->getTimerEvent());
+   Sim::advanceBy(10);
+   ASSERT_EQ(1, timers());
    scene->removeFromScene(object);
    object->deleteSelf();
    Sim::advanceBy(100);
-   EXPECT_EQ(0, timers());
+   EXPECT_EQ(1, timers());
 }
 
 TEST_F(K2DSceneObjectEvents, TheMouseLockPutsTheObjectInItsScenesSetOnce)

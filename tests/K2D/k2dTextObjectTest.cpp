@@ -195,6 +195,54 @@ TEST_F(K2DTextObject, WrapsAtTheObjectsWidthAndJustifiesAllButTheLastLine)
    }
 }
 
+TEST_F(K2DTextObject, InsertsAtTheCursorAndLeavesItAfterWhatItInserted)
+{
+   const auto units = [](const std::u16string& text) { return std::vector<UTF16>(text.begin(), text.end()); };
+   struct Case
+   {
+      const char* what;
+      std::u16string text;
+      // Where the cursor is asked to stand; -1 leaves it where setText put it.
+      S64 cursor;
+      U32 cursorStood;
+      std::u16string inserted;
+      std::u16string result;
+      U32 cursorAfter;
+   };
+   const std::u16string face = u"a\U0001F600b";
+   const Case cases[] = {
+      {"at the end setText leaves", u"abc", -1, 3, u"de", u"abcde", 5},
+      {"at the start", u"abc", 0, 0, u"x", u"xabc", 1},
+      {"inside", u"abc", 1, 1, u"XY", u"aXYbc", 3},
+      {"past the end", u"abc", 99, 3, u"!", u"abc!", 4},
+      {"between a pair's halves", face, 2, 1, u"x", u"ax\U0001F600b", 2},
+      {"after a pair", face, 3, 3, u"x", u"a\U0001F600xb", 4},
+      {"nothing into nothing", u"", 5, 0, u"", u"", 0},
+   };
+   k2dTextObject* text = makeText({16});
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      text->setText(units(c.text));
+      EXPECT_EQ(U32(c.text.size()), text->getCursorIndex());
+      if (c.cursor >= 0)
+         text->setCursorIndex(U32(c.cursor));
+      EXPECT_EQ(c.cursorStood, text->getCursorIndex());
+      text->insertText(units(c.inserted));
+      EXPECT_EQ(units(c.result), text->getText());
+      EXPECT_EQ(c.cursorAfter, text->getCursorIndex());
+      EXPECT_EQ(c.result.size() + 2, text->getLayout().size());
+   }
+
+   // The insertion is a new text: the object fits itself to it.
+   text->setText("ab");
+   const F32 before = text->getPhysics().getSize().x;
+   text->setCursorIndex(1);
+   text->insertText(units(u"WWW"));
+   EXPECT_GT(text->getPhysics().getSize().x, before);
+   EXPECT_EQ("aWWWb", text->getTextUtf8());
+}
+
 TEST_F(K2DTextObject, FitsItselfToItsTextKeepingTheEdgeOfItsAlignment)
 {
    const F32 tolerance = 0.001f;

@@ -461,18 +461,91 @@ TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)
    EXPECT_EQ(descriptors, openDescriptorCount());
 }
 
-TEST_F(K2DTileFileTest, MapFileWithAnImpossibleLayerCountIsRefused)
+TEST_F(K2DTileFileTest, RefusedMapFilesLeaveTheMapWithoutLayers)
 {
-   newLayer(1, 1);
-   TileFileWriter file;
-   file.mapHeader(2000000000);
-   writeFile("bad.tm", file.bytes);
+   // The layer count is unsigned in the file: one with its top bit set is as
+   // impossible as any other count the bytes can't hold. A map refused after
+   // some layers were read keeps none of them, however far they were read.
+   struct Refused
+   {
+      const char* what;
+      std::vector<U8> bytes;
+      std::vector<std::string> lines;
+   };
+   const auto mapFile = [](S32 count, const std::function<void(TileFileWriter&)>& layers) {
+      TileFileWriter file;
+      file.mapHeader(count);
+      if (layers)
+         layers(file);
+      return file.bytes;
+   };
+   const auto wholeLayer = [](TileFileWriter& file) {
+      TileLayerHeader header;
+      header.countX = 1;
+      header.countY = 1;
+      file.layerHeader(header);
+      file.staticTile("IM", 1);
+   };
+   // Read as far as its first tile; the second is missing.
+   const auto layerCutAfterATile = [](TileFileWriter& file) {
+      file.layerHeader(TileLayerHeader());
+      file.staticTile("IM", 2);
+   };
+   const auto layerWithAMissingMap = [](TileFileWriter& file) {
+      file.layerHeader(TileLayerHeader());
+      file.staticTile("IM", 2);
+      file.staticTile("Nope", 0);
+   };
+   const std::string readFailed = "k2dTileMap::loadTileMap() - Could not Read from Stream 'bad.tm' for TileMap Load.";
+   const Refused rows[] = {
+      {"count -1", mapFile(-1, nullptr), {"k2dTileMap::loadStream() - Invalid Layer Count [4294967295]!", readFailed}},
+      {"count -2 with a layer after it", mapFile(-2, wholeLayer),
+       {"k2dTileMap::loadStream() - Invalid Layer Count [4294967294]!", readFailed}},
+      {"count 2,000,000,000", mapFile(2000000000, nullptr),
+       {"k2dTileMap::loadStream() - Invalid Layer Count [2000000000]!", readFailed}},
+      {"second layer cut after a tile",
+       mapFile(2,
+               [&](TileFileWriter& file) {
+                  wholeLayer(file);
+                  layerCutAfterATile(file);
+               }),
+       {readFailed}},
+      {"second layer naming a missing map",
+       mapFile(2,
+               [&](TileFileWriter& file) {
+                  wholeLayer(file);
+                  layerWithAMissingMap(file);
+               }),
+       {"k2dTileLayer::setStaticTile() - k2dImageMapDatablock Datablock is invalid! (Nope)", readFailed}},
+   };
    const U32 objects = Sim::rootGroup()->count();
-   OutputCapture capture;
-   EXPECT_FALSE(tileMap->loadTileMap("bad.tm"));
-   EXPECT_TRUE(hasLine(capture, "k2dTileMap::loadStream() - Invalid Layer Count [2000000000]!")) << allLines(capture);
-   EXPECT_EQ(0u, tileMap->getTileLayerCount());
-   EXPECT_GE(objects, Sim::rootGroup()->count());
+   const size_t descriptors = openDescriptorCount();
+   for (const Refused& row : rows)
+   {
+      SCOPED_TRACE(row.what);
+      writeFile("bad.tm", row.bytes);
+      k2dTileLayer* former = newLayer(1, 1);
+      ASSERT_NE(nullptr, former);
+      ASSERT_TRUE(former->setStaticTile(0, 0, "IM", 0));
+      ASSERT_EQ(1u, tileMap->getTileLayerCount());
+      OutputCapture capture;
+      EXPECT_FALSE(tileMap->loadTileMap("bad.tm"));
+      for (const std::string& line : row.lines)
+         EXPECT_TRUE(hasLine(capture, line)) << line << "\n" << allLines(capture);
+      EXPECT_EQ(0u, tileMap->getTileLayerCount());
+      EXPECT_TRUE(tileMap->getTileNodes().empty());
+      EXPECT_EQ(objects, Sim::rootGroup()->count());
+   }
+   EXPECT_EQ(descriptors, openDescriptorCount());
+
+   // The same map whole loads both its layers.
+   TileFileWriter whole;
+   whole.mapHeader(2);
+   wholeLayer(whole);
+   wholeLayer(whole);
+   writeFile("good.tm", whole.bytes);
+   ASSERT_TRUE(tileMap->loadTileMap("good.tm"));
+   EXPECT_EQ(2u, tileMap->getTileLayerCount());
 }
 
 TEST_F(K2DTileFileTest, EveryPrefixOfAValidFileIsRefused)

@@ -148,9 +148,19 @@ TEST_F(K2DTileQueryTest, BodiesHandedOutOutliveTheirTilesUntilTheMapTicks)
 
 TEST_F(K2DTileQueryTest, TilesNeverQueriedAreFreedAtOnce)
 {
+   ASSERT_NE(bodyAt(1, 1), nullptr);
+   ASSERT_EQ(tileMap->getRetiredRecordCount(), 0u);
    layer->clearTile(1, 1);
+   EXPECT_EQ(bodyAt(1, 1), nullptr);
    layer->clearLayer();
+   EXPECT_EQ(bodyAt(2, 1), nullptr);
    EXPECT_EQ(tileMap->getRetiredRecordCount(), 0u);
+
+   // The same clearing after a query hands a body out keeps that one.
+   makeLayer();
+   ASSERT_EQ(query(everything).size(), 1u);
+   layer->clearLayer();
+   EXPECT_EQ(tileMap->getRetiredRecordCount(), 1u);
 }
 
 TEST_F(K2DTileQueryTest, LayerOrMapDeletedDuringThePassKeepsTheBody)

@@ -2,8 +2,9 @@
 // 64 x 48 units about (0, 0): ten pixels a unit, the world origin at the pixel
 // (320, 240). The ink of a text lies in its layout's boxes in the text colour
 // and turns with the object, the font size follows the zoom while a line
-// keeps its height in the world, and hidden overflow and snapping place the
-// glyphs' edges.
+// keeps its height in the world, hidden overflow and snapping place the
+// glyphs' edges, and the text cursor stands where its layout record is.
+#include "k2dFillObject.h"
 #include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -37,6 +38,19 @@ struct Ink
    bool empty() const { return count == 0; }
    S32 width() const { return right - left + 1; }
    S32 height() const { return bottom - top + 1; }
+};
+
+// A text object that shows its cursor after its text, while asked to.
+class CursorText : public k2dTextObject
+{
+public:
+   void renderObject(const RectF& view, const RectF& clip) override
+   {
+      k2dTextObject::renderObject(view, clip);
+      if (GFont* font = findFontSize(getLastRenderFontSize()); font && showCursor)
+         renderCursor(*font);
+   }
+   bool showCursor = false;
 };
 
 class TextObjectDrawing : public K2DSceneCanvasFixture
@@ -212,4 +226,60 @@ TEST_F(TextObjectDrawing, HiddenOverflowCutsAGlyphAtTheEdgeAndSnappingPutsEdgesO
    ASSERT_FALSE(snapped.empty());
    EXPECT_EQ(0, (snapped.left - 320) % 10) << snapped.left;
    EXPECT_EQ(0, (snapped.top - 240) % 10) << snapped.top;
+}
+
+TEST_F(TextObjectDrawing, TheCursorIsALineOfTheLinesHeightAtItsRecordInItsColourWhileItsBlinkShowsIt)
+{
+   // White behind the text, so that the black cursor shows.
+   auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("TextScene"));
+   ASSERT_NE(nullptr, scene);
+   auto* back = new FillObject;
+   ASSERT_TRUE(back->addToSimulation());
+   back->setSize(Point2F(40, 40));
+   back->setLayer(1);
+   scene->addToScene(back, false);
+   auto* text = new CursorText;
+   ASSERT_TRUE(text->addToSimulation());
+   scene->addToScene(text, false);
+   text->setFont("DejaVu Sans");
+   ASSERT_TRUE(text->addFontSize(16));
+   ASSERT_TRUE(text->addFontSize(32));
+   text->setLineHeight(2);
+   text->setBlendColor(ColorF(1, 0, 0, 1));
+   text->setText("HI");
+   text->setPosition(Point2F(0, 0));
+   text->updateSpatialConfig(true);
+   frame();
+   mBaseline = grab();
+   const auto& records = text->getLayout();
+   ASSERT_EQ(4u, records.size());
+
+   text->showCursor = true;
+   for (U32 index : {1u, 2u, 0u})
+   {
+      SCOPED_TRACE(index);
+      text->setCursorIndex(index);
+      frame();
+      const Ink cursor = ink();
+      ASSERT_FALSE(cursor.empty());
+      for (const Ink::Inked& pixel : cursor.pixels)
+      {
+         EXPECT_EQ(0, pixel.red);
+         EXPECT_EQ(0, pixel.green);
+         EXPECT_EQ(0, pixel.blue);
+      }
+      EXPECT_EQ(1, cursor.width());
+      EXPECT_NEAR(pixelX(records[index].x), cursor.left, 1);
+      EXPECT_NEAR(pixelY(records[index].y), cursor.top, 1);
+      EXPECT_NEAR(20, cursor.height(), 1);
+   }
+
+   // The blink hides it for a while, then shows it again.
+   text->integrateObject(0, 0.8f);
+   EXPECT_EQ(0, text->getCursorColour().alpha);
+   frame();
+   EXPECT_TRUE(ink().empty());
+   text->integrateObject(0, 0.8f);
+   frame();
+   EXPECT_FALSE(ink().empty());
 }

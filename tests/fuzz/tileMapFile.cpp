@@ -1,7 +1,8 @@
 // Fuzz target: tile-map files. The bytes are loaded with loadTileMap into a
 // scene's map. Loaded or refused, the map's nodes count exactly the tiles
-// that use them; a map that loads ticks once, is saved when it has layers,
-// and its file loads again with as many layers.
+// that use them; a refused map is left without layers; a map that loads
+// ticks once, is saved when it has layers, and its file loads again with as
+// many layers.
 #include "tileFuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       Fuzz::writeScratchFile("fuzzed.tm", data, size);
       const bool loaded = map->loadTileMap(Fuzz::scratchPath("fuzzed.tm").c_str());
       TileFuzz::checkNodeUses(map);
+      if (!loaded && map->isRegistered() && map->getTileLayerCount() != 0)
+         TileFuzz::fail("was refused, and its map kept layers");
       if (loaded && map->isRegistered())
       {
          scene->processTick();

@@ -216,12 +216,20 @@ TEST_F(HandshakeTest, ARepeatedRequestIsAnsweredAgainAndAHigherOneReplacesTheCon
 
 TEST_F(HandshakeTest, OtherPacketTypesAreIgnored)
 {
+   // The same bytes as a challenge request are answered: a reply to the
+   // others would show in the queue.
+   ASSERT_TRUE(queue().empty());
+   const U8 challenge[] = {U8(DemoNetInterface::ConnectChallengeRequest), 1, 2, 3, 4};
+   net->dispatchDatagram(testClientAddress(), challenge, sizeof(challenge));
+   ASSERT_EQ(1u, queuedTo(testClientAddress()));
+   queue().clear();
    for (U8 type : {U8(28), U8(40), U8(6)})
    {
       const U8 bytes[] = {type, 1, 2, 3, 4};
       net->dispatchDatagram(testClientAddress(), bytes, sizeof(bytes));
       EXPECT_TRUE(queue().empty()) << int(type);
    }
+   EXPECT_EQ(0u, connectionCount());
 }
 
 TEST_F(HandshakeTest, WithConnectionsRefusedTheClientSendsFiveChallengesThenTimesOut)

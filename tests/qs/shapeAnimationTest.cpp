@@ -333,3 +333,46 @@ TEST_F(ShapeInstanceTest, SkinsLandAtTheWeightedSumOfTheirBones)
    for (U32 i = 0; i < 4; ++i)
       EXPECT_NEAR(1.0f, skin->mNorms[i].length(), 1e-3) << i << ": " << skin->mNorms[i].x;
 }
+
+TEST(Quat16, ComponentsAreStoredWithinTheUnitRange)
+{
+   struct Row
+   {
+      F32 component;
+      S16 stored;
+   };
+   const Row rows[] = {
+      {1.0f, 32767},     {-1.0f, -32767},     {0.5f, 16383},  {0.0f, 0},
+      {1.00004f, 32767}, {-1.00004f, -32767}, {3e38f, 32767}, {-3e38f, -32767},
+      {std::numeric_limits<F32>::infinity(), 32767},           {std::numeric_limits<F32>::quiet_NaN(), 0},
+   };
+   for (const Row& row : rows)
+   {
+      Quat16 q;
+      q.set(Quat4F(row.component, -row.component, row.component, row.component));
+      EXPECT_EQ(row.stored, q.x) << row.component;
+      EXPECT_EQ(row.component != row.component ? 0 : -row.stored, q.y) << row.component;
+      EXPECT_EQ(row.stored, q.z) << row.component;
+      EXPECT_EQ(row.stored, q.w) << row.component;
+   }
+}
+
+TEST_F(ShapeInstanceTest, ATransitionSavesAPoseARoundingPastOneAtItsLimit)
+{
+   // The cube's "spin" at its start leaves node 1 at the identity, whose w
+   // the pose computes a hair above 1.
+   std::unique_ptr<QSShapeInstance> instance = makeInstance(ShapeFixtures::texturedCube(24), false);
+   ASSERT_NE(nullptr, instance);
+   QSThread* thread = instance->addThread();
+   ASSERT_TRUE(instance->setSequence(thread, 0, 0.0f));
+   instance->animate();
+   ASSERT_TRUE(instance->transitionToSequence(thread, 1, 0.25f, 0.5f, true));
+   ASSERT_EQ(2u, instance->mNodeReferenceRotations.size());
+   for (const Quat16& saved : instance->mNodeReferenceRotations)
+   {
+      EXPECT_EQ(0, saved.x);
+      EXPECT_EQ(0, saved.y);
+      EXPECT_EQ(0, saved.z);
+      EXPECT_EQ(32767, saved.w);
+   }
+}

@@ -1,5 +1,6 @@
-// The text object's fields, its font sizes, the setters that rescale it, the
-// state copied by cloneWithBehaviors, and its "2DTX" block.
+// The text object's fields, its text and cursor, its font sizes, the setters
+// that rescale it, the state copied by cloneWithBehaviors, and its "2DTX"
+// block.
 #include "K2D/objects/k2dTextObject.h"
 
 #include "K2D/core/k2dTextElements.h"
@@ -223,6 +224,25 @@ void k2dTextObject::setText(const char* utf8)
    std::vector<UTF16> text;
    appendUtf16(utf8 ? utf8 : "", text);
    setText(text);
+}
+
+void k2dTextObject::insertText(const std::vector<UTF16>& text)
+{
+   const U32 at = mCursorIndex;
+   std::vector<UTF16> joined = mText;
+   joined.insert(joined.begin() + std::ptrdiff_t(at), text.begin(), text.end());
+   setText(joined);
+   mCursorIndex = at + U32(text.size());
+}
+
+void k2dTextObject::setCursorIndex(U32 index)
+{
+   index = std::min(index, U32(mText.size()));
+   const auto isHighSurrogate = [](UTF16 unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+   const auto isLowSurrogate = [](UTF16 unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+   if (index > 0 && index < mText.size() && isHighSurrogate(mText[index - 1]) && isLowSurrogate(mText[index]))
+      --index;
+   mCursorIndex = index;
 }
 
 std::string k2dTextObject::getTextUtf8() const

@@ -58,6 +58,15 @@ public:
    // itself to it.
    virtual void setText(const std::vector<UTF16>& text);
    virtual void setText(const char* utf8);
+   // Inserts the text at the cursor, through setText, and leaves the cursor
+   // after what it inserted.
+   virtual void insertText(const std::vector<UTF16>& text);
+   // The cursor stands before the character of its index (after the last
+   // at the text's length). setText puts it at the end; an index past the
+   // end, or between the halves of a surrogate pair, is moved back to the
+   // nearest place between characters.
+   void setCursorIndex(U32 index);
+   U32 getCursorIndex() const { return mCursorIndex; }
    const std::vector<UTF16>& getText() const { return mText; }
    // The text as UTF-8 (pairs of surrogates as one character).
    std::string getTextUtf8() const;
@@ -105,6 +114,11 @@ public:
    void setNoUnicode(bool noUnicode) { mNoUnicode = noUnicode; }
    bool getNoUnicode() const { return mNoUnicode; }
    const ColorF& getCursorColour() const { return mCursorColour; }
+   // A line one pixel wide down the left edge of the cursor's place, one
+   // line of the font tall, in the cursor colour; nothing while the blink
+   // hides it. It draws where renderText would (the object's drawing sets
+   // the projection), and nothing here calls it: a text cursor is not shown.
+   virtual void renderCursor(GFont& font);
 
    // --- Layout -------------------------------------------------------------
    // The records of every character and of the end, laid out when something
@@ -155,7 +169,7 @@ private:
    std::vector<LayoutRecord> mLayout;
    bool mLayoutNeeded = true;
 
-   // The text cursor: nothing draws it, but it blinks.
+   // The text cursor: it blinks whether or not anything draws it.
    U32 mCursorIndex = 0;
    F32 mCursorBlinkTime = 0;
    ColorF mCursorColour = ColorF(0, 0, 0, 1);

@@ -1,7 +1,7 @@
 // Drawing a text object: the font size nearest the pixels a line takes in the
 // window drawing the scene, the projection turned about the object, and one
 // textured quad per glyph, batched per glyph sheet, cut at the object's
-// bounds when overflow is hidden.
+// bounds when overflow is hidden; and its text cursor, for whoever shows one.
 #include "K2D/objects/k2dTextObject.h"
 
 #include "K2D/window/k2dSceneWindow.h"
@@ -152,4 +152,24 @@ void k2dTextObject::renderText(GFont& font)
    glEnd();
    glDisable(GL_BLEND);
    glDisable(GL_TEXTURE_2D);
+}
+
+void k2dTextObject::renderCursor(GFont& font)
+{
+   if (mCursorColour.alpha <= 0)
+      return;
+   const LayoutRecord& record = getLayout()[mCursorIndex];
+   const Point2F& position = getPhysics().getRenderPosition();
+   const F32 x = record.x + position.x;
+   const F32 top = record.y + position.y;
+   glDisable(GL_LIGHTING);
+   glDisable(GL_TEXTURE_2D);
+   glEnable(GL_BLEND);
+   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+   glColor4f(mCursorColour.red, mCursorColour.green, mCursorColour.blue, mCursorColour.alpha);
+   glBegin(GL_LINES);
+   glVertex2f(x, top);
+   glVertex2f(x, top + scaleFor(font).lineHeight);
+   glEnd();
+   glDisable(GL_BLEND);
 }

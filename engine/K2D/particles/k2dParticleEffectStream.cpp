@@ -251,7 +251,7 @@ bool k2dParticleEffect::loadEffect(const char* fileName)
    ResManager::disposeStream(stream);
    if (!loaded)
    {
-      Con::printWarning("k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!");
+      Con::printWarning("k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s) from File '%s'!", path);
       return false;
    }
    setLifetime(0.0f);

@@ -356,7 +356,7 @@ bool k2dParticleEmitter::loadEmitter(const char* fileName)
    ResManager::disposeStream(stream);
    if (!loaded)
    {
-      Con::printWarning("k2dParticleEmitter::loadEmitter() - Error Loading Emitter!");
+      Con::printWarning("k2dParticleEmitter::loadEmitter() - Error Loading Emitter from File '%s'!", path);
       return false;
    }
    return true;

@@ -1,7 +1,8 @@
 // The tile map's stream block "2DTM" (version 2) holding every layer's
 // stream in order, and the tile-map files made of the map's scene-object
 // block and that block. The layer count comes from a file: it is checked
-// against the bytes left before any layer is made.
+// against the bytes left before any layer is made, and a refused file leaves
+// the map without layers.
 #include "K2D/core/k2dFiles.h"
 #include "K2D/tiles/k2dTileMap.h"
 
@@ -48,17 +49,19 @@ bool k2dTileMap::loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoade
    U32 version = 0;
    if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !mapBlock.readHeader(stream, version))
       return false;
-   S32 count = 0;
+   // Unsigned, as written: a count with its top bit set is a file's fault,
+   // not a map of no layers.
+   U32 count = 0;
    if (!stream.read(&count))
       return false;
-   if (count > 0 && U64(count) * minimumLayerBytes > streamBytesLeft(stream))
+   if (U64(count) * minimumLayerBytes > streamBytesLeft(stream))
    {
-      Con::printWarning("k2dTileMap::loadStream() - Invalid Layer Count [%d]!", count);
+      Con::printWarning("k2dTileMap::loadStream() - Invalid Layer Count [%u]!", count);
       return false;
    }
    DeferredDestructionScope deferred;
    SafeObjectPtr alive(this);
-   for (S32 i = 0; i < count; ++i)
+   for (U32 i = 0; i < count; ++i)
    {
       auto* layer = new k2dTileLayer;
       layer->setTileMap(this);
@@ -132,6 +135,9 @@ bool k2dTileMap::loadTileMap(const char* fileName)
    if (!loaded)
    {
       Con::printWarning("k2dTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.", path);
+      // No layer read halfway stays: a refused file leaves the map empty.
+      if (alive && !isDeleted())
+         deleteAllLayers();
       return false;
    }
    if (!alive || isDeleted())
