@@ -101,13 +101,15 @@ TEST_F(MainWindow, WithoutAWindowThePixelFormatIsNotChosen)
 }
 
 // The window's events in the order a user makes them: a click held while
-// the focus goes, the focus back, minimising and restoring.
+// the focus goes, the focus back, minimising and restoring. The GUI draws a
+// cursor of its own here, so the active window hides the system's.
 TEST_F(MainWindow, WindowEventsDriveActivationCursorAndRendering)
 {
    FakeCanvas canvas;
    mGame.services().setCanvas(&canvas);
    ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
    display().setDisplayInitialised(true);
+   Platform::replaceSystemPointer(true);
    settleWithPointerAt(100, 100);
    canvas.resets = 0;
    mGame.focusChanges.clear();
@@ -151,6 +153,27 @@ TEST_F(MainWindow, WindowEventsDriveActivationCursorAndRendering)
    pump();
    EXPECT_LT(redraws, mGame.redraws);
    mGame.services().setCanvas(nullptr);
+}
+
+// Where the GUI draws no cursor of its own, the window system's pointer stays
+// shown over the active window, whatever the counter says; once the GUI
+// draws one, the counter's hide takes the pointer away.
+TEST_F(MainWindow, ThePointerIsHiddenOnlyWhileTheGuiReplacesIt)
+{
+   ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
+   display().setDisplayInitialised(true);
+   settleWithPointerAt(100, 100);
+   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+   pump();
+   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+   pump();
+   ASSERT_LT(display().cursorShowCount(), 0);
+   EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+
+   Platform::replaceSystemPointer(true);
+   EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+   Platform::replaceSystemPointer(false);
+   EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
 }
 
 // A run starts the system's joysticks only when something asks of them: a
