@@ -1,7 +1,8 @@
 // The main window on a desktop: how it opens, its title, its place, the
-// window events the pump converts, the joysticks it starts, the cursor on
-// the X server and the pointer's warp.
+// window events the pump converts, its destruction by another X client, the
+// joysticks it starts, the cursor on the X server and the pointer's warp.
 #include "displayFixture.h"
+#include "otherXClient.h"
 
 #include "console/console.h"
 #include "input/inputLayer.h"
@@ -204,6 +205,45 @@ TEST_F(MainWindow, ClosingTheWindowRequestsTheExit)
    mGame.processEvents();
    ASSERT_FALSE(mGame.handled.empty());
    EXPECT_EQ(ExitRequestEventType, mGame.handled.back().type);
+}
+
+// Another X client destroys the window: the pump notices and requests the
+// exit as the close box does, and nothing is drawn into the window again.
+// The destruction comes as the window system's event, and a request naming
+// the window before that event is read fails with an X error that must not
+// end the process; without the event, that error alone is the notice.
+TEST_F(MainWindow, AWindowDestroyedFromOutsideRequestsTheExit)
+{
+   for (const bool destructionEvents : {true, false})
+   {
+      SCOPED_TRACE(destructionEvents ? "seen as an event" : "seen by an error");
+      Platform::changeWindowTitle("Destroyed from outside");
+      ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
+      pump();
+      const unsigned long window = OtherXClient::findWindow("Destroyed from outside", 5000);
+      ASSERT_NE(0u, window);
+      if (!destructionEvents)
+         SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+      ASSERT_TRUE(OtherXClient::destroyWindow(window));
+      SDL_SetWindowTitle(display().window(), "Gone");
+
+      bool exitRequested = false;
+      for (int round = 0; round < 200 && !exitRequested; ++round)
+      {
+         SDL_Delay(10);
+         Platform::process();
+         mGame.processEvents();
+         for (const HandledEvent& event : mGame.handled)
+            exitRequested = exitRequested || event.type == ExitRequestEventType;
+         mGame.handled.clear();
+      }
+      EXPECT_TRUE(exitRequested);
+      EXPECT_FALSE(display().isRendering());
+      // The program's own destruction of the window it lost ends quietly too.
+      display().destroyWindow();
+      display().setRendering(true);
+      mGame.setRunning(true);
+   }
 }
 
 TEST_F(MainWindow, TheSystemCursorFollowsTheTopOfTheShapeStack)
