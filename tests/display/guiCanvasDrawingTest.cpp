@@ -1,9 +1,10 @@
 // The canvas's frames in a 640 x 480 window, read back from the buffer just
 // drawn: layers over each other (hidden ones too), a deleted layer's place
 // empty in the next frame drawn over the last, a cursor picture at the
-// cursor point and the system pointer shown wherever none is drawn, layers refitted after a mode change, tooltips on the driven tick
-// clock, the pre-render pass alone, screenshots of the frame on screen, and
-// the window "createCanvas" opens once and "setCanvasTitle" retitles.
+// cursor point and the system pointer shown wherever none is drawn, layers
+// refitted after a mode change, tooltips on the driven tick clock, the
+// pre-render pass alone, screenshots of the frame on screen, and the window
+// "createCanvas" opens once and "setCanvasTitle" retitles.
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
