@@ -12,6 +12,10 @@ if(TARGET test_display)
   # The GUI drawing cases cut their bitmap borders from the GUI tests' pictures.
   file(GLOB KORVAL_GUI_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/support/*.cpp)
   target_sources(test_display PRIVATE ${KORVAL_GUI_TEST_SUPPORT_SOURCES})
+  # Cases destroy korval's window as another X client would (Xlib, which
+  # SDL's package brings).
+  find_package(X11 REQUIRED)
+  target_link_libraries(test_display PRIVATE X11::X11)
   # The sample game's journal case plays a copy of example/ with its media.
   add_dependencies(test_display korval_example_media_files)
   gtest_discover_tests(test_display

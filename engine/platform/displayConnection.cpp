@@ -13,7 +13,7 @@ const char* const initialTitle = "Vespirel Window";
 DisplayConnection::DisplayConnection()
    : mMessagesEnabled(false), mInBackground(false), mFocusLost(false), mWindowActive(true), mRendering(true),
      mDisplayInitialised(false), mReactivationPending(false), mMouseLocked(false), mNativeCursor(false),
-     mCursorShowCount(0), mCursorShapes(1, CursorShape::Arrow)
+     mCursorShowCount(0), mPointerReplaced(false), mCursorShapes(1, CursorShape::Arrow)
 {
    convertUTF8toUTF16(initialTitle, mTitle, sizeof(mTitle) / sizeof(mTitle[0]));
 }
@@ -58,7 +58,15 @@ bool DisplayConnection::takeReactivationPending()
 void DisplayConnection::showSystemCursor(bool show)
 {
    mCursorShowCount += show ? 1 : -1;
-   applyCursorVisibility(mCursorShowCount >= 0);
+   applyCursorVisibility(isSystemCursorVisible());
+}
+
+void DisplayConnection::replaceSystemPointer(bool replaced)
+{
+   if (replaced == mPointerReplaced)
+      return;
+   mPointerReplaced = replaced;
+   applyCursorVisibility(isSystemCursorVisible());
 }
 
 void DisplayConnection::showCursorUntilVisible()
@@ -95,7 +103,7 @@ void DisplayConnection::applyCursorClip()
       showCursorUntilVisible();
       return;
    }
-   // The GUI draws its own cursor over an active window.
+   // The GUI may draw its own cursor over an active window.
    if (!mNativeCursor)
       showSystemCursor(false);
    applyRelativeMouse(mMouseLocked && !mNativeCursor);

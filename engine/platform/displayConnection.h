@@ -137,9 +137,15 @@ public:
    bool takeReactivationPending();
 
    // The system cursor. The show counter shows it while it is not negative;
-   // calls are counted, not switched.
+   // calls are counted, not switched. The counter hides it only while the
+   // GUI replaces it: the GUI draws a cursor of its own, or a script hid the
+   // cursor. Otherwise it stays shown, since nothing else would show the
+   // player where the mouse is.
    void showSystemCursor(bool show);
    S32 cursorShowCount() const { return mCursorShowCount; }
+   void replaceSystemPointer(bool replaced);
+   bool isSystemPointerReplaced() const { return mPointerReplaced; }
+   bool isSystemCursorVisible() const { return mCursorShowCount >= 0 || !mPointerReplaced; }
    void showCursorUntilVisible();
    void hideCursorUntilHidden();
    // The lock keeps the pointer to the window and turns its motion into
@@ -187,6 +193,7 @@ private:
    bool mMouseLocked;
    bool mNativeCursor;
    S32 mCursorShowCount;
+   bool mPointerReplaced;
    std::vector<S32> mCursorShapes;
 };
 

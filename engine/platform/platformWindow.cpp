@@ -129,6 +129,11 @@ void showSystemCursor(bool show)
    display().showSystemCursor(show);
 }
 
+void replaceSystemPointer(bool replaced)
+{
+   display().replaceSystemPointer(replaced);
+}
+
 void setMouseLocked(bool locked)
 {
    display().setMouseLocked(locked);

@@ -44,6 +44,9 @@ S32 doubleClickAreaHeight();
 void warpCursor(S32 x, S32 y);
 // One step of the cursor's show counter.
 void showSystemCursor(bool show);
+// Whether the GUI stands in for the system pointer over the window; only
+// then does the counter hide it.
+void replaceSystemPointer(bool replaced);
 void setMouseLocked(bool locked);
 bool isMouseLocked();
 // Set while a native box, dialog or menu shows the system cursor.

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platformLinux/sdlKeys.h"
 #include "platformLinux/sdlWindowConnection.h"
+#include "platformLinux/x11WindowWatch.h"
 
 #include <algorithm>
 
@@ -96,6 +97,8 @@ SDL_Window* SdlDisplay::createWindow(S32 width, S32 height, bool fullScreen)
    SDL_SetWindowMinimumSize(mWindow.get(), minimumWindowSize, minimumWindowSize);
    // Characters come only as text.
    SDL_StartTextInput();
+   mWindowGone = false;
+   X11WindowWatch::watch(mWindow.get());
    mWaitDescriptor = windowConnectionDescriptor(mWindow.get());
    if (mWaitDescriptor >= 0)
       Platform::addWaitDescriptor(mWaitDescriptor);
@@ -113,6 +116,7 @@ void SdlDisplay::destroyWindow()
       Platform::removeWaitDescriptor(mWaitDescriptor);
    mWaitDescriptor = -1;
    mWindow.reset();
+   X11WindowWatch::release();
 }
 
 S32 SdlDisplay::choosePixelFormat(PixelFormat& format) const

@@ -4,8 +4,9 @@
 // pump still empties SDL's queue while SDL's event subsystem runs (the
 // joysticks start it). The pump converts SDL's events oldest first: keys
 // with the characters they give, mouse motion, buttons and wheel, the locked
-// mouse's relative motion, and the window's own events. The window and the
-// cursors are held in RAII wrappers from the moment they exist.
+// mouse's relative motion, and the window's own events, its destruction by
+// another program among them. The window and the cursors are held in RAII
+// wrappers from the moment they exist.
 #pragma once
 
 #include "platform/displayConnection.h"
@@ -80,6 +81,7 @@ private:
    void onApplicationActivation(bool active);
    void onActivation(bool active);
    void onSize();
+   void onWindowGone();
    void postPointerPlace();
    void postInput(U16 deviceType, U16 objectType, U16 objectInstance, U16 character, U8 action, F32 value,
                   U8 modifier);
@@ -102,4 +104,6 @@ private:
    bool mActivationQueued;
    // The window moved: the next pump posts where the pointer is in it.
    bool mPointerPlacePending = false;
+   // Another program destroyed the window: the run is ending.
+   bool mWindowGone = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/profiler.h"
 #include "platform/settings.h"
 #include "platformLinux/sdlKeys.h"
+#include "platformLinux/x11WindowWatch.h"
 
 
 namespace
@@ -143,8 +144,12 @@ void SdlDisplay::pumpEvents()
          Platform::requestQuit(0);
          break;
       }
+      if (X11WindowWatch::isDestruction(event))
+         break;
       convert(event);
    }
+   if (window() && X11WindowWatch::isGone())
+      onWindowGone();
    if (mPointerPlacePending && window() && messagesEnabled())
       postPointerPlace();
    mPointerPlacePending = false;
@@ -355,6 +360,17 @@ void SdlDisplay::convertWindowEvent(const SDL_WindowEvent& event)
    default:
       break;
    }
+}
+
+// A window another program destroyed ends the run as its close box does, so
+// the game's "onExit" still runs; nothing is drawn into it again.
+void SdlDisplay::onWindowGone()
+{
+   if (mWindowGone)
+      return;
+   mWindowGone = true;
+   setRendering(false);
+   Platform::requestQuit(0);
 }
 
 // Losing the foreground passes through the display's deactivation (a

@@ -44,6 +44,7 @@ KORVAL_SDL_FORWARD(int, SDL_PeepEvents,
 KORVAL_SDL_FORWARD(SDL_Keycode, SDL_GetKeyFromScancode, (SDL_Scancode scancode), (scancode))
 KORVAL_SDL_FORWARD(SDL_Keymod, SDL_GetModState, (void), ())
 KORVAL_SDL_FORWARD(void, SDL_StartTextInput, (void), ())
+KORVAL_SDL_FORWARD(Uint8, SDL_EventState, (Uint32 type, int state), (type, state))
 
 // The mouse and its cursor.
 KORVAL_SDL_FORWARD(int, SDL_CaptureMouse, (SDL_bool enabled), (enabled))

@@ -1,10 +1,10 @@
 // The canvas's frames in a 640 x 480 window, read back from the buffer just
 // drawn: layers over each other (hidden ones too), a deleted layer's place
-// empty in the next frame drawn over the last, the red square and a cursor
-// picture at the cursor point, nothing of either with the cursor off or
-// hidden, layers refitted after a mode change, tooltips on the driven tick
-// clock, the pre-render pass alone, screenshots of the frame on screen, and
-// the window "createCanvas" opens once and "setCanvasTitle" retitles.
+// empty in the next frame drawn over the last, a cursor picture at the
+// cursor point and the system pointer shown wherever none is drawn, layers
+// refitted after a mode change, tooltips on the driven tick clock, the
+// pre-render pass alone, screenshots of the frame on screen, and the window
+// "createCanvas" opens once and "setCanvasTitle" retitles.
 #include "openGLWindowFixture.h"
 
 #include "console/console.h"
@@ -40,7 +40,6 @@ using Pixel = std::vector<U8>;
 const Pixel Black{0, 0, 0, 255};
 const Pixel Green{0, 255, 0, 255};
 const Pixel Blue{0, 0, 255, 255};
-const Pixel Red{255, 0, 0, 255};
 const Pixel Yellow{255, 255, 0, 255};
 const Pixel Magenta{255, 0, 255, 255};
 
@@ -104,6 +103,29 @@ protected:
 
    void moveMouse(S32 x, S32 y) { canvas()->handleAbsoluteMouseMove(MouseMotionEvent{x, y, 0}); }
 
+   // A 4 x 4 yellow picture under that name.
+   static void installCursorPicture(const char* name)
+   {
+      GBitmap* picture = new GBitmap(4, 4, false, GBitmap::RGBA);
+      for (U32 i = 0; i < 16; ++i)
+      {
+         U8* texel = picture->getBits() + i * 4;
+         texel[0] = 255;
+         texel[1] = 255;
+         texel[2] = 0;
+         texel[3] = 255;
+      }
+      ASSERT_NE(nullptr, TextureManager::installBitmap(name, picture, PlainTexture, false));
+   }
+
+   // The canvas's cursor is that picture, with its hot spot at (1, 2).
+   static void useCursorPicture()
+   {
+      installCursorPicture("canvasTestCursor");
+      run("new GuiCursor(TestCursor) { bitmapName = \"canvasTestCursor\"; hotSpot = \"1 2\"; };"
+          "Canvas.setCursor(TestCursor);");
+   }
+
    SafeObjectPtr mCanvas;
 };
 
@@ -163,41 +185,51 @@ TEST_F(CanvasOnDesktop, ALayerDeletedIsGoneFromTheNextFrame)
    EXPECT_EQ(Black, windowPixel(300, 300));
 }
 
-TEST_F(CanvasOnDesktop, TheCursorPointIsMarkedUntilTheCursorIsOffOrHidden)
+// The window system's pointer is hidden only while a cursor picture stands
+// in for it, or while a script hides the cursor; with no picture to draw
+// the point is left unmarked and the pointer shows.
+TEST_F(CanvasOnDesktop, TheSystemPointerShowsUnlessACursorPictureIsDrawn)
 {
+   installCursorPicture("canvasTestCursor");
+   run("new GuiCursor(TestCursor) { bitmapName = \"canvasTestCursor\"; hotSpot = \"1 2\"; };"
+       "new GuiCursor(MissingCursor) { bitmapName = \"noSuchCursorPicture\"; };");
    canvas()->setContent(find("Content"));
+   // The pointer moved over the window: the counted hides have happened.
+   settleWithPointerAt(10, 10);
    canvas()->setCursorPos(Point2I(300, 200));
-   frame();
-   for (const Point2I& at : {Point2I(300, 200), Point2I(301, 201)})
-      EXPECT_EQ(Red, windowPixel(at.x, at.y)) << at.x << " " << at.y;
-   for (const Point2I& at : {Point2I(299, 200), Point2I(302, 200), Point2I(300, 202)})
-      EXPECT_EQ(Green, windowPixel(at.x, at.y)) << at.x << " " << at.y;
+   settleWithPointerAt(300, 200);
+   ASSERT_LT(display().cursorShowCount(), 0);
 
-   run("Canvas.cursorOff();");
-   frame();
-   EXPECT_EQ(Green, windowPixel(300, 200));
-   run("Canvas.cursorOn(); Canvas.hideCursor();");
-   frame();
-   EXPECT_EQ(Green, windowPixel(300, 200));
-   run("Canvas.showCursor();");
-   frame();
-   EXPECT_EQ(Red, windowPixel(300, 200));
+   struct Case
+   {
+      const char* script;
+      const Pixel& atPoint;
+      bool pointerShown;
+   };
+   const Case cases[] = {
+      {"", Green, true},
+      {"Canvas.setCursor(TestCursor);", Yellow, false},
+      {"Canvas.hideCursor();", Green, false},
+      {"Canvas.showCursor();", Yellow, false},
+      {"Canvas.cursorOff();", Green, true},
+      {"Canvas.cursorOn(); Canvas.setCursor(\"\");", Green, true},
+      {"Canvas.setCursor(MissingCursor);", Green, true},
+      {"Canvas.hideCursor();", Green, false},
+   };
+   for (const Case& c : cases)
+   {
+      run(c.script);
+      frame();
+      for (const Point2I& at : {Point2I(300, 200), Point2I(301, 201)})
+         EXPECT_EQ(c.atPoint, windowPixel(at.x, at.y)) << c.script << " at " << at.x << " " << at.y;
+      EXPECT_EQ(c.pointerShown, display().isSystemCursorVisible()) << c.script;
+      EXPECT_EQ(c.pointerShown ? SDL_ENABLE : SDL_DISABLE, SDL_ShowCursor(SDL_QUERY)) << c.script;
+   }
 }
 
 TEST_F(CanvasOnDesktop, ACursorPictureIsDrawnAtThePointMinusItsHotSpot)
 {
-   GBitmap* picture = new GBitmap(4, 4, false, GBitmap::RGBA);
-   for (U32 i = 0; i < 16; ++i)
-   {
-      U8* texel = picture->getBits() + i * 4;
-      texel[0] = 255;
-      texel[1] = 255;
-      texel[2] = 0;
-      texel[3] = 255;
-   }
-   ASSERT_NE(nullptr, TextureManager::installBitmap("canvasTestCursor", picture, PlainTexture, false));
-   run("new GuiCursor(TestCursor) { bitmapName = \"canvasTestCursor\"; hotSpot = \"1 2\"; };"
-       "Canvas.setCursor(TestCursor);");
+   useCursorPicture();
    canvas()->setContent(find("Content"));
    canvas()->setCursorPos(Point2I(300, 200));
    frame();
@@ -273,8 +305,8 @@ TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
 }
 
 // The screenshot file in the working directory (the game's folder), read and
-// removed: the green content, the blue box and the red cursor square of the
-// layers the screenshot cases show.
+// removed: the green content, the blue box and the yellow cursor picture
+// the screenshot cases show.
 void expectShotOfTheLayers(const char* file)
 {
    GBitmap shot;
@@ -292,13 +324,14 @@ void expectShotOfTheLayers(const char* file)
    ASSERT_TRUE(shot.readPixel(150, 150, colour));
    EXPECT_EQ(ColorI(0, 0, 255), colour);
    ASSERT_TRUE(shot.readPixel(600, 400, colour));
-   EXPECT_EQ(ColorI(255, 0, 0), colour);
+   EXPECT_EQ(ColorI(255, 255, 0), colour);
 }
 
 TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
 {
    canvas()->setContent(find("Content"));
    canvas()->pushDialog(find("Dialog"), 1);
+   useCursorPicture();
    canvas()->setCursorPos(Point2I(600, 400));
    // A bare name lands in the working directory, the game's folder.
    run("Canvas.repaint(); screenShot(\"canvasScreenShot.png\", \"PNG\");");
@@ -309,6 +342,7 @@ TEST_F(CanvasOnDesktop, AScheduledScreenShotHoldsTheFrameOnScreen)
 {
    canvas()->setContent(find("Content"));
    canvas()->pushDialog(find("Dialog"), 1);
+   useCursorPicture();
    canvas()->setCursorPos(Point2I(600, 400));
    // Between frames the back buffer holds nothing to rely on: black here,
    // before the first frame and after a presented one.

@@ -1,7 +1,8 @@
 // The main window on a desktop: how it opens, its title, its place, the
-// window events the pump converts, the joysticks it starts, the cursor on
-// the X server and the pointer's warp.
+// window events the pump converts, its destruction by another X client, the
+// joysticks it starts, the cursor on the X server and the pointer's warp.
 #include "displayFixture.h"
+#include "otherXClient.h"
 
 #include "console/console.h"
 #include "input/inputLayer.h"
@@ -101,13 +102,15 @@ TEST_F(MainWindow, WithoutAWindowThePixelFormatIsNotChosen)
 }
 
 // The window's events in the order a user makes them: a click held while
-// the focus goes, the focus back, minimising and restoring.
+// the focus goes, the focus back, minimising and restoring. The GUI draws a
+// cursor of its own here, so the active window hides the system's.
 TEST_F(MainWindow, WindowEventsDriveActivationCursorAndRendering)
 {
    FakeCanvas canvas;
    mGame.services().setCanvas(&canvas);
    ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
    display().setDisplayInitialised(true);
+   Platform::replaceSystemPointer(true);
    settleWithPointerAt(100, 100);
    canvas.resets = 0;
    mGame.focusChanges.clear();
@@ -153,6 +156,27 @@ TEST_F(MainWindow, WindowEventsDriveActivationCursorAndRendering)
    mGame.services().setCanvas(nullptr);
 }
 
+// Where the GUI draws no cursor of its own, the window system's pointer stays
+// shown over the active window, whatever the counter says; once the GUI
+// draws one, the counter's hide takes the pointer away.
+TEST_F(MainWindow, ThePointerIsHiddenOnlyWhileTheGuiReplacesIt)
+{
+   ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
+   display().setDisplayInitialised(true);
+   settleWithPointerAt(100, 100);
+   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+   pump();
+   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+   pump();
+   ASSERT_LT(display().cursorShowCount(), 0);
+   EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+
+   Platform::replaceSystemPointer(true);
+   EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+   Platform::replaceSystemPointer(false);
+   EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+}
+
 // A run starts the system's joysticks only when something asks of them: a
 // window does as it opens, and its devices then activate as with joysticks
 // started at start-up.
@@ -181,6 +205,45 @@ TEST_F(MainWindow, ClosingTheWindowRequestsTheExit)
    mGame.processEvents();
    ASSERT_FALSE(mGame.handled.empty());
    EXPECT_EQ(ExitRequestEventType, mGame.handled.back().type);
+}
+
+// Another X client destroys the window: the pump notices and requests the
+// exit as the close box does, and nothing is drawn into the window again.
+// The destruction comes as the window system's event, and a request naming
+// the window before that event is read fails with an X error that must not
+// end the process; without the event, that error alone is the notice.
+TEST_F(MainWindow, AWindowDestroyedFromOutsideRequestsTheExit)
+{
+   for (const bool destructionEvents : {true, false})
+   {
+      SCOPED_TRACE(destructionEvents ? "seen as an event" : "seen by an error");
+      Platform::changeWindowTitle("Destroyed from outside");
+      ASSERT_NE(nullptr, Platform::createWindow(640, 480, false));
+      pump();
+      const unsigned long window = OtherXClient::findWindow("Destroyed from outside", 5000);
+      ASSERT_NE(0u, window);
+      if (!destructionEvents)
+         SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+      ASSERT_TRUE(OtherXClient::destroyWindow(window));
+      SDL_SetWindowTitle(display().window(), "Gone");
+
+      bool exitRequested = false;
+      for (int round = 0; round < 200 && !exitRequested; ++round)
+      {
+         SDL_Delay(10);
+         Platform::process();
+         mGame.processEvents();
+         for (const HandledEvent& event : mGame.handled)
+            exitRequested = exitRequested || event.type == ExitRequestEventType;
+         mGame.handled.clear();
+      }
+      EXPECT_TRUE(exitRequested);
+      EXPECT_FALSE(display().isRendering());
+      // The program's own destruction of the window it lost ends quietly too.
+      display().destroyWindow();
+      display().setRendering(true);
+      mGame.setRunning(true);
+   }
 }
 
 TEST_F(MainWindow, TheSystemCursorFollowsTheTopOfTheShapeStack)

@@ -1,7 +1,8 @@
 // The first-game template (example/template) played from a journal on the
 // test desktop: the player types a name into the edit that has the keyboard
 // from the start and clicks the button, and the greeting appears in the
-// window under the picture.
+// window under the picture, with no mark of the game's own where the
+// window system's pointer is.
 #include "journalledGame.h"
 
 #include "platform/keyCodes.h"
@@ -57,5 +58,9 @@ TEST_F(TemplateGame, TheNameTypedIsGreetedWhenTheButtonIsClicked)
    EXPECT_GT(countNear(shot, picture, pictureColour, 30), 200u);
    EXPECT_GT(countNear(shot, nameEdit, editTextColour, 40), 20u);
    EXPECT_GT(countNear(shot, greeting, greetingColour, 40), 60u);
+   // The game has no cursor picture: the pointer is the window system's,
+   // and nothing marks the click's point in the frame.
+   const RectI aroundClick(greetButton.x - 4, greetButton.y - 4, 8, 8);
+   EXPECT_EQ(0u, countNear(shot, aroundClick, ColorI(255, 0, 0), 40));
 }
 } // namespace

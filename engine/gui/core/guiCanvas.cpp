@@ -179,6 +179,7 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool present)
       mLastCursorOn = show;
       mLastCursor = cursor;
 
+      bool cursorDrawn = false;
       RectI update = takeDirtyUnion();
       if (update.intersectWith(RectI(Point2I(0, 0), size)))
       {
@@ -197,9 +198,12 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool present)
             return;
          renderTooltip();
          DGL::setDrawClipRect(update);
-         if (mCursorOn && mCursorVisible)
-            renderCursor(cursor);
+         if (mCursorOn && mCursorVisible && cursor)
+            cursorDrawn = cursor->render(truncated(mCursorPt) - cursor->getHotSpot());
       }
+      // Where no cursor picture is drawn the window system's pointer shows
+      // where the mouse is; a script that hid the cursor hides that one too.
+      Platform::replaceSystemPointer(cursorDrawn || !mCursorVisible);
    }
    if (present)
       swapBuffers();
@@ -235,20 +239,6 @@ void GuiCanvas::renderTooltip()
       mHoverPos = truncated(mCursorPt);
    }
    mTooltipShown = over->drawTooltip(mHoverPos, nullptr);
-}
-
-void GuiCanvas::renderCursor(GuiCursor* cursor)
-{
-   if (cursor)
-   {
-      cursor->render(truncated(mCursorPt) - cursor->getHotSpot());
-      return;
-   }
-   // Without a cursor picture a small red square marks the point.
-   glDisable(GL_TEXTURE_2D);
-   glDisable(GL_BLEND);
-   glColor4ub(255, 0, 0, 255);
-   glRecti(S32(mCursorPt.x), S32(mCursorPt.y), S32(mCursorPt.x + 2.0f), S32(mCursorPt.y + 2.0f));
 }
 
 void GuiCanvas::swapBuffers()

@@ -113,7 +113,6 @@ private:
    // fitted to it; nothing while the window has no size.
    void fitLayersToWindow();
    void renderTooltip();
-   void renderCursor(GuiCursor* cursor);
    // Empties the table and registers the layers' accelerators from the top
    // down, stopping after the first modal layer (or after all of them).
    void rebuildAccelerators(bool belowTopLayer);

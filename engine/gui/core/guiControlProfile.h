@@ -134,8 +134,9 @@ public:
    bool onAdd() override;
 
    // Draws the image with its top-left corner at point minus the render
-   // offset (a fraction of the image size); nothing without an image.
-   void render(const Point2I& point);
+   // offset (a fraction of the image size); nothing without an image, and
+   // then false.
+   bool render(const Point2I& point);
 
    Point2I getHotSpot() const { return mHotSpot; }
    Point2I getExtent() const { return mExtent; }

@@ -23,18 +23,19 @@ bool GuiCursor::onAdd()
    return true;
 }
 
-void GuiCursor::render(const Point2I& point)
+bool GuiCursor::render(const Point2I& point)
 {
    if (!mTexture && mBitmapName && *mBitmapName)
    {
       mTexture = TextureManager::obtainTexture(mBitmapName, PlainTexture, false, false);
       if (!mTexture)
-         return;
+         return false;
       mExtent = Point2I(S32(mTexture.entry()->bitmapWidth), S32(mTexture.entry()->bitmapHeight));
    }
    if (!mTexture)
-      return;
+      return false;
    const Point2I at(point.x - S32(mRenderOffset.x * F32(mExtent.x)), point.y - S32(mRenderOffset.y * F32(mExtent.y)));
    DGL::resetDrawModulation();
    DGL::blitTextureAt(mTexture.entry(), at, 0);
+   return true;
 }
