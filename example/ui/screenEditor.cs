@@ -60,6 +60,12 @@ function ScreenEditor::onClearSelected(%this)
    ScreenInspector.inspect("");
 }
 
+// Delete sends the picked controls to the trash; the inspector lets go.
+function ScreenEditor::onTrashSelection(%this, %selected)
+{
+   ScreenInspector.inspect("");
+}
+
 // The inspector shows the change the editor made.
 function ScreenEditor::onSelectionMoved(%this, %control)
 {
