@@ -4,7 +4,7 @@
 // as before, with no file saved; F11 opens and closes it again. The
 // editor's inspector shows a picked control's captions whole and the add
 // and delete icons the game ships, and empties when Delete takes the
-// control away. Ctrl+I over
+// control away; so does the gallery's screen editor. Ctrl+I over
 // the level's ship (the camera keeps it in the middle of the window) opens
 // the inspector on it, and unticking its Visible row hides the ship in the
 // running scene; Escape closes the inspector before it pauses the level.
@@ -36,6 +36,13 @@ const ColorI captionColour(230, 230, 230);
 const char* const dynamicFieldKey =
    "GlobalActionMap.bindCmd(keyboard, \"f9\", \"PlayButton.pilotNote = \\\"ace\\\";\", \"\");\n";
 const U16 f9 = U16(KeyCode::F1 + 8);
+// The gallery's screen editor: its button, and the Launch button of the
+// screen it edits; F9 prints what its inspector shows.
+const Point2I screenEditorButton(520, 270);
+const Point2I editedLaunch(100, 395);
+const char* const screenInspectorKey = "GlobalActionMap.bindCmd(keyboard, \"f9\", "
+                                       "\"echo(\\\"Shown: [\\\" @ ScreenInspector.getInspectObject() @ "
+                                       "\\\"]\\\");\", \"\");\n";
 // The middle of the level's window, where the camera holds the ship, and
 // the Visible row's check box of the inspector (its window opens on the
 // half of the screen the pointer is not in).
@@ -95,6 +102,28 @@ protected:
       key(KeyCode::F12);
       key(KeyCode::Escape);
       frames(2);
+      typeText("q");
+      frames(4);
+      endJournal();
+   }
+
+   void recordScreenEditing(const std::string& journalPath)
+   {
+      startJournal(journalPath);
+      skipToTitle();
+      typeText("g");
+      frames(4);
+      click(screenEditorButton);
+      frames(4);
+      click(editedLaunch);
+      key(f9);
+      key(KeyCode::Delete);
+      frames(2);
+      key(f9);
+      key(KeyCode::Escape);
+      frames(4);
+      key(KeyCode::Escape);
+      frames(4);
       typeText("q");
       frames(4);
       endJournal();
@@ -196,6 +225,19 @@ TEST_F(SampleGameTools, TheEditorsInspectorShowsThePickedControlWholeAndEmptiesW
    const RectI leftEdge(editorInspectorArea.point, Point2I(6, editorInspectorArea.extent.y));
    EXPECT_EQ(0u, countNear(picked, leftEdge, captionColour, 30)) << "a caption is cut at the left";
    EXPECT_LT(countNear(deleted, editorInspectorArea, captionColour, 30), 20u) << "the deleted control's rows went";
+}
+
+TEST_F(SampleGameTools, TheScreenEditorsInspectorLetsGoOfADeletedControl)
+{
+   ScratchFolder folder;
+   copyGame("example", folder);
+   recordScreenEditing(folder / "screenEditor.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playJournalOnGame(folder, "screenEditor.jnl", environment, screenInspectorKey);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Screen: ScreenEditorScreen\n", "Shown: [", "Shown: []\n", "Screen: GalleryScreen\n",
+                           "Quitting from the title screen.\n"});
+   EXPECT_EQ(std::string::npos, run.out.find("Shown: []\nShown: []")) << "Launch was shown before Delete";
 }
 
 TEST_F(SampleGameTools, TheInspectorHidesTheShipUnderTheMouse)
