@@ -281,6 +281,17 @@ TEST_F(InspectorTest, DeletingTheInspectedObjectEmptiesTheInspector)
    EXPECT_EQ(captions(inspector()->groups()), "[General][SimBase][Namespace Linking][Looks][Sound][Dynamic Fields]");
 }
 
+// The screen holding the inspector, inspected and deleted, takes the
+// inspector with it; frames go on.
+TEST_F(InspectorTest, DeletingTheInspectedScreenThatHoldsTheInspectorEndsBoth)
+{
+   inspector()->inspect(find<SimObject>("Screen"));
+   ASSERT_FALSE(inspector()->groups().isEmpty());
+   run("Screen.delete();");
+   EXPECT_EQ(eval("isObject(Screen) SPC isObject(Insp)"), "0 0");
+   canvas()->renderFrame(true, false);
+}
+
 TEST_F(InspectorTest, ClickingTheCheckBoxStoresOneAndZero)
 {
    run("new InspectedThing(Thing);");
