@@ -44,6 +44,17 @@ function matchAddress(%address)
    return "IP:" @ %address;
 }
 
+// Why an address made by matchAddress can't be joined, as far as its port
+// tells; "" when the port is one.
+function matchPortFault(%address)
+{
+   %colon = strrchr(%address, ":");
+   %port = getSubStr(%colon, 1, 255);
+   if (%port $= "" || stripChars(%port, "0123456789") !$= "" || %port < 1 || %port > 65535)
+      return "the port must be from 1 to 65535";
+   return "";
+}
+
 function matchNewConnection(%password)
 {
    if (isObject(ServerConnection))
@@ -54,18 +65,77 @@ function matchNewConnection(%password)
 }
 
 // Joins the server at the address; the connection's callbacks tell how it
-// went.
+// went. An address that can't be joined is refused at once with the
+// reason, and false is given.
 function joinMatch(%address, %password)
 {
    if ($Match::active)
-      return;
+      return false;
    if (!$Match::portOpen)
       $Match::portOpen = setNetPort(0);
-   $Match::address = matchAddress(%address);
-   $Match::hosting = false;
-   matchNewConnection(%password);
+   %fault = matchPortFault(matchAddress(%address));
+   if (%fault $= "")
+   {
+      $Match::address = matchAddress(%address);
+      $Match::hosting = false;
+      matchNewConnection(%password);
+      ServerConnection.connect($Match::address);
+      // A connection keeps no address when the engine could not read it.
+      if (ServerConnection.getAddress() $= "IP:0.0.0.0:0")
+      {
+         ServerConnection.delete();
+         %fault = "that is not an address";
+      }
+   }
+   if (%fault !$= "")
+   {
+      $Match::address = "";
+      matchStatus("Can't join " @ trim(%address) @ ": " @ %fault @ ".");
+      return false;
+   }
    matchStatus("Joining " @ $Match::address @ "...");
-   ServerConnection.connect($Match::address);
+   return true;
+}
+
+// The servers the last query heard from, for the join screen: their count,
+// with a row each in $Match::found[i] (the server's name, its address, its
+// pilots "2/8", its ping "35 ms" and "yes" when it asks for a password,
+// separated by tabs). A record that never answered (a favourite that nobody
+// serves now) is no server. A server on this machine answers both at
+// 127.0.0.1 and at the machine's own address with the same port and state:
+// it is listed once, at 127.0.0.1.
+function collectMatchServers()
+{
+   %count = 0;
+   for (%i = 0; %i < getServerCount(); %i++)
+   {
+      // Bit 30 of the status marks a server that answered.
+      if (!setServerInfo(%i) || !($ServerInfo::Status & 1073741824))
+         continue;
+      %address = getSubStr($ServerInfo::Address, 3, 255);
+      %state = $ServerInfo::State;
+      // Our servers' state starts with the whole name; a ping answer cuts it.
+      %name = getFieldCount(%state) > 1 ? getField(%state, 0) : $ServerInfo::Name;
+      %key = getSubStr(strrchr(%address, ":"), 1, 255) TAB %state;
+      %local = strstr(%address, "127.") == 0;
+      %row = %name TAB %address TAB $ServerInfo::PlayerCount @ "/" @ $ServerInfo::MaxPlayers TAB
+         $ServerInfo::Ping @ " ms" TAB ($ServerInfo::Password ? "yes" : "");
+      %same = -1;
+      for (%j = 0; %j < %count && %same == -1; %j++)
+         if (%state !$= "" && $Match::foundKey[%j] $= %key && (%local || $Match::foundLocal[%j]))
+            %same = %j;
+      if (%same == -1)
+      {
+         %same = %count;
+         %count++;
+      }
+      else if (!%local || $Match::foundLocal[%same])
+         continue;
+      $Match::found[%same] = %row;
+      $Match::foundKey[%same] = %key;
+      $Match::foundLocal[%same] = %local;
+   }
+   return %count;
 }
 
 // This game becomes the server on the port of the options and joins

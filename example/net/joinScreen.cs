@@ -2,16 +2,22 @@
 // network, this machine on the options' port, and the favourites kept in
 // $pref::Net::favorites, addresses separated by blanks), or an address
 // typed in; the join goes out with the player's name and the password
-// typed here, and its outcome (a refusal and its reason, a time-out) shows
-// under the list.
+// typed here, and its outcome (a refusal and its reason, a time-out, an
+// address that can't be joined) shows under the list. The list's columns
+// are wide enough for a server's whole name and a full address; text that
+// is wider still is cut at its column.
 new GuiBitmapCtrl(JoinScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSizing = "width"; VertSizing = "height";
-   new GuiWindowCtrl(JoinWindow) { text = "Join a match"; Position = "130 90"; Extent = "540 420";
+   new GuiWindowCtrl(JoinWindow) { text = "Join a match"; Position = "100 90"; Extent = "600 420";
       HorizSizing = "center"; VertSizing = "center"; canMinimize = 0; canMaximize = 0; resizeWidth = 0;
       resizeHeight = 0; closeCommand = "goBack();";
-      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Servers"; Position = "20 34"; Extent = "200 20"; };
-      new GuiScrollCtrl(ServerScroll) { Position = "20 56"; Extent = "500 160"; hScrollBar = "alwaysOff";
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Server"; Position = "24 34"; Extent = "200 20"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Address"; Position = "269 34"; Extent = "140 20"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Pilots"; Position = "419 34"; Extent = "50 20"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Ping"; Position = "469 34"; Extent = "50 20"; };
+      new GuiTextCtrl() { Profile = "LabelProfile"; text = "Password"; Position = "519 34"; Extent = "70 20"; };
+      new GuiScrollCtrl(ServerScroll) { Position = "20 56"; Extent = "560 160"; hScrollBar = "alwaysOff";
          vScrollBar = "dynamic";
-         new GuiTextListCtrl(ServerList) { Position = "1 1"; columns = "0 230 390 450"; };
+         new GuiTextListCtrl(ServerList) { Position = "1 1"; columns = "3 248 398 448 498"; clipColumnText = 1; };
       };
       new GuiButtonCtrl(RefreshButton) { text = "Refresh"; command = "queryMatchServers();"; Position = "20 224";
          Extent = "100 26"; };
@@ -23,10 +29,10 @@ new GuiBitmapCtrl(JoinScreen) { bitmap = $Art::sky; Extent = "800 600"; HorizSiz
       new GuiTextCtrl() { Profile = "LabelProfile"; text = "Password"; Position = "20 302"; Extent = "100 20"; };
       new GuiTextEditCtrl(JoinPassword) { Position = "130 298"; Extent = "250 26"; maxLength = 32; password = 1;
          altCommand = "joinChosenServer();"; };
-      new GuiTextCtrl(JoinStatus) { Profile = "LabelProfile"; text = ""; Position = "20 336"; Extent = "500 20"; };
-      new GuiButtonCtrl(JoinGoButton) { text = "Join"; command = "joinChosenServer();"; Position = "340 374";
+      new GuiTextCtrl(JoinStatus) { Profile = "LabelProfile"; text = ""; Position = "20 336"; Extent = "560 20"; };
+      new GuiButtonCtrl(JoinGoButton) { text = "Join"; command = "joinChosenServer();"; Position = "400 374";
          Extent = "80 30"; };
-      new GuiButtonCtrl(JoinBackButton) { text = "Back"; command = "goBack();"; Position = "430 374";
+      new GuiButtonCtrl(JoinBackButton) { text = "Back"; command = "goBack();"; Position = "490 374";
          Extent = "80 30"; };
    };
 };
@@ -59,24 +65,24 @@ function queryMatchServers()
 }
 
 // Once a join has gone out, the query's last reports are of no interest.
+// The engine's own count when done takes in favourites that never answered;
+// the list counts the servers it shows.
 function onServerQueryStatus(%state, %text, %value)
 {
    if (isObject(ServerConnection) || !isObject(JoinStatus) || !JoinStatus.isAwake())
       return;
-   JoinStatus.setText(%text);
    if (%state !$= "done")
-      return;
-   ServerList.clear();
-   for (%i = 0; %i < getServerCount(); %i++)
    {
-      // A server that never answered has only the top bit of its status set.
-      if (!setServerInfo(%i) || $ServerInfo::Status < 0)
-         continue;
-      ServerList.addRow(%i, $ServerInfo::Name TAB getSubStr($ServerInfo::Address, 3, 255) TAB
-         $ServerInfo::PlayerCount @ "/" @ $ServerInfo::MaxPlayers TAB $ServerInfo::Ping @ " ms" @
-         ($ServerInfo::Password ? "  (password)" : ""));
+      JoinStatus.setText(%text);
+      return;
    }
-   if (ServerList.rowCount() > 0 && trim(JoinAddress.getText()) $= "")
+   %count = collectMatchServers();
+   JoinStatus.setText(%count == 0 ? "No servers found." : (%count == 1 ? "One server found." :
+      %count @ " servers found."));
+   ServerList.clear();
+   for (%i = 0; %i < %count; %i++)
+      ServerList.addRow(%i, $Match::found[%i]);
+   if (%count > 0 && trim(JoinAddress.getText()) $= "")
       ServerList.setSelectedRow(0);
 }
 
@@ -94,7 +100,8 @@ function joinChosenServer()
       return;
    }
    cancelServerQuery();
-   joinMatch(%address, JoinPassword.getText());
+   if (!joinMatch(%address, JoinPassword.getText()))
+      JoinAddress.makeFirstResponder(true);
 }
 
 function addMatchFavourite()

@@ -27,8 +27,9 @@ function startMatchServer(%dedicated)
    $Server::MissionName = "Skies";
    $Server::PlayerCount = 0;
    $Pref::Server::MaxPlayers = $Match::maxPlayers;
+   %player = trim(stripChars($pref::Player::name, "\t\n\r"));
    $Pref::Server::Name = %dedicated ? "Korval Skies server" :
-      ($pref::Player::name $= "" ? "A" : $pref::Player::name @ "'s") @ " Korval Skies match";
+      (%player $= "" ? "A" : %player @ "'s") @ " Korval Skies match";
    $Pref::Server::Info = "A two-player match of Korval Skies";
    $Pref::Server::Password = $pref::Net::password;
    // Moves go out about twenty times a second: the clients are sent to as
@@ -41,6 +42,18 @@ function startMatchServer(%dedicated)
    allowConnections(true);
    echo("Match server on port " @ $pref::Net::port @ ($Pref::Server::Password !$= "" ? ", joined with a password." : "."));
    return true;
+}
+
+// A server query's info answer carries what this returns: the match's
+// state in a line, the server's whole name first (a ping answer cuts it at
+// 24 characters) and a tab before the rest.
+function onServerInfoQuery()
+{
+   %state = ($Server::PlayerCount >= $Match::maxPlayers ? "full" : "open") @ ", " @ $Server::PlayerCount @ " of " @
+      $Match::maxPlayers @ " pilots";
+   if (isObject(ServerAsteroids))
+      %state = %state @ ", " @ ServerAsteroids.getCount() @ " asteroids";
+   return $Pref::Server::Name TAB %state;
 }
 
 // Every client is told the reason; then the port stays open but answers no

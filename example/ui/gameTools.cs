@@ -12,7 +12,10 @@ new GuiControlProfile(GameToolsHintProfile) { fontType = "DejaVu Sans"; fontSize
    opaque = 1; fillColor = "46 52 64"; justify = "center"; modal = 0; };
 
 // The editor layer: the editing surface over the whole window, a line on how
-// it works, and a window holding the inspector of the picked control.
+// it works, and a window holding the inspector of the picked control. The
+// inspectors' windows are wide enough for the longest field names in their
+// caption column (half a row); the add and delete icons they draw are the
+// game's, in tools/gui/images/ and ^tools/gui/images/.
 new GuiControl(GameEditorLayer) { Profile = "GameToolsLayerProfile"; Extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
    new GuiEditCtrl(GameEditor) { Profile = "GameEditorSurfaceProfile"; Position = "0 0"; Extent = "800 600";
@@ -20,11 +23,11 @@ new GuiControl(GameEditorLayer) { Profile = "GameToolsLayerProfile"; Extent = "8
    new GuiTextCtrl(GameEditorHint) { Profile = "GameToolsHintProfile"; Position = "0 0"; Extent = "800 18";
       HorizSizing = "width";
       text = "Click picks, drag moves, knobs resize, Delete removes  -  F11 or Esc closes without saving"; };
-   new GuiWindowCtrl(GameEditorPanel) { text = "Control"; Position = "520 30"; Extent = "270 420";
+   new GuiWindowCtrl(GameEditorPanel) { text = "Control"; Position = "450 30"; Extent = "340 420";
       HorizSizing = "left"; closeCommand = "closeGameEditor();";
-      new GuiScrollCtrl(GameEditorScroll) { Profile = "GuiScrollProfile"; Position = "4 22"; Extent = "262 394";
+      new GuiScrollCtrl(GameEditorScroll) { Profile = "GuiScrollProfile"; Position = "4 22"; Extent = "332 394";
          HorizSizing = "width"; VertSizing = "height"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-         new GuiInspector(GameEditorInspector) { Position = "0 0"; Extent = "242 20"; };
+         new GuiInspector(GameEditorInspector) { Position = "0 0"; Extent = "312 20"; };
       };
    };
 };
@@ -33,11 +36,11 @@ new GuiControl(GameEditorLayer) { Profile = "GameToolsLayerProfile"; Extent = "8
 // it keeps playing and answering.
 new GuiControl(ObjectInspectorLayer) { Profile = "GameToolsLayerProfile"; Extent = "800 600"; HorizSizing = "width";
    VertSizing = "height";
-   new GuiWindowCtrl(ObjectInspectorPanel) { text = "Object"; Position = "500 30"; Extent = "290 460";
+   new GuiWindowCtrl(ObjectInspectorPanel) { text = "Object"; Position = "450 30"; Extent = "340 460";
       HorizSizing = "left"; closeCommand = "closeObjectInspector();";
-      new GuiScrollCtrl(ObjectInspectorScroll) { Profile = "GuiScrollProfile"; Position = "4 22"; Extent = "282 434";
+      new GuiScrollCtrl(ObjectInspectorScroll) { Profile = "GuiScrollProfile"; Position = "4 22"; Extent = "332 434";
          HorizSizing = "width"; VertSizing = "height"; hScrollBar = "alwaysOff"; vScrollBar = "dynamic";
-         new GuiInspector(ObjectInspector) { Position = "0 0"; Extent = "262 20"; };
+         new GuiInspector(ObjectInspector) { Position = "0 0"; Extent = "312 20"; };
       };
    };
 };
@@ -257,6 +260,13 @@ function GameEditor::onClearSelected(%this)
 {
    GameEditorInspector.inspect("");
    GameEditorPanel.text = "Control";
+}
+
+// Delete moves the picked controls to the editor's trash without clearing
+// the selection through onClearSelected: the inspector lets go of them here.
+function GameEditor::onTrashSelection(%this, %selected)
+{
+   GameEditor::onClearSelected(%this);
 }
 
 function inspectEditedControl(%control)

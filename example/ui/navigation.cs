@@ -1,8 +1,9 @@
 // Moving between screens and the keys that work everywhere: each screen is
 // the canvas's content, and the ones passed through are kept so that Escape
-// goes back. The front end's action map binds Escape, F10 (the console),
-// F12 (a screenshot) and the menu keys: arrows and Tab choose among a
-// screen's menu buttons, Return presses the chosen one. A menu button never
+// goes back, unless the screen's canLeave refuses (and says why). The front
+// end's action map binds Escape, F10 (the console), F12 (a screenshot) and
+// the menu keys: arrows and Tab choose among a screen's menu buttons, Return
+// presses the chosen one. A menu button never
 // takes the keyboard itself (a focused button would keep Return), so the
 // choice is the map's and shows in the button's profile. On a screen with
 // Tab stops (the options window) the canvas walks them before the map sees
@@ -32,6 +33,8 @@ function goBack()
    if ($Nav::depth == 0)
       return;
    %current = Canvas.getContent();
+   if (%current.isMethod("canLeave") && !%current.canLeave())
+      return;
    if (%current.isMethod("onLeave"))
       %current.onLeave();
    $Nav::depth--;

@@ -2,11 +2,13 @@
 // channel's), full screen, the screen resolution (the modes the video
 // device lists), the player's name, and the match's port and password (for
 // hosting; the password field shows only stars). Leaving the screen saves
-// them in the per-user folder; the next start reads them back.
+// them in the per-user folder; the next start reads them back. A port
+// outside 1..65535 keeps the window open, with the reason, until mended.
 new GuiControlProfile(GuiWindowProfile) { fontType = "DejaVu Sans"; fontSize = 13; fontColor = "255 255 255";
    fillColor = "34 38 46"; opaque = 1; modal = 1; textOffset = "6 2"; bitmap = "ui/window"; };
 
 new GuiControlProfile(PortEditProfile : GuiTextEditProfile) { numbersOnly = 1; };
+new GuiControlProfile(OptionsWarningProfile : LabelProfile) { fontColor = "255 170 120"; };
 if ($pref::Net::port $= "")
    $pref::Net::port = 28000;
 
@@ -32,6 +34,8 @@ new GuiBitmapCtrl(OptionsScreen) { bitmap = $Art::sky; Extent = "800 600"; Horiz
          Extent = "100 26"; };
       new GuiTextCtrl() { Profile = "LabelProfile"; text = "Match password"; Position = "20 252"; Extent = "125 20"; };
       new GuiTextEditCtrl(PasswordEdit) { password = 1; maxLength = 32; Position = "150 248"; Extent = "220 26"; };
+      new GuiTextCtrl(OptionsStatus) { Profile = "OptionsWarningProfile"; text = ""; Position = "20 286";
+         Extent = "370 20"; };
       new GuiButtonCtrl(OptionsDone) { text = "Done"; command = "goBack();"; Position = "160 320";
          Extent = "80 30"; };
    };
@@ -66,20 +70,54 @@ function applyFullScreen()
    echo("Options: full screen " @ (isFullScreen() ? "on" : "off"));
 }
 
-// The modes come from the video device as "width height depth", one a tab.
+// Whether mode a ("width height") comes before mode b: narrower first, then
+// lower.
+function resolutionBefore(%a, %b)
+{
+   %aWidth = getWord(%a, 0);
+   %bWidth = getWord(%b, 0);
+   return %aWidth < %bWidth || (%aWidth == %bWidth && getWord(%a, 1) < getWord(%b, 1));
+}
+
+// The modes of the video device's list ("width height depth", one a tab) as
+// "width height", one a tab, from the smallest up and each once.
+function sortedResolutions(%modes)
+{
+   %sorted = "";
+   for (%i = 0; %i < getFieldCount(%modes); %i++)
+   {
+      %mode = getWords(getField(%modes, %i), 0, 1);
+      %merged = "";
+      %placed = false;
+      for (%j = 0; %j < getFieldCount(%sorted); %j++)
+      {
+         %other = getField(%sorted, %j);
+         if (%other $= %mode)
+            %placed = true;
+         else if (!%placed && resolutionBefore(%mode, %other))
+         {
+            %merged = %merged $= "" ? %mode : %merged TAB %mode;
+            %placed = true;
+         }
+         %merged = %merged $= "" ? %other : %merged TAB %other;
+      }
+      if (!%placed)
+         %merged = %merged $= "" ? %mode : %merged TAB %mode;
+      %sorted = %merged;
+   }
+   return %sorted;
+}
+
+// Each entry's id is its place in the list, from 1.
 function OptionsScreen::onWake(%this)
 {
    MusicSlider.setValue($pref::Audio::musicVolume);
+   OptionsStatus.setText("");
    ResolutionChoice.clear();
-   %modes = getResolutionList($pref::Video::displayDevice);
+   %modes = sortedResolutions(getResolutionList($pref::Video::displayDevice));
+   for (%i = 0; %i < getFieldCount(%modes); %i++)
+      ResolutionChoice.add(getField(%modes, %i), %i + 1);
    %current = getWords(getRes(), 0, 1);
-   %count = getFieldCount(%modes);
-   for (%i = 0; %i < %count; %i++)
-   {
-      %mode = getWords(getField(%modes, %i), 0, 1);
-      if (ResolutionChoice.findText(%mode) == -1)
-         ResolutionChoice.add(%mode, %i + 1);
-   }
    %chosen = ResolutionChoice.findText(%current);
    if (%chosen != -1)
       ResolutionChoice.setSelected(%chosen, false);
@@ -109,14 +147,29 @@ function PasswordEdit::onWake(%this)
    %this.setText($pref::Net::password);
 }
 
-// A port outside 1..65535 falls back to the game's own, 28000. The password
-// itself is never printed.
+// The window closes only with a match port from 1 to 65535; otherwise it
+// stays with the reason under the fields and the port chosen for mending.
+function OptionsScreen::canLeave(%this)
+{
+   %port = trim(PortEdit.getText());
+   if (%port !$= "" && stripChars(%port, "0123456789") $= "" && %port >= 1 && %port <= 65535)
+   {
+      OptionsStatus.setText("");
+      return true;
+   }
+   %reason = "The port must be from 1 to 65535, not " @ (%port $= "" ? "empty" : %port) @ ".";
+   OptionsStatus.setText(%reason);
+   echo("Options: " @ %reason);
+   PortEdit.makeFirstResponder(true);
+   return false;
+}
+
+// The password itself is never printed.
 function OptionsScreen::onLeave(%this)
 {
    $pref::Player::name = trim(NameEdit.getText());
    echo("Options: player " @ ($pref::Player::name $= "" ? "unnamed" : $pref::Player::name));
-   %port = PortEdit.getText();
-   $pref::Net::port = %port >= 1 && %port <= 65535 ? mFloor(%port) : 28000;
+   $pref::Net::port = mFloor(trim(PortEdit.getText()));
    $pref::Net::password = PasswordEdit.getText();
    echo("Options: match port " @ $pref::Net::port @ ($pref::Net::password $= "" ? ", no password" : ", a password"));
    savePrefs();

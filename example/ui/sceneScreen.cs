@@ -50,9 +50,11 @@ function SceneBody::onMouseDown(%this, %modifiers, %point, %clicks)
    %this.setDebugOn(1);
 }
 
+// The point in scene units, to a tenth.
 function GallerySceneWindow::onMouseDown(%this, %modifiers, %point, %clicks)
 {
-   SceneHint.setText("Clicked at " @ %point @ ".");
+   SceneHint.setText("Clicked at " @ mFloatLength(getWord(%point, 0), 1) @ ", " @
+      mFloatLength(getWord(%point, 1), 1) @ ".");
 }
 
 function SceneScreen::onWake(%this)

@@ -12,6 +12,8 @@ new GuiControlProfile(InspectorTypeEnumProfile : GuiPopUpMenuProfile) { fontSize
 new GuiControlProfile(InspectorTypeCheckboxProfile : GuiCheckBoxProfile) {};
 new GuiControlProfile(GuiInspectorTypeFileNameProfile : GuiButtonProfile) { fontSize = 12; };
 new GuiControlProfile(GuiTransparentProfile) {};
+// The editing surface takes the keyboard (Delete) and draws nothing itself.
+new GuiControlProfile(ScreenEditorProfile) { opaque = 0; border = 0; modal = 1; canKeyFocus = 1; };
 new GuiControlProfile(EditedScreenProfile) { opaque = 1; fillColor = "44 52 70"; border = 1;
    borderColor = "120 140 180"; };
 
@@ -30,7 +32,7 @@ new GuiControl(ScreenEditorScreen) { Profile = "ScreenProfile"; Extent = "800 60
             new GuiCheckBoxCtrl(EditedShields) { text = "Shields"; Position = "10 10"; Extent = "140 24"; };
          };
       };
-      new GuiEditCtrl(ScreenEditor) { Position = "0 0"; Extent = "460 380"; };
+      new GuiEditCtrl(ScreenEditor) { Profile = "ScreenEditorProfile"; Position = "0 0"; Extent = "460 380"; };
    };
    new GuiControlListPopUp(EditorClassList) { Profile = "GuiPopUpMenuProfile"; Position = "20 470";
       Extent = "200 24"; };
@@ -56,6 +58,12 @@ function ScreenEditor::onSelect(%this, %control)
 }
 
 function ScreenEditor::onClearSelected(%this)
+{
+   ScreenInspector.inspect("");
+}
+
+// Delete sends the picked controls to the trash; the inspector lets go.
+function ScreenEditor::onTrashSelection(%this, %selected)
 {
    ScreenInspector.inspect("");
 }

@@ -1,7 +1,10 @@
 // The sample game's tools played from a journal on the test desktop. F11
 // lays the GUI editor over the title screen: Delete removes Play, a drag
 // moves the game's name, Escape closes the editor and the screen is drawn
-// as before, with no file saved; F11 opens and closes it again. Ctrl+I over
+// as before, with no file saved; F11 opens and closes it again. The
+// editor's inspector shows a picked control's captions whole and the add
+// and delete icons the game ships, and empties when Delete takes the
+// control away; so does the gallery's screen editor. Ctrl+I over
 // the level's ship (the camera keeps it in the middle of the window) opens
 // the inspector on it, and unticking its Visible row hides the ship in the
 // running scene; Escape closes the inspector before it pauses the level.
@@ -24,13 +27,29 @@ const RectI playButton(300, 250, 200, 44);
 // Play is the keyboard's choice on the title: its fill.
 const ColorI chosenButtonFill(60, 90, 150);
 const Point2I awayFromTheMenu(100, 520);
+// The editor's inspector lies in a scroll control at the window's right;
+// its rows' captions are drawn in this colour.
+const RectI editorInspectorArea(454, 52, 332, 394);
+const ColorI captionColour(230, 230, 230);
+// F9 gives Play a field of its own, so its inspector has a dynamic row with
+// a delete icon as well as the add icon.
+const char* const dynamicFieldKey =
+   "GlobalActionMap.bindCmd(keyboard, \"f9\", \"PlayButton.pilotNote = \\\"ace\\\";\", \"\");\n";
+const U16 f9 = U16(KeyCode::F1 + 8);
+// The gallery's screen editor: its button, and the Launch button of the
+// screen it edits; F9 prints what its inspector shows.
+const Point2I screenEditorButton(520, 270);
+const Point2I editedLaunch(100, 395);
+const char* const screenInspectorKey = "GlobalActionMap.bindCmd(keyboard, \"f9\", "
+                                       "\"echo(\\\"Shown: [\\\" @ ScreenInspector.getInspectObject() @ "
+                                       "\\\"]\\\");\", \"\");\n";
 // The middle of the level's window, where the camera holds the ship, and
 // the Visible row's check box of the inspector (its window opens on the
 // half of the screen the pointer is not in).
 const Point2I windowMiddle(400, 300);
 const RectI shipArea(384, 284, 32, 32);
 const ColorI shipHullColour(140, 155, 170);
-const Point2I visibleCheckBox(644, 189);
+const Point2I visibleCheckBox(618, 189);
 // The key codes name F1 and F12; the ones between follow F1.
 const U16 f11 = U16(KeyCode::F1 + 10);
 
@@ -62,6 +81,49 @@ protected:
       frames(2);
       key(f11);
       frames(2);
+      typeText("q");
+      frames(4);
+      endJournal();
+   }
+
+   void recordPickingAndDeleting(const std::string& journalPath)
+   {
+      startJournal(journalPath);
+      skipToTitle();
+      moveTo(awayFromTheMenu);
+      key(f9);
+      key(f11);
+      frames(2);
+      click(playButton.point + Point2I(100, 22));
+      moveTo(awayFromTheMenu);
+      key(KeyCode::F12);
+      key(KeyCode::Delete);
+      frames(2);
+      key(KeyCode::F12);
+      key(KeyCode::Escape);
+      frames(2);
+      typeText("q");
+      frames(4);
+      endJournal();
+   }
+
+   void recordScreenEditing(const std::string& journalPath)
+   {
+      startJournal(journalPath);
+      skipToTitle();
+      typeText("g");
+      frames(4);
+      click(screenEditorButton);
+      frames(4);
+      click(editedLaunch);
+      key(f9);
+      key(KeyCode::Delete);
+      frames(2);
+      key(f9);
+      key(KeyCode::Escape);
+      frames(4);
+      key(KeyCode::Escape);
+      frames(4);
       typeText("q");
       frames(4);
       endJournal();
@@ -138,6 +200,44 @@ TEST_F(SampleGameTools, TheEditorMovesTheTitleAndClosingPutsItBackWithoutSaving)
    EXPECT_EQ(0u, countChanged(before, after, RectI(0, 0, 800, 600)))
       << "the screen is drawn as it was before the editor opened";
    EXPECT_TRUE(filesEndingIn(folder.path(), ".gui").empty());
+}
+
+TEST_F(SampleGameTools, TheEditorsInspectorShowsThePickedControlWholeAndEmptiesWhenItIsDeleted)
+{
+   ScratchFolder folder;
+   copyGame("example", folder);
+   recordPickingAndDeleting(folder / "pick.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playJournalOnGame(folder, "pick.jnl", environment, dynamicFieldKey);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Editor: TitleScreen\n", "Screenshot screenshots/shot1.png\n",
+                           "Screenshot screenshots/shot2.png\n", "Editor closed; 1 control put back.\n",
+                           "Quitting from the title screen.\n"});
+   EXPECT_EQ(std::string::npos, run.out.find("Could not locate texture")) << run.out;
+
+   GBitmap picked;
+   GBitmap deleted;
+   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", picked, 800, 600));
+   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", deleted, 800, 600));
+   EXPECT_GT(countNear(picked, editorInspectorArea, captionColour, 30), 500u) << "Play's rows are shown";
+   // Right-aligned captions end before the edit column; none runs into the
+   // inspector's left edge.
+   const RectI leftEdge(editorInspectorArea.point, Point2I(6, editorInspectorArea.extent.y));
+   EXPECT_EQ(0u, countNear(picked, leftEdge, captionColour, 30)) << "a caption is cut at the left";
+   EXPECT_LT(countNear(deleted, editorInspectorArea, captionColour, 30), 20u) << "the deleted control's rows went";
+}
+
+TEST_F(SampleGameTools, TheScreenEditorsInspectorLetsGoOfADeletedControl)
+{
+   ScratchFolder folder;
+   copyGame("example", folder);
+   recordScreenEditing(folder / "screenEditor.jnl");
+   ScopedEnvironment environment;
+   const KorvalRun run = playJournalOnGame(folder, "screenEditor.jnl", environment, screenInspectorKey);
+   ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   expectInOrder(run.out, {"Screen: ScreenEditorScreen\n", "Shown: [", "Shown: []\n", "Screen: GalleryScreen\n",
+                           "Quitting from the title screen.\n"});
+   EXPECT_EQ(std::string::npos, run.out.find("Shown: []\nShown: []")) << "Launch was shown before Delete";
 }
 
 TEST_F(SampleGameTools, TheInspectorHidesTheShipUnderTheMouse)

@@ -73,7 +73,7 @@ TEST_F(SampleGameXInput, TheKeysScreenNamesRealKeysAndButtons)
    ASSERT_TRUE(xdotool("key g"));
    ASSERT_TRUE(game.waitForOutput("Screen: GalleryScreen\n", stepMs)) << game.output();
    // The Keys button, pressed with the mouse.
-   ASSERT_TRUE(xdotool("mousemove --window " + window + " 280 238 click 1"));
+   ASSERT_TRUE(xdotool("mousemove --window " + window + " 280 220 click 1"));
    ASSERT_TRUE(game.waitForOutput("Screen: KeysScreen\n", stepMs)) << game.output();
 
    struct Press

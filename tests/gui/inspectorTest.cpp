@@ -2,7 +2,8 @@
 // builds from a class's field records, the row made for each console type,
 // the dynamic-field group's refresh, a check box clicked through posted
 // input, and the GUI editor told around a control's field change, also when
-// its callback deletes what the inspector shows.
+// its callback deletes what the inspector shows; the inspector emptied when
+// the object it shows is deleted.
 #include "audio/audioDataBlockPtr.h"
 #include "audio/audioDescription.h"
 #include "console/consoleTypes.h"
@@ -250,6 +251,45 @@ TEST_F(InspectorTest, ARefreshRebuildsDynamicRowsSortedAndDeletesTheOldOnes)
    // Static rows are refreshed in place.
    GuiTextEditCtrl* loose = dynamic_cast<GuiTextEditCtrl*>(row("General", "loose")->getEditControl());
    EXPECT_EQ(std::string(loose->getText()), "7");
+}
+
+// Deleting the object shown empties the inspector; deleting one it showed
+// before changes nothing.
+TEST_F(InspectorTest, DeletingTheInspectedObjectEmptiesTheInspector)
+{
+   run("new InspectedThing(Thing) { zeta = 1; }; new InspectedThing(Before);");
+   inspector()->inspect(find<SimObject>("Before"));
+   inspector()->inspect(find<SimObject>("Thing"));
+   ASSERT_EQ(captions(inspector()->groups()), "[General][SimBase][Namespace Linking][Looks][Sound][Dynamic Fields]");
+   SafeObjectPtr shownRow(row("General", "loose"));
+   SafeObjectPtr dynamicRow(group("Dynamic Fields")->rows()[0]);
+
+   run("Before.delete();");
+   EXPECT_EQ(inspector()->groups().count(), 6u) << "a former object's deletion leaves the rows";
+
+   run("Thing.delete();");
+   EXPECT_TRUE(inspector()->groups().isEmpty());
+   EXPECT_EQ(inspector()->count(), 0u);
+   EXPECT_EQ(shownRow.get(), nullptr);
+   EXPECT_EQ(dynamicRow.get(), nullptr);
+   EXPECT_EQ(eval("Insp.getInspectObject()"), "");
+   canvas()->renderFrame(true, false);
+
+   // The next object is shown as any other.
+   run("new InspectedThing(After);");
+   inspector()->inspect(find<SimObject>("After"));
+   EXPECT_EQ(captions(inspector()->groups()), "[General][SimBase][Namespace Linking][Looks][Sound][Dynamic Fields]");
+}
+
+// The screen holding the inspector, inspected and deleted, takes the
+// inspector with it; frames go on.
+TEST_F(InspectorTest, DeletingTheInspectedScreenThatHoldsTheInspectorEndsBoth)
+{
+   inspector()->inspect(find<SimObject>("Screen"));
+   ASSERT_FALSE(inspector()->groups().isEmpty());
+   run("Screen.delete();");
+   EXPECT_EQ(eval("isObject(Screen) SPC isObject(Insp)"), "0 0");
+   canvas()->renderFrame(true, false);
 }
 
 TEST_F(InspectorTest, ClickingTheCheckBoxStoresOneAndZero)

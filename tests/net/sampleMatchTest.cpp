@@ -1,7 +1,8 @@
 // The sample game's match over 127.0.0.1, each end its own korval process on
 // one copy of example/: the dedicated server (main.cs -dedicated), a
-// watching pilot, a flying pilot that moves, shoots, chats and scores, and
-// pilots that the server refuses. The pilots run the game's own match
+// watching pilot, a flying pilot that moves, shoots, chats and scores,
+// pilots that the server refuses, a player's query finding servers, and joins
+// to addresses that can't be read. The pilots run the game's own match
 // scripts headless; in place of the level, the watcher's script prints what
 // the match asks the level to show. Every run is bounded in time.
 #include "support/gameCopy.h"
@@ -164,7 +165,9 @@ TEST_F(SampleMatch, PilotsJoinTheDedicatedServerFlyChatScoreAndLeave)
       EXPECT_NE(std::string::npos,
                 refused.find("The server refused the join: wrong password (CHR_PASSWORD).\n")) << refused;
       if (!password.empty())
+      {
          EXPECT_EQ(std::string::npos, refused.find(password));
+      }
       EXPECT_EQ(std::string::npos, refused.find(kPassword));
    }
    EXPECT_EQ(std::string::npos, server.output().find("Cyd"));
@@ -235,6 +238,88 @@ TEST_F(SampleMatch, APilotJoinsAHostingGame)
                                 "LEVEL REMOVE Jo scored 0\n", "Match server stopped.\n"}));
    for (const std::string& output : {host.output() + hostFolder.readFile("stderr.txt"), joiner})
       EXPECT_EQ(std::string::npos, output.find(kPassword)) << output;
+}
+
+// A player's query of the dedicated server: its info answer carries the
+// match's state in a line, which the server gives without a script error,
+// and the game lists it once, with its whole name. The query is asked again
+// until the server, stopped meanwhile, no longer answers: then the game
+// counts no server, though the engine keeps its record (and counts it).
+const char* const kQuerier = R"script(
+   function onServerQueryStatus(%state, %text, %value)
+   {
+      if (%state !$= "done")
+         return;
+      if (setServerInfo(0))
+         echo("STATE " @ $ServerInfo::State);
+      %count = collectMatchServers();
+      echo("FOUND " @ %count @ " (" @ %text @ ")");
+      for (%i = 0; %i < %count; %i++)
+         echo("ROW " @ $Match::found[%i]);
+      if (%count > 0)
+         schedule(200, 0, ask);
+      else
+         quit();
+   }
+   function ask()
+   {
+      querySingleServer("IP:127.0.0.1:" @ $port, 0);
+   }
+   setNetPort(0);
+   ask();
+)script";
+
+TEST_F(SampleMatch, AQueryListsTheServerWithItsStateAndCountsOnlyServersThatAnswer)
+{
+   ScratchFolder serverFolder;
+   KorvalProcess server(serverFolder, game("main.cs -dedicated"));
+   ASSERT_TRUE(server.waitForOutput("Dedicated server running with 5 asteroids", 30000)) << server.output();
+
+   ScratchFolder querierFolder;
+   KorvalProcess querier(querierFolder, game(writePilot("Quinn", "", kQuerier)));
+   ASSERT_TRUE(querier.waitForOutput("FOUND 1", 30000)) << querier.output();
+   ASSERT_EQ(0, kill(server.pid(), SIGINT));
+   EXPECT_EQ(0, server.waitForExit(30000));
+   ASSERT_EQ(0, querier.waitForExit(60000)) << querier.output();
+
+   const std::string out = querier.output();
+   // The console shows a tab as '^'.
+   EXPECT_TRUE(containsInOrder(out, {"STATE Korval Skies server^open, 0 of 8 pilots, 5 asteroids\n",
+                                     "FOUND 1 (One server found.)\n",
+                                     "ROW Korval Skies server^127.0.0.1:" + std::to_string(mPort) + "^0/8^",
+                                     " ms^yes\n", "Ping to server IP:127.0.0.1:" + std::to_string(mPort) + " timed out.\n",
+                                     "FOUND 0 (One server found.)\n"}))
+      << out;
+   EXPECT_EQ(std::string::npos, server.output().find("Unable to find function")) << server.output();
+}
+
+// An address that can't be joined is named with the reason at once, and no
+// connection is left waiting on it.
+TEST_F(SampleMatch, AJoinToAnAddressThatDoesNotParseSaysWhyAndWaitsForNothing)
+{
+   const std::string longHost(300, 'b');
+   struct Case
+   {
+      std::string typed;
+      std::string reason;
+   };
+   const Case cases[] = {
+      {longHost, "that is not an address"},
+      {"127.0.0.1:70000", "the port must be from 1 to 65535"},
+      {"127.0.0.1:", "the port must be from 1 to 65535"},
+      {"127.0.0.1:28k", "the port must be from 1 to 65535"},
+   };
+   std::string body;
+   for (const Case& c : cases)
+      body += "joinMatch(\"" + c.typed + "\", \"\");\necho(\"CONNECTION \" @ isObject(ServerConnection));\n";
+   const std::string out = runPilot("Ned", "", body + "quit();\n");
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.typed);
+      EXPECT_TRUE(containsInOrder(out, {"Can't join " + c.typed + ": " + c.reason + ".\n", "CONNECTION 0\n"}))
+         << out;
+   }
+   EXPECT_EQ(std::string::npos, out.find("Joining")) << out;
 }
 
 // Nobody answers on the port: the join gives up after its five tries.

@@ -221,9 +221,18 @@ bool GuiInspector::findGroup(const char* groupName) const
    return false;
 }
 
+void GuiInspector::onWatchedDeleted(SimObject* object)
+{
+   Parent::onWatchedDeleted(object);
+   // The only object the inspector watches is the one it shows.
+   clearGroups();
+}
+
 void GuiInspector::clearGroups()
 {
    DeferredDestructionScope scope;
+   if (SimObject* shown = mTarget.get())
+      unwatchDeletion(shown);
    mTarget = nullptr;
    for (GuiInspectorGroup* group : groups())
       if (group->isRegistered())
@@ -272,6 +281,7 @@ void GuiInspector::inspect(SimObject* object)
 
    clearGroups();
    mTarget = object;
+   watchDeletion(object);
    GuiInspectorGroup* general = new GuiInspectorGroup(object, "General", this);
    SafeObjectPtr generalGroup(general);
    adoptGroup(general);

@@ -5,8 +5,9 @@
 // rollout whose content stack holds its rows.
 //
 // The inspected object, the groups' targets and the first responder kept
-// across a rebuild are safe pointers: an object deleted while inspected
-// leaves the rows in place, reading and writing nothing.
+// across a rebuild are safe pointers. The inspector watches the object it
+// shows: when that object is deleted the inspector empties, so no rows of an
+// object that is gone stay on the screen.
 #pragma once
 
 #include "console/objects/consoleObject.h"
@@ -65,6 +66,7 @@ public:
    GuiInspector();
 
    void onParentResized(const Point2I& oldParentExtent, const Point2I& newParentExtent) override;
+   void onWatchedDeleted(SimObject* object) override;
 
    // Builds the groups for a new object, or refreshes them for the one shown.
    void inspect(SimObject* object);

@@ -96,11 +96,9 @@ eval(%picker.command);
 %colourRow.setValue("1 2 3 4\");echo(\"INJECTED");
 eval(%picker.command);
 
-// A deleted object leaves the rows, which then read and write nothing.
+// A deleted object takes its rows with it: the inspector empties.
 %nameEdit = "IE_GuiTextEditCtrl_" @ Painted.getId() @ "_fontColor_Field";
 %nameRow = %nameEdit.getGroup();
 Painted.delete();
-echo("deleted object: [" @ Insp.getInspectObject() @ "] row " @ isObject(%nameRow));
-%nameRow.apply("9 9 9 9");
-echo("apply after delete done");
+echo("deleted object: [" @ Insp.getInspectObject() @ "] groups " @ Insp.getCount() @ " row " @ isObject(%nameRow));
 quit();
