@@ -1,8 +1,9 @@
 // A* paths: thinning nodes that go on in the same direction, the spline's
-// end conditions, and headings taken from the ten units before a point near
-// the path's end.
+// end conditions, headings taken from the ten units before a point near the
+// path's end, and the grid's debug arrows when one is deleted elsewhere.
 #include "K2D/astar/pathAStar2d.h"
 #include "K2D/astar/pathGrid2d.h"
+#include "K2D/objects/k2dShapeVector.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "k2dSceneTest.h"
@@ -134,4 +135,23 @@ TEST_F(PathAStar, HeadingNearTheEndLooksTenUnitsBack)
    }
    // Every corridor cell but the destination came off the open list once.
    EXPECT_EQ(30u, path->getExpandedCells());
+}
+
+TEST_F(PathAStar, AnArrowDeletedElsewhereLeavesTheGridsListAndTheRestGoWithTheGrid)
+{
+   pathGrid2d* grid = makeGrid(makeLayer(3, 3));
+   grid->setDebugDraw(true);
+   ASSERT_NE(nullptr, pathOf(grid->createPath(Point2F(-1, -1), Point2F(1, 1), false, false)));
+   ASSERT_EQ(3u, grid->getArrowCount());
+   const SimId first = grid->getArrow(0)->getId();
+   const SimId last = grid->getArrow(2)->getId();
+
+   grid->getArrow(1)->deleteSelf();
+   ASSERT_EQ(2u, grid->getArrowCount());
+   EXPECT_EQ(first, grid->getArrow(0)->getId());
+   EXPECT_EQ(last, grid->getArrow(1)->getId());
+
+   grid->deleteSelf();
+   EXPECT_EQ(nullptr, Sim::findObjectById(first));
+   EXPECT_EQ(nullptr, Sim::findObjectById(last));
 }
