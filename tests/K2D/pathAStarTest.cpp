@@ -1,6 +1,7 @@
 // A* paths: thinning nodes that go on in the same direction, the spline's
 // end conditions, headings taken from the ten units before a point near the
-// path's end, and the grid's debug arrows when one is deleted elsewhere.
+// path's end, the whole distance reaching the last node, and the grid's debug
+// arrows when one is deleted elsewhere.
 #include "K2D/astar/pathAStar2d.h"
 #include "K2D/astar/pathGrid2d.h"
 #include "K2D/objects/k2dShapeVector.h"
@@ -154,4 +155,39 @@ TEST_F(PathAStar, AnArrowDeletedElsewhereLeavesTheGridsListAndTheRestGoWithTheGr
    grid->deleteSelf();
    EXPECT_EQ(nullptr, Sim::findObjectById(first));
    EXPECT_EQ(nullptr, Sim::findObjectById(last));
+}
+
+TEST_F(PathAStar, TheWholeDistanceReachesTheLastNodeWhateverTheSumsRounding)
+{
+   // Paths whose node lengths, summed from the start, may come an ulp short
+   // of the distance summed as the path was built.
+   struct Case
+   {
+      const char* what;
+      U32 countX, countY;
+      Point2F start, destination;
+      bool noDiagonal;
+   };
+   const Case cases[] = {
+      {"a corridor and a turn", 21, 11, Point2F(-10, -5), Point2F(10, 5), true},
+      {"a diagonal", 40, 40, Point2F(-19.5f, -19.5f), Point2F(19.5f, 19.5f), false},
+      {"a diagonal then straight", 61, 17, Point2F(-30, -8), Point2F(30, 8), false},
+      {"a long row", 300, 1, Point2F(-149.5f, 0), Point2F(149.5f, 0), false},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      pathGrid2d* grid = makeGrid(makeLayer(c.countX, c.countY));
+      grid->setNoDiagonal(c.noDiagonal);
+      pathAStar2d* path = pathOf(grid->createPath(c.start, c.destination, false, false));
+      ASSERT_NE(nullptr, path);
+      const Point2F last = path->nodeWorld(path->getSteps());
+      for (bool spline : {false, true})
+      {
+         Point2F world;
+         ASSERT_TRUE(spline ? path->getSplineWorld(path->getDistance(), world)
+                            : path->getLinearWorld(path->getDistance(), world));
+         EXPECT_POINT_NEAR(last.x, last.y, world, 1e-4);
+      }
+   }
 }
