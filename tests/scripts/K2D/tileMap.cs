@@ -56,6 +56,8 @@ $map.addTileLayer($a);
 echo("added back: count " @ $map.getTileLayerCount() @ ", last is A " @ ($map.getTileLayer(1) == $a)
      @ ", child " @ $a.getIsChild());
 echo("A takes tiles again -> " @ ($a.setActiveTile(0, 0, "k2dActiveTile") > 0));
+$map.addTileLayer($a);
+echo("adding it again keeps it as it is: count " @ $map.getTileLayerCount() @ ", tile " @ $a.getTileType(0, 0));
 Lonely.addTileLayer($a);
 echo("a map in no scene takes nothing: count " @ $map.getTileLayerCount());
 $map.addTileLayer(NoSuchLayer);
