@@ -1,7 +1,8 @@
 // Tile maps: nodes shared over layers and released with their last tile,
 // animations in step and on their own, the order of the map's tick over
-// controllers and active tiles (also when a tile deletes another), and the
-// active tile's class checks, datablock check and "2DAT" block.
+// controllers and active tiles (also when a tile deletes itself or another,
+// or makes one), and the active tile's class checks, datablock check and
+// "2DAT" block.
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,50 @@ TEST_F(K2DTileMapTest, TileDeletedByAnotherTilesIntegrationIsSkippedAndCleared)
    k2dRecordingTile::log.clear();
    scene->processTick();
    EXPECT_EQ((std::vector<std::string>{"tile a", "tile c"}), k2dRecordingTile::log);
+}
+
+TEST_F(K2DTileMapTest, EachTileIntegratesOnceATickWhateverAnIntegrationDeletesOrMakes)
+{
+   struct Case
+   {
+      const char* what;
+      char actor;
+      // The tile the actor deletes; none: it makes a tile "d" at (3, 0).
+      char deletes;
+      std::vector<std::string> tick;
+      std::vector<std::string> nextTick;
+   };
+   const Case cases[] = {
+      {"a tile deleting itself", 'a', 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
+      {"a tile deleting one that went before it", 'b', 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
+      {"a tile making another", 'a', 0, {"tile a", "reset ", "tile b", "tile c"},
+       {"tile a", "tile b", "tile c", "tile d"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      k2dTileLayer* layer = newLayer(4, 1);
+      std::map<char, k2dRecordingTile*> tiles;
+      for (char label : {'a', 'b', 'c'})
+         tiles[label] = tileAt(layer, label - 'a', 0, std::string(1, label).c_str());
+      bool acted = false;
+      tiles[c.actor]->onIntegrate = [&] {
+         if (acted)
+            return;
+         acted = true;
+         if (c.deletes)
+            tiles[c.deletes]->deleteSelf();
+         else
+            tileAt(layer, 3, 0, "d");
+      };
+      k2dRecordingTile::log.clear();
+      scene->processTick();
+      EXPECT_EQ(c.tick, k2dRecordingTile::log);
+      k2dRecordingTile::log.clear();
+      scene->processTick();
+      EXPECT_EQ(c.nextTick, k2dRecordingTile::log);
+      layer->deleteSelf();
+   }
 }
 
 TEST_F(K2DTileMapTest, OnlyActiveTileClassesAreMadeByName)
