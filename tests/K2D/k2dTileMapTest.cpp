@@ -1,8 +1,8 @@
 // Tile maps: nodes shared over layers and released with their last tile,
 // animations in step and on their own, the order of the map's tick over
 // controllers and active tiles (also when a tile deletes itself or another,
-// or makes one), and the active tile's class checks, datablock check and
-// "2DAT" block.
+// or makes one), a layer's reset whose tile deletes tiles, the layer or the
+// map, and the active tile's class checks, datablock check and "2DAT" block.
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -29,8 +29,14 @@ public:
    static std::vector<std::string> log;
    std::string label;
    std::function<void()> onIntegrate;
+   std::function<void()> onReset;
 
-   void resetTile() override { log.push_back("reset " + label); }
+   void resetTile() override
+   {
+      log.push_back("reset " + label);
+      if (onReset)
+         onReset();
+   }
    void integrateTile(F32, F32, k2dDebugStats&) override
    {
       log.push_back("tile " + label);
@@ -239,6 +245,46 @@ TEST_F(K2DTileMapTest, EachTileIntegratesOnceATickWhateverAnIntegrationDeletesOr
       scene->processTick();
       EXPECT_EQ(c.nextTick, k2dRecordingTile::log);
       layer->deleteSelf();
+   }
+}
+
+TEST_F(K2DTileMapTest, AResetThatDeletesTilesTheLayerOrTheMapEndsTheLayersResetSafely)
+{
+   struct Case
+   {
+      const char* what;
+      std::function<void(k2dTileMap*, k2dTileLayer*, std::map<char, k2dRecordingTile*>&)> deletion;
+      std::vector<std::string> resets;
+   };
+   const Case cases[] = {
+      {"another tile", [](k2dTileMap*, k2dTileLayer*, auto& tiles) { tiles['c']->deleteSelf(); },
+       {"reset a", "reset b"}},
+      {"itself", [](k2dTileMap*, k2dTileLayer*, auto& tiles) { tiles['a']->deleteSelf(); },
+       {"reset a", "reset b", "reset c"}},
+      {"the layer", [](k2dTileMap*, k2dTileLayer* layer, auto&) { layer->deleteSelf(); }, {"reset a"}},
+      // Last: the scene's map is gone after it.
+      {"the map", [](k2dTileMap* map, k2dTileLayer*, auto&) { map->deleteSelf(); }, {"reset a"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      k2dTileLayer* layer = newLayer(3, 1);
+      const SimId layerId = layer->getId();
+      std::map<char, k2dRecordingTile*> tiles;
+      for (char label : {'a', 'b', 'c'})
+         tiles[label] = tileAt(layer, label - 'a', 0, std::string(1, label).c_str());
+      bool deleted = false;
+      tiles['a']->onReset = [&] {
+         if (deleted)
+            return;
+         deleted = true;
+         c.deletion(tileMap, layer, tiles);
+      };
+      k2dRecordingTile::log.clear();
+      layer->resetLayer();
+      EXPECT_EQ(c.resets, k2dRecordingTile::log);
+      if (Sim::findObjectById(layerId))
+         layer->deleteSelf();
    }
 }
 
