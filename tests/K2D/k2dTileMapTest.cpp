@@ -1,8 +1,9 @@
 // Tile maps: nodes shared over layers and released with their last tile,
 // animations in step and on their own, the order of the map's tick over
-// controllers and active tiles (also when a tile deletes itself or another,
-// or makes one), a layer's reset whose tile deletes tiles, the layer or the
-// map, and the active tile's class checks, datablock check and "2DAT" block.
+// controllers and active tiles (also when a tile deletes or clears itself or
+// another, or makes one), a layer's reset whose tile deletes tiles, the layer
+// or the map, and the active tile's class checks, datablock check and "2DAT"
+// block.
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -204,21 +205,33 @@ TEST_F(K2DTileMapTest, TileDeletedByAnotherTilesIntegrationIsSkippedAndCleared)
    EXPECT_EQ((std::vector<std::string>{"tile a", "tile c"}), k2dRecordingTile::log);
 }
 
-TEST_F(K2DTileMapTest, EachTileIntegratesOnceATickWhateverAnIntegrationDeletesOrMakes)
+TEST_F(K2DTileMapTest, EachTileIntegratesOnceATickWhateverAnIntegrationDeletesClearsOrMakes)
 {
+   enum Action
+   {
+      Deletes,
+      // Clears the target's position, so the map lets go of its tile.
+      Clears,
+      // Makes a tile "d" at (3, 0).
+      Makes
+   };
    struct Case
    {
       const char* what;
       char actor;
-      // The tile the actor deletes; none: it makes a tile "d" at (3, 0).
-      char deletes;
+      Action action;
+      char target;
       std::vector<std::string> tick;
       std::vector<std::string> nextTick;
    };
    const Case cases[] = {
-      {"a tile deleting itself", 'a', 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
-      {"a tile deleting one that went before it", 'b', 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
-      {"a tile making another", 'a', 0, {"tile a", "reset ", "tile b", "tile c"},
+      {"a tile deleting itself", 'a', Deletes, 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
+      {"a tile deleting one that went before it", 'b', Deletes, 'a', {"tile a", "tile b", "tile c"},
+       {"tile c", "tile b"}},
+      {"a tile clearing its own position", 'a', Clears, 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
+      {"a tile clearing the position of one still to come", 'a', Clears, 'b', {"tile a", "tile c"},
+       {"tile a", "tile c"}},
+      {"a tile making another", 'a', Makes, 0, {"tile a", "reset ", "tile b", "tile c"},
        {"tile a", "tile b", "tile c", "tile d"}},
    };
    for (const Case& c : cases)
@@ -233,8 +246,10 @@ TEST_F(K2DTileMapTest, EachTileIntegratesOnceATickWhateverAnIntegrationDeletesOr
          if (acted)
             return;
          acted = true;
-         if (c.deletes)
-            tiles[c.deletes]->deleteSelf();
+         if (c.action == Deletes)
+            tiles[c.target]->deleteSelf();
+         else if (c.action == Clears)
+            layer->clearTile(c.target - 'a', 0);
          else
             tileAt(layer, 3, 0, "d");
       };
