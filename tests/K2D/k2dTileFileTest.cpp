@@ -396,6 +396,14 @@ TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)
       header.sizeX = x;
       return header;
    };
+   const auto withPans = [](Point2F pan, Point2F autoPan) {
+      TileLayerHeader header;
+      header.pan = pan;
+      header.autoPan = autoPan;
+      return header;
+   };
+   const F32 infinity = std::numeric_limits<F32>::infinity();
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
    const auto fourEmpty = [](TileFileWriter& file) {
       for (int i = 0; i < 4; ++i)
          file.emptyTile();
@@ -421,6 +429,10 @@ TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)
        {"k2dTileLayer::loadStream() - Invalid Tile Count [100/100]"}, 3, 2},
       {"size 0", layerFile(withSize(0), fourEmpty), {"k2dTileLayer::loadStream() - Invalid Tile Size or Pan!"}, 3, 2},
       {"size NaN", layerFile(withSize(std::numeric_limits<F32>::quiet_NaN()), fourEmpty),
+       {"k2dTileLayer::loadStream() - Invalid Tile Size or Pan!"}, 3, 2},
+      {"pan infinite", layerFile(withPans(Point2F(infinity, 0), Point2F(0, 0)), fourEmpty),
+       {"k2dTileLayer::loadStream() - Invalid Tile Size or Pan!"}, 3, 2},
+      {"auto-pan NaN", layerFile(withPans(Point2F(0, 0), Point2F(0, nan)), fourEmpty),
        {"k2dTileLayer::loadStream() - Invalid Tile Size or Pan!"}, 3, 2},
       {"unknown class", layerFile(withCounts(1, 1), oneActive("k2dNoSuchTile", "", 2)),
        {"k2dTileMap::createActiveTileNode() - Couldn't create k2dActiveTile class (k2dNoSuchTile)",
