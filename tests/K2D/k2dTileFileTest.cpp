@@ -480,11 +480,15 @@ TEST_F(K2DTileFileTest, MapFileWithAnImpossibleLayerCountIsRefused)
    file.mapHeader(2000000000);
    writeFile("bad.tm", file.bytes);
    const U32 objects = Sim::rootGroup()->count();
+   const size_t descriptors = openDescriptorCount();
    OutputCapture capture;
-   EXPECT_FALSE(tileMap->loadTileMap("bad.tm"));
+   // Repeated, so that a stream kept open would show.
+   for (int i = 0; i < 20; ++i)
+      EXPECT_FALSE(tileMap->loadTileMap("bad.tm"));
    EXPECT_TRUE(hasLine(capture, "k2dTileMap::loadStream() - Invalid Layer Count [2000000000]!")) << allLines(capture);
    EXPECT_EQ(0u, tileMap->getTileLayerCount());
    EXPECT_GE(objects, Sim::rootGroup()->count());
+   EXPECT_EQ(descriptors, openDescriptorCount());
 }
 
 TEST_F(K2DTileFileTest, EveryPrefixOfAValidFileIsRefused)
