@@ -457,10 +457,14 @@ TEST_F(K2DTileFileTest, CraftedFilesAreRefusedLeavingNothingBehind)
       layer->createLayer(3, 2, 1, 1);
       ASSERT_TRUE(layer->setStaticTile(0, 0, "IM", 0));
       const U32 objects = Sim::rootGroup()->count();
+      // Ids are handed out in sequence: a refusal that registered anything
+      // would use one up.
+      const SimId idBefore = Sim::takeNextObjectId();
       OutputCapture capture;
       // Each refusal repeated, so that a stream kept open would show.
       for (int i = 0; i < 20; ++i)
          EXPECT_FALSE(layer->loadTileLayer("bad.tl"));
+      EXPECT_EQ(idBefore + 1, Sim::takeNextObjectId());
       for (const std::string& line : row.lines)
          EXPECT_TRUE(hasLine(capture, line)) << line << "\n" << allLines(capture);
       EXPECT_EQ(objects, Sim::rootGroup()->count());
