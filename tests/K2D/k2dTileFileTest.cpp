@@ -1,7 +1,8 @@
 // Tile-layer and tile-map files: the bytes written, what a round trip keeps
 // (texts in their letter case, flags, shared nodes, version-2 blocks, looks
 // that can't be written), and crafted files refused with their messages,
-// making no object and keeping no file open.
+// making no object and keeping no file open, a name cut short by the end of
+// the file among them.
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/tiles/k2dTestTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -529,4 +530,30 @@ TEST_F(K2DTileFileTest, EveryPrefixOfAValidFileIsRefused)
    MemStream whole(mapBytes.totalSize(), const_cast<U8*>(mapBytes.data()), true, false);
    EXPECT_TRUE(otherMap->loadStream(whole, scene, k2dLoadedObjects(), 0));
    EXPECT_EQ(2u, otherMap->getTileLayerCount());
+}
+
+TEST_F(K2DTileFileTest, ANameCutShortByTheEndOfTheFileMakesNothing)
+{
+   // Cut after seven characters, the datablock's name would name another.
+   Con::evaluateText("datablock k2dActiveTileDatablock(FileATD) { defaultConfig = \"\"; };"
+                     "datablock k2dActiveTileDatablock(FileATD2) { defaultConfig = \"\"; };");
+   k2dTileLayer* source = newLayer(1, 1);
+   ASSERT_NE(0, source->setActiveTile(0, 0, "k2dActiveTile", "FileATD2"));
+   GrowingMemStream bytes;
+   ASSERT_TRUE(source->saveStream(bytes, scene->beginSavePass(), 1));
+   const std::string written(reinterpret_cast<const char*>(bytes.data()), bytes.totalSize());
+   const size_t name = written.find("FileATD2");
+   ASSERT_NE(std::string::npos, name);
+
+   k2dTileLayer* target = newLayer(1, 1);
+   // From just after the name's length byte to one character short.
+   for (size_t size = name; size < name + 8; ++size)
+   {
+      SCOPED_TRACE(size - name);
+      const SimId idBefore = Sim::takeNextObjectId();
+      MemStream prefix(U32(size), const_cast<U8*>(bytes.data()), true, false);
+      EXPECT_FALSE(target->loadStream(prefix, scene, k2dLoadedObjects(), 0));
+      EXPECT_EQ(nullptr, tile(target, 0, 0));
+      EXPECT_EQ(idBefore + 1, Sim::takeNextObjectId());
+   }
 }
