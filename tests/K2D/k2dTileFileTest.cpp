@@ -2,7 +2,8 @@
 // (texts in their letter case, flags, shared nodes, version-2 blocks, looks
 // that can't be written), and crafted files refused with their messages,
 // making no object and keeping no file open, a name cut short by the end of
-// the file among them.
+// the file among them; a load stops when setting a tile deletes the layer or
+// its map.
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/tiles/k2dTestTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -24,6 +25,26 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// An active tile whose reset deletes the object it is given, as code run by
+// setting a tile may do in the middle of a load.
+class k2dDeletingTile : public k2dActiveTile
+{
+   DECLARE_SCRIPT_CLASS(k2dDeletingTile, k2dActiveTile);
+
+public:
+   static SafeObjectPtr victim;
+   void resetTile() override
+   {
+      if (SimObject* doomed = victim.get())
+      {
+         victim = nullptr;
+         doomed->deleteSelf();
+      }
+   }
+};
+DEFINE_SCRIPT_CLASS(k2dDeletingTile);
+SafeObjectPtr k2dDeletingTile::victim;
 
 namespace
 {
@@ -555,5 +576,25 @@ TEST_F(K2DTileFileTest, ANameCutShortByTheEndOfTheFileMakesNothing)
       EXPECT_FALSE(target->loadStream(prefix, scene, k2dLoadedObjects(), 0));
       EXPECT_EQ(nullptr, tile(target, 0, 0));
       EXPECT_EQ(idBefore + 1, Sim::takeNextObjectId());
+   }
+}
+
+TEST_F(K2DTileFileTest, ALoadStopsWhenSettingATileDeletesTheLayerOrItsMap)
+{
+   k2dTileLayer* source = newLayer(2, 1);
+   ASSERT_NE(0, source->setActiveTile(0, 0, "k2dDeletingTile", ""));
+   ASSERT_NE(0, source->setActiveTile(1, 0, "k2dDeletingTile", ""));
+   GrowingMemStream bytes;
+   ASSERT_TRUE(source->saveStream(bytes, scene->beginSavePass(), 1));
+   // Last: the scene's map is gone after it.
+   for (bool deleteMap : {false, true})
+   {
+      SCOPED_TRACE(deleteMap ? "the map" : "the layer");
+      k2dTileLayer* target = newLayer(1, 1);
+      const SimId id = target->getId();
+      k2dDeletingTile::victim = deleteMap ? static_cast<SimObject*>(tileMap) : target;
+      MemStream in(U32(bytes.totalSize()), const_cast<U8*>(bytes.data()), true, false);
+      EXPECT_FALSE(target->loadStream(in, scene, k2dLoadedObjects(), 0));
+      EXPECT_EQ(nullptr, Sim::findObjectById(id));
    }
 }
