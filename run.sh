@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the sample game in example/.
+# Installs what is missing, builds korval and the sample game's media, and
+# runs the sample game in example/.
 #   ./run.sh                       runs example/main.cs
 #   ./run.sh -project DIR [script] runs another game
 #   ./run.sh DIR/script.cs         runs another game from DIR
@@ -15,7 +16,8 @@ case "${KORVAL_BUILD:-}" in
   *) KORVAL_BUILD="$root/$KORVAL_BUILD" ;;
 esac
 source "$root/tools/setup.sh"
-(cd "$root" && korval_setup)
+# Only what the game needs: korval and the sample game's media.
+(cd "$root" && korval_setup korval_game_files)
 if [ $# -eq 0 ]; then
   exec "$KORVAL_BUILD/korval" -project "$KORVAL_ROOT/example"
 fi

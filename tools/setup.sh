@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared by run.sh and test.sh: install the missing Debian packages, then
-# configure (once) and build. Quick when nothing changed.
+# configure (once) and build, everything or the targets named. Quick when
+# nothing changed.
 set -euo pipefail
 
 KORVAL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,16 +30,18 @@ korval_install_packages() {
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# korval_build [TARGET...]: builds the targets named, or everything.
 korval_build() {
   if [ ! -f "$KORVAL_BUILD/build.ninja" ]; then
     cmake -S "$KORVAL_ROOT" -B "$KORVAL_BUILD" -G Ninja ${KORVAL_CMAKE_ARGS:-}
   fi
-  cmake --build "$KORVAL_BUILD" ${KORVAL_BUILD_JOBS:+-j "$KORVAL_BUILD_JOBS"}
+  cmake --build "$KORVAL_BUILD" ${KORVAL_BUILD_JOBS:+-j "$KORVAL_BUILD_JOBS"} ${1:+--target "$@"}
 }
 
+# korval_setup [TARGET...]: the packages, then korval_build.
 korval_setup() {
   korval_install_packages
-  korval_build
+  korval_build "$@"
 }
 
 # Runs the tests of the build through ctest, as many at once as there are

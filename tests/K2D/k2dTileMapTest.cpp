@@ -1,7 +1,9 @@
 // Tile maps: nodes shared over layers and released with their last tile,
 // animations in step and on their own, the order of the map's tick over
-// controllers and active tiles (also when a tile deletes another), and the
-// active tile's class checks, datablock check and "2DAT" block.
+// controllers and active tiles (also when a tile deletes or clears itself or
+// another, or makes one), a layer's reset whose tile deletes tiles, the layer
+// or the map, and the active tile's class checks, datablock check and "2DAT"
+// block.
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,14 @@ public:
    static std::vector<std::string> log;
    std::string label;
    std::function<void()> onIntegrate;
+   std::function<void()> onReset;
 
-   void resetTile() override { log.push_back("reset " + label); }
+   void resetTile() override
+   {
+      log.push_back("reset " + label);
+      if (onReset)
+         onReset();
+   }
    void integrateTile(F32, F32, k2dDebugStats&) override
    {
       log.push_back("tile " + label);
@@ -194,6 +203,104 @@ TEST_F(K2DTileMapTest, TileDeletedByAnotherTilesIntegrationIsSkippedAndCleared)
    k2dRecordingTile::log.clear();
    scene->processTick();
    EXPECT_EQ((std::vector<std::string>{"tile a", "tile c"}), k2dRecordingTile::log);
+}
+
+TEST_F(K2DTileMapTest, EachTileIntegratesOnceATickWhateverAnIntegrationDeletesClearsOrMakes)
+{
+   enum Action
+   {
+      Deletes,
+      // Clears the target's position, so the map lets go of its tile.
+      Clears,
+      // Makes a tile "d" at (3, 0).
+      Makes
+   };
+   struct Case
+   {
+      const char* what;
+      char actor;
+      Action action;
+      char target;
+      std::vector<std::string> tick;
+      std::vector<std::string> nextTick;
+   };
+   const Case cases[] = {
+      {"a tile deleting itself", 'a', Deletes, 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
+      {"a tile deleting one that went before it", 'b', Deletes, 'a', {"tile a", "tile b", "tile c"},
+       {"tile c", "tile b"}},
+      {"a tile clearing its own position", 'a', Clears, 'a', {"tile a", "tile b", "tile c"}, {"tile c", "tile b"}},
+      {"a tile clearing the position of one still to come", 'a', Clears, 'b', {"tile a", "tile c"},
+       {"tile a", "tile c"}},
+      {"a tile making another", 'a', Makes, 0, {"tile a", "reset ", "tile b", "tile c"},
+       {"tile a", "tile b", "tile c", "tile d"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      k2dTileLayer* layer = newLayer(4, 1);
+      std::map<char, k2dRecordingTile*> tiles;
+      for (char label : {'a', 'b', 'c'})
+         tiles[label] = tileAt(layer, label - 'a', 0, std::string(1, label).c_str());
+      bool acted = false;
+      tiles[c.actor]->onIntegrate = [&] {
+         if (acted)
+            return;
+         acted = true;
+         if (c.action == Deletes)
+            tiles[c.target]->deleteSelf();
+         else if (c.action == Clears)
+            layer->clearTile(c.target - 'a', 0);
+         else
+            tileAt(layer, 3, 0, "d");
+      };
+      k2dRecordingTile::log.clear();
+      scene->processTick();
+      EXPECT_EQ(c.tick, k2dRecordingTile::log);
+      k2dRecordingTile::log.clear();
+      scene->processTick();
+      EXPECT_EQ(c.nextTick, k2dRecordingTile::log);
+      layer->deleteSelf();
+   }
+}
+
+TEST_F(K2DTileMapTest, AResetThatDeletesTilesTheLayerOrTheMapEndsTheLayersResetSafely)
+{
+   struct Case
+   {
+      const char* what;
+      std::function<void(k2dTileMap*, k2dTileLayer*, std::map<char, k2dRecordingTile*>&)> deletion;
+      std::vector<std::string> resets;
+   };
+   const Case cases[] = {
+      {"another tile", [](k2dTileMap*, k2dTileLayer*, auto& tiles) { tiles['c']->deleteSelf(); },
+       {"reset a", "reset b"}},
+      {"itself", [](k2dTileMap*, k2dTileLayer*, auto& tiles) { tiles['a']->deleteSelf(); },
+       {"reset a", "reset b", "reset c"}},
+      {"the layer", [](k2dTileMap*, k2dTileLayer* layer, auto&) { layer->deleteSelf(); }, {"reset a"}},
+      // Last: the scene's map is gone after it.
+      {"the map", [](k2dTileMap* map, k2dTileLayer*, auto&) { map->deleteSelf(); }, {"reset a"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      k2dTileLayer* layer = newLayer(3, 1);
+      const SimId layerId = layer->getId();
+      std::map<char, k2dRecordingTile*> tiles;
+      for (char label : {'a', 'b', 'c'})
+         tiles[label] = tileAt(layer, label - 'a', 0, std::string(1, label).c_str());
+      bool deleted = false;
+      tiles['a']->onReset = [&] {
+         if (deleted)
+            return;
+         deleted = true;
+         c.deletion(tileMap, layer, tiles);
+      };
+      k2dRecordingTile::log.clear();
+      layer->resetLayer();
+      EXPECT_EQ(c.resets, k2dRecordingTile::log);
+      if (Sim::findObjectById(layerId))
+         layer->deleteSelf();
+   }
 }
 
 TEST_F(K2DTileMapTest, OnlyActiveTileClassesAreMadeByName)

@@ -1,8 +1,10 @@
 // A* paths: thinning nodes that go on in the same direction, the spline's
-// end conditions, and headings taken from the ten units before a point near
-// the path's end.
+// end conditions, headings taken from the ten units before a point near the
+// path's end, the whole distance reaching the last node, and the grid's debug
+// arrows when one is deleted elsewhere.
 #include "K2D/astar/pathAStar2d.h"
 #include "K2D/astar/pathGrid2d.h"
+#include "K2D/objects/k2dShapeVector.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "k2dSceneTest.h"
@@ -134,4 +136,58 @@ TEST_F(PathAStar, HeadingNearTheEndLooksTenUnitsBack)
    }
    // Every corridor cell but the destination came off the open list once.
    EXPECT_EQ(30u, path->getExpandedCells());
+}
+
+TEST_F(PathAStar, AnArrowDeletedElsewhereLeavesTheGridsListAndTheRestGoWithTheGrid)
+{
+   pathGrid2d* grid = makeGrid(makeLayer(3, 3));
+   grid->setDebugDraw(true);
+   ASSERT_NE(nullptr, pathOf(grid->createPath(Point2F(-1, -1), Point2F(1, 1), false, false)));
+   ASSERT_EQ(3u, grid->getArrowCount());
+   const SimId first = grid->getArrow(0)->getId();
+   const SimId last = grid->getArrow(2)->getId();
+
+   grid->getArrow(1)->deleteSelf();
+   ASSERT_EQ(2u, grid->getArrowCount());
+   EXPECT_EQ(first, grid->getArrow(0)->getId());
+   EXPECT_EQ(last, grid->getArrow(1)->getId());
+
+   grid->deleteSelf();
+   EXPECT_EQ(nullptr, Sim::findObjectById(first));
+   EXPECT_EQ(nullptr, Sim::findObjectById(last));
+}
+
+TEST_F(PathAStar, TheWholeDistanceReachesTheLastNodeWhateverTheSumsRounding)
+{
+   // Paths whose node lengths, summed from the start, may come an ulp short
+   // of the distance summed as the path was built.
+   struct Case
+   {
+      const char* what;
+      U32 countX, countY;
+      Point2F start, destination;
+      bool noDiagonal;
+   };
+   const Case cases[] = {
+      {"a corridor and a turn", 21, 11, Point2F(-10, -5), Point2F(10, 5), true},
+      {"a diagonal", 40, 40, Point2F(-19.5f, -19.5f), Point2F(19.5f, 19.5f), false},
+      {"a diagonal then straight", 61, 17, Point2F(-30, -8), Point2F(30, 8), false},
+      {"a long row", 300, 1, Point2F(-149.5f, 0), Point2F(149.5f, 0), false},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      pathGrid2d* grid = makeGrid(makeLayer(c.countX, c.countY));
+      grid->setNoDiagonal(c.noDiagonal);
+      pathAStar2d* path = pathOf(grid->createPath(c.start, c.destination, false, false));
+      ASSERT_NE(nullptr, path);
+      const Point2F last = path->nodeWorld(path->getSteps());
+      for (bool spline : {false, true})
+      {
+         Point2F world;
+         ASSERT_TRUE(spline ? path->getSplineWorld(path->getDistance(), world)
+                            : path->getLinearWorld(path->getDistance(), world));
+         EXPECT_POINT_NEAR(last.x, last.y, world, 1e-4);
+      }
+   }
 }

@@ -165,10 +165,17 @@ TEST(PathSearch, ReadsCellCostsFromTileValuesAndScriptWeights)
    };
    for (const Case& c : cases)
    {
-      pathCell fromTile;
-      pathCellGrid::applyTileValue(fromTile, c.value);
-      EXPECT_EQ(c.tileWalkable, fromTile.walkable) << c.value;
-      EXPECT_EQ(c.tileWeight, fromTile.weight) << c.value;
+      // A new cell, and cells the last read left blocked or weighted: a value
+      // sets both, whatever the cell held.
+      for (S32 before : {-1, 10, 5})
+      {
+         pathCell fromTile;
+         if (before >= 0)
+            pathCellGrid::applyTileValue(fromTile, before);
+         pathCellGrid::applyTileValue(fromTile, c.value);
+         EXPECT_EQ(c.tileWalkable, fromTile.walkable) << c.value << " after " << before;
+         EXPECT_EQ(c.tileWeight, fromTile.weight) << c.value << " after " << before;
+      }
       pathCell fromScript;
       pathCellGrid::applyTileValue(fromScript, 10);
       pathCellGrid::applyWeight(fromScript, c.value);

@@ -3,7 +3,8 @@
 // (320, 240). The ink of a text lies in its layout's boxes in the text colour
 // and turns with the object, the font size follows the zoom while a line
 // keeps its height in the world, hidden overflow and snapping place the
-// glyphs' edges, and the text cursor stands where its layout record is.
+// glyphs' edges, a glyph cut on any side shows its own pixels in place, and
+// the text cursor stands where its layout record is.
 #include "k2dFillObject.h"
 #include "k2dSceneCanvasFixture.h"
 
@@ -282,4 +283,57 @@ TEST_F(TextObjectDrawing, TheCursorIsALineOfTheLinesHeightAtItsRecordInItsColour
    text->integrateObject(0, 0.8f);
    frame();
    EXPECT_FALSE(ink().empty());
+}
+
+TEST_F(TextObjectDrawing, AGlyphCutOnAnySideKeepsItsPixelsWhereTheyWere)
+{
+   // Letters unlike their mirror images, so a texture cut from the wrong
+   // side, or shifted, shows.
+   k2dTextObject* text = makeText("WL", 8);
+   text->setHideOverflow(false);
+   takeBaseline();
+   const std::vector<U8> whole = grab();
+   const Ink wholeInk = ink();
+   ASSERT_FALSE(wholeInk.empty());
+
+   // The bounds shrunk about the object's centre, the layout left where it
+   // was (the base setter), so that each edge runs through the ink.
+   const RectF bounds = text->getWorldClip();
+   const S32 centreX = pixelX(bounds.point.x + bounds.extent.x / 2);
+   const S32 centreY = pixelY(bounds.point.y + bounds.extent.y / 2);
+   const F32 halfWidth = F32(std::min(centreX - wholeInk.left, wholeInk.right - centreX)) * 0.7f / 10;
+   const F32 halfHeight = F32(std::min(centreY - wholeInk.top, wholeInk.bottom - centreY)) * 0.7f / 10;
+   text->k2dSceneObject::setSize(Point2F(halfWidth * 2, halfHeight * 2));
+   text->updateSpatialConfig(true);
+   text->setHideOverflow(true);
+   frame();
+   const std::vector<U8> cut = grab();
+   const RectF& clip = text->getWorldClip();
+   const S32 left = pixelX(clip.point.x);
+   const S32 top = pixelY(clip.point.y);
+   const S32 right = pixelX(clip.point.x + clip.extent.x);
+   const S32 bottom = pixelY(clip.point.y + clip.extent.y);
+   ASSERT_TRUE(wholeInk.left < left && right < wholeInk.right && wholeInk.top < top && bottom < wholeInk.bottom);
+
+   // Inside the bounds (a pixel's margin at the edges) the cut frame's red,
+   // the text's colour, is the whole one's; outside them nothing is drawn.
+   U32 inside = 0, differing = 0, outside = 0;
+   for (S32 y = 0; y < GuiWindowSize.y; ++y)
+      for (S32 x = 0; x < GuiWindowSize.x; ++x)
+      {
+         const size_t at = size_t((y * GuiWindowSize.x + x) * 4);
+         const bool kept = x > left && x < right - 1 && y > top && y < bottom - 1;
+         const bool nearEdge = !kept && x >= left - 1 && x <= right && y >= top - 1 && y <= bottom;
+         if (kept)
+         {
+            inside += whole[at] != mBaseline[at];
+            differing += std::abs(S32(cut[at]) - S32(whole[at])) > 24;
+         }
+         else if (!nearEdge)
+            outside += !std::equal(cut.begin() + std::ptrdiff_t(at), cut.begin() + std::ptrdiff_t(at + 3),
+                                   mBaseline.begin() + std::ptrdiff_t(at));
+      }
+   EXPECT_GT(inside, 100u);
+   EXPECT_LE(differing, inside / 50) << "of " << inside << " inked pixels";
+   EXPECT_EQ(0u, outside);
 }

@@ -338,12 +338,17 @@ TEST(DebuggerProcess, BreakpointsAndStepping)
    EXPECT_EQ(0u, reply.find("BREAK later.cs 5 later"));
    EXPECT_TRUE(exchange(client, "CONTINUE", "RUNNING"));
    // An EVAL that reaches a breakpoint holds inside the EVAL; the client's
-   // next lines are read there, and the EVAL answers once it goes on.
+   // next lines are read there, and the EVAL answers once it goes on. It
+   // runs once: the hold never reads the EVAL's own line again.
    EXPECT_TRUE(exchange(client, "EVAL e 0 later()", "BREAK ", &reply));
    EXPECT_EQ(0u, reply.find("BREAK later.cs 5 later"));
-   EXPECT_TRUE(exchange(client, "CONTINUE", "RUNNING"));
-   EXPECT_TRUE(arrives(client, "EVALOUT e ", &reply));
+   std::vector<std::string> beforeAnswer;
+   ASSERT_TRUE(client.send("CONTINUE\r\n"));
+   EXPECT_TRUE(client.readLineStarting("EVALOUT e ", reply, 30000, &beforeAnswer));
    EXPECT_EQ("EVALOUT e \"\"", reply);
+   EXPECT_EQ((std::vector<std::string>{"RUNNING", "COUT later"}), beforeAnswer);
+   EXPECT_TRUE(quietFor(client, "BREAK", 300));
+
 
    // The client going away during a hold: the program runs on and every
    // breakpoint is gone.

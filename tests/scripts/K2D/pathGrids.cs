@@ -1,8 +1,8 @@
 // Path grids on a 3 x 3 layer of 1 x 1 tiles about the origin: assigning the
 // layer, paths across it with their nodes, weights from custom data and from
 // setWeight, refused and impossible searches, diagonals on a small maze, the
-// queries along a path, the debug arrows, and what deleting the layer, a
-// path or the grid leaves.
+// queries along a path, the debug arrows, what deleting the layer, a path or
+// the grid leaves, and paths kept out of a default scene.
 new k2dSceneGraph(S);
 $map = S.getGlobalTileMap();
 
@@ -199,4 +199,12 @@ echo("steps " @ $p.getSteps() @ ", listed points " @ getWordCount(%list) / 2 @ "
 // Ten units ahead, and the ten before near the end.
 echo("spline angles: " @ $p.getSplineAngle(0) SPC $p.getSplineAngle(255.5) SPC $p.getSplineAngle(505) SPC $p.getSplineAngle(511));
 echo("spline points: " @ $p.getSplineWorld(0.25) @ " / " @ $p.getSplineWorld(510.75));
+
+echo("-- paths and arrows stay out of the default scene");
+k2dBeginScene(S);
+%before = S.getSceneObjectCount();
+$long.setDebugDraw(1);
+$p = $long.createPath("-255.5 0", "-252.5 0", 0, 0);
+echo("scene objects added: " @ (S.getSceneObjectCount() - %before) @ " for " @ ($p.getSteps() + 1) @ " arrows");
+k2dEndScene();
 quit();

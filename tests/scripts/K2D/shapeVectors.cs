@@ -10,6 +10,9 @@ echo("-- polygon");
 echo("empty: \"" @ %v.getPoly() @ "\"");
 %v.setPolyCustom(3, "0 -1 1 1 -1 1");
 echo("custom: \"" @ %v.getPoly() @ "\"");
+// Every point as long as a point's text can be: the list comes back whole.
+%v.setPolyCustom(3, "-0.5 -1 -1 -0.5 -0.25 -0.75");
+echo("all negative: \"" @ %v.getPoly() @ "\"");
 for (%n = 1; %n <= 5; %n++)
 {
    %v.setPolyPrimitive(%n);

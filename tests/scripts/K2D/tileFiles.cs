@@ -46,6 +46,9 @@ echo("missing file: " @ $a.loadTileLayer("missing.tl") @ ", grid kept " @ $a.get
 $b = $map.createTileLayer(1, 1, 1, 1);
 echo("loaded " @ $b.loadTileLayer("level1.tl") @ ", LayerFile " @ $b.LayerFile);
 echo("  " @ describe($b));
+// A file name keeps its letter case: Level1.tl is another file than level1.tl.
+echo("saved " @ $b.saveTileLayer("Level1.tl") @ ", loaded " @ $b.loadTileLayer("Level1.tl") @ ", LayerFile "
+     @ $b.LayerFile);
 
 echo("-- a map file");
 $c = $map.createTileLayer(1, 2, 1, 1);

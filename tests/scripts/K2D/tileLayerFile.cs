@@ -1,8 +1,9 @@
 // The "LayerFile" field: a layer declared while a scene is being declared
-// joins that scene's map and loads its file once registered; outside any
-// scene it only keeps the name; "-" empties it. Copies: cloneWithBehaviors
-// takes the tiles through the file, while clone, copy and loadCopy of a tiled
-// layer into a layer without a map fail and leave nothing behind.
+// joins that scene's map and loads its file once registered (an empty one
+// does nothing); outside any scene it only keeps the name; "-" empties it.
+// Copies: cloneWithBehaviors takes the tiles through the file, while clone,
+// copy and loadCopy of a tiled layer into a layer without a map fail and
+// leave nothing behind.
 $timeAdvance = 32;
 $pref::K2D::imageMapFixedMaxTextureSize = 1024;
 datablock k2dImageMapDatablock(FieldCells) { imageName = "img/cells"; cellWidth = 32; cellHeight = 32; };
@@ -28,6 +29,15 @@ echo("in the map " @ ($map.getTileLayer(0) == Loaded.getId()) @ ", child " @ Loa
      @ (Loaded.getSceneGraph() == Declared.getId()) @ ", tiles " @ tiles(Loaded));
 echo("LayerFile " @ Loaded.LayerFile);
 Declared.performPostInit();
+
+echo("-- an empty LayerFile declared inside a scene being declared");
+new k2dSceneGraph(EmptyDeclared)
+{
+   new k2dTileLayer(Unfiled) { LayerFile = ""; };
+};
+echo("layers in its map " @ EmptyDeclared.getGlobalTileMap().getTileLayerCount() @ ", grid " @ Unfiled.getTileCount());
+EmptyDeclared.performPostInit();
+EmptyDeclared.delete();
 
 echo("-- declared outside any scene");
 new k2dTileLayer(Outside) { LayerFile = "level1.tl"; };

@@ -48,6 +48,8 @@ $map.removeTileLayer($a);
 echo("B moved to slot 0: " @ ($map.getTileLayer(0) == $b) @ ", count " @ $map.getTileLayerCount());
 echo("A stays: in S " @ ($a.getSceneGraph() == S.getId()) @ ", child " @ $a.getIsChild() @ ", " @ $a.getTileCount());
 echo("ownerless A refuses a tile -> " @ $a.setActiveTile(0, 0, "k2dActiveTile"));
+// The position is checked before the map.
+echo("ownerless A, off the grid -> " @ $a.setStaticTile(20, 0, "NoSuchMap", 0));
 $map.removeTileLayer($a);
 Lonely.removeTileLayer($b);
 echo("removing again or from another map changes nothing: count " @ $map.getTileLayerCount());
@@ -56,6 +58,8 @@ $map.addTileLayer($a);
 echo("added back: count " @ $map.getTileLayerCount() @ ", last is A " @ ($map.getTileLayer(1) == $a)
      @ ", child " @ $a.getIsChild());
 echo("A takes tiles again -> " @ ($a.setActiveTile(0, 0, "k2dActiveTile") > 0));
+$map.addTileLayer($a);
+echo("adding it again keeps it as it is: count " @ $map.getTileLayerCount() @ ", tile " @ $a.getTileType(0, 0));
 Lonely.addTileLayer($a);
 echo("a map in no scene takes nothing: count " @ $map.getTileLayerCount());
 $map.addTileLayer(NoSuchLayer);
