@@ -124,4 +124,10 @@ Ed.saveSelection("./top.gui");
 echo("  ./ saved" @ landed("top.gui") @ ", run " @ exec("./top.gui") @ ", by ~/ " @ exec("~/top.gui"));
 Ed.saveSelection("mine.gui");
 echo("  bare saved" @ landed("mine.gui") @ ", run " @ exec("mine.gui"));
+
+// A journal records the rest of the run (nothing more is run here).
+echo("-- saveJournal");
+saveJournal("t/../journal.jrn");
+saveJournal("journal.jrn");
+echo("  bare" @ landed("journal.jrn"));
 quit();
