@@ -22,7 +22,7 @@
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "K2D/tiles/k2dTileNodes.h"
-#include "console/scriptPaths.h"
+#include "console/scriptFileNames.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 
@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 class k2dBenchIdleTile : public k2dActiveTile
@@ -177,9 +178,9 @@ void SaveTileLayerFile(benchmark::State& state)
    TileScene tiles;
    k2dTileLayer* layer = staticLayer(tiles, 1);
    for (auto _ : state)
-      if (!layer->saveTileLayer("bench-save.tl"))
+      if (!layer->saveTileLayer("./bench-save.tl"))
          state.SkipWithError("the layer could not be saved");
-   const U32 bytes = fileBytes("bench-save.tl");
+   const U32 bytes = fileBytes("./bench-save.tl");
    state.SetBytesProcessed(S64(state.iterations()) * bytes);
    state.counters["file_bytes"] = F64(bytes);
 }
@@ -190,14 +191,14 @@ void LoadTileLayerFile(benchmark::State& state)
    TileScene tiles;
    const U32 pairs = U32(state.range(0));
    k2dTileLayer* layer = staticLayer(tiles, pairs);
-   if (!layer->saveTileLayer("bench-load.tl"))
+   if (!layer->saveTileLayer("./bench-load.tl"))
       state.SkipWithError("the layer could not be saved");
    for (auto _ : state)
-      if (!layer->loadTileLayer("bench-load.tl"))
+      if (!layer->loadTileLayer("./bench-load.tl"))
          state.SkipWithError("the layer could not be loaded");
    if (layer->getTileCountX() != FileSide || tiles.map->getTileNodes().size() != pairs)
       state.SkipWithError("the loaded tiles do not share their nodes");
-   const U32 bytes = fileBytes("bench-load.tl");
+   const U32 bytes = fileBytes("./bench-load.tl");
    state.SetBytesProcessed(S64(state.iterations()) * bytes);
    state.counters["file_bytes"] = F64(bytes);
 }
@@ -319,9 +320,9 @@ void TileLayerFileFloor(benchmark::State& state)
          tile.bodyNameLength = U8(std::snprintf(tile.bodyName, sizeof(tile.bodyName), "%u %u", x, y));
       }
    const bool reading = state.range(0) == 1;
-   // Named as the layer's save names its file.
-   char path[1024];
-   expandScriptFilename(path, sizeof(path), "bench-floor.tl");
+   // Named as the layer's save names its file, in the bench's game folder.
+   const std::string pathName = scriptFileToWrite("./bench-floor.tl", "TileLayerFileFloor");
+   const char* path = pathName.c_str();
    auto writeAll = [&] {
       FileStream stream;
       if (!ResManager::openForWriting(stream, path))

@@ -3,6 +3,7 @@
 // the file layer, and the two functions that expand script file names.
 #include "console/console.h"
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
 #include "console/scriptPaths.h"
 #include "core/resManager.h"
 #include "core/tVector.h"
@@ -117,38 +118,29 @@ SCRIPT_FUNCTION(getFileCountMultiExpr, S32, 2, 2,
 
 SCRIPT_FUNCTION(getFileCRC, S32, 2, 2, "(filename) Returns the CRC of the file's bytes, or -1 when it can't be read.")
 {
-   char expanded[nameBufferSize];
    U32 crc = 0;
-   if (!expandName(args.text(0), expanded) || !ResManager::computeResourceCrc(expanded, &crc, 0xFFFFFFFF))
+   const std::string path = scriptFileToRead(args.text(0));
+   if (path.empty() || !ResManager::computeResourceCrc(path.c_str(), &crc, 0xFFFFFFFF))
       return -1;
    return S32(crc);
 }
 
 SCRIPT_FUNCTION(isFile, bool, 2, 2, "(fileName) Whether the file is known, in the game or among the per-user files.")
 {
-   char expanded[nameBufferSize];
-   if (!expandName(args.text(0), expanded))
-      return false;
-   if (ResManager::hasResource(expanded))
-      return true;
-   const StringEntry userPath = getPrefsPath(Platform::trimBaseDirectory(expanded));
-   return userPath && *userPath && ResManager::hasResource(userPath);
+   const std::string path = scriptFileToRead(args.text(0));
+   return !path.empty() && ResManager::hasResource(path.c_str());
 }
 
-SCRIPT_FUNCTION(isWriteableFileName, bool, 2, 2,
-                "(fileName) Whether the file may be written among the per-user files.")
+SCRIPT_FUNCTION(isWriteableFileName, bool, 2, 2, "(fileName) Whether the file of that name may be written.")
 {
-   char expanded[nameBufferSize];
-   if (!expandName(args.text(0), expanded))
-      return false;
-   const StringEntry userPath = getPrefsPath(expanded);
-   if (!userPath || !*userPath || !ResManager::isWritablePath(userPath))
+   const std::string path = scriptFileToWrite(args.text(0), nullptr);
+   if (path.empty())
       return false;
    File file;
-   if (file.open(userPath, File::Read) != File::Ok)
+   if (file.open(path.c_str(), File::Read) != File::Ok)
       return true;
    file.close();
-   return file.open(userPath, File::ReadWrite) == File::Ok;
+   return file.open(path.c_str(), File::ReadWrite) == File::Ok;
 }
 
 SCRIPT_FUNCTION(getDirectoryList, const char*, 2, 3,
@@ -179,23 +171,16 @@ SCRIPT_FUNCTION(getDirectoryList, const char*, 2, 3,
 
 SCRIPT_FUNCTION(fileSize, S32, 2, 2, "(fileName) Returns the size of the file in bytes, or -1 when there is none.")
 {
-   char expanded[nameBufferSize];
-   if (!expandName(args.text(0), expanded))
-      return -1;
-   return S32(Platform::queryFileSize(expanded));
+   const std::string path = scriptFileToRead(args.text(0));
+   return path.empty() ? -1 : S32(Platform::queryFileSize(path.c_str()));
 }
 
 SCRIPT_FUNCTION(fileDelete, bool, 2, 2,
-                "(fileName) Deletes the file (or empty folder), inside the writable folders only.")
+                "(fileName) Deletes the file (or empty folder) of that name, inside the writable folders only.")
 {
-   char expanded[nameBufferSize];
-   if (!expandName(args.text(0), expanded))
-      return false;
-   // The text checked is the text deleted.
-   std::string full;
-   if (!ResManager::isInsideWritableFolders(expanded, &full))
-      return false;
-   return Platform::removeFileOrDirectory(full.c_str());
+   // The path checked is the path deleted; a folder needs no extension.
+   const std::string path = scriptFileToWrite(args.text(0), "fileDelete", false);
+   return !path.empty() && Platform::removeFileOrDirectory(path.c_str());
 }
 
 SCRIPT_FUNCTION(fileExt, const char*, 2, 2, "(fileName) Returns the extension from the last '.' on, or \"\".")

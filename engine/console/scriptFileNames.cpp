@@ -1,13 +1,41 @@
-// Expanding script file names into buffers as large as they need.
+// The one rule for the file names scripts give, for reading and for writing.
 #include "console/scriptFileNames.h"
 
+#include "console/console.h"
 #include "console/consoleHooks.h"
 #include "console/scriptPaths.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+namespace
+{
+// "./x" and "~/x" name the game's own files; the running script places them.
+bool namesGameFile(const char* name)
+{
+   return (name[0] == '.' || name[0] == '~') && name[1] == '/';
+}
+
+// A text for the refusal line, which is only shown: one longer than any path
+// a file system takes is cut.
+std::string shownText(const char* text)
+{
+   const size_t longest = 1023;
+   const std::string shown = text ? text : "";
+   return shown.size() > longest ? shown.substr(0, longest) + "..." : shown;
+}
+
+// The name under the per-user folder; "" when there is no such folder.
+std::string perUserFile(const char* name)
+{
+   const StringEntry folder = getPrefsPath(nullptr);
+   return folder && *folder ? Platform::fullPath(name, folder) : std::string();
+}
+} // namespace
 
 std::string expandScriptFileName(const char* name)
 {
@@ -31,19 +59,68 @@ std::string absoluteFileName(const char* name)
    return path + name;
 }
 
-StringEntry perUserPath(const std::string& expanded)
+std::string scriptFileToRead(const char* name)
 {
-   return expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
+   if (!name || !*name)
+      return std::string();
+   if (namesGameFile(name))
+      return expandScriptFileName(name);
+   if (Platform::isAbsolutePath(name) || Platform::hasParentSegment(name))
+      return name;
+   // The per-user folder is indexed only when the game names it, so a copy
+   // written there in an earlier run may lie on disk unknown: it is made
+   // known, for the readers that read through the resource manager.
+   const std::string userCopy = perUserFile(name);
+   if (userCopy.empty())
+      return name;
+   if (ResManager::hasResource(userCopy.c_str()))
+      return userCopy;
+   if (!Platform::isRegularFile(userCopy.c_str()))
+      return name;
+   ResManager::addFile(userCopy.c_str());
+   return userCopy;
 }
 
-PerUserCopy findPerUserCopy(const std::string& expanded)
+void reportScriptWriteRefusal(const char* caller, const char* name, const char* why)
 {
-   const StringEntry path = perUserPath(expanded);
-   if (!path || !*path)
-      return {PerUserCopy::None, nullptr};
-   if (ResManager::hasResource(path))
-      return {PerUserCopy::Known, path};
-   if (Platform::isRegularFile(path))
-      return {PerUserCopy::OnDisk, path};
-   return {PerUserCopy::None, nullptr};
+   Con::printError("%s - can't write '%s': %s.", caller, shownText(name).c_str(), shownText(why).c_str());
+}
+
+std::string scriptFileToWrite(const char* name, const char* caller, bool isFile)
+{
+   const char* given = name ? name : "";
+   std::string path;
+   if (namesGameFile(given))
+      path = Platform::fullPath(expandScriptFileName(given).c_str());
+   else if (Platform::isAbsolutePath(given) || !*given || Platform::hasParentSegment(given))
+      path = given;
+   else
+      path = perUserFile(given);
+   // The name's own ".." is judged, not one the expansion resolved away.
+   const char* why = *given && path.empty()
+                        ? "there is no per-user folder"
+                        : ResManager::whyNotWritable(Platform::hasParentSegment(given) ? given : path.c_str(), isFile);
+   if (!why)
+      return path;
+   if (caller)
+      reportScriptWriteRefusal(caller, given, why);
+   return std::string();
+}
+
+bool openScriptFileToWrite(FileStream& stream, const char* name, const char* caller, File::AccessMode mode)
+{
+   const std::string path = scriptFileToWrite(name, caller);
+   if (path.empty())
+      return false;
+   if (!Platform::createPath(path.c_str()))
+   {
+      reportScriptWriteRefusal(caller, name, (path + ": its folder can't be made").c_str());
+      return false;
+   }
+   errno = 0;
+   if (ResManager::openForWriting(stream, path.c_str(), mode))
+      return true;
+   const std::string why = path + " can't be opened" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+   reportScriptWriteRefusal(caller, name, why.c_str());
+   return false;
 }

@@ -11,24 +11,6 @@
 
 namespace
 {
-// Path expandos ("^tools/...") name folders; this program defines none, so
-// every one is unknown.
-const char* findPathExpando(const std::string&)
-{
-   return nullptr;
-}
-
-// The folder of the running script's full path, or none.
-std::string runningScriptFolder()
-{
-   const RunningScript running = Con::runningScript();
-   const char* fullPath = running.fullPath;
-   if (!running.name || !fullPath)
-      return std::string();
-   const char* slash = findLastChar(fullPath, '/');
-   return slash ? std::string(fullPath, size_t(slash - fullPath)) : std::string();
-}
-
 // Length of folder as a leading folder of path (letter case ignored), or 0.
 size_t leadingFolderLength(const char* path, const char* folder)
 {
@@ -51,22 +33,29 @@ bool expandRelativeFilename(char* out, U32 size, const char* name)
    const char* running = runningScript().name;
    const bool modRelative = name[0] == '~' && name[1] == '/';
    const bool folderRelative = name[0] == '.' && name[1] == '/';
-   if (!running || (!modRelative && !folderRelative))
+   // The rest of the name after the prefix, left relative to the game's
+   // folder: what the prefix means with no script running ("./x" says so
+   // itself), and for a script at the game's top (its name has no folder).
+   const char* gameRelative = modRelative ? name + 2 : name;
+   const char* slash = nullptr;
+   if (running && (modRelative || folderRelative))
    {
-      if (nameLength >= size)
+      // A script outside the game's folder (its name stays absolute) is its
+      // own mod.
+      slash = modRelative && !Platform::isAbsolutePath(running) ? findChar(running, '/') : findLastChar(running, '/');
+      if (!slash)
+         gameRelative = name + 2;
+   }
+   if (!slash)
+   {
+      const size_t length = stringLength(gameRelative);
+      if (length >= size)
       {
          printError("Buffer overflow attempting to expand filename: %s", name);
          return false;
       }
-      copyMemory(out, name, nameLength + 1);
+      copyMemory(out, gameRelative, length + 1);
       return true;
-   }
-
-   const char* slash = modRelative ? findChar(running, '/') : findLastChar(running, '/');
-   if (!slash)
-   {
-      printError("Illegal CodeBlock path detected (no mod directory): %s", running);
-      return false;
    }
    // The base, then the name from its '/' on: "./x" and "~/x" both give base/x.
    const size_t baseLength = size_t(slash - running);
@@ -80,50 +69,6 @@ bool expandRelativeFilename(char* out, U32 size, const char* name)
    return true;
 }
 } // namespace Con
-
-bool expandScriptFilename(char* out, U32 size, const char* name)
-{
-   std::string base;
-   const char* rest = name ? name : "";
-   if (rest[0] == '.')
-   {
-      base = runningScriptFolder();
-      if (!base.empty())
-      {
-         if (rest[1] == '/')
-            rest += 2;
-         else if (rest[1] != '.')
-            rest += 1;
-      }
-   }
-   else if (rest[0] == '^')
-   {
-      if (const char* slash = findChar(rest, '/'))
-      {
-         const std::string expando(rest + 1, size_t(slash - rest - 1));
-         if (!findPathExpando(expando))
-            Con::printError("expandScriptFilename - Ignoring invalid path expando \"%s\"", expando.c_str());
-      }
-   }
-   else if (rest[0] == '~')
-   {
-      const RunningScript running = Con::runningScript();
-      const char* modPath = running.modPath;
-      if (running.name && running.fullPath && modPath && *modPath)
-      {
-         const char* mainFolder = Platform::getMainScriptDirectory();
-         std::string absolute(stringLength(modPath) + stringLength(mainFolder) + 4096, '\0');
-         Platform::resolveFullPath(modPath, &absolute[0], U32(absolute.size()),
-                                   (mainFolder && *mainFolder) ? mainFolder : nullptr);
-         base = absolute.c_str();
-         rest += rest[1] == '/' ? 2 : 1;
-      }
-      else if (!findPathExpando("game"))
-         Con::printError("expandScriptFilename - ~ expansion failed for mod and ^game when processing '%s'", name);
-   }
-   Platform::resolveFullPath(rest, out, size, base.empty() ? nullptr : base.c_str());
-   return true;
-}
 
 bool collapseScriptFilename(char* out, U32 size, const char* path)
 {

@@ -101,18 +101,6 @@ std::string joinPath(const char* directory, const char* name)
    return joined + (name ? name : "");
 }
 
-bool hasParentSegment(const char* path)
-{
-   for (const char* segment = path; segment;)
-   {
-      if (segment[0] == '.' && segment[1] == '.' && (segment[2] == 0 || segment[2] == '/' || segment[2] == '\\'))
-         return true;
-      const char* next = std::strpbrk(segment, "/\\");
-      segment = next ? next + 1 : nullptr;
-   }
-   return false;
-}
-
 // The normalised full form of a path; "" when it has none that fits.
 std::string fullPathOf(const char* path, const char* base = nullptr)
 {
@@ -256,7 +244,7 @@ bool isMountableEntryName(const std::string& name)
 {
    if (name.empty() || name[0] == '/' || name.back() == '/')
       return false;
-   return !hasParentSegment(name.c_str());
+   return !Platform::hasParentSegment(name.c_str());
 }
 
 bool mountZip(ResourceObject* zipObject)
@@ -381,26 +369,46 @@ bool isUnderFolder(const std::string& path, const char* folder)
    return path.size() == prefix.size() || path[prefix.size()] == '/' || prefix.empty();
 }
 
-// The full path a write would go to, when it may go there at all.
-bool writableFullPath(const char* path, bool needExtension, std::string& full)
+// The full path a write would go to; null when it may go there, else why not.
+const char* writableFullPath(const char* path, bool needExtension, std::string& full)
 {
-   if (!path || !*path || hasParentSegment(path))
-      return false;
+   if (!path || !*path)
+      return "no file name is given";
+   if (Platform::hasParentSegment(path))
+      return "a '..' segment is not allowed";
    full = fullPathOf(path);
    if (full.empty())
-      return false;
+      return "the path is too long";
 
+   const char* outside = "it lies outside the writable folders and the per-user folder";
    const std::vector<std::string> folders =
       splitSeparatedList(gManager ? gManager->writableDirectories.c_str() : nullptr, ';');
    if (folders.empty())
-      return isUnderFolder(full, Platform::getWorkingDirectory()) || isUnderFolder(full, getPrefsPath(nullptr));
+      return isUnderFolder(full, Platform::getWorkingDirectory()) || isUnderFolder(full, getPrefsPath(nullptr))
+                ? nullptr
+                : outside;
 
    if (needExtension && !findChar(findLastChar(full.c_str(), '/'), '.'))
-      return false;
+      return "the file name has no extension";
    for (const std::string& folder : folders)
       if (isUnderFolder(full, folder.c_str()))
-         return true;
-   return isUnderFolder(full, getPrefsPath(nullptr));
+         return nullptr;
+   return isUnderFolder(full, getPrefsPath(nullptr)) ? nullptr : outside;
+}
+
+// Makes the file at a full path known as a file on disk of its size.
+void registerFile(const std::string& full, U32 size)
+{
+   const std::string onDisk = Platform::getOnDiskSpelling(full.c_str());
+   SplitPath split;
+   if (!splitPath(onDisk.c_str(), split))
+      return;
+   const StringEntry pathKey = keyOf(split.directory);
+   const StringEntry nameKey = keyOf(split.name);
+   ResourceObject* object = gManager->dictionary.find(pathKey, nameKey);
+   if (!object)
+      object = createObject(pathKey, nameKey);
+   makeFile(object, spellingOf(split.directory), spellingOf(split.name), size);
 }
 
 // --- Loading -----------------------------------------------------------------
@@ -868,14 +876,19 @@ void setWritableDirectories(const char* directories)
 
 bool isWritablePath(const char* path)
 {
+   return !whyNotWritable(path);
+}
+
+const char* whyNotWritable(const char* path, bool isFile)
+{
    std::string full;
-   return writableFullPath(path, true, full);
+   return writableFullPath(path, isFile, full);
 }
 
 bool isInsideWritableFolders(const char* path, std::string* fullPath)
 {
    std::string full;
-   if (!writableFullPath(path, false, full))
+   if (writableFullPath(path, false, full))
       return false;
    if (fullPath)
       *fullPath = full;
@@ -885,23 +898,21 @@ bool isInsideWritableFolders(const char* path, std::string* fullPath)
 bool openForWriting(FileStream& stream, const char* path, File::AccessMode mode)
 {
    std::string full;
-   if (!path || !findChar(path, '/') || !writableFullPath(path, true, full))
+   if (!path || !findChar(path, '/') || writableFullPath(path, true, full))
       return false;
    if (!Platform::createPath(full.c_str()) || !stream.openFile(full.c_str(), mode))
       return false;
-   if (!gManager)
-      return true;
+   if (gManager)
+      registerFile(full, 0);
+   return true;
+}
 
-   const std::string onDisk = Platform::getOnDiskSpelling(full.c_str());
-   SplitPath split;
-   if (!splitPath(onDisk.c_str(), split))
-      return true;
-   const StringEntry pathKey = keyOf(split.directory);
-   const StringEntry nameKey = keyOf(split.name);
-   ResourceObject* object = gManager->dictionary.find(pathKey, nameKey);
-   if (!object)
-      object = createObject(pathKey, nameKey);
-   makeFile(object, spellingOf(split.directory), spellingOf(split.name), 0);
+bool addFile(const char* path)
+{
+   const S64 size = Platform::queryFileSize(path);
+   if (!gManager || size < 0)
+      return false;
+   registerFile(fullPathOf(path), U32(size));
    return true;
 }
 

@@ -85,12 +85,18 @@ void setWritableDirectories(const char* directories);
 // normalised full path, at '/' boundaries, letter case ignored, never through
 // a ".." segment. While writable folders are set, a file name needs a '.'.
 bool isWritablePath(const char* path);
+// Why the path may not be written under that rule (one short clause), or null
+// when it may; a folder needs no '.'.
+const char* whyNotWritable(const char* path, bool isFile = true);
 // The same rule for any file or folder, without the test for a '.'; hands out
 // the normalised full path it checked.
 bool isInsideWritableFolders(const char* path, std::string* fullPath = nullptr);
 // Opens the stream for writing (making the missing folders) and registers the
 // file; false when the path may not be written or doesn't open.
 bool openForWriting(FileStream& stream, const char* path, File::AccessMode mode = File::Write);
+// Makes a file on disk known (as a scan of its folder would); false when no
+// regular file lies there.
+bool addFile(const char* path);
 
 // Searching. The path handed out is trimmed of the base folder.
 ResourceObject* findNextMatch(const char* pattern, const char** outPath, ResourceObject* previous);

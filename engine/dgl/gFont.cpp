@@ -3,11 +3,11 @@
 #include "dgl/gFont.h"
 
 #include "console/console.h"
+#include "console/scriptFileNames.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/unicode.h"
 #include "dgl/gFontText.h"
-#include "platform/platformPaths.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 #include "platform/threads/mutexGuard.h"
@@ -110,23 +110,17 @@ void GFont::findOrCreate(ResourceRef& out, const char* face, U32 size, const cha
                       LargestFontSize);
       return;
    }
+   // The cache file is named as scripts name files: it is read where that
+   // name reads (the per-user copy of a bare one first) and written where it
+   // writes; a name that may not be written leaves the font unsaved.
    const std::string built = cacheFileName(cacheDirectory, face, size, charset);
-   // A known cache file keeps its spelling on disk; a new one goes to the
-   // per-user folder, or stays as built when that refuses the name.
-   std::string path;
-   if (ResourceObject* known = ResManager::lookupResource(built.c_str()))
-      path = known->getFullPath();
-   else if (StringEntry prefs = getPrefsPath(built.c_str()))
-      path = prefs;
-   else
-      path = built;
-
+   const std::string path = scriptFileToRead(built.c_str());
    if (ResourceObject* loaded = ResManager::loadResource(path.c_str()))
    {
       ResourceRef handle(loaded);
       if (GFont* font = handle.as<GFont>())
       {
-         font->setCacheFile(path.c_str());
+         font->setCacheFile(scriptFileToWrite(built.c_str(), nullptr).c_str());
          out = handle;
          return;
       }
@@ -135,19 +129,21 @@ void GFont::findOrCreate(ResourceRef& out, const char* face, U32 size, const cha
    std::unique_ptr<PlatformFont> platformFont = createPlatformFontWithFallback(face, size, charset);
    if (!platformFont)
       return;
+   const std::string cacheFile = scriptFileToWrite(built.c_str(), "GFont::findOrCreate");
+   const std::string& instancePath = cacheFile.empty() ? path : cacheFile;
    std::unique_ptr<GFont> font(new GFont);
-   font->takePlatformFont(std::move(platformFont), face, size, charset, path.c_str());
-   if (!ResManager::addInstance(path.c_str(), font.get(), false))
+   font->takePlatformFont(std::move(platformFont), face, size, charset, cacheFile.c_str());
+   if (!ResManager::addInstance(instancePath.c_str(), font.get(), false))
       return;
    font.release();
-   out = ResManager::loadResource(path.c_str());
+   out = ResManager::loadResource(instancePath.c_str());
 }
 
 void GFont::takePlatformFont(std::unique_ptr<PlatformFont> font, const char* face, U32 size, S32 charset,
                              const char* cacheFile)
 {
    mPlatformFont = std::move(font);
-   mCacheFile = StringTable::intern(cacheFile, true);
+   setCacheFile(cacheFile);
    mFaceName = StringTable::intern(face);
    mSize = size;
    mCharset = charset;

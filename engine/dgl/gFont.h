@@ -91,7 +91,8 @@ public:
    S32 getCharset() const { return mCharset; }
    StringEntry getFaceName() const { return mFaceName; }
    StringEntry getCacheFile() const { return mCacheFile; }
-   void setCacheFile(const char* path) { mCacheFile = StringTable::intern(path, true); }
+   // An empty path leaves the font without a file to be saved in.
+   void setCacheFile(const char* path) { mCacheFile = *path ? StringTable::intern(path, true) : nullptr; }
    bool hasPlatformFont() const { return mPlatformFont != nullptr; }
    void setPlatformFont(std::unique_ptr<PlatformFont> font) { mPlatformFont = std::move(font); }
    U32 sheetCount() const { return U32(mSheets.size()); }

@@ -8,7 +8,6 @@
 #include "core/findMatch.h"
 #include "core/resManager.h"
 #include "dgl/gFont.h"
-#include "platform/platformPaths.h"
 
 #include <algorithm>
 
@@ -169,8 +168,10 @@ SCRIPT_FUNCTION(writeFontCache, void, 1, 1, "() Writes every cached font to its 
          Con::printError(" o Couldn't find font : %s", path.c_str());
          continue;
       }
-      Con::printNormal("      o Writing '%s' to disk...", path.c_str());
-      writeFontTo(*font, path.c_str());
+      // A font opened by its name saves where that name writes.
+      const char* target = font->getCacheFile() ? font->getCacheFile() : path.c_str();
+      Con::printNormal("      o Writing '%s' to disk...", target);
+      writeFontTo(*font, target);
    }
 }
 
@@ -240,10 +241,9 @@ SCRIPT_FUNCTION(exportCachedFont, void, 6, 6,
    GFont* font = handle.as<GFont>();
    if (!font)
       return;
-   const std::string fileName = expandScriptFileName(args.text(2));
+   const std::string fileName = scriptFileToWrite(args.text(2), "exportCachedFont");
    if (!fileName.empty())
-      font->exportStrip(absoluteFileName(fileName.c_str()).c_str(), U32(std::max(0, args.getInt(3))),
-                        U32(std::max(0, args.getInt(4))));
+      font->exportStrip(fileName.c_str(), U32(std::max(0, args.getInt(3))), U32(std::max(0, args.getInt(4))));
 }
 
 SCRIPT_FUNCTION(importCachedFont, void, 6, 6,
@@ -256,7 +256,7 @@ SCRIPT_FUNCTION(importCachedFont, void, 6, 6,
    GFont* font = handle.as<GFont>();
    if (!font)
       return;
-   const std::string fileName = expandScriptFileName(args.text(2));
+   const std::string fileName = scriptFileToRead(args.text(2));
    if (!fileName.empty())
       font->importStrip(fileName.c_str(), U32(std::max(0, args.getInt(3))), U32(std::max(0, args.getInt(4))));
 }
@@ -271,8 +271,9 @@ SCRIPT_FUNCTION(duplicateCachedFont, void, 4, 4,
    if (!GFont::acceptFaceName(newFace))
       return;
    const std::string built = GFont::cacheFileName(cacheDirectory(), newFace, U32(std::max(0, size)), CharsetAnsi);
-   StringEntry prefs = getPrefsPath(built.c_str());
-   const std::string newPath = prefs ? std::string(prefs) : built;
+   const std::string newPath = scriptFileToWrite(built.c_str(), "duplicateCachedFont");
+   if (newPath.empty())
+      return;
    ResourceRef handle = openFont(oldFace, size);
    GFont* font = handle.as<GFont>();
    if (!font)

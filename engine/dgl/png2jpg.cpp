@@ -14,15 +14,12 @@ namespace
 {
 const S32 alphaJpegQuality = 60;
 
-// Opens the name for writing as scripts may and writes the bitmap into it.
+// Opens the name for writing as scripts name files and writes the bitmap into it.
 S32 writeJpegFile(const GBitmap& bitmap, const std::string& name, const char* what)
 {
    FileStream stream;
-   if (!ResManager::openForWriting(stream, absoluteFileName(name.c_str()).c_str(), File::Write))
-   {
-      Con::printError("Error: unable to open file: %s for writing", name.c_str());
+   if (!openScriptFileToWrite(stream, name.c_str(), "png2jpg"))
       return -1;
-   }
    if (!bitmap.writeJpeg(stream))
    {
       Con::printError("Error: couldn't write %s as a jpg", what);
@@ -65,7 +62,7 @@ S32 convertPngToJpeg(const char* pngName, S32 quality)
    const std::string colorName = jpegNameFor(pngName, ".jpg");
    const std::string alphaName = jpegNameFor(pngName, ".alpha.jpg");
 
-   Stream* input = ResManager::openReadStream(pngName);
+   Stream* input = ResManager::openReadStream(scriptFileToRead(pngName).c_str());
    if (!input)
    {
       Con::printError("Error: unable to open file: %s for reading", pngName);

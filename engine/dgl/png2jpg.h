@@ -11,8 +11,8 @@
 // ".alpha.jpg"); a name without ".png" gets the suffix appended.
 std::string jpegNameFor(const char* pngName, const char* suffix);
 
-// Sets the JPEG quality, reads the PNG and writes the JPEGs through the
-// writing rules of scripts, printing each step and problem. 0 on success and
+// Sets the JPEG quality, reads the PNG and writes the JPEGs where the
+// script's names read and write, printing each step and problem. 0 on success and
 // for a PNG that isn't 24 or 32 bits, -1 when a file can't be read or
 // written. After an image with alpha the quality stays 60.
 S32 convertPngToJpeg(const char* pngName, S32 quality);

@@ -1,29 +1,21 @@
 // Reading the back buffer row by row into an upright RGB bitmap and encoding it.
 #include "dgl/screenShot.h"
 
-#include "console/console.h"
+#include "console/scriptFileNames.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "dgl/gBitmap.h"
 #include "platform/glBinding.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace ScreenShot
 {
 void write(const char* fileName, const char* format, Point2I extent)
 {
-   // A bare file name is the game folder's own ("shot.png"); the resource
-   // manager only opens paths that name their folder.
-   const std::string path = std::strchr(fileName, '/') ? std::string(fileName) : "./" + std::string(fileName);
    FileStream stream;
-   if (!ResManager::openForWriting(stream, path.c_str()))
-   {
-      Con::printNormal("Failed to open file '%s'.", fileName);
+   if (!openScriptFileToWrite(stream, fileName, "screenShot"))
       return;
-   }
    const U32 width = U32(extent.x > 0 ? extent.x : 0);
    const U32 height = U32(extent.y > 0 ? extent.y : 0);
    const U32 rowBytes = width * 3;

@@ -7,7 +7,6 @@
 #include "console/scriptEscapes.h"
 #include "console/scriptFileNames.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "platform/platform.h"
 #include "platform/platformString.h"
 
@@ -74,10 +73,8 @@ bool BanList::isBanned(S32 id, U32 now)
 
 bool BanList::exportTo(const char* fileName) const
 {
-   // Where scripts' own writes go: the per-user copy of the name.
-   const StringEntry path = perUserPath(expandScriptFileName(fileName));
    FileStream stream;
-   if (!path || !*path || !ResManager::openForWriting(stream, path))
+   if (!openScriptFileToWrite(stream, fileName, "BanList::export"))
       return false;
    for (const Entry& entry : mEntries)
    {

@@ -3,6 +3,7 @@
 // version of the executable.
 #include "console/console.h"
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
 #include "console/objects/simEvents.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
@@ -14,7 +15,6 @@
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 #include "platform/platformPaths.h"
-#include "platform/scriptWritablePath.h"
 
 #include <string>
 
@@ -52,19 +52,17 @@ SCRIPT_FUNCTION(setNetPort, bool, 2, 2, "(int port) Opens the datagram port; ret
 
 SCRIPT_FUNCTION(saveJournal, void, 2, 2, "(string file) Records this run's events into the journal file.")
 {
-   const char* file = args.text(0);
-   if (!isScriptWritablePath(file))
-   {
-      Con::printError("saveJournal - cannot write to '%s'.", file);
+   const std::string path = scriptFileToWrite(args.text(0), "saveJournal");
+   if (path.empty())
       return;
-   }
-   Game->saveJournal(file);
+   Platform::createPath(path.c_str());
+   Game->saveJournal(path.c_str());
 }
 
 SCRIPT_FUNCTION(playJournal, void, 2, 3, "(string file, bool doBreak=false) Plays the journal file back, one "
                                          "event per frame; with doBreak the run ends with the journal.")
 {
-   Game->playJournal(args.text(0), args.getBool(1));
+   Game->playJournal(scriptFileToRead(args.text(0)).c_str(), args.getBool(1));
 }
 
 SCRIPT_FUNCTION(getSimTime, S32, 1, 1, "() The simulation time in milliseconds.")

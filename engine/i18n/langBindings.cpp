@@ -10,7 +10,7 @@ SCRIPT_METHOD(LangTable, addLanguage, S32, 3, 4,
               "becomes the current and the default language.\n"
               "@return The size of the language table or -1 on failure")
 {
-   const std::string path = expandScriptFileName(args.text(0));
+   const std::string path = scriptFileToRead(args.text(0));
    return object->addLanguage(path.c_str(), args.has(1) ? args.text(1) : nullptr);
 }
 

@@ -9,7 +9,6 @@
 #include "console/scriptEscapes.h"
 #include "console/scriptFileNames.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 
 DEFINE_SCRIPT_CLASS(SimXMLDocument);
 
@@ -76,9 +75,7 @@ bool SimXMLDocument::loadFile(const char* fileName)
    reset();
    if (!mDocument)
       return false;
-   const std::string expanded = expandScriptFileName(fileName);
-   const PerUserCopy perUser = findPerUserCopy(expanded);
-   const std::string path = perUser.kind != PerUserCopy::None ? std::string(perUser.path) : expanded;
+   const std::string path = scriptFileToRead(fileName);
    return !path.empty() && mDocument->LoadFile(path.c_str());
 }
 
@@ -86,15 +83,9 @@ bool SimXMLDocument::saveFile(const char* fileName)
 {
    if (!mDocument)
       return false;
-   const StringEntry path = perUserPath(expandScriptFileName(fileName));
-   if (!path || !*path)
-      return false;
    FileStream stream;
-   if (!ResManager::openForWriting(stream, path))
-   {
-      Con::printError("Unable to open file '%s for writing.", path);
+   if (!openScriptFileToWrite(stream, fileName, "SimXMLDocument::saveFile"))
       return false;
-   }
    const bool written = mDocument->SaveFile(stream) && stream.flush();
    stream.closeFile();
    return written;

@@ -1,7 +1,7 @@
 // SimXMLDocument: the script object through which scripts read and write XML
 // files. It owns one document and a stack of elements whose top is the
 // current element; scripts walk a tree by pushing children and popping back.
-// Files are written under the per-user folder only and read from there first.
+// Files are named as every script names them (console/scriptFileNames.h).
 #pragma once
 
 #include "console/objects/simObject.h"

@@ -70,6 +70,18 @@ bool isAbsolutePath(const char* path)
    return path && path[0] == '/';
 }
 
+bool hasParentSegment(const char* path)
+{
+   for (const char* segment = path; segment && *segment;)
+   {
+      if (segment[0] == '.' && segment[1] == '.' && (segment[2] == 0 || segment[2] == '/' || segment[2] == '\\'))
+         return true;
+      const char* next = std::strpbrk(segment, "/\\");
+      segment = next ? next + 1 : nullptr;
+   }
+   return false;
+}
+
 void convertToForwardSlashes(char* path)
 {
    for (; path && *path; ++path)

@@ -93,6 +93,8 @@ void clearExcludedDirectories();
 
 // Path helpers.
 bool isAbsolutePath(const char* path);
+// Whether a segment of the path ('/' or '\\' separated) is "..".
+bool hasParentSegment(const char* path);
 // The absolute, lexically normalised form of `path` against `base` (the working
 // directory when null) in `buffer`. A result that doesn't fit is never cut:
 // the buffer is left empty instead.

@@ -2,12 +2,12 @@
 #include "platform/profiler.h"
 
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "platform/logSink.h"
 #include "platform/platform.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "platform/scriptWritablePath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -314,7 +314,7 @@ bool Profiler::requestDumpToFile(const char* fileName)
                  MaxDumpFileNameLength);
       return false;
    }
-   if (length && !isScriptWritablePath(fileName))
+   if (length && !ResManager::isWritablePath(fileName))
    {
       Log::error("profilerDumpToFile - Writing to '%s' is not allowed.", fileName);
       return false;

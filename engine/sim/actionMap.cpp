@@ -9,7 +9,6 @@
 #include "console/scriptEscapes.h"
 #include "console/scriptFileNames.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "platform/keyCodes.h"
 #include "platform/platformString.h"
 
@@ -321,15 +320,11 @@ std::vector<std::string> ActionMap::bindingLines() const
 
 bool ActionMap::saveBindings(const char* fileName, bool append) const
 {
-   // Through the resource manager: the file lands only where scripts may
-   // write, and exec finds it at once.
+   // Where the script's name writes, through the resource manager, so exec
+   // finds the file at once.
    FileStream file;
-   const std::string path = absoluteFileName(expandScriptFileName(fileName).c_str());
-   if (!ResManager::openForWriting(file, path.c_str(), append ? File::ReadWrite : File::Write))
-   {
-      Con::printError("Unable to open file '%s' for writing.", fileName);
+   if (!openScriptFileToWrite(file, fileName, "ActionMap::save", append ? File::ReadWrite : File::Write))
       return false;
-   }
    if (append)
       file.seek(file.totalSize());
 

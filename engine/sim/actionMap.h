@@ -112,8 +112,8 @@ public:
 
    // The binding lines of an input-binding file, each without its line break.
    std::vector<std::string> bindingLines() const;
-   // Writes the input-binding file (appending after what the file holds);
-   // false, with the error, when it cannot be opened.
+   // Writes the input-binding file a script names (appending after what the
+   // file holds); false, with one line naming it and why, when it can't be.
    bool saveBindings(const char* fileName, bool append) const;
 
    // Active between push and pop: a member of "ActiveActionMapSet".

@@ -45,21 +45,6 @@ bool isScriptPath(const char* path)
    }
    return false;
 }
-
-bool hasParentSegment(const char* path)
-{
-   for (const char* at = path; *at;)
-   {
-      const char* end = std::strchr(at, '/');
-      const size_t length = end ? size_t(end - at) : std::strlen(at);
-      if (length == 2 && at[0] == '.' && at[1] == '.')
-         return true;
-      if (!end)
-         break;
-      at = end + 1;
-   }
-   return false;
-}
 } // namespace
 
 // A request for up to 31 files, client to server.
@@ -134,12 +119,13 @@ DEFINE_NET_EVENT_CLASS(FileChunkEvent, AbstractClassRep::NetServerToClient);
 
 bool NetConnection::isSendablePath(const char* path)
 {
-   return path && *path && path[0] != '/' && !hasParentSegment(path) && !isScriptPath(path);
+   return path && *path && path[0] != '/' && !Platform::hasParentSegment(path) && !isScriptPath(path);
 }
 
 bool NetConnection::isSavablePath(const char* path)
 {
-   return path && *path && !hasParentSegment(path) && !isScriptPath(path) && ResManager::isWritablePath(path);
+   return path && *path && !Platform::hasParentSegment(path) && !isScriptPath(path) &&
+          ResManager::isWritablePath(path);
 }
 
 // ---------------------------------------------------------------------------

@@ -98,7 +98,7 @@ function buildExplosion(%effect)
 
 // A new, stopped explosion effect in the level's scene, from the file, or
 // "" when the file can't be read (named once per file, then left out). A
-// game folder that can't be written keeps the effect built here instead.
+// per-user folder that can't be written keeps the effect built here instead.
 function loadExplosion(%file)
 {
    if (!isObject(LevelScene) || !isObject(LevelSparkImageMap) ||

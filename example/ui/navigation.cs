@@ -71,7 +71,7 @@ function moveMenuChoice(%step)
    chooseMenuButton($Nav::chosen + %step);
 }
 
-// Screenshots are numbered from the first free number in the game's folder.
+// Screenshots are numbered from the first free number in the per-user folder.
 function takeScreenshot()
 {
    %n = $Shot::next + 1;

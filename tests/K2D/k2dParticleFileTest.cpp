@@ -110,9 +110,10 @@ protected:
       return emitter->loadStream(stream);
    }
 
+   // Saved as the game folder's own file ("./name"), where the test reads it.
    Bytes saveEffectFile(k2dParticleEffect* effect, const char* name)
    {
-      EXPECT_TRUE(effect->saveEffect(name));
+      EXPECT_TRUE(effect->saveEffect(("./" + std::string(name)).c_str()));
       return readFileBytes(mGame, name);
    }
 

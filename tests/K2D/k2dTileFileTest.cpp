@@ -106,7 +106,7 @@ TEST_F(K2DTileFileTest, LayerFileBytes)
    ASSERT_TRUE(layer->setTileFlip(1, 0, true, false));
    for (int tick = 0; tick < 5; ++tick)
       scene->processTick();
-   ASSERT_TRUE(layer->saveTileLayer("level1.tl"));
+   ASSERT_TRUE(layer->saveTileLayer("./level1.tl"));
    const std::vector<U8> bytes = readFile("level1.tl");
 
    std::vector<U8> expected;
@@ -173,7 +173,7 @@ TEST_F(K2DTileFileTest, MapFileHoldsItsBlockAfterTheSceneObjectBlock)
 {
    newLayer(2, 1);
    newLayer(1, 1);
-   ASSERT_TRUE(tileMap->saveTileMap("world.tm"));
+   ASSERT_TRUE(tileMap->saveTileMap("./world.tm"));
    const std::vector<U8> bytes = readFile("world.tm");
    const size_t at = findBytes(bytes, "2DTM");
    ASSERT_NE(std::string::npos, at);

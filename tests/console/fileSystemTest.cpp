@@ -4,6 +4,7 @@
 #include "consoleTestSupport.h"
 
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
 #include "console/scriptPaths.h"
 #include "core/resManager.h"
 #include "platform/platformPaths.h"
@@ -109,58 +110,36 @@ TEST(ScriptFileNames, RelativeNamesExpandAgainstTheRunningScript)
          {"./ui.gui", 20, true, "game/scripts/ui.gui", ""},
       });
    });
+   // A script at the game's top names the game's folder either way; one
+   // outside the game is its own mod.
    whileRunning("client.cs", [] {
       checkRelativeExpansions({
-         {"./x.cs", 1024, false, "", "Illegal CodeBlock path detected (no mod directory): client.cs"},
+         {"./x.cs", 1024, true, "x.cs", ""},
+         {"~/data/x.cs", 1024, true, "data/x.cs", ""},
          {"x.cs", 1024, true, "x.cs", ""},
+         {"./x.cs", 4, false, "", "Buffer overflow attempting to expand filename: ./x.cs"},
+         {"./x.cs", 5, true, "x.cs", ""},
+      });
+   });
+   whileRunning("/elsewhere/tools/make.cs", [] {
+      checkRelativeExpansions({
+         {"~/x.cs", 1024, true, "/elsewhere/tools/x.cs", ""},
+         {"./x.cs", 1024, true, "/elsewhere/tools/x.cs", ""},
       });
    });
    checkRelativeExpansions({
       {"./x.cs", 1024, true, "./x.cs", ""},
+      {"~/x.cs", 1024, true, "x.cs", ""},
       {"./x.cs", 6, false, "", "Buffer overflow attempting to expand filename: ./x.cs"},
    });
 }
 
-TEST(ScriptFileNames, FullPathExpansionAndItsWayBack)
+TEST(ScriptFileNames, PathsAreWrittenBackRelativeToTheGame)
 {
    WorkingFolder folder;
    const std::string root = Platform::getWorkingDirectory();
    const std::string previousMain = Platform::getMainScriptDirectory();
    Platform::setMainScriptDirectory(root.c_str());
-   struct Case
-   {
-      const char* name;
-      std::string result;
-      std::string error;
-   };
-   auto check = [](const std::vector<Case>& cases) {
-      for (const Case& c : cases)
-      {
-         SCOPED_TRACE(c.name);
-         char out[1024];
-         OutputCapture capture;
-         EXPECT_TRUE(expandScriptFilename(out, sizeof(out), c.name));
-         EXPECT_EQ(c.result, out);
-         EXPECT_EQ(c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error}, capture.texts());
-      }
-   };
-   whileRunning((root + "/game/scripts/client.cs").c_str(), [&] {
-      check({
-         {"./a.txt", root + "/game/scripts/a.txt", ""},
-         {".b.txt", root + "/game/scripts/b.txt", ""},
-         {"../a.txt", root + "/game/a.txt", ""},
-         {"~/data/x.png", root + "/game/data/x.png", ""},
-         {"~", root + "/game", ""},
-         {"^tools/x", root + "/^tools/x", "expandScriptFilename - Ignoring invalid path expando \"tools\""},
-         {"plain/y.cs", root + "/plain/y.cs", ""},
-      });
-   });
-   check({
-      {"~/x.cs", root + "/~/x.cs",
-       "expandScriptFilename - ~ expansion failed for mod and ^game when processing '~/x.cs'"},
-      {"./x.cs", root + "/x.cs", ""},
-   });
-
    struct Collapse
    {
       std::string path;
@@ -214,12 +193,17 @@ TEST_F(FileSystemFunctions, CrcsSizesAndKnownFiles)
    EXPECT_EQ("1", call({"isFile", "CRC.TXT"}));
    EXPECT_EQ("0", call({"isFile", "missing.txt"}));
 
-   // A file under the per-user folder answers for the same name in the game.
+   // A file under the per-user folder answers for the same name in the game,
+   // whether the index knows it or it only lies on disk.
    const std::string userFolder = getPrefsPath(nullptr);
    std::filesystem::create_directories(userFolder);
    std::ofstream(userFolder + "/saved.cs") << "saved";
    call({"addResPath", userFolder.c_str()});
    EXPECT_EQ("1", call({"isFile", "saved.cs"}));
+   call({"removeResPath", "*/saved.cs"});
+   EXPECT_EQ("1", call({"isFile", "saved.cs"}));
+   EXPECT_EQ("5", call({"fileSize", "saved.cs"}));
+   std::filesystem::remove(userFolder + "/saved.cs");
    call({"removeResPath", "*/saved.cs"});
    EXPECT_EQ("0", call({"isFile", "saved.cs"}));
    EXPECT_EQ("0", call({"isUsingVFS"}));
@@ -262,29 +246,83 @@ TEST_F(FileSystemFunctions, SearchesWalkEachMatchOnceAndCountsStartThemAgain)
 TEST_F(FileSystemFunctions, DeletionKeepsToTheWritableFolders)
 {
    write("old.txt", "x");
+   write("game.txt", "x");
    write("keep/inner.txt", "x");
    std::filesystem::create_directories(full("empty"));
+   const std::string userFolder = getPrefsPath(nullptr);
+   std::filesystem::create_directories(userFolder);
+   std::ofstream(userFolder + "/mine.txt") << "x";
    ScratchFolder outside;
    outside.writeFile("victim.txt", "x");
    struct Case
    {
       std::string name;
       bool deleted;
+      std::string refusal;
    };
+   const std::string outsideFile = outside / "victim.txt";
    const Case cases[] = {
-      {"old.txt", true},
-      {"empty", true},
-      {"keep", false},
-      {"keep/../old2.txt", false},
-      {outside / "victim.txt", false},
-      {"missing.txt", false},
+      {"./old.txt", true, ""},
+      {"./empty", true, ""},
+      {"./keep", false, ""},
+      {"./keep/../old2.txt", false,
+       "fileDelete - can't write './keep/../old2.txt': a '..' segment is not allowed."},
+      {outsideFile, false,
+       "fileDelete - can't write '" + outsideFile + "': it lies outside the writable folders and the per-user folder."},
+      {"./missing.txt", false, ""},
+      // A bare name is the player's file: the per-user copy, never the game's.
+      {"mine.txt", true, ""},
+      {"game.txt", false, ""},
    };
    for (const Case& c : cases)
+   {
+      OutputCapture capture;
       EXPECT_EQ(c.deleted ? "1" : "0", call({"fileDelete", c.name.c_str()})) << c.name;
+      EXPECT_EQ(c.refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.refusal}, capture.texts())
+         << c.name;
+   }
    EXPECT_FALSE(exists("old.txt"));
    EXPECT_FALSE(exists("empty"));
    EXPECT_TRUE(exists("keep/inner.txt"));
+   EXPECT_TRUE(exists("game.txt"));
+   EXPECT_FALSE(std::filesystem::exists(userFolder + "/mine.txt"));
    EXPECT_EQ("x", outside.readFile("victim.txt"));
+}
+
+TEST_F(FileSystemFunctions, WritesGoWhereTheRuleSaysOrSayWhyNot)
+{
+   const std::string user = getPrefsPath(nullptr);
+   struct Case
+   {
+      std::string name;
+      std::string path;
+      std::string why;
+   };
+   const Case cases[] = {
+      {"saves/a.sav", user + "/saves/a.sav", ""},
+      {"./a.sav", full("a.sav"), ""},
+      {"~/a.sav", full("a.sav"), ""},
+      {full("deep/a.sav"), full("deep/a.sav"), ""},
+      {user + "/b.sav", user + "/b.sav", ""},
+      {"", "", "no file name is given"},
+      {"saves/../a.sav", "", "a '..' segment is not allowed"},
+      {"./x/../a.sav", "", "a '..' segment is not allowed"},
+      {"/elsewhere/a.sav", "", "it lies outside the writable folders and the per-user folder"},
+      {mRoot + "X/a.sav", "", "it lies outside the writable folders and the per-user folder"},
+      {"saves/noext", "", "the file name has no extension"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      OutputCapture capture;
+      EXPECT_EQ(c.path, scriptFileToWrite(c.name.c_str(), "caller"));
+      const std::vector<std::string> refusal = {"caller - can't write '" + c.name + "': " + c.why + "."};
+      EXPECT_EQ(c.why.empty() ? std::vector<std::string>{} : refusal, capture.texts());
+      EXPECT_EQ(c.path, scriptFileToWrite(c.name.c_str(), nullptr));
+   }
+   OutputCapture capture;
+   EXPECT_EQ(user + "/saves", scriptFileToWrite("saves", nullptr, false));
+   EXPECT_TRUE(capture.texts().empty());
 }
 
 TEST_F(FileSystemFunctions, FolderListsAreSortedToTheDepthAsked)

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -181,18 +183,23 @@ TEST_F(BitmapResourcesTest, Png2JpgWritesTheColourAndTheAlphaAsJpegs)
    mGame.writeFile("art/grey.png", text(greyPng()));
    scan();
 
+   // The JPEGs are named like the PNG: a "./" name's lie beside it in the
+   // game, a bare name's in the per-user folder.
    OutputCapture capture;
-   EXPECT_EQ(0, convertPngToJpeg("art/rgb.png", 75));
+   EXPECT_EQ(0, convertPngToJpeg("./art/rgb.png", 75));
    EXPECT_EQ(75, GBitmap::jpegQuality);
    EXPECT_EQ(0, convertPngToJpeg("art/a.png", 90));
    EXPECT_EQ(60, GBitmap::jpegQuality);
-   const std::vector<std::string> expected = {"Converting file: art/rgb.png", "Converting file: art/a.png",
+   const std::vector<std::string> expected = {"Converting file: ./art/rgb.png", "Converting file: art/a.png",
                                               "texture: width=4, height=2"};
    EXPECT_EQ(expected, capture.texts());
 
-   const std::string colour = mGame.readFile("art/a.jpg");
+   const std::string userFolder = getPrefsPath(nullptr);
+   EXPECT_FALSE(Platform::isRegularFile((mGame / "art/a.jpg").c_str()));
+   std::ifstream colourFile(userFolder + "/art/a.jpg", std::ios::binary);
+   const std::string colour((std::istreambuf_iterator<char>(colourFile)), std::istreambuf_iterator<char>());
    EXPECT_EQ(std::string("\xFF\xD8\xFF", 3), colour.substr(0, 3));
-   std::unique_ptr<GBitmap> alpha(readJpegFile(mGame / "art/a.alpha.jpg"));
+   std::unique_ptr<GBitmap> alpha(readJpegFile(userFolder + "/art/a.alpha.jpg"));
    ASSERT_NE(nullptr, alpha);
    EXPECT_EQ(GBitmap::Alpha, alpha->format);
    EXPECT_EQ(4u, alpha->width);
@@ -213,7 +220,7 @@ TEST_F(BitmapResourcesTest, Png2JpgWritesTheColourAndTheAlphaAsJpegs)
       "Error: unable to open file: art/none.png for reading",
       "Converting file: art/../art/a.png",
       "texture: width=4, height=2",
-      "Error: unable to open file: art/../art/a.jpg for writing",
+      "png2jpg - can't write 'art/../art/a.jpg': a '..' segment is not allowed.",
    };
    EXPECT_EQ(refusals, capture.texts());
 }

@@ -9,6 +9,7 @@
 #include "dgl/gBitmap.h"
 #include "dgl/imageFixtures.h"
 #include "dgl/textureManager.h"
+#include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
 
 #include <zlib.h>
@@ -682,8 +683,8 @@ TEST_F(FontTest, ACacheFileLoadsAsAResourceWithFallbackPlatformFont)
    EXPECT_EQ(arial->textWidth("Hi"), cached->textWidth("Hi"));
    EXPECT_EQ(0u, cached->textWidth("x"));
    EXPECT_EQ(2u, cached->glyphCount());
-   // The cache file keeps the spelling it has on disk.
-   EXPECT_EQ(mGame / "fonts/Arial 14 (ansi).uft", std::string(cached->getCacheFile()));
+   // Read from the game's cache, it saves into the per-user copy of its name.
+   EXPECT_EQ(std::string(getPrefsPath(nullptr)) + "/fonts/arial 14 (ansi).uft", std::string(cached->getCacheFile()));
 }
 
 // --- Strips ---

@@ -333,8 +333,9 @@ TEST_F(CanvasOnDesktop, AScreenShotHoldsTheFramePresentedLast)
    canvas()->pushDialog(find("Dialog"), 1);
    useCursorPicture();
    canvas()->setCursorPos(Point2I(600, 400));
-   // A bare name lands in the working directory, the game's folder.
-   run("Canvas.repaint(); screenShot(\"canvasScreenShot.png\", \"PNG\");");
+   // A "./" name with no script running lands in the game's folder, the
+   // working directory.
+   run("Canvas.repaint(); screenShot(\"./canvasScreenShot.png\", \"PNG\");");
    expectShotOfTheLayers("canvasScreenShot.png");
 }
 
@@ -354,7 +355,7 @@ TEST_F(CanvasOnDesktop, AScheduledScreenShotHoldsTheFrameOnScreen)
       glDrawBuffer(GL_BACK);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
-      run("schedule(10, 0, screenShot, \"scheduledShot.png\", \"PNG\");");
+      run("schedule(10, 0, screenShot, \"./scheduledShot.png\", \"PNG\");");
       Sim::advanceBy(20);
       expectShotOfTheLayers("scheduledShot.png");
    }

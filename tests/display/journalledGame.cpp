@@ -118,6 +118,11 @@ KorvalRun playJournalOnGame(const ScratchFolder& folder, const std::string& jour
    return runKorval(folder, "journalRun.cs", "");
 }
 
+std::string sampleGameUserFile(const ScratchFolder& folder, const std::string& name)
+{
+   return folder / ("user/Korval/Korval Skies/" + name);
+}
+
 bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height)
 {
    FileStream stream;

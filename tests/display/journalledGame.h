@@ -48,6 +48,9 @@ protected:
 // environment's life) and plays its sound on OpenAL Soft's null device, so
 // music, button sounds and clips all play somewhere.
 void useGameFolders(const ScratchFolder& folder, ScopedEnvironment& environment);
+// Where the sample game keeps a file it writes by a bare name (its
+// screenshots, "screenshots/shot1.png"): its per-user folder, in "user".
+std::string sampleGameUserFile(const ScratchFolder& folder, const std::string& name);
 // A PNG of the given size.
 bool readShot(const std::string& path, GBitmap& shot, U32 width, U32 height);
 // How many pixels of the area are within the tolerance of the colour.

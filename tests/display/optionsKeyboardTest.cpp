@@ -88,8 +88,8 @@ TEST_F(OptionsKeyboard, TabReachesTheSliderAndTheBoxWhichTheArrowsAndSpaceUse)
 
    GBitmap onSlider;
    GBitmap onBox;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", onSlider, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", onBox, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), onSlider, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), onBox, 800, 600));
    const RectI slider = placed(volumeSlider, windowedOrigin);
    const RectI box = placed(fullScreenBox, windowedOrigin);
    EXPECT_GT(markPixels(onSlider, slider), ringLength(slider) * 9 / 10);
@@ -99,7 +99,7 @@ TEST_F(OptionsKeyboard, TabReachesTheSliderAndTheBoxWhichTheArrowsAndSpaceUse)
    EXPECT_EQ(0u, countNear(onBox, placed(boxPicture, windowedOrigin), tickColour, 30)) << "not ticked yet";
 
    GBitmap ticked;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot3.png", ticked, 1280, 1024));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot3.png"), ticked, 1280, 1024));
    const Point2I fullScreenOrigin((1280 - windowExtent.x) / 2, (1024 - windowExtent.y) / 2);
    const RectI fullScreenBoxPlace = placed(fullScreenBox, fullScreenOrigin);
    EXPECT_GT(markPixels(ticked, fullScreenBoxPlace), ringLength(fullScreenBoxPlace) * 9 / 10);

@@ -42,7 +42,7 @@ const char* const fullScreenRun = R"(exec("main.cs");
 function shoot(%name)
 {
    Canvas.repaint();
-   screenShot(%name @ ".png", "PNG");
+   screenShot("./" @ %name @ ".png", "PNG");
    echo("Shot " @ %name @ ": " @ getRes() @ (isFullScreen() ? " full screen" : " window"));
 }
 function fullScreenStep(%step)

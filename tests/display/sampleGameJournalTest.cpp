@@ -149,7 +149,7 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    EXPECT_LT(std::stod(run.out.substr(volume + 22, 4)), 0.3) << run.out.substr(volume, 40);
 
    GBitmap title;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", title, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), title, 800, 600));
    // The game's name is drawn in its colour across its line, and the
    // pointer turns the text of Options, not of Play, to the hover colour.
    EXPECT_GT(countNear(title, gameNameArea, gameNameColour, 30), 1500u);
@@ -157,11 +157,11 @@ TEST_F(SampleGameJournal, APlayerSetsTheOptionsPlaysAndQuits)
    EXPECT_EQ(0u, countNear(title, playButton, hoverTextColour, 30));
 
    GBitmap play;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", play, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), play, 800, 600));
    EXPECT_GT(meanLevel(play, videoPanel), 60.0);
    // Played again, the clip is shown again.
    GBitmap replay;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot3.png", replay, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot3.png"), replay, 800, 600));
    EXPECT_GT(meanLevel(replay, videoPanel), 60.0);
 
    // The next start reads the name back from the per-user folder.
@@ -189,8 +189,8 @@ TEST_F(SampleGameJournal, TheCreditsRollAndTheKeysScreenNamesAKeyAndAButton)
    // A second later the credits have moved: their lines' pixels differ.
    GBitmap first;
    GBitmap second;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", first, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", second, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), first, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), second, 800, 600));
    const ColorI creditText(230, 230, 230);
    EXPECT_GT(countNear(first, creditsPanel, creditText, 40), 200u) << "the lines are drawn";
    EXPECT_GT(countChanged(first, second, creditsPanel), 200u);

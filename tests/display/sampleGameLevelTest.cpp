@@ -132,10 +132,10 @@ TEST_F(SampleGameLevel, ThePlayerFliesShootsPausesAndQuitsToTheTitle)
    GBitmap hit;
    GBitmap moved;
    GBitmap paused;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", start, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", hit, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot3.png", moved, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot4.png", paused, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), start, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), hit, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot3.png"), moved, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot4.png"), paused, 800, 600));
 
    // The tiles of the left wall, and the ship's hull in the middle of the
    // view, at the start and after the flight to the right.

@@ -189,9 +189,9 @@ TEST_F(SampleGameTools, TheEditorMovesTheTitleAndClosingPutsItBackWithoutSaving)
    GBitmap before;
    GBitmap editing;
    GBitmap after;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", before, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", editing, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot3.png", after, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), before, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), editing, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot3.png"), after, 800, 600));
    EXPECT_GT(countNear(before, gameNameArea, gameNameColour, 30), 1500u);
    EXPECT_LT(countNear(editing, gameNameArea, gameNameColour, 30), 300u) << "the drag moved the name";
    EXPECT_GT(countNear(editing, movedNameArea, gameNameColour, 30), 1500u);
@@ -255,8 +255,8 @@ TEST_F(SampleGameTools, TheInspectorHidesTheShipUnderTheMouse)
 
    GBitmap flying;
    GBitmap hidden;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", flying, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", hidden, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), flying, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), hidden, 800, 600));
    EXPECT_GT(countNear(flying, shipArea, shipHullColour, 30), 100u) << "the ship is drawn in the middle";
    EXPECT_LT(countNear(hidden, shipArea, shipHullColour, 30), 10u) << "unticking Visible hid it";
 }

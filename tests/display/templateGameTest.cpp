@@ -42,7 +42,7 @@ TEST_F(TemplateGame, TheNameTypedIsGreetedWhenTheButtonIsClicked)
    endJournal();
 
    // F12 takes a screenshot of the frame shown; the journal's end ends the run.
-   folder.writeFile("run.cs", "function shoot(%down) { if (%down) screenShot(\"shot.png\", \"PNG\"); }\n"
+   folder.writeFile("run.cs", "function shoot(%down) { if (%down) screenShot(\"./shot.png\", \"PNG\"); }\n"
                               "GlobalActionMap.bind(keyboard, \"f12\", shoot);\n"
                               "playJournal(\"player.jnl\", true);\n"
                               "exec(\"main.cs\");\n");

@@ -119,7 +119,7 @@ TEST_F(ProfilerFunctions, DumpToFileWritesTheFileInsteadOfTheConsole)
       // the later one wins.
       PROFILE_SCOPE(ProfilerFunctionsFrame);
       call({"profilerDump"});
-      call({"profilerDumpToFile", "dump.txt"});
+      call({"profilerDumpToFile", "./dump.txt"});
    }
    Platform::setWorkingDirectory(working);
 

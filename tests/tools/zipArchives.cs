@@ -1,11 +1,11 @@
 // Run by zipArchives.py: writes a new archive and rebuilds the fixtures the
 // driver made with Python's zipfile and the zip tool (one entry added, one
 // replaced and one deleted in each); the driver then tests every result with
-// unzip and zipfile.
+// unzip and zipfile. The archives are the game folder's own ("./").
 function rebuild(%name)
 {
    %zip = new ZipObject();
-   if (!%zip.openArchive(%name, "ReadWrite"))
+   if (!%zip.openArchive("./" @ %name, "ReadWrite"))
    {
       echo(%name @ ": cannot open");
       %zip.delete();
@@ -21,7 +21,7 @@ function rebuild(%name)
 }
 
 %zip = new ZipObject();
-echo("made.zip: " @ %zip.openArchive("made.zip", "Write"));
+echo("made.zip: " @ %zip.openArchive("./made.zip", "Write"));
 %text = %zip.openFileForWrite("nested/deeper/text.txt");
 for (%i = 0; %i < 200; %i++)
    %text.writeLine("line " @ %i @ " of a deflated text");

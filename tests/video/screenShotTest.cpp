@@ -1,11 +1,14 @@
 // The screenshot writer over a fake GL library whose back buffer holds a
 // known pattern: upright rows at a width whose rows are not a multiple of 4
-// bytes, PNG or JPEG by the exact format name, and the writable-path rule.
+// bytes, PNG or JPEG by the exact format name, and where a script's name
+// lands.
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "dgl/gBitmap.h"
 #include "dgl/screenShot.h"
+#include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
+#include "support/scopedEnvironment.h"
 #include "support/scratchFolder.h"
 #include "video/fakeGLLibrary.h"
 
@@ -87,8 +90,44 @@ TEST_F(ScreenShotTest, APathOutsideTheWritableFoldersMakesNoFileAndSaysSo)
    const std::string refused = elsewhere / "a.png";
    OutputCapture capture;
    ScreenShot::write(refused.c_str(), "PNG", Point2I(322, 320));
-   EXPECT_EQ(capture.texts(), (Lines{"Failed to open file '" + refused + "'."}));
+   EXPECT_EQ(capture.texts(), (Lines{"screenShot - can't write '" + refused +
+                                     "': it lies outside the writable folders and the per-user folder."}));
    EXPECT_FALSE(std::ifstream(refused).good());
    EXPECT_EQ(gFakeGL.calls, Lines{});
+}
+
+// With no script running, "./" and "~/" name the game's folder (the working
+// folder); a bare name is the player's file in the per-user folder.
+TEST_F(ScreenShotTest, TheNameLandsWhereScriptsWriteFiles)
+{
+   ScopedEnvironment environment;
+   environment.set("XDG_DATA_HOME", folder / "user");
+   const std::string previous = Platform::getWorkingDirectory();
+   ASSERT_TRUE(Platform::setWorkingDirectory(folder.path().c_str()));
+   const struct
+   {
+      std::string name;
+      std::string landed;
+      std::string refusal;
+   } cases[] = {
+      {"shots/bare.png", "user/Vantorel/Korval Studio/shots/bare.png", ""},
+      {"./dot.png", "dot.png", ""},
+      {"~/tilde.png", "tilde.png", ""},
+      {folder / "absolute.png", "absolute.png", ""},
+      {"shots/../up.png", "", "screenShot - can't write 'shots/../up.png': a '..' segment is not allowed."},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      OutputCapture capture;
+      ScreenShot::write(c.name.c_str(), "PNG", Point2I(4, 4));
+      EXPECT_EQ(capture.texts(), c.refusal.empty() ? Lines{} : Lines{c.refusal});
+      if (!c.landed.empty())
+      {
+         EXPECT_EQ(head(c.landed, 4), "\x89PNG");
+      }
+   }
+   EXPECT_FALSE(std::ifstream(folder / "up.png").good());
+   Platform::setWorkingDirectory(previous.c_str());
 }
 } // namespace

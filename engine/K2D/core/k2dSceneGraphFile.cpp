@@ -61,11 +61,8 @@ bool k2dSceneGraph::saveScene(const char* fileName)
 {
    char path[1024];
    FileStream stream;
-   if (!k2dOpenFileToWrite(stream, path, fileName))
-   {
-      Con::printWarning("k2dSceneGraph::saveScene() - Could not open File '%s' for Scene-Save.", path);
+   if (!k2dOpenFileToWrite(stream, path, fileName, "k2dSceneGraph::saveScene"))
       return false;
-   }
    processDeleteRequests(true);
    if (!saveStream(stream, beginSavePass(), 1))
    {

@@ -9,7 +9,6 @@
 #include "component/behaviors/behaviorInstance.h"
 #include "component/behaviors/behaviorTemplate.h"
 #include "console/console.h"
-#include "console/scriptPaths.h"
 #include "core/fileStream.h"
 #include "core/growingMemStream.h"
 #include "core/resManager.h"
@@ -235,11 +234,8 @@ bool k2dSceneObject::saveCopy(const char* fileName)
    }
    char path[1024];
    FileStream stream;
-   if (!k2dOpenFileToWrite(stream, path, fileName))
-   {
-      Con::printWarning("k2dSceneObject::saveCopy() - Could not open File '%s' for Copy.", path);
+   if (!k2dOpenFileToWrite(stream, path, fileName, "k2dSceneObject::saveCopy"))
       return false;
-   }
    if (!saveStream(stream, scene->beginSavePass(), 1))
    {
       Con::printWarning("k2dSceneObject::saveCopy() - Error Saving Copy!");
@@ -257,8 +253,7 @@ bool k2dSceneObject::loadCopy(const char* fileName)
       return false;
    }
    char path[1024];
-   expandScriptFilename(path, sizeof(path), fileName);
-   Stream* stream = path[0] ? ResManager::openReadStream(path) : nullptr;
+   Stream* stream = k2dOpenFileToRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dSceneObject::loadCopy() - Could not Open File '%s' for Copy.", path);

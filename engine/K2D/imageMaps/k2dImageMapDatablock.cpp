@@ -729,11 +729,12 @@ bool k2dImageMapDatablock::buildTexturePages()
 
 void k2dImageMapDatablock::dumpPage(const GBitmap& page, S32 index) const
 {
+   // A developer's aid, named by the engine: it goes to the game's folder.
    char name[64];
    formatString(name, sizeof(name), "imageMapDump/%u_Page_%d.png", U32(getId()), index);
    char path[1024];
    FileStream stream;
-   if (!k2dOpenFileToWrite(stream, path, name))
+   if (!k2dOpenFileToWrite(stream, path, absoluteFileName(name).c_str(), "k2dImageMapDatablock::dumpPage"))
       return;
    page.encodePng(stream);
 }

@@ -6,10 +6,10 @@
 // changes.
 #include "K2D/particles/k2dParticleEffect.h"
 
+#include "K2D/core/k2dFiles.h"
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/particles/k2dParticleEmitter.h"
-#include "K2D/particles/k2dParticleFiles.h"
 #include "K2D/physics/k2dStreamBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -212,11 +212,8 @@ bool k2dParticleEffect::saveEffect(const char* fileName)
    DeferredDestructionScope scope;
    char path[1024];
    FileStream stream;
-   if (!k2dParticleOpenWrite(stream, path, fileName))
-   {
-      Con::printWarning("k2dParticleEffect::saveEffect() - Could not open File '%s' for Effect Save.", path);
+   if (!k2dOpenFileToWrite(stream, path, fileName, "k2dParticleEffect::saveEffect"))
       return false;
-   }
    stopForSave();
    if (!isRegistered())
       return false;
@@ -241,7 +238,7 @@ bool k2dParticleEffect::loadEffect(const char* fileName)
    }
    DeferredDestructionScope scope;
    char path[1024];
-   Stream* stream = k2dParticleOpenRead(path, fileName);
+   Stream* stream = k2dOpenFileToRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dParticleEffect::loadEffect() - Could not Open File '%s' for Effect Load.", path);

@@ -7,9 +7,9 @@
 #include "K2D/particles/k2dParticleEmitter.h"
 
 #include "K2D/core/k2dBlendFactors.h"
+#include "K2D/core/k2dFiles.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/particles/k2dParticleEffect.h"
-#include "K2D/particles/k2dParticleFiles.h"
 #include "K2D/physics/k2dStreamBlock.h"
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -322,11 +322,8 @@ bool k2dParticleEmitter::saveEmitter(const char* fileName)
    DeferredDestructionScope scope;
    char path[1024];
    FileStream stream;
-   if (!k2dParticleOpenWrite(stream, path, fileName))
-   {
-      Con::printWarning("k2dParticleEmitter::saveEmitter() - Could not open File '%s' for Emitter Save.", path);
+   if (!k2dOpenFileToWrite(stream, path, fileName, "k2dParticleEmitter::saveEmitter"))
       return false;
-   }
    effect->stopForSave();
    if (!isRegistered())
       return false;
@@ -346,7 +343,7 @@ bool k2dParticleEmitter::loadEmitter(const char* fileName)
       return false;
    }
    char path[1024];
-   Stream* stream = k2dParticleOpenRead(path, fileName);
+   Stream* stream = k2dOpenFileToRead(path, fileName);
    if (!stream)
    {
       Con::printWarning("k2dParticleEmitter::loadEmitter() - Could not Open File '%s' for Emitter Load.", path);

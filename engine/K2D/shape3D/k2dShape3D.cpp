@@ -135,8 +135,8 @@ bool k2dShape3D::setShape(const char* fileName)
    }
    releaseShape();
    // Shape files are found only among the files the resource manager
-   // indexed: the game's folders and mounted archives.
-   const std::string path = expandScriptFileName(fileName);
+   // indexed: the game's folders, the per-user folder and mounted archives.
+   const std::string path = scriptFileToRead(fileName);
    ResourceRef resource(ResManager::loadResource(path.c_str()));
    if (!resource.as<QSShape>())
    {

@@ -288,11 +288,8 @@ bool k2dTileLayer::saveTileLayer(const char* fileName)
    }
    char path[1024];
    FileStream stream;
-   if (!k2dOpenFileToWrite(stream, path, fileName))
-   {
-      Con::printWarning("k2dTileMap::saveTileLayer() - Could not open File '%s' for Tile-Layer Save.", path);
+   if (!k2dOpenFileToWrite(stream, path, fileName, "k2dTileLayer::saveTileLayer"))
       return false;
-   }
    if (!saveStream(stream, scene->beginSavePass(), 1))
    {
       Con::printWarning("k2dTileMap::saveTileLayer() - Could not Save to Stream '%s' for Tile-Layer Save.", path);

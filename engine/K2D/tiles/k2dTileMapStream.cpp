@@ -99,11 +99,8 @@ bool k2dTileMap::saveTileMap(const char* fileName)
    }
    char path[1024];
    FileStream stream;
-   if (!k2dOpenFileToWrite(stream, path, fileName))
-   {
-      Con::printWarning("k2dTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.", path);
+   if (!k2dOpenFileToWrite(stream, path, fileName, "k2dTileMap::saveTileMap"))
       return false;
-   }
    if (!saveStream(stream, scene->beginSavePass(), 1))
    {
       Con::printWarning("k2dTileMap::saveTileMap() - Could not Save to Stream '%s' for TileMap Save.", path);

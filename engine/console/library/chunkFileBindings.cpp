@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
 #include "core/resManager.h"
 
 SCRIPT_FUNCTION(saveChunkFile, bool, 3, 3, "(SimChunk chunk, Filename file)Write a chunk hierarchy to a file.")
@@ -13,9 +14,12 @@ SCRIPT_FUNCTION(saveChunkFile, bool, 3, 3, "(SimChunk chunk, Filename file)Write
       Con::printError("writeChunkFile - Unable to locate root chunk '%s'", args.text(0));
       return false;
    }
+   const std::string path = scriptFileToWrite(args.text(1), "saveChunkFile");
+   if (path.empty())
+      return false;
    ChunkFile file;
    file.setRoot(chunk);
-   if (!file.save(args.text(1)))
+   if (!file.save(path.c_str()))
    {
       Con::printError("writeChunkFile - Failed to save '%s' to '%s'", args.text(0), args.text(1));
       return false;
@@ -25,14 +29,15 @@ SCRIPT_FUNCTION(saveChunkFile, bool, 3, 3, "(SimChunk chunk, Filename file)Write
 
 SCRIPT_FUNCTION(loadChunkFile, S32, 2, 2, "(Filename file)Read a chunk hierarchy from a file.")
 {
-   ResourceObject* object = ResManager::loadResource(args.text(0));
+   const std::string path = scriptFileToRead(args.text(0));
+   ResourceObject* object = ResManager::loadResource(path.c_str());
    ChunkFile* file = object ? dynamic_cast<ChunkFile*>(object->instance) : nullptr;
    if (file && !file->root())
    {
       // The cached tree is gone (a script deleted its root): read the file again.
       ResManager::unlockResource(object);
       ResManager::discardInstance(object);
-      object = ResManager::loadResource(args.text(0));
+      object = ResManager::loadResource(path.c_str());
       file = object ? dynamic_cast<ChunkFile*>(object->instance) : nullptr;
    }
    const SimChunk* root = file ? file->root() : nullptr;

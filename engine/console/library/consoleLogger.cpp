@@ -4,7 +4,6 @@
 
 #include "console/consoleTypes.h"
 #include "console/scriptFileNames.h"
-#include "core/resManager.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -83,12 +82,9 @@ bool ConsoleLogger::attach()
    if (mAttached)
       return false;
    const File::AccessMode mode = mAppend ? File::WriteAppend : File::Write;
-   if (!ResManager::openForWriting(mStream, absoluteFileName(mFileName.c_str()).c_str(), mode))
-   {
-      // A logger that writes nothing must not look attached.
-      Con::printError("ConsoleLogger failed to attach: could not open '%s' for writing.", mFileName.c_str());
+   // A logger that writes nothing must not look attached.
+   if (!openScriptFileToWrite(mStream, mFileName.c_str(), "ConsoleLogger::attach", mode))
       return false;
-   }
    if (mAppend)
       mStream.seek(mStream.totalSize());
    attachedLoggers().push_back(this);

@@ -16,16 +16,8 @@ FileObject::~FileObject()
 
 bool FileObject::openForRead(const char* fileName)
 {
-   const std::string expanded = expandScriptFileName(fileName);
-   const PerUserCopy perUser = findPerUserCopy(expanded);
+   const std::string path = scriptFileToRead(fileName);
    close();
-
-   if (perUser.kind == PerUserCopy::OnDisk)
-   {
-      FileStream file;
-      return file.openFile(perUser.path, File::Read) && mReader.load(file);
-   }
-   const std::string path = perUser.kind == PerUserCopy::Known ? std::string(perUser.path) : expanded;
    Stream* stream = path.empty() ? nullptr : ResManager::openReadStream(path.c_str());
    if (!stream)
       return false;
@@ -34,11 +26,10 @@ bool FileObject::openForRead(const char* fileName)
    return loaded;
 }
 
-bool FileObject::openForWriting(const char* fileName, File::AccessMode mode)
+bool FileObject::openForWriting(const char* fileName, File::AccessMode mode, const char* caller)
 {
-   const StringEntry perUser = perUserPath(expandScriptFileName(fileName));
    close();
-   if (!perUser || !*perUser || !ResManager::openForWriting(mStream, perUser, mode))
+   if (!openScriptFileToWrite(mStream, fileName, caller, mode))
       return false;
    if (mode == File::WriteAppend)
       mStream.seek(mStream.totalSize());
@@ -47,12 +38,12 @@ bool FileObject::openForWriting(const char* fileName, File::AccessMode mode)
 
 bool FileObject::openForWrite(const char* fileName)
 {
-   return openForWriting(fileName, File::Write);
+   return openForWriting(fileName, File::Write, "FileObject::openForWrite");
 }
 
 bool FileObject::openForAppend(const char* fileName)
 {
-   return openForWriting(fileName, File::WriteAppend);
+   return openForWriting(fileName, File::WriteAppend, "FileObject::openForAppend");
 }
 
 void FileObject::close()

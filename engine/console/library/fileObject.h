@@ -1,7 +1,8 @@
 // FileObject: line-oriented text files for scripts. Reading loads the whole
 // file through the resource manager and hands out its lines; writing goes to
-// a buffered file stream. Every file it writes lies in the per-user folder,
-// and reading prefers the per-user copy of a file.
+// a buffered file stream. Files are named as every script names them
+// (console/scriptFileNames.h): a bare name's file lies in the per-user folder,
+// and reading prefers its per-user copy.
 #pragma once
 
 #include "console/objects/simObject.h"
@@ -35,7 +36,7 @@ public:
    void writeObject(SimObject* object, const char* prefix);
 
 private:
-   bool openForWriting(const char* fileName, File::AccessMode mode);
+   bool openForWriting(const char* fileName, File::AccessMode mode, const char* caller);
 
    LineReader mReader;
    FileStream mStream;

@@ -1,6 +1,10 @@
 // Script functions of the profiler; each does nothing in a program without one.
 #include "console/scriptBinding.h"
+#include "console/scriptFileNames.h"
+#include "platform/platformPaths.h"
 #include "platform/profiler.h"
+
+#include <string>
 
 SCRIPT_GROUP_BEGIN(Profiler, "Profiler functionality.");
 
@@ -27,8 +31,10 @@ SCRIPT_FUNCTION(profilerDump, void, 1, 1,
 
 SCRIPT_FUNCTION(profilerDumpToFile, void, 2, 2, "(string filename) Dump profiling stats to a file.")
 {
-   if (Profiler* profiler = Profiler::get())
-      profiler->requestDumpToFile(args.text(0));
+   Profiler* profiler = Profiler::get();
+   const std::string path = profiler ? scriptFileToWrite(args.text(0), "profilerDumpToFile") : std::string();
+   if (!path.empty() && Platform::createPath(path.c_str()))
+      profiler->requestDumpToFile(path.c_str());
 }
 
 SCRIPT_FUNCTION(profilerReset, void, 1, 1, "Resets the profiler, clearing all of its data.")

@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "console/scriptFileNames.h"
-#include "core/resManager.h"
 
 DEFINE_SCRIPT_CLASS(StreamObject);
 DEFINE_SCRIPT_CLASS(FileStreamObject);
@@ -31,18 +30,16 @@ bool FileStreamObject::onAdd()
 
 bool FileStreamObject::open(const char* fileName, File::AccessMode mode)
 {
-   const std::string name = expandScriptFileName(fileName);
    close();
-   if (name.empty())
-      return false;
    if (mode == File::Read)
    {
-      if (!mFile.openFile(name.c_str(), File::Read))
+      const std::string path = scriptFileToRead(fileName);
+      if (path.empty() || !mFile.openFile(path.c_str(), File::Read))
          return false;
    }
    else
    {
-      if (!ResManager::openForWriting(mFile, absoluteFileName(name.c_str()).c_str(), mode))
+      if (!openScriptFileToWrite(mFile, fileName, "FileStreamObject::open", mode))
          return false;
       if (mode == File::WriteAppend)
          mFile.seek(mFile.totalSize());

@@ -36,9 +36,9 @@ public:
    // Its stream comes later, from open.
    bool onAdd() override;
 
-   // Read opens any file; the writing modes keep to the writable folders, and
-   // WriteAppend starts at the end. The name is expanded against the running
-   // script.
+   // The name reads and writes where every script name does
+   // (console/scriptFileNames.h): Read opens the file it reads, the writing
+   // modes the one it writes, and WriteAppend starts at the end.
    bool open(const char* fileName, File::AccessMode mode);
    void close();
 

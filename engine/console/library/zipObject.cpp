@@ -7,6 +7,7 @@
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 #include "console/library/streamObject.h"
+#include "platform/platformPaths.h"
 
 DEFINE_SCRIPT_CLASS(ZipObject);
 
@@ -23,15 +24,23 @@ void ZipObject::onUnregister()
 
 bool ZipObject::openArchive(const char* fileName, Zip::ZipArchive::AccessMode mode)
 {
-   const std::string path = expandScriptFileName(fileName);
+   // An archive opened to be written is the file the writing rule names; its
+   // folder is made, as for every file a script writes.
+   const bool writing = mode != Zip::ZipArchive::Read;
+   const std::string path =
+      writing ? scriptFileToWrite(fileName, "ZipObject::openArchive") : scriptFileToRead(fileName);
    closeArchive();
    if (path.empty())
       return false;
+   // An existing file that is no archive is the archive reader's to report.
+   const bool making = writing && (mode == Zip::ZipArchive::Write || !Platform::isRegularFile(path.c_str()));
    mArchive = new Zip::ZipArchive;
-   if (!mArchive->openArchive(path.c_str(), mode))
+   if ((writing && !Platform::createPath(path.c_str())) || !mArchive->openArchive(path.c_str(), mode))
    {
       delete mArchive;
       mArchive = nullptr;
+      if (making)
+         reportScriptWriteRefusal("ZipObject::openArchive", fileName, (path + " can't be made").c_str());
       return false;
    }
    return true;

@@ -56,13 +56,16 @@ SCRIPT_METHOD(ZipObject, closeFile, void, 3, 3, "(stream) Close a file within th
 
 SCRIPT_METHOD(ZipObject, addFile, bool, 4, 5, "(filename, pathInZip[, replace = true]) Add a file to the zip")
 {
-   return object->archive() && object->archive()->importFile(args.text(0), args.text(1), args.getBool(2, true));
+   return object->archive() &&
+          object->archive()->importFile(scriptFileToRead(args.text(0)).c_str(), args.text(1), args.getBool(2, true));
 }
 
 SCRIPT_METHOD(ZipObject, extractFile, bool, 4, 4, "(pathInZip, filename) Extract a file from the zip")
 {
-   return object->archive() &&
-          object->archive()->extractFile(args.text(0), absoluteFileName(args.text(1)).c_str());
+   if (!object->archive())
+      return false;
+   const std::string path = scriptFileToWrite(args.text(1), "ZipObject::extractFile");
+   return !path.empty() && object->archive()->extractFile(args.text(0), path.c_str());
 }
 
 SCRIPT_METHOD(ZipObject, deleteFile, bool, 3, 3, "(pathInZip) Delete a file from the zip")

@@ -6,7 +6,6 @@
 #include "console/objects/simFieldDictionary.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
-#include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
 namespace
@@ -227,9 +226,6 @@ SCRIPT_METHOD(SimObject, dump, void, 2, 2, "obj.dump() Lists the object's fields
 SCRIPT_METHOD(SimObject, save, bool, 3, 4, "obj.save(fileName, [selectedOnly])")
 {
    const bool selectedOnly = args.getBool(1);
-   const std::string expanded = expandScriptFileName(args.text(0));
-   const StringEntry path = expanded.empty() ? nullptr : getPrefsPath(expanded.c_str());
-   if (!path || !path[0])
-      return false;
-   return object->save(path, selectedOnly);
+   const std::string path = scriptFileToWrite(args.text(0), "SimObject::save");
+   return !path.empty() && object->save(path.c_str(), selectedOnly);
 }

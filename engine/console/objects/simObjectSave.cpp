@@ -1,7 +1,7 @@
 // Saving an object into a script file: its declaration goes between the
 // object-write delimiter lines, and every other line of the file stays where
 // it was. The script method "save" (in simObjectBindings.cpp) writes into the
-// per-user folder only.
+// file that the script file-name rule names (console/scriptFileNames.h).
 #include "console/console.h"
 #include "console/objects/simObjectWriter.h"
 #include "core/fileStream.h"

@@ -8,7 +8,6 @@
 #include "console/runtime/codeBlock.h"
 #include "console/console.h"
 #include "console/scriptFileNames.h"
-#include "console/scriptPaths.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "platform/gameInterface.h"
@@ -32,17 +31,12 @@ public:
    ExecDepthScope& operator=(const ExecDepthScope&) = delete;
 };
 
-// The name as a script means it: "./" and "~/" expanded against the running
-// script, then made absolute. Empty when it can't be expanded.
+// The script a name reads (the per-user copy of a bare name first), made
+// absolute. Empty for an empty name.
 std::string absoluteScriptName(const char* name)
 {
-   const std::string expanded = expandScriptFileName(name);
-   if (expanded.empty())
-      return std::string();
-   std::string absolute(expanded.size() + stringLength(Platform::getWorkingDirectory()) + 2, '\0');
-   Platform::resolveFullPath(expanded.c_str(), &absolute[0], U32(absolute.size()));
-   absolute.resize(stringLength(absolute.c_str()));
-   return absolute;
+   const std::string path = scriptFileToRead(name);
+   return path.empty() ? path : Platform::fullPath(path.c_str());
 }
 
 bool hasSuffixNoCase(const std::string& text, const char* suffix)
@@ -241,19 +235,9 @@ bool executeScriptFile(const char* fileName, bool noCalls, bool journalScript)
       return false;
    }
 
-   // Beside the game's own files, or else among the per-user files.
-   std::string scriptFile = onDiskSpelling(name);
-   std::string compiledFile = scriptFile + compiledSuffix(scriptFile);
-   bool scriptExists = scriptFileExists(scriptFile);
-   if (!scriptExists && !scriptFileExists(compiledFile))
-   {
-      const StringEntry userPath = getPrefsPath(Platform::trimBaseDirectory(name.c_str()));
-      if (!userPath || !*userPath)
-         return false;
-      scriptFile = onDiskSpelling(userPath);
-      compiledFile = scriptFile + compiledSuffix(scriptFile);
-      scriptExists = scriptFileExists(scriptFile);
-   }
+   const std::string scriptFile = onDiskSpelling(name);
+   const std::string compiledFile = scriptFile + compiledSuffix(scriptFile);
+   const bool scriptExists = scriptFileExists(scriptFile);
    const StringEntry scriptName = StringTable::intern(scriptFile.c_str(), true);
 
    const bool compilingAllowed = !hasSuffixNoCase(scriptFile, ".mis") && !journaled &&

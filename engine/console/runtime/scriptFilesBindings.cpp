@@ -6,7 +6,6 @@
 #include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
 #include "console/runtime/scriptFiles.h"
-#include "platform/platformPaths.h"
 
 SCRIPT_GROUP_BEGIN(MetaScripting, "Functions that let you manipulate the scripting engine programmatically.");
 
@@ -80,20 +79,16 @@ SCRIPT_FUNCTION(getModNameFromPath, const char*, 2, 2,
 
 SCRIPT_FUNCTION(export, void, 2, 4,
                 "( wildCard [ , fileName [ , append ] ] ) Writes the global variables whose names match as script "
-                "that sets them again: into the file of that name in the per-user folder, or to the console.")
+                "that sets them again: into the file of that name, or to the console.")
 {
    if (!args.has(1))
    {
       gEvalState.mGlobalVars.exportVariables(args.text(0), nullptr, false);
       return;
    }
-   const std::string expanded = expandScriptFileName(args.text(1));
-   if (expanded.empty())
-      return;
-   const StringEntry path = getPrefsPath(expanded.c_str());
-   if (!path)
-      return;
-   gEvalState.mGlobalVars.exportVariables(args.text(0), path, args.getBool(2));
+   const std::string path = scriptFileToWrite(args.text(1), "export");
+   if (!path.empty())
+      gEvalState.mGlobalVars.exportVariables(args.text(0), path.c_str(), args.getBool(2));
 }
 
 SCRIPT_FUNCTION(deleteVariables, void, 2, 2, "( wildCard ) Deletes the global variables whose names match.")

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "console/scriptFileNames.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/glBinding.h"
@@ -434,7 +434,7 @@ void GuiEditCtrl::saveSelection(const char* fileName)
    if (selected.isEmpty())
       return;
    FileStream stream;
-   if (!ResManager::openForWriting(stream, fileName))
+   if (!openScriptFileToWrite(stream, fileName, "GuiEditCtrl::saveSelection"))
       return;
    SimSet* clipboard = new SimSet;
    if (!clipboard->addToSimulation())

@@ -48,7 +48,7 @@ public:
    S32 findLineByTag(S32 tag) const;
    void clear();
    // Writes the header (when given), the count and every line as
-   // "<tag> <escaped text>" through a FileObject (per-user folder).
+   // "<tag> <escaped text>" through a FileObject, to the file the name writes.
    void dump(const char* fileName, const char* header);
 
 private:

@@ -11,7 +11,7 @@ function stillHeld(%table, %case)
 {
    %count = %table.getNumLang();
    for (%i = 0; %i < %count; %i++)
-      fileDelete("lang/" @ %case @ "/l" @ %i @ ".lng");
+      fileDelete("./lang/" @ %case @ "/l" @ %i @ ".lng");
    %current = %table.getCurrentLanguage();
    %order = %current;
    for (%i = 0; %i < %count; %i++)
@@ -85,7 +85,7 @@ check("reselectDefault", 2, "$table.setCurrentLanguage(1);", "$table.setDefaultL
 check("outOfRange", 2, "",
       "$table.setCurrentLanguage(2); $table.setCurrentLanguage(-1); $table.setDefaultLanguage(7);");
 check("fileGone", 2, "",
-      "fileDelete(\"lang/fileGone/l1.lng\"); $table.setCurrentLanguage(1); $table.setDefaultLanguage(1);");
+      "fileDelete(\"./lang/fileGone/l1.lng\"); $table.setCurrentLanguage(1); $table.setDefaultLanguage(1);");
 
 echo("-- fallback: default of 20 strings, current of 10 whose string 3 is empty");
 %t = new LangTable();

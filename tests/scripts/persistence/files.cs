@@ -22,7 +22,7 @@ echo("save: " @ %x.saveFile("t.xml"));
 %s.open(".xdg/Vantorel/Korval Studio/t.xml", "Read");
 echo("bytes: " @ %s.getStreamSize());
 %s.close();
-echo("nothing in the game folder: " @ %s.open("t.xml", "Read"));
+echo("nothing in the game folder: " @ %s.open("./t.xml", "Read"));
 %s.delete();
 echo(firstElement(%x, "t.xml"));
 

@@ -35,13 +35,14 @@ warn("attached again");
 Warnings.detach();
 echo("warnings: " @ readLog("warnings.log"));
 
-new ConsoleLogger(Appending, "appended.log", true);
-new ConsoleLogger(Emptying, "emptied.log");
+// The game folder's files ("./"), which the set-up wrote.
+new ConsoleLogger(Appending, "./appended.log", true);
+new ConsoleLogger(Emptying, "./emptied.log");
 echo("new line");
 Appending.delete();
 Emptying.delete();
-echo("appended: " @ readLog("appended.log"));
-echo("emptied: " @ readLog("emptied.log"));
+echo("appended: " @ readLog("./appended.log"));
+echo("emptied: " @ readLog("./emptied.log"));
 
 %none = new ConsoleLogger();
 echo("without a file name: " @ isObject(%none));
@@ -50,5 +51,5 @@ echo("empty file name: " @ isObject(Unnamed) SPC Unnamed.attach());
 %refused = new ConsoleLogger(Refused, "../up.log");
 echo("refused: " @ isObject(%refused) @ " " @ Refused.attach());
 new ConsoleLogger(Outside, $Game::argv2 @ "X/outside.log");
-new ConsoleLogger(Unopenable, "blocker/inside.log");
+new ConsoleLogger(Unopenable, "./blocker/inside.log");
 quit();

@@ -1,7 +1,7 @@
 // Text files: lines ended by CR LF, LF and CR, a last line without a break,
 // lines of any length, the per-user copy of a file preferred over the game's,
-// writing and appending under the per-user folder, names that may not be
-// written, and objects written as script text.
+// writing and appending under the per-user folder (for a bare name), names
+// that may not be written, and objects written as script text.
 function readAll(%name)
 {
    %f = new FileObject();
@@ -57,7 +57,7 @@ echo("append to a new file: " @ %f.openForAppend("a/b/c/new.txt"));
 %f.close();
 echo(readAll("a/b/c/new.txt"));
 %s = new FileStreamObject();
-echo("nothing in the game folder: " @ %s.open("t/lines.txt", "Read"));
+echo("nothing in the game folder: " @ %s.open("./t/lines.txt", "Read"));
 %s.delete();
 
 // Overwriting empties the file.
@@ -65,10 +65,15 @@ echo("nothing in the game folder: " @ %s.open("t/lines.txt", "Read"));
 %f.close();
 echo("overwritten: " @ userFileSize("t/lines.txt"));
 
-// Names that leave the folder have no per-user path.
+// Names that leave the folder are refused; a "~/" name from the game's top
+// is the game folder's own file.
 echo("up: " @ %f.openForWrite("../up.txt"));
 echo("up inside: " @ %f.openForWrite("t/../up.txt"));
 echo("home: " @ %f.openForAppend("~/home.txt"));
+%f.close();
+%s = new FileStreamObject();
+echo("home in the game folder: " @ %s.open("./home.txt", "Read"));
+%s.delete();
 
 // An object is written as its declaration, after a line break or the text given.
 new ScriptObject(Written) { colour = "red"; };

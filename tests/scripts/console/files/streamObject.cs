@@ -51,17 +51,17 @@ function quirkyspellingzq() {}
 echo("table strings: " @ %s.readSTString() @ " " @ %s.readSTString(true));
 %s.close();
 
-// WriteAppend appends.
-%s.open("app.txt", "WriteAppend");
+// WriteAppend appends (to the game folder's file the set-up wrote).
+%s.open("./app.txt", "WriteAppend");
 %s.writeLine("new line");
 %s.close();
-%s.open("app.txt", "Read");
+%s.open("./app.txt", "Read");
 echo(%s.readLine() @ " / " @ %s.readLine() @ " / " @ %s.getStreamSize());
 %s.close();
 
 // Copying from another stream's position on.
 %from = new FileStreamObject();
-%from.open("app.txt", "Read");
+%from.open("./app.txt", "Read");
 %from.readLine();
 %s.open("copy.txt", "Write");
 echo("copy: " @ %s.copyFrom(%from) @ " " @ %s.copyFrom(NoSuchStream));
@@ -74,7 +74,7 @@ echo("copied: " @ %s.readLine());
 // Writes keep to the game folder and the per-user folder.
 // The game folder is the scratch folder, named on the command line.
 %here = $Game::argv2;
-%outside = filePath(%here) @ "/outside.txt";
+%outside = "/tmp/korvalRefused.txt";
 %sibling = %here @ "X/sibling.txt";
 %modes = "Write ReadWrite WriteAppend";
 for (%i = 0; %i < getWordCount(%modes); %i++)

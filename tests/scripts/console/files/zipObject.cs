@@ -120,7 +120,7 @@ echo("missing: " @ %z.openArchive("later.zip", "ReadWrite") @ onDisk("later.zip"
 %z.closeFile(%z.openFileForWrite("x.txt"));
 %z.closeArchive();
 echo("  made: " @ onDisk("later.zip"));
-echo("no archive: " @ %z.openArchive("notzip.zip", "ReadWrite") @ " " @ readFile("notzip.zip"));
+echo("no archive: " @ %z.openArchive("./notzip.zip", "ReadWrite") @ " " @ readFile("./notzip.zip"));
 echo("outside: " @ %z.openArchive($Game::argv2 @ "X/out.zip", "Write") @ %z.openArchive("../out.zip", "ReadWrite"));
 
 // An archive path of more than 600 characters.
