@@ -145,10 +145,10 @@ TEST_F(SampleGameGallery, EveryButtonIsDrawnAndAnswersAt1024x768AndBackAt800x600
    expectInOrder(run.out, expected);
 
    GBitmap wide;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", wide, 1024, 768));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), wide, 1024, 768));
    expectMenuDrawn(wide, 1024);
    GBitmap back;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", back, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), back, 800, 600));
    expectMenuDrawn(back, 800);
 }
 } // namespace

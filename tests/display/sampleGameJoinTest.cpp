@@ -201,7 +201,7 @@ TEST_F(SampleGameJoin, CountsAnsweredServersOnceEachWithWholeNamesInColumnsThatF
    RectI scroll;
    list >> scroll.point.x >> scroll.point.y >> scroll.extent.x >> scroll.extent.y;
    GBitmap shot;
-   ASSERT_TRUE(readShot(folder / "join.png", shot, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "join.png"), shot, 800, 600));
    const S32 rowsHeight = 20;
    const RectI firstRow(scroll.point.x + 2, scroll.point.y + 2, scroll.extent.x - 4, rowsHeight);
    EXPECT_GT(textPixels(shot, firstRow), 200u) << "the row is drawn";

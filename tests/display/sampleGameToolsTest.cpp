@@ -217,8 +217,8 @@ TEST_F(SampleGameTools, TheEditorsInspectorShowsThePickedControlWholeAndEmptiesW
 
    GBitmap picked;
    GBitmap deleted;
-   ASSERT_TRUE(readShot(folder / "screenshots/shot1.png", picked, 800, 600));
-   ASSERT_TRUE(readShot(folder / "screenshots/shot2.png", deleted, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot1.png"), picked, 800, 600));
+   ASSERT_TRUE(readShot(sampleGameUserFile(folder, "screenshots/shot2.png"), deleted, 800, 600));
    EXPECT_GT(countNear(picked, editorInspectorArea, captionColour, 30), 500u) << "Play's rows are shown";
    // Right-aligned captions end before the edit column; none runs into the
    // inspector's left edge.
