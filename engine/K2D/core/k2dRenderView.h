@@ -1,8 +1,6 @@
 // k2dRenderView: what a scene's objects need of the window drawing them, taken
-// once when the window starts its draw: how world units map to the window's
-// pixels, where the window lies on the canvas, the shake added to its
-// projection, and the window's debug drawing. A plain record the scene hands
-// to its objects, so that they draw in a window without seeing the GUI.
+// when its draw starts (world units per pixel, its place on the canvas, its
+// shake and debug drawing), so that they draw in a window without the GUI.
 #pragma once
 
 #include "math/point2.h"
