@@ -8,7 +8,9 @@
 #   EXPOSES ...            the include prefixes it offers: a folder under engine/
 #                          ("platform", "console/objects"), or "console" for the
 #                          headers at the top of engine/console/ only
-#   DEPENDS ...)           layers below it
+#   DEPENDS ...)           the layers whose headers the layer's own files
+#                          include, and only those: what they include in turn
+#                          is found by following the graph down (its closure)
 #
 # A layer's root is build/layerInclude/<layer>/: a symbolic link per folder it
 # may see, and for the console's top level a real console/ folder of links to
@@ -16,23 +18,14 @@
 # sources include "<folder>/<file>.h" and never the engine folder itself, so
 # nothing else reaches them. Tests and benchmarks see all of engine/. System
 # libraries are linked to the layer that uses them by cmake/engine/*.cmake.
+#
+# The graph and the rules it keeps (of the 2-D layers only the scene window
+# sees the GUI, ...) are cmake/layers/layerGraph.cmake; a broken rule fails
+# the configuration. Beside the layers, cmake/layers/checkIncludes.cmake keeps
+# the folder rules (K2D/physics includes no GL header, ...) at build time.
 
+include(${CMAKE_SOURCE_DIR}/cmake/layers/layerGraph.cmake)
 set(KORVAL_LAYER_INCLUDE_DIR ${CMAKE_BINARY_DIR}/layerInclude)
-
-# The layers a layer depends on, itself included, following DEPENDS down.
-function(korval_layer_closure out)
-  set(result "")
-  set(pending ${ARGN})
-  while(pending)
-    list(POP_FRONT pending layer)
-    if(NOT layer IN_LIST result)
-      list(APPEND result ${layer})
-      get_property(below TARGET ${layer} PROPERTY KORVAL_DEPENDS)
-      list(APPEND pending ${below})
-    endif()
-  endwhile()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
 
 # Fills the include root of a layer with links to the given exposures.
 function(korval_layer_root root)
@@ -61,20 +54,20 @@ function(korval_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "SOURCES;EXPOSES;DEPENDS")
   add_library(${name} OBJECT ${LAYER_SOURCES})
   set_property(TARGET ${name} PROPERTY KORVAL_EXPOSES ${LAYER_EXPOSES})
-  set_property(TARGET ${name} PROPERTY KORVAL_DEPENDS ${LAYER_DEPENDS})
-  set_property(GLOBAL APPEND PROPERTY KORVAL_LAYERS ${name})
+  korval_layer_declare(${name} ${LAYER_DEPENDS})
   set_property(GLOBAL APPEND PROPERTY KORVAL_LAYER_SOURCES ${LAYER_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${name} PRIVATE korval_build_settings)
   target_sources(korval_engine INTERFACE $<TARGET_OBJECTS:${name}>)
 endfunction()
 
-# Once every layer is declared: each layer's include root.
+# Once every layer is declared: the graph's rules, then each layer's include
+# root.
 function(korval_layer_include_roots)
+  korval_check_layer_rules()
   get_property(layers GLOBAL PROPERTY KORVAL_LAYERS)
   foreach(name ${layers})
-    get_property(depends TARGET ${name} PROPERTY KORVAL_DEPENDS)
-    korval_layer_closure(visibleLayers ${name} ${depends})
+    korval_layer_closure(visibleLayers ${name})
     set(exposures "")
     foreach(layer ${visibleLayers})
       get_property(layerExposes TARGET ${layer} PROPERTY KORVAL_EXPOSES)
@@ -96,6 +89,12 @@ macro(korval_layer_glob out)
   file(GLOB_RECURSE ${out} CONFIGURE_DEPENDS ${ARGN})
 endmacro()
 
+# The foundation: platform/, core/ and math/ make one layer, not three. Their
+# folders include each other: platform's interfaces speak in core's StringEntry
+# and Vector and in math's Point2I, core and math in platform's types,
+# strings, files and threads, and a few platform services stand on core's
+# resource manager. Splitting them would move those basic types (included by
+# hundreds of files) into the folder below, so the three stay one layer.
 korval_layer_glob(foundationSources
   ${KORVAL_ENGINE_DIR}/platform/*.cpp ${KORVAL_ENGINE_DIR}/platform/*.c
   ${KORVAL_ENGINE_DIR}/core/*.cpp ${KORVAL_ENGINE_DIR}/core/*.c
@@ -123,55 +122,55 @@ korval_layer_glob(compilerSources ${KORVAL_ENGINE_DIR}/console/compiler/*.cpp)
 korval_layer(korval_console_compiler
   SOURCES ${compilerSources}
   EXPOSES console/compiler
-  DEPENDS korval_console)
+  DEPENDS korval_console korval_foundation)
 
 korval_layer_glob(objectsSources ${KORVAL_ENGINE_DIR}/console/objects/*.cpp)
 korval_layer(korval_console_objects
   SOURCES ${objectsSources}
   EXPOSES console/objects
-  DEPENDS korval_console)
+  DEPENDS korval_console korval_foundation)
 
 korval_layer_glob(runtimeSources ${KORVAL_ENGINE_DIR}/console/runtime/*.cpp)
 korval_layer(korval_console_runtime
   SOURCES ${runtimeSources}
   EXPOSES console/runtime
-  DEPENDS korval_console korval_console_compiler korval_console_objects)
+  DEPENDS korval_console korval_console_compiler korval_console_objects korval_foundation)
 
 korval_layer_glob(remoteSources ${KORVAL_ENGINE_DIR}/console/remote/*.cpp)
 korval_layer(korval_console_remote
   SOURCES ${remoteSources}
   EXPOSES console/remote
-  DEPENDS korval_console korval_console_objects korval_console_runtime)
+  DEPENDS korval_console korval_console_runtime korval_foundation)
 
 korval_layer_glob(librarySources ${KORVAL_ENGINE_DIR}/console/library/*.cpp)
 korval_layer(korval_console_library
   SOURCES ${librarySources}
   EXPOSES console/library
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(componentSources ${KORVAL_ENGINE_DIR}/component/*.cpp)
 korval_layer(korval_component
   SOURCES ${componentSources}
   EXPOSES component
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(utilSources ${KORVAL_ENGINE_DIR}/util/*.cpp)
 korval_layer(korval_util
   SOURCES ${utilSources}
   EXPOSES util
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(i18nSources ${KORVAL_ENGINE_DIR}/i18n/*.cpp)
 korval_layer(korval_i18n
   SOURCES ${i18nSources}
   EXPOSES i18n
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(persistenceSources ${KORVAL_ENGINE_DIR}/persistence/*.cpp)
 korval_layer(korval_persistence
   SOURCES ${persistenceSources}
   EXPOSES persistence
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 # The self-test framework, and the built-in tests above it. A test folder
 # lies inside an exposed one (unit/tests in unit, core/zip/unitTests in core),
@@ -181,7 +180,7 @@ file(GLOB unitSources CONFIGURE_DEPENDS ${KORVAL_ENGINE_DIR}/unit/*.cpp)
 korval_layer(korval_unit
   SOURCES ${unitSources}
   EXPOSES unit
-  DEPENDS korval_console)
+  DEPENDS korval_console korval_foundation)
 
 korval_layer_glob(zipUnitTestSources ${KORVAL_ENGINE_DIR}/core/zip/unitTests/*.cpp)
 korval_layer(korval_zip_unit_tests
@@ -191,77 +190,89 @@ korval_layer(korval_zip_unit_tests
 korval_layer_glob(unitTestSources ${KORVAL_ENGINE_DIR}/unit/tests/*.cpp)
 korval_layer(korval_unit_tests
   SOURCES ${unitTestSources}
-  DEPENDS korval_unit korval_zip_unit_tests korval_component korval_console korval_console_objects)
+  DEPENDS korval_unit korval_zip_unit_tests korval_component korval_console korval_foundation)
 
 korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
 korval_layer(korval_sim
   SOURCES ${simSources}
   EXPOSES sim
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(inputSources ${KORVAL_ENGINE_DIR}/input/*.cpp)
 korval_layer(korval_input
   SOURCES ${inputSources}
   EXPOSES input
-  DEPENDS korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(dglSources ${KORVAL_ENGINE_DIR}/dgl/*.cpp)
 korval_layer(korval_dgl
   SOURCES ${dglSources}
   EXPOSES dgl
-  DEPENDS korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(desktopSources ${KORVAL_ENGINE_DIR}/desktop/*.cpp)
 korval_layer(korval_desktop
   SOURCES ${desktopSources}
   EXPOSES desktop
-  DEPENDS korval_foundation korval_console korval_console_objects korval_util)
+  DEPENDS korval_util korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(audioSources ${KORVAL_ENGINE_DIR}/audio/*.cpp)
 korval_layer(korval_audio
   SOURCES ${audioSources}
   EXPOSES audio
-  DEPENDS korval_console korval_console_objects korval_sim)
+  DEPENDS korval_sim korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(videoSources ${KORVAL_ENGINE_DIR}/video/*.cpp)
 korval_layer(korval_video
   SOURCES ${videoSources}
   EXPOSES video
-  DEPENDS korval_foundation korval_console korval_console_objects korval_console_library)
+  DEPENDS korval_console korval_console_library korval_foundation)
 
-# The GUI: the control base, profiles and render helpers (gui/core) and the
-# controls above them.
-korval_layer_glob(guiSources ${KORVAL_ENGINE_DIR}/gui/*.cpp)
-# The GUI tools have a layer of their own above the controls.
-list(FILTER guiSources EXCLUDE REGEX "/engine/gui/editor/")
+# The GUI's base: the control, the canvas, profiles, cursors, render helpers
+# and the cell-grid and tick-driven bases. It knows no container or control:
+# a child asks its parent to scroll through GuiControl's own virtuals.
+korval_layer_glob(guiCoreSources ${KORVAL_ENGINE_DIR}/gui/core/*.cpp)
+korval_layer(korval_gui_core
+  SOURCES ${guiCoreSources}
+  EXPOSES gui/core
+  DEPENDS korval_audio korval_dgl korval_i18n korval_sim korval_console korval_console_objects korval_foundation)
+
+# The containers, the standard controls, the display controls of game screens
+# and the message vector: they use one another (a window holds a text label,
+# a list scrolls in a scroll control), so they make one layer.
+korval_layer_glob(guiSources ${KORVAL_ENGINE_DIR}/gui/containers/*.cpp ${KORVAL_ENGINE_DIR}/gui/controls/*.cpp
+  ${KORVAL_ENGINE_DIR}/gui/game/*.cpp ${KORVAL_ENGINE_DIR}/gui/utility/*.cpp)
 korval_layer(korval_gui
   SOURCES ${guiSources}
-  EXPOSES gui
-  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio
-          korval_console_library)
+  EXPOSES gui/containers gui/controls gui/game gui/utility
+  DEPENDS korval_gui_core korval_audio korval_dgl korval_sim korval_console korval_console_library
+          korval_console_objects korval_foundation)
 
-# The GUI tools: the editor, the inspector and the tool controls. Their headers
-# lie in the gui folder, which the controls' layer already exposes.
+# The GUI tools: the editor, the inspector and the tool controls.
 korval_layer_glob(guiEditorSources ${KORVAL_ENGINE_DIR}/gui/editor/*.cpp)
 korval_layer(korval_gui_editor
   SOURCES ${guiEditorSources}
-  DEPENDS korval_gui korval_util)
+  EXPOSES gui/editor
+  DEPENDS korval_gui korval_gui_core korval_dgl korval_sim korval_util korval_console korval_console_objects
+          korval_foundation)
 
 # The 2-D physics record and the 2-D datablock base: every later 2-D layer
-# stands on it. Its debug drawings call GL through the platform binding.
+# stands on it. It draws its debug shapes through k2dDebugDraw, which the
+# scene window implements, and includes no GL header.
 korval_layer_glob(k2dPhysicsSources ${KORVAL_ENGINE_DIR}/K2D/physics/*.cpp)
 korval_layer(korval_k2d_physics
   SOURCES ${k2dPhysicsSources}
   EXPOSES K2D/physics
-  DEPENDS korval_console korval_console_objects)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
-# The 2-D scene core: scene graphs, scene objects and their container, and
-# the 2-D script utilities. It sees no GUI and no drawing layer.
+# The 2-D scene core: scene graphs, scene objects and their container, the
+# render view through which the window drawing a scene reaches its objects,
+# and the 2-D script utilities. It sees no GUI.
 korval_layer_glob(k2dCoreSources ${KORVAL_ENGINE_DIR}/K2D/core/*.cpp)
 korval_layer(korval_k2d_core
   SOURCES ${k2dCoreSources}
   EXPOSES K2D/core
-  DEPENDS korval_k2d_physics korval_component korval_console korval_console_objects)
+  DEPENDS korval_k2d_physics korval_component korval_console korval_console_objects korval_foundation)
 
 # Image maps: source bitmaps cut into frames and packed into texture pages;
 # every 2-D object that shows a picture stands on it.
@@ -269,27 +280,28 @@ korval_layer_glob(k2dImageMapSources ${KORVAL_ENGINE_DIR}/K2D/imageMaps/*.cpp)
 korval_layer(korval_k2d_imagemaps
   SOURCES ${k2dImageMapSources}
   EXPOSES K2D/imageMaps
-  DEPENDS korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_k2d_core korval_k2d_physics korval_dgl korval_console korval_console_objects korval_foundation)
 # Sprites: static, animated and chunked sprites, animations and their
 # controller, and the quad batch the scene render flushes between layers.
 korval_layer_glob(k2dSpriteSources ${KORVAL_ENGINE_DIR}/K2D/sprites/*.cpp)
 korval_layer(korval_k2d_sprites
   SOURCES ${k2dSpriteSources}
   EXPOSES K2D/sprites
-  DEPENDS korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_k2d_imagemaps korval_k2d_core korval_k2d_physics korval_dgl korval_console korval_console_objects
+          korval_foundation)
 # Paths: chains of nodes that move the scene objects attached to them.
 korval_layer_glob(k2dPathSources ${KORVAL_ENGINE_DIR}/K2D/paths/*.cpp)
 korval_layer(korval_k2d_paths
   SOURCES ${k2dPathSources}
   EXPOSES K2D/paths
-  DEPENDS korval_k2d_core korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_k2d_core korval_console korval_foundation)
 # Particles: graph fields, particle effects and their emitters.
 korval_layer_glob(k2dParticleSources ${KORVAL_ENGINE_DIR}/K2D/particles/*.cpp)
 korval_layer(korval_k2d_particles
   SOURCES ${k2dParticleSources}
   EXPOSES K2D/particles
-  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
-          korval_console_objects)
+  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_k2d_physics korval_console
+          korval_console_objects korval_foundation)
 # Tile maps: tile layers, the nodes their tiles share, active tiles and the
 # tiles' collision shapes. The scene makes its map by class name, so nothing
 # below includes it.
@@ -297,32 +309,32 @@ korval_layer_glob(k2dTileSources ${KORVAL_ENGINE_DIR}/K2D/tiles/*.cpp)
 korval_layer(korval_k2d_tiles
   SOURCES ${k2dTileSources}
   EXPOSES K2D/tiles
-  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_dgl korval_foundation korval_console
-          korval_console_objects
-          korval_k2d_window)
+  DEPENDS korval_k2d_sprites korval_k2d_imagemaps korval_k2d_core korval_k2d_physics korval_dgl korval_console
+          korval_console_objects korval_foundation)
 # The 3-D shape library: shapes, their meshes and materials.
 korval_layer_glob(qsSources ${KORVAL_ENGINE_DIR}/qs/*.cpp)
 korval_layer(korval_qs
   SOURCES ${qsSources}
   EXPOSES qs
-  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl)
+  DEPENDS korval_dgl korval_console korval_console_objects korval_foundation)
 
-# The scene window: the control that shows a 2-D scene through a camera and
-# hands it the canvas's mouse.
+# The scene window: the control that shows a 2-D scene through a camera,
+# hands the scene its render view and debug drawing while it draws it, and
+# hands it the canvas's mouse. The only 2-D layer that sees the GUI.
 korval_layer_glob(k2dWindowSources ${KORVAL_ENGINE_DIR}/K2D/window/*.cpp)
 korval_layer(korval_k2d_window
   SOURCES ${k2dWindowSources}
   EXPOSES K2D/window
-  DEPENDS korval_k2d_core korval_gui korval_dgl korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_k2d_core korval_k2d_physics korval_gui_core korval_dgl korval_console korval_foundation)
 
-# Scene objects that need no image map: triggers and text objects. Text
-# objects draw their glyphs from fonts at the size the scene window's view
-# scale asks for.
+# Scene objects that need no image map: triggers, shape vectors and text
+# objects. Text objects draw their glyphs from fonts at the size the render
+# view's scale asks for.
 korval_layer_glob(k2dObjectSources ${KORVAL_ENGINE_DIR}/K2D/objects/*.cpp)
 korval_layer(korval_k2d_objects
   SOURCES ${k2dObjectSources}
   EXPOSES K2D/objects
-  DEPENDS korval_k2d_core korval_k2d_window korval_dgl korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_k2d_core korval_k2d_physics korval_dgl korval_console korval_console_objects korval_foundation)
 
 # Path finding: grids of path cells over tile layers, the A* search and the
 # paths it finds, with shape vectors as their debug arrows.
@@ -330,35 +342,26 @@ korval_layer_glob(k2dAStarSources ${KORVAL_ENGINE_DIR}/K2D/astar/*.cpp)
 korval_layer(korval_k2d_astar
   SOURCES ${k2dAStarSources}
   EXPOSES K2D/astar
-  DEPENDS korval_k2d_tiles korval_k2d_objects korval_k2d_core korval_foundation korval_console korval_console_objects)
+  DEPENDS korval_k2d_tiles korval_k2d_objects korval_k2d_core korval_console korval_console_objects korval_foundation)
 
 # The 3-D shape scene object: a shape of the shape library shown inside a
-# scene object's rectangle in the window drawing its scene.
+# scene object's rectangle of the window drawing its scene.
 korval_layer_glob(k2dShape3DSources ${KORVAL_ENGINE_DIR}/K2D/shape3D/*.cpp)
 korval_layer(korval_k2d_shape3d
   SOURCES ${k2dShape3DSources}
   EXPOSES K2D/shape3D
-  DEPENDS korval_k2d_core korval_k2d_window korval_qs korval_dgl korval_foundation korval_console
-          korval_console_objects)
+  DEPENDS korval_k2d_core korval_k2d_physics korval_qs korval_dgl korval_console korval_foundation)
 
+# The application: start-up, the frame loop, the game's connection and its
+# network objects. Scripts reach the 2-D layers by class name, so the game
+# includes none of them.
 korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp ${KORVAL_ENGINE_DIR}/game/net/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
-  DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
-          korval_console_runtime korval_console_remote korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
-          korval_k2d_core korval_k2d_imagemaps korval_qs)
-
-# Scripts reach the scene window through the game's start-up.
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_window)
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_paths)
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_particles)
-# Scenes make their tile maps by class name: the tiles' layer is linked whole.
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_tiles)
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_objects)
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_astar)
-set_property(TARGET korval_game APPEND PROPERTY KORVAL_DEPENDS korval_k2d_shape3d)
+  DEPENDS korval_gui korval_gui_core korval_desktop korval_input korval_qs korval_video korval_audio korval_dgl
+          korval_sim korval_util korval_console korval_console_compiler korval_console_library korval_console_objects
+          korval_console_remote korval_foundation)
 
 korval_layer_include_roots()
 

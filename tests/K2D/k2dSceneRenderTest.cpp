@@ -3,8 +3,10 @@
 // front, each layer by its sort mode), the render counters, the quad-batch
 // flushes, the GL state left behind, the debug overlay's order and colours,
 // and "onUpdateScene" deleting what the render was about to use.
+#include "K2D/core/k2dRenderView.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/window/k2dGLDebugDraw.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "platform/glBinding.h"
@@ -283,9 +285,19 @@ TEST_F(K2DSceneRender, TheOverlayDrawsEachModeInItsColourAndOrder)
    object->setCollisionActive(true, false);
    ASSERT_TRUE(object->setWorldLimit(k2dSceneObject::LimitClamp, Point2F(0, 0), Point2F(100, 100), false));
    object->setDebugOn(0xfe);
+   // The collision shape is drawn through the debug drawing of the window
+   // drawing the scene.
+   auto* window = new SimObject;
+   ASSERT_TRUE(window->addToSimulation());
+   k2dGLDebugDraw debugDraw;
+   k2dRenderView view;
+   view.debugDraw = &debugDraw;
+   scene->setWindowBeingRendered(window, &view);
 
    gl.calls.clear();
    object->renderObject(RectF(0, 0, 100, 100), RectF(0, 0, 100, 100));
+   scene->clearWindowBeingRendered();
+   window->deleteSelf();
 
    // Bounds, sort point, collision shape (green edges, yellow squares
    // outlined in green at its four corners), link points, mount, limit.
@@ -370,7 +382,7 @@ TEST_F(K2DSceneRender, OnUpdateSceneDeletingWhatTheRenderUsesStopsItOrDropsTheOb
       RenderProbe* second = add(Point2F(60, 60));
       auto* window = new SimObject;
       ASSERT_TRUE(window->addToSimulation());
-      scene->setWindowBeingRendered(window);
+      scene->setWindowBeingRendered(window, nullptr);
       const std::string victim = c.victim;
       const char* victimId = victim == "scene"    ? scene->idText()
                              : victim == "window" ? window->idText()

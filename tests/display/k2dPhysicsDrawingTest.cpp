@@ -1,11 +1,13 @@
-// The physics record's debug drawings in real frames, through an
-// orthographic view of 10 pixels per world unit (y down, as the scene's):
+// The physics record's debug drawings in real frames, through the scene
+// window's GL debug drawing and an orthographic view of 10 pixels per world
+// unit (y down, as the scene's):
 // the collision shape of each detection mode with its vertex squares, and a
 // contact history of an overlap and a forward record with their arrows.
 #include "openGLWindowFixture.h"
 
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "K2D/physics/k2dPhysics.h"
+#include "K2D/window/k2dGLDebugDraw.h"
 #include "console/console.h"
 #include "platform/glBinding.h"
 
@@ -71,6 +73,8 @@ protected:
    }
 
    static std::string at(F32 x, F32 y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+   k2dGLDebugDraw draw;
 };
 
 // A 10 x 10 body centred at (16, 16): its box runs from 11 to 21 both ways.
@@ -88,7 +92,7 @@ TEST_F(PhysicsDrawing, ABoxBodyIsGreenEdgesWithYellowVertexSquaresOutlinedInGree
 {
    k2dPhysics record;
    makeBody(record, k2dPhysics::DetectPolygon, 0);
-   record.drawCollisionShape();
+   record.drawCollisionShape(draw);
    glFinish();
 
    // The middle of each edge.
@@ -115,7 +119,7 @@ TEST_F(PhysicsDrawing, ATurnedBoxIsDrawnAtItsWorldVertices)
 {
    k2dPhysics record;
    makeBody(record, k2dPhysics::DetectPolygon, 45);
-   record.drawCollisionShape();
+   record.drawCollisionShape(draw);
    glFinish();
 
    // Turned by 45 degrees the corners lie 7.07 units from the centre along
@@ -150,7 +154,7 @@ TEST_F(PhysicsDrawing, EachDetectionModeDrawsItsShapes)
       k2dPhysics record;
       makeBody(record, mode.detection, 0);
       ASSERT_FLOAT_EQ(5, record.getCollisionCircleRadius());
-      record.drawCollisionShape();
+      record.drawCollisionShape(draw);
       glFinish();
 
       // The circle's outline at its radius of 5, away from the box's edges
@@ -201,7 +205,7 @@ TEST_F(PhysicsDrawing, AContactHistoryDrawsArrowsBoxesAndCrosses)
    k2dPhysics::recordContact(forward);
    ASSERT_EQ(2u, record.getContactHistory().count());
 
-   record.drawContactHistory();
+   record.drawContactHistory(draw);
    glFinish();
 
    const struct

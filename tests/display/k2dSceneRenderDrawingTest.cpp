@@ -1,7 +1,7 @@
 // The scene's render in real frames of a 640 x 480 window, driven as a scene
 // window drives it: the projection one world unit per pixel over the view
-// (y down), GL_MODELVIEW current with the identity, alpha test on (GREATER 0)
-// and depth test off. A test class fills its world clip in its blend colour
+// (y down), GL_MODELVIEW current with the identity, alpha test on (GREATER 0),
+// depth test off, and the window's render view with its debug drawing. A test class fills its world clip in its blend colour
 // through applyBlendState: layers and sorting, culling, the alpha test, and
 // each debug overlay in its colour.
 #include "k2dFillObject.h"
@@ -10,7 +10,9 @@
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/paths/k2dPath.h"
+#include "K2D/core/k2dRenderView.h"
 #include "K2D/physics/k2dCollisionStatus.h"
+#include "K2D/window/k2dGLDebugDraw.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "platform/glBinding.h"
@@ -42,12 +44,16 @@ protected:
       Sim::startUp();
       scene = new k2dSceneGraph;
       ASSERT_TRUE(scene->addToSimulation());
+      window = new SimObject;
+      ASSERT_TRUE(window->addToSimulation());
+      windowView.debugDraw = &debugDraw;
    }
 
    void TearDown() override
    {
       if (!IsSkipped() && scene)
       {
+         window->deleteSelf();
          scene->deleteSelf();
          Sim::closeDown();
       }
@@ -83,7 +89,9 @@ protected:
       glEnable(GL_ALPHA_TEST);
       glAlphaFunc(GL_GREATER, 0);
       glDisable(GL_DEPTH_TEST);
+      scene->setWindowBeingRendered(window, &windowView);
       scene->renderView(RectF(0, 0, F32(GuiWindowSize.x), F32(GuiWindowSize.y)), U32(-1), U32(-1), stats);
+      scene->clearWindowBeingRendered();
       glDisable(GL_ALPHA_TEST);
       glFinish();
    }
@@ -110,6 +118,11 @@ protected:
 
    k2dSceneGraph* scene = nullptr;
    k2dDebugStats stats;
+   // The window standing behind the frame: one world unit a pixel from the
+   // canvas's corner.
+   SimObject* window = nullptr;
+   k2dGLDebugDraw debugDraw;
+   k2dRenderView windowView;
 };
 
 TEST_F(SceneRenderDrawing, TheFrontLayerCoversTheOneBehindIt)

@@ -2,10 +2,12 @@
 // rectangle through the camera at zoom 1 and 2 and under a view limit, a
 // shake that stays within its bound and ends with its time, the statistics
 // banner's box and text, an object hidden in one window and shown in a
-// second, and a control kept over an object, sized to it or centred on it.
+// second, a control kept over an object, sized to it or centred on it, and
+// the render view through which the scene's objects read the window.
 #include "k2dFillObject.h"
 #include "k2dSceneCanvasFixture.h"
 
+#include "K2D/core/k2dRenderView.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/window/k2dSceneWindow.h"
@@ -25,6 +27,21 @@ using Pixel = std::vector<U8>;
 const Pixel Black{0, 0, 0, 255};
 const Pixel Red{255, 0, 0, 255};
 const Pixel Green{0, 255, 0, 255};
+
+// Notes the render view its scene hands it each time it is drawn.
+class ViewProbe : public FillObject
+{
+public:
+   void renderObject(const RectF& view, const RectF& clip) override
+   {
+      const k2dRenderView* window = getSceneGraph()->getRenderView();
+      seen.push_back(window ? *window : k2dRenderView());
+      shown.push_back(window != nullptr);
+      FillObject::renderObject(view, clip);
+   }
+   std::vector<k2dRenderView> seen;
+   std::vector<bool> shown;
+};
 
 // The window fills the canvas and shows 64 x 48 units about (0, 0): ten
 // pixels a unit, the world origin at the pixel (320, 240). The red square
@@ -244,4 +261,51 @@ TEST_F(SceneWindowDrawing, TheBannerTakesItsColoursInEachForm)
       EXPECT_GT(textPixels, 50);
    }
    run("S.DebugRendering = 0;");
+}
+
+TEST_F(SceneWindowDrawing, TheRenderViewMapsAsTheWindowDoesForTheTimeOfItsDraw)
+{
+   // The window away from the canvas's corner, a tenth of a unit a pixel,
+   // shaking.
+   run("W.position = \"40 30\"; W.extent = \"400 300\"; W.setCurrentCameraPosition(3, -2, 40, 30);"
+       "W.startCameraShake(20, 10);");
+   auto* probe = new ViewProbe;
+   ASSERT_TRUE(probe->addToSimulation());
+   probe->setSize(Point2F(4, 4));
+   probe->setPosition(Point2F(1, 1));
+   auto* scene = dynamic_cast<k2dSceneGraph*>(Sim::lookupObject("S"));
+   scene->addToScene(probe, false);
+   frame();
+   k2dSceneWindow* shown = window("W");
+   ASSERT_EQ(1u, probe->seen.size());
+   ASSERT_TRUE(probe->shown.front());
+   const k2dRenderView& view = probe->seen.front();
+   for (const Point2F& world : {Point2F(1, 1), Point2F(-17, -17), Point2F(23, 13), Point2F(0.3f, -4.7f)})
+   {
+      EXPECT_EQ(shown->worldToWindowPoint(world).x, view.worldToWindow(world).x) << world.x;
+      EXPECT_EQ(shown->worldToWindowPoint(world).y, view.worldToWindow(world).y) << world.y;
+      const Point2F pixel = view.worldToWindow(world);
+      EXPECT_EQ(shown->windowToWorldPoint(pixel).x, view.windowToWorld(pixel).x);
+      EXPECT_EQ(shown->windowToWorldPoint(pixel).y, view.windowToWorld(pixel).y);
+   }
+   EXPECT_FLOAT_EQ(0.1f, view.scale.y);
+   for (const Point2I& point : {Point2I(0, 0), Point2I(399, 299), Point2I(-5, 7)})
+   {
+      EXPECT_EQ(shown->toGlobalCoords(point).x, view.windowToCanvas(point).x);
+      EXPECT_EQ(shown->toGlobalCoords(point).y, view.windowToCanvas(point).y);
+      EXPECT_EQ(point.x, view.canvasToWindow(view.windowToCanvas(point)).x);
+      EXPECT_EQ(point.y, view.canvasToWindow(view.windowToCanvas(point)).y);
+   }
+   EXPECT_EQ(40, view.canvasOrigin.x);
+   EXPECT_EQ(30, view.canvasOrigin.y);
+   EXPECT_EQ(shown->getShakeOffset().x, view.shake.x);
+   EXPECT_EQ(shown->getShakeOffset().y, view.shake.y);
+   EXPECT_NE(nullptr, view.debugDraw);
+   // Outside a window's draw the scene has no view, and drawn straight
+   // through its render the probe finds none.
+   EXPECT_EQ(nullptr, scene->getRenderView());
+   k2dDebugStats stats;
+   scene->renderView(RectF(-20, -20, 40, 40), U32(-1), U32(-1), stats);
+   ASSERT_EQ(2u, probe->shown.size());
+   EXPECT_FALSE(probe->shown.back());
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class k2dLoadedObjects;
+struct k2dRenderView;
 class k2dSceneObject;
 class k2dSceneObjectGroup;
 
@@ -186,10 +187,16 @@ public:
    // Raises "onUpdateScene" first, and draws nothing when that deleted the
    // scene or the window being rendered.
    void renderView(const RectF& view, U32 layerMask, U32 groupMask, k2dDebugStats& stats);
-   // The window drawing this scene, set and cleared around its render.
-   void setWindowBeingRendered(SimObject* window) { mWindowBeingRendered = window; }
-   void clearWindowBeingRendered() { mWindowBeingRendered = nullptr; }
-   SimObject* getWindowBeingRendered() const { return mWindowBeingRendered.get(); }
+   // The window drawing this scene, with what its objects need of it, set
+   // and cleared around its render. The view reads as null outside a
+   // window's draw and once the window has left the simulation.
+   void setWindowBeingRendered(SimObject* window, const k2dRenderView* view)
+   {
+      mWindowBeingRendered = window;
+      mRenderView = view;
+   }
+   void clearWindowBeingRendered() { setWindowBeingRendered(nullptr, nullptr); }
+   const k2dRenderView* getRenderView() const { return mWindowBeingRendered.get() ? mRenderView : nullptr; }
    // The objects that take every mouse event of the scene's windows; it
    // only refers to them.
    SimSet& getMouseLockedSet() { return mMouseLockedObjects; }
@@ -270,6 +277,7 @@ private:
    std::vector<RenderSortEntry> mRenderSortEntries;
    SimSet mMouseLockedObjects;
    SafeObjectPtr mWindowBeingRendered;
+   const k2dRenderView* mRenderView = nullptr;
 };
 
 // The scene most recently registered, while a scene is being declared.

@@ -1,8 +1,10 @@
 // What a scene object draws on its own: the blending state its subclasses
 // apply before they draw, and the debug overlay of the modes set on the
-// object or on its whole scene, in world coordinates.
+// object or on its whole scene, in world coordinates (its physics record's
+// shapes through the debug drawing of the window drawing the scene).
 #include "K2D/core/k2dSceneObject.h"
 
+#include "K2D/core/k2dRenderView.h"
 #include "platform/glBinding.h"
 
 #include <algorithm>
@@ -125,10 +127,15 @@ void k2dSceneObject::renderObject(const RectF&, const RectF&)
       const Point2F halfSize = mPhysics.getHalfSize();
       cross(Point2F(position.x + halfSize.x * mSortPoint.x, position.y + halfSize.y * mSortPoint.y), arm, true);
    }
-   if (modeSet(mask, DebugCollisionShape) && (mCollisionActiveSend || mCollisionActiveReceive))
-      mPhysics.drawCollisionShape();
-   if (modeSet(mask, DebugContactHistory))
-      mPhysics.drawContactHistory();
+   // The physics record's drawings go through the window's debug drawing.
+   const k2dRenderView* view = scene->getRenderView();
+   if (k2dDebugDraw* draw = view ? view->debugDraw : nullptr)
+   {
+      if (modeSet(mask, DebugCollisionShape) && (mCollisionActiveSend || mCollisionActiveReceive))
+         mPhysics.drawCollisionShape(*draw);
+      if (modeSet(mask, DebugContactHistory))
+         mPhysics.drawContactHistory(*draw);
+   }
    if (modeSet(mask, DebugLinkPoints))
    {
       glColor3ub(255, 255, 0);

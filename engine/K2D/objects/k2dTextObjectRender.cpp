@@ -4,7 +4,7 @@
 // bounds when overflow is hidden; and its text cursor, for whoever shows one.
 #include "K2D/objects/k2dTextObject.h"
 
-#include "K2D/window/k2dSceneWindow.h"
+#include "K2D/core/k2dRenderView.h"
 #include "dgl/gFont.h"
 #include "platform/glBinding.h"
 #include "platform/profiler.h"
@@ -61,8 +61,8 @@ void k2dTextObject::renderObject(const RectF& view, const RectF& clip)
    PROFILE_SCOPE(K2D_k2dTextObject_renderObject);
    S32 pixels = S32(view.extent.x);
    const k2dSceneGraph* scene = getSceneGraph();
-   if (auto* window = dynamic_cast<k2dSceneWindow*>(scene ? scene->getWindowBeingRendered() : nullptr))
-      pixels = S32(mLineHeight / window->getCurrentCamera().scale.y + 0.5f);
+   if (const k2dRenderView* window = scene ? scene->getRenderView() : nullptr)
+      pixels = S32(mLineHeight / window->scale.y + 0.5f);
    GFont* font = findFontSize(pixels);
 
    applyBlendState();

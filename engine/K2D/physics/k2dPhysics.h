@@ -23,6 +23,7 @@
 #include "math/point2.h"
 #include "platform/types.h"
 
+class k2dDebugDraw;
 class k2dPhysicsOwner;
 class Stream;
 struct EnumNameTable;
@@ -228,9 +229,9 @@ public:
    const Vector<k2dCollisionStatus>& getContactHistory() const { return mContactHistory; }
    void clearContactHistory() { mContactHistory.clear(); }
 
-   // Debug drawings in world coordinates, through the current GL context.
-   void drawCollisionShape() const;
-   void drawContactHistory() const;
+   // Debug drawings in world coordinates, through the drawing given.
+   void drawCollisionShape(k2dDebugDraw& draw) const;
+   void drawContactHistory(k2dDebugDraw& draw) const;
 
    // The "2DPM" block. saveStream writes nothing again in the pass that last
    // wrote it; loadStream reads versions 2 to 5 and applies nothing unless

@@ -4,7 +4,7 @@
 // the object's 3-D rotation, scale and offset.
 #include "K2D/shape3D/k2dShape3D.h"
 
-#include "K2D/window/k2dSceneWindow.h"
+#include "K2D/core/k2dRenderView.h"
 #include "console/console.h"
 #include "dgl/dgl.h"
 #include "platform/glBinding.h"
@@ -17,12 +17,12 @@
 namespace
 {
 // The window rectangle between two world corners, in canvas pixels.
-RectI windowRectOf(const k2dSceneWindow& window, const RectF& world)
+RectI windowRectOf(const k2dRenderView& window, const RectF& world)
 {
-   const Point2F a = window.worldToWindowPoint(world.point);
-   const Point2F b = window.worldToWindowPoint(world.point + world.extent);
-   const Point2I first = window.toGlobalCoords(Point2I(S32(a.x), S32(a.y)));
-   const Point2I second = window.toGlobalCoords(Point2I(S32(b.x), S32(b.y)));
+   const Point2F a = window.worldToWindow(world.point);
+   const Point2F b = window.worldToWindow(world.point + world.extent);
+   const Point2I first = window.windowToCanvas(Point2I(S32(a.x), S32(a.y)));
+   const Point2I second = window.windowToCanvas(Point2I(S32(b.x), S32(b.y)));
    const Point2I low(std::min(first.x, second.x), std::min(first.y, second.y));
    const Point2I high(std::max(first.x, second.x), std::max(first.y, second.y));
    return RectI(low, high - low);
@@ -66,7 +66,7 @@ void k2dShape3D::renderObject(const RectF& view, const RectF& clip)
    glGetIntegerv(GL_SCISSOR_BOX, savedScissor);
 
    const k2dSceneGraph* scene = getSceneGraph();
-   if (const auto* window = dynamic_cast<const k2dSceneWindow*>(scene ? scene->getWindowBeingRendered() : nullptr))
+   if (const k2dRenderView* window = scene ? scene->getRenderView() : nullptr)
    {
       const RectI viewport = windowRectOf(*window, getWorldClip());
       DGL::setRenderViewport(viewport);

@@ -16,8 +16,10 @@
 #include <vector>
 
 class cRootTileNode;
+class k2dDebugDraw;
 class k2dLoadedObjects;
 class k2dTileMap;
+struct k2dRenderView;
 
 struct cTileRecord
 {
@@ -193,13 +195,16 @@ private:
    void renderStretched(const k2dTileGridShape& grid);
    // The aligned walk inside a scene window: false when the layer shows
    // nowhere in it.
-   bool renderInWindow(SimObject* window, const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
-   void renderRotated(const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
+   bool renderInWindow(const k2dRenderView& window, const RectF& view, const RectF& clip,
+                       const k2dTileGridShape& grid);
+   void renderRotated(const k2dRenderView* window, const RectF& view, const RectF& clip, const k2dTileGridShape& grid);
    // The cell steps of the window and rotated drawing.
    void renderCells(const k2dTileWalk& walk, const RectF& view, const RectF& clip, const k2dTileCellOverlap* overlap,
                     F32 rotation);
    void drawTileQuad(const cTileRecord& record, const Point2F* corners, const RectF& view, const RectF& clip);
-   void finishRender(const k2dTileWalk& walk);
+   // The grid lines, and the collision outlines through the window's debug
+   // drawing when there is one.
+   void finishRender(const k2dTileWalk& walk, k2dDebugDraw* debugDraw);
    void raiseTileScripts();
 
    std::unique_ptr<cTileRecord*[]> mTiles;

@@ -4,10 +4,10 @@
 // and the tile scripts raised once the drawing is done.
 #include "K2D/tiles/k2dTileLayer.h"
 
+#include "K2D/core/k2dRenderView.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "K2D/tiles/k2dTileNodes.h"
-#include "K2D/window/k2dSceneWindow.h"
 #include "console/console.h"
 #include "dgl/dgl.h"
 #include "math/mathScalar.h"
@@ -59,18 +59,18 @@ void k2dTileLayer::renderObject(const RectF& view, const RectF& clip)
    if (!scene)
       return;
    const k2dTileGridShape grid = getGridShape();
-   SimObject* window = scene->getWindowBeingRendered();
+   const k2dRenderView* window = scene->getRenderView();
    if (grid.walkable())
    {
       if (!isZeroF32(getPhysics().getRenderRotation()))
-         renderRotated(view, clip, grid);
-      else if (!dynamic_cast<k2dSceneWindow*>(window))
+         renderRotated(window, view, clip, grid);
+      else if (!window)
       {
          renderStretched(grid);
          return;
       }
       else
-         renderInWindow(window, view, clip, grid);
+         renderInWindow(*window, view, clip, grid);
    }
    Parent::renderObject(view, clip);
    raiseTileScripts();
@@ -148,30 +148,29 @@ void k2dTileLayer::renderStretched(const k2dTileGridShape& grid)
    glDisable(GL_TEXTURE_2D);
 }
 
-bool k2dTileLayer::renderInWindow(SimObject* windowObject, const RectF& view, const RectF& clip,
+bool k2dTileLayer::renderInWindow(const k2dRenderView& window, const RectF& view, const RectF& clip,
                                   const k2dTileGridShape& grid)
 {
-   auto* window = static_cast<k2dSceneWindow*>(windowObject);
    // The layer's box and the clip rectangle in window points.
-   const Point2F boxMin = window->worldToWindowPoint(grid.corners[0]);
-   const Point2F boxMax = window->worldToWindowPoint(grid.corners[2]);
-   const Point2F clipMin = window->worldToWindowPoint(clip.point);
-   const Point2F clipMax = window->worldToWindowPoint(clip.point + clip.extent);
+   const Point2F boxMin = window.worldToWindow(grid.corners[0]);
+   const Point2F boxMax = window.worldToWindow(grid.corners[2]);
+   const Point2F clipMin = window.worldToWindow(clip.point);
+   const Point2F clipMax = window.worldToWindow(clip.point + clip.extent);
    RectF shown(boxMin, boxMax - boxMin);
    if (!shown.intersectWith(RectF(clipMin, clipMax - clipMin)))
       return false;
    RectI area(S32(shown.point.x), S32(shown.point.y), S32(shown.extent.x), S32(shown.extent.y));
    RectI savedViewport;
    DGL::getRenderViewport(&savedViewport);
-   const Point2I viewportMin = window->toLocalCoords(savedViewport.point);
-   const Point2I viewportMax = window->toLocalCoords(savedViewport.point + savedViewport.extent);
+   const Point2I viewportMin = window.canvasToWindow(savedViewport.point);
+   const Point2I viewportMax = window.canvasToWindow(savedViewport.point + savedViewport.extent);
    if (!area.intersectWith(RectI(viewportMin, viewportMax - viewportMin)))
       return false;
-   const Point2I canvasMin = window->toGlobalCoords(area.point);
-   const Point2F w0 = window->windowToWorldPoint(Point2F(F32(area.point.x), F32(area.point.y)));
+   const Point2I canvasMin = window.windowToCanvas(area.point);
+   const Point2F w0 = window.windowToWorld(Point2F(F32(area.point.x), F32(area.point.y)));
    const Point2F w1 =
-      window->windowToWorldPoint(Point2F(F32(area.point.x + area.extent.x), F32(area.point.y + area.extent.y)));
-   const Point2F& shake = window->getShakeOffset();
+      window.windowToWorld(Point2F(F32(area.point.x + area.extent.x), F32(area.point.y + area.extent.y)));
+   const Point2F& shake = window.shake;
 
    // The projection shows exactly the visible part of the layer, so tiles
    // are cut at its edge without cutting quads.
@@ -187,7 +186,7 @@ bool k2dTileLayer::renderInWindow(SimObject* windowObject, const RectF& view, co
    k2dTileWalk walk;
    walk.setAligned(grid, clip, mRenderPan);
    renderCells(walk, view, clip, nullptr, 0.0f);
-   finishRender(walk);
+   finishRender(walk, window.debugDraw);
 
    glMatrixMode(GL_PROJECTION);
    glPopMatrix();
@@ -196,7 +195,8 @@ bool k2dTileLayer::renderInWindow(SimObject* windowObject, const RectF& view, co
    return true;
 }
 
-void k2dTileLayer::renderRotated(const RectF& view, const RectF& clip, const k2dTileGridShape& grid)
+void k2dTileLayer::renderRotated(const k2dRenderView* window, const RectF& view, const RectF& clip,
+                                 const k2dTileGridShape& grid)
 {
    beginTextured(*this);
    mDebugPhysicsList.clear();
@@ -206,7 +206,7 @@ void k2dTileLayer::renderRotated(const RectF& view, const RectF& clip, const k2d
    k2dTileWalk walk;
    walk.setRotated(grid, mRenderPan);
    renderCells(walk, view, clip, &overlap, rotation);
-   finishRender(walk);
+   finishRender(walk, window ? window->debugDraw : nullptr);
    glLoadIdentity();
    glMatrixMode(GL_MODELVIEW);
 }
@@ -262,7 +262,7 @@ void k2dTileLayer::renderCells(const k2dTileWalk& walk, const RectF& view, const
    });
 }
 
-void k2dTileLayer::finishRender(const k2dTileWalk& walk)
+void k2dTileLayer::finishRender(const k2dTileWalk& walk, k2dDebugDraw* debugDraw)
 {
    if (mGridActive)
    {
@@ -293,8 +293,9 @@ void k2dTileLayer::finishRender(const k2dTileWalk& walk)
       glDisable(GL_TEXTURE_2D);
       glDisable(GL_BLEND);
       glColor4f(0, 1, 0, 1);
-      for (k2dPhysics* body : mDebugPhysicsList)
-         body->drawCollisionShape();
+      if (debugDraw)
+         for (k2dPhysics* body : mDebugPhysicsList)
+            body->drawCollisionShape(*debugDraw);
       mDebugPhysicsList.clear();
    }
    glColor4f(1, 1, 1, 1);

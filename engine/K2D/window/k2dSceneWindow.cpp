@@ -143,16 +143,12 @@ void k2dSceneWindow::computeView(Camera& camera) const
    camera.scale = Point2F((camera.viewMax.x - camera.viewMin.x) / width, (camera.viewMax.y - camera.viewMin.y) / height);
 }
 
-Point2F k2dSceneWindow::windowToWorldPoint(const Point2F& window) const
+k2dRenderView k2dSceneWindow::currentView() const
 {
-   const Camera& camera = mCurrentCamera;
-   return Point2F(window.x * camera.scale.x + camera.viewMin.x, window.y * camera.scale.y + camera.viewMin.y);
-}
-
-Point2F k2dSceneWindow::worldToWindowPoint(const Point2F& world) const
-{
-   const Camera& camera = mCurrentCamera;
-   return Point2F((world.x - camera.viewMin.x) / camera.scale.x, (world.y - camera.viewMin.y) / camera.scale.y);
+   k2dRenderView view;
+   view.viewMin = mCurrentCamera.viewMin;
+   view.scale = mCurrentCamera.scale;
+   return view;
 }
 
 void k2dSceneWindow::setViewLimitOn(const Point2F& cornerA, const Point2F& cornerB)

@@ -6,7 +6,9 @@
 // objects under the pointer.
 #pragma once
 
+#include "K2D/core/k2dRenderView.h"
 #include "K2D/core/k2dSceneViewer.h"
+#include "K2D/window/k2dGLDebugDraw.h"
 #include "core/iTickable.h"
 #include "core/resourceRef.h"
 #include "gui/core/guiControl.h"
@@ -95,8 +97,8 @@ public:
    // The view of a camera: its zoomed area, view limits and scale.
    void computeView(Camera& camera) const;
    void computeCurrentView() { computeView(mCurrentCamera); }
-   Point2F windowToWorldPoint(const Point2F& window) const;
-   Point2F worldToWindowPoint(const Point2F& world) const override;
+   Point2F windowToWorldPoint(const Point2F& window) const { return currentView().windowToWorld(window); }
+   Point2F worldToWindowPoint(const Point2F& world) const override { return currentView().worldToWindow(world); }
    Point2I windowToCanvasPoint(const Point2I& window) const { return toGlobalCoords(window); }
 
    // --- What is drawn ----------------------------------------------------
@@ -165,6 +167,8 @@ private:
    void updateCameraMove();
    void recordCameraHistory();
    void updateShake();
+   // The current camera's mapping between world units and window pixels.
+   k2dRenderView currentView() const;
    void renderScene(const Point2I& offset, const RectI& updateRect);
    void renderBanner(const RectI& updateRect);
 
@@ -230,4 +234,7 @@ private:
 
    Point2I mRenderOffset;
    RectI mUpdateRect;
+   // What the scene's objects read of this window while it draws them.
+   k2dRenderView mRenderView;
+   k2dGLDebugDraw mDebugDraw;
 };

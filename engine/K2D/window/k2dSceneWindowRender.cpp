@@ -1,6 +1,6 @@
 // The scene window's drawing: the projection of the camera's view over the
-// part of the window being redrawn, the scene's render inside it, and the
-// statistics banner over the window.
+// part of the window being redrawn, the scene's render inside it with the
+// window's render view, and the statistics banner over the window.
 #include "K2D/window/k2dSceneWindow.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -21,7 +21,7 @@ void k2dSceneWindow::renderControl(const Point2I& offset, const RectI& updateRec
    mRenderOffset = offset;
    mUpdateRect = updateRect;
    SafeObjectPtr sceneHeld(scene);
-   scene->setWindowBeingRendered(this);
+   scene->setWindowBeingRendered(this, &mRenderView);
    computeCurrentView();
    RectI viewport;
    DGL::getRenderViewport(&viewport);
@@ -72,6 +72,11 @@ void k2dSceneWindow::renderScene(const Point2I& offset, const RectI& updateRect)
    glEnable(GL_ALPHA_TEST);
    glAlphaFunc(GL_GREATER, 0);
    glDisable(GL_DEPTH_TEST);
+
+   mRenderView = currentView();
+   mRenderView.shake = mShakeOffset;
+   mRenderView.canvasOrigin = toGlobalCoords(Point2I(0, 0));
+   mRenderView.debugDraw = &mDebugDraw;
 
    // Hidden in this window only, for the time of its render.
    k2dSceneObject* hidden = getDontRenderObject();

@@ -46,6 +46,10 @@ public:
    void addObject(SimObject* object) override;
    void resize(const Point2I& newPosition, const Point2I& newExtent) override;
    void onChildResized(GuiControl* child) override;
+   void revealChildRect(const RectI& rect) override
+   {
+      revealRect(rect.point.x, rect.point.y, rect.extent.x, rect.extent.y);
+   }
    void renderControl(const Point2I& offset, const RectI& updateRect) override;
    bool onWake() override;
    void onSleep() override;

@@ -5,7 +5,6 @@
 
 #include "console/console.h"
 #include "dgl/dgl.h"
-#include "gui/containers/guiScrollCtrl.h"
 #include "platform/keyCodes.h"
 #include "platform/numberText.h"
 #include "platform/platformString.h"
@@ -93,10 +92,10 @@ void GuiArrayCtrl::setGridSize(S32 columns, S32 rows)
 
 void GuiArrayCtrl::scrollCellVisible(const Point2I& cell)
 {
-   GuiScrollCtrl* scroll = dynamic_cast<GuiScrollCtrl*>(getParent());
-   if (!scroll || cell.x < 0 || cell.y < 0)
+   GuiControl* parent = getParent();
+   if (!parent || cell.x < 0 || cell.y < 0)
       return;
-   scroll->revealRect(cell.x * mCellSize.x, cell.y * mCellSize.y, mCellSize.x, mCellSize.y);
+   parent->revealChildRect(RectI(cell.x * mCellSize.x, cell.y * mCellSize.y, mCellSize.x, mCellSize.y));
 }
 
 bool GuiArrayCtrl::selectCell(S32 column, S32 row)

@@ -71,6 +71,9 @@ public:
    virtual void setExtentX(S32 width) { resize(mPosition, Point2I(width, mExtent.y)); }
    virtual void setExtentY(S32 height) { resize(mPosition, Point2I(mExtent.x, height)); }
    virtual void onChildResized(GuiControl* child) {}
+   // A child asks for a rectangle of itself, in its own coordinates, to be
+   // brought into view: a scrolling parent scrolls to it, others ignore it.
+   virtual void revealChildRect(const RectI& rect) {}
    virtual void onParentResized(const Point2I& oldParentExtent, const Point2I& newParentExtent);
 
    // Drawing, in canvas pixels.
