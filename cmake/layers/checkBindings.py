@@ -24,7 +24,7 @@ BASE_FORMS = {"SCRIPT_FUNCTION", "SCRIPT_METHOD", "SCRIPT_GROUP_BEGIN", "SCRIPT_
               "SCRIPT_CLASS_GROUP_BEGIN", "SCRIPT_CLASS_GROUP_END"}
 # Registration written out rather than through a form macro.
 DIRECT_FORMS = [
-    ("ScriptBindingRecord", re.compile(r"\bScriptBindingRecord\s+\w+\s*[({]|\bnew\s+ScriptBindingRecord\b")),
+    ("ScriptBindingRecord", re.compile(r"\bScriptBindingRecord\s+[\w#]+\s*[({]|\bnew\s+ScriptBindingRecord\b")),
     ("Con::add*Command", re.compile(r"\bCon::add(?:String|Int|Float|Void|Bool)Command\s*\(|\bCon::addCommandGroup\s*\(")),
     ("addCommand", re.compile(r"(?:->|\.)\s*addCommand\s*\(")),
 ]

@@ -63,6 +63,12 @@ CASES = [
       "widget/widgetSize.cpp": 'int size;\nWIDGET_GETTER(Widget, getSize, S32, "()",\n              size)\n',
       "widget/widgetSizeBindings.cpp": 'WIDGET_GETTER(Widget, getWidth, S32, "()", 1)\n'},
      ["engine/widget/widgetSize.cpp:2: WIDGET_GETTER"]),
+    ("a macro that builds its own records, names pasted together, is a form",
+     {"widget/widgetBindings.cpp": '#define LOUD_METHOD(name) \\\n'
+                                   '   static ScriptBindingRecord loud_##name("Widget", #name)\n'
+                                   'LOUD_METHOD(shout);\n',
+      "widget/widget.cpp": 'LOUD_METHOD(whisper);\n'},
+     ["engine/widget/widget.cpp:1: LOUD_METHOD"]),
     ("records built directly and routines registered at run time are bindings",
      {"widget/widgetRecord.cpp": 'ScriptBindingRecord gSpin("Widget", "spin", &spin, "()", 2, 2, __FILE__);\n',
       "widget/widgetRecords.cpp": 'auto* r = new ScriptBindingRecord("Widget", "spin");\n',
