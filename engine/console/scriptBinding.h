@@ -57,7 +57,10 @@
 // - Where bindings stand: a script-visible class X keeps its engine code in
 //   X.cpp and its bindings in XBindings.cpp beside it; bindings of a service
 //   of a layer below the console (platform, core, math) stand in
-//   console/library/, since that layer builds without the console.
+//   console/library/, since that layer builds without the console. A binding
+//   in any file not named *Bindings.cpp, through these forms, a macro built on
+//   them or run-time registration, fails the test layers.bindingsInBindingFiles
+//   (cmake/layers/checkBindings.py).
 //
 // Groups bracket related bindings for the documentation:
 //   SCRIPT_GROUP_BEGIN(Group, "description")  ...bindings...  SCRIPT_GROUP_END(Group)

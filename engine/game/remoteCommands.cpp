@@ -2,7 +2,6 @@
 // (numbers as numbers, tags as connection indexes) and run by the peer as
 // "serverCmd" or "clientCmd" + name.
 #include "console/console.h"
-#include "console/scriptBinding.h"
 #include "core/bitStream.h"
 #include "game/gameConnection.h"
 #include "sim/netEvent.h"
@@ -193,16 +192,4 @@ void sendRemoteCommand(NetConnection* connection, S32 argc, const char* const* a
    for (S32 i = 0; i < argc; ++i)
       connection->ensureStringMapped(argv[i]);
    connection->queueEvent(new RemoteCommandEvent(connection, argc, argv));
-}
-
-SCRIPT_FUNCTION(commandToServer, void, 2, 21, "(func, ...) Runs serverCmd<func> on the server.")
-{
-   if (GameConnection* connection = GameConnection::serverConnection())
-      sendRemoteCommand(connection, args.count(), args.texts());
-}
-
-SCRIPT_FUNCTION(commandToClient, void, 3, 22, "(client, func, ...) Runs clientCmd<func> on the client.")
-{
-   if (NetConnection* connection = args.findObject<NetConnection>(0))
-      sendRemoteCommand(connection, args.count() - 1, args.texts() + 1);
 }

@@ -1,11 +1,10 @@
-// Net objects: dirty bits and their global list, always-in-scope objects, the
-// base scoping and priority, and the script methods.
+// Net objects: dirty bits and their global list, always-in-scope objects, and
+// the base scoping and priority.
 #include "sim/netObject.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
-#include "console/scriptBinding.h"
 #include "sim/netConnection.h"
 
 DEFINE_SCRIPT_CLASS_IN_GROUPS(NetObject, 1, AbstractClassRep::NetObjectClass);
@@ -128,36 +127,4 @@ void NetObject::onUnregister()
          connection->forgetGhost(this);
    }
    Parent::onUnregister();
-}
-
-SCRIPT_METHOD(NetObject, scopeToClient, void, 3, 3, "(client) Keeps the object in scope on a local connection.")
-{
-   NetConnection* connection = args.findObject<NetConnection>(0);
-   if (!connection)
-   {
-      Con::printError("NetObject::scopeToClient: Couldn't find connection %s", args.text(0));
-      return;
-   }
-   connection->pinObjectLocally(object);
-}
-
-SCRIPT_METHOD(NetObject, clearScopeToClient, void, 3, 3, "(client) Lets the object leave a connection's scope.")
-{
-   NetConnection* connection = args.findObject<NetConnection>(0);
-   if (!connection)
-   {
-      Con::printError("NetObject::clearScopeToClient: Couldn't find connection %s", args.text(0));
-      return;
-   }
-   connection->unpinObjectLocally(object);
-}
-
-SCRIPT_METHOD(NetObject, setScopeAlways, void, 2, 2, "() Puts the object in scope on every client.")
-{
-   object->setScopeAlways();
-}
-
-SCRIPT_METHOD(NetObject, getGhostID, S32, 2, 2, "() The object's ghost index.")
-{
-   return object->ghostIndex();
 }

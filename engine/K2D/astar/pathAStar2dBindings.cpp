@@ -2,6 +2,7 @@
 // distance, node positions and the positions and headings along it.
 #include "K2D/astar/pathAStar2d.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "console/console.h"
 
@@ -34,15 +35,9 @@ K2D_SCRIPT_METHOD(pathAStar2d, clear, bool, 2, 2, "() - Clear Path")
    return object->clear();
 }
 
-K2D_SCRIPT_METHOD(pathAStar2d, getSteps, S32, 2, 2, "() - Steps in Path")
-{
-   return S32(object->getSteps());
-}
+K2D_SCRIPT_GETTER(pathAStar2d, getSteps, S32, "() - Steps in Path", object->getSteps())
 
-K2D_SCRIPT_METHOD(pathAStar2d, getDistance, F32, 2, 2, "() - Distance of Path")
-{
-   return object->getDistance();
-}
+K2D_SCRIPT_GETTER(pathAStar2d, getDistance, F32, "() - Distance of Path", object->getDistance())
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "K2D/astar/pathAStar2d.h"
 #include "K2D/astar/pathGrid2d.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "console/console.h"
 
@@ -17,20 +18,15 @@ K2D_SCRIPT_METHOD(pathGrid2d, setTileLayer, bool, 3, 3, "(layer Name) - Sets the
    return object->setTileLayer(args.text(0));
 }
 
-K2D_SCRIPT_METHOD(pathGrid2d, setDebugDraw, void, 3, 3, "(bool) - Sets debug draw flag")
-{
-   object->setDebugDraw(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(pathGrid2d, setDebugDraw, bool, "(bool) - Sets debug draw flag", object->setDebugDraw(value))
 
 K2D_SCRIPT_METHOD(pathGrid2d, clearSymbols, void, 2, 2, "() -- clears current symbols on map")
 {
    object->clearSymbols();
 }
 
-K2D_SCRIPT_METHOD(pathGrid2d, setDiagonalMovement, void, 3, 3, "(bool) - Enable/Disable diagonal movement")
-{
-   object->setNoDiagonal(!args.getBool(0));
-}
+K2D_SCRIPT_SETTER(pathGrid2d, setDiagonalMovement, bool, "(bool) - Enable/Disable diagonal movement",
+                  object->setNoDiagonal(!value))
 
 K2D_SCRIPT_METHOD(pathGrid2d, createPath, S32, 6, 8,
                   "(startX / startY, destX / destY, [cut corners?], [optimise?]) - creates a path")
@@ -59,10 +55,7 @@ K2D_SCRIPT_METHOD(pathGrid2d, deleteAllPaths, void, 2, 2, "Deletes all Path(s)."
    object->deleteAllPaths();
 }
 
-K2D_SCRIPT_METHOD(pathGrid2d, getPathCount, S32, 2, 2, "Returns the number of paths")
-{
-   return S32(object->getPathCount());
-}
+K2D_SCRIPT_GETTER(pathGrid2d, getPathCount, S32, "Returns the number of paths", object->getPathCount())
 
 K2D_SCRIPT_METHOD(pathGrid2d, getPath, S32, 3, 3, "(pathIndex) - Returns Path by Index.")
 {

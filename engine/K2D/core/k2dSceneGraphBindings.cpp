@@ -5,6 +5,7 @@
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dSceneObjectGroup.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/core/k2dUtility.h"
 
@@ -86,35 +87,24 @@ K2D_SCRIPT_METHOD(k2dSceneGraph, setConstantForcePolar, void, 4, 5,
    object->setConstantForce(k2dPolarVector(args.getFloat(0), args.getFloat(1)), args.getBool(2));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, getConstantForce, const char*, 2, 2, "() The scene's constant force.")
-{
-   return formatPointResult(object->getConstantForce());
-}
+K2D_SCRIPT_GETTER(k2dSceneGraph, getConstantForce, const char*, "() The scene's constant force.",
+                  object->getConstantForce())
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, stopConstantForce, void, 2, 2, "() Removes the scene's constant force.")
 {
    object->setConstantForce(Point2F(0, 0), false);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, setScenePause, void, 3, 3, "(status) Stops or restarts the scene's time.")
-{
-   object->setScenePause(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneGraph, setScenePause, bool, "(status) Stops or restarts the scene's time.",
+                  object->setScenePause(value))
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, getScenePause, bool, 2, 2, "() Whether the scene's time stands still.")
-{
-   return object->getScenePause();
-}
+K2D_SCRIPT_GETTER(k2dSceneGraph, getScenePause, bool, "() Whether the scene's time stands still.",
+                  object->getScenePause())
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneTime, F32, 2, 2, "() Seconds of scene time.")
-{
-   return object->getSceneTime();
-}
+K2D_SCRIPT_GETTER(k2dSceneGraph, getSceneTime, F32, "() Seconds of scene time.", object->getSceneTime())
 
-K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObjectCount, S32, 2, 2, "() The number of objects in the scene.")
-{
-   return S32(object->getSceneObjectCount());
-}
+K2D_SCRIPT_GETTER(k2dSceneGraph, getSceneObjectCount, S32, "() The number of objects in the scene.",
+                  object->getSceneObjectCount())
 
 K2D_SCRIPT_METHOD(k2dSceneGraph, getSceneObject, S32, 3, 3, "(index) The id of the index-th object of the scene.")
 {

@@ -7,7 +7,6 @@
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
-#include "K2D/core/k2dScriptMethod.h"
 
 #include "K2D/physics/k2dStreamBlock.h"
 #include "console/console.h"
@@ -223,16 +222,4 @@ bool k2dSceneGraph::loadStream(Stream& stream, k2dSceneGraph*, k2dLoadedObjects&
       }
    }
    return true;
-}
-
-K2D_SCRIPT_METHOD(k2dSceneGraph, saveScene, bool, 3, 3,
-                  "(file) Writes the scene and every object in it to the file.")
-{
-   return object->saveScene(args.text(0));
-}
-
-K2D_SCRIPT_METHOD(k2dSceneGraph, loadScene, bool, 3, 3,
-                  "(file) Replaces what the scene holds with the scene of the file.")
-{
-   return object->loadScene(args.text(0));
 }

@@ -1,6 +1,7 @@
 // Script methods of the scene object.
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dTextElements.h"
 #include "component/behaviors/behaviorInstance.h"
@@ -37,40 +38,24 @@ K2D_SCRIPT_METHOD(k2dSceneObject, safeDelete, void, 2, 2,
    object->safeDelete();
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getIsChild, bool, 2, 2, "() Whether another object owns this one.")
-{
-   return object->getIsChild();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getIsChild, bool, "() Whether another object owns this one.", object->getIsChild())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getPosition, const char*, 2, 2, "() The object's position.")
-{
-   return formatPointResult(object->getPhysics().getPosition());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getPosition, const char*, "() The object's position.",
+                  object->getPhysics().getPosition())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSize, const char*, 2, 2, "() The object's width and height.")
-{
-   return formatPointResult(object->getPhysics().getSize());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSize, const char*, "() The object's width and height.",
+                  object->getPhysics().getSize())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMass, F32, 2, 2, "() The object's mass.")
-{
-   return object->getPhysics().getMass();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMass, F32, "() The object's mass.", object->getPhysics().getMass())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getInertialMoment, F32, 2, 2, "() The object's inertial moment.")
-{
-   return object->getPhysics().getInertialMoment();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getInertialMoment, F32, "() The object's inertial moment.",
+                  object->getPhysics().getInertialMoment())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionDetection, const char*, 2, 2, "() The collision detection mode.")
-{
-   return k2dPhysics::collisionDetectionText(object->getPhysics().getCollisionDetection());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionDetection, const char*, "() The collision detection mode.",
+                  k2dPhysics::collisionDetectionText(object->getPhysics().getCollisionDetection()))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionResponse, const char*, 2, 2, "() The collision response mode.")
-{
-   return k2dPhysics::collisionResponseText(object->getPhysics().getCollisionResponse());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionResponse, const char*, "() The collision response mode.",
+                  k2dPhysics::collisionResponseText(object->getPhysics().getCollisionResponse()))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setPosition, void, 3, 4, "(\"x y\" | x, y) Places the object.")
 {
@@ -81,11 +66,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setPosition, void, 3, 4, "(\"x y\" | x, y) Pla
    object->updateSpatialConfig(true);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getRenderPosition, const char*, 2, 2,
-                  "() Where the object is drawn, between its last two ticks.")
-{
-   return formatPointResult(object->getPhysics().getRenderPosition());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getRenderPosition, const char*,
+                  "() Where the object is drawn, between its last two ticks.",
+                  object->getPhysics().getRenderPosition())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setRotation, void, 3, 3, "(degrees) Turns the object.")
 {
@@ -93,15 +76,11 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setRotation, void, 3, 3, "(degrees) Turns the 
    object->updateSpatialConfig(true);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getRotation, F32, 2, 2, "() The object's rotation in degrees.")
-{
-   return object->getPhysics().getRotation();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getRotation, F32, "() The object's rotation in degrees.",
+                  object->getPhysics().getRotation())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getRenderRotation, F32, 2, 2, "() The rotation the object is drawn at.")
-{
-   return object->getPhysics().getRenderRotation();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getRenderRotation, F32, "() The rotation the object is drawn at.",
+                  object->getPhysics().getRenderRotation())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setSize, void, 3, 4, "(\"w h\" | size | w, h) Sizes the object.")
 {
@@ -112,40 +91,25 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setSize, void, 3, 4, "(\"w h\" | size | w, h) 
    object->updateSpatialConfig(true);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocity, const char*, 2, 2, "() The object's velocity.")
-{
-   return formatPointResult(object->getPhysics().getLinearVelocity());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getLinearVelocity, const char*, "() The object's velocity.",
+                  object->getPhysics().getLinearVelocity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setAngularVelocity, void, 3, 3, "(degreesPerSecond) The object's spin.")
-{
-   object->getPhysics().setAngularVelocity(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setAngularVelocity, F32, "(degreesPerSecond) The object's spin.",
+                  object->getPhysics().setAngularVelocity(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getAngularVelocity, F32, 2, 2, "() The object's spin in degrees per second.")
-{
-   return object->getPhysics().getAngularVelocity();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getAngularVelocity, F32, "() The object's spin in degrees per second.",
+                  object->getPhysics().getAngularVelocity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setDamping, void, 3, 3, "(damping) How fast the object slows down.")
-{
-   object->setDamping(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setDamping, F32, "(damping) How fast the object slows down.",
+                  object->setDamping(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMass, void, 3, 3, "(mass) The object's mass.")
-{
-   object->getPhysics().setMass(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMass, F32, "(mass) The object's mass.", object->getPhysics().setMass(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setForwardMovementOnly, void, 3, 3, "(status) Moves only the way it faces.")
-{
-   object->getPhysics().setForwardMovementOnly(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setForwardMovementOnly, bool, "(status) Moves only the way it faces.",
+                  object->getPhysics().setForwardMovementOnly(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setForwardSpeed, void, 3, 3, "(speed) Speed along the facing direction.")
-{
-   object->setForwardSpeed(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setForwardSpeed, F32, "(speed) Speed along the facing direction.",
+                  object->setForwardSpeed(value))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, moveTo, void, 4, 9,
                   "(\"x y\" | x, y, speed, [autoStop = true], [callback = false], [snap = true], [margin = 0.1])"
@@ -172,15 +136,10 @@ K2D_SCRIPT_METHOD(k2dSceneObject, rotateTo, void, 4, 8,
                     args.getBool(4, true), args.getFloat(5, 0.1f));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setLifetime, void, 3, 3, "(seconds) Safe-deleted when they have passed; 0 for ever.")
-{
-   object->setLifetime(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setLifetime, F32, "(seconds) Safe-deleted when they have passed; 0 for ever.",
+                  object->setLifetime(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getLifetime, F32, 2, 2, "() Seconds left to live.")
-{
-   return object->getLifetime();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getLifetime, F32, "() Seconds left to live.", object->getLifetime())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, enableUpdateCallback, void, 2, 2, "() Raises \"onUpdate\" after each tick.")
 {
@@ -259,25 +218,16 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setEnabled, void, 3, 3, "(enabled) A disabled 
    object->updateSpatialConfig(true);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setVisible, void, 3, 3, "(visible) Whether the scene draws the object.")
-{
-   object->setVisible(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setVisible, bool, "(visible) Whether the scene draws the object.",
+                  object->setVisible(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getVisible, bool, 2, 2, "() Whether the scene draws the object.")
-{
-   return object->getVisible();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getVisible, bool, "() Whether the scene draws the object.", object->getVisible())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setPaused, void, 3, 3, "(paused) Whether the scene leaves the object out of its ticks.")
-{
-   object->setPaused(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setPaused, bool, "(paused) Whether the scene leaves the object out of its ticks.",
+                  object->setPaused(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getPaused, bool, 2, 2, "() Whether the scene leaves the object out of its ticks.")
-{
-   return object->getPaused();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getPaused, bool, "() Whether the scene leaves the object out of its ticks.",
+                  object->getPaused())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getAttachedToPath, S32, 2, 2, "() The id of the path the object follows, 0 when none.")
 {

@@ -5,6 +5,7 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 
 #include "console/console.h"
 #include "platform/platformString.h"
@@ -54,11 +55,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, castCollisionList, const char*, 3, 3,
    return formatIdList(hits);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionActiveSend, bool, 2, 2,
-                  "() Whether it looks for collisions; false while collisions are suppressed.")
-{
-   return object->sendsCollisions();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionActiveSend, bool,
+                  "() Whether it looks for collisions; false while collisions are suppressed.",
+                  object->sendsCollisions())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionActiveReceive, bool, 2, 2,
                   "() Whether others can collide with it; false while collisions are suppressed.")
@@ -106,37 +105,24 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionAgainst, void, 3, 4,
    object->setCollisionMasks(groups, layers);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionCircleSuperscribed, void, 3, 3,
-                  "(status) Whether the collision circle encloses the box rather than fits inside it.")
-{
-   object->getPhysics().setCollisionCircleSuperscribed(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionCircleSuperscribed, bool,
+                  "(status) Whether the collision circle encloses the box rather than fits inside it.",
+                  object->getPhysics().setCollisionCircleSuperscribed(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionCircleSuperscribed, bool, 2, 2,
-                  "() Whether the collision circle encloses the box.")
-{
-   return object->getPhysics().getCollisionCircleSuperscribed();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionCircleSuperscribed, bool,
+                  "() Whether the collision circle encloses the box.",
+                  object->getPhysics().getCollisionCircleSuperscribed())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionDetection, void, 3, 3,
-                  "(mode) FULL, CIRCLE, POLYGON or CUSTOM: the shape collisions are found with.")
-{
-   object->getPhysics().setCollisionDetection(k2dPhysics::collisionDetectionFromText(args.text(0)));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionDetection, const char*,
+                  "(mode) FULL, CIRCLE, POLYGON or CUSTOM: the shape collisions are found with.",
+                  object->getPhysics().setCollisionDetection(k2dPhysics::collisionDetectionFromText(value)))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionResponse, void, 3, 3, "(mode) How the object answers a collision.")
-{
-   object->getPhysics().setCollisionResponse(k2dPhysics::collisionResponseFromText(args.text(0)));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionResponse, const char*, "(mode) How the object answers a collision.",
+                  object->getPhysics().setCollisionResponse(k2dPhysics::collisionResponseFromText(value)))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionMaxIterations, void, 3, 3,
-                  "(count) How many collisions it may handle in one step.")
-{
-   object->getPhysics().setCollisionMaxIterations(U32(args.getInt(0)));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionMaxIterations, U32,
+                  "(count) How many collisions it may handle in one step.",
+                  object->getPhysics().setCollisionMaxIterations(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionMaxIterations, S32, 2, 2,
-                  "() How many collisions it may handle in one step.")
-{
-   return S32(object->getPhysics().getCollisionMaxIterations());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionMaxIterations, S32, "() How many collisions it may handle in one step.",
+                  object->getPhysics().getCollisionMaxIterations())

@@ -2,6 +2,7 @@
 // the blend colour and its alpha.
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 
 #include "console/console.h"
@@ -45,15 +46,10 @@ const char* formatColour(const ColorF& colour)
 }
 } // namespace
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setBlendingStatus, void, 3, 3, "(enabled) Blending on or off.")
-{
-   object->setBlendingEnabled(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setBlendingStatus, bool, "(enabled) Blending on or off.",
+                  object->setBlendingEnabled(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getBlendingStatus, bool, 2, 2, "() Whether blending is on.")
-{
-   return object->getBlendingEnabled();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getBlendingStatus, bool, "() Whether blending is on.", object->getBlendingEnabled())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setBlendColour, void, 3, 6,
                   "(red, green, blue, [alpha = 1]) or (\"red green blue [alpha]\") The blend colour, 0-1.")
@@ -71,22 +67,13 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setBlendColor, void, 3, 6,
       object->setBlendColor(colour);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setBlendAlpha, void, 3, 3, "(alpha) The blend colour's alpha, 0-1.")
-{
-   object->setBlendAlpha(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setBlendAlpha, F32, "(alpha) The blend colour's alpha, 0-1.",
+                  object->setBlendAlpha(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getBlendColour, const char*, 2, 2, "() \"red green blue alpha\".")
-{
-   return formatColour(object->getBlendColor());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getBlendColour, const char*, "() \"red green blue alpha\".",
+                  formatColour(object->getBlendColor()))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getBlendColor, const char*, 2, 2, "() \"red green blue alpha\".")
-{
-   return formatColour(object->getBlendColor());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getBlendColor, const char*, "() \"red green blue alpha\".",
+                  formatColour(object->getBlendColor()))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getBlendAlpha, F32, 2, 2, "() The blend colour's alpha.")
-{
-   return object->getBlendColor().alpha;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getBlendAlpha, F32, "() The blend colour's alpha.", object->getBlendColor().alpha)

@@ -3,36 +3,27 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneViewer.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "console/scriptBinding.h"
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMouseLocked, void, 3, 3,
-                  "(locked) Takes every mouse event of the scene's windows while locked.")
-{
-   object->setMouseLocked(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMouseLocked, bool,
+                  "(locked) Takes every mouse event of the scene's windows while locked.",
+                  object->setMouseLocked(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMouseLocked, bool, 2, 2, "() Whether the object holds the mouse lock.")
-{
-   return object->getMouseLocked();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMouseLocked, bool, "() Whether the object holds the mouse lock.",
+                  object->getMouseLocked())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setUseMouseEvents, void, 3, 3, "(use) Whether scene windows send mouse events.")
-{
-   object->setUseMouseEvents(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setUseMouseEvents, bool, "(use) Whether scene windows send mouse events.",
+                  object->setUseMouseEvents(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getUseMouseEvents, bool, 2, 2, "() Whether scene windows send mouse events.")
-{
-   return object->getUseMouseEvents();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getUseMouseEvents, bool, "() Whether scene windows send mouse events.",
+                  object->getUseMouseEvents())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setTimerOn, void, 3, 3, "(periodMs) Raises \"onTimer\" every period.")
-{
-   object->setTimerOn(Sim::delayMilliseconds(args.text(0)));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setTimerOn, const char*, "(periodMs) Raises \"onTimer\" every period.",
+                  object->setTimerOn(Sim::delayMilliseconds(value)))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setTimerOff, void, 2, 2, "() Stops \"onTimer\".")
 {

@@ -4,6 +4,7 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 
 namespace
@@ -24,30 +25,18 @@ void resize(k2dSceneObject* object, const Point2F& size, bool refresh)
 }
 } // namespace
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setPositionX, void, 3, 3, "(x) Moves the object across, keeping its y.")
-{
-   placeAt(object, Point2F(args.getFloat(0), object->getPhysics().getPosition().y));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setPositionX, F32, "(x) Moves the object across, keeping its y.",
+                  placeAt(object, Point2F(value, object->getPhysics().getPosition().y)))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setPositionY, void, 3, 3, "(y) Moves the object up or down, keeping its x.")
-{
-   placeAt(object, Point2F(object->getPhysics().getPosition().x, args.getFloat(0)));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setPositionY, F32, "(y) Moves the object up or down, keeping its x.",
+                  placeAt(object, Point2F(object->getPhysics().getPosition().x, value)))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getPositionX, F32, 2, 2, "() The object's x.")
-{
-   return object->getPhysics().getPosition().x;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getPositionX, F32, "() The object's x.", object->getPhysics().getPosition().x)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getPositionY, F32, 2, 2, "() The object's y.")
-{
-   return object->getPhysics().getPosition().y;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getPositionY, F32, "() The object's y.", object->getPhysics().getPosition().y)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getAreaMin, const char*, 2, 2, "() The top-left corner of its world clip.")
-{
-   return formatPointResult(object->worldClipBounds().point);
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getAreaMin, const char*, "() The top-left corner of its world clip.",
+                  object->worldClipBounds().point)
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getAreaMax, const char*, 2, 2, "() The bottom-right corner of its world clip.")
 {
@@ -55,15 +44,9 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getAreaMax, const char*, 2, 2, "() The bottom-
    return formatPointResult(clip.point + clip.extent);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getFlipX, bool, 2, 2, "() Whether it is mirrored left to right.")
-{
-   return object->getFlipX();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getFlipX, bool, "() Whether it is mirrored left to right.", object->getFlipX())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getFlipY, bool, 2, 2, "() Whether it is mirrored top to bottom.")
-{
-   return object->getFlipY();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getFlipY, bool, "() Whether it is mirrored top to bottom.", object->getFlipY())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setSortPoint, void, 3, 4,
                   "(\"x y\" | x, y) The point in unit space the layer sorting goes by.")
@@ -73,72 +56,39 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setSortPoint, void, 3, 4,
       object->setSortPoint(point);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setSortPointX, void, 3, 3, "(x) The sort point's x, keeping its y.")
-{
-   object->setSortPoint(Point2F(args.getFloat(0), object->getSortPoint().y));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setSortPointX, F32, "(x) The sort point's x, keeping its y.",
+                  object->setSortPoint(Point2F(value, object->getSortPoint().y)))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setSortPointY, void, 3, 3, "(y) The sort point's y, keeping its x.")
-{
-   object->setSortPoint(Point2F(object->getSortPoint().x, args.getFloat(0)));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setSortPointY, F32, "(y) The sort point's y, keeping its x.",
+                  object->setSortPoint(Point2F(object->getSortPoint().x, value)))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSortPoint, const char*, 2, 2, "() The sort point in unit space.")
-{
-   return formatPointResult(object->getSortPoint());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSortPoint, const char*, "() The sort point in unit space.", object->getSortPoint())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSortPointX, F32, 2, 2, "() The sort point's x.")
-{
-   return object->getSortPoint().x;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSortPointX, F32, "() The sort point's x.", object->getSortPoint().x)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSortPointY, F32, 2, 2, "() The sort point's y.")
-{
-   return object->getSortPoint().y;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSortPointY, F32, "() The sort point's y.", object->getSortPoint().y)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setSizeX, void, 3, 3,
-                  "(width) The width, keeping the height; its area follows at the next tick.")
-{
-   resize(object, Point2F(args.getFloat(0), object->getPhysics().getSize().y), false);
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setSizeX, F32,
+                  "(width) The width, keeping the height; its area follows at the next tick.",
+                  resize(object, Point2F(value, object->getPhysics().getSize().y), false))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setSizeY, void, 3, 3,
-                  "(height) The height, keeping the width; its area follows at the next tick.")
-{
-   resize(object, Point2F(object->getPhysics().getSize().x, args.getFloat(0)), false);
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setSizeY, F32,
+                  "(height) The height, keeping the width; its area follows at the next tick.",
+                  resize(object, Point2F(object->getPhysics().getSize().x, value), false))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setWidth, void, 3, 3, "(width) The width, keeping the height.")
-{
-   resize(object, Point2F(args.getFloat(0), object->getPhysics().getSize().y), true);
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setWidth, F32, "(width) The width, keeping the height.",
+                  resize(object, Point2F(value, object->getPhysics().getSize().y), true))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setHeight, void, 3, 3, "(height) The height, keeping the width.")
-{
-   resize(object, Point2F(object->getPhysics().getSize().x, args.getFloat(0)), true);
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setHeight, F32, "(height) The height, keeping the width.",
+                  resize(object, Point2F(object->getPhysics().getSize().x, value), true))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSizeX, F32, 2, 2, "() The width.")
-{
-   return object->getPhysics().getSize().x;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSizeX, F32, "() The width.", object->getPhysics().getSize().x)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSizeY, F32, 2, 2, "() The height.")
-{
-   return object->getPhysics().getSize().y;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSizeY, F32, "() The height.", object->getPhysics().getSize().y)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getWidth, F32, 2, 2, "() The width.")
-{
-   return object->getPhysics().getSize().x;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getWidth, F32, "() The width.", object->getPhysics().getSize().x)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getHeight, F32, 2, 2, "() The height.")
-{
-   return object->getPhysics().getSize().y;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getHeight, F32, "() The height.", object->getPhysics().getSize().y)
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getLocalPoint, const char*, 3, 4,
                   "(\"x y\" | x, y) The world point in the object's unit space, where its box spans -1 to 1.")

@@ -4,6 +4,7 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/core/k2dUtility.h"
 
@@ -39,20 +40,14 @@ void applyImpulse(k2dSceneObject* object, Point2F impulse, bool gravitic)
 }
 } // namespace
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setAutoRotation, void, 3, 3, "(degreesPerSecond) Turns the object steadily.")
-{
-   object->getPhysics().setAutoRotation(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setAutoRotation, F32, "(degreesPerSecond) Turns the object steadily.",
+                  object->getPhysics().setAutoRotation(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getAutoRotation, F32, 2, 2, "() How fast it turns by itself.")
-{
-   return object->getPhysics().getAutoRotation();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getAutoRotation, F32, "() How fast it turns by itself.",
+                  object->getPhysics().getAutoRotation())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getForwardMovementOnly, bool, 2, 2, "() Whether it moves only the way it faces.")
-{
-   return object->getPhysics().getForwardMovementOnly();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getForwardMovementOnly, bool, "() Whether it moves only the way it faces.",
+                  object->getPhysics().getForwardMovementOnly())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setPositionTarget, void, 3, 8,
                   "(\"x y\" | x, y, [autoStop = true], [callback = false], [snap = true], [margin = 0.1])"
@@ -146,73 +141,50 @@ K2D_SCRIPT_METHOD(k2dSceneObject, stopConstantForce, void, 2, 2, "() Removes the
    object->getPhysics().setConstantForce(Point2F(0, 0), false);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getConstantForce, const char*, 2, 2, "() The constant force.")
-{
-   return formatPointResult(object->getPhysics().getConstantForce());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getConstantForce, const char*, "() The constant force.",
+                  object->getPhysics().getConstantForce())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getConstantForceX, F32, 2, 2, "() The constant force's x.")
-{
-   return object->getPhysics().getConstantForce().x;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getConstantForceX, F32, "() The constant force's x.",
+                  object->getPhysics().getConstantForce().x)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getConstantForceY, F32, 2, 2, "() The constant force's y.")
-{
-   return object->getPhysics().getConstantForce().y;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getConstantForceY, F32, "() The constant force's y.",
+                  object->getPhysics().getConstantForce().y)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getGraviticConstantForce, bool, 2, 2,
-                  "() Whether the constant force scales with the mass.")
-{
-   return object->getPhysics().getConstantForceGravitic();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getGraviticConstantForce, bool, "() Whether the constant force scales with the mass.",
+                  object->getPhysics().getConstantForceGravitic())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setForceScale, void, 3, 3, "(scale) What every force and impulse is scaled by.")
-{
-   object->getPhysics().setForceScale(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setForceScale, F32, "(scale) What every force and impulse is scaled by.",
+                  object->getPhysics().setForceScale(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getForceScale, F32, 2, 2, "() What every force and impulse is scaled by.")
-{
-   return object->getPhysics().getForceScale();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getForceScale, F32, "() What every force and impulse is scaled by.",
+                  object->getPhysics().getForceScale())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setAtRest, void, 2, 2, "() Stops all motion and drops the forces gathered.")
 {
    object->getPhysics().clearAll();
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getAtRest, bool, 2, 2, "() Whether it neither moves nor turns.")
-{
-   return object->getPhysics().isAtRest();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getAtRest, bool, "() Whether it neither moves nor turns.",
+                  object->getPhysics().isAtRest())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setAutoMassInertia, void, 3, 3,
-                  "(status) Whether the shape and density decide the mass and inertia.")
-{
-   object->getPhysics().setAutoMassInertia(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setAutoMassInertia, bool,
+                  "(status) Whether the shape and density decide the mass and inertia.",
+                  object->getPhysics().setAutoMassInertia(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getAutoMassInertia, bool, 2, 2,
-                  "() Whether the shape and density decide the mass and inertia.")
-{
-   return object->getPhysics().getAutoMassInertia();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getAutoMassInertia, bool,
+                  "() Whether the shape and density decide the mass and inertia.",
+                  object->getPhysics().getAutoMassInertia())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setInertialMoment, void, 3, 3, "(inertia) The object's inertial moment.")
-{
-   object->getPhysics().setInertialMoment(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setInertialMoment, F32, "(inertia) The object's inertial moment.",
+                  object->getPhysics().setInertialMoment(value))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setImmovable, void, 2, 3, "([status = true]) Whether nothing moves it.")
 {
    object->getPhysics().setImmovable(args.getBool(0, true));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getImmovable, bool, 2, 2, "() Whether it is immovable or has no mass.")
-{
-   return object->getPhysics().isImmovableOrMassless();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getImmovable, bool, "() Whether it is immovable or has no mass.",
+                  object->getPhysics().isImmovableOrMassless())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setLinearVelocity, void, 3, 4, "(\"x y\" | x, y) The object's velocity.")
 {
@@ -235,15 +207,11 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocityPolar, const char*, 2, 2,
    return formatPointResult(Point2F(F32(angle), velocity.length()));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocityX, F32, 2, 2, "() The velocity's x.")
-{
-   return object->getPhysics().getLinearVelocity().x;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getLinearVelocityX, F32, "() The velocity's x.",
+                  object->getPhysics().getLinearVelocity().x)
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getLinearVelocityY, F32, 2, 2, "() The velocity's y.")
-{
-   return object->getPhysics().getLinearVelocity().y;
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getLinearVelocityY, F32, "() The velocity's y.",
+                  object->getPhysics().getLinearVelocity().y)
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setLinearVelocityX, void, 3, 3, "(x) The velocity's x, keeping its y.")
 {
@@ -257,53 +225,33 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setLinearVelocityY, void, 3, 3, "(y) The veloc
    physics.setLinearVelocity(Point2F(physics.getLinearVelocity().x, args.getFloat(0)));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMinLinearVelocity, void, 3, 3, "(speed) The slowest it moves, or stops.")
-{
-   object->getPhysics().setMinLinearVelocity(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMinLinearVelocity, F32, "(speed) The slowest it moves, or stops.",
+                  object->getPhysics().setMinLinearVelocity(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMinLinearVelocity, F32, 2, 2, "() The slowest it moves.")
-{
-   return object->getPhysics().getMinLinearVelocity();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMinLinearVelocity, F32, "() The slowest it moves.",
+                  object->getPhysics().getMinLinearVelocity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMaxLinearVelocity, void, 3, 3, "(speed) The fastest it moves.")
-{
-   object->getPhysics().setMaxLinearVelocity(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMaxLinearVelocity, F32, "(speed) The fastest it moves.",
+                  object->getPhysics().setMaxLinearVelocity(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMaxLinearVelocity, F32, 2, 2, "() The fastest it moves.")
-{
-   return object->getPhysics().getMaxLinearVelocity();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMaxLinearVelocity, F32, "() The fastest it moves.",
+                  object->getPhysics().getMaxLinearVelocity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMinAngularVelocity, void, 3, 3, "(speed) The slowest it turns, or stops.")
-{
-   object->getPhysics().setMinAngularVelocity(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMinAngularVelocity, F32, "(speed) The slowest it turns, or stops.",
+                  object->getPhysics().setMinAngularVelocity(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMinAngularVelocity, F32, 2, 2, "() The slowest it turns.")
-{
-   return object->getPhysics().getMinAngularVelocity();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMinAngularVelocity, F32, "() The slowest it turns.",
+                  object->getPhysics().getMinAngularVelocity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMaxAngularVelocity, void, 3, 3, "(speed) The fastest it turns.")
-{
-   object->getPhysics().setMaxAngularVelocity(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMaxAngularVelocity, F32, "(speed) The fastest it turns.",
+                  object->getPhysics().setMaxAngularVelocity(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMaxAngularVelocity, F32, 2, 2, "() The fastest it turns.")
-{
-   return object->getPhysics().getMaxAngularVelocity();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMaxAngularVelocity, F32, "() The fastest it turns.",
+                  object->getPhysics().getMaxAngularVelocity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setPhysicsSuppress, void, 3, 3,
-                  "(status) Takes the body out of all physics; suppressing stops it.")
-{
-   object->getPhysics().setPhysicsSuppress(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setPhysicsSuppress, bool,
+                  "(status) Takes the body out of all physics; suppressing stops it.",
+                  object->getPhysics().setPhysicsSuppress(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getPhysicsSuppress, bool, 2, 2, "() Whether the body is out of all physics.")
-{
-   return object->getPhysics().getPhysicsSuppress();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getPhysicsSuppress, bool, "() Whether the body is out of all physics.",
+                  object->getPhysics().getPhysicsSuppress())

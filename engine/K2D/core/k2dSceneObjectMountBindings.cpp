@@ -2,6 +2,7 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 
 #include "console/console.h"
@@ -97,10 +98,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, dismount, bool, 2, 2, "() Lets go of the mount
    return object->dismount();
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getIsMounted, bool, 2, 2, "() Whether the object is mounted.")
-{
-   return object->getIsMounted();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getIsMounted, bool, "() Whether the object is mounted.", object->getIsMounted())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getMountedParent, S32, 2, 2, "() The mount parent's id, 0 when none.")
 {
@@ -154,27 +152,18 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setMountInheritAttributes, void, 3, 3,
       object->setMountInheritAttributes(args.getBool(0));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setMountRotation, void, 3, 3,
-                  "(degrees) Extra rotation of the link points and of what is mounted on them.")
-{
-   object->setMountRotation(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setMountRotation, F32,
+                  "(degrees) Extra rotation of the link points and of what is mounted on them.",
+                  object->setMountRotation(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getMountRotation, F32, 2, 2, "() The link points' extra rotation.")
-{
-   return object->getMountRotation();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getMountRotation, F32, "() The link points' extra rotation.",
+                  object->getMountRotation())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setAutoMountRotation, void, 3, 3,
-                  "(degreesPerSecond) Turns the link points at that speed.")
-{
-   object->setAutoMountRotation(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setAutoMountRotation, F32, "(degreesPerSecond) Turns the link points at that speed.",
+                  object->setAutoMountRotation(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getAutoMountRotation, F32, 2, 2, "() How fast the link points turn.")
-{
-   return object->getAutoMountRotation();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getAutoMountRotation, F32, "() How fast the link points turn.",
+                  object->getAutoMountRotation())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, addLinkPoint, S32, 2, 4,
                   "([\"x y\" | x, y]) A link point at that offset in unit space (the centre by default); its id,"
@@ -217,10 +206,7 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getLinkPoint, const char*, 3, 3, "(linkId) The
    return formatPointResult(point ? point->worldPosition : Point2F(0, 0));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getLinkCount, S32, 2, 2, "() How many link points the object has.")
-{
-   return S32(object->getLinkCount());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getLinkCount, S32, "() How many link points the object has.", object->getLinkCount())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getAllLinkpointIDs, const char*, 2, 2, "() The ids of every link point.")
 {

@@ -5,6 +5,7 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 
 #include "console/console.h"
@@ -54,25 +55,13 @@ U32 debugMaskFromList(const ScriptArgs& args, const char* method)
 }
 } // namespace
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setLayer, void, 3, 3, "(layer) The render layer, 0-31.")
-{
-   object->setLayer(args.getInt(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setLayer, S32, "(layer) The render layer, 0-31.", object->setLayer(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getLayer, S32, 2, 2, "() The render layer.")
-{
-   return object->getLayer();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getLayer, S32, "() The render layer.", object->getLayer())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setGraphGroup, void, 3, 3, "(group) The graph group, 0-31.")
-{
-   object->setGraphGroup(args.getInt(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setGraphGroup, S32, "(group) The graph group, 0-31.", object->setGraphGroup(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getGraphGroup, S32, 2, 2, "() The graph group.")
-{
-   return object->getGraphGroup();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getGraphGroup, S32, "() The graph group.", object->getGraphGroup())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActive, void, 4, 4,
                   "(send, receive) Whether the object looks for collisions and can be collided with.")
@@ -80,16 +69,11 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActive, void, 4, 4,
    object->setCollisionActive(args.getBool(0), args.getBool(1));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActiveSend, void, 3, 3, "(status) Whether it looks for collisions.")
-{
-   object->setCollisionActiveSend(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionActiveSend, bool, "(status) Whether it looks for collisions.",
+                  object->setCollisionActiveSend(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionActiveReceive, void, 3, 3,
-                  "(status) Whether others can collide with it.")
-{
-   object->setCollisionActiveReceive(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionActiveReceive, bool, "(status) Whether others can collide with it.",
+                  object->setCollisionActiveReceive(value))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionActive, const char*, 2, 2,
                   "() \"send receive\", each false while collisions are suppressed.")
@@ -119,10 +103,8 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionMasks, void, 3, 4,
    object->setCollisionMasks(U32(args.getInt(0)), U32(args.getInt(1, -1)));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionMasks, const char*, 2, 2, "() \"groupMask layerMask\".")
-{
-   return formatPair(S32(object->getCollisionGroups()), S32(object->getCollisionLayers()));
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionMasks, const char*, "() \"groupMask layerMask\".",
+                  formatPair(S32(object->getCollisionGroups()), S32(object->getCollisionLayers())))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionGroups, void, 3, 34,
                   "(groups...) The graph groups it collides with, 0-31, in one argument or several.")
@@ -138,35 +120,23 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionLayers, void, 3, 34,
                              maskFromList(args, "k2dSceneObject::setCollisionLayers() - Invalid layer specified (%d); skipped!"));
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionGroups, const char*, 2, 2, "() The graph groups it collides with.")
-{
-   return listFromMask(object->getCollisionGroups());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionGroups, const char*, "() The graph groups it collides with.",
+                  listFromMask(object->getCollisionGroups()))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionLayers, const char*, 2, 2, "() The layers it collides with.")
-{
-   return listFromMask(object->getCollisionLayers());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionLayers, const char*, "() The layers it collides with.",
+                  listFromMask(object->getCollisionLayers()))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionCallback, void, 3, 3, "(status) Raises \"onCollision\".")
-{
-   object->setCollisionCallback(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionCallback, bool, "(status) Raises \"onCollision\".",
+                  object->setCollisionCallback(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionCallback, bool, 2, 2, "() Whether it raises \"onCollision\".")
-{
-   return object->getCollisionCallback();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionCallback, bool, "() Whether it raises \"onCollision\".",
+                  object->getCollisionCallback())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionSuppress, void, 3, 3, "(status) Takes it out of every collision.")
-{
-   object->setCollisionSuppress(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionSuppress, bool, "(status) Takes it out of every collision.",
+                  object->setCollisionSuppress(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionSuppress, bool, 2, 2, "() Whether it is out of every collision.")
-{
-   return object->getCollisionSuppress();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionSuppress, bool, "() Whether it is out of every collision.",
+                  object->getCollisionSuppress())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyScale, void, 3, 4,
                   "(\"x y\" | scale | x, y) Scales the collision polygon, each within 0-1.")
@@ -177,20 +147,14 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyScale, void, 3, 4,
    object->setCollisionPolyScale(scale);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPolyScale, const char*, 2, 2, "() The collision polygon's scale.")
-{
-   return formatPointResult(object->getPhysics().getCollisionPolyScale());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionPolyScale, const char*, "() The collision polygon's scale.",
+                  object->getPhysics().getCollisionPolyScale())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionCircleScale, void, 3, 3, "(scale) Scales the collision circle.")
-{
-   object->setCollisionCircleScale(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionCircleScale, F32, "(scale) Scales the collision circle.",
+                  object->setCollisionCircleScale(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionCircleScale, F32, 2, 2, "() The collision circle's scale.")
-{
-   return object->getPhysics().getCollisionCircleScale();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionCircleScale, F32, "() The collision circle's scale.",
+                  object->getPhysics().getCollisionCircleScale())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionPolyPrimitive, void, 3, 3,
                   "(edges) A regular collision polygon of that many edges.")
@@ -221,51 +185,26 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPoly, const char*, 2, 2, "() The l
    return text;
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getCollisionPolyCount, S32, 2, 2, "() The collision polygon's vertex count.")
-{
-   return S32(object->getPhysics().getLocalPolygon().count());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getCollisionPolyCount, S32, "() The collision polygon's vertex count.",
+                  object->getPhysics().getLocalPolygon().count())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setCollisionMaterial, void, 3, 3,
-                  "(material) Takes the values of a k2dCollisionMaterialDatablock.")
-{
-   object->setCollisionMaterial(args.text(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setCollisionMaterial, const char*,
+                  "(material) Takes the values of a k2dCollisionMaterialDatablock.",
+                  object->setCollisionMaterial(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setFriction, void, 3, 3, "(friction) At least 0.")
-{
-   object->setFriction(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setFriction, F32, "(friction) At least 0.", object->setFriction(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getFriction, F32, 2, 2, "() The friction.")
-{
-   return object->getPhysics().getFriction();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getFriction, F32, "() The friction.", object->getPhysics().getFriction())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setRestitution, void, 3, 3, "(restitution) Within 0-1.")
-{
-   object->setRestitution(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setRestitution, F32, "(restitution) Within 0-1.", object->setRestitution(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getRestitution, F32, 2, 2, "() The restitution.")
-{
-   return object->getPhysics().getRestitution();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getRestitution, F32, "() The restitution.", object->getPhysics().getRestitution())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setDensity, void, 3, 3, "(density) At least 0.")
-{
-   object->setDensity(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setDensity, F32, "(density) At least 0.", object->setDensity(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getDensity, F32, 2, 2, "() The density.")
-{
-   return object->getPhysics().getDensity();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getDensity, F32, "() The density.", object->getPhysics().getDensity())
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getDamping, F32, 2, 2, "() The damping.")
-{
-   return object->getPhysics().getDamping();
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getDamping, F32, "() The damping.", object->getPhysics().getDamping())
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setFlip, void, 4, 4, "(flipX, flipY) Mirrors the object.")
 {
@@ -285,10 +224,8 @@ K2D_SCRIPT_METHOD(k2dSceneObject, setFlipY, void, 3, 3, "(flipY) Mirrors the obj
    object->updateSpatialConfig(true);
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getFlip, const char*, 2, 2, "() \"flipX flipY\".")
-{
-   return formatPair(object->getFlipX(), object->getFlipY());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getFlip, const char*, "() \"flipX flipY\".",
+                  formatPair(object->getFlipX(), object->getFlipY()))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setArea, void, 3, 6,
                   "(\"x1 y1 x2 y2\" | \"x1 y1\", \"x2 y2\" | x1, y1, x2, y2) Places and sizes the object, unturned.")
@@ -327,25 +264,17 @@ K2D_SCRIPT_METHOD(k2dSceneObject, getArea, const char*, 2, 2, "() \"minX minY ma
    return text;
 }
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setSrcBlendFactor, void, 3, 3, "(factor) The source blend factor by name.")
-{
-   object->setSrcBlendFactor(args.text(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setSrcBlendFactor, const char*, "(factor) The source blend factor by name.",
+                  object->setSrcBlendFactor(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, setDstBlendFactor, void, 3, 3, "(factor) The destination blend factor by name.")
-{
-   object->setDstBlendFactor(args.text(0));
-}
+K2D_SCRIPT_SETTER(k2dSceneObject, setDstBlendFactor, const char*, "(factor) The destination blend factor by name.",
+                  object->setDstBlendFactor(value))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getSrcBlendFactor, const char*, 2, 2, "() The source blend factor's name.")
-{
-   return k2dSrcBlendFactorToName(object->getSrcBlendFactor());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getSrcBlendFactor, const char*, "() The source blend factor's name.",
+                  k2dSrcBlendFactorToName(object->getSrcBlendFactor()))
 
-K2D_SCRIPT_METHOD(k2dSceneObject, getDstBlendFactor, const char*, 2, 2, "() The destination blend factor's name.")
-{
-   return k2dDstBlendFactorToName(object->getDstBlendFactor());
-}
+K2D_SCRIPT_GETTER(k2dSceneObject, getDstBlendFactor, const char*, "() The destination blend factor's name.",
+                  k2dDstBlendFactorToName(object->getDstBlendFactor()))
 
 K2D_SCRIPT_METHOD(k2dSceneObject, setBlending, void, 3, 5,
                   "(enabled, [srcFactor = SRC_ALPHA], [dstFactor = ONE_MINUS_SRC_ALPHA]) Blending and its factors.")

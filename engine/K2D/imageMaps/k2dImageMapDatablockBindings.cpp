@@ -1,6 +1,7 @@
 // The script side of image maps: the datablock's methods, the function that
 // compiles every map again, and the console type of fields naming a map.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/imageMaps/k2dImageMapDatablock.h"
 #include "console/console.h"
 #include "console/objects/simSet.h"
@@ -46,23 +47,17 @@ K2D_SCRIPT_METHOD(k2dImageMapDatablock, setFilterMode, void, 3, 3,
    object->applyFilterMode(mode);
 }
 
-K2D_SCRIPT_METHOD(k2dImageMapDatablock, getFilterMode, const char*, 2, 2,
-                  "() Get the filter mode.\n@return The filter mode, NONE or SMOOTH.")
-{
-   return k2dImageMapDatablock::filterModeName(object->getFilterMode());
-}
+K2D_SCRIPT_GETTER(k2dImageMapDatablock, getFilterMode, const char*,
+                  "() Get the filter mode.\n@return The filter mode, NONE or SMOOTH.",
+                  k2dImageMapDatablock::filterModeName(object->getFilterMode()))
 
-K2D_SCRIPT_METHOD(k2dImageMapDatablock, getForce16Bit, bool, 2, 2,
-                  "() Get whether the pages are uploaded in 16 bits.\n@return The force16Bit flag.")
-{
-   return object->getForce16Bit();
-}
+K2D_SCRIPT_GETTER(k2dImageMapDatablock, getForce16Bit, bool,
+                  "() Get whether the pages are uploaded in 16 bits.\n@return The force16Bit flag.",
+                  object->getForce16Bit())
 
-K2D_SCRIPT_METHOD(k2dImageMapDatablock, getImageMapMode, const char*, 2, 2,
-                  "() Get the image-map mode.\n@return FULL, KEY, CELL or LINK.")
-{
-   return k2dImageMapDatablock::imageModeName(object->getImageMode());
-}
+K2D_SCRIPT_GETTER(k2dImageMapDatablock, getImageMapMode, const char*,
+                  "() Get the image-map mode.\n@return FULL, KEY, CELL or LINK.",
+                  k2dImageMapDatablock::imageModeName(object->getImageMode()))
 
 K2D_SCRIPT_METHOD(k2dImageMapDatablock, getSrcBitmapName, const char*, 2, 2,
                   "() Get the source bitmap's name.\n@return The imageName field.")
@@ -71,17 +66,12 @@ K2D_SCRIPT_METHOD(k2dImageMapDatablock, getSrcBitmapName, const char*, 2, 2,
    return name ? name : "";
 }
 
-K2D_SCRIPT_METHOD(k2dImageMapDatablock, getSrcBitmapSize, const char*, 2, 2,
-                  "() Get the source bitmap's size.\n@return \"width height\" as last loaded.")
-{
-   return formatPair(object->getSourceWidth(), object->getSourceHeight());
-}
+K2D_SCRIPT_GETTER(k2dImageMapDatablock, getSrcBitmapSize, const char*,
+                  "() Get the source bitmap's size.\n@return \"width height\" as last loaded.",
+                  formatPair(object->getSourceWidth(), object->getSourceHeight()))
 
-K2D_SCRIPT_METHOD(k2dImageMapDatablock, getFrameCount, S32, 2, 2,
-                  "() Get the number of frames.\n@return The frame count.")
-{
-   return S32(object->getFrameCount());
-}
+K2D_SCRIPT_GETTER(k2dImageMapDatablock, getFrameCount, S32, "() Get the number of frames.\n@return The frame count.",
+                  object->getFrameCount())
 
 K2D_SCRIPT_METHOD(k2dImageMapDatablock, getFrameSize, const char*, 3, 3,
                   "(frame) Get the size of a frame.\n@param frame The frame number.\n"
@@ -106,11 +96,9 @@ K2D_SCRIPT_METHOD(k2dImageMapDatablock, getFrameTexturePage, S32, 3, 3,
    return object->getFrameRecord(U32(frame)).page;
 }
 
-K2D_SCRIPT_METHOD(k2dImageMapDatablock, getTexturePageCount, S32, 2, 2,
-                  "() Get the number of texture pages.\n@return The page count.")
-{
-   return S32(object->getTexturePageCount());
-}
+K2D_SCRIPT_GETTER(k2dImageMapDatablock, getTexturePageCount, S32,
+                  "() Get the number of texture pages.\n@return The page count.",
+                  object->getTexturePageCount())
 
 K2D_SCRIPT_METHOD(k2dImageMapDatablock, getTexturePageSize, const char*, 3, 3,
                   "(page) Get the size of a texture page.\n@param page The page index.\n"

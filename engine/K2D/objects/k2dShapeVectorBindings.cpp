@@ -1,6 +1,7 @@
 // The script methods of shape vectors: the polygon, its scale, and the line
 // and fill colours.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/objects/k2dShapeVector.h"
 #include "console/console.h"
@@ -32,12 +33,10 @@ K2D_SCRIPT_METHOD(k2dShapeVector, setPolyScale, void, 3, 3,
    object->setPolyScale(Point2F(width, count > 1 ? getTextElement(text, 1).toFloat() : width));
 }
 
-K2D_SCRIPT_METHOD(k2dShapeVector, setPolyPrimitive, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dShapeVector, setPolyPrimitive, U32,
                   "(vertexCount) A regular polygon of that many vertices (1 a point, 4 a square).\n"
-                  "@return No return value.")
-{
-   object->setPolyPrimitive(U32(args.getInt(0)));
-}
+                  "@return No return value.",
+                  object->setPolyPrimitive(value))
 
 K2D_SCRIPT_METHOD(k2dShapeVector, setPolyCustom, void, 4, 4,
                   "(vertexCount, \"x1 y1 x2 y2 ...\") A polygon of the given vertices, each coordinate from -1 "
@@ -46,11 +45,9 @@ K2D_SCRIPT_METHOD(k2dShapeVector, setPolyCustom, void, 4, 4,
    object->setPolyCustom(U32(args.getInt(0)), args.text(1));
 }
 
-K2D_SCRIPT_METHOD(k2dShapeVector, getPoly, const char*, 2, 2,
-                  "() The polygon's vertices, x and y of each.\n@return The vertices as \"x1 y1 x2 y2 ... \".")
-{
-   return Con::copyResultText(object->getPoly().c_str());
-}
+K2D_SCRIPT_GETTER(k2dShapeVector, getPoly, const char*,
+                  "() The polygon's vertices, x and y of each.\n@return The vertices as \"x1 y1 x2 y2 ... \".",
+                  object->getPoly())
 
 #define K2D_SHAPE_COLOUR_SETTER(name, operation)                                                                   \
    K2D_SCRIPT_METHOD(k2dShapeVector, name, void, 3, 3,                                                             \
@@ -66,38 +63,24 @@ K2D_SHAPE_COLOUR_SETTER(setLineColor, setLineColourString)
 K2D_SHAPE_COLOUR_SETTER(setFillColour, setLineColourString)
 K2D_SHAPE_COLOUR_SETTER(setFillColor, setFillColourString)
 
-K2D_SCRIPT_METHOD(k2dShapeVector, getLineColor, const char*, 2, 2,
-                  "() The line colour.\n@return \"Red Green Blue Alpha\".")
-{
-   return formatColour(object->getLineColour());
-}
+K2D_SCRIPT_GETTER(k2dShapeVector, getLineColor, const char*, "() The line colour.\n@return \"Red Green Blue Alpha\".",
+                  formatColour(object->getLineColour()))
 
-K2D_SCRIPT_METHOD(k2dShapeVector, getFillColor, const char*, 2, 2,
-                  "() The fill colour.\n@return \"Red Green Blue Alpha\".")
-{
-   return formatColour(object->getFillColour());
-}
+K2D_SCRIPT_GETTER(k2dShapeVector, getFillColor, const char*, "() The fill colour.\n@return \"Red Green Blue Alpha\".",
+                  formatColour(object->getFillColour()))
 
-K2D_SCRIPT_METHOD(k2dShapeVector, setLineAlpha, void, 3, 3,
-                  "(alpha) The line colour's alpha, from 0.0 to 1.0.\n@return No return value.")
-{
-   object->setLineAlpha(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dShapeVector, setLineAlpha, F32,
+                  "(alpha) The line colour's alpha, from 0.0 to 1.0.\n@return No return value.",
+                  object->setLineAlpha(value))
 
-K2D_SCRIPT_METHOD(k2dShapeVector, setFillAlpha, void, 3, 3,
-                  "(alpha) The fill colour's alpha, from 0.0 to 1.0.\n@return No return value.")
-{
-   object->setFillAlpha(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dShapeVector, setFillAlpha, F32,
+                  "(alpha) The fill colour's alpha, from 0.0 to 1.0.\n@return No return value.",
+                  object->setFillAlpha(value))
 
-K2D_SCRIPT_METHOD(k2dShapeVector, setFillMode, void, 3, 3,
-                  "(fill) Whether the polygon's interior is filled.\n@return No return value.")
-{
-   object->setFillMode(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dShapeVector, setFillMode, bool,
+                  "(fill) Whether the polygon's interior is filled.\n@return No return value.",
+                  object->setFillMode(value))
 
-K2D_SCRIPT_METHOD(k2dShapeVector, getFillMode, bool, 2, 2,
-                  "() Whether the polygon's interior is filled.\n@return The fill mode.")
-{
-   return object->getFillMode();
-}
+K2D_SCRIPT_GETTER(k2dShapeVector, getFillMode, bool,
+                  "() Whether the polygon's interior is filled.\n@return The fill mode.",
+                  object->getFillMode())

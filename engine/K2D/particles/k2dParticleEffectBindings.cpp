@@ -1,6 +1,7 @@
 // The script methods of particle effects: the emitter list, the life mode,
 // the collision flag and the graph methods.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/particles/k2dGraphMethods.h"
 #include "K2D/particles/k2dParticleEffect.h"
 #include "K2D/particles/k2dParticleEmitter.h"
@@ -29,10 +30,7 @@ K2D_SCRIPT_METHOD(k2dParticleEffect, clearEmitters, void, 2, 2, "() - Deletes ev
    object->clearEmitters();
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEffect, getEmitterCount, S32, 2, 2, "() - The number of emitters.")
-{
-   return S32(object->getEmitterCount());
-}
+K2D_SCRIPT_GETTER(k2dParticleEffect, getEmitterCount, S32, "() - The number of emitters.", object->getEmitterCount())
 
 K2D_SCRIPT_METHOD(k2dParticleEffect, findEmitterObject, S32, 3, 3,
                   "(emitterName) - The first emitter of that emitter name.\n@return Its id, or -1.")
@@ -64,10 +62,8 @@ K2D_SCRIPT_METHOD(k2dParticleEffect, moveEmitter, void, 4, 4,
    object->moveEmitter(args.getInt(0), args.getInt(1));
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEffect, getIsEffectPlaying, bool, 2, 2, "() - Whether the effect is playing.")
-{
-   return object->getIsEffectPlaying();
-}
+K2D_SCRIPT_GETTER(k2dParticleEffect, getIsEffectPlaying, bool, "() - Whether the effect is playing.",
+                  object->getIsEffectPlaying())
 
 K2D_SCRIPT_METHOD(k2dParticleEffect, setEffectLifeMode, void, 3, 4,
                   "(lifeMode, [time]) - What happens when the effect time has passed: INFINITE (nothing), "
@@ -98,14 +94,9 @@ K2D_SCRIPT_METHOD(k2dParticleEffect, getEffectLifeMode, const char*, 2, 2,
    return text;
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEffect, setEffectCollisionStatus, void, 3, 3,
-                  "(status) - Whether the effect collides as one object (else its particles collide).")
-{
-   object->setUseEffectCollisions(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEffect, setEffectCollisionStatus, bool,
+                  "(status) - Whether the effect collides as one object (else its particles collide).",
+                  object->setUseEffectCollisions(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEffect, getEffectCollisionStatus, bool, 2, 2,
-                  "() - Whether the effect collides as one object.")
-{
-   return object->getUseEffectCollisions();
-}
+K2D_SCRIPT_GETTER(k2dParticleEffect, getEffectCollisionStatus, bool, "() - Whether the effect collides as one object.",
+                  object->getUseEffectCollisions())

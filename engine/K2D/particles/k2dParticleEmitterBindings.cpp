@@ -3,6 +3,7 @@
 #include "K2D/core/k2dBlendFactors.h"
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/particles/k2dGraphMethods.h"
 #include "K2D/particles/k2dParticleEffect.h"
 #include "K2D/particles/k2dParticleEmitter.h"
@@ -18,84 +19,52 @@ K2D_SCRIPT_METHOD(k2dParticleEmitter, getParentEffect, S32, 2, 2,
    return effect ? S32(effect->getId()) : 0;
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setVisible, void, 3, 3,
-                  "(status) - Shows or hides the emitter; hiding drops its particles.")
-{
-   object->setVisible(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setVisible, bool,
+                  "(status) - Shows or hides the emitter; hiding drops its particles.",
+                  object->setVisible(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getVisible, bool, 2, 2, "() - Whether the emitter is shown.")
-{
-   return object->getVisible();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getVisible, bool, "() - Whether the emitter is shown.", object->getVisible())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setEmitterName, void, 3, 3, "(emitterName) - Names the emitter in its effect.")
-{
-   object->setEmitterName(args.text(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setEmitterName, const char*, "(emitterName) - Names the emitter in its effect.",
+                  object->setEmitterName(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getEmitterName, const char*, 2, 2, "() - The emitter's name in its effect.")
-{
-   return object->getEmitterName();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getEmitterName, const char*, "() - The emitter's name in its effect.",
+                  object->getEmitterName())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setFixedAspect, void, 3, 3,
-                  "(fixedAspect) - Whether the particles' height follows their width.")
-{
-   object->setFixedAspect(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setFixedAspect, bool,
+                  "(fixedAspect) - Whether the particles' height follows their width.",
+                  object->setFixedAspect(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getFixedAspect, bool, 2, 2,
-                  "() - Whether the particles' height follows their width.")
-{
-   return object->getFixedAspect();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getFixedAspect, bool, "() - Whether the particles' height follows their width.",
+                  object->getFixedAspect())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setFixedForceAngle, void, 3, 3,
-                  "(fixedForceAngle) - The direction of the fixed force in degrees: 0 up, 90 right.")
-{
-   object->setFixedForceAngle(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setFixedForceAngle, F32,
+                  "(fixedForceAngle) - The direction of the fixed force in degrees: 0 up, 90 right.",
+                  object->setFixedForceAngle(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getFixedForceAngle, F32, 2, 2, "() - The direction of the fixed force.")
-{
-   return object->getFixedForceAngle();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getFixedForceAngle, F32, "() - The direction of the fixed force.",
+                  object->getFixedForceAngle())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setParticleOrientationMode, void, 3, 3,
-                  "(particleOrientationMode) - ALIGNED, FIXED or RANDOM; other names give FIXED.")
-{
-   object->setOrientationMode(k2dParticleEmitter::orientationFromName(args.text(0)));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setParticleOrientationMode, const char*,
+                  "(particleOrientationMode) - ALIGNED, FIXED or RANDOM; other names give FIXED.",
+                  object->setOrientationMode(k2dParticleEmitter::orientationFromName(value)))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getParticleOrientation, const char*, 2, 2,
-                  "() - The particle orientation mode.")
-{
-   return k2dParticleEmitter::orientationName(object->getOrientationMode());
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getParticleOrientation, const char*, "() - The particle orientation mode.",
+                  k2dParticleEmitter::orientationName(object->getOrientationMode()))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getParticleOrientationMode, const char*, 2, 2,
-                  "() - The particle orientation mode.")
-{
-   return k2dParticleEmitter::orientationName(object->getOrientationMode());
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getParticleOrientationMode, const char*, "() - The particle orientation mode.",
+                  k2dParticleEmitter::orientationName(object->getOrientationMode()))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setAlignAngleOffset, void, 3, 3,
-                  "(alignAngleOffset) - Degrees taken from the emission angle of aligned particles.")
-{
-   object->setAlignAngleOffset(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setAlignAngleOffset, F32,
+                  "(alignAngleOffset) - Degrees taken from the emission angle of aligned particles.",
+                  object->setAlignAngleOffset(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getAlignAngleOffset, F32, 2, 2, "() - The align angle offset.")
-{
-   return object->getAlignAngleOffset();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getAlignAngleOffset, F32, "() - The align angle offset.",
+                  object->getAlignAngleOffset())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setAlignKeepAligned, void, 3, 3,
-                  "(keepAligned) - Whether aligned particles keep facing their motion.")
-{
-   object->setKeepAligned(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setAlignKeepAligned, bool,
+                  "(keepAligned) - Whether aligned particles keep facing their motion.",
+                  object->setKeepAligned(value))
 
 K2D_SCRIPT_METHOD(k2dParticleEmitter, getAlignKeepAligned, F32, 2, 2,
                   "() - Whether aligned particles keep facing their motion, as the number 1 or 0.")
@@ -103,50 +72,32 @@ K2D_SCRIPT_METHOD(k2dParticleEmitter, getAlignKeepAligned, F32, 2, 2,
    return object->getKeepAligned() ? 1.0f : 0.0f;
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setRandomAngleOffset, void, 3, 3,
-                  "(randomAngle) - The middle of the random particle angles, in degrees.")
-{
-   object->setRandomAngleOffset(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setRandomAngleOffset, F32,
+                  "(randomAngle) - The middle of the random particle angles, in degrees.",
+                  object->setRandomAngleOffset(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getRandomAngleOffset, F32, 2, 2, "() - The random angle offset.")
-{
-   return object->getRandomAngleOffset();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getRandomAngleOffset, F32, "() - The random angle offset.",
+                  object->getRandomAngleOffset())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setRandomArc, void, 3, 3,
-                  "(randomArc) - The spread of the random particle angles, in degrees.")
-{
-   object->setRandomArc(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setRandomArc, F32,
+                  "(randomArc) - The spread of the random particle angles, in degrees.",
+                  object->setRandomArc(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getRandomArc, F32, 2, 2, "() - The random arc.")
-{
-   return object->getRandomArc();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getRandomArc, F32, "() - The random arc.", object->getRandomArc())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setFixedAngleOffset, void, 3, 3,
-                  "(angle) - The angle of fixed particles, in degrees.")
-{
-   object->setFixedAngleOffset(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setFixedAngleOffset, F32, "(angle) - The angle of fixed particles, in degrees.",
+                  object->setFixedAngleOffset(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getFixedAngleOffset, F32, 2, 2, "() - The fixed angle offset.")
-{
-   return object->getFixedAngleOffset();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getFixedAngleOffset, F32, "() - The fixed angle offset.",
+                  object->getFixedAngleOffset())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setEmitterType, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setEmitterType, const char*,
                   "(emitterType) - Where particles appear on the effect: POINT, LINEX, LINEY or AREA; other "
-                  "names give POINT.")
-{
-   object->setEmitterType(k2dParticleEmitter::emitterTypeFromName(args.text(0)));
-}
+                  "names give POINT.",
+                  object->setEmitterType(k2dParticleEmitter::emitterTypeFromName(value)))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getEmitterType, const char*, 2, 2, "() - The emitter type.")
-{
-   return k2dParticleEmitter::emitterTypeName(object->getEmitterType());
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getEmitterType, const char*, "() - The emitter type.",
+                  k2dParticleEmitter::emitterTypeName(object->getEmitterType()))
 
 K2D_SCRIPT_METHOD(k2dParticleEmitter, setImageMap, bool, 3, 4,
                   "(imageMapName, [frame = 0]) - Draws the particles with a frame of the image map.")
@@ -178,10 +129,8 @@ K2D_SCRIPT_METHOD(k2dParticleEmitter, getAnimationName, const char*, 2, 2,
    return object->getUsingAnimation() ? static_cast<const char*>(object->getAnimationName()) : "";
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getUsingAnimation, bool, 2, 2, "() - Whether an animation is drawn.")
-{
-   return object->getUsingAnimation();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getUsingAnimation, bool, "() - Whether an animation is drawn.",
+                  object->getUsingAnimation())
 
 K2D_SCRIPT_METHOD(k2dParticleEmitter, setPivotPoint, void, 3, 4,
                   "(\"x y\") or (x, y) - The particle's position within its quad: 0 0 the first corner, 0.5 0.5 "
@@ -199,90 +148,58 @@ K2D_SCRIPT_METHOD(k2dParticleEmitter, getPivotPoint, const char*, 2, 2, "() - Th
    return text;
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setUseEffectEmission, void, 3, 3,
-                  "(useEffectEmission) - Whether the effect's emission graphs replace the emitter's own.")
-{
-   object->setUseEffectEmission(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setUseEffectEmission, bool,
+                  "(useEffectEmission) - Whether the effect's emission graphs replace the emitter's own.",
+                  object->setUseEffectEmission(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getUseEffectEmission, bool, 2, 2,
-                  "() - Whether the effect's emission graphs are used.")
-{
-   return object->getUseEffectEmission();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getUseEffectEmission, bool, "() - Whether the effect's emission graphs are used.",
+                  object->getUseEffectEmission())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setLinkEmissionRotation, void, 3, 3,
-                  "(linkEmissionRotation) - Whether the effect's rotation turns the emission angle.")
-{
-   object->setLinkEmissionRotation(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setLinkEmissionRotation, bool,
+                  "(linkEmissionRotation) - Whether the effect's rotation turns the emission angle.",
+                  object->setLinkEmissionRotation(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getLinkEmissionRotation, bool, 2, 2,
-                  "() - Whether the effect's rotation turns the emission angle.")
-{
-   return object->getLinkEmissionRotation();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getLinkEmissionRotation, bool,
+                  "() - Whether the effect's rotation turns the emission angle.",
+                  object->getLinkEmissionRotation())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setIntenseParticles, void, 3, 3,
-                  "(intenseParticles) - Whether the particles are drawn additively.")
-{
-   object->setIntenseParticles(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setIntenseParticles, bool,
+                  "(intenseParticles) - Whether the particles are drawn additively.",
+                  object->setIntenseParticles(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getIntenseParticles, bool, 2, 2,
-                  "() - Whether the particles are drawn additively.")
-{
-   return object->getIntenseParticles();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getIntenseParticles, bool, "() - Whether the particles are drawn additively.",
+                  object->getIntenseParticles())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setSingleParticle, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setSingleParticle, bool,
                   "(singleParticle) - Whether the emitter keeps exactly one particle; switching drops the "
-                  "particles.")
-{
-   object->setSingleParticle(args.getBool(0));
-}
+                  "particles.",
+                  object->setSingleParticle(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getSingleParticle, bool, 2, 2,
-                  "() - Whether the emitter keeps exactly one particle.")
-{
-   return object->getSingleParticle();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getSingleParticle, bool, "() - Whether the emitter keeps exactly one particle.",
+                  object->getSingleParticle())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setAttachPositionToEmitter, void, 3, 3,
-                  "(attach) - Whether the particles move with the effect.")
-{
-   object->setAttachPositionToEmitter(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setAttachPositionToEmitter, bool,
+                  "(attach) - Whether the particles move with the effect.",
+                  object->setAttachPositionToEmitter(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getAttachPositionToEmitter, bool, 2, 2,
-                  "() - Whether the particles move with the effect.")
-{
-   return object->getAttachPositionToEmitter();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getAttachPositionToEmitter, bool,
+                  "() - Whether the particles move with the effect.",
+                  object->getAttachPositionToEmitter())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setAttachRotationToEmitter, void, 3, 3,
-                  "(attach) - Whether the particles turn with the effect.")
-{
-   object->setAttachRotationToEmitter(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setAttachRotationToEmitter, bool,
+                  "(attach) - Whether the particles turn with the effect.",
+                  object->setAttachRotationToEmitter(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getAttachRotationToEmitter, bool, 2, 2,
-                  "() - Whether the particles turn with the effect.")
-{
-   return object->getAttachRotationToEmitter();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getAttachRotationToEmitter, bool,
+                  "() - Whether the particles turn with the effect.",
+                  object->getAttachRotationToEmitter())
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setFirstInFrontOrder, void, 3, 3,
-                  "(firstInFront) - Whether the oldest particle is drawn on top.")
-{
-   object->setFirstInFrontOrder(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setFirstInFrontOrder, bool,
+                  "(firstInFront) - Whether the oldest particle is drawn on top.",
+                  object->setFirstInFrontOrder(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getFirstInFrontOrder, bool, 2, 2,
-                  "() - Whether the oldest particle is drawn on top.")
-{
-   return object->getFirstInFrontOrder();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getFirstInFrontOrder, bool, "() - Whether the oldest particle is drawn on top.",
+                  object->getFirstInFrontOrder())
 
 K2D_SCRIPT_METHOD(k2dParticleEmitter, loadEmitter, bool, 3, 3,
                   "(emitterFile) - Replaces the emitter's graphs, settings and particles with those of the file.")
@@ -328,14 +245,10 @@ K2D_SCRIPT_METHOD(k2dParticleEmitter, getBlending, const char*, 2, 2,
    return text;
 }
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, setEmitterCollisionStatus, void, 3, 3,
-                  "(status) - Whether the emitter's particles collide when the effect lets particles collide.")
-{
-   object->setCollisionStatus(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dParticleEmitter, setEmitterCollisionStatus, bool,
+                  "(status) - Whether the emitter's particles collide when the effect lets particles collide.",
+                  object->setCollisionStatus(value))
 
-K2D_SCRIPT_METHOD(k2dParticleEmitter, getEffectCollisionStatus, bool, 2, 2,
-                  "() - Whether the emitter's particles collide (the emitter's own status).")
-{
-   return object->getCollisionStatus();
-}
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getEffectCollisionStatus, bool,
+                  "() - Whether the emitter's particles collide (the emitter's own status).",
+                  object->getCollisionStatus())

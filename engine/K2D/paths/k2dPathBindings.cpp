@@ -3,6 +3,7 @@
 // its start node; its getters answer neutral values for an object that does
 // not follow the path.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/paths/k2dPath.h"
 #include "console/console.h"
@@ -27,18 +28,13 @@ void changeFollower(k2dPath* path, const ScriptArgs& args, Change change)
 }
 } // namespace
 
-K2D_SCRIPT_METHOD(k2dPath, setPathType, void, 3, 3,
-                  "(type) - Sets how the stretches between nodes are shaped.\n"
+K2D_SCRIPT_SETTER(k2dPath, setPathType, const char*, "(type) - Sets how the stretches between nodes are shaped.\n"
                   "@param type LINEAR, BEZIER, CATMULL or CUSTOM (an unknown name gives LINEAR)\n"
-                  "@return No return value.")
-{
-   object->setPathType(k2dPath::pathTypeFromName(args.text(0)));
-}
+                  "@return No return value.",
+                  object->setPathType(k2dPath::pathTypeFromName(value)))
 
-K2D_SCRIPT_METHOD(k2dPath, getPathType, const char*, 2, 2, "() - Gets the path type.\n@return The type's name.")
-{
-   return k2dPath::pathTypeName(object->getPathType());
-}
+K2D_SCRIPT_GETTER(k2dPath, getPathType, const char*, "() - Gets the path type.\n@return The type's name.",
+                  k2dPath::pathTypeName(object->getPathType()))
 
 K2D_SCRIPT_METHOD(k2dPath, addNode, S32, 3, 6,
                   "(\"x y\", [index], [weight], [rotation]) - Adds a node.\n"
@@ -62,10 +58,8 @@ K2D_SCRIPT_METHOD(k2dPath, clear, void, 2, 2, "() - Detaches every object and re
    object->clear();
 }
 
-K2D_SCRIPT_METHOD(k2dPath, getNodeCount, S32, 2, 2, "() - Gets the number of nodes.\n@return The node count.")
-{
-   return object->getNodeCount();
-}
+K2D_SCRIPT_GETTER(k2dPath, getNodeCount, S32, "() - Gets the number of nodes.\n@return The node count.",
+                  object->getNodeCount())
 
 K2D_SCRIPT_METHOD(k2dPath, getNode, const char*, 3, 3,
                   "(index) - Gets a node.\n@param index The node (node 0 outside the chain)\n"
@@ -113,11 +107,9 @@ K2D_SCRIPT_METHOD(k2dPath, detachObject, void, 3, 3,
    object->detachObject(follower);
 }
 
-K2D_SCRIPT_METHOD(k2dPath, getAttachedObjectCount, S32, 2, 2,
-                  "() - Gets the number of objects following the path.\n@return The count.")
-{
-   return S32(object->getFollowerCount());
-}
+K2D_SCRIPT_GETTER(k2dPath, getAttachedObjectCount, S32,
+                  "() - Gets the number of objects following the path.\n@return The count.",
+                  object->getFollowerCount())
 
 K2D_SCRIPT_METHOD(k2dPath, getAttachedObject, S32, 3, 3,
                   "(index) - Gets an object following the path.\n@param index The follower\n"

@@ -2,6 +2,7 @@
 // with y up the screen, in degrees where they are angles, and handed back in
 // the object's own order (x, z, y) and units.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/shape3D/k2dShape3D.h"
 #include "console/console.h"
@@ -170,27 +171,18 @@ K2D_SCRIPT_METHOD(k2dShape3D, setDetailLevel, bool, 3, 4,
    return object->setDetailLevel(args.getInt(0), args.getFloat(1));
 }
 
-K2D_SCRIPT_METHOD(k2dShape3D, getDetailLevelCount, S32, 2, 2, "() The shape's number of detail levels.")
-{
-   return object->getDetailLevelCount();
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getDetailLevelCount, S32, "() The shape's number of detail levels.",
+                  object->getDetailLevelCount())
 
-K2D_SCRIPT_METHOD(k2dShape3D, getCurrentDetailLevel, S32, 2, 2, "() The detail level the shape is drawn at.")
-{
-   return object->getCurrentDetailLevel();
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getCurrentDetailLevel, S32, "() The detail level the shape is drawn at.",
+                  object->getCurrentDetailLevel())
 
-K2D_SCRIPT_METHOD(k2dShape3D, getCurrentIntraDetailLevel, F32, 2, 2,
-                  "() How far (1 to 0) the drawn detail level fades toward the next.")
-{
-   return object->getCurrentIntraDetailLevel();
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getCurrentIntraDetailLevel, F32,
+                  "() How far (1 to 0) the drawn detail level fades toward the next.",
+                  object->getCurrentIntraDetailLevel())
 
-K2D_SCRIPT_METHOD(k2dShape3D, getShapeAngularVelocity, const char*, 2, 2,
-                  "() The spin as \"x z y\" in radians a second.")
-{
-   return formatVector(object->getShapeAngularVelocity());
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getShapeAngularVelocity, const char*, "() The spin as \"x z y\" in radians a second.",
+                  formatVector(object->getShapeAngularVelocity()))
 
 K2D_SCRIPT_METHOD(k2dShape3D, getShapeAngularRotation, const char*, 2, 2,
                   "() The current rotation as \"axisX axisY axisZ angle\", the angle in radians.")
@@ -200,18 +192,11 @@ K2D_SCRIPT_METHOD(k2dShape3D, getShapeAngularRotation, const char*, 2, 2,
    return formatFloats({rotation.axis.x, rotation.axis.y, rotation.axis.z, rotation.angle});
 }
 
-K2D_SCRIPT_METHOD(k2dShape3D, getShapeRotation, const char*, 2, 2,
-                  "() The rotation last set, as \"x z y\" in radians.")
-{
-   return formatVector(object->getShapeRotation());
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getShapeRotation, const char*, "() The rotation last set, as \"x z y\" in radians.",
+                  formatVector(object->getShapeRotation()))
 
-K2D_SCRIPT_METHOD(k2dShape3D, getShapeOffset, const char*, 2, 2, "() The offset as \"x z y\".")
-{
-   return formatVector(object->getShapeOffset());
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getShapeOffset, const char*, "() The offset as \"x z y\".",
+                  formatVector(object->getShapeOffset()))
 
-K2D_SCRIPT_METHOD(k2dShape3D, getShapeScale, const char*, 2, 2, "() The scale as \"x z y\".")
-{
-   return formatVector(object->getShapeScale());
-}
+K2D_SCRIPT_GETTER(k2dShape3D, getShapeScale, const char*, "() The scale as \"x z y\".",
+                  formatVector(object->getShapeScale()))

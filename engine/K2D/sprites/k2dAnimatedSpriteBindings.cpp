@@ -1,5 +1,6 @@
 // The script methods of animated sprites.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/sprites/k2dAnimatedSprite.h"
 
 namespace
@@ -28,46 +29,32 @@ K2D_SCRIPT_METHOD(k2dAnimatedSprite, setAnimation, bool, 3, 3,
    return object->playAnimation(args.text(0), false, -1, false);
 }
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, setAnimationFrame, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dAnimatedSprite, setAnimationFrame, S32,
                   "(frameIndex) - Shows an index of the animation's frame list.\n"
-                  "@param frameIndex The index into the frame list\n@return No return value.")
-{
-   object->getController().setAnimationFrame(args.getInt(0));
-}
+                  "@param frameIndex The index into the frame list\n@return No return value.",
+                  object->getController().setAnimationFrame(value))
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, setFrameChangeCallback, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dAnimatedSprite, setFrameChangeCallback, bool,
                   "(bool enabled) - Sets the frame-change callback status.\n"
-                  "@param enabled Whether or not to call the onFrameChange callback\n@return No return value.")
-{
-   object->setFrameChangeCallback(args.getBool(0));
-}
+                  "@param enabled Whether or not to call the onFrameChange callback\n@return No return value.",
+                  object->setFrameChangeCallback(value))
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, getIsAnimationFinished, bool, 2, 2,
-                  "() - Gets whether the animation has finished.\n@return The finished status.")
-{
-   return object->getController().isFinished();
-}
+K2D_SCRIPT_GETTER(k2dAnimatedSprite, getIsAnimationFinished, bool,
+                  "() - Gets whether the animation has finished.\n@return The finished status.",
+                  object->getController().isFinished())
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, getAnimationName, const char*, 2, 2,
-                  "() - Gets the animation playing.\n@return The animation's name.")
-{
-   return nameText(object->getController().getAnimationName());
-}
+K2D_SCRIPT_GETTER(k2dAnimatedSprite, getAnimationName, const char*,
+                  "() - Gets the animation playing.\n@return The animation's name.",
+                  nameText(object->getController().getAnimationName()))
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, getAnimation, const char*, 2, 2,
-                  "() - Gets the animation playing.\n@return The animation's name.")
-{
-   return nameText(object->getController().getAnimationName());
-}
+K2D_SCRIPT_GETTER(k2dAnimatedSprite, getAnimation, const char*,
+                  "() - Gets the animation playing.\n@return The animation's name.",
+                  nameText(object->getController().getAnimationName()))
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, getAnimationFrame, S32, 2, 2,
-                  "() - Gets the index of the animation's frame list shown.\n@return The index (not a frame number).")
-{
-   return object->getController().getCurrentFrame();
-}
+K2D_SCRIPT_GETTER(k2dAnimatedSprite, getAnimationFrame, S32,
+                  "() - Gets the index of the animation's frame list shown.\n@return The index (not a frame number).",
+                  object->getController().getCurrentFrame())
 
-K2D_SCRIPT_METHOD(k2dAnimatedSprite, getAnimationTime, F32, 2, 2,
-                  "() - Gets the animation's play time.\n@return The play time in seconds.")
-{
-   return F32(object->getController().getAnimationTime());
-}
+K2D_SCRIPT_GETTER(k2dAnimatedSprite, getAnimationTime, F32,
+                  "() - Gets the animation's play time.\n@return The play time in seconds.",
+                  F32(object->getController().getAnimationTime()))

@@ -3,6 +3,7 @@
 // texture repeats.
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dUtility.h"
 #include "K2D/sprites/k2dScroller.h"
 #include "K2D/sprites/k2dSourceRectScript.h"
@@ -24,29 +25,21 @@ K2D_SCRIPT_METHOD(k2dScroller, getImageMap, const char*, 2, 2,
    return map && map->getName() ? map->getName() : "";
 }
 
-K2D_SCRIPT_METHOD(k2dScroller, setRepeatX, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dScroller, setRepeatX, F32,
                   "(repeatX) - Sets how often the image repeats across.\n@param repeatX Above 0\n"
-                  "@return No return value.")
-{
-   object->setRepeat(args.getFloat(0), object->getRepeatY());
-}
+                  "@return No return value.",
+                  object->setRepeat(value, object->getRepeatY()))
 
-K2D_SCRIPT_METHOD(k2dScroller, setRepeatY, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dScroller, setRepeatY, F32,
                   "(repeatY) - Sets how often the image repeats down.\n@param repeatY Above 0\n"
-                  "@return No return value.")
-{
-   object->setRepeat(object->getRepeatX(), args.getFloat(0));
-}
+                  "@return No return value.",
+                  object->setRepeat(object->getRepeatX(), value))
 
-K2D_SCRIPT_METHOD(k2dScroller, getRepeatX, F32, 2, 2, "() - Gets how often the image repeats across.\n@return The repeat.")
-{
-   return object->getRepeatX();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getRepeatX, F32, "() - Gets how often the image repeats across.\n@return The repeat.",
+                  object->getRepeatX())
 
-K2D_SCRIPT_METHOD(k2dScroller, getRepeatY, F32, 2, 2, "() - Gets how often the image repeats down.\n@return The repeat.")
-{
-   return object->getRepeatY();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getRepeatY, F32, "() - Gets how often the image repeats down.\n@return The repeat.",
+                  object->getRepeatY())
 
 K2D_SCRIPT_METHOD(k2dScroller, setRepeat, void, 3, 4,
                   "(\"x y\" | x, y) - Sets how often the image repeats across and down.\n"
@@ -57,27 +50,19 @@ K2D_SCRIPT_METHOD(k2dScroller, setRepeat, void, 3, 4,
       object->setRepeat(pair.x, pair.y);
 }
 
-K2D_SCRIPT_METHOD(k2dScroller, setScrollX, void, 3, 3,
-                  "(speed) - Sets the speed across.\n@param speed World units per second\n@return No return value.")
-{
-   object->setScroll(args.getFloat(0), object->getScrollY());
-}
+K2D_SCRIPT_SETTER(k2dScroller, setScrollX, F32,
+                  "(speed) - Sets the speed across.\n@param speed World units per second\n@return No return value.",
+                  object->setScroll(value, object->getScrollY()))
 
-K2D_SCRIPT_METHOD(k2dScroller, setScrollY, void, 3, 3,
-                  "(speed) - Sets the speed down.\n@param speed World units per second\n@return No return value.")
-{
-   object->setScroll(object->getScrollX(), args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dScroller, setScrollY, F32,
+                  "(speed) - Sets the speed down.\n@param speed World units per second\n@return No return value.",
+                  object->setScroll(object->getScrollX(), value))
 
-K2D_SCRIPT_METHOD(k2dScroller, getScrollX, F32, 2, 2, "() - Gets the speed across.\n@return World units per second.")
-{
-   return object->getScrollX();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getScrollX, F32, "() - Gets the speed across.\n@return World units per second.",
+                  object->getScrollX())
 
-K2D_SCRIPT_METHOD(k2dScroller, getScrollY, F32, 2, 2, "() - Gets the speed down.\n@return World units per second.")
-{
-   return object->getScrollY();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getScrollY, F32, "() - Gets the speed down.\n@return World units per second.",
+                  object->getScrollY())
 
 K2D_SCRIPT_METHOD(k2dScroller, setScroll, void, 3, 4,
                   "(\"x y\" | x, y) - Sets the speeds across and down.\n@param x,y World units per second\n"
@@ -97,29 +82,21 @@ K2D_SCRIPT_METHOD(k2dScroller, setScrollPolar, void, 4, 4,
    object->setScroll(speeds.x, speeds.y);
 }
 
-K2D_SCRIPT_METHOD(k2dScroller, setScrollPositionX, void, 3, 3,
-                  "(x) - Sets the scroll offset across.\n@param x The offset in world units\n@return No return value.")
-{
-   object->setScrollPositionX(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dScroller, setScrollPositionX, F32,
+                  "(x) - Sets the scroll offset across.\n@param x The offset in world units\n@return No return value.",
+                  object->setScrollPositionX(value))
 
-K2D_SCRIPT_METHOD(k2dScroller, setScrollPositionY, void, 3, 3,
-                  "(y) - Sets the scroll offset down.\n@param y The offset in world units\n@return No return value.")
-{
-   object->setScrollPositionY(args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dScroller, setScrollPositionY, F32,
+                  "(y) - Sets the scroll offset down.\n@param y The offset in world units\n@return No return value.",
+                  object->setScrollPositionY(value))
 
-K2D_SCRIPT_METHOD(k2dScroller, getScrollPositionX, F32, 2, 2,
-                  "() - Gets the scroll offset across.\n@return The offset in texture repeats.")
-{
-   return object->getScrollPositionX();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getScrollPositionX, F32,
+                  "() - Gets the scroll offset across.\n@return The offset in texture repeats.",
+                  object->getScrollPositionX())
 
-K2D_SCRIPT_METHOD(k2dScroller, getScrollPositionY, F32, 2, 2,
-                  "() - Gets the scroll offset down.\n@return The offset in texture repeats.")
-{
-   return object->getScrollPositionY();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getScrollPositionY, F32,
+                  "() - Gets the scroll offset down.\n@return The offset in texture repeats.",
+                  object->getScrollPositionY())
 
 K2D_SCRIPT_METHOD(k2dScroller, setScrollPosition, void, 3, 4,
                   "(\"x y\" | x, y) - Sets the scroll offsets.\n@param x,y The offsets in world units\n"
@@ -130,11 +107,9 @@ K2D_SCRIPT_METHOD(k2dScroller, setScrollPosition, void, 3, 4,
       object->setScrollPosition(pair.x, pair.y);
 }
 
-K2D_SCRIPT_METHOD(k2dScroller, getUseSourceRect, bool, 2, 2,
-                  "() - Gets whether a source rectangle is shown in place of the frame.\n@return The option.")
-{
-   return object->getUseSourceRect();
-}
+K2D_SCRIPT_GETTER(k2dScroller, getUseSourceRect, bool,
+                  "() - Gets whether a source rectangle is shown in place of the frame.\n@return The option.",
+                  object->getUseSourceRect())
 
 K2D_SCRIPT_METHOD(k2dScroller, setUseSourceRect, void, 3, 3,
                   "(bool use) - Sets whether the source rectangle is shown in place of the frame.\n"

@@ -1,5 +1,6 @@
 // The script methods of static sprites.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/sprites/k2dSourceRectScript.h"
 #include "K2D/sprites/k2dStaticSprite.h"
 #include "console/console.h"
@@ -27,16 +28,12 @@ K2D_SCRIPT_METHOD(k2dStaticSprite, getImageMap, const char*, 2, 2,
    return map && map->getName() ? map->getName() : "";
 }
 
-K2D_SCRIPT_METHOD(k2dStaticSprite, getFrame, S32, 2, 2, "() - Gets the frame shown.\n@return The frame number.")
-{
-   return object->getFrame();
-}
+K2D_SCRIPT_GETTER(k2dStaticSprite, getFrame, S32, "() - Gets the frame shown.\n@return The frame number.",
+                  object->getFrame())
 
-K2D_SCRIPT_METHOD(k2dStaticSprite, getUseSourceRect, bool, 2, 2,
-                  "() - Gets whether a source rectangle is shown in place of the frame.\n@return The option.")
-{
-   return object->getUseSourceRect();
-}
+K2D_SCRIPT_GETTER(k2dStaticSprite, getUseSourceRect, bool,
+                  "() - Gets whether a source rectangle is shown in place of the frame.\n@return The option.",
+                  object->getUseSourceRect())
 
 K2D_SCRIPT_METHOD(k2dStaticSprite, setUseSourceRect, void, 3, 3,
                   "(bool use) - Sets whether the source rectangle is shown in place of the frame.\n"

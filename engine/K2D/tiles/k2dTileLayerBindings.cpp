@@ -4,6 +4,7 @@
 // come with.
 #include "K2D/core/k2dSceneObjectArguments.h"
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
@@ -160,18 +161,14 @@ K2D_SCRIPT_METHOD(k2dTileLayer, clearLayer, void, 2, 2,
    object->clearLayer();
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setTileCountX, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dTileLayer, setTileCountX, U32,
                   "(count) - Resizes the grid to that many columns.\n@param count The columns\n"
-                  "@return No return value.")
-{
-   object->resizeLayer(U32(args.getInt(0)), object->getTileCountY());
-}
+                  "@return No return value.",
+                  object->resizeLayer(value, object->getTileCountY()))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setTileCountY, void, 3, 3,
-                  "(count) - Resizes the grid to that many rows.\n@param count The rows\n@return No return value.")
-{
-   object->resizeLayer(object->getTileCountX(), U32(args.getInt(0)));
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setTileCountY, U32,
+                  "(count) - Resizes the grid to that many rows.\n@param count The rows\n@return No return value.",
+                  object->resizeLayer(object->getTileCountX(), value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, resizeLayer, void, 3, 4,
                   "(countX, countY) - Resizes the grid, keeping the tiles that stay inside it.\n"
@@ -182,33 +179,23 @@ K2D_SCRIPT_METHOD(k2dTileLayer, resizeLayer, void, 3, 4,
       object->resizeLayer(U32(counts.x), U32(counts.y));
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getTileCountX, S32, 2, 2, "() - Gets the grid's columns.\n@return The count.")
-{
-   return S32(object->getTileCountX());
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getTileCountX, S32, "() - Gets the grid's columns.\n@return The count.",
+                  object->getTileCountX())
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getTileCountY, S32, 2, 2, "() - Gets the grid's rows.\n@return The count.")
-{
-   return S32(object->getTileCountY());
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getTileCountY, S32, "() - Gets the grid's rows.\n@return The count.",
+                  object->getTileCountY())
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getTileCount, const char*, 2, 2,
-                  "() - Gets the grid's columns and rows.\n@return \"countX countY\".")
-{
-   return formatCounts(S32(object->getTileCountX()), S32(object->getTileCountY()));
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getTileCount, const char*,
+                  "() - Gets the grid's columns and rows.\n@return \"countX countY\".",
+                  formatCounts(S32(object->getTileCountX()), S32(object->getTileCountY())))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setTileSizeX, void, 3, 3,
-                  "(width) - Sets the width of every tile.\n@param width The width\n@return No return value.")
-{
-   object->setTileSize(args.getFloat(0), object->getTileSizeY());
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setTileSizeX, F32,
+                  "(width) - Sets the width of every tile.\n@param width The width\n@return No return value.",
+                  object->setTileSize(value, object->getTileSizeY()))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setTileSizeY, void, 3, 3,
-                  "(height) - Sets the height of every tile.\n@param height The height\n@return No return value.")
-{
-   object->setTileSize(object->getTileSizeX(), args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setTileSizeY, F32,
+                  "(height) - Sets the height of every tile.\n@param height The height\n@return No return value.",
+                  object->setTileSize(object->getTileSizeX(), value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setTileSize, void, 3, 4,
                   "(width, [height]) - Sets the size of every tile: \"width height\", or one number for both, or "
@@ -225,21 +212,14 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setTileSize, void, 3, 4,
       warnParameterCount("setTileSize");
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getTileSizeX, F32, 2, 2, "() - Gets the tiles' width.\n@return The width.")
-{
-   return object->getTileSizeX();
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getTileSizeX, F32, "() - Gets the tiles' width.\n@return The width.",
+                  object->getTileSizeX())
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getTileSizeY, F32, 2, 2, "() - Gets the tiles' height.\n@return The height.")
-{
-   return object->getTileSizeY();
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getTileSizeY, F32, "() - Gets the tiles' height.\n@return The height.",
+                  object->getTileSizeY())
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getTileSize, const char*, 2, 2,
-                  "() - Gets the tiles' size.\n@return \"width height\".")
-{
-   return formatPair("%f %f", F64(object->getTileSizeX()), F64(object->getTileSizeY()));
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getTileSize, const char*, "() - Gets the tiles' size.\n@return \"width height\".",
+                  formatPair("%f %f", F64(object->getTileSizeX()), F64(object->getTileSizeY())))
 
 // --- Tiles ---------------------------------------------------------------------
 
@@ -526,17 +506,13 @@ K2D_SCRIPT_METHOD(k2dTileLayer, pickTile, const char*, 3, 4,
 
 // --- Wrap and pan ----------------------------------------------------------------
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setWrapX, void, 3, 3,
-                  "(wrap) - Sets whether the grid repeats along x.\n@param wrap The switch\n@return No return value.")
-{
-   object->setWrap(args.getBool(0), object->getWrapY());
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setWrapX, bool,
+                  "(wrap) - Sets whether the grid repeats along x.\n@param wrap The switch\n@return No return value.",
+                  object->setWrap(value, object->getWrapY()))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setWrapY, void, 3, 3,
-                  "(wrap) - Sets whether the grid repeats along y.\n@param wrap The switch\n@return No return value.")
-{
-   object->setWrap(object->getWrapX(), args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setWrapY, bool,
+                  "(wrap) - Sets whether the grid repeats along y.\n@param wrap The switch\n@return No return value.",
+                  object->setWrap(object->getWrapX(), value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setWrap, void, 4, 4,
                   "(wrapX, wrapY) - Sets whether the grid repeats along each axis.\n@param wrapX, wrapY The "
@@ -545,27 +521,19 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setWrap, void, 4, 4,
    object->setWrap(args.getBool(0), args.getBool(1));
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getWrapX, bool, 2, 2, "() - Gets whether the grid repeats along x.\n@return The switch.")
-{
-   return object->getWrapX();
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getWrapX, bool, "() - Gets whether the grid repeats along x.\n@return The switch.",
+                  object->getWrapX())
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getWrapY, bool, 2, 2, "() - Gets whether the grid repeats along y.\n@return The switch.")
-{
-   return object->getWrapY();
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getWrapY, bool, "() - Gets whether the grid repeats along y.\n@return The switch.",
+                  object->getWrapY())
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setPanPositionX, void, 3, 3,
-                  "(x) - Moves the pan along x at once.\n@param x The pan in world units\n@return No return value.")
-{
-   object->setPanPosition(args.getFloat(0), object->getPanPosition().y);
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setPanPositionX, F32,
+                  "(x) - Moves the pan along x at once.\n@param x The pan in world units\n@return No return value.",
+                  object->setPanPosition(value, object->getPanPosition().y))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setPanPositionY, void, 3, 3,
-                  "(y) - Moves the pan along y at once.\n@param y The pan in world units\n@return No return value.")
-{
-   object->setPanPosition(object->getPanPosition().x, args.getFloat(0));
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setPanPositionY, F32,
+                  "(y) - Moves the pan along y at once.\n@param y The pan in world units\n@return No return value.",
+                  object->setPanPosition(object->getPanPosition().x, value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setPanPosition, void, 3, 4,
                   "(x, y) - Moves the pan at once, without interpolation.\n@param x, y The pan in world units\n"
@@ -576,29 +544,21 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setPanPosition, void, 3, 4,
       object->setPanPosition(pan.fx, pan.fy);
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getPanPositionX, F32, 2, 2, "() - Gets the pan along x.\n@return The pan.")
-{
-   return object->getPanPosition().x;
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getPanPositionX, F32, "() - Gets the pan along x.\n@return The pan.",
+                  object->getPanPosition().x)
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getPanPositionY, F32, 2, 2, "() - Gets the pan along y.\n@return The pan.")
-{
-   return object->getPanPosition().y;
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getPanPositionY, F32, "() - Gets the pan along y.\n@return The pan.",
+                  object->getPanPosition().y)
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setAutoPanX, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dTileLayer, setAutoPanX, F32,
                   "(speed) - Sets the pan speed along x.\n@param speed World units per second\n"
-                  "@return No return value.")
-{
-   object->setAutoPan(args.getFloat(0), object->getAutoPan().y);
-}
+                  "@return No return value.",
+                  object->setAutoPan(value, object->getAutoPan().y))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setAutoPanY, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dTileLayer, setAutoPanY, F32,
                   "(speed) - Sets the pan speed along y.\n@param speed World units per second\n"
-                  "@return No return value.")
-{
-   object->setAutoPan(object->getAutoPan().x, args.getFloat(0));
-}
+                  "@return No return value.",
+                  object->setAutoPan(object->getAutoPan().x, value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setAutoPan, void, 3, 4,
                   "(x, y) - Sets the pan speeds.\n@param x, y World units per second\n@return No return value.")
@@ -608,15 +568,11 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setAutoPan, void, 3, 4,
       object->setAutoPan(speed.fx, speed.fy);
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getAutoPanX, F32, 2, 2, "() - Gets the pan speed along x.\n@return The speed.")
-{
-   return object->getAutoPan().x;
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getAutoPanX, F32, "() - Gets the pan speed along x.\n@return The speed.",
+                  object->getAutoPan().x)
 
-K2D_SCRIPT_METHOD(k2dTileLayer, getAutoPanY, F32, 2, 2, "() - Gets the pan speed along y.\n@return The speed.")
-{
-   return object->getAutoPan().y;
-}
+K2D_SCRIPT_GETTER(k2dTileLayer, getAutoPanY, F32, "() - Gets the pan speed along y.\n@return The speed.",
+                  object->getAutoPan().y)
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setAutoPanPolar, void, 4, 4,
                   "(angle, speed) - Sets the pan speed by direction; angle 0 pans towards negative y.\n"
@@ -627,25 +583,19 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setAutoPanPolar, void, 4, 4,
 
 // --- Editing displays --------------------------------------------------------------
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setGridActive, void, 3, 3,
-                  "(on) - Sets whether grid lines are drawn.\n@param on The switch\n@return No return value.")
-{
-   object->setGridActive(args.getBool(0));
-}
+K2D_SCRIPT_SETTER(k2dTileLayer, setGridActive, bool,
+                  "(on) - Sets whether grid lines are drawn.\n@param on The switch\n@return No return value.",
+                  object->setGridActive(value))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setCustomIconActive, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dTileLayer, setCustomIconActive, bool,
                   "(on) - Sets whether tiles with custom data show its icon.\n@param on The switch\n"
-                  "@return No return value.")
-{
-   object->setCustomIconActive(args.getBool(0));
-}
+                  "@return No return value.",
+                  object->setCustomIconActive(value))
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setScriptIconActive, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dTileLayer, setScriptIconActive, bool,
                   "(on) - Sets whether tiles with a script show its icon.\n@param on The switch\n"
-                  "@return No return value.")
-{
-   object->setScriptIconActive(args.getBool(0));
-}
+                  "@return No return value.",
+                  object->setScriptIconActive(value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, setCursorIconActive, void, 3, 4,
                   "(on, [blinkTime]) - Shows or hides the blinking cursor.\n@param on The switch\n"
@@ -662,12 +612,10 @@ K2D_SCRIPT_METHOD(k2dTileLayer, setCursorPosition, void, 3, 4,
       object->setCursorPosition(cell.x, cell.y);
 }
 
-K2D_SCRIPT_METHOD(k2dTileLayer, setTileIcons, void, 3, 3,
+K2D_SCRIPT_SETTER(k2dTileLayer, setTileIcons, const char*,
                   "(imageMap) - Sets the image map of the editing icons (at least two frames).\n"
-                  "@param imageMap The k2dImageMapDatablock\n@return No return value.")
-{
-   object->setTileIcons(args.text(0));
-}
+                  "@param imageMap The k2dImageMapDatablock\n@return No return value.",
+                  object->setTileIcons(value))
 
 K2D_SCRIPT_METHOD(k2dTileLayer, resetLayer, void, 2, 2,
                   "() - Rewinds the animations, re-arms the tile scripts and resets the active tiles.\n"

@@ -1,5 +1,6 @@
 // The script methods of tile maps.
 #include "K2D/core/k2dScriptMethod.h"
+#include "K2D/core/k2dScriptProperty.h"
 #include "K2D/core/k2dTextElements.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/tiles/k2dTileMap.h"
@@ -91,11 +92,9 @@ K2D_SCRIPT_METHOD(k2dTileMap, deleteTileLayerId, void, 3, 3,
    object->deleteTileLayerId(args.getInt(0));
 }
 
-K2D_SCRIPT_METHOD(k2dTileMap, getTileLayerCount, S32, 2, 2,
-                  "() - Gets the number of the map's layers.\n@return The layer count.")
-{
-   return S32(object->getTileLayerCount());
-}
+K2D_SCRIPT_GETTER(k2dTileMap, getTileLayerCount, S32,
+                  "() - Gets the number of the map's layers.\n@return The layer count.",
+                  object->getTileLayerCount())
 
 K2D_SCRIPT_METHOD(k2dTileMap, getTileLayer, S32, 3, 3,
                   "(index) - Gets the layer at that index.\n@param index The layer's index\n"

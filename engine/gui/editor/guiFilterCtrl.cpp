@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
-#include "gui/core/guiScriptMethod.h"
 #include "platform/glBinding.h"
 #include "platform/platformString.h"
 
@@ -172,32 +171,4 @@ void GuiFilterCtrl::renderControl(const Point2I& offset, const RectI& updateRect
       DGL::fillRect(RectI(knotX, knotY, 5, 5), ColorI(255, 0, 0, 255));
    }
    renderChildren(offset, updateRect);
-}
-
-GUI_SCRIPT_METHOD(GuiFilterCtrl, setValue, void, 3, 20, "(knots) The knots: one text of blank-separated values, or one value an argument.")
-{
-   Vector<F32> values;
-   if (args.count() == 1)
-   {
-      const char* text = args.text(0);
-      while (*text)
-      {
-         while (*text == ' ')
-            ++text;
-         if (!*text)
-            break;
-         values.pushBack(parseFloat(text));
-         while (*text && *text != ' ')
-            ++text;
-      }
-   }
-   else
-      for (S32 i = 0; i < args.count(); ++i)
-         values.pushBack(args.getFloat(i));
-   object->setKnots(values.begin(), values.count());
-}
-
-GUI_SCRIPT_METHOD(GuiFilterCtrl, identity, void, 2, 2, "() The knots on a straight line from 0 to 1.")
-{
-   object->identity();
 }
