@@ -5,9 +5,9 @@
 // payloads written into and read from one bit stream.
 #include "benchConsole.h"
 #include "core/bitStream.h"
-#include "core/connectionProtocol.h"
-#include "game/gameConnection.h"
-#include "sim/netStringTable.h"
+#include "net/connection/netStringTable.h"
+#include "net/game/gameConnection.h"
+#include "net/protocol/connectionProtocol.h"
 
 #include <benchmark/benchmark.h>
 

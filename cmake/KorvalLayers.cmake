@@ -137,12 +137,6 @@ korval_layer(korval_console_runtime
   EXPOSES console/runtime
   DEPENDS korval_console korval_console_compiler korval_console_objects)
 
-korval_layer_glob(remoteSources ${KORVAL_ENGINE_DIR}/console/remote/*.cpp)
-korval_layer(korval_console_remote
-  SOURCES ${remoteSources}
-  EXPOSES console/remote
-  DEPENDS korval_console korval_console_objects korval_console_runtime)
-
 korval_layer_glob(librarySources ${KORVAL_ENGINE_DIR}/console/library/*.cpp)
 korval_layer(korval_console_library
   SOURCES ${librarySources}
@@ -193,11 +187,47 @@ korval_layer(korval_unit_tests
   SOURCES ${unitTestSources}
   DEPENDS korval_unit korval_zip_unit_tests korval_component korval_console korval_console_objects)
 
-korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
-korval_layer(korval_sim
-  SOURCES ${simSources}
-  EXPOSES sim
-  DEPENDS korval_console korval_console_objects)
+# Networking (engine/net/): a datagram climbs the layers from the packet
+# protocol to the game's connection; the byte streams and the remote services
+# stand beside them on the console. The socket layer itself is the platform's
+# (platform/platformNet.h, platformLinux/linuxNet*).
+# The packet-notify protocol: packet headers, sequences and acknowledgements.
+korval_layer_glob(netProtocolSources ${KORVAL_ENGINE_DIR}/net/protocol/*.cpp)
+korval_layer(korval_net_protocol
+  SOURCES ${netProtocolSources}
+  EXPOSES net/protocol
+  DEPENDS korval_foundation)
+# Connections over the protocol: the connect handshake and the datagram
+# interface, events, ghosts, file downloads and tagged strings.
+korval_layer_glob(netConnectionSources ${KORVAL_ENGINE_DIR}/net/connection/*.cpp)
+korval_layer(korval_net_connection
+  SOURCES ${netConnectionSources}
+  EXPOSES net/connection
+  DEPENDS korval_net_protocol korval_console korval_console_objects korval_foundation)
+# The game's connection, remote commands and the server's ban list.
+korval_layer_glob(netGameSources ${KORVAL_ENGINE_DIR}/net/game/*.cpp)
+korval_layer(korval_net_game
+  SOURCES ${netGameSources}
+  EXPOSES net/game
+  DEPENDS korval_net_connection korval_console korval_console_objects korval_foundation)
+# The server browser and the server's answers and heartbeats.
+korval_layer_glob(netQuerySources ${KORVAL_ENGINE_DIR}/net/query/*.cpp)
+korval_layer(korval_net_query
+  SOURCES ${netQuerySources}
+  EXPOSES net/query
+  DEPENDS korval_net_connection korval_console korval_console_objects korval_foundation)
+# TCP and HTTP objects: byte streams for scripts, a line at a time.
+korval_layer_glob(netStreamSources ${KORVAL_ENGINE_DIR}/net/stream/*.cpp)
+korval_layer(korval_net_stream
+  SOURCES ${netStreamSources}
+  EXPOSES net/stream
+  DEPENDS korval_console korval_console_objects korval_foundation)
+# The remote console and the script debugger.
+korval_layer_glob(netRemoteSources ${KORVAL_ENGINE_DIR}/net/remote/*.cpp)
+korval_layer(korval_net_remote
+  SOURCES ${netRemoteSources}
+  EXPOSES net/remote
+  DEPENDS korval_console korval_console_runtime korval_foundation)
 
 korval_layer_glob(inputSources ${KORVAL_ENGINE_DIR}/input/*.cpp)
 korval_layer(korval_input
@@ -221,7 +251,7 @@ korval_layer_glob(audioSources ${KORVAL_ENGINE_DIR}/audio/*.cpp)
 korval_layer(korval_audio
   SOURCES ${audioSources}
   EXPOSES audio
-  DEPENDS korval_console korval_console_objects korval_sim)
+  DEPENDS korval_console korval_console_objects)
 
 korval_layer_glob(videoSources ${KORVAL_ENGINE_DIR}/video/*.cpp)
 korval_layer(korval_video
@@ -237,7 +267,7 @@ list(FILTER guiSources EXCLUDE REGEX "/engine/gui/editor/")
 korval_layer(korval_gui
   SOURCES ${guiSources}
   EXPOSES gui
-  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_sim korval_i18n korval_audio
+  DEPENDS korval_foundation korval_console korval_console_objects korval_dgl korval_input korval_i18n korval_audio
           korval_console_library)
 
 # The GUI tools: the editor, the inspector and the tool controls. Their headers
@@ -341,13 +371,13 @@ korval_layer(korval_k2d_shape3d
   DEPENDS korval_k2d_core korval_k2d_window korval_qs korval_dgl korval_foundation korval_console
           korval_console_objects)
 
-korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp ${KORVAL_ENGINE_DIR}/game/net/*.cpp)
+korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_foundation korval_platform_linux korval_console korval_console_compiler korval_console_objects
-          korval_console_runtime korval_console_remote korval_console_library korval_component korval_util korval_sim korval_dgl
-          korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
+          korval_console_runtime korval_console_library korval_component korval_util korval_dgl korval_net_query
+          korval_net_remote korval_net_stream korval_input korval_desktop korval_audio korval_video korval_gui korval_gui_editor korval_k2d_physics
           korval_k2d_core korval_k2d_imagemaps korval_qs)
 
 # Scripts reach the scene window through the game's start-up.

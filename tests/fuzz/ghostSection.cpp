@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
-#include "game/gameConnection.h"
-#include "sim/netObject.h"
+#include "net/connection/netObject.h"
+#include "net/game/gameConnection.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "core/bitStream.h"
-#include "game/gameConnection.h"
-#include "sim/netConnection.h"
-#include "sim/netEvent.h"
+#include "net/connection/netConnection.h"
+#include "net/connection/netEvent.h"
+#include "net/game/gameConnection.h"
 #include "support/simTest.h"
 #include "support/startedConsole.h"
 

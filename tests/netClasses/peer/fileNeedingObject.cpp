@@ -5,7 +5,7 @@
 #include "core/bitStream.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
-#include "sim/netConnection.h"
+#include "net/connection/netConnection.h"
 
 DEFINE_SCRIPT_CLASS_IN_GROUPS(FileNeedingObject, 1, AbstractClassRep::NetObjectClass);
 

@@ -4,7 +4,7 @@
 // start-up with this class, which runs both ends of the two-process tests.
 #pragma once
 
-#include "sim/netObject.h"
+#include "net/connection/netObject.h"
 
 #include <string>
 
