@@ -44,8 +44,6 @@ const U32 kRateBits = 10;
 // Event class ids travel in this group.
 const U32 kClassGroup = 0;
 
-char gLastError[256];
-
 U32 bucketOf(const TransportAddress& address)
 {
    const U32 number = U32(address.network[0]) | (U32(address.network[1]) << 8) | (U32(address.network[2]) << 16) |
@@ -198,17 +196,6 @@ void NetConnection::declareFields()
    Con::bindVariable("Stats::netBitsSent", TypeS32, &sBytesSent);
    Con::bindVariable("Stats::netBitsReceived", TypeS32, &sBytesReceived);
    Con::bindVariable("Stats::netGhostUpdates", TypeS32, &gNetGhostUpdates);
-}
-
-void NetConnection::recordError(const char* text)
-{
-   std::strncpy(gLastError, text, sizeof(gLastError) - 1);
-   gLastError[sizeof(gLastError) - 1] = 0;
-}
-
-const char* NetConnection::lastError()
-{
-   return gLastError;
 }
 
 void NetConnection::checkMaxRate()
@@ -453,7 +440,6 @@ void NetConnection::readPacketBody(BitStream& stream)
    // Scripts that run for the packet's events may delete this connection:
    // it stays in memory until the packet has been read.
    DeferredDestructionScope scope;
-   gLastError[0] = 0;
    if (stream.getFlag())
    {
       // The peer's choice, held within what we allow ourselves.
@@ -473,21 +459,19 @@ void NetConnection::readPacketBody(BitStream& stream)
          mCurrentRate.changed = true;
       }
    }
-   readPacketData(stream);
-   if (!gLastError[0] && stream.hasError())
-      recordError("Invalid packet.");
-   if (gLastError[0] && isRegistered() && !isDeleted())
-   {
-      const std::string error(gLastError);
-      onConnectionError(error.c_str());
-   }
+   ReadResult read = readPacketData(stream);
+   if (!read.failed() && stream.hasError())
+      read = ReadResult::invalidPacket();
+   if (read.failed() && isRegistered() && !isDeleted())
+      onConnectionError(read.errorText());
 }
 
-void NetConnection::readPacketData(BitStream& stream)
+ReadResult NetConnection::readPacketData(BitStream& stream)
 {
-   readEvents(stream);
-   if (!gLastError[0] && !isDeleted())
-      readGhosts(stream);
+   ReadResult read = readEvents(stream);
+   if (read.failed() || isDeleted())
+      return read;
+   return readGhosts(stream);
 }
 
 void NetConnection::writePacketData(BitStream& stream, PacketNotify* notify)
@@ -588,7 +572,7 @@ void NetConnection::writeEvents(BitStream& stream, PacketNotify* notify)
       note->event->onSent(this);
 }
 
-void NetConnection::readEvents(BitStream& stream)
+ReadResult NetConnection::readEvents(BitStream& stream)
 {
    S32 previous = -2;
    bool unorderedPhase = true;
@@ -601,10 +585,7 @@ void NetConnection::readEvents(BitStream& stream)
          more = stream.getFlag();
       }
       if (stream.hasError())
-      {
-         recordError("Invalid packet.");
-         return;
-      }
+         return ReadResult::invalidPacket();
       if (!more)
          break;
 
@@ -622,40 +603,31 @@ void NetConnection::readEvents(BitStream& stream)
       AbstractClassRep* record =
          classId < 0 ? nullptr : AbstractClassRep::classById(kClassGroup, AbstractClassRep::NetEventClass, U32(classId));
       if (!record)
-      {
-         recordError("Invalid packet.");
-         return;
-      }
+         return ReadResult::invalidPacket();
       const S32 direction = record->netDirection();
       if ((direction == AbstractClassRep::NetServerToClient && !isConnectionToServer()) ||
           (direction == AbstractClassRep::NetClientToServer && isConnectionToServer()))
-      {
-         recordError("Invalid Packet.");
-         return;
-      }
+         return ReadResult::error("Invalid Packet.");
       NetEvent* event = dynamic_cast<NetEvent*>(record->newObject());
       if (!event)
-      {
-         recordError("Invalid packet.");
-         return;
-      }
+         return ReadResult::invalidPacket();
       event->incRef();
       event->mSourceId = getId();
-      event->readPayload(this, &stream);
-      if (!gLastError[0] && stream.hasError())
-         recordError("Invalid packet.");
-      if (gLastError[0])
+      ReadResult read = event->readPayload(this, &stream);
+      if (!read.failed() && stream.hasError())
+         read = ReadResult::invalidPacket();
+      if (read.failed())
       {
          event->decRef();
-         return;
+         return read;
       }
 
       if (unorderedPhase)
       {
-         event->perform(this);
+         read = event->perform(this);
          event->decRef();
-         if (gLastError[0] || isDeleted())
-            return;
+         if (read.failed() || isDeleted())
+            return read;
          continue;
       }
 
@@ -665,8 +637,7 @@ void NetConnection::readEvents(BitStream& stream)
       if (sequence > mNextRecvEventSeq + OrderedEventWindow)
       {
          event->decRef();
-         recordError("Invalid packet.");
-         return;
+         return ReadResult::invalidPacket();
       }
       bool waiting = false;
       for (EventNote* walk = mWaitSeqEvents; walk; walk = walk->next)
@@ -684,12 +655,13 @@ void NetConnection::readEvents(BitStream& stream)
       ++mNextRecvEventSeq;
       EventNote* note = mWaitSeqEvents;
       mWaitSeqEvents = note->next;
-      note->event->perform(this);
+      const ReadResult read = note->event->perform(this);
       note->event->decRef();
       giveBackNote(note);
-      if (gLastError[0] || isDeleted())
-         return;
+      if (read.failed() || isDeleted())
+         return read;
    }
+   return ReadResult();
 }
 
 void NetConnection::eventsDelivered(PacketNotify* notify)

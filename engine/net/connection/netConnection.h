@@ -6,6 +6,7 @@
 #pragma once
 
 #include "console/objects/simSet.h"
+#include "net/connection/readResult.h"
 #include "net/protocol/connectionProtocol.h"
 #include "platform/transportAddress.h"
 
@@ -89,15 +90,16 @@ public:
    virtual bool readConnectAccept(BitStream& stream, const char*& error) { return true; }
    virtual void enterEstablished();
    virtual PacketNotify* newPacketNotify() { return new PacketNotify; }
-   virtual void readPacketData(BitStream& stream);
+   // The events and ghosts of a data packet, up to the first error.
+   virtual ReadResult readPacketData(BitStream& stream);
    virtual void writePacketData(BitStream& stream, PacketNotify* notify);
    virtual void onPacketDelivered(PacketNotify* notify);
    virtual void onPacketLost(PacketNotify* notify);
    virtual void onConnectionError(const char* text) {}
    // Ghosting's control messages, checked against the direction they came.
-   virtual void onControlMessage(U32 type, U32 sequence, U32 count);
+   virtual ReadResult onControlMessage(U32 type, U32 sequence, U32 count);
    // Files were fetched: the waiting ghost-always objects are tried again.
-   virtual void continueGhostAlways();
+   virtual ReadResult continueGhostAlways();
 
    // --- Sending
    void sendPacketIfDue(bool force);
@@ -114,7 +116,7 @@ public:
 
    // --- Events
    void writeEvents(BitStream& stream, PacketNotify* notify);
-   void readEvents(BitStream& stream);
+   ReadResult readEvents(BitStream& stream);
    void eventsDelivered(PacketNotify* notify);
    void eventsLost(PacketNotify* notify);
    void releaseAllEvents();
@@ -162,14 +164,14 @@ public:
    U32 freeRegionStart() const { return mGhostFreeIndex; }
    void setScopeObject(NetObject* object);
    void writeGhosts(BitStream& stream, PacketNotify* notify);
-   void readGhosts(BitStream& stream);
+   ReadResult readGhosts(BitStream& stream);
    void ghostsDelivered(PacketNotify* notify);
    void ghostsLost(PacketNotify* notify);
    // A ghost deleted here leaves the table.
    void forgetGhost(NetObject* ghost);
    // A ghost-always object read from the server, to be registered in order;
    // null marks the end of the set.
-   void queueGhostAlways(NetObject* object);
+   ReadResult queueGhostAlways(NetObject* object);
    U32 ghostAlwaysWaiting() const { return U32(mGhostAlwaysWaiting.size()); }
    void sendControlMessage(U32 type, U32 sequence, U32 count = 0);
 
@@ -182,12 +184,12 @@ public:
       MaxDownloadSize = 16 * 1024 * 1024
    };
    std::vector<std::string>& missingFiles() { return mMissingFiles; }
-   void requestNextFile();
+   ReadResult requestNextFile();
    bool startSendingFile(const char* path);
    void sendNextChunk();
-   void receiveChunk(const U8* bytes, U32 length);
+   ReadResult receiveChunk(const U8* bytes, U32 length);
    void onFileRequest(const std::vector<std::string>& paths);
-   void onFileSizeMessage(U32 size);
+   ReadResult onFileSizeMessage(U32 size);
    bool isSendingFile() const { return mSendingFile != nullptr; }
    U32 filesDownloaded() const { return mFilesDownloaded; }
    // Whether a peer may be sent the file, and whether one it sent may be saved.
@@ -199,10 +201,6 @@ public:
    void enableStringTranslation();
    // Maps a tagged value's tag on this connection before it is sent.
    void ensureStringMapped(const char* argument);
-
-   // --- Errors: one text for all connections, cleared before each packet
-   static void recordError(const char* text);
-   static const char* lastError();
 
    // --- State
    U32 connectionFlags() const { return mConnectionFlags; }
@@ -244,14 +242,14 @@ private:
    friend class DemoNetInterface;
 
    void unlinkFromLists();
-   void registerGhostAlways(bool filesWereDownloaded);
+   ReadResult registerGhostAlways(bool filesWereDownloaded);
    void deleteGhostAlwaysWaiting();
    void deleteLocalGhosts();
    void clearGhostSendsOf(PacketNotify* notify);
    void freeGhostTables();
    void closeSendingFile();
-   void saveDownloadedFile();
-   void onDownloadRefused();
+   ReadResult saveDownloadedFile();
+   ReadResult onDownloadRefused();
    void unlinkEntry(GhostEntry* entry);
    void clearGhostingState();
    GhostEntry* findEntry(NetObject* object) const;
@@ -317,7 +315,8 @@ private:
    U32 mGhostsActive = 0;
    std::vector<NetObject*> mGhostAlwaysWaiting;
 
-   // Downloads: the client's list, error and buffer; the server's file.
+   // Downloads: the client's list, the error of the object that waits for
+   // them and the buffer; the server's file.
    std::vector<std::string> mMissingFiles;
    std::string mSavedError;
    U32 mFilesDownloaded = 0;

@@ -77,7 +77,7 @@ public:
       for (const std::string& path : mPaths)
          stream->writeString8(path.c_str());
    }
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       const U32 count = stream->readUnsigned(kRequestCountBits);
       char path[BitStream::StringBufferSize];
@@ -86,8 +86,13 @@ public:
          stream->readString8(path);
          mPaths.emplace_back(path);
       }
+      return ReadResult();
    }
-   void perform(NetConnection* connection) override { connection->onFileRequest(mPaths); }
+   ReadResult perform(NetConnection* connection) override
+   {
+      connection->onFileRequest(mPaths);
+      return ReadResult();
+   }
 
 private:
    std::vector<std::string> mPaths;
@@ -113,12 +118,13 @@ public:
       stream->writeUnsigned(mLength, kChunkLengthBits);
       stream->writeRaw(mLength, mData);
    }
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       mLength = stream->readUnsigned(kChunkLengthBits);
       stream->readRaw(mLength, mData);
+      return ReadResult();
    }
-   void perform(NetConnection* connection) override { connection->receiveChunk(mData, mLength); }
+   ReadResult perform(NetConnection* connection) override { return connection->receiveChunk(mData, mLength); }
    void onDeliveryResult(NetConnection* connection, bool delivered) override
    {
       if (delivered && connection->isRegistered() && !connection->isDeleted())
@@ -214,7 +220,7 @@ void NetConnection::sendNextChunk()
 // ---------------------------------------------------------------------------
 // Client
 
-void NetConnection::requestNextFile()
+ReadResult NetConnection::requestNextFile()
 {
    const bool never = neverDownloadFiles();
    // A path that may not be saved here counts as one the server lacks.
@@ -225,10 +231,7 @@ void NetConnection::requestNextFile()
       mMissingFiles.erase(mMissingFiles.begin());
    mRequestedPaths = 0;
    if (mMissingFiles.empty())
-   {
-      continueGhostAlways();
-      return;
-   }
+      return continueGhostAlways();
    std::vector<std::string> paths;
    for (const std::string& path : mMissingFiles)
    {
@@ -240,9 +243,10 @@ void NetConnection::requestNextFile()
    mRequestedPaths = U32(paths.size());
    mChunkSinceRequest = false;
    queueEvent(new FileDownloadRequestEvent(paths));
+   return ReadResult();
 }
 
-void NetConnection::onDownloadRefused()
+ReadResult NetConnection::onDownloadRefused()
 {
    // A server that refuses uploads answers every request so: asking again
    // would never end.
@@ -251,28 +255,25 @@ void NetConnection::onDownloadRefused()
       const U32 count = std::min<U32>(mRequestedPaths, U32(mMissingFiles.size()));
       mMissingFiles.erase(mMissingFiles.begin(), mMissingFiles.begin() + count);
       mRequestedPaths = 0;
-      continueGhostAlways();
-      return;
+      return continueGhostAlways();
    }
-   requestNextFile();
+   return requestNextFile();
 }
 
-void NetConnection::onFileSizeMessage(U32 size)
+ReadResult NetConnection::onFileSizeMessage(U32 size)
 {
    mChunkSinceRequest = true;
    if (size > MaxDownloadSize || mMissingFiles.empty())
-   {
-      recordError("Invalid packet.");
-      return;
-   }
+      return ReadResult::invalidPacket();
    mDownloadBuffer.clear();
    mExpectedSize = size;
    mReceivedSize = 0;
    if (!size)
-      saveDownloadedFile();
+      return saveDownloadedFile();
+   return ReadResult();
 }
 
-void NetConnection::receiveChunk(const U8* bytes, U32 length)
+ReadResult NetConnection::receiveChunk(const U8* bytes, U32 length)
 {
    mChunkSinceRequest = true;
    if (!length)
@@ -280,25 +281,20 @@ void NetConnection::receiveChunk(const U8* bytes, U32 length)
       mDownloadBuffer.clear();
       if (!mMissingFiles.empty())
          mMissingFiles.erase(mMissingFiles.begin());
-      return;
+      return ReadResult();
    }
    if (mMissingFiles.empty() || U64(mReceivedSize) + length > mExpectedSize)
-   {
-      recordError("Invalid file chunk from server.");
-      return;
-   }
+      return ReadResult::error("Invalid file chunk from server.");
    mDownloadBuffer.insert(mDownloadBuffer.end(), bytes, bytes + length);
    mReceivedSize += length;
    if (mReceivedSize == mExpectedSize)
-   {
-      saveDownloadedFile();
-      return;
-   }
+      return saveDownloadedFile();
    Con::callScriptFunction(4, "onFileChunkReceived", mMissingFiles.front().c_str(),
                            std::to_string(mReceivedSize).c_str(), std::to_string(mExpectedSize).c_str());
+   return ReadResult();
 }
 
-void NetConnection::saveDownloadedFile()
+ReadResult NetConnection::saveDownloadedFile()
 {
    const std::string path = mMissingFiles.front();
    FileStream stream;
@@ -308,17 +304,13 @@ void NetConnection::saveDownloadedFile()
       mMissingFiles.erase(mMissingFiles.begin());
       mDownloadBuffer.clear();
       mExpectedSize = mReceivedSize = 0;
-      requestNextFile();
-      return;
+      return requestNextFile();
    }
    Con::printNormal("Saving file %s.", path.c_str());
    // Paths are the game's, from its folder; a file at its top names none.
    const std::string full = path[0] == '/' ? path : std::string(Platform::getWorkingDirectory()) + "/" + path;
    if (!ResManager::openForWriting(stream, full.c_str()))
-   {
-      recordError("Couldn't open file downloaded by server.");
-      return;
-   }
+      return ReadResult::error("Couldn't open file downloaded by server.");
    mMissingFiles.erase(mMissingFiles.begin());
    if (!mDownloadBuffer.empty())
       stream.writeRaw(U32(mDownloadBuffer.size()), mDownloadBuffer.data());
@@ -326,5 +318,5 @@ void NetConnection::saveDownloadedFile()
    ++mFilesDownloaded;
    std::vector<U8>().swap(mDownloadBuffer);
    mExpectedSize = mReceivedSize = 0;
-   requestNextFile();
+   return requestNextFile();
 }

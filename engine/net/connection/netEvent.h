@@ -7,6 +7,7 @@
 
 #include "console/objects/consoleObject.h"
 #include "console/objects/simObject.h"
+#include "net/connection/readResult.h"
 
 class BitStream;
 class NetConnection;
@@ -35,9 +36,12 @@ public:
    }
 
    virtual void writePayload(NetConnection* connection, BitStream* stream) {}
-   // Errors go to the connection's error text.
-   virtual void readPayload(NetConnection* connection, BitStream* stream) {}
-   virtual void perform(NetConnection* connection) {}
+   // Reads what writePayload wrote. A read past the stream's end needs no
+   // error of its own: the connection takes it for an invalid packet.
+   virtual ReadResult readPayload(NetConnection* connection, BitStream* stream) { return ReadResult(); }
+   // Performed while its packet is read; an error ends the packet there and
+   // then the connection.
+   virtual ReadResult perform(NetConnection* connection) { return ReadResult(); }
    virtual void onSent(NetConnection* connection) {}
    virtual void onDeliveryResult(NetConnection* connection, bool delivered) {}
 

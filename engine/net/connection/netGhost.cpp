@@ -28,11 +28,6 @@ const U32 kLookupMask = NetConnection::MaxGhostCount - 1;
 const U32 kControlTypeBits = 3;
 const U32 kControlCountBits = 13;
 
-void invalidPacket()
-{
-   NetConnection::recordError("Invalid packet.");
-}
-
 // The record of a ghost class id a peer sent, when it names a net object.
 AbstractClassRep* ghostClassRecord(S32 classId)
 {
@@ -44,8 +39,8 @@ AbstractClassRep* ghostClassRecord(S32 classId)
    return record;
 }
 
-// A ghost made from the class id at the stream's position, or null with the
-// error set.
+// A ghost made from the class id at the stream's position, or null when the
+// id names no net object.
 NetObject* readNewGhost(BitStream* stream, U32 index)
 {
    AbstractClassRep* record = ghostClassRecord(stream->readClassIndex(AbstractClassRep::NetObjectClass, kClassGroup));
@@ -54,12 +49,19 @@ NetObject* readNewGhost(BitStream* stream, U32 index)
    if (!ghost)
    {
       delete made;
-      invalidPacket();
       return nullptr;
    }
    ghost->setNetFlags(NetObject::IsGhost);
    ghost->setGhostIndex(S32(index));
    return ghost;
+}
+
+// Why a ghost refused to be added: its own reason, or an invalid packet. The
+// reason is taken, so a later attempt starts without one.
+ReadResult refusalOf(NetObject* ghost)
+{
+   const std::string reason = ghost->takeGhostRefusal();
+   return reason.empty() ? ReadResult::invalidPacket() : ReadResult::error(reason.c_str());
 }
 
 void discardMissingFiles()
@@ -134,13 +136,17 @@ public:
       stream->writeUnsigned(mType, kControlTypeBits);
       stream->writeUnsigned(mCount, kControlCountBits);
    }
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       stream->read(&mSequence);
       mType = stream->readUnsigned(kControlTypeBits);
       mCount = stream->readUnsigned(kControlCountBits);
+      return ReadResult();
    }
-   void perform(NetConnection* connection) override { connection->onControlMessage(mType, mSequence, mCount); }
+   ReadResult perform(NetConnection* connection) override
+   {
+      return connection->onControlMessage(mType, mSequence, mCount);
+   }
 
 private:
    U32 mType = 0;
@@ -171,19 +177,20 @@ public:
          object->writeUpdate(connection, kAllBits, stream);
       }
    }
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       mIndex = stream->readUnsigned(NetConnection::GhostIndexBitSize);
       if (!stream->getFlag())
       {
          mGhost = new NetObject;
-         return;
+         return ReadResult();
       }
       mGhost = readNewGhost(stream, mIndex);
-      if (mGhost)
-         mGhost->readUpdate(connection, stream);
+      if (!mGhost)
+         return ReadResult::invalidPacket();
+      return mGhost->readUpdate(connection, stream);
    }
-   void perform(NetConnection* connection) override
+   ReadResult perform(NetConnection* connection) override
    {
       NetObject* ghost = mGhost;
       mGhost = nullptr;
@@ -194,9 +201,9 @@ public:
       if (Sim::findObjectById(id) != connection || connection->isDeleted())
       {
          delete ghost;
-         return;
+         return ReadResult();
       }
-      connection->queueGhostAlways(ghost);
+      return connection->queueGhostAlways(ghost);
    }
 
 private:
@@ -595,67 +602,66 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
    stream.putFlag(false);
 }
 
-void NetConnection::readGhosts(BitStream& stream)
+ReadResult NetConnection::readGhosts(BitStream& stream)
 {
    if (!mLocalGhosts || !stream.getFlag())
-      return;
+      return ReadResult();
    const U32 width = stream.readUnsigned(4) + 3;
    for (;;)
    {
       const bool more = stream.getFlag();
       if (stream.hasError())
-         return invalidPacket();
+         return ReadResult::invalidPacket();
       if (!more)
-         return;
+         return ReadResult();
       ++gNetGhostUpdates;
       const U32 index = stream.readUnsigned(width);
       const bool deleted = stream.getFlag();
       if (stream.hasError() || index >= MaxGhostCount)
-         return invalidPacket();
+         return ReadResult::invalidPacket();
+      ReadResult read;
       if (deleted)
       {
          NetObject* ghost = mLocalGhosts[index];
          if (!ghost)
-            return invalidPacket();
+            return ReadResult::invalidPacket();
          mLocalGhosts[index] = nullptr;
          --mGhostsActive;
          ghost->deleteSelf();
       }
       else if (NetObject* ghost = mLocalGhosts[index])
-         ghost->readUpdate(this, &stream);
+         read = ghost->readUpdate(this, &stream);
       else
       {
          ghost = readNewGhost(&stream, index);
          if (!ghost)
-            return;
-         ghost->readUpdate(this, &stream);
-         if (lastError()[0] || stream.hasError())
+            return ReadResult::invalidPacket();
+         if (ghost->readUpdate(this, &stream).failed() || stream.hasError())
          {
             delete ghost;
-            return invalidPacket();
+            return ReadResult::invalidPacket();
          }
          if (NetConnection* server = remoteConnection())
             ghost->setServerObject(server->resolveGhostParent(S32(index)));
          if (!ghost->addToSimulation())
          {
+            read = refusalOf(ghost);
             delete ghost;
-            if (!lastError()[0])
-               invalidPacket();
-            return;
+            return read;
          }
          if (isDeleted() || !mLocalGhosts)
          {
             ghost->deleteSelf();
-            return;
+            return ReadResult();
          }
          addObject(ghost);
          mLocalGhosts[index] = ghost;
          ++mGhostsActive;
       }
-      if (stream.hasError() && !lastError()[0])
-         invalidPacket();
-      if (lastError()[0] || isDeleted())
-         return;
+      if (!read.failed() && stream.hasError())
+         read = ReadResult::invalidPacket();
+      if (read.failed() || isDeleted())
+         return read;
    }
 }
 
@@ -734,20 +740,20 @@ void NetConnection::ghostsLost(PacketNotify* notify)
 // ---------------------------------------------------------------------------
 // Control messages and the ghost-always objects
 
-void NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
+ReadResult NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
 {
    const bool toServer = isConnectionToServer();
    switch (type)
    {
    case ReadyForNormalGhosts:
       if (toServer || !mGhostArray)
-         return invalidPacket();
+         return ReadResult::invalidPacket();
       if (sequence != mGhostingSequence)
-         return;
+         return ReadResult();
       Con::callScriptMethod(this, 1, "onGhostAlwaysObjectsReceived");
       Con::printNormal("Ghost Always objects received.");
       if (!mGhostArray || isDeleted())
-         return;
+         return ReadResult();
       mGhosting = true;
       for (U32 i = 0; i < mGhostFreeIndex; ++i)
       {
@@ -755,40 +761,36 @@ void NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
          if (entry->flags & GhostEntry::SentByGhostAlways)
             entry->flags &= ~U32(GhostEntry::SentByGhostAlways | GhostEntry::CreationInFlight);
       }
-      return;
+      return ReadResult();
    case GhostAlwaysDone:
    case EndGhosting:
    case GhostAlwaysStarting:
    case SendNextDownloadRequest:
    case FileDownloadSizeMessage:
       if (!toServer || !mLocalGhosts)
-         return invalidPacket();
+         return ReadResult::invalidPacket();
       break;
    default:
-      return invalidPacket();
+      return ReadResult::invalidPacket();
    }
    switch (type)
    {
    case GhostAlwaysDone:
       mGhostingSequence = sequence;
-      queueGhostAlways(nullptr);
-      break;
+      return queueGhostAlways(nullptr);
    case EndGhosting:
       deleteLocalGhosts();
       deleteGhostAlwaysWaiting();
-      break;
+      return ReadResult();
    case GhostAlwaysStarting:
       Con::callScriptFunction(2, "onGhostAlwaysStarted", std::to_string(count).c_str());
-      break;
+      return ReadResult();
    case SendNextDownloadRequest:
-      onDownloadRefused();
-      break;
+      return onDownloadRefused();
    case FileDownloadSizeMessage:
-      onFileSizeMessage(sequence);
-      break;
-   default:
-      break;
+      return onFileSizeMessage(sequence);
    }
+   return ReadResult();
 }
 
 void NetConnection::deleteLocalGhosts()
@@ -816,24 +818,25 @@ void NetConnection::deleteGhostAlwaysWaiting()
       delete object;
 }
 
-void NetConnection::queueGhostAlways(NetObject* object)
+ReadResult NetConnection::queueGhostAlways(NetObject* object)
 {
    if (!mLocalGhosts || mGhostAlwaysWaiting.size() >= MaxGhostAlwaysWaiting)
    {
       delete object;
-      return invalidPacket();
+      return ReadResult::invalidPacket();
    }
    mGhostAlwaysWaiting.push_back(object);
    if (mGhostAlwaysWaiting.size() == 1)
-      registerGhostAlways(true);
+      return registerGhostAlways(true);
+   return ReadResult();
 }
 
-void NetConnection::continueGhostAlways()
+ReadResult NetConnection::continueGhostAlways()
 {
-   registerGhostAlways(mFilesDownloaded > 0);
+   return registerGhostAlways(mFilesDownloaded > 0);
 }
 
-void NetConnection::registerGhostAlways(bool filesWereDownloaded)
+ReadResult NetConnection::registerGhostAlways(bool filesWereDownloaded)
 {
    const SimId id = getId();
    while (!mGhostAlwaysWaiting.empty())
@@ -847,7 +850,7 @@ void NetConnection::registerGhostAlways(bool filesWereDownloaded)
          mGhostAlwaysWaiting.erase(mGhostAlwaysWaiting.begin());
          sendControlMessage(ReadyForNormalGhosts, mGhostingSequence);
          ResManager::recordMissingFiles(false);
-         return;
+         return ReadResult();
       }
       // Out of the list while scripts run for it: they may end the connection.
       mGhostAlwaysWaiting.erase(mGhostAlwaysWaiting.begin());
@@ -861,7 +864,7 @@ void NetConnection::registerGhostAlways(bool filesWereDownloaded)
             object->deleteSelf();
          else
             delete object;
-         return;
+         return ReadResult();
       }
       if (registered)
       {
@@ -870,7 +873,7 @@ void NetConnection::registerGhostAlways(bool filesWereDownloaded)
          if (mLocalGhosts[index])
          {
             object->deleteSelf();
-            return invalidPacket();
+            return ReadResult::invalidPacket();
          }
          addObject(object);
          mLocalGhosts[index] = object;
@@ -878,15 +881,14 @@ void NetConnection::registerGhostAlways(bool filesWereDownloaded)
          filesWereDownloaded = true;
          continue;
       }
-      if (!lastError()[0])
-         invalidPacket();
+      ReadResult refused = refusalOf(object);
       if (!filesWereDownloaded)
       {
          ResManager::recordMissingFiles(false);
          if (!mSavedError.empty())
-            recordError(mSavedError.c_str());
+            refused = ReadResult::error(mSavedError.c_str());
          delete object;
-         return;
+         return refused;
       }
       Vector<char*> paths;
       ResManager::takeMissingFiles(paths);
@@ -900,14 +902,14 @@ void NetConnection::registerGhostAlways(bool filesWereDownloaded)
       {
          ResManager::recordMissingFiles(false);
          delete object;
-         return;
+         return refused;
       }
-      // Fetch the files, then try the object again.
+      // Fetch the files, then try the object again; should it still fail
+      // without files to fetch, this error stands.
       mGhostAlwaysWaiting.insert(mGhostAlwaysWaiting.begin(), object);
-      mSavedError = lastError();
-      recordError("");
+      mSavedError = refused.errorText();
       mFilesDownloaded = 0;
-      requestNextFile();
-      return;
+      return requestNextFile();
    }
+   return ReadResult();
 }

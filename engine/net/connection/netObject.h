@@ -6,6 +6,9 @@
 
 #include "console/objects/simObject.h"
 #include "math/point3.h"
+#include "net/connection/readResult.h"
+
+#include <string>
 
 class BitStream;
 class NetConnection;
@@ -86,8 +89,9 @@ public:
    virtual F32 computeUpdatePriority(ScopeView* view, U32 dirtyBits, U32 updateSkips);
    // Writes the parts the bits name; returns the bits still dirty.
    virtual U32 writeUpdate(NetConnection* connection, U32 dirtyBits, BitStream* stream) { return 0; }
-   // Errors go to the connection's error text.
-   virtual void readUpdate(NetConnection* connection, BitStream* stream) {}
+   // Reads what writeUpdate wrote. A read past the stream's end needs no
+   // error of its own: the connection takes it for an invalid packet.
+   virtual ReadResult readUpdate(NetConnection* connection, BitStream* stream) { return ReadResult(); }
    // Puts in scope, through NetConnection::scopeObject, what the view sees.
    virtual void collectScopeObjects(NetConnection* connection, ScopeView* view);
 
@@ -111,6 +115,17 @@ public:
    U32 dirtyBits() const { return mDirtyBits; }
    GhostEntry* firstGhostEntry() const { return mFirstEntry; }
 
+   // A ghost whose onAdd refuses it may say why first: the connection then
+   // ends with this text rather than "Invalid packet.". The connection takes
+   // the reason when the ghost is refused.
+   void refuseGhost(const char* reason) { mGhostRefusal = reason; }
+   std::string takeGhostRefusal()
+   {
+      std::string reason;
+      reason.swap(mGhostRefusal);
+      return reason;
+   }
+
 protected:
    bool onAdd() override;
    void onUnregister() override;
@@ -127,4 +142,5 @@ private:
    U32 mNetFlags = 0;
    S32 mGhostIndex = -1;
    GhostEntry* mFirstEntry = nullptr;
+   std::string mGhostRefusal;
 };

@@ -227,19 +227,21 @@ public:
       stream->writeUnsigned(mIndex, 5);
       stream->writeString8(mString.text() ? mString.text() : "");
    }
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       char text[BitStream::StringBufferSize];
       mIndex = stream->readUnsigned(5);
       stream->readString8(text);
       if (!stream->hasError())
          mString.adopt(NetStringTable::global().intern(text));
+      return ReadResult();
    }
-   void perform(NetConnection* connection) override
+   ReadResult perform(NetConnection* connection) override
    {
       Con::printNormal("Mapping string: %s to index: %u", mString.text() ? mString.text() : "", mIndex);
       if (ConnectionStringTable* table = connection->stringTable())
          table->setRemoteTag(mIndex, mString.tag());
+      return ReadResult();
    }
    void onDeliveryResult(NetConnection* connection, bool delivered) override
    {

@@ -17,15 +17,17 @@ public:
    explicit SimpleMessageEvent(const char* text) : mText(text) {}
 
    void writePayload(NetConnection* connection, BitStream* stream) override { stream->writeString8(mText.c_str()); }
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       char text[BitStream::StringBufferSize];
       stream->readString8(text);
       mText = text;
+      return ReadResult();
    }
-   void perform(NetConnection* connection) override
+   ReadResult perform(NetConnection* connection) override
    {
       Con::printNormal("RMSG %d  %s", S32(connection->getId()), mText.c_str());
+      return ReadResult();
    }
 
 private:

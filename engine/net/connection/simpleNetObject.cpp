@@ -32,12 +32,13 @@ public:
       stream->writeString8(mMessage.c_str());
       return 0;
    }
-   void readUpdate(NetConnection* connection, BitStream* stream) override
+   ReadResult readUpdate(NetConnection* connection, BitStream* stream) override
    {
       char text[BitStream::StringBufferSize];
       stream->readString8(text);
       mMessage = text;
       Con::printNormal("Got message: %s", text);
+      return ReadResult();
    }
 
 private:

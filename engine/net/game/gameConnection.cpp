@@ -232,12 +232,13 @@ bool GameConnection::readConnectAccept(BitStream& stream, const char*& error)
    return true;
 }
 
-void GameConnection::readPacketData(BitStream& stream)
+ReadResult GameConnection::readPacketData(BitStream& stream)
 {
    char strings[BitStream::StringBufferSize] = {};
    stream.setStringBuffer(strings);
-   Parent::readPacketData(stream);
+   ReadResult read = Parent::readPacketData(stream);
    stream.setStringBuffer(nullptr);
+   return read;
 }
 
 void GameConnection::writePacketData(BitStream& stream, PacketNotify* notify)

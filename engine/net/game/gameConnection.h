@@ -32,7 +32,7 @@ public:
    bool readConnectRequest(BitStream& stream, const char*& error) override;
    void writeConnectAccept(BitStream& stream) override;
    bool readConnectAccept(BitStream& stream, const char*& error) override;
-   void readPacketData(BitStream& stream) override;
+   ReadResult readPacketData(BitStream& stream) override;
    void writePacketData(BitStream& stream, PacketNotify* notify) override;
    void onConnectionError(const char* text) override;
 

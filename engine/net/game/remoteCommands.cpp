@@ -99,14 +99,11 @@ public:
       }
    }
 
-   void readPayload(NetConnection* connection, BitStream* stream) override
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
    {
       const U32 count = stream->readUnsigned(5);
       if (count > U32(MaxArguments))
-      {
-         NetConnection::recordError("Invalid packet.");
-         return;
-      }
+         return ReadResult::invalidPacket();
       char text[BitStream::StringBufferSize];
       for (U32 i = 0; i < count && !stream->hasError(); ++i)
       {
@@ -137,9 +134,10 @@ public:
          }
          }
       }
+      return ReadResult();
    }
 
-   void perform(NetConnection* connection) override
+   ReadResult perform(NetConnection* connection) override
    {
       ConnectionStringTable* table = connection->stringTable();
       const S32 count = S32(mArguments.size());
@@ -158,10 +156,7 @@ public:
       // A name whose tag the peer never mapped names no command.
       const size_t blank = count > 0 && U8(mArguments[0][0]) == 1 ? mArguments[0].find(' ') : std::string::npos;
       if (blank == std::string::npos || blank + 1 >= mArguments[0].size())
-      {
-         NetConnection::recordError("Invalid packet.");
-         return;
-      }
+         return ReadResult::invalidPacket();
       const std::string function =
          std::string(connection->isConnectionToServer() ? "clientCmd" : "serverCmd") + mArguments[0].substr(blank + 1);
       std::vector<const char*> call{function.c_str()};
@@ -171,6 +166,7 @@ public:
       for (S32 i = 1; i < count; ++i)
          call.push_back(mArguments[i].c_str());
       Con::executeFunction(S32(call.size()), call.data());
+      return ReadResult();
    }
 
 private:

@@ -277,13 +277,11 @@ TEST_F(ConnectionTest, CraftedCommandsWithTooManyArgumentsOrAnUnmappedNameRunNot
    for (const std::string& bytes : {tooMany, unmapped})
    {
       OutputCapture capture;
-      NetConnection::recordError("");
       std::string copy = bytes;
       BitStream stream(&copy[0], U32(copy.size()), 0);
       char strings[256] = {};
       stream.setStringBuffer(strings);
-      server->readEvents(stream);
-      EXPECT_STREQ("Invalid packet.", NetConnection::lastError());
+      EXPECT_STREQ("Invalid packet.", server->readEvents(stream).errorText());
       for (const std::string& text : capture.texts())
          EXPECT_NE("BARE", text);
    }
@@ -321,10 +319,8 @@ TEST_F(ConnectionTest, OrderedSequencesPastTheWindowAreRefusedAndRepeatsDropped)
    };
    for (Case& c : cases)
    {
-      NetConnection::recordError("");
       BitStream stream(&c.bytes[0], U32(c.bytes.size()), 0);
-      server->readEvents(stream);
-      EXPECT_STREQ(c.error, NetConnection::lastError());
+      EXPECT_STREQ(c.error, server->readEvents(stream).errorText());
    }
 }
 

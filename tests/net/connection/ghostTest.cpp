@@ -33,12 +33,6 @@ std::string joined(const OutputCapture& capture)
 class GhostTest : public NetTest
 {
 protected:
-   void SetUp() override
-   {
-      NetTest::SetUp();
-      NetConnection::recordError("");
-   }
-
    void connectPair()
    {
       client = make<GameConnection>();
@@ -284,13 +278,11 @@ TEST_F(GhostTest, CraftedGhostSectionsAndControlMessagesAreInvalidPackets)
    for (const Case& c : sections)
    {
       SCOPED_TRACE(c.name);
-      NetConnection::recordError("");
       U8 buffer[64] = {};
       BitStream writer(buffer, sizeof(buffer));
       c.write(writer);
       BitStream reader(buffer, writer.tell());
-      client->readGhosts(reader);
-      EXPECT_STREQ("Invalid packet.", NetConnection::lastError());
+      EXPECT_STREQ("Invalid packet.", client->readGhosts(reader).errorText());
       EXPECT_EQ(activeBefore, client->ghostsActive());
       EXPECT_EQ(nullptr, client->resolveGhost(3));
    }
@@ -311,9 +303,8 @@ TEST_F(GhostTest, CraftedGhostSectionsAndControlMessagesAreInvalidPackets)
    for (const Control& c : controls)
    {
       SCOPED_TRACE(c.name);
-      NetConnection::recordError("");
-      (c.toClientEnd ? static_cast<NetConnection*>(client) : server)->onControlMessage(c.type, c.sequence, 0);
-      EXPECT_STREQ("Invalid packet.", NetConnection::lastError());
+      NetConnection* end = c.toClientEnd ? static_cast<NetConnection*>(client) : server;
+      EXPECT_STREQ("Invalid packet.", end->onControlMessage(c.type, c.sequence, 0).errorText());
    }
    EXPECT_TRUE(server->isGhosting());
 }
