@@ -408,7 +408,8 @@ void NetConnection::transmitPacket(BitStream& stream)
 void NetConnection::receivePacket(BitStream& stream)
 {
    sBytesReceived = S32(stream.totalSize());
-   ConnectionProtocol::receivePacket(stream);
+   if (receiveHeader(stream))
+      readPacketBody(stream);
 }
 
 void NetConnection::onPacketNotify(bool delivered)

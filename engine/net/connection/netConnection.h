@@ -112,7 +112,9 @@ public:
       mSimulatedLatency = latency;
    }
    void transmitPacket(BitStream& stream) override;
-   void receivePacket(BitStream& stream) override;
+   // One datagram from the peer: the protocol's header, then the body of a
+   // new data packet.
+   void receivePacket(BitStream& stream);
 
    // --- Events
    void writeEvents(BitStream& stream, PacketNotify* notify);
@@ -235,7 +237,9 @@ protected:
    void noteActivity() override;
    void onLinkEstablished() override {}
    void onPacketNotify(bool delivered) override;
-   void readPacketBody(BitStream& stream) override;
+   // The body of a new data packet, positioned after the header: the peer's
+   // rates, then readPacketData; an error ends the connection.
+   void readPacketBody(BitStream& stream);
    void onUnregister() override;
 
 private:

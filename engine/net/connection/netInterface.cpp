@@ -12,7 +12,6 @@
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
-#include "platform/socketEvents.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,11 +60,6 @@ DemoNetInterface::~DemoNetInterface()
 {
    if (sInstance == this)
       sInstance = nullptr;
-}
-
-void DemoNetInterface::processPacketReceiveEvent(const PlatformEvent& datagram)
-{
-   dispatchDatagram(datagramSender(datagram), datagramData(datagram), datagramLength(datagram));
 }
 
 void DemoNetInterface::dispatchDatagram(const TransportAddress& sender, const U8* data, U32 size)

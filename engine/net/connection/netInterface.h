@@ -35,12 +35,11 @@ public:
    // The interface of the program, or null.
    static DemoNetInterface* instance() { return sInstance; }
 
-   void processPacketReceiveEvent(const PlatformEvent& datagram) override;
+   void dispatchDatagram(const TransportAddress& sender, const U8* data, U32 size) override;
    void sendServerPackets() override;
    void sendClientPackets() override;
    void handleTimeouts() override;
 
-   virtual void dispatchDatagram(const TransportAddress& sender, const U8* data, U32 size);
    // Server-query datagrams; nothing until the server browser exists.
    virtual void onQueryPacket(const TransportAddress& sender, U32 type, BitStream& stream) {}
 

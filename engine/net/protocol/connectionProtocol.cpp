@@ -110,7 +110,7 @@ void ConnectionProtocol::emitBodilessPacket(PacketType type, const char* name)
    transmitPacket(stream);
 }
 
-void ConnectionProtocol::receivePacket(BitStream& stream)
+bool ConnectionProtocol::receiveHeader(BitStream& stream)
 {
    stream.readUnsigned(1);
    const U32 parity = stream.readUnsigned(1);
@@ -119,17 +119,17 @@ void ConnectionProtocol::receivePacket(BitStream& stream)
    const U32 type = stream.readUnsigned(2);
    const U32 ackByteCount = stream.readUnsigned(3);
    if (parity != (mConnectSequence & 1) || ackByteCount > 4 || type == InvalidPacketType)
-      return;
+      return false;
    const U32 ackMask = stream.readUnsigned(ackByteCount * 8);
    if (stream.hasError())
-      return;
+      return false;
 
    const U32 sequence = widenSequence(sequenceBits, mLastSeqRecvd);
    if (sequence > mLastSeqRecvd + 31)
-      return;
+      return false;
    const U32 highestAck = widenSequence(highestAckBits, mHighestAckedSeq);
    if (highestAck > mLastSendSeq)
-      return;
+      return false;
 
    if (gLogging)
    {
@@ -171,6 +171,5 @@ void ConnectionProtocol::receivePacket(BitStream& stream)
    // agrees with the mask shifted for it.
    if (type == PingPacket)
       emitAckPacket();
-   else if (type == DataPacket && newSequence)
-      readPacketBody(stream);
+   return type == DataPacket && newSequence;
 }

@@ -2,7 +2,8 @@
 // datagram carries a send sequence, the last sequence received and a mask of
 // the peer's recent packets that arrived; from the headers that come back the
 // owner learns, in send order, whether each data packet it sent was delivered.
-// Nothing is resent here: the owner decides what a loss means.
+// Nothing is resent here: the owner decides what a loss means, and reads the
+// body of each new data packet itself.
 #pragma once
 
 #include "platform/types.h"
@@ -31,9 +32,11 @@ public:
 
    virtual void writeState(Stream& stream);
    virtual bool readState(Stream& stream);
-   // One datagram from the peer; malformed, stale and out-of-window ones are
-   // dropped without a word.
-   virtual void receivePacket(BitStream& stream);
+   // The header of one datagram from the peer, with what it acknowledges;
+   // a ping is answered. True when it is a new data packet, whose body
+   // follows in the stream for the owner to read. Malformed, stale and
+   // out-of-window datagrams are dropped without a word.
+   bool receiveHeader(BitStream& stream);
 
 protected:
    // Hands a finished datagram to the network or to the local peer.
@@ -43,8 +46,6 @@ protected:
    virtual void onLinkEstablished() = 0;
    // The fate of the oldest data packet whose fate was not known yet.
    virtual void onPacketNotify(bool delivered) = 0;
-   // The body of a newly received data packet, positioned after the header.
-   virtual void readPacketBody(BitStream& stream) = 0;
 
 public:
    // A data packet takes the next send sequence; ping and ack packets repeat

@@ -164,12 +164,17 @@ public:
 
    U32 dataPacketsRead = 0;
 
+   void receivePacket(BitStream& stream)
+   {
+      if (receiveHeader(stream))
+         ++dataPacketsRead;
+   }
+
 protected:
    void transmitPacket(BitStream&) override {}
    void noteActivity() override {}
    void onLinkEstablished() override {}
    void onPacketNotify(bool) override {}
-   void readPacketBody(BitStream&) override { ++dataPacketsRead; }
 };
 
 U32 eventClassId(const char* className)

@@ -33,6 +33,15 @@ public:
       stream.writeString8(body.c_str());
       transmitPacket(stream);
    }
+   // One datagram, with its body when it is a new data packet.
+   void receivePacket(BitStream& stream)
+   {
+      if (!receiveHeader(stream))
+         return;
+      char text[256];
+      stream.readString8(text);
+      bodies.emplace_back(text);
+   }
    // Hands the oldest datagram sent to the peer (or drops it).
    void deliverTo(TestEnd& peer, bool lose = false)
    {
@@ -52,12 +61,6 @@ protected:
    void noteActivity() override { ++activity; }
    void onLinkEstablished() override {}
    void onPacketNotify(bool delivered) override { notices.push_back(delivered); }
-   void readPacketBody(BitStream& stream) override
-   {
-      char text[256];
-      stream.readString8(text);
-      bodies.emplace_back(text);
-   }
 };
 
 // A header with every field chosen by the test.
