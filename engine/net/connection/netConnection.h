@@ -1,8 +1,16 @@
 // NetConnection: one end of a connection between two programs, or between
 // the client and the server inside one program. It paces its data packets,
 // negotiates rates with its peer, simulates loss and latency on request, and
-// carries the connection's events (and, later, ghost updates) in each packet.
-// It is a group, so it owns what it receives.
+// carries the connection's events and ghost updates in each packet. It is a
+// group, so it owns what it receives.
+//
+// A received datagram's way: DemoNetInterface::dispatchDatagram finds the
+// connection of its sender; receivePacket has the protocol read the header
+// (ConnectionProtocol::receiveHeader), then readPacketBody reads the rates
+// and readPacketData the events (readEvents: NetEvent::readPayload, then
+// perform) and the ghosts (readGhosts: NetObject::readUpdate). Each reader
+// returns a ReadResult; the first error ends the packet, and then the
+// connection (onConnectionError).
 #pragma once
 
 #include "console/objects/simSet.h"

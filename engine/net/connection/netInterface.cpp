@@ -1,4 +1,5 @@
-// The out-of-band handshake, the send phases and the time-out pass.
+// Received datagrams to their connection or handshake step, the out-of-band
+// handshake, the send phases and the time-out pass.
 #include "net/connection/netInterface.h"
 
 #include "console/console.h"
