@@ -187,10 +187,12 @@ korval_layer(korval_unit_tests
   SOURCES ${unitTestSources}
   DEPENDS korval_unit korval_zip_unit_tests korval_component korval_console korval_console_objects)
 
-# Networking (engine/net/): a datagram climbs the layers from the packet
-# protocol to the game's connection; the byte streams and the remote services
-# stand beside them on the console. The socket layer itself is the platform's
-# (platform/platformNet.h, platformLinux/linuxNet*).
+# Networking (engine/net/). Datagrams are read up the layers from the packet
+# protocol through the connections to the game's connection and the server
+# query; the byte streams and the remote services stand on the console beside
+# them. The sockets are the platform's (platform/platformNet.h,
+# platformLinux/linuxNet*).
+#
 # The packet-notify protocol: packet headers, sequences and acknowledgements.
 korval_layer_glob(netProtocolSources ${KORVAL_ENGINE_DIR}/net/protocol/*.cpp)
 korval_layer(korval_net_protocol
