@@ -6,8 +6,8 @@
 #include "benchConsole.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "input/actionMap.h"
 #include "platform/keyCodes.h"
-#include "sim/actionMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,9 +8,9 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
-#include "game/gameConnection.h"
+#include "net/connection/netObject.h"
+#include "net/game/gameConnection.h"
 #include "platform/platform.h"
-#include "sim/netObject.h"
 
 #include <benchmark/benchmark.h>
 

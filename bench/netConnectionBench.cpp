@@ -5,9 +5,9 @@
 // payloads written into and read from one bit stream.
 #include "benchConsole.h"
 #include "core/bitStream.h"
-#include "core/connectionProtocol.h"
-#include "game/gameConnection.h"
-#include "sim/netStringTable.h"
+#include "net/connection/netStringTable.h"
+#include "net/game/gameConnection.h"
+#include "net/protocol/connectionProtocol.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,12 @@ public:
    LoopedEnd* peer = nullptr;
    U32 bodies = 0;
 
+   void receivePacket(BitStream& stream)
+   {
+      if (receiveHeader(stream))
+         ++bodies;
+   }
+
 protected:
    void transmitPacket(BitStream& stream) override
    {
@@ -32,7 +38,6 @@ protected:
    void noteActivity() override {}
    void onLinkEstablished() override {}
    void onPacketNotify(bool) override {}
-   void readPacketBody(BitStream&) override { ++bodies; }
 };
 
 void BM_ConnectionHeaderRoundTrip(benchmark::State& state)

@@ -10,7 +10,7 @@
 #include "console/objects/simEvents.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
-#include "game/net/serverQuery.h"
+#include "net/query/serverQuery.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 

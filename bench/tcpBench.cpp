@@ -6,9 +6,9 @@
 // and script calls with a debugger client connected, not stepping, against
 // none. Each pair runs in the same process, one after the other.
 #include "benchConsole.h"
-#include "console/remote/telnetDebugger.h"
-#include "game/net/httpObject.h"
-#include "game/net/tcpObject.h"
+#include "net/remote/telnetDebugger.h"
+#include "net/stream/httpObject.h"
+#include "net/stream/tcpObject.h"
 #include "platform/socketEvents.h"
 
 #include <benchmark/benchmark.h>

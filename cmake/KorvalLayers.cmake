@@ -136,12 +136,6 @@ korval_layer(korval_console_runtime
   EXPOSES console/runtime
   DEPENDS korval_console korval_console_compiler korval_console_objects korval_foundation)
 
-korval_layer_glob(remoteSources ${KORVAL_ENGINE_DIR}/console/remote/*.cpp)
-korval_layer(korval_console_remote
-  SOURCES ${remoteSources}
-  EXPOSES console/remote
-  DEPENDS korval_console korval_console_runtime korval_foundation)
-
 korval_layer_glob(librarySources ${KORVAL_ENGINE_DIR}/console/library/*.cpp)
 korval_layer(korval_console_library
   SOURCES ${librarySources}
@@ -192,11 +186,49 @@ korval_layer(korval_unit_tests
   SOURCES ${unitTestSources}
   DEPENDS korval_unit korval_zip_unit_tests korval_component korval_console korval_foundation)
 
-korval_layer_glob(simSources ${KORVAL_ENGINE_DIR}/sim/*.cpp)
-korval_layer(korval_sim
-  SOURCES ${simSources}
-  EXPOSES sim
+# Networking (engine/net/). Datagrams are read up the layers from the packet
+# protocol through the connections to the game's connection and the server
+# query; the byte streams and the remote services stand on the console beside
+# them. The sockets are the platform's (platform/platformNet.h,
+# platformLinux/linuxNet*).
+#
+# The packet-notify protocol: packet headers, sequences and acknowledgements.
+korval_layer_glob(netProtocolSources ${KORVAL_ENGINE_DIR}/net/protocol/*.cpp)
+korval_layer(korval_net_protocol
+  SOURCES ${netProtocolSources}
+  EXPOSES net/protocol
+  DEPENDS korval_foundation)
+# Connections over the protocol: the connect handshake and the datagram
+# interface, events, ghosts, file downloads and tagged strings.
+korval_layer_glob(netConnectionSources ${KORVAL_ENGINE_DIR}/net/connection/*.cpp)
+korval_layer(korval_net_connection
+  SOURCES ${netConnectionSources}
+  EXPOSES net/connection
+  DEPENDS korval_net_protocol korval_console korval_console_objects korval_foundation)
+# The game's connection, remote commands and the server's ban list.
+korval_layer_glob(netGameSources ${KORVAL_ENGINE_DIR}/net/game/*.cpp)
+korval_layer(korval_net_game
+  SOURCES ${netGameSources}
+  EXPOSES net/game
+  DEPENDS korval_net_connection korval_console korval_console_objects korval_foundation)
+# The server browser and the server's answers and heartbeats.
+korval_layer_glob(netQuerySources ${KORVAL_ENGINE_DIR}/net/query/*.cpp)
+korval_layer(korval_net_query
+  SOURCES ${netQuerySources}
+  EXPOSES net/query
+  DEPENDS korval_net_connection korval_console korval_console_objects korval_foundation)
+# TCP and HTTP objects: byte streams for scripts, a line at a time.
+korval_layer_glob(netStreamSources ${KORVAL_ENGINE_DIR}/net/stream/*.cpp)
+korval_layer(korval_net_stream
+  SOURCES ${netStreamSources}
+  EXPOSES net/stream
   DEPENDS korval_console korval_console_objects korval_foundation)
+# The remote console and the script debugger.
+korval_layer_glob(netRemoteSources ${KORVAL_ENGINE_DIR}/net/remote/*.cpp)
+korval_layer(korval_net_remote
+  SOURCES ${netRemoteSources}
+  EXPOSES net/remote
+  DEPENDS korval_console korval_console_runtime korval_foundation)
 
 korval_layer_glob(inputSources ${KORVAL_ENGINE_DIR}/input/*.cpp)
 korval_layer(korval_input
@@ -220,7 +252,7 @@ korval_layer_glob(audioSources ${KORVAL_ENGINE_DIR}/audio/*.cpp)
 korval_layer(korval_audio
   SOURCES ${audioSources}
   EXPOSES audio
-  DEPENDS korval_sim korval_console korval_console_objects korval_foundation)
+  DEPENDS korval_console korval_console_objects korval_foundation)
 
 korval_layer_glob(videoSources ${KORVAL_ENGINE_DIR}/video/*.cpp)
 korval_layer(korval_video
@@ -235,7 +267,7 @@ korval_layer_glob(guiCoreSources ${KORVAL_ENGINE_DIR}/gui/core/*.cpp)
 korval_layer(korval_gui_core
   SOURCES ${guiCoreSources}
   EXPOSES gui/core
-  DEPENDS korval_audio korval_dgl korval_i18n korval_sim korval_console korval_console_objects korval_foundation)
+  DEPENDS korval_audio korval_dgl korval_i18n korval_input korval_console korval_console_objects korval_foundation)
 
 # The containers, the standard controls, the display controls of game screens
 # and the message vector: they use one another (a window holds a text label,
@@ -245,7 +277,7 @@ korval_layer_glob(guiSources ${KORVAL_ENGINE_DIR}/gui/containers/*.cpp ${KORVAL_
 korval_layer(korval_gui
   SOURCES ${guiSources}
   EXPOSES gui/containers gui/controls gui/game gui/utility
-  DEPENDS korval_gui_core korval_audio korval_dgl korval_sim korval_console korval_console_library
+  DEPENDS korval_gui_core korval_audio korval_dgl korval_input korval_console korval_console_library
           korval_console_objects korval_foundation)
 
 # The GUI tools: the editor, the inspector and the tool controls.
@@ -253,7 +285,7 @@ korval_layer_glob(guiEditorSources ${KORVAL_ENGINE_DIR}/gui/editor/*.cpp)
 korval_layer(korval_gui_editor
   SOURCES ${guiEditorSources}
   EXPOSES gui/editor
-  DEPENDS korval_gui korval_gui_core korval_dgl korval_sim korval_util korval_console korval_console_objects
+  DEPENDS korval_gui korval_gui_core korval_dgl korval_input korval_util korval_console korval_console_objects
           korval_foundation)
 
 # The 2-D physics record and the 2-D datablock base: every later 2-D layer
@@ -355,13 +387,13 @@ korval_layer(korval_k2d_shape3d
 # The application: start-up, the frame loop, the game's connection and its
 # network objects. Scripts reach the 2-D layers by class name, so the game
 # includes none of them.
-korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp ${KORVAL_ENGINE_DIR}/game/net/*.cpp)
+korval_layer_glob(gameSources ${KORVAL_ENGINE_DIR}/game/*.cpp)
 korval_layer(korval_game
   SOURCES ${gameSources}
   EXPOSES game
   DEPENDS korval_gui korval_gui_core korval_desktop korval_input korval_qs korval_video korval_audio korval_dgl
-          korval_sim korval_util korval_console korval_console_compiler korval_console_library korval_console_objects
-          korval_console_remote korval_foundation)
+          korval_net_query korval_net_remote korval_net_stream korval_util korval_console korval_console_compiler
+          korval_console_library korval_console_objects korval_foundation)
 
 korval_layer_include_roots()
 

@@ -4,10 +4,10 @@
 #include "audio/audioBuffer.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/objects/downloadFlag.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "platform/openAL.h"
-#include "sim/downloadFlag.h"
 
 DEFINE_SCRIPT_CLASS_IN_GROUPS(AudioProfile, 1, AbstractClassRep::DataBlockClass);
 

@@ -19,6 +19,7 @@
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/profiler.h"
+#include "platform/socketEvents.h"
 #include "platform/textureServices.h"
 #include "platform/winConsole.h"
 #include "video/openGLDevice.h"
@@ -156,7 +157,7 @@ void DemoGame::reportLostBackEnd(const char* deviceName, const char* reason)
 void DemoGame::onPacketReceived(const PlatformEvent& event)
 {
    if (NetInterface* net = services().net().netInterface())
-      net->processPacketReceiveEvent(event);
+      net->dispatchDatagram(datagramSender(event), datagramData(event), datagramLength(event));
 }
 
 void DemoGame::onMouseMove(const PlatformEvent& event)

@@ -3,21 +3,21 @@
 
 #include "audio/audioLayer.h"
 #include "console/console.h"
-#include "console/remote/telnetConsole.h"
-#include "console/remote/telnetDebugger.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
-#include "game/net/serverQuery.h"
-#include "game/net/tcpObject.h"
+#include "input/actionMap.h"
 #include "input/inputLayer.h"
+#include "net/query/serverQuery.h"
+#include "net/remote/telnetConsole.h"
+#include "net/remote/telnetDebugger.h"
+#include "net/stream/tcpObject.h"
 #include "platform/actionMapServices.h"
 #include "platform/applicationServices.h"
 #include "platform/netServices.h"
 #include "platform/resourceTypes.h"
 #include "platform/textureServices.h"
 #include "qs/qsShape.h"
-#include "sim/actionMap.h"
 
 namespace
 {

@@ -2,14 +2,14 @@
 // network port, journals, the clocks, the company and product names, and the
 // version of the executable.
 #include "console/console.h"
+#include "console/objects/simEvents.h"
 #include "console/scriptBinding.h"
 #include "console/scriptFileNames.h"
-#include "console/objects/simEvents.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
-#include "game/engineVersion.h"
 #include "platform/applicationCanvas.h"
 #include "platform/displayConnection.h"
+#include "platform/engineVersion.h"
 #include "platform/gameInterface.h"
 #include "platform/glContext.h"
 #include "platform/platform.h"

@@ -11,14 +11,15 @@
 
 #include "core/stringTable.h"
 #include "platform/platformEvent.h"
+#include "platform/transportAddress.h"
 
 class NetInterface
 {
 public:
    virtual ~NetInterface() {}
 
-   // One received datagram (a DatagramEvent record).
-   virtual void processPacketReceiveEvent(const PlatformEvent& datagram) = 0;
+   // One received datagram of 1 to MaxPacketBytes bytes.
+   virtual void dispatchDatagram(const TransportAddress& sender, const U8* data, U32 size) = 0;
    // The time step's phases; each sends only what is due.
    virtual void sendServerPackets() = 0;
    virtual void sendClientPackets() = 0;

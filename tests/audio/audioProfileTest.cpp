@@ -8,10 +8,10 @@
 #include "audio/audioDataBlockPtr.h"
 #include "audio/audioProfile.h"
 #include "console/consoleTypes.h"
+#include "console/objects/downloadFlag.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 #include "core/resManager.h"
-#include "sim/downloadFlag.h"
 #include "support/fakeOpenAL.h"
 #include "support/soundFixtures.h"
 

@@ -5,16 +5,16 @@
 #include "support/simTest.h"
 
 #include "console/compiler/byteWriter.h"
-#include "console/runtime/codeBlock.h"
-#include "console/variableTable.h"
-#include "console/debuggerHooks.h"
 #include "console/compiler/instructionSet.h"
+#include "console/debuggerHooks.h"
 #include "console/namespace.h"
+#include "console/runtime/codeBlock.h"
 #include "console/scriptBinding.h"
 #include "console/stringStack.h"
+#include "console/variableTable.h"
 #include "core/memStream.h"
+#include "net/connection/netStringTable.h"
 #include "platform/platformString.h"
-#include "sim/netStringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // the input.
 #include "fuzzEngine.h"
 
-#include "console/remote/debuggerCommands.h"
-#include "console/remote/telnetDebugger.h"
+#include "net/remote/debuggerCommands.h"
+#include "net/remote/telnetDebugger.h"
 
 #include <cstdio>
 #include <cstdlib>

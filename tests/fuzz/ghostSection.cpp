@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
-#include "game/gameConnection.h"
-#include "sim/netObject.h"
+#include "net/connection/netObject.h"
+#include "net/game/gameConnection.h"
 
 #include <vector>
 
@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             client->sendPacketIfDue(true);
             server->sendPacketIfDue(true);
          }
-         NetConnection::recordError("");
          std::vector<U8> bytes(data, data + size);
          BitStream stream(bytes.data(), U32(bytes.size()), 0);
-         client->readGhosts(stream);
+         static_cast<void>(client->readGhosts(stream));
       }
    }
    Fuzz::endInput();

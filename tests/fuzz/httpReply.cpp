@@ -3,7 +3,7 @@
 // every byte is taken, and once the reply is done nothing more is passed on.
 #include "fuzzEngine.h"
 
-#include "game/net/httpReply.h"
+#include "net/stream/httpReply.h"
 
 #include <cstdio>
 #include <cstdlib>

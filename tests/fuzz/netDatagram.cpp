@@ -6,8 +6,8 @@
 
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
-#include "game/gameConnection.h"
-#include "sim/netInterface.h"
+#include "net/connection/netInterface.h"
+#include "net/game/gameConnection.h"
 
 #include <vector>
 

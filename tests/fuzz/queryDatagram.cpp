@@ -4,7 +4,7 @@
 #include "fuzzEngine.h"
 
 #include "console/console.h"
-#include "sim/netInterface.h"
+#include "net/connection/netInterface.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // end, every byte is taken, and the partial line stays within its bound.
 #include "fuzzEngine.h"
 
-#include "game/net/lineSplitter.h"
+#include "net/stream/lineSplitter.h"
 
 #include <cstdio>
 #include <cstdlib>

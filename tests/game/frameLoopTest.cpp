@@ -78,7 +78,7 @@ const FrameServices recordingServices = {
 class RecordingNet : public NetInterface
 {
 public:
-   void processPacketReceiveEvent(const PlatformEvent&) override { note("packet"); }
+   void dispatchDatagram(const TransportAddress&, const U8*, U32) override { note("packet"); }
    void sendServerPackets() override { note("serverPackets"); }
    void sendClientPackets() override { note("clientPackets"); }
    void handleTimeouts() override { note("timeouts"); }

@@ -8,7 +8,7 @@
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
 #include "gui/support/windowlessCanvas.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "console/objects/simManager.h"
 #include "dgl/textureManager.h"
 #include "game/demoGame.h"
+#include "gui/support/texturedSimTest.h"
+#include "input/actionMap.h"
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
 #include "platform/platformWindow.h"
-#include "sim/actionMap.h"
-#include "gui/support/texturedSimTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // clock, thumb drags, the wheel, keys), the grid's keys, clicks and drawing
 // walk, and controls deleted inside the calls.
 #include "console/console.h"
-#include "core/iTickable.h"
 #include "console/objects/simManager.h"
+#include "core/iTickable.h"
 #include "dgl/textureManager.h"
 #include "game/demoGame.h"
 #include "gui/containers/guiRolloutCtrl.h"
@@ -16,10 +16,10 @@
 #include "gui/core/guiTickCtrl.h"
 #include "gui/support/bitmapArrayPicture.h"
 #include "gui/support/controlPieces.h"
+#include "gui/support/texturedSimTest.h"
+#include "input/actionMap.h"
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
-#include "sim/actionMap.h"
-#include "gui/support/texturedSimTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>

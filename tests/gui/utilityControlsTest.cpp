@@ -7,7 +7,7 @@
 #include "gui/controls/guiInputCtrl.h"
 #include "gui/controls/guiMouseEventCtrl.h"
 #include "gui/support/windowlessCanvas.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include <gtest/gtest.h>
 

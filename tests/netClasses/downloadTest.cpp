@@ -11,11 +11,11 @@
 #include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/resManager.h"
-#include "game/gameConnection.h"
+#include "net/connection/netConnection.h"
+#include "net/connection/netObject.h"
+#include "net/game/gameConnection.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
-#include "sim/netConnection.h"
-#include "sim/netObject.h"
 #include "support/consoleCapture.h"
 #include "support/scratchFolder.h"
 #include "support/simTest.h"
@@ -61,7 +61,6 @@ protected:
       Con::evaluateText("$chunks = \"\"; function onFileChunkReceived(%path, %got, %size) "
                         "{ $chunks = $chunks @ %path SPC %got SPC %size @ \";\"; }");
       FileNeedingObject::sFailOnceFileIsThere = false;
-      NetConnection::recordError("");
    }
    void TearDown() override
    {
@@ -153,7 +152,7 @@ TEST_F(DownloadTest, FortyMissingPathsAreAskedForThirtyOneAtATime)
    for (U32 i = 0; i < 40; ++i)
       client->missingFiles().push_back("missing" + std::to_string(i) + ".png");
    OutputCapture capture;
-   client->requestNextFile();
+   EXPECT_STREQ("", client->requestNextFile().errorText());
    EXPECT_EQ(31u, linesWith(capture, "Sending request for file").size());
    EXPECT_EQ("Sending request for file missing30.png", linesWith(capture, "Sending request").back());
 }
@@ -205,14 +204,12 @@ TEST_F(DownloadTest, PathRulesOnBothSides)
       EXPECT_EQ(c.saved, NetConnection::isSavablePath(c.path));
       OutputCapture capture;
       client->missingFiles().assign(1, c.path);
-      client->requestNextFile();
+      EXPECT_STREQ("", client->requestNextFile().errorText());
       EXPECT_EQ(c.saved ? 1u : 0u, linesWith(capture, "Sending request for file").size());
       // Whatever the server sends for it anyway.
-      NetConnection::recordError("");
       client->missingFiles().assign(1, c.path);
-      client->onFileSizeMessage(3);
-      client->receiveChunk(reinterpret_cast<const U8*>("abc"), 3);
-      EXPECT_STREQ("", NetConnection::lastError());
+      EXPECT_STREQ("", client->onFileSizeMessage(3).errorText());
+      EXPECT_STREQ("", client->receiveChunk(reinterpret_cast<const U8*>("abc"), 3).errorText());
       struct stat info;
       const std::string full = c.path[0] == '/' ? std::string(c.path) : mGame / c.path;
       EXPECT_EQ(c.saved, stat(full.c_str(), &info) == 0);
@@ -224,17 +221,13 @@ TEST_F(DownloadTest, ChunkPastTheAnnouncedSizeIsAnInvalidChunk)
 {
    connectPair();
    client->missingFiles().assign(1, "big.bin");
-   client->onFileSizeMessage(10);
+   EXPECT_STREQ("", client->onFileSizeMessage(10).errorText());
    const U8 bytes[20] = {};
-   client->receiveChunk(bytes, 8);
-   EXPECT_STREQ("", NetConnection::lastError());
-   client->receiveChunk(bytes, 8);
-   EXPECT_STREQ("Invalid file chunk from server.", NetConnection::lastError());
+   EXPECT_STREQ("", client->receiveChunk(bytes, 8).errorText());
+   EXPECT_STREQ("Invalid file chunk from server.", client->receiveChunk(bytes, 8).errorText());
    EXPECT_FALSE(onDisk("big.bin"));
 
-   NetConnection::recordError("");
-   client->onFileSizeMessage(16 * 1024 * 1024 + 1);
-   EXPECT_STREQ("Invalid packet.", NetConnection::lastError());
+   EXPECT_STREQ("Invalid packet.", client->onFileSizeMessage(16 * 1024 * 1024 + 1).errorText());
 }
 
 // The client's own downloads, started by a ghost-always object whose file
@@ -253,35 +246,32 @@ TEST_F(DownloadTest, MissingFileOfAGhostAlwaysObjectIsRequestedAndTheObjectRetri
    {
       Con::writeBoolVariable("NetConnection::neverDownloadFiles", true);
       OutputCapture capture;
-      client->queueGhostAlways(ghost("need.png"));
+      const ReadResult queued = client->queueGhostAlways(ghost("need.png"));
       EXPECT_TRUE(linesWith(capture, "Sending request").empty());
-      EXPECT_STREQ("Missing file need.png.", NetConnection::lastError());
+      EXPECT_STREQ("Missing file need.png.", queued.errorText());
       EXPECT_EQ(0u, client->ghostsActive());
       Con::writeBoolVariable("NetConnection::neverDownloadFiles", false);
    }
    // The file arrives, the retry fails for another reason: that error stands.
    {
-      NetConnection::recordError("");
       FileNeedingObject::sFailOnceFileIsThere = true;
       OutputCapture capture;
-      client->queueGhostAlways(ghost("need.png"));
+      const ReadResult queued = client->queueGhostAlways(ghost("need.png"));
       EXPECT_EQ(1u, linesWith(capture, "Sending request for file need.png").size());
-      EXPECT_STREQ("", NetConnection::lastError());
-      client->onFileSizeMessage(3);
-      client->receiveChunk(reinterpret_cast<const U8*>("png"), 3);
+      EXPECT_STREQ("", queued.errorText());
+      EXPECT_STREQ("", client->onFileSizeMessage(3).errorText());
+      const ReadResult saved = client->receiveChunk(reinterpret_cast<const U8*>("png"), 3);
       EXPECT_EQ(1u, linesWith(capture, "Saving file need.png.").size());
-      EXPECT_STREQ("Broken object.", NetConnection::lastError());
+      EXPECT_STREQ("Broken object.", saved.errorText());
       std::remove((mGame / "need.png").c_str());
       ResManager::removeMatchingPaths((mGame / "need.png").c_str());
    }
    // The file arrives and the object registers.
    {
-      NetConnection::recordError("");
       FileNeedingObject::sFailOnceFileIsThere = false;
-      client->queueGhostAlways(ghost("need.png"));
-      client->onFileSizeMessage(3);
-      client->receiveChunk(reinterpret_cast<const U8*>("png"), 3);
-      EXPECT_STREQ("", NetConnection::lastError());
+      EXPECT_STREQ("", client->queueGhostAlways(ghost("need.png")).errorText());
+      EXPECT_STREQ("", client->onFileSizeMessage(3).errorText());
+      EXPECT_STREQ("", client->receiveChunk(reinterpret_cast<const U8*>("png"), 3).errorText());
       EXPECT_EQ(1u, client->ghostsActive());
       EXPECT_NE(nullptr, client->resolveGhost(7));
       std::remove((mGame / "need.png").c_str());
@@ -298,7 +288,7 @@ TEST_F(DownloadTest, RefusedUploadsEndTheDownloadWithTheSavedError)
    object->setNetFlags(NetObject::IsGhost);
    object->setGhostIndex(3);
    OutputCapture capture;
-   client->queueGhostAlways(object);
+   EXPECT_STREQ("", client->queueGhostAlways(object).errorText());
    exchange(20);
    EXPECT_EQ(1u, linesWith(capture, "Sending request for file refused.png").size());
    EXPECT_EQ(1u, linesWith(capture, "Connection error: Missing file refused.png..").size());

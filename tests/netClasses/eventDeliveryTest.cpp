@@ -6,14 +6,16 @@
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "core/bitStream.h"
-#include "game/gameConnection.h"
-#include "sim/netConnection.h"
-#include "sim/netEvent.h"
+#include "net/connection/netConnection.h"
+#include "net/connection/netEvent.h"
+#include "net/game/gameConnection.h"
+#include "support/consoleCapture.h"
 #include "support/simTest.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,18 @@ public:
    RecordedEvent() = default;
    RecordedEvent(const std::string& name, S32 guarantee) : mName(name) { mGuaranteeType = guarantee; }
    void writePayload(NetConnection*, BitStream* stream) override { stream->writeString8(mName.c_str()); }
-   void readPayload(NetConnection*, BitStream* stream) override
+   ReadResult readPayload(NetConnection*, BitStream* stream) override
    {
       char text[256];
       stream->readString8(text);
       mName = text;
+      return ReadResult();
    }
-   void perform(NetConnection*) override { gLog.push_back("perform " + mName); }
+   ReadResult perform(NetConnection*) override
+   {
+      gLog.push_back("perform " + mName);
+      return ReadResult();
+   }
    void onSent(NetConnection*) override { gLog.push_back("sent " + mName); }
    void onDeliveryResult(NetConnection*, bool delivered) override
    {
@@ -68,7 +75,7 @@ class PacketWritingEvent : public NetEvent
 
 public:
    PacketWritingEvent() { mGuaranteeType = Unguaranteed; }
-   void perform(NetConnection*) override
+   ReadResult perform(NetConnection*) override
    {
       GameConnection* other = new GameConnection;
       other->addToSimulation();
@@ -76,9 +83,37 @@ public:
       const char* args[] = {filler.c_str()};
       other->setConnectArgs(1, args);
       other->connectLocal();
+      return ReadResult();
    }
 };
 DEFINE_NET_EVENT_CLASS(PacketWritingEvent, AbstractClassRep::NetAnyDirection);
+
+// Only a client may send it.
+class ClientOnlyEvent : public RecordedEvent
+{
+   DECLARE_SCRIPT_CLASS(ClientOnlyEvent, RecordedEvent);
+
+public:
+   using RecordedEvent::RecordedEvent;
+};
+DEFINE_NET_EVENT_CLASS(ClientOnlyEvent, AbstractClassRep::NetClientToServer);
+
+// Performed as soon as it is read, it sends the peer at once an event the
+// peer refuses, so the peer's packet error comes while this packet is read.
+class RefusedReplyEvent : public NetEvent
+{
+   DECLARE_SCRIPT_CLASS(RefusedReplyEvent, NetEvent);
+
+public:
+   RefusedReplyEvent() { mGuaranteeType = Unguaranteed; }
+   ReadResult perform(NetConnection* connection) override
+   {
+      connection->queueEvent(new ClientOnlyEvent("refused reply", NetEvent::GuaranteedOrdered));
+      connection->sendPacketIfDue(true);
+      return ReadResult();
+   }
+};
+DEFINE_NET_EVENT_CLASS(RefusedReplyEvent, AbstractClassRep::NetAnyDirection);
 
 namespace
 {
@@ -120,8 +155,11 @@ TEST_F(EventDeliveryTest, AnEventInTheWrongDirectionIsAnInvalidPacket)
    gLog.clear();
    client->queueEvent(new ServerOnlyEvent("wrong way", NetEvent::GuaranteedOrdered));
    const SimId serverId = server->getId();
+   OutputCapture capture;
    client->sendPacketIfDue(true);
-   EXPECT_STREQ("Invalid Packet.", NetConnection::lastError());
+   const std::vector<std::string> printed = capture.texts();
+   const std::string error = "Client " + std::to_string(serverId) + " packet error: Invalid Packet..";
+   EXPECT_NE(printed.end(), std::find(printed.begin(), printed.end(), error));
    EXPECT_TRUE(logged("perform").empty());
    // A packet error ends the server's end.
    EXPECT_EQ(nullptr, Sim::findObjectById(serverId));
@@ -168,5 +206,24 @@ TEST_F(EventDeliveryTest, APacketReadStaysIntactWhileAnEventInItSends)
    client->queueEvent(new RecordedEvent("after the writer", NetEvent::Unguaranteed));
    client->sendPacketIfDue(true);
    EXPECT_EQ(std::vector<std::string>{"perform after the writer"}, logged("perform"));
+}
+
+// The peer's packet error, met while this end's packet is read, ends the
+// peer only: this end reads its packet on and stays.
+TEST_F(EventDeliveryTest, APeersPacketErrorMetDuringAReadEndsThePeerOnly)
+{
+   client->queueEvent(new RefusedReplyEvent);
+   client->queueEvent(new RecordedEvent("after the reply", NetEvent::Unguaranteed));
+   const SimId clientId = client->getId();
+   const SimId serverId = server->getId();
+   OutputCapture capture;
+   client->sendPacketIfDue(true);
+   EXPECT_EQ(std::vector<std::string>{"perform after the reply"}, logged("perform"));
+   const std::vector<std::string> printed = capture.texts();
+   EXPECT_NE(printed.end(), std::find(printed.begin(), printed.end(), "Connection error: Invalid Packet.."));
+   for (const std::string& line : printed)
+      EXPECT_EQ(std::string::npos, line.find("packet error")) << line;
+   EXPECT_EQ(nullptr, Sim::findObjectById(clientId));
+   EXPECT_EQ(server, Sim::findObjectById(serverId));
 }
 } // namespace

@@ -9,8 +9,8 @@
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/containers/guiScrollCtrl.h"
+#include "input/actionMap.h"
 #include "platform/keyCodes.h"
-#include "sim/actionMap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "gui/core/guiControlProfile.h"
+#include "input/actionMap.h"
 #include "platform/keyCodes.h"
 #include "platform/platformEvent.h"
-#include "sim/actionMap.h"
 
 #include <string>
 

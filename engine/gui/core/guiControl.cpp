@@ -13,10 +13,10 @@
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
 #include "i18n/lang.h"
+#include "input/actionMap.h"
 #include "platform/glBinding.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
-#include "sim/actionMap.h"
 
 #include <algorithm>
 #include <cstring>

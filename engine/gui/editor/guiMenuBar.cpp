@@ -9,10 +9,10 @@
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultRender.h"
+#include "input/actionMap.h"
 #include "platform/keyCodes.h"
 #include "platform/numberText.h"
 #include "platform/platformString.h"
-#include "sim/actionMap.h"
 
 #include <algorithm>
 

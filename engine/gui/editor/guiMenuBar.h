@@ -9,7 +9,7 @@
 
 #include "gui/controls/guiTextListCtrl.h"
 #include "gui/core/guiTickCtrl.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 #include "console/console.h"
 #include "core/resManager.h"
 #include "dgl/textureManager.h"
+#include "input/actionMap.h"
 #include "platform/platform.h"
-#include "sim/actionMap.h"
 
 namespace
 {

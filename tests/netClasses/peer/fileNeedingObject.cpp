@@ -5,7 +5,6 @@
 #include "core/bitStream.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
-#include "sim/netConnection.h"
 
 DEFINE_SCRIPT_CLASS_IN_GROUPS(FileNeedingObject, 1, AbstractClassRep::NetObjectClass);
 
@@ -34,23 +33,24 @@ U32 FileNeedingObject::writeUpdate(NetConnection*, U32, BitStream* stream)
    return 0;
 }
 
-void FileNeedingObject::readUpdate(NetConnection*, BitStream* stream)
+ReadResult FileNeedingObject::readUpdate(NetConnection*, BitStream* stream)
 {
    char text[BitStream::StringBufferSize];
    stream->readString8(text);
    mPath = StringTable::intern(text, true);
+   return ReadResult();
 }
 
 bool FileNeedingObject::onAdd()
 {
    if (isGhost() && !ResManager::lookupResource(mPath))
    {
-      NetConnection::recordError((std::string("Missing file ") + mPath + ".").c_str());
+      refuseGhost((std::string("Missing file ") + mPath + ".").c_str());
       return false;
    }
    if (isGhost() && sFailOnceFileIsThere)
    {
-      NetConnection::recordError("Broken object.");
+      refuseGhost("Broken object.");
       return false;
    }
    return Parent::onAdd();

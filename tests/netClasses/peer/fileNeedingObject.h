@@ -4,7 +4,7 @@
 // start-up with this class, which runs both ends of the two-process tests.
 #pragma once
 
-#include "sim/netObject.h"
+#include "net/connection/netObject.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ public:
    static void declareFields();
 
    U32 writeUpdate(NetConnection* connection, U32 dirtyBits, BitStream* stream) override;
-   void readUpdate(NetConnection* connection, BitStream* stream) override;
+   ReadResult readUpdate(NetConnection* connection, BitStream* stream) override;
 
    // The next registrations of a ghost whose file is there fail all the same.
    static bool sFailOnceFileIsThere;

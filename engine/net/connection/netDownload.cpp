@@ -1,0 +1,308 @@
+// File downloads over a connection: a client that lacks files a ghost-always
+// object needs asks the server for them; the server sends one file at a
+// time in 63-byte chunks, 32 in flight; the client saves each file and then
+// tries the object again. Only game files that are no scripts leave the
+// server, and only such files inside the writable folders are saved.
+#include "console/console.h"
+#include "core/bitStream.h"
+#include "core/fileStream.h"
+#include "core/resManager.h"
+#include "net/connection/netConnection.h"
+#include "net/connection/netEvent.h"
+#include "platform/platformPaths.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace
+{
+const U32 kRequestCountBits = 5;
+const U32 kChunkLengthBits = 6;
+
+bool neverDownloadFiles()
+{
+   return Con::readBoolVariable("NetConnection::neverDownloadFiles", false);
+}
+
+bool neverUploadFiles()
+{
+   return Con::readBoolVariable("NetConnection::neverUploadFiles", false);
+}
+
+// Scripts and what they compile to run where they land; they never travel.
+bool isScriptPath(const char* path)
+{
+   const char* dot = std::strrchr(path, '.');
+   const char* slash = std::strrchr(path, '/');
+   if (!dot || (slash && dot < slash))
+      return false;
+   for (const char* extension : {".cs", ".gui", ".mis", ".dso"})
+   {
+      if (!strcasecmp(dot, extension))
+         return true;
+   }
+   return false;
+}
+} // namespace
+
+// A request for up to 31 files, client to server.
+class FileDownloadRequestEvent : public NetEvent
+{
+   DECLARE_SCRIPT_CLASS(FileDownloadRequestEvent, NetEvent);
+
+public:
+   FileDownloadRequestEvent() = default;
+   explicit FileDownloadRequestEvent(const std::vector<std::string>& paths) : mPaths(paths) {}
+
+   void writePayload(NetConnection* connection, BitStream* stream) override
+   {
+      stream->writeUnsigned(U32(mPaths.size()), kRequestCountBits);
+      for (const std::string& path : mPaths)
+         stream->writeString8(path.c_str());
+   }
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
+   {
+      const U32 count = stream->readUnsigned(kRequestCountBits);
+      char path[BitStream::StringBufferSize];
+      for (U32 i = 0; i < count && !stream->hasError(); ++i)
+      {
+         stream->readString8(path);
+         mPaths.emplace_back(path);
+      }
+      return ReadResult();
+   }
+   ReadResult perform(NetConnection* connection) override
+   {
+      connection->onFileRequest(mPaths);
+      return ReadResult();
+   }
+
+private:
+   std::vector<std::string> mPaths;
+};
+
+DEFINE_NET_EVENT_CLASS(FileDownloadRequestEvent, AbstractClassRep::NetClientToServer);
+
+// Up to 63 bytes of the file being sent; none: the server has no such file.
+class FileChunkEvent : public NetEvent
+{
+   DECLARE_SCRIPT_CLASS(FileChunkEvent, NetEvent);
+
+public:
+   FileChunkEvent() = default;
+   FileChunkEvent(const U8* data, U32 length) : mLength(length)
+   {
+      if (length)
+         std::memcpy(mData, data, length);
+   }
+
+   void writePayload(NetConnection* connection, BitStream* stream) override
+   {
+      stream->writeUnsigned(mLength, kChunkLengthBits);
+      stream->writeRaw(mLength, mData);
+   }
+   ReadResult readPayload(NetConnection* connection, BitStream* stream) override
+   {
+      mLength = stream->readUnsigned(kChunkLengthBits);
+      stream->readRaw(mLength, mData);
+      return ReadResult();
+   }
+   ReadResult perform(NetConnection* connection) override { return connection->receiveChunk(mData, mLength); }
+   void onDeliveryResult(NetConnection* connection, bool delivered) override
+   {
+      if (delivered && connection->isRegistered() && !connection->isDeleted())
+         connection->sendNextChunk();
+   }
+
+private:
+   U8 mData[NetConnection::FileChunkSize];
+   U32 mLength = 0;
+};
+
+DEFINE_NET_EVENT_CLASS(FileChunkEvent, AbstractClassRep::NetServerToClient);
+
+bool NetConnection::isSendablePath(const char* path)
+{
+   return path && *path && path[0] != '/' && !Platform::hasParentSegment(path) && !isScriptPath(path);
+}
+
+bool NetConnection::isSavablePath(const char* path)
+{
+   return path && *path && !Platform::hasParentSegment(path) && !isScriptPath(path) &&
+          ResManager::isWritablePath(path);
+}
+
+// ---------------------------------------------------------------------------
+// Server
+
+void NetConnection::onFileRequest(const std::vector<std::string>& paths)
+{
+   for (const std::string& path : paths)
+   {
+      if (startSendingFile(path.c_str()))
+         return;
+   }
+   startSendingFile(nullptr);
+}
+
+void NetConnection::closeSendingFile()
+{
+   if (mSendingFile)
+      ResManager::disposeStream(mSendingFile);
+   mSendingFile = nullptr;
+   mSendingSize = mSendingSent = 0;
+}
+
+bool NetConnection::startSendingFile(const char* path)
+{
+   // One file at a time: a new request ends the file being sent.
+   closeSendingFile();
+   if (!path || neverUploadFiles())
+   {
+      sendControlMessage(SendNextDownloadRequest, 0);
+      return false;
+   }
+   Stream* stream = isSendablePath(path) ? ResManager::openReadStream(path) : nullptr;
+   if (!stream)
+   {
+      Con::printNormal("No such file '%s'.", path);
+      queueEvent(new FileChunkEvent(nullptr, 0));
+      return false;
+   }
+   Con::printNormal("Sending file '%s'.", path);
+   mSendingFile = stream;
+   mSendingSize = stream->totalSize();
+   mSendingSent = 0;
+   sendControlMessage(FileDownloadSizeMessage, mSendingSize);
+   for (U32 i = 0; i < ChunksInFlight; ++i)
+      sendNextChunk();
+   return true;
+}
+
+void NetConnection::sendNextChunk()
+{
+   if (!mSendingFile)
+      return;
+   const U32 left = mSendingSize - mSendingSent;
+   if (!left)
+   {
+      closeSendingFile();
+      return;
+   }
+   U8 chunk[FileChunkSize];
+   const U32 length = std::min<U32>(FileChunkSize, left);
+   if (!mSendingFile->readExactly(length, chunk))
+   {
+      // The file shrank under us: the client's size check ends the download.
+      closeSendingFile();
+      return;
+   }
+   mSendingSent += length;
+   queueEvent(new FileChunkEvent(chunk, length));
+}
+
+// ---------------------------------------------------------------------------
+// Client
+
+ReadResult NetConnection::requestNextFile()
+{
+   const bool never = neverDownloadFiles();
+   // A path that may not be saved here counts as one the server lacks.
+   mMissingFiles.erase(std::remove_if(mMissingFiles.begin(), mMissingFiles.end(),
+                                      [](const std::string& path) { return !isSavablePath(path.c_str()); }),
+                       mMissingFiles.end());
+   while (!mMissingFiles.empty() && (never || ResManager::hasResource(mMissingFiles.front().c_str())))
+      mMissingFiles.erase(mMissingFiles.begin());
+   mRequestedPaths = 0;
+   if (mMissingFiles.empty())
+      return continueGhostAlways();
+   std::vector<std::string> paths;
+   for (const std::string& path : mMissingFiles)
+   {
+      if (paths.size() == MaxRequestPaths)
+         break;
+      Con::printNormal("Sending request for file %s", path.c_str());
+      paths.push_back(path);
+   }
+   mRequestedPaths = U32(paths.size());
+   mChunkSinceRequest = false;
+   queueEvent(new FileDownloadRequestEvent(paths));
+   return ReadResult();
+}
+
+ReadResult NetConnection::onDownloadRefused()
+{
+   // A server that refuses uploads answers every request so: asking again
+   // would never end.
+   if (mRequestedPaths && !mChunkSinceRequest)
+   {
+      const U32 count = std::min<U32>(mRequestedPaths, U32(mMissingFiles.size()));
+      mMissingFiles.erase(mMissingFiles.begin(), mMissingFiles.begin() + count);
+      mRequestedPaths = 0;
+      return continueGhostAlways();
+   }
+   return requestNextFile();
+}
+
+ReadResult NetConnection::onFileSizeMessage(U32 size)
+{
+   mChunkSinceRequest = true;
+   if (size > MaxDownloadSize || mMissingFiles.empty())
+      return ReadResult::invalidPacket();
+   mDownloadBuffer.clear();
+   mExpectedSize = size;
+   mReceivedSize = 0;
+   if (!size)
+      return saveDownloadedFile();
+   return ReadResult();
+}
+
+ReadResult NetConnection::receiveChunk(const U8* bytes, U32 length)
+{
+   mChunkSinceRequest = true;
+   if (!length)
+   {
+      mDownloadBuffer.clear();
+      if (!mMissingFiles.empty())
+         mMissingFiles.erase(mMissingFiles.begin());
+      return ReadResult();
+   }
+   if (mMissingFiles.empty() || U64(mReceivedSize) + length > mExpectedSize)
+      return ReadResult::error("Invalid file chunk from server.");
+   mDownloadBuffer.insert(mDownloadBuffer.end(), bytes, bytes + length);
+   mReceivedSize += length;
+   if (mReceivedSize == mExpectedSize)
+      return saveDownloadedFile();
+   Con::callScriptFunction(4, "onFileChunkReceived", mMissingFiles.front().c_str(),
+                           std::to_string(mReceivedSize).c_str(), std::to_string(mExpectedSize).c_str());
+   return ReadResult();
+}
+
+ReadResult NetConnection::saveDownloadedFile()
+{
+   const std::string path = mMissingFiles.front();
+   FileStream stream;
+   if (!isSavablePath(path.c_str()))
+   {
+      // Never written: as if the server had no such file.
+      mMissingFiles.erase(mMissingFiles.begin());
+      mDownloadBuffer.clear();
+      mExpectedSize = mReceivedSize = 0;
+      return requestNextFile();
+   }
+   Con::printNormal("Saving file %s.", path.c_str());
+   // Paths are the game's, from its folder; a file at its top names none.
+   const std::string full = path[0] == '/' ? path : std::string(Platform::getWorkingDirectory()) + "/" + path;
+   if (!ResManager::openForWriting(stream, full.c_str()))
+      return ReadResult::error("Couldn't open file downloaded by server.");
+   mMissingFiles.erase(mMissingFiles.begin());
+   if (!mDownloadBuffer.empty())
+      stream.writeRaw(U32(mDownloadBuffer.size()), mDownloadBuffer.data());
+   stream.closeFile();
+   ++mFilesDownloaded;
+   std::vector<U8>().swap(mDownloadBuffer);
+   mExpectedSize = mReceivedSize = 0;
+   return requestNextFile();
+}
