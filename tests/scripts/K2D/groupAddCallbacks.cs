@@ -16,9 +16,13 @@ new k2dSceneObject(Second) {};
 new k2dSceneObject(Third) {};
 Group.add(First, Second, Third);
 echo("Group holds " @ Group.getCount() @ ", the scene " @ Scene.getSceneObjectCount() @ " objects");
-// The same call made through eval and call.
+// The same call made through eval, and through the object's call.
 new k2dSceneObject(Fourth) {};
 new k2dSceneObject(Fifth) {};
 eval("Group.add(Fourth, Fifth);");
+echo("Group holds " @ Group.getCount() @ ", the scene " @ Scene.getSceneObjectCount() @ " objects");
+new k2dSceneObject(Sixth) {};
+new k2dSceneObject(Seventh) {};
+Group.call("add", Sixth, Seventh);
 echo("Group holds " @ Group.getCount() @ ", the scene " @ Scene.getSceneObjectCount() @ " objects");
 quit();
