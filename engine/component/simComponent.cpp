@@ -266,17 +266,13 @@ void SimComponent::detachChildren()
 
 bool SimComponent::processArguments(S32 argc, const char** argv)
 {
-   // Attaching runs script, which may move the argument texts.
-   Vector<StringEntry> names;
    for (S32 i = 0; i < argc; ++i)
-      names.pushBack(StringTable::intern(argv[i], true));
-   for (StringEntry name : names)
    {
-      SimComponent* component = dynamic_cast<SimComponent*>(Sim::lookupObject(name));
+      SimComponent* component = dynamic_cast<SimComponent*>(Sim::lookupObject(argv[i]));
       if (component)
          attachComponent(component);
       else
-         Con::printNormal("SimComponent::processArguments - Invalid Component Object \"%s\"", name);
+         Con::printNormal("SimComponent::processArguments - Invalid Component Object \"%s\"", argv[i]);
    }
    return true;
 }

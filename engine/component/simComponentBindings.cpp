@@ -5,25 +5,22 @@
 #include "console/scriptBinding.h"
 #include "console/objects/simManager.h"
 
-#include <string>
-#include <vector>
-
 namespace
 {
-// Each named component attached (or detached); the names are copied first,
-// as attaching runs script, which may even delete the owner.
+// Each named component attached (or detached); attaching runs script, which
+// may even delete the owner.
 void changeComponents(SimComponent* owner, const ScriptArgs& args, bool attach, const char* method)
 {
-   const std::vector<std::string> names(args.texts(), args.texts() + args.count());
    SafeObjectPtr held(owner);
-   for (const std::string& name : names)
+   for (S32 i = 0; i < args.count(); ++i)
    {
+      const char* const name = args.text(i);
       if (!held)
          return;
-      SimComponent* component = dynamic_cast<SimComponent*>(Sim::lookupObject(name.c_str()));
+      SimComponent* component = dynamic_cast<SimComponent*>(Sim::lookupObject(name));
       if (!component)
       {
-         Con::printNormal("SimComponent::%s - Invalid Component Object \"%s\"", method, name.c_str());
+         Con::printNormal("SimComponent::%s - Invalid Component Object \"%s\"", method, name);
          continue;
       }
       if (attach)

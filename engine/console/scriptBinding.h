@@ -91,10 +91,14 @@
 //
 // Lifetime
 // --------
-// Argument texts and reserved texts stay valid only until the string stack
-// grows, that is until the routine runs script. Copy what you still need before
-// calling Con::executeFunction or Con::execute, and reserve the result last.
-// The text those two return to native code lasts until the next console call.
+// Argument texts stay valid for the whole routine, whatever script it runs
+// meanwhile (a callback, Con::executeFunction, Con::execute, an evaluation, a
+// frame drawn): the call's argument frame stays open while the routine runs,
+// so that script writes its texts above it, and a buffer the string stack
+// grows out of is kept until no frame is open. Reserved texts are written
+// where script run later writes too: reserve the result last. The text
+// Con::executeFunction and Con::execute return to native code lasts until the
+// next console call.
 #pragma once
 
 #include "console/scriptArgs.h"

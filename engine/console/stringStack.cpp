@@ -43,6 +43,8 @@ StringStack::~StringStack()
    reallocateMemory(mKeptLengths, 0);
    reallocateMemory(mKeptPlaces, 0);
    reallocateMemory(mLargeResult, 0);
+   releaseRetiredBuffers();
+   reallocateMemory(mRetiredBuffers, 0);
    for (U32 i = 0; i < mArgumentBlockCount; ++i)
       reallocateMemory(mArgumentBlocks[i].data, 0);
    reallocateMemory(mArgumentBlocks, 0);
@@ -56,12 +58,14 @@ StringStack::~StringStack()
    mKeptPlaces = nullptr;
    mArgumentNumbers = nullptr;
    mLargeResult = nullptr;
+   mRetiredBuffers = nullptr;
    mArgumentBlocks = nullptr;
    mBufferSize = mStart = mLength = 0;
    mDigitsPending = false;
    mRaisedHome = NotRaised;
    mWritable = 0;
    mFrameCount = mFrameCapacity = mKeptCount = mKeptCapacity = mLargeSize = 0;
+   mRetiredCount = mRetiredCapacity = 0;
    mArgumentBlockCount = mArgumentBlock = mArgumentOffset = 0;
 }
 
@@ -72,12 +76,40 @@ void StringStack::growBuffer(U32 size)
    // Half as much again at least: a stack that deep recursion fills a little
    // at a time is copied a few times, not once for every few kilobytes.
    const U32 newSize = std::max(size + growthSlack, mBufferSize + mBufferSize / 2);
-   mBuffer = static_cast<char*>(reallocateMemory(mBuffer, newSize));
+   if (mFrameCount && mBuffer)
+   {
+      // The arguments of open frames are read where getArgs found them, by
+      // native routines still running: the stack goes on in a copy.
+      char* const grown = static_cast<char*>(reallocateMemory(nullptr, newSize));
+      copyMemory(grown, mBuffer, mBufferSize);
+      retireBuffer(mBuffer);
+      mBuffer = grown;
+   }
+   else
+      mBuffer = static_cast<char*>(reallocateMemory(mBuffer, newSize));
    if (mBufferSize == 0)
       mBuffer[0] = 0;
    mBufferSize = newSize;
    if (!raised())
       mWritable = newSize;
+}
+
+void StringStack::retireBuffer(char* buffer)
+{
+   if (mRetiredCount == mRetiredCapacity)
+   {
+      mRetiredCapacity = mRetiredCapacity ? mRetiredCapacity * 2 : 8;
+      mRetiredBuffers =
+         static_cast<char**>(reallocateMemory(mRetiredBuffers, sizeof(char*) * size_t(mRetiredCapacity)));
+   }
+   mRetiredBuffers[mRetiredCount++] = buffer;
+}
+
+void StringStack::releaseRetiredBuffers()
+{
+   for (U32 i = 0; i < mRetiredCount; ++i)
+      reallocateMemory(mRetiredBuffers[i], 0);
+   mRetiredCount = 0;
 }
 
 void StringStack::makeRoom(U32 end)
@@ -295,6 +327,9 @@ StringStack::Position StringStack::position()
 
 void StringStack::restore(const Position& position)
 {
+   // With no frame open no routine reads an argument any more.
+   if (!position.frameCount && mRetiredCount)
+      releaseRetiredBuffers();
    endRaise();
    mStart = position.start;
    mLength = position.length;

@@ -393,6 +393,41 @@ public:
 
    Position position();
    void restore(const Position& position);
+   // Ends a native routine's call: the stack as it was at position, taken
+   // while the routine's argument frame was the innermost, with that frame
+   // closed.
+   void endRoutineCall(const Position& position)
+   {
+      if (!position.frameCount)
+      {
+         restore(position);
+         return;
+      }
+      mArgumentBlock = position.argumentBlock;
+      mArgumentOffset = position.argumentOffset;
+      mFrameCount = position.frameCount - 1;
+      mKeptCount = mFrames[mFrameCount];
+      mStart = mKept[mKeptCount];
+      endRaise();
+      mLength = 0;
+      forgetNumbers();
+   }
+   // endRoutineCall for a text routine whose result is result. A result
+   // written where the stack stood while the routine ran (reserved or
+   // copied there, above its arguments) moves down to where the frame began
+   // and is the current text: true. Any other is the caller's to take
+   // (takeRoutineResult): false.
+   bool endRoutineCall(const Position& position, const char* result)
+   {
+      const bool inPlace = mBuffer && result == mBuffer + position.start;
+      endRoutineCall(position);
+      if (!inPlace)
+         return false;
+      const U32 length = U32(std::strlen(result));
+      moveBytes(mBuffer + mStart, result, size_t(length) + 1);
+      mLength = length;
+      return true;
+   }
 
    U32 frameCount() const { return mFrameCount; }
    U32 keptCount() const { return mKeptCount; }
@@ -452,6 +487,11 @@ private:
          growBuffer(size);
    }
    void growBuffer(U32 size);
+   // A buffer the stack grew out of while frames were open: a native routine
+   // running may still read its arguments there, so it is kept as it was
+   // until no frame is open.
+   void retireBuffer(char* buffer);
+   void releaseRetiredBuffers();
    // length: of the kept text as a later rewindTerminate gives it back.
    void pushKept(U32 offset, U32 length, TextNumbers numbers)
    {
@@ -518,6 +558,10 @@ private:
 
    char* mLargeResult = nullptr;
    U32 mLargeSize = 0;
+
+   char** mRetiredBuffers = nullptr;
+   U32 mRetiredCount = 0;
+   U32 mRetiredCapacity = 0;
 
    ArgumentBlock* mArgumentBlocks = nullptr;
    U32 mArgumentBlockCount = 0;

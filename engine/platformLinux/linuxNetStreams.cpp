@@ -1,7 +1,9 @@
 // TCP sockets on Linux: the table of sockets the layer opened (it acts on no
 // other number), listening and connecting with their journaled results,
 // sends that take all or nothing, and the poll of each platform step that
-// turns accepts, connections, received bytes and closes into events.
+// turns accepts, connections, received bytes and closes into events; the
+// number of a closed socket stays taken until the events it may have left
+// are dispatched.
 #include "platform/gameInterface.h"
 #include "platform/logSink.h"
 #include "platform/platform.h"
@@ -55,6 +57,33 @@ struct StreamSocket
 
 std::vector<StreamSocket> gSockets;
 
+// Numbers of sockets closed since the last poll. Events the poll posted for
+// such a socket may still wait in the event queue, naming it by its number:
+// until they are dispatched (before the next poll) the number stays taken, by
+// a copy of the holder, so that no socket opened meanwhile gets it and its
+// owner the events of the closed one.
+std::vector<int> gHeldNumbers;
+int gNumberHolder = -1;
+
+// Closes the socket and keeps its number taken; false when it can't be kept.
+bool closeHoldingNumber(int fd)
+{
+   if (gNumberHolder < 0)
+      gNumberHolder = open("/dev/null", O_RDONLY | O_CLOEXEC);
+   // dup3 closes the socket as it puts the holder in its place.
+   if (gNumberHolder < 0 || dup3(gNumberHolder, fd, O_CLOEXEC) < 0)
+      return false;
+   gHeldNumbers.push_back(fd);
+   return true;
+}
+
+void releaseHeldNumbers()
+{
+   for (int fd : gHeldNumbers)
+      close(fd);
+   gHeldNumbers.clear();
+}
+
 StreamSocket* findEntry(int fd)
 {
    for (StreamSocket& entry : gSockets)
@@ -107,6 +136,8 @@ S32 closeEntry(int fd)
          break;
       }
    }
+   if (closeHoldingNumber(fd))
+      return NoError;
    return close(fd) == 0 ? NoError : NetInternal::errorCode(errno);
 }
 
@@ -407,6 +438,10 @@ void closeAllStreamSockets()
 {
    while (!gSockets.empty())
       closeEntry(gSockets.back().fd);
+   releaseHeldNumbers();
+   if (gNumberHolder >= 0)
+      close(gNumberHolder);
+   gNumberHolder = -1;
 }
 } // namespace NetInternal
 
@@ -589,6 +624,8 @@ void closeOutgoingConnection(Socket socket)
 
 void processStreamSockets()
 {
+   // Every event the last poll posted has been dispatched since.
+   releaseHeldNumbers();
    NetInternal::takeFinishedLookups(&finishLookup);
    closeOverdueSockets();
 

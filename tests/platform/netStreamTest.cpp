@@ -1,6 +1,7 @@
 // TCP sockets on loopback: listening, connecting by address and by name,
-// accepts, sends and receives, closes, look-ups that fail or are cancelled,
-// the owner-driven operations, and numbers the layer never opened.
+// accepts, sends and receives, closes (a closed socket's number is held until
+// the next poll), look-ups that fail or are cancelled, the owner-driven
+// operations, and numbers the layer never opened.
 #include "netTestSupport.h"
 #include "platform/socketEvents.h"
 #include "platform/threads/semaphore.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -112,6 +114,26 @@ TEST_F(NetStream, EverythingSentBeforeACloseArrivesInOrderBeforeTheDisconnect)
    EXPECT_EQ(SocketStateEventType, last.type);
    for (const HandledEvent& event : eventsOfType(ConnectedReceiveEventType))
       EXPECT_LE(event.size, 8u + 1500u);
+}
+
+TEST_F(NetStream, AClosedSocketsNumberStaysTakenUntilTheNextPoll)
+{
+   connectPair();
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+   EXPECT_EQ(Net::NoError, Net::closeSocketHandle(client));
+   // The events the last poll posted for it may still wait to be dispatched:
+   // the number stays taken (closed on exec, as everything), and a socket
+   // opened meanwhile gets another.
+   const int held = fcntl(client, F_GETFD);
+   EXPECT_TRUE(held != -1 && (held & FD_CLOEXEC));
+   const Net::Socket opened = Net::createStreamSocket();
+   ASSERT_NE(Net::NoSocket, opened);
+   EXPECT_NE(client, opened);
+   EXPECT_EQ(Net::InvalidSocket, Net::sendOnSocket(client, "late", 4));
+   // The socket itself closed at once; the number is free after the poll.
+   ASSERT_TRUE(pumpUntil([&] { return hasState(SocketDisconnected, accepted); }));
+   EXPECT_EQ(-1, fcntl(client, F_GETFD));
+   EXPECT_EQ(Net::NoError, Net::closeSocketHandle(opened));
 }
 
 TEST_F(NetStream, SendsTakeAllOrNothingOnceAMegabyteWaits)

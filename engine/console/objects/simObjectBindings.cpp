@@ -82,18 +82,12 @@ SCRIPT_METHOD(SimObject, call, const char*, 2, 0, "( %args ) - Dynamically call 
 {
    if (!args.has(0))
       return "";
-   // The method name takes the first place and the object slot follows. The
-   // texts are copied where the call cannot move them.
+   // The method name takes the first place and the object slot follows.
    const S32 count = args.count();
    Vector<const char*> callArgv;
    callArgv.setCount(U32(count + 1));
    for (S32 i = 0; i < count; ++i)
-   {
-      const size_t length = stringLength(args.text(i));
-      char* copy = Con::reserveArgText(U32(length + 1));
-      copyMemory(copy, args.text(i), length + 1);
-      callArgv[U32(i + 1)] = copy;
-   }
+      callArgv[U32(i + 1)] = args.text(i);
    callArgv[0] = callArgv[1];
    return Con::execute(object, count + 1, callArgv.address(), false);
 }

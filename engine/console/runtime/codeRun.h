@@ -136,7 +136,9 @@ struct CodeRun
    // current text, and gives the caller's this-object back; a script
    // function, or a native routine that gives a number, is handed back to the
    // loop instead, with its arguments in callArgv (and their numbers in the
-   // string stack's argumentNumbers) and the this-object it runs with set.
+   // string stack's argumentNumbers) and the this-object it runs with set;
+   // the number routine's frame still open, for the loop to close once the
+   // routine has run.
    // at is the call's code index, next the instruction after it.
    // The script function a plain call's site found, while no namespace has
    // changed since; else null, and the call takes the general road.
@@ -213,7 +215,8 @@ private:
       savedThisId = savedThis ? objectIdOf(savedThis) : 0;
    }
    // The entry the call reaches; null when the call is over already (not
-   // found, refused, or no calls are made).
+   // found, refused, or no calls are made). A native routine's argument
+   // frame is left open for the routine's run: whoever runs it closes it.
    NamespaceEntry* prepareCall(U32 at, Opcode opcode);
    void finishCall(NamespaceEntry* entry, U32 at, U32 next);
 };

@@ -1526,7 +1526,7 @@ callInstruction:
          number = value;
          whole = value;
       }
-      gStringStack.restore(position);
+      gStringStack.endRoutineCall(position);
       LOAD_STACKS();
       const U32 next = U32(pc[0]);
       if (next == OP_TextToInt)

@@ -208,9 +208,9 @@ __attribute__((always_inline)) inline NamespaceEntry* CodeRun::prepareCall(U32 a
       }
       gEvalState.mThisObject = target;
    }
-   // Results up to 512 bytes are written where the frame began, below the
-   // arguments, which stay readable while the routine runs.
-   gStringStack.popFrame();
+   // The frame stays open while the routine runs: script it runs (a
+   // callback, an eval) writes its texts above the arguments, which stay
+   // readable to the end. The routine's call closes it (finishCall).
    return entry;
 }
 
@@ -223,7 +223,8 @@ __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* e
    case NamespaceEntry::StringKind:
    {
       const char* result = entry->mStringRoutine(thisObject, callArgc, callArgv);
-      gStringStack.restore(position);
+      if (gStringStack.endRoutineCall(position, result))
+         break;
       // A result in a text lent to this call is left for the loop to place.
       if (!gTextLends.any() || !gTextLends.holdResult(result))
          gStringStack.takeRoutineResult(result);
@@ -231,14 +232,14 @@ __attribute__((always_inline)) inline void CodeRun::finishCall(NamespaceEntry* e
    }
    case NamespaceEntry::VoidKind:
       entry->mVoidRoutine(thisObject, callArgc, callArgv);
-      gStringStack.restore(position);
+      gStringStack.endRoutineCall(position);
       if (next != OP_TextToNone)
          Con::printWarning("%s: Call to %s in %s uses result of void function call.", block.fileLine(at),
                            orEmpty(nameOperand(code[at + 1])), functionName);
       gStringStack.setText("");
       break;
    default:
-      gStringStack.restore(position);
+      gStringStack.endRoutineCall(position);
       gStringStack.setText("");
       break;
    }

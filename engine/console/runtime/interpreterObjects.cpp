@@ -148,18 +148,20 @@ U32 CodeRun::createObject(U32 at)
    const bool isInternalName = operands[2] != 0;
    const bool isMessage = operands[3] != 0;
    const U32 failIndex = U32(operands[4]);
-   gStringStack.getArgs("", callArgc, callArgv, true);
-   if (noCalls)
-      return failIndex;
-   if (!Con::hooks.createObject)
+   // The frame stays open while the object is made: script its arguments run
+   // (a component attached by name) writes its texts above them.
+   gStringStack.getArgs("", callArgc, callArgv, false);
+   SimObject* created = nullptr;
+   if (!noCalls && Con::hooks.createObject)
    {
+      const DeclarationPlace where(&writeDeclarationPlace, &block, at);
+      created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName, isMessage,
+                                        where);
+   }
+   else if (!noCalls)
       Con::printError("%s: Unable to instantiate non-conobject class %s.", block.fileLine(at),
                       callArgc > 1 ? callArgv[1] : "");
-      return failIndex;
-   }
-   const DeclarationPlace where(&writeDeclarationPlace, &block, at);
-   SimObject* created = Con::hooks.createObject(callArgc, callArgv, parentName, isDatablock, isInternalName,
-                                                isMessage, where);
+   gStringStack.popFrame();
    if (!created)
       return failIndex;
    creations.emplace_back();

@@ -242,12 +242,18 @@ void TCPObject::handleStateEvent(const PlatformEvent& event)
       object->onDNSResolved();
       break;
    case SocketNameLookupFailed:
+      // The attempt is over and its socket is no use (the layer closed one
+      // whose name was not found): it goes now, while its number is still
+      // this one's, so a later connect or disconnect can't close a socket
+      // that reused the number.
+      object->dropSocket();
       object->onDNSFailed();
       break;
    case SocketConnected:
       object->onConnected();
       break;
    case SocketConnectFailed:
+      object->dropSocket();
       object->onConnectFailed();
       break;
    case SocketDisconnected:

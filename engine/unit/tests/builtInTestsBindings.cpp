@@ -3,17 +3,13 @@
 #include "unit/testRunner.h"
 #include "unit/tests/builtInTests.h"
 
-#include <string>
-
 SCRIPT_FUNCTION(unitTest_runTests, void, 1, 2,
                 "([searchString]) - run unit tests, or just the tests that prefix match against the searchString.\n"
                 "@param searchString The start of the names of the tests to run, letter case ignored; every test "
                 "runs when it is empty or not given.")
 {
-   // The tests run script, which moves the argument texts.
-   const std::string prefix = args.text(0);
    U32 count = 0;
    const UnitTesting::TestRegistry* const* tests = UnitTesting::builtInTests(count);
    UnitTesting::TestRunner runner;
-   runner.runMatching(prefix.c_str(), tests, count);
+   runner.runMatching(args.text(0), tests, count);
 }

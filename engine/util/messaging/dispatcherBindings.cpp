@@ -5,8 +5,6 @@
 #include "util/messaging/dispatcher.h"
 #include "util/messaging/message.h"
 
-#include <string>
-
 SCRIPT_FUNCTION(isQueueRegistered, bool, 2, 2, "(queueName) Whether a message queue of that name exists.")
 {
    return Dispatcher::isQueueRegistered(args.text(0));
@@ -47,16 +45,11 @@ SCRIPT_FUNCTION(unregisterMessageListener, void, 3, 3, "(queueName, listener) Ta
    Dispatcher::unregisterMessageListener(args.text(0), listener);
 }
 
-// The listeners run script, which moves the argument texts: the dispatch
-// works on copies.
 SCRIPT_FUNCTION(dispatchMessage, bool, 3, 4,
                 "(queueName, event, [data]) Sends the event with its data to the queue's listeners, the newest first, "
                 "until one refuses it; false when one did.")
 {
-   const std::string queue = args.text(0);
-   const std::string event = args.text(1);
-   const std::string data = args.text(2);
-   return Dispatcher::dispatchMessage(queue.c_str(), event.c_str(), data.c_str());
+   return Dispatcher::dispatchMessage(args.text(0), args.text(1), args.text(2));
 }
 
 SCRIPT_FUNCTION(dispatchMessageObject, bool, 3, 3,
@@ -69,6 +62,5 @@ SCRIPT_FUNCTION(dispatchMessageObject, bool, 3, 3,
       Con::printError("dispatchMessageObject - Unable to find message object");
       return false;
    }
-   const std::string queue = args.text(0);
-   return Dispatcher::dispatchMessageObject(queue.c_str(), message);
+   return Dispatcher::dispatchMessageObject(args.text(0), message);
 }

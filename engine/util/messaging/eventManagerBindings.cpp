@@ -4,8 +4,6 @@
 #include "console/scriptBinding.h"
 #include "util/messaging/eventManager.h"
 
-#include <string>
-
 SCRIPT_METHOD(EventManager, registerEvent, bool, 3, 3,
               "(event) Adds the event; false (with a warning) when it is registered already.")
 {
@@ -22,15 +20,11 @@ SCRIPT_METHOD(EventManager, isRegisteredEvent, bool, 3, 3, "(event) Whether the 
    return object->isRegisteredEvent(args.text(0));
 }
 
-// The subscribers run script, which moves the argument texts: the post
-// works on copies.
 SCRIPT_METHOD(EventManager, postEvent, bool, 3, 4,
               "(event, [data]) Calls every subscriber of the event with the data, in turn, until one returns false; "
               "false when one did.")
 {
-   const std::string event = args.text(0);
-   const std::string data = args.text(1);
-   return object->postEvent(event.c_str(), data.c_str());
+   return object->postEvent(args.text(0), args.text(1));
 }
 
 SCRIPT_METHOD(EventManager, subscribe, bool, 4, 5,

@@ -1,6 +1,6 @@
 // TCP objects in process: the socket layer's state, accept and receive
 // events reach the callbacks of the object whose socket they name, and
-// nothing else.
+// nothing else; a failed connect leaves the object no socket.
 #include "console/console.h"
 #include "net/stream/tcpObject.h"
 #include "platform/socketEvents.h"
@@ -60,6 +60,8 @@ TEST_F(TcpObjectTest, StateEventsReachTheOwnersCallbacks)
                 {SocketDisconnected, {"onDisconnect"}},   {9, {}}};
    for (const auto& test : cases)
    {
+      // A failed connect gives the socket up (below).
+      object->adoptSocket(socket);
       EXPECT_EQ(test.lines, stateEvent(test.state, socket)) << test.state;
       // Another socket's event reaches nobody.
       EXPECT_TRUE(stateEvent(test.state, socket + 256).empty()) << test.state;
@@ -102,4 +104,23 @@ TEST_F(TcpObjectTest, AcceptedConnectionsAreOfferedToTheListener)
    EXPECT_STREQ("0", Con::readVariable("$refused"));
    EXPECT_EQ(Sim::tcpGroup(), adopted->getGroup());
    adopted->adoptSocket(Net::NoSocket);
+}
+
+TEST_F(TcpObjectTest, AFailedConnectLeavesTheObjectNoSocket)
+{
+   // Once the look-up or the connect failed, the number is no longer the
+   // object's: events naming it later belong to whatever socket takes it.
+   const struct
+   {
+      U32 state;
+      const char* callback;
+   } cases[] = {{SocketNameLookupFailed, "onDNSFailed"}, {SocketConnectFailed, "onConnectFailed"}};
+   for (const auto& test : cases)
+   {
+      object->adoptSocket(socket);
+      EXPECT_EQ((std::vector<std::string>{test.callback}), stateEvent(test.state, socket)) << test.callback;
+      EXPECT_EQ(Net::NoSocket, object->socket()) << test.callback;
+      EXPECT_EQ(nullptr, TCPObject::find(socket)) << test.callback;
+      EXPECT_TRUE(stateEvent(SocketDisconnected, socket).empty()) << test.callback;
+   }
 }
