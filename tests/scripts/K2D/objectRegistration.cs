@@ -7,7 +7,7 @@ new k2dSceneObject(RegObject) { scenegraph = RegScene; };
 // Method name, then the most arguments it takes. A script call carries at
 // most 19 arguments to a method, so the three methods that take more
 // (setCollisionGroups, setCollisionLayers, setCollisionPolyCustom) are
-// checked from C++ (tests/K2D/k2dSceneObjectBindingsTest.cpp).
+// checked from C++ (tests/K2D/core/k2dSceneObjectBindingsTest.cpp).
 $m[0] = "addToScene 1";
 $m[1] = "removeFromScene 0";
 $m[2] = "getSceneGraph 0";

@@ -1,0 +1,456 @@
+// The spatial container of a scene: how positions and areas map to bins
+// across the repeating span, what area queries find, the line walk (hit
+// times from the segment's start whichever way the bins are walked), the
+// broad phase of collision detection, relocation counting, the refused bin
+// settings, and objects whose coordinates are not finite.
+#include "K2D/support/k2dSceneTest.h"
+#include "support/consoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+// A scene object whose container state a test sets directly.
+class ProbeObject : public k2dSceneObject
+{
+public:
+   using k2dSceneObject::assignAlwaysInScope;
+   using k2dSceneObject::assignCollisionMasks;
+   using k2dSceneObject::assignGraphGroup;
+   using k2dSceneObject::assignLayer;
+   using k2dSceneObject::assignQueryable;
+};
+
+void collect(k2dSceneObject* object, void* data)
+{
+   static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
+}
+
+class K2DSceneContainer : public K2DSceneTest
+{
+public:
+   ProbeObject* place(const Point2F& position, const Point2F& size = Point2F(10, 10))
+   {
+      return join<ProbeObject>(position, size);
+   }
+
+   k2dSceneContainer& container() { return scene->getContainer(); }
+
+   std::vector<k2dSceneObject*> find(const RectF& area, U32 layers = ~0u, U32 groups = ~0u, bool invisible = false,
+                                     bool queryableOnly = false)
+   {
+      std::vector<k2dSceneObject*> found;
+      const U32 count = container().findObjects(area, layers, groups, invisible, queryableOnly, collect, &found);
+      EXPECT_EQ(count, found.size());
+      return found;
+   }
+
+   std::vector<k2dSceneObject*> line(const Point2F& start, const Point2F& end)
+   {
+      std::vector<k2dSceneObject*> found;
+      const bool any = container().findObjectsOnLine(start, end, ~0u, ~0u, false, collect, &found);
+      EXPECT_EQ(any, !found.empty());
+      return found;
+   }
+
+   std::vector<k2dSceneObject*> candidates(k2dSceneObject* mover, F32 elapsed, RectF* swept = nullptr)
+   {
+      std::vector<k2dSceneObject*> found;
+      RectF area;
+      const U32 count = container().findPotentialCollisions(mover, elapsed, collect, &found, area);
+      EXPECT_EQ(count, found.size());
+      if (swept)
+         *swept = area;
+      return found;
+   }
+
+   static bool holds(const std::vector<k2dSceneObject*>& found, const k2dSceneObject* object)
+   {
+      return std::find(found.begin(), found.end(), object) != found.end();
+   }
+
+   static U32 referenceCount(k2dSceneObject* object)
+   {
+      U32 count = 0;
+      for (k2dSceneBinReference* reference = object->getContainerEntry().firstReference; reference;
+           reference = reference->objectNext)
+         ++count;
+      return count;
+   }
+};
+
+TEST_F(K2DSceneContainer, IntervalsMapToBinsAcrossTheRepeatingSpan)
+{
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   const F32 infinity = std::numeric_limits<F32>::infinity();
+   struct Case
+   {
+      F32 a, b;
+      U32 first, last;
+   } cases[] = {
+      {10, 10, 0, 0},
+      {5130, 5130, 0, 0},      // a span further on: the same column
+      {-10, -10, 255, 255},    // just before the origin: the last column
+      {-0.0001f, -0.0001f, 255, 255}, // rounds to the span itself, kept in the last bin
+      {5110, 5130, 255, 256},  // across the edge: 255 and 0
+      {19.99f, 20, 0, 1},
+      {0, 6000, 0, 255},       // longer than the span: every column once
+      {100, 5220, 5, 260},     // exactly the span: every column once too
+      {nan, 10, 0, 0},         // not finite: bin 0, never an integer made from it
+      {0, infinity, 0, 0},
+      {-infinity, -infinity, 0, 0},
+   };
+   for (const Case& c : cases)
+   {
+      U32 first = 99, last = 99;
+      container().getBinRange1D(c.a, c.b, first, last);
+      EXPECT_EQ(c.first, first) << c.a << " .. " << c.b;
+      EXPECT_EQ(c.last, last) << c.a << " .. " << c.b;
+   }
+}
+
+TEST_F(K2DSceneContainer, ObjectsSharingBinsAcrossTheSpanAreToldApartByTheirAreas)
+{
+   k2dSceneObject* near = place(Point2F(10, 10));
+   k2dSceneObject* spanOn = place(Point2F(5130, 10));
+   k2dSceneObject* edge = place(Point2F(5120, 10), Point2F(20, 10)); // 5110 .. 5130: columns 255 and 0
+   k2dSceneObject* west = place(Point2F(-10, 10), Point2F(4, 4));
+   k2dSceneObject* huge = place(Point2F(0, 20000), Point2F(6000, 6000));
+
+   EXPECT_EQ(0u, near->getContainerEntry().binRange.minColumn);
+   EXPECT_EQ(0u, spanOn->getContainerEntry().binRange.minColumn % 256);
+   EXPECT_EQ(255u, west->getContainerEntry().binRange.minColumn);
+   EXPECT_EQ(2u, referenceCount(edge));
+   EXPECT_EQ(1u, referenceCount(huge)) << "a whole-grid object has one overflow reference";
+
+   // Column 0 holds both; each query finds the one its area overlaps.
+   EXPECT_EQ(std::vector<k2dSceneObject*>{near}, find(RectF(12, 12, 2, 2)));
+   std::vector<k2dSceneObject*> found = find(RectF(5126, 12, 2, 2));
+   std::sort(found.begin(), found.end());
+   std::vector<k2dSceneObject*> expected = {spanOn, edge};
+   std::sort(expected.begin(), expected.end());
+   EXPECT_EQ(expected, found);
+   // The object across the edge is found from either of its columns.
+   EXPECT_TRUE(holds(find(RectF(5112, 12, 1, 1)), edge));
+   EXPECT_TRUE(holds(find(RectF(-12, 9, 1, 1)), west));
+   // The overflow object is visited by every query and reported where its
+   // area is: inside it, far from the bins it would cover, not outside.
+   EXPECT_EQ(std::vector<k2dSceneObject*>{huge}, find(RectF(2900, 17100, 5, 5)));
+   EXPECT_TRUE(find(RectF(90000, -40000, 5, 5)).empty());
+}
+
+TEST_F(K2DSceneContainer, CircleDetectionWidensThePickAreaToTheCircle)
+{
+   ProbeObject* flat = place(Point2F(100, 100), Point2F(40, 4));
+   EXPECT_TRUE(find(RectF(95, 90, 10, 5)).empty()) << "a polygon is found by its box only";
+   flat->getPhysics().setCollisionDetection(k2dPhysics::DetectCircle);
+   flat->updateSpatialConfig(true);
+   const F32 diameter = 2 * flat->getPhysics().getCollisionCircleRadius();
+   ASSERT_GT(diameter, 4.0f);
+   const RectF& area = flat->getPickArea();
+   EXPECT_FLOAT_EQ(diameter, area.extent.y);
+   EXPECT_FLOAT_EQ(100, area.point.y + area.extent.y / 2) << "widened about its centre";
+   EXPECT_FLOAT_EQ(std::max(40.0f, diameter), area.extent.x);
+   EXPECT_TRUE(holds(find(RectF(95, 90, 10, 5)), flat));
+}
+
+TEST_F(K2DSceneContainer, RectanglesThatOnlyTouchDoNotOverlap)
+{
+   k2dSceneObject* box = place(Point2F(5, 5)); // 0 .. 10 on both axes
+   EXPECT_TRUE(find(RectF(10, 0, 5, 5)).empty());
+   EXPECT_TRUE(find(RectF(0, -5, 5, 5)).empty());
+   EXPECT_TRUE(holds(find(RectF(9.9f, 0, 5, 5)), box));
+   EXPECT_TRUE(find(RectF(-0.5f, 10, 1, 1)).empty());
+}
+
+TEST_F(K2DSceneContainer, QueriesKeepToMasksVisibilityAndQueryability)
+{
+   ProbeObject* plain = place(Point2F(50, 50));
+   ProbeObject* layered = place(Point2F(50, 50));
+   layered->assignLayer(5);
+   ProbeObject* grouped = place(Point2F(50, 50));
+   grouped->assignGraphGroup(3);
+   ProbeObject* hidden = place(Point2F(50, 50));
+   hidden->setVisible(false);
+   ProbeObject* unqueryable = place(Point2F(50, 50));
+   unqueryable->assignQueryable(false);
+   ProbeObject* disabled = place(Point2F(50, 50));
+   disabled->setEnabled(false);
+   ProbeObject* scoped = new ProbeObject;
+   ASSERT_TRUE(scoped->addToSimulation());
+   scoped->assignAlwaysInScope(true);
+   scoped->setPosition(Point2F(-3000, 700));
+   scene->addToScene(scoped, false);
+   EXPECT_EQ(1u, container().getAlwaysInScopeCount());
+
+   const RectF area(45, 45, 10, 10);
+   const std::vector<k2dSceneObject*> all = find(area, ~0u, ~0u, true, false);
+   for (k2dSceneObject* object : {plain, layered, grouped, hidden, unqueryable, scoped})
+      EXPECT_TRUE(holds(all, object));
+   EXPECT_FALSE(holds(all, disabled));
+
+   struct Case
+   {
+      const char* what;
+      U32 layers, groups;
+      bool invisible, queryableOnly;
+      std::vector<k2dSceneObject*> expected;
+   } cases[] = {
+      {"layer 5 only", 1u << 5, ~0u, true, false, {layered}},
+      {"group 3 only", ~0u, 1u << 3, true, false, {grouped}},
+      {"no invisible", ~0u, ~0u, false, false, {plain, layered, grouped, unqueryable, scoped}},
+      {"queryable only", ~0u, ~0u, true, true, {plain, layered, grouped, hidden, scoped}},
+      {"no mask bit", 0, ~0u, true, false, {}},
+   };
+   for (const Case& c : cases)
+   {
+      std::vector<k2dSceneObject*> found = find(area, c.layers, c.groups, c.invisible, c.queryableOnly);
+      std::sort(found.begin(), found.end());
+      std::vector<k2dSceneObject*> expected = c.expected;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(expected, found) << c.what;
+   }
+
+   // The always-in-scope object is found far from where it is, but not by the
+   // line walk, and leaves its list with the scene.
+   EXPECT_TRUE(holds(find(RectF(1e6f, 1e6f, 1, 1)), scoped));
+   EXPECT_FALSE(holds(line(Point2F(-3100, 700), Point2F(-2900, 700)), scoped));
+   scene->removeFromScene(scoped);
+   EXPECT_EQ(0u, container().getAlwaysInScopeCount());
+   EXPECT_EQ(nullptr, scoped->getContainerEntry().firstReference);
+
+   // Taking out an always-in-scope object the list does not hold warns and
+   // changes nothing.
+   OutputCapture capture;
+   container().removeSceneObject(scoped);
+   ASSERT_EQ(1u, capture.texts().size());
+   EXPECT_EQ(std::string("k2dSceneContainer::removeSceneObject() - Object 'Always Scope' but not in Scope-List! (") +
+                scoped->idText() + ")",
+             capture.texts()[0]);
+   scoped->deleteSelf();
+}
+
+TEST_F(K2DSceneContainer, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
+{
+   k2dSceneObject* object = place(Point2F(30, 30), Point2F(4, 4)); // column 1, row 1
+   const U32 before = scene->getDebugStats().binRelocations;
+
+   object->setPosition(Point2F(33, 31));
+   object->updateSpatialConfig(true);
+   EXPECT_EQ(before, scene->getDebugStats().binRelocations) << "still inside bin (1, 1)";
+
+   object->setPosition(Point2F(50, 31));
+   object->updateSpatialConfig(true);
+   EXPECT_EQ(before + 1, scene->getDebugStats().binRelocations);
+   EXPECT_EQ(2u, object->getContainerEntry().binRange.minColumn);
+   EXPECT_TRUE(find(RectF(20, 20, 20, 20)).empty());
+   EXPECT_TRUE(holds(find(RectF(45, 25, 10, 10)), object));
+
+   // A whole tick of an object moving inside its bin relocates nothing. (The
+   // first tick closes the counters of the moves above.)
+   scene->processTick();
+   object->getPhysics().setLinearVelocity(Point2F(10, 0));
+   scene->processTick();
+   EXPECT_EQ(0u, scene->getPreviousDebugStats().binRelocations);
+   object->getPhysics().setLinearVelocity(Point2F(400, 0));
+   scene->processTick();
+   EXPECT_EQ(1u, scene->getPreviousDebugStats().binRelocations);
+   EXPECT_EQ(1u, scene->getPeakBinRelocations());
+}
+
+TEST_F(K2DSceneContainer, RefusedBinSettingsChangeNothing)
+{
+   k2dSceneObject* object = place(Point2F(30, 30));
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   struct Case
+   {
+      F32 size;
+      S32 count;
+      const char* printed;
+   } cases[] = {
+      {0, 256, "0.000000, 256"},    {-5, 256, "-5.000000, 256"}, {nan, 256, "nan, 256"},
+      {20, 0, "20.000000, 0"},      {20, -3, "20.000000, -3"},   {20, 1025, "20.000000, 1025"},
+   };
+   for (const Case& c : cases)
+   {
+      OutputCapture capture;
+      EXPECT_FALSE(scene->resizeContainerBins(c.size, c.count));
+      EXPECT_FALSE(scene->initialise(c.size, c.count, true, true));
+      const std::vector<std::string> expected = {
+         std::string("k2dSceneGraph::resizeContainerBins() - Invalid container bins (") + c.printed + ")!",
+         std::string("k2dSceneGraph::initialise() - Invalid container bins (") + c.printed + ")!"};
+      EXPECT_EQ(expected, capture.texts());
+   }
+   EXPECT_EQ(20.0f, scene->getBinSize());
+   EXPECT_EQ(256u, scene->getBinCount());
+   EXPECT_EQ(scene, object->getSceneGraph());
+   EXPECT_TRUE(holds(find(RectF(25, 25, 10, 10)), object));
+
+   // Accepted bins refile every object, a disabled one too.
+   k2dSceneObject* disabled = place(Point2F(130, 30));
+   disabled->setEnabled(false);
+   EXPECT_TRUE(scene->resizeContainerBins(50, 1024));
+   EXPECT_EQ(50.0f, scene->getBinSize());
+   EXPECT_EQ(1024u, scene->getBinCount());
+   EXPECT_EQ(0u, object->getContainerEntry().binRange.minColumn) << "25 .. 35 lies in the first 50-wide bin";
+   EXPECT_TRUE(holds(find(RectF(25, 25, 10, 10)), object));
+   EXPECT_EQ(2u, disabled->getContainerEntry().binRange.minColumn);
+   disabled->setEnabled(true);
+   EXPECT_TRUE(holds(find(RectF(125, 25, 10, 10)), disabled));
+}
+
+TEST_F(K2DSceneContainer, ObjectsAtCoordinatesThatAreNotFiniteSitInBinZeroAndOverlapNothing)
+{
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   k2dSceneObject* lost = place(Point2F(nan, 10));
+   // What a script's 1e39 reads as.
+   const F32 infinity = std::numeric_limits<F32>::infinity();
+   k2dSceneObject* far = place(Point2F(infinity, -infinity));
+   for (k2dSceneObject* object : {lost, far})
+   {
+      const k2dBinRange& range = object->getContainerEntry().binRange;
+      EXPECT_EQ(k2dBinRange(), range);
+      EXPECT_EQ(1u, referenceCount(object));
+   }
+   EXPECT_TRUE(find(RectF(-5, -5, 30, 30)).empty());
+   EXPECT_TRUE(find(RectF(nan, 0, 10, 10)).empty());
+   EXPECT_TRUE(line(Point2F(0, 10), Point2F(100, 10)).empty());
+   EXPECT_TRUE(line(Point2F(nan, 10), Point2F(100, 10)).empty());
+   lost->setPosition(Point2F(5, 5));
+   lost->updateSpatialConfig(true);
+   EXPECT_TRUE(holds(find(RectF(-5, -5, 30, 30)), lost));
+}
+
+TEST_F(K2DSceneContainer, LineWalkFindsObjectsAlongColumnsRowsDiagonalsAndTheWrap)
+{
+   k2dSceneObject* columnA = place(Point2F(10, 100));
+   k2dSceneObject* columnB = place(Point2F(10, 300));
+   k2dSceneObject* rowA = place(Point2F(100, 500));
+   k2dSceneObject* rowB = place(Point2F(400, 500));
+   k2dSceneObject* aside = place(Point2F(30, 200));
+   k2dSceneObject* wrapped = place(Point2F(5125, 900)); // column 0 a span on
+   k2dSceneObject* beforeEdge = place(Point2F(5105, 900));
+   k2dSceneObject* huge = place(Point2F(0, 0), Point2F(6000, 6000));
+
+   auto sorted = [](std::vector<k2dSceneObject*> found) {
+      std::sort(found.begin(), found.end());
+      return found;
+   };
+   auto expect = [&](const std::vector<k2dSceneObject*>& expected, const Point2F& a, const Point2F& b,
+                     const char* what) { EXPECT_EQ(sorted(expected), sorted(line(a, b))) << what; };
+   // The overflow object is reported wherever the segment crosses its area.
+   expect({columnA, columnB, huge}, Point2F(10, 0), Point2F(10, 400), "one column");
+   expect({columnA, columnB, huge}, Point2F(10, 400), Point2F(10, 0), "one column, upwards");
+   expect({rowA, rowB, huge}, Point2F(0, 500), Point2F(450, 500), "one row");
+   expect({beforeEdge, wrapped}, Point2F(5090, 900), Point2F(5140, 900), "across the edge of the span");
+   expect({beforeEdge, wrapped}, Point2F(5140, 900), Point2F(5090, 900), "across the edge, leftwards");
+
+   // A diagonal longer than the span, through the origin's box and, a span
+   // on, through the same box repeated: each object once.
+   k2dSceneObject* onDiagonal = place(Point2F(2000, 2000));
+   k2dSceneObject* offDiagonal = place(Point2F(2000, 2100));
+   const std::vector<k2dSceneObject*> diagonal = line(Point2F(-100, -100), Point2F(6000, 6000));
+   EXPECT_TRUE(holds(diagonal, onDiagonal));
+   EXPECT_FALSE(holds(diagonal, offDiagonal));
+   EXPECT_FALSE(holds(diagonal, aside));
+   EXPECT_EQ(size_t(std::count(diagonal.begin(), diagonal.end(), onDiagonal)), 1u);
+
+   // A segment many spans long walks the grid once instead of piece by
+   // piece (which would take thousands of pieces).
+   k2dSceneObject* crossed = place(Point2F(0, 2000));
+   const std::vector<k2dSceneObject*> longWay = line(Point2F(-1e6f, 0), Point2F(1e6f, 4000));
+   EXPECT_TRUE(holds(longWay, crossed));
+   EXPECT_FALSE(holds(longWay, offDiagonal));
+}
+
+TEST_F(K2DSceneContainer, LineHitTimesAreMeasuredFromTheStartInBothDirections)
+{
+   // 10 wide, 40 tall: entered through their left or right sides.
+   k2dSceneObject* first = place(Point2F(100, 10), Point2F(10, 40));
+   k2dSceneObject* second = place(Point2F(300, 10), Point2F(10, 40));
+   struct Case
+   {
+      const char* what;
+      Point2F a, b;
+      F32 firstTime, secondTime;
+   } cases[] = {
+      {"rightwards along a row", {0, 10}, {400, 10}, 95.0f / 400, 295.0f / 400},
+      {"leftwards along a row", {400, 10}, {0, 10}, 295.0f / 400, 95.0f / 400},
+      // Diagonals walked piece by piece, column by column from the left end.
+      {"rightwards, diagonal", {0, 0}, {400, 20}, 95.0f / 400, 295.0f / 400},
+      {"leftwards, diagonal", {400, 20}, {0, 0}, 295.0f / 400, 95.0f / 400},
+   };
+   for (const Case& c : cases)
+   {
+      const std::vector<k2dSceneObject*> found = line(c.a, c.b);
+      ASSERT_EQ(2u, found.size()) << c.what;
+      EXPECT_NEAR(c.firstTime, first->getContainerEntry().lineHitTime, 1e-4) << c.what;
+      EXPECT_NEAR(c.secondTime, second->getContainerEntry().lineHitTime, 1e-4) << c.what;
+      const Point2F hit = first->getContainerEntry().lineHitPoint;
+      EXPECT_NEAR(c.firstTime, (hit.x - c.a.x) / (c.b.x - c.a.x), 1e-4) << c.what;
+   }
+}
+
+TEST_F(K2DSceneContainer, BroadPhaseSweepsThePickAreaByTheStepsMotion)
+{
+   ProbeObject* mover = place(Point2F(100, 100));
+   mover->setCollisionActiveSend(true);
+   ProbeObject* ahead = place(Point2F(118, 100));
+   ProbeObject* behind = place(Point2F(82, 100));
+   ProbeObject* above = place(Point2F(100, 82));
+
+   // Without motion only what overlaps is a candidate: nothing here.
+   EXPECT_TRUE(candidates(mover, 0.1f).empty());
+
+   mover->getPhysics().setLinearVelocity(Point2F(100, 0));
+   RectF swept;
+   std::vector<k2dSceneObject*> found = candidates(mover, 0.1f, &swept);
+   EXPECT_EQ(std::vector<k2dSceneObject*>{ahead}, found);
+   EXPECT_FLOAT_EQ(95, swept.point.x);
+   EXPECT_FLOAT_EQ(20, swept.extent.x);
+
+   mover->getPhysics().setLinearVelocity(Point2F(-100, 0));
+   found = candidates(mover, 0.1f, &swept);
+   EXPECT_EQ(std::vector<k2dSceneObject*>{behind}, found);
+   EXPECT_FLOAT_EQ(85, swept.point.x);
+   EXPECT_FLOAT_EQ(20, swept.extent.x);
+
+   // Forward-only motion goes the way the object faces: up at rotation 0,
+   // towards +x at 90, whatever the velocity's own direction.
+   mover->getPhysics().setForwardMovementOnly(true);
+   mover->getPhysics().setLinearVelocity(Point2F(0, 100));
+   EXPECT_EQ(std::vector<k2dSceneObject*>{above}, candidates(mover, 0.1f));
+   mover->setRotation(90);
+   mover->updateSpatialConfig(true);
+   EXPECT_EQ(std::vector<k2dSceneObject*>{ahead}, candidates(mover, 0.1f));
+   mover->getPhysics().setForwardMovementOnly(false);
+   mover->setRotation(0);
+   mover->updateSpatialConfig(true);
+
+   // Collision masks choose by the candidate's graph group and layer.
+   mover->getPhysics().setLinearVelocity(Point2F(100, 0));
+   ahead->assignGraphGroup(4);
+   mover->assignCollisionMasks(~(1u << 4), ~0u);
+   EXPECT_TRUE(candidates(mover, 0.1f).empty());
+   mover->assignCollisionMasks(~0u, ~0u);
+   ahead->assignLayer(7);
+   mover->assignCollisionMasks(~0u, 1u << 6);
+   EXPECT_TRUE(candidates(mover, 0.1f).empty());
+   mover->assignCollisionMasks(~0u, 1u << 7);
+   EXPECT_EQ(std::vector<k2dSceneObject*>{ahead}, candidates(mover, 0.1f));
+
+   // A mover that does not send collisions asks nothing; an object waiting
+   // for its safe delete is no candidate.
+   mover->setCollisionActiveSend(false);
+   EXPECT_TRUE(candidates(mover, 0.1f).empty());
+   mover->setCollisionActiveSend(true);
+   ahead->safeDelete();
+   EXPECT_TRUE(candidates(mover, 0.1f).empty());
+   EXPECT_GT(scene->getDebugStats().binCollisions, 0u);
+}
+} // namespace

@@ -1,0 +1,251 @@
+// Swept collision detection between two bodies for every pair of detection
+// modes, the status seen from the destination, and line casts.
+#include "K2D/support/k2dTestSupport.h"
+#include "support/consoleCapture.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+const F32 tick = 0.032f;
+const F32 rootHalf = std::sqrt(0.5f);
+
+struct BodySpec
+{
+   S32 mode;
+   Point2F size;
+   Point2F position;
+   Point2F velocity;
+   F32 rotation = 0;
+   // Circles in these rows are fitted to the box (radius = the longer half side).
+   bool superscribed = false;
+};
+
+void build(k2dPhysics& body, FakeOwner& owner, const BodySpec& spec)
+{
+   setUpBody(body, &owner, spec.size, spec.position, spec.velocity);
+   body.setRotation(spec.rotation);
+   body.setCollisionCircleSuperscribed(spec.superscribed);
+   body.setCollisionDetection(spec.mode);
+}
+
+struct DetectionRow
+{
+   const char* what;
+   BodySpec source;
+   BodySpec destination;
+   F32 elapsed;
+   bool collided;
+   bool overlapped = false;
+   F32 time = 0;
+   F32 fraction = 0;
+   Point2F normal = Point2F(0, 0);
+   std::vector<Point2F> sourceContacts = {};
+   std::vector<Point2F> destinationContacts = {};
+};
+
+const S32 FULL = k2dPhysics::DetectFull;
+const S32 CIRCLE = k2dPhysics::DetectCircle;
+const S32 POLYGON = k2dPhysics::DetectPolygon;
+const S32 CUSTOM = k2dPhysics::DetectCustom;
+
+const BodySpec boxMoving = {POLYGON, {10, 10}, {0, 0}, {1000, 0}, 0, true};
+const BodySpec boxWaiting = {POLYGON, {10, 10}, {30, 0}, {0, 0}, 0, true};
+const std::vector<Point2F> boxFace = {{25, 5}, {25, -5}};
+
+BodySpec withMode(BodySpec spec, S32 mode)
+{
+   spec.mode = mode;
+   return spec;
+}
+
+const F32 cornerTime = (std::sqrt(18.0f) - 1) / std::sqrt(20000.0f);
+const F32 cornerFaceTime = (15 - 5 * std::sqrt(2.0f)) / 1000;
+
+const DetectionRow detectionRows[] = {
+   {"circles closing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {3, 0}, {0, 0}}, tick, true, false, 0.01f,
+    0.3125f, {-1, 0}, {{2, 0}}, {{2, 0}}},
+   {"circles overlapping", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {1.5f, 0}, {0, 0}}, tick, true, true,
+    -0.5f, 0, {-1, 0}, {{1, 0}}, {{0.5f, 0}}},
+   {"concentric circles, still source", {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, tick,
+    true, true, -2, 0, {0, -1}, {{4, 5}}, {{4, 3}}},
+   {"touching circles over a step of no time", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {2, 0}, {0, 0}},
+    0, false},
+   {"circles missing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {0, 5}, {0, 0}}, tick, false},
+   {"circle onto a polygon corner", {CIRCLE, {2, 2}, {8, 8}, {-100, -100}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
+    tick, true, false, cornerTime, cornerTime / tick, {rootHalf, rootHalf}, {{5, 5}}, {{5, 5}}},
+   {"circle overlapping a polygon edge", {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
+    tick, true, true, -0.5f, 0, {1, 0}, {{4.5f, 0}}, {{5, 0}}},
+   {"polygon overlapping a circle", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, tick,
+    true, true, -0.5f, 0, {-1, 0}, {{5, 0}}, {{4.5f, 0}}},
+   {"small circle deep inside a large polygon", {CIRCLE, {2, 2}, {0, 0}, {0, 0}},
+    {POLYGON, {100, 100}, {0, 0}, {0, 0}}, tick, false},
+   {"boxes closing along x", boxMoving, boxWaiting, tick, true, false, 0.02f, 0.625f, {-1, 0}, boxFace, boxFace},
+   {"boxes closing, FULL against FULL", withMode(boxMoving, FULL), withMode(boxWaiting, FULL), tick, true, false,
+    0.02f, 0.625f, {-1, 0}, boxFace, boxFace},
+   {"boxes closing, FULL against POLYGON", withMode(boxMoving, FULL), boxWaiting, tick, true, false, 0.02f, 0.625f,
+    {-1, 0}, boxFace, boxFace},
+   {"boxes closing, POLYGON against FULL", boxMoving, withMode(boxWaiting, FULL), tick, true, false, 0.02f, 0.625f,
+    {-1, 0}, boxFace, boxFace},
+   {"boxes too far for the step", boxMoving, {POLYGON, {10, 10}, {50, 0}, {0, 0}}, tick, false},
+   {"a corner meeting a face", {POLYGON, {10, 10}, {-20, 0}, {1000, 0}, 45}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
+    tick, true, false, cornerFaceTime, cornerFaceTime / tick, {-1, 0}, {{-5, 0}}, {{-5, 0}}},
+   {"overlapping boxes", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {8, 0}, {0, 0}}, tick, true, true,
+    -2, -2 / tick, {-1, 0}, {{5, 5}, {5, -5}}, {{3, 5}, {3, -5}}},
+   {"a CUSTOM destination", withMode(boxMoving, POLYGON), withMode(boxWaiting, CUSTOM), tick, false},
+   {"CIRCLE against a CUSTOM destination", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CUSTOM, {2, 2}, {0, 0}, {0, 0}}, tick,
+    false},
+};
+
+void expectContacts(const std::vector<Point2F>& expected, const Point2F* actual)
+{
+   for (size_t i = 0; i < expected.size(); ++i)
+   {
+      SCOPED_TRACE(i);
+      EXPECT_POINT_NEAR(expected[i].x, expected[i].y, actual[i], 2e-3);
+   }
+}
+} // namespace
+
+TEST(K2DDetection, Table)
+{
+   for (const DetectionRow& row : detectionRows)
+   {
+      SCOPED_TRACE(row.what);
+      FakeOwner sourceOwner;
+      FakeOwner destinationOwner;
+      k2dPhysics source;
+      k2dPhysics destination;
+      build(source, sourceOwner, row.source);
+      build(destination, destinationOwner, row.destination);
+      k2dCollisionStatus status;
+      status.destinationPhysics = &destination;
+      ASSERT_EQ(row.collided, source.calculateCollision(row.elapsed, status));
+      EXPECT_EQ(row.collided, status.collided);
+      if (!row.collided)
+         continue;
+      EXPECT_EQ(row.elapsed, status.elapsed);
+      EXPECT_EQ(&source, status.sourcePhysics);
+      EXPECT_EQ(&sourceOwner, status.sourceObject);
+      EXPECT_EQ(&destinationOwner, status.destinationObject);
+      EXPECT_EQ(row.overlapped, status.overlapped);
+      EXPECT_NEAR(row.time, status.time, 1e-4);
+      EXPECT_NEAR(row.fraction, status.timeFraction, 2e-3);
+      EXPECT_POINT_NEAR(row.normal.x, row.normal.y, status.normal, 1e-4);
+      ASSERT_EQ(row.sourceContacts.size(), status.contactCount);
+      expectContacts(row.sourceContacts, status.sourceContacts);
+      expectContacts(row.destinationContacts, status.destinationContacts);
+   }
+}
+
+TEST(K2DDetection, ACustomSourceAsksItsOwner)
+{
+   FakeOwner owner;
+   owner.customHit = true;
+   k2dPhysics source;
+   k2dPhysics destination;
+   build(source, owner, {CUSTOM, {2, 2}, {0, 0}, {0, 0}});
+   destination.resetForOwner(nullptr, "wall");
+   k2dCollisionStatus status;
+   status.destinationPhysics = &destination;
+   EXPECT_TRUE(source.calculateCollision(tick, status));
+   EXPECT_EQ(1, owner.customDetections);
+
+   source.resetForOwner(nullptr, "bare");
+   source.setCollisionDetection(CUSTOM);
+   EXPECT_FALSE(source.calculateCollision(tick, status));
+}
+
+TEST(K2DDetection, RefusedRequests)
+{
+   k2dPhysics source;
+   k2dPhysics destination;
+   source.resetForOwner(nullptr, "source");
+   k2dCollisionStatus status;
+   status.destinationPhysics = &destination;
+   status.resolved = true;
+
+   OutputCapture capture;
+   EXPECT_FALSE(source.calculateCollision(-0.5f, status));
+   EXPECT_FALSE(source.calculateCollision(tick, status));
+   EXPECT_FALSE(status.resolved);
+   EXPECT_EQ((std::vector<std::string>{
+                "k2dPhysics::calculateCollision() - Cannot process negative elapsed time! (-0.500000)",
+                "k2dPhysics::calculateCollision() - Cannot proceed without initialisation!"}),
+             capture.texts());
+}
+
+TEST(K2DDetection, TheMirroredStatusReadsFromTheDestination)
+{
+   FakeOwner sourceOwner;
+   FakeOwner destinationOwner;
+   k2dPhysics source;
+   k2dPhysics destination;
+   build(source, sourceOwner, boxMoving);
+   build(destination, destinationOwner, {POLYGON, {10, 10}, {30, 2}, {0, 0}});
+   k2dCollisionStatus status;
+   status.destinationPhysics = &destination;
+   ASSERT_TRUE(source.calculateCollision(tick, status));
+   k2dCollisionStatus mirrored;
+   k2dPhysics::mirrorCollisionStatus(status, mirrored);
+   EXPECT_TRUE(mirrored.collided);
+   EXPECT_EQ(&destinationOwner, mirrored.sourceObject);
+   EXPECT_EQ(&sourceOwner, mirrored.destinationObject);
+   EXPECT_EQ(&destination, mirrored.sourcePhysics);
+   EXPECT_EQ(&source, mirrored.destinationPhysics);
+   EXPECT_EQ(status.normal, mirrored.normal);
+   EXPECT_EQ(status.time, mirrored.time);
+   EXPECT_EQ(status.contactCount, mirrored.contactCount);
+   for (U32 i = 0; i < status.contactCount; ++i)
+   {
+      EXPECT_EQ(status.sourceContacts[i], mirrored.destinationContacts[i]);
+      EXPECT_EQ(status.destinationContacts[i], mirrored.sourceContacts[i]);
+   }
+}
+
+TEST(K2DDetection, LineCasts)
+{
+   struct Row
+   {
+      const char* what;
+      BodySpec body;
+      Point2F start;
+      Point2F end;
+      bool hit;
+      F32 time = 0;
+      Point2F normal = Point2F(0, 0);
+   };
+   const Row rows[] = {
+      {"a circle passed at exactly its radius", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {-5, 1}, {5, 1}, true, 0.5f, {0, 1}},
+      {"a circle missed", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {-5, 1.5f}, {5, 1.5f}, false},
+      {"a box entered from the left", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {-10, 0}, {10, 0}, true, 0.25f, {-1, 0}},
+      {"a turned box entered from above", {POLYGON, {20, 10}, {0, 0}, {0, 0}, 90}, {0, -20}, {0, 20}, true, 0.25f,
+       {0, -1}},
+      {"a box missed", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {-10, 20}, {10, 20}, false},
+      {"a box ending short", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {-10, 0}, {-6, 0}, false},
+      {"a segment starting inside a box", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {0, 0}, {10, 0}, true, 0, {0, 1}},
+      {"a point inside a box", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {1, 1}, {1, 1}, true, 0, {0, 0}},
+      {"a point outside a box", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {6, 1}, {6, 1}, false},
+      {"FULL: the polygon decides", {FULL, {10, 10}, {0, 0}, {0, 0}, 0, true}, {-10, 0}, {10, 0}, true, 0.25f,
+       {-1, 0}},
+      {"FULL: inside the circle, outside the polygon", {FULL, {10, 10}, {0, 0}, {0, 0}, 0, true}, {-5.5f, 4},
+       {-5.5f, 6}, false},
+      {"CUSTOM: never", {CUSTOM, {10, 10}, {0, 0}, {0, 0}}, {-10, 0}, {10, 0}, false},
+   };
+   for (const Row& row : rows)
+   {
+      SCOPED_TRACE(row.what);
+      FakeOwner owner;
+      k2dPhysics body;
+      build(body, owner, row.body);
+      Point2F normal(7, 7);
+      F32 time = 7;
+      ASSERT_EQ(row.hit, body.castLine(row.start, row.end, normal, time));
+      if (!row.hit)
+         continue;
+      EXPECT_NEAR(row.time, time, 1e-5);
+      EXPECT_POINT_NEAR(row.normal.x, row.normal.y, normal, 1e-5);
+   }
+}
