@@ -263,6 +263,18 @@ TEST_F(K2DSceneContainer, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
    EXPECT_EQ(1u, scene->getPeakBinRelocations());
 }
 
+TEST_F(K2DSceneContainer, AnObjectMovedFromAnotherSceneIsFiledThereAsItStands)
+{
+   k2dSceneObject* object = place(Point2F(30, 30));
+   auto* other = make<k2dSceneGraph>();
+   // Its body has not changed since the first scene filed it.
+   other->addToScene(object, false);
+   std::vector<k2dSceneObject*> found;
+   EXPECT_EQ(1u, other->getContainer().findObjects(RectF(25, 25, 10, 10), ~0u, ~0u, false, false, collect, &found));
+   EXPECT_TRUE(holds(found, object));
+   EXPECT_FALSE(holds(find(RectF(25, 25, 10, 10)), object));
+}
+
 TEST_F(K2DSceneContainer, RefusedBinSettingsChangeNothing)
 {
    k2dSceneObject* object = place(Point2F(30, 30));
