@@ -186,6 +186,12 @@ const CallbackCase callbackCases[] = {
     "K16Mover>K16First K16First>K16Mover", false},
    {"castList", "K16Mover.castCollisionList(0.032);",
     "K16Mover>K16First K16First>K16Mover K16Mover>K16Second K16Second>K16Mover", true},
+   // The cast finds more objects than the step's own list held.
+   {"castLongerList",
+    "if ($K2DTest::added < 1) { $K2DTest::added++; for (%i = 0; %i < 16; %i++) new k2dSceneObject() { "
+    "scenegraph = $K2DTest::scene; Position = \"11 0\"; CollisionActiveReceive = true; }; "
+    "K16Mover.castCollisionList(0.032); }",
+    "K16Mover>K16First K16First>K16Mover K16Mover>K16Second K16Second>K16Mover", true},
    {"clearScene", "$K2DTest::scene.clearScene();", "K16Mover>K16First", false},
    {"addObjects",
     "if ($K2DTest::added < 20) { $K2DTest::added++; new k2dSceneObject() { scenegraph = $K2DTest::scene; "

@@ -263,10 +263,23 @@ TEST_F(K2DSceneContainer, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
    EXPECT_EQ(1u, scene->getPeakBinRelocations());
 }
 
+TEST_F(K2DSceneContainer, AnObjectMovedFromAnotherSceneIsFiledThereAsItStands)
+{
+   k2dSceneObject* object = place(Point2F(30, 30));
+   auto* other = make<k2dSceneGraph>();
+   // Its body has not changed since the first scene filed it.
+   other->addToScene(object, false);
+   std::vector<k2dSceneObject*> found;
+   EXPECT_EQ(1u, other->getContainer().findObjects(RectF(25, 25, 10, 10), ~0u, ~0u, false, false, collect, &found));
+   EXPECT_TRUE(holds(found, object));
+   EXPECT_FALSE(holds(find(RectF(25, 25, 10, 10)), object));
+}
+
 TEST_F(K2DSceneContainer, RefusedBinSettingsChangeNothing)
 {
    k2dSceneObject* object = place(Point2F(30, 30));
    const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   const F32 infinity = std::numeric_limits<F32>::infinity();
    struct Case
    {
       F32 size;
@@ -274,6 +287,7 @@ TEST_F(K2DSceneContainer, RefusedBinSettingsChangeNothing)
       const char* printed;
    } cases[] = {
       {0, 256, "0.000000, 256"},    {-5, 256, "-5.000000, 256"}, {nan, 256, "nan, 256"},
+      {infinity, 256, "inf, 256"},
       {20, 0, "20.000000, 0"},      {20, -3, "20.000000, -3"},   {20, 1025, "20.000000, 1025"},
    };
    for (const Case& c : cases)
@@ -363,9 +377,18 @@ TEST_F(K2DSceneContainer, LineWalkFindsObjectsAlongColumnsRowsDiagonalsAndTheWra
    // A segment many spans long walks the grid once instead of piece by
    // piece (which would take thousands of pieces).
    k2dSceneObject* crossed = place(Point2F(0, 2000));
+   const U32 searchesBefore = scene->getDebugStats().binSearches;
    const std::vector<k2dSceneObject*> longWay = line(Point2F(-1e6f, 0), Point2F(1e6f, 4000));
    EXPECT_TRUE(holds(longWay, crossed));
    EXPECT_FALSE(holds(longWay, offDiagonal));
+   const U32 everyBinAndTheOverflow = 256 * 256 + 1;
+   EXPECT_EQ(everyBinAndTheOverflow, scene->getDebugStats().binSearches - searchesBefore);
+
+   // So far from the origin that a step of one span doesn't change x: the
+   // walk still ends, having looked at every bin.
+   const U32 farBefore = scene->getDebugStats().binSearches;
+   EXPECT_TRUE(line(Point2F(1e12f, 0), Point2F(1e12f + 1e6f, 100)).empty());
+   EXPECT_EQ(everyBinAndTheOverflow, scene->getDebugStats().binSearches - farBefore);
 }
 
 TEST_F(K2DSceneContainer, LineHitTimesAreMeasuredFromTheStartInBothDirections)

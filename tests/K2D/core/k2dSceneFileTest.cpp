@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,17 @@ TEST_F(K2DSceneFile, BadFilesFailTheLoadAndLeaveTheSceneCleared)
       w.sceneHeader(3, SceneBlockFields(), 1);
       w.sceneObject("k2dSceneObject", 11, badLayer);
       cases.push_back({"a layer out of range", w.bytes,
+                       {"k2dSceneObject::loadStream() - Invalid stream contents!",
+                        "k2dSceneGraph::loadScene() - Could not read object-class 'k2dSceneObject' for Scene-Load."}});
+   }
+   {
+      SceneFileWriter w;
+      ObjectBlockFields nanLimit;
+      nanLimit.worldLimitMode = k2dSceneObject::LimitRigid;
+      nanLimit.worldLimitMax = Point2F(std::numeric_limits<F32>::quiet_NaN(), 100);
+      w.sceneHeader(3, SceneBlockFields(), 1);
+      w.sceneObject("k2dSceneObject", 11, nanLimit);
+      cases.push_back({"a world limit area that is not a number", w.bytes,
                        {"k2dSceneObject::loadStream() - Invalid stream contents!",
                         "k2dSceneGraph::loadScene() - Could not read object-class 'k2dSceneObject' for Scene-Load."}});
    }

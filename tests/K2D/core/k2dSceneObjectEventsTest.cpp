@@ -263,12 +263,17 @@ public:
    {
       placed = control;
       placedRect = rect;
+      ++placements;
    }
    void centreAttachedControl(SimObject* control, const Point2I& centre) override
    {
       placed = control;
       centred = centre;
+      ++placements;
    }
+
+   // Every placement by any viewer of this class, deleted ones included.
+   static int placements;
    void adoptAttachedControl(SimObject* control) override { adopted = control; }
 
    const k2dSceneGraph* shown = nullptr;
@@ -277,6 +282,8 @@ public:
    RectI placedRect;
    Point2I centred;
 };
+
+int AdoptingViewer::placements = 0;
 
 TEST_F(K2DSceneObjectEvents, AnAttachedControlIsAdoptedAndPlacedOverTheObject)
 {
@@ -324,5 +331,28 @@ TEST_F(K2DSceneObjectEvents, AnAttachedControlIsAdoptedAndPlacedOverTheObject)
    EXPECT_EQ(nullptr, viewer->placed);
    viewer->deleteSelf();
    control->deleteSelf();
+}
+
+TEST_F(K2DSceneObjectEvents, AnAttachedControlOrWindowDeletedIsLetGo)
+{
+   auto* viewer = new AdoptingViewer;
+   ASSERT_TRUE(viewer->addToSimulation());
+   viewer->shown = scene;
+   auto* control = new GuiControl;
+   ASSERT_TRUE(control->addToSimulation());
+   object->attachGui(control, viewer, true);
+   control->deleteSelf();
+   object->updateAttachedGui();
+   EXPECT_EQ(nullptr, viewer->placed);
+
+   auto* another = new GuiControl;
+   ASSERT_TRUE(another->addToSimulation());
+   object->attachGui(another, viewer, true);
+   const int placements = AdoptingViewer::placements;
+   viewer->deleteSelf();
+   // Nothing is left to place the control in.
+   object->updateAttachedGui();
+   EXPECT_EQ(placements, AdoptingViewer::placements);
+   another->deleteSelf();
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "K2D/core/k2dSceneViewer.h"
 #include "console/console.h"
 #include "core/memStream.h"
+#include "support/consoleCapture.h"
 #include "support/simTest.h"
 
 #include <string>
@@ -175,6 +176,29 @@ TEST_F(K2DSceneObject, RemovingALinkPointLetsGoOfWhatHangsOnIt)
       parent->deleteSelf();
       child->deleteSelf();
    }
+}
+
+TEST_F(K2DSceneObject, MountingAgainOnAPointOnlyThisMountHeldFindsItGone)
+{
+   k2dSceneObject* parent = addObject();
+   k2dSceneObject* child = addObject();
+   const S32 linkId = parent->addLinkPoint(Point2F(1, 0));
+   ASSERT_EQ(linkId, child->mount(parent, linkId, 0, true, true, true, true));
+   // The creator lets go: the mount holds the point's only reference.
+   parent->removeLinkPoint(linkId);
+   ASSERT_EQ(1u, parent->getLinkCount());
+
+   // Letting go first takes the point's last reference.
+   OutputCapture capture;
+   EXPECT_EQ(-1, child->mount(parent, linkId, 0, true, true, true, true));
+   EXPECT_EQ(std::vector<std::string>{"k2dSceneObject::mount() - '" + std::to_string(linkId) +
+                                      "' is not in a valid mount node!"},
+             capture.texts());
+   EXPECT_FALSE(child->getIsMounted());
+   EXPECT_EQ(0u, parent->getLinkCount());
+   Vector<k2dSceneObject*> children;
+   parent->getMountedChildren(children);
+   EXPECT_EQ(0u, children.count());
 }
 
 TEST_F(K2DSceneObject, AMountedCameraFollowsEachTickAndLetsGoWhenItsObjectLeaves)

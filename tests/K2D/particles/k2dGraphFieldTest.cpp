@@ -133,6 +133,16 @@ TEST(K2DGraphField, SetBoundsRepairsEachBadBoundWithItsWarning)
              capture.texts());
 }
 
+TEST(K2DGraphField, ANewGraphHoldsItsFirstKeyBeforeAnyBounds)
+{
+   k2dGraphField graph;
+   EXPECT_EQ((std::vector<std::pair<F32, F32>>{{0, 0}}), keysOf(graph));
+   EXPECT_EQ(0.0f, graph.getGraphValue(0));
+   EXPECT_EQ(0.0f, graph.getGraphValue(0.5f));
+   EXPECT_EQ(1, graph.addDataKey(1, 4));
+   EXPECT_EQ(2.0f, graph.getGraphValue(0.5f));
+}
+
 TEST(K2DGraphField, KeysStaySortedAndTheFirstStays)
 {
    k2dGraphField graph;

@@ -181,6 +181,18 @@ TEST_F(K2DPathTest, ABackwardBezierFollowerRunsTheStretchAsTheFormulaGivesIt)
    EXPECT_POINT_NEAR(expected.x, expected.y, object->getPhysics().getPosition(), 1e-3f);
 }
 
+TEST_F(K2DPathTest, ABackwardBezierFollowerOnAnOddChainKeepsToTheDrawnCurveBesideNodeZero)
+{
+   k2dPath* path = makePath({{{0, 0}, 30, 8}, {{10, 0}, 60, 6}, {{10, 10}, 15, 5}}, k2dPath::Bezier);
+   k2dSceneObject* object = follow(path, 10, -1);
+   ticks(3);
+   // From node 0 back to node 2: the stretch drawn from node 2 to node 0,
+   // run from its end.
+   const F32 t = 3 * 10 * k2dSceneGraph::TickSeconds / path->getNode(2).bezierLength;
+   const Point2F expected = path->bezierPoint(2, 1 - t);
+   EXPECT_POINT_NEAR(expected.x, expected.y, object->getPhysics().getPosition(), 1e-3f);
+}
+
 TEST_F(K2DPathTest, AStretchOfLengthZeroIsCrossedInOneTick)
 {
    k2dPath* path = makePath({{{0, 0}, 0, 0}, {{0, 0}, 0, 0}, {{10, 0}, 0, 0}}, k2dPath::Bezier);

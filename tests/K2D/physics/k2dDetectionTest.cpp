@@ -76,6 +76,8 @@ const DetectionRow detectionRows[] = {
    {"circles missing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {0, 5}, {0, 0}}, tick, false},
    {"circle onto a polygon corner", {CIRCLE, {2, 2}, {8, 8}, {-100, -100}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
     tick, true, false, cornerTime, cornerTime / tick, {rootHalf, rootHalf}, {{5, 5}}, {{5, 5}}},
+   {"circle grazing a polygon corner, moving off along the tangent", {CIRCLE, {10, 10}, {8, 9}, {16, -12}},
+    {POLYGON, {10, 10}, {0, 0}, {0, 0}}, 0.25f, false},
    {"circle overlapping a polygon edge", {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
     tick, true, true, -0.5f, 0, {1, 0}, {{4.5f, 0}}, {{5, 0}}},
    {"polygon overlapping a circle", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, tick,
@@ -94,6 +96,8 @@ const DetectionRow detectionRows[] = {
     tick, true, false, cornerFaceTime, cornerFaceTime / tick, {-1, 0}, {{-5, 0}}, {{-5, 0}}},
    {"overlapping boxes", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {8, 0}, {0, 0}}, tick, true, true,
     -2, -2 / tick, {-1, 0}, {{5, 5}, {5, -5}}, {{3, 5}, {3, -5}}},
+   {"overlapping boxes over a step of no time", {POLYGON, {10, 10}, {0, 0}, {0, 0}},
+    {POLYGON, {10, 10}, {8, 0}, {0, 0}}, 0, true, true, -2, 0, {-1, 0}, {{5, 5}, {5, -5}}, {{3, 5}, {3, -5}}},
    {"a CUSTOM destination", withMode(boxMoving, POLYGON), withMode(boxWaiting, CUSTOM), tick, false},
    {"CIRCLE against a CUSTOM destination", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CUSTOM, {2, 2}, {0, 0}, {0, 0}}, tick,
     false},
@@ -138,6 +142,25 @@ TEST(K2DDetection, Table)
       expectContacts(row.sourceContacts, status.sourceContacts);
       expectContacts(row.destinationContacts, status.destinationContacts);
    }
+}
+
+TEST(K2DDetection, ACircleOverlapsAOneVertexPolygonAtItsVertex)
+{
+   FakeOwner sourceOwner;
+   FakeOwner destinationOwner;
+   k2dPhysics source;
+   k2dPhysics destination;
+   build(source, sourceOwner, {CIRCLE, {2, 2}, {0, 0}, {0, 0}});
+   build(destination, destinationOwner, {POLYGON, {10, 10}, {0.5f, 0}, {0, 0}});
+   ASSERT_TRUE(destination.setCollisionPolyPrimitive(1));
+   k2dCollisionStatus status;
+   status.destinationPhysics = &destination;
+   ASSERT_TRUE(source.calculateCollision(tick, status));
+   EXPECT_TRUE(status.overlapped);
+   ASSERT_EQ(1u, status.contactCount);
+   EXPECT_EQ(Point2F(0.5f, 0), status.destinationContacts[0]);
+   EXPECT_TRUE(std::isfinite(status.time));
+   EXPECT_TRUE(std::isfinite(status.sourceContacts[0].x) && std::isfinite(status.sourceContacts[0].y));
 }
 
 TEST(K2DDetection, ACustomSourceAsksItsOwner)

@@ -102,6 +102,40 @@ TEST_F(K2DResponse, RigidOffCentreSetsBothSpinning)
    EXPECT_NEAR(-66.969, destination.getAngularVelocity(), 1e-2);
 }
 
+TEST_F(K2DResponse, RigidBetweenTwoFixedBodiesChangesNeither)
+{
+   struct Row
+   {
+      const char* what;
+      bool immovable;
+      Point2F sourceVelocity;
+      Point2F destinationVelocity;
+   };
+   const Row rows[] = {
+      {"two immovable bodies", true, {0, 0}, {0, 0}},
+      {"two massless bodies closing", false, {10, 2}, {-5, 0}},
+   };
+   for (const Row& row : rows)
+   {
+      SCOPED_TRACE(row.what);
+      SetUp();
+      modes(RIGID, RIGID);
+      for (k2dPhysics* body : {&source, &destination})
+      {
+         body->setAutoMassInertia(false);
+         body->setMass(0);
+         body->setImmovable(row.immovable);
+      }
+      source.setLinearVelocity(row.sourceVelocity);
+      destination.setLinearVelocity(row.destinationVelocity);
+      k2dPhysics::resolveForwardCollision(status);
+      EXPECT_EQ(row.sourceVelocity, source.getLinearVelocity());
+      EXPECT_EQ(row.destinationVelocity, destination.getLinearVelocity());
+      EXPECT_EQ(0, source.getAngularVelocity());
+      EXPECT_EQ(0, destination.getAngularVelocity());
+   }
+}
+
 TEST_F(K2DResponse, OnlyTheSolvedSideChanges)
 {
    modes(RIGID, RIGID);

@@ -223,6 +223,9 @@ TEST(K2DStream, DamagedBlocksAreRefusedAndChangeNothing)
    cases.push_back({"65 vertices", written(5, tooMany), "k2dPhysics::loadStream() - Invalid stream contents!"});
    PhysicsBlockFields huge = fields;
    huge.vertexCount = 0xFFFFFFFF;
+   // More points follow than the record holds, so a reader that trusted the
+   // count would store past its vertex array before the stream ran out.
+   huge.vertices.assign(200, Point2F(1, 1));
    cases.push_back({"a count of 0xFFFFFFFF", written(5, huge), "k2dPhysics::loadStream() - Invalid stream contents!"});
    PhysicsBlockFields none = fields;
    none.vertexCount = 0;

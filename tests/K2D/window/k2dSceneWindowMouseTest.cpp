@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,17 @@ TEST_F(K2DSceneWindowMouseTest, TheWindowHearsEveryButtonAndTheWheelInWorldPoint
    moveTo(308, 200);
    moveTo(50, 20);
    EXPECT_EQ("W onMouseLeave 0 -62.500000 -45.000000 1;", takeLog());
+}
+
+TEST_F(K2DSceneWindowMouseTest, TheWindowsCallbacksGetAFarPointsTextWhole)
+{
+   logCallbacks("W", {"onMouseEnter", "onMouseMove"});
+   run("W.setCurrentCameraPosition(\"1e30 0\");");
+   moveTo(300, 200);
+   char far[64];
+   std::snprintf(far, sizeof(far), "%f", F64(1e30f));
+   const std::string point = std::string(" 0 ") + far + " 0.000000 0;";
+   EXPECT_EQ("W onMouseEnter" + point + "W onMouseMove" + point, takeLog());
 }
 
 TEST_F(K2DSceneWindowMouseTest, LockMouseKeepsDragsComingOutsideTheWindow)

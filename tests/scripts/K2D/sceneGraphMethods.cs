@@ -157,6 +157,11 @@ echo("  no argument: objects " @ S.getSceneObjectCount() @ ", Alpha alive " @ is
      @ ", listed object alive " @ isObject($listed[0]));
 for (%i = 1; %i < 1000; %i++)
    $listed[%i].delete();
+new k2dSceneGraph(Mapped);
+%map = Mapped.getGlobalTileMap();
+Mapped.clearScene();
+echo("  with its tile map: map alive " @ isObject(%map) @ ", getGlobalTileMap " @ Mapped.getGlobalTileMap());
+Mapped.delete();
 Beta.delete();
 Gamma.delete();
 
