@@ -255,7 +255,7 @@ tilemap_korval() {
   local folder="$work/tilemap-korval"
   rm -rf "$folder"
   cp -r "$root/bench/scenes/tilemap" "$folder"
-  cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
+  cp "$root/bench/scenes/benchWindow.cs" "$root/bench/scenes/measureMarks.cs" "$work/sheet.png" "$folder/"
   echo '$count = 0;' >"$folder/count.cs"
   (cd "$folder" && measured_run "$folder" "$folder.log" 12 0.9 -- "$build/korval" main.cs)
 }
@@ -294,6 +294,7 @@ esac
 level_korval() {
   local folder="$work/level-$1"
   game_copy "$folder" "$root/bench/scenes/level/main.cs" benchLevel.cs
+  cp "$root/bench/scenes/measureMarks.cs" "$folder/"
   echo "\$profile = ${2:-0};" >"$folder/phase.cs"
   (cd "$folder" && export XDG_DATA_HOME="$folder/user" &&
     measured_run "$folder" "$work/level-$1.log" 50 0.5 -- "$build/korval" benchLevel.cs)

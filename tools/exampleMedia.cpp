@@ -506,7 +506,7 @@ int main(int argc, char** argv)
                         writeFile(folder + "/shot.wav", shotSound()) && writeFile(folder + "/hit.wav", hitSound()) &&
                         writeFile(folder + "/boom.wav", boomSound()) &&
                         writeFile(folder + "/station.qsf", exampleStationShape());
-   // The level's night, "2 3 10" as its scripts write colours.
+   // The colour of the level's night: 2, 3 and 10 of 255.
    const float nightSky[3] = {2 / 255.0f, 3 / 255.0f, 10 / 255.0f};
    const bool painted = shipSheet().write(folder + "/ship.png") && tileSheet().write(folder + "/tiles.png") &&
                         starField(160, 0.7f, 1.6f, 21, nightSky).write(folder + "/stars.png") &&

@@ -17,6 +17,7 @@
 $profile = 0;
 exec("phase.cs");
 $pref::Video::disableVerticalSync = true;
+exec("measureMarks.cs");
 
 function benchGameStarted()
 {
@@ -34,17 +35,6 @@ function benchGameStarted()
       activatePackage(BenchCountBursts);
    $Bench::start = getRealTime();
    schedule(0, 0, benchFrame);
-}
-
-function benchMark(%name, %text)
-{
-   %file = new FileObject();
-   if (%file.openForWrite("./" @ %name))
-   {
-      %file.writeLine(%text);
-      %file.close();
-   }
-   %file.delete();
 }
 
 // The pilot: a steady turn, thrust for a second in every two, the gun held.

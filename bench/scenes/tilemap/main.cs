@@ -9,6 +9,7 @@
 // last frame as shot.png; prints "fps N" and quits.
 $pref::Video::disableVerticalSync = true;
 exec("benchWindow.cs");
+exec("measureMarks.cs");
 
 datablock k2dImageMapDatablock(Sheet) { imageName = "sheet"; cellWidth = 32; cellHeight = 32; };
 
@@ -21,17 +22,6 @@ setRandomSeed(1234);
 for (%y = 0; %y < $tiles; %y++)
    for (%x = 0; %x < $tiles; %x++)
       %layer.setStaticTile(%x, %y, Sheet, getRandom(0, 15));
-
-function benchMark(%name, %text)
-{
-   %file = new FileObject();
-   if (%file.openForWrite("./" @ %name))
-   {
-      %file.writeLine(%text);
-      %file.close();
-   }
-   %file.delete();
-}
 
 // Raised once at the start of every frame's scene render: the camera moves
 // with real time, and the frames are counted.
