@@ -17,15 +17,28 @@
 # The bound is 17 ms for both rather than 16.7: korval paces its frames at
 # the display's refresh rounded up to whole milliseconds (17 ms at 60 Hz on
 # Xvfb), so a frame that holds 60 Hz there lasts 17 ms.
+# The "tilemap" and "level" cases are measured by the processor time a frame
+# of each whole process (all its threads), both programs unpaced and pinned
+# to the same processors (KORVAL_COMPARE_CPUS, default 0-3), one after the
+# other in each of the rounds; each run's last frame is saved and checked to
+# show its case's content (bench/screenContent.py), else the run counts as
+# none. They print the median of each program's figures, their frames per
+# second beside them, and the median of the rounds' ratios korval / LOVE,
+# with the load average of each round.
+# The "tilemap" case scrolls a 256 x 256 map of 32-pixel tiles of the sheet
+# across the window (bench/scenes/tilemap/main.cs) for 10 s after 2 s of
+# warm-up, against LOVE drawing the tiles in view each frame in both forms,
+# one love.graphics.draw a tile and a SpriteBatch (target: at most 1.0 x
+# LOVE's SpriteBatch).
 # The "level" case runs the sample game's level with its full population
-# (bench/scenes/level/main.cs and gameStart.cs in a copy of example/) for 20 s and prints
-# korval's median and 99th-percentile frame times beside LOVE's drawing as
-# many sprites, tile cells, star layers and explosion particles of the same
-# sizes as korval's frames held on average (korval measures and prints them),
-# then korval's busy time a frame against LOVE's mean frame, and korval's
-# frame split from the profiler: the scene's tick, the drawing and the
-# script events (targets: at most 1.5 x LOVE's, and korval's frames holding
-# the display's 60 Hz: a median of 17 ms paced, as for the particles).
+# (bench/scenes/level/main.cs and gameStart.cs in a copy of example/) for 20 s
+# after 2 s of warm-up, against LOVE drawing as many sprites, tile cells, star
+# layers and explosion particles of the same sizes as that korval run's
+# frames held on average (korval measures and prints them); beside the
+# processor times it prints each program's median frame time, and korval's
+# frame split from one more run with the profiler: the scene's tick, the
+# drawing, the buffer swap, the script events and the wait (targets: at most
+# 1.0 x LOVE's, and a median frame under 16.7 ms).
 # The "startup" case times, from outside, korval starting the sample game to
 # the end of the title screen's first frame (bench/scenes/startup/startUp.cs
 # over gameStart.cs: the splash skipped as by a key, the screens' scripts
@@ -80,12 +93,12 @@ run_love() {
   timeout 120 love "$root/bench/anchors/love" "$1" "$2" "$work/sheet.png" 2>/dev/null | sed -n 's/^fps //p' | tail -1 || true
 }
 
-cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles level startup"}
+cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles tilemap level startup"}
 rounds=${KORVAL_COMPARE_RUNS:-5}
-declare -A korvalRuns loveRuns
+declare -A korvalRuns=() loveRuns=()
 for ((round = 1; round <= rounds; round++)); do
   for item in $cases; do
-    case $item in particles | level | startup) continue ;; esac
+    case $item in particles | tilemap | level | startup) continue ;; esac
     scene=${item%%:*}
     count=${item##*:}
     korvalRuns[$item]+="$(run_korval "$scene" "$count") "
@@ -96,7 +109,7 @@ done
 median() { tr ' ' '\n' | grep -v '^$' | grep -v '^-$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 [ ${#korvalRuns[@]} -eq 0 ] || printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
 for item in $cases; do
-  case $item in particles | level | startup) continue ;; esac
+  case $item in particles | tilemap | level | startup) continue ;; esac
   k=$(echo "${korvalRuns[$item]}" | median)
   l=$(echo "${loveRuns[$item]}" | median)
   ratio=$(awk -v k="$k" -v l="$l" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.2f", k / l }')
@@ -189,52 +202,141 @@ game_copy() {
 }
 export ALSOFT_DRIVERS=null
 
-# The level case. One korval run: its output in $work/level-N.log.
+# The tile-map and level cases are measured by processor time: both
+# programs run unpaced, pinned to the same processors (KORVAL_COMPARE_CPUS,
+# default 0-3), one after the other in each round. A run writes
+# "measure.start" when its counted frames begin and "measure.end" (their
+# count) when they end into its marks folder, and saves its last frame as
+# shot.png there; the runner reads the user and system time of the whole
+# process (all its threads: Mesa's rasteriser runs in its own) at both marks,
+# and gives "CPU_MS_A_FRAME FPS" for the run, or "-" when it didn't get that
+# far or its screenshot doesn't show its case's content (checked by
+# bench/screenContent.py with the least colours and lit share given).
+cpus=${KORVAL_COMPARE_CPUS:-0-3}
+ticks_per_second=$(getconf CLK_TCK)
+process_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+# measured_run MARKS LOG MIN_COLOURS MIN_LIT -- COMMAND... (the command is
+# the program itself, not a wrapper that would hold its time in a child; it
+# is stopped after 150 s).
+measured_run() {
+  local marks=$1 log=$2 colours=$3 lit=$4 pid start="" end="" started ended frames deadline
+  shift 5
+  rm -f "$marks/measure.start" "$marks/measure.end" "$marks/shot.png"
+  taskset -c "$cpus" "$@" >"$log" 2>&1 &
+  pid=$!
+  deadline=$((SECONDS + 150))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || kill "$pid" 2>/dev/null || true
+    if [ -z "$start" ] && [ -e "$marks/measure.start" ]; then
+      start=$(process_ticks "$pid") started=$(date +%s%N)
+    elif [ -n "$start" ] && [ -s "$marks/measure.end" ]; then
+      end=$(process_ticks "$pid") ended=$(date +%s%N)
+      break
+    fi
+    sleep 0.005
+  done
+  wait "$pid" 2>/dev/null || true
+  frames=$(head -1 "$marks/measure.end" 2>/dev/null || true)
+  if [ -z "$start" ] || [ -z "$end" ] || [ -z "$frames" ] ||
+    ! python3 "$root/bench/screenContent.py" "$marks/shot.png" "$colours" "$lit" >>"$log"; then
+    echo "-"
+    return
+  fi
+  awk -v a="$start" -v b="$end" -v f="$frames" -v hz="$ticks_per_second" -v t0="$started" -v t1="$ended" \
+    'BEGIN { printf "%.2f %.1f\n", (b - a) * 1000 / hz / f, f * 1e9 / (t1 - t0) }'
+}
+# ratio A B: A / B to two places, or "-".
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+load_average() { cut -d' ' -f1 /proc/loadavg; }
+
+# The tile-map case: korval's bench/scenes/tilemap against LOVE's twin in
+# both forms (one draw a tile, and a SpriteBatch).
+tilemap_korval() {
+  local folder="$work/tilemap-korval"
+  rm -rf "$folder"
+  cp -r "$root/bench/scenes/tilemap" "$folder"
+  cp "$root/bench/scenes/benchWindow.cs" "$root/bench/scenes/measureMarks.cs" "$work/sheet.png" "$folder/"
+  echo '$count = 0;' >"$folder/count.cs"
+  (cd "$folder" && measured_run "$folder" "$folder.log" 12 0.9 -- "$build/korval" main.cs)
+}
+tilemap_love() {
+  local marks="$work/tilemap-love-$1"
+  mkdir -p "$marks"
+  KORVAL_COMPARE_MARKS=$marks measured_run "$marks" "$marks.log" 12 0.9 -- \
+    love "$root/bench/anchors/love" tilemap "$1" "$work/sheet.png"
+}
+
+case " $cases " in
+*" tilemap "*)
+  echo
+  echo "tilemap: 256 x 256 tiles of 32 pixels, scrolled; processor time a frame (ms) on processors $cpus"
+  kCpu="" dCpu="" bCpu="" dRatios="" bRatios="" kFps="" dFps="" bFps=""
+  for ((round = 1; round <= rounds; round++)); do
+    load=$(load_average)
+    read -r kc kf < <(tilemap_korval)
+    read -r dc df < <(tilemap_love draw)
+    read -r bc bf < <(tilemap_love batch)
+    echo "  round $round (load $load): korval ${kc:--} (${kf:--} fps), LOVE draw ${dc:--} (${df:--} fps)," \
+      "LOVE SpriteBatch ${bc:--} (${bf:--} fps)" >&2
+    kCpu+="${kc:--} " dCpu+="${dc:--} " bCpu+="${bc:--} " kFps+="${kf:--} " dFps+="${df:--} " bFps+="${bf:--} "
+    dRatios+="$(ratio "${kc:--}" "${dc:--}") " bRatios+="$(ratio "${kc:--}" "${bc:--}") "
+  done
+  printf '%-10s %12s %12s %14s %14s %14s\n' case "korval ms" "LOVE draw" "LOVE batch" "korval/draw" "korval/batch"
+  printf '%-10s %12s %12s %14s %14s %14s\n' tilemap "$(echo "$kCpu" | median)" "$(echo "$dCpu" | median)" \
+    "$(echo "$bCpu" | median)" "$(echo "$dRatios" | median)" "$(echo "$bRatios" | median)"
+  printf '%-10s %12s %12s %14s   (fps, median)\n' "" "$(echo "$kFps" | median)" "$(echo "$dFps" | median)" \
+    "$(echo "$bFps" | median)"
+  ;;
+esac
+
+# The level case. One korval run (its output in $work/level-N.log), then
+# LOVE drawing what that run drew.
 level_korval() {
   local folder="$work/level-$1"
   game_copy "$folder" "$root/bench/scenes/level/main.cs" benchLevel.cs
-  echo "\$profile = ${2:-0};" > "$folder/phase.cs"
-  (cd "$folder" && export XDG_DATA_HOME="$folder/user" && timeout 120 "$build/korval" benchLevel.cs 2>/dev/null) \
-    > "$work/level-$1.log" || true
+  cp "$root/bench/scenes/measureMarks.cs" "$folder/"
+  echo "\$profile = ${2:-0};" >"$folder/phase.cs"
+  (cd "$folder" && export XDG_DATA_HOME="$folder/user" &&
+    measured_run "$folder" "$work/level-$1.log" 50 0.5 -- "$build/korval" benchLevel.cs)
 }
-# LOVE drawing what the korval run of the log drew: "MEDIAN P99 MEAN", or
-# nothing.
 level_love() {
-  sed -n 's/^draws //p' "$1" > "$1.spec"
-  [ -s "$1.spec" ] || return 0
-  timeout 120 love "$root/bench/anchors/love" level "$1.spec" "$work/sheet.png" 2>/dev/null |
-    sed -n 's/^median \([0-9.]*\) p99 \([0-9.]*\) mean \([0-9.]*\).*/\1 \2 \3/p' | tail -1 || true
+  local marks="$work/level-love-$1"
+  mkdir -p "$marks"
+  sed -n 's/^draws //p' "$work/level-$1.log" >"$marks.spec"
+  [ -s "$marks.spec" ] || { echo "-"; return; }
+  KORVAL_COMPARE_MARKS=$marks measured_run "$marks" "$marks.log" 12 0.5 -- \
+    love "$root/bench/anchors/love" level "$marks.spec" "$work/sheet.png"
 }
 
 case " $cases " in
 *" level "*)
   echo
-  echo "level: frame times over 20 s (ms), 200 asteroids, 50 drones, 20 hunters, explosions"
-  kMedians="" kTails="" lMedians="" lTails="" lMeans=""
+  echo "level: 200 asteroids, 50 drones, 20 hunters, explosions, 20 s; processor time a frame (ms) on processors $cpus"
+  kCpu="" lCpu="" ratios="" kFps="" lFps="" kMedians="" lMedians=""
   for ((round = 1; round <= rounds; round++)); do
-    level_korval "$round"
-    km="" kp="" lm="" lp="" la=""
-    read -r km kp < <(sed -n 's/^median \([0-9]*\) p99 \([0-9]*\).*/\1 \2/p' "$work/level-$round.log" | tail -1) || true
-    read -r lm lp la < <(level_love "$work/level-$round.log") || true
-    echo "  round $round: korval median ${km:--} p99 ${kp:--}, LOVE median ${lm:--} p99 ${lp:--} mean ${la:--}" >&2
-    kMedians+="${km:--} " kTails+="${kp:--} " lMedians+="${lm:--} " lTails+="${lp:--} " lMeans+="${la:--} "
+    load=$(load_average)
+    read -r kc kf < <(level_korval "$round")
+    read -r lc lf < <(level_love "$round")
+    km=$(sed -n 's/^median \([0-9]*\) .*/\1/p' "$work/level-$round.log" | tail -1)
+    lm=$(sed -n 's/^median \([0-9.]*\) .*/\1/p' "$work/level-love-$round.log" | tail -1)
+    echo "  round $round (load $load): korval ${kc:--} (${kf:--} fps, median frame ${km:--} ms)," \
+      "LOVE ${lc:--} (${lf:--} fps, median frame ${lm:--} ms)" >&2
+    kCpu+="${kc:--} " lCpu+="${lc:--} " ratios+="$(ratio "${kc:--}" "${lc:--}") "
+    kFps+="${kf:--} " lFps+="${lf:--} " kMedians+="${km:--} " lMedians+="${lm:--} "
   done
-  km=$(echo "$kMedians" | median) kp=$(echo "$kTails" | median)
-  lm=$(echo "$lMedians" | median) lp=$(echo "$lTails" | median) la=$(echo "$lMeans" | median)
-  printf '%-10s %14s %14s %14s %14s %14s\n' case "korval median" "korval p99" "LOVE median" "LOVE p99" "LOVE mean"
-  printf '%-10s %14s %14s %14s %14s %14s\n' level "$km" "$kp" "$lm" "$lp" "$la"
+  printf '%-10s %12s %12s %14s %16s %16s\n' case "korval ms" "LOVE ms" "korval/LOVE" "korval frame" "LOVE frame"
+  printf '%-10s %12s %12s %14s %16s %16s\n' level "$(echo "$kCpu" | median)" "$(echo "$lCpu" | median)" \
+    "$(echo "$ratios" | median)" "$(echo "$kMedians" | median)" "$(echo "$lMedians" | median)"
+  printf '%-10s %12s %12s %14s   (fps, median)\n' "" "$(echo "$kFps" | median)" "$(echo "$lFps" | median)"
   echo "  drawn a frame: $(sed -n 's/^draws //p' "$work/level-1.log" | tr '\n' ';' | sed 's/;/; /g')"
-  # korval paces its frames at the display's refresh (17 ms on Xvfb) and
-  # LOVE runs unpaced, so their work is compared through korval's busy time
-  # a frame: the frame less the time manager's wait, from one more run with
-  # the profiler on, against LOVE's mean frame. The split spreads each
-  # zone's share of the recorded time over the frames. The script share is
-  # the scheduled events (the pilot, the foes' steering) and the callbacks
-  # of the tick (collisions, the scene's update); the tick's share holds its
-  # callbacks too. The software renderer does most of its drawing in the
-  # buffer swap.
-  level_korval profile 1
-  awk -v loveMean="$la" '
+  # Where korval's time goes, from one more run with the profiler on: each
+  # zone's share of the recorded time spread over the frames. The script
+  # share is the scheduled events (the pilot, the foes' steering) and the
+  # callbacks of the tick (collisions, the scene's update); the tick's share
+  # holds its callbacks too. The software renderer does most of its drawing
+  # in the buffer swap, on its own threads.
+  level_korval profile 1 >/dev/null
+  awk '
     /^median / { frames = $6; span = $8 }
     /^Ordered by stack/ { tree = 1 }
     !tree && $4 == "TimeManagerProcessMain" { wait = $2 }
@@ -246,9 +348,6 @@ case " $cases " in
     END {
       if (!frames) { print "korval frame split: no profile"; exit }
       ms = span / 100 / frames
-      busy = (100 - wait) * ms
-      printf "korval busy a frame %.2f ms; LOVE mean frame %s ms; korval/LOVE %s\n", busy, loveMean,
-        (loveMean == "-" || loveMean == 0) ? "-" : sprintf("%.2f", busy / loveMean)
       printf "korval frame split (ms a frame, share of the frame): tick %.2f (%.0f%%), drawing %.2f (%.0f%%), buffer swap %.2f (%.0f%%), script %.2f (%.0f%%), wait %.2f (%.0f%%)\n", \
         tick * ms, tick, drawing * ms, drawing, swap * ms, swap, script * ms, script, wait * ms, wait
     }' "$work/level-profile.log"

@@ -319,10 +319,17 @@ Picture tileSheet()
    return sheet;
 }
 
-// A star field on a transparent ground: many small stars, or fewer bigger ones.
-Picture starField(U32 count, float smallest, float largest, U32 seed)
+// A star field: many small stars, or fewer bigger ones, on a transparent
+// ground or on an opaque one of the colour given. The field at the back of
+// the level is opaque: it is the night itself, drawn without blending and
+// with nothing drawn under it.
+Picture starField(U32 count, float smallest, float largest, U32 seed, const float* ground = nullptr)
 {
    Picture field(256, 256);
+   if (ground)
+      field.fill(0, 0, 256, 256, [](float, float) { return true; }, [ground](S32, S32, float rgb[3]) {
+         std::copy(ground, ground + 3, rgb);
+      });
    Noise noise(seed);
    for (U32 star = 0; star < count; ++star)
    {
@@ -499,8 +506,10 @@ int main(int argc, char** argv)
                         writeFile(folder + "/shot.wav", shotSound()) && writeFile(folder + "/hit.wav", hitSound()) &&
                         writeFile(folder + "/boom.wav", boomSound()) &&
                         writeFile(folder + "/station.qsf", exampleStationShape());
+   // The colour of the level's night: 2, 3 and 10 of 255.
+   const float nightSky[3] = {2 / 255.0f, 3 / 255.0f, 10 / 255.0f};
    const bool painted = shipSheet().write(folder + "/ship.png") && tileSheet().write(folder + "/tiles.png") &&
-                        starField(160, 0.7f, 1.6f, 21).write(folder + "/stars.png") &&
+                        starField(160, 0.7f, 1.6f, 21, nightSky).write(folder + "/stars.png") &&
                         starField(28, 1.8f, 3.2f, 22).write(folder + "/stars2.png") &&
                         asteroid().write(folder + "/asteroid.png") &&
                         glowDot(8, 0.4f, 1.0f, 0.9f).write(folder + "/shot.png") &&

@@ -259,14 +259,18 @@ function levelBuildTiles()
 }
 
 // A star field that fills the view wherever the camera goes and moves at a
-// share of the camera's speed, so the nearer one passes faster.
-function levelAddStars(%name, %imageMap, %layer, %share, %repeatSize)
+// share of the camera's speed, so the nearer one passes faster. The far
+// field's picture is opaque, the night behind everything: it is drawn
+// without blending, and nothing is drawn under it.
+function levelAddStars(%name, %imageMap, %layer, %share, %repeatSize, %opaque)
 {
    if (!levelImageReady(%imageMap))
       return;
    %stars = new k2dScroller(%name) { share = %share; };
    LevelScene.addToScene(%stars);
    %stars.setImageMap(%imageMap);
+   if (%opaque)
+      %stars.setBlendingStatus(false);
    %stars.setSize(320, 240);
    %stars.setRepeat(320 / %repeatSize, 240 / %repeatSize);
    %stars.setLayer(%layer);
@@ -325,7 +329,7 @@ function levelBuildScene()
    $Level::start = %start $= "" ? "0 0" : %start;
    $Level::checkpoint = $Level::start;
    shipCreate($Level::start);
-   levelAddStars(FarStars, StarsImageMap, $Level::farStarLayer, 0.15, 48);
+   levelAddStars(FarStars, StarsImageMap, $Level::farStarLayer, 0.15, 48, true);
    levelAddStars(NearStars, BigStarsImageMap, $Level::nearStarLayer, 0.35, 96);
    hudCreate();
    if (isFunction("levelAddZones"))
@@ -402,12 +406,13 @@ function startLevel()
    }
 }
 
-// The screen of the level: the scene window fills it.
+// The screen of the level: the scene window fills it, and the far star
+// field fills the view, so the screen draws no ground of its own.
 function levelBuildScreen()
 {
    if (isObject(LevelScreen))
       return;
-   new GuiControlProfile(LevelScreenProfile) { opaque = 1; fillColor = "2 3 10"; modal = 1; };
+   new GuiControlProfile(LevelScreenProfile) { modal = 1; };
    new GuiControl(LevelScreen) { Profile = "LevelScreenProfile"; Extent = "800 600"; HorizSizing = "width";
       VertSizing = "height";
       new k2dSceneWindow(LevelWindow) { Profile = "LevelScreenProfile"; Extent = "800 600";

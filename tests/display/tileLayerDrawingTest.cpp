@@ -3,11 +3,13 @@
 // (320, 240)): frames with their flips, the layer's edge cutting a panned
 // grid, wrapping, a turned layer, animated tiles in step, grid lines, the
 // editing icons, the blinking cursor, collision outlines, the sample active
-// tiles, and "onTileScript" scripts that delete or clear what the draw was
-// walking.
+// tiles, "onTileScript" scripts that delete or clear what the draw was
+// walking, and the draw calls a view full of tiles takes.
+#include "drawCallCounter.h"
 #include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
+#include "K2D/sprites/k2dQuadBatch.h"
 #include "K2D/tiles/k2dTestTile.h"
 #include "K2D/tiles/k2dTileLayer.h"
 #include "K2D/window/k2dSceneWindow.h"
@@ -346,4 +348,48 @@ TEST_F(TileLayerDrawing, WithoutASceneWindowTheGridIsStretchedOverTheBox)
          EXPECT_TRUE(near(at(-4 + 2 * x + 1.5f, -2 + y + 0.5f), cell(2 * frameIndex + 1))) << x << " " << y;
       }
    EXPECT_EQ(Black, at(-4.1f, 0));
+}
+
+TEST_F(TileLayerDrawing, AViewFullOfTilesTakesDrawCallsPerPageNotPerTile)
+{
+   // 40 x 30 tiles of a quarter unit fill the view, 16 pixels each: tile
+   // (x, y) from (16x, 16y). Below the row "split" they come from the second
+   // sheet (a page of its own).
+   struct Case
+   {
+      S32 split;
+      U32 pages;
+   };
+   const Case cases[] = {{30, 1}, {15, 2}};
+   run("L.setVisible(false);");
+   for (const Case& c : cases)
+   {
+      run("$B = S.getGlobalTileMap().createTileLayer(40, 30, 0.25, 0.25); $B.setName(Big);"
+          "Big.setPosition(0, 0); Big.setSize(10, 7.5);"
+          "for ($ty = 0; $ty < 30; $ty++) for ($tx = 0; $tx < 40; $tx++)"
+          "  Big.setStaticTile($tx, $ty, $ty < " + std::to_string(c.split) + " ? Tiles : Icons, ($tx + $ty) % 4);");
+      DrawCallCounter counter;
+      frame();
+      EXPECT_EQ(0, counter.begins()) << c.pages;
+      // Each page's run in pieces of the shared index table, and one more
+      // piece where the full vertex array is drawn before the rest.
+      const U32 quads = 40 * 30;
+      U32 pieces = quads / k2dQuadBatch::QuadCapacity;
+      for (U32 page = 0; page < c.pages; ++page)
+      {
+         const U32 pageQuads = quads / c.pages;
+         pieces += (pageQuads + k2dQuadBatch::QuadsPerDraw - 1) / k2dQuadBatch::QuadsPerDraw;
+      }
+      EXPECT_GE(counter.drawElements(), S32(c.pages)) << c.pages;
+      EXPECT_LE(counter.drawElements(), S32(pieces)) << c.pages;
+      for (S32 y : {0, 14, 15, 29})
+         for (S32 x : {0, 21, 39})
+         {
+            const U32 frameIndex = U32(x + y) % 4;
+            const Pixel expected = y < c.split ? cell(2 * frameIndex) : cell(frameIndex);
+            EXPECT_TRUE(near(windowPixel(16 * x + 4, 16 * y + 8), expected)) << c.pages << ": " << x << " " << y;
+         }
+      run("S.getGlobalTileMap().deleteTileLayerId($B);");
+   }
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }

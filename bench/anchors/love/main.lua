@@ -15,15 +15,24 @@
 --            over their life. It prints "median MS live N" instead of fps:
 --            the median frame time in milliseconds over the 5 s after 3 s
 --            of warm-up, and the mean live count over those frames.
+--   tilemap  a 256 x 256 map of 32-pixel tiles, each one of the 16 cells of
+--            SHEET picked with a fixed seed, scrolled by the view crossing it
+--            at 150 x 90 pixels a second; each frame draws the tiles in view,
+--            COUNT "draw" with one love.graphics.draw a tile, "batch" through
+--            a SpriteBatch filled anew with them.
 --   level    what korval's level draws in a frame, as its bench scene
 --            measured it (COUNT is a file of "name value" lines): two
---            layers of stars over the whole window, the visible cells of
---            the tile grid (64 x 64 pixels), the visible sprites of each
---            kind at their size in pixels, turning, and explosions bursting
---            at korval's rate in the middle of the window, each as many
---            sparks and flashes of the same sizes and lives as korval's.
+--            layers of stars scrolling over the whole window, the visible
+--            cells of the tile grid (64 x 64 pixels), the visible sprites of
+--            each kind at their size in pixels, turning, and explosions
+--            bursting at korval's rate in the middle of the window, each as
+--            many sparks and flashes of the same sizes and lives as korval's.
 --            It prints "median MS p99 MS mean MS" over the 20 s after 2 s
---            of warm-up instead of fps.
+--            of warm-up, then "fps N".
+-- The tilemap and level cases, measured by the processor time of the whole
+-- process, write "measure.start" when their counted frames begin and
+-- "measure.end" (the frame count) when they end, and the last frame as
+-- shot.png, into the folder $KORVAL_COMPARE_MARKS names.
 --   startup  opens the window, loads every image file named in COUNT (a
 --            file of paths), draws the first of them and quits after that
 --            first frame is shown; the runner times the whole process.
@@ -125,6 +134,78 @@ function cases.particles(rate, sheetPath)
    end
 end
 
+-- Marks for the runner that reads the process's processor time.
+local function mark(name, text)
+   local file = assert(io.open(os.getenv("KORVAL_COMPARE_MARKS") .. "/" .. name, "w"))
+   file:write(text .. "\n")
+   file:close()
+end
+
+-- The frame being drawn is saved as shot.png once it is shown, and the
+-- counted frames end.
+local function endCounted(frames)
+   love.graphics.captureScreenshot(function(image)
+      local file = assert(io.open(os.getenv("KORVAL_COMPARE_MARKS") .. "/shot.png", "wb"))
+      file:write(image:encode("png"):getString())
+      file:close()
+      mark("measure.end", tostring(frames))
+      love.event.quit()
+   end)
+end
+
+function cases.tilemap(form, sheetPath)
+   local file = assert(io.open(sheetPath, "rb"))
+   local bytes = file:read("*a")
+   file:close()
+   local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
+   local quads = {}
+   for cell = 0, 15 do
+      quads[cell] = love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
+   end
+   local tiles, size = 256, 32
+   local random = love.math.newRandomGenerator(1234)
+   local map = {}
+   for i = 0, tiles * tiles - 1 do
+      map[i] = random:random(0, 15)
+   end
+   local batch = form == "batch" and love.graphics.newSpriteBatch(image, 1024, "stream")
+   local counting, frames = nil, 0
+   return function(time)
+      local left, top = time * 150, time * 90
+      local firstX, firstY = math.floor(left / size), math.floor(top / size)
+      love.graphics.push()
+      love.graphics.translate(-left, -top)
+      if batch then
+         batch:clear()
+      end
+      for y = firstY, math.min(tiles - 1, math.floor((top + 600) / size)) do
+         for x = firstX, math.min(tiles - 1, math.floor((left + 800) / size)) do
+            local quad = quads[map[y * tiles + x]]
+            if batch then
+               batch:add(quad, x * size, y * size)
+            else
+               love.graphics.draw(image, quad, x * size, y * size)
+            end
+         end
+      end
+      if batch then
+         love.graphics.draw(batch)
+      end
+      love.graphics.pop()
+      if counting then
+         frames = frames + 1
+         if time - counting >= 10 then
+            print(string.format("fps %.2f", frames / (time - counting)))
+            endCounted(frames)
+            counting = math.huge
+         end
+      elseif time >= 2 then
+         counting = time
+         mark("measure.start", "counting")
+      end
+   end
+end
+
 -- Sorted frame times: the value at a share of the way up.
 local function percentile(sorted, share)
    return sorted[math.max(1, math.ceil(#sorted * share))]
@@ -190,9 +271,12 @@ function cases.level(specPath, sheetPath)
          flashes:setPosition(x, y)
          flashes:emit(number("flashes"))
       end
-      -- Two star layers scrolling over the window.
+      -- Two star layers scrolling over the whole window: each is two
+      -- window-sized pieces side by side.
       for layer = 1, 2 do
-         love.graphics.draw(image, cell, -(time * 10 * layer) % 800, 0, 0, 800 / 32, 600 / 32)
+         local x = -((time * 10 * layer) % 800)
+         love.graphics.draw(image, cell, x, 0, 0, 800 / 32, 600 / 32)
+         love.graphics.draw(image, cell, x + 800, 0, 0, 800 / 32, 600 / 32)
       end
       for i = 0, tiles - 1 do
          love.graphics.draw(image, cell, (i % 14) * 64, math.floor(i / 14) * 64, 0, 2, 2)
@@ -215,10 +299,13 @@ function cases.level(specPath, sheetPath)
             table.sort(frameTimes)
             print(string.format("median %.2f p99 %.2f mean %.2f frames %d", percentile(frameTimes, 0.5),
                                 percentile(frameTimes, 0.99), sum / #frameTimes, #frameTimes))
-            love.event.quit()
+            print(string.format("fps %.2f", #frameTimes / (now - measureStart)))
+            endCounted(#frameTimes)
+            measureStart = math.huge
          end
       elseif time >= 2 then
          measureStart = now
+         mark("measure.start", "counting")
       end
       previous = now
    end
@@ -241,7 +328,7 @@ function cases.startup(listPath)
 end
 
 -- The cases that time themselves and quit on their own.
-local selfTimed = {particles = true, level = true, startup = true}
+local selfTimed = {particles = true, level = true, startup = true, tilemap = true}
 local name
 
 function love.load(args)

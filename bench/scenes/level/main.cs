@@ -5,14 +5,19 @@
 // circles, thrusting in bursts and firing all the time, and cannot be hit or
 // end the level; an explosion bursts near the ship four times a
 // second besides those of the foes it shoots. After 2 s of warm-up the times
-// of the frames of the next 20 s are gathered, and it prints
-//   "median MS p99 MS frames N in D"   (whole milliseconds), then
+// of the frames of the next 20 s are gathered, frames unpaced, and it prints
+//   "median MS p99 MS frames N in D"   (whole milliseconds), "fps N", then
 //   "draws ..." lines: what a frame drew on average (the visible sprites of
 //   each size, the tile cells in view, the explosions' rate and particles),
 //   for the LOVE runner to draw as much, and with $profile set (phase.cs)
-//   the profiler's dump of the timed frames.
+//   the profiler's dump of the timed frames. For the runner that reads the
+//   process's processor time it writes "measure.start" beside this script
+//   when the timed frames begin and "measure.end" (their count) when they
+//   end, and saves the last one as shot.png.
 $profile = 0;
 exec("phase.cs");
+$pref::Video::disableVerticalSync = true;
+exec("measureMarks.cs");
 
 function benchGameStarted()
 {
@@ -159,6 +164,7 @@ function benchFrame()
    {
       $Bench::measureStart = %now;
       $Bench::bursts = 0;
+      benchMark("measure.start", "counting");
       if ($profile)
          profilerEnable(true);
    }
@@ -175,7 +181,10 @@ function benchReport(%span)
    for (%ms = %median + 1; %seen < $Bench::timed * 0.99; %ms++)
       %seen += $Bench::frameTimes[%ms];
    %p99 = %ms > %median + 1 ? %ms - 1 : %median;
+   benchMark("measure.end", $Bench::timed);
+   schedule(0, 0, screenShot, "./shot.png", "PNG");
    echo("median " @ %median @ " p99 " @ %p99 @ " frames " @ $Bench::timed @ " in " @ %span);
+   echo("fps " @ mFloatLength($Bench::timed * 1000 / %span, 2));
    %sprites = "";
    for (%i = 0; %i < getWordCount($Bench::sizes); %i++)
    {

@@ -201,7 +201,6 @@ private:
    // The cell steps of the window and rotated drawing.
    void renderCells(const k2dTileWalk& walk, const RectF& view, const RectF& clip, const k2dTileCellOverlap* overlap,
                     F32 rotation);
-   void drawTileQuad(const cTileRecord& record, const Point2F* corners, const RectF& view, const RectF& clip);
    // The grid lines, and the collision outlines through the window's debug
    // drawing when there is one.
    void finishRender(const k2dTileWalk& walk, k2dDebugDraw* debugDraw);

@@ -1,10 +1,12 @@
 // Drawing a tile layer: the grid stretched over the layer, the aligned walk
 // cut to the layer's box inside a scene window, and the rotated walk; the
-// tiles, the editing icons, the cursor, grid lines and collision outlines,
-// and the tile scripts raised once the drawing is done.
+// tiles and the editing icons through the layer's quad batch, the cursor,
+// grid lines and collision outlines, and the tile scripts raised once the
+// drawing is done.
 #include "K2D/tiles/k2dTileLayer.h"
 
 #include "K2D/core/k2dRenderView.h"
+#include "K2D/sprites/k2dQuadBatch.h"
 #include "K2D/tiles/k2dActiveTile.h"
 #include "K2D/tiles/k2dTileMap.h"
 #include "K2D/tiles/k2dTileNodes.h"
@@ -23,33 +25,111 @@ constexpr U32 CustomIconFrame = 0;
 constexpr U32 ScriptIconFrame = 1;
 constexpr U32 CursorIconFrame = 3;
 
-void texturedQuad(const Point2F* corners, F32 left, F32 top, F32 right, F32 bottom)
+// Tiles and icons go to one batch drawn in runs of one page, so a view of
+// tiles from one sheet is a draw call or a few rather than a quad each. It
+// is flushed before anything the layer draws on its own (active tiles, grid
+// lines, outlines) and before the layer's draw ends, so the order on screen
+// is the walk's.
+k2dQuadBatch& tileBatch()
 {
-   glBegin(GL_QUADS);
-   glTexCoord2f(left, top);
-   glVertex2fv(&corners[0].x);
-   glTexCoord2f(right, top);
-   glVertex2fv(&corners[1].x);
-   glTexCoord2f(right, bottom);
-   glVertex2fv(&corners[2].x);
-   glTexCoord2f(left, bottom);
-   glVertex2fv(&corners[3].x);
-   glEnd();
+   static k2dQuadBatch batch;
+   return batch;
 }
 
-void iconQuad(const k2dImageMapDatablock& icons, U32 frame, const Point2F* corners)
+// The layer's blend state, as every quad of the layer is drawn with it.
+struct TileLook
 {
-   icons.bindFrameTexture(frame);
+   const k2dSceneObject& layer;
+   k2dQuadBatch::BlendState blend;
+   ColorF colour;
+
+   explicit TileLook(const k2dSceneObject& tileLayer) : layer(tileLayer)
+   {
+      blend.enabled = tileLayer.getBlendingEnabled();
+      blend.srcFactor = tileLayer.getSrcBlendFactor();
+      blend.dstFactor = tileLayer.getDstBlendFactor();
+      colour = blend.enabled ? tileLayer.getBlendColor() : ColorF(1, 1, 1, 1);
+   }
+
+   void addQuad(const Point2F* corners, F32 left, F32 top, F32 right, F32 bottom, const TextureRef& page) const
+   {
+      tileBatch().addQuad(corners, left, top, right, bottom, page, blend, colour);
+   }
+};
+
+const TextureRef& framePage(const k2dImageMapDatablock& map, U32 frame)
+{
+   return map.getTexturePage(U32(map.getFrameRecord(frame).page)).texture;
+}
+
+void iconQuad(const TileLook& look, const k2dImageMapDatablock& icons, U32 frame, const Point2F* corners)
+{
    const k2dFrameTexCoords coords = icons.getFrameTexCoords(frame);
-   texturedQuad(corners, coords.left, coords.top, coords.right, coords.bottom);
+   look.addQuad(corners, coords.left, coords.top, coords.right, coords.bottom, framePage(icons, frame));
 }
 
-// Textures on, modulated by the colour, with the object's blending.
+// What an active tile draws over: textures on, modulated by the colour, with
+// the layer's blending.
 void beginTextured(const k2dSceneObject& object)
 {
    object.applyBlendState();
    glEnable(GL_TEXTURE_2D);
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// Queues the tile's quad, or lets an active tile draw itself.
+void drawTile(const TileLook& look, const cTileRecord& record, const Point2F* corners, const RectF& view,
+              const RectF& clip)
+{
+   F32 left, top, right, bottom;
+   const TextureRef* page;
+   switch (record.node->nodeType)
+   {
+   case cRootTileNode::ActiveNode:
+   {
+      k2dActiveTile* tile = static_cast<const cActiveTileNode*>(record.node)->activeTile;
+      if (!tile)
+         return;
+      // The tile draws on its own, over what the walk queued so far, with
+      // the layer's state; it may leave that state as it likes.
+      tileBatch().flush(true);
+      beginTextured(look.layer);
+      tile->renderTile(view, clip, corners);
+      return;
+   }
+   case cRootTileNode::AnimationNode:
+   {
+      const k2dAnimationController& controller = static_cast<const cAnimationTileNode*>(record.node)->controller;
+      if (!controller.hasFrameToDraw())
+         return;
+      page = &controller.getPageTexture();
+      const k2dAnimationFrameCoords& coords = controller.getFrameCoords();
+      left = coords.left;
+      top = coords.top;
+      right = coords.right;
+      bottom = coords.bottom;
+      break;
+   }
+   default:
+   {
+      const auto* node = static_cast<const cStaticTileNode*>(record.node);
+      k2dImageMapDatablock* imageMap = node->imageMap.get();
+      if (!imageMap || node->frame >= imageMap->getFrameCount())
+         return;
+      page = &framePage(*imageMap, node->frame);
+      const k2dFrameTexCoords coords = imageMap->getFrameTexCoords(node->frame);
+      left = coords.left;
+      top = coords.top;
+      right = coords.right;
+      bottom = coords.bottom;
+      break;
+   }
+   }
+   if (record.flipX)
+      std::swap(left, right);
+   if (record.flipY)
+      std::swap(top, bottom);
+   look.addQuad(corners, left, top, right, bottom, *page);
 }
 } // namespace
 
@@ -76,61 +156,9 @@ void k2dTileLayer::renderObject(const RectF& view, const RectF& clip)
    raiseTileScripts();
 }
 
-void k2dTileLayer::drawTileQuad(const cTileRecord& record, const Point2F* corners, const RectF& view,
-                                const RectF& clip)
-{
-   F32 left, top, right, bottom;
-   switch (record.node->nodeType)
-   {
-   case cRootTileNode::ActiveNode:
-   {
-      k2dActiveTile* tile = static_cast<const cActiveTileNode*>(record.node)->activeTile;
-      if (!tile)
-         return;
-      tile->renderTile(view, clip, corners);
-      // An active tile may leave texturing, the colour or blending as it
-      // likes: the next tile starts from the layer's state again.
-      beginTextured(*this);
-      return;
-   }
-   case cRootTileNode::AnimationNode:
-   {
-      const k2dAnimationController& controller = static_cast<const cAnimationTileNode*>(record.node)->controller;
-      if (!controller.hasFrameToDraw())
-         return;
-      controller.bindCurrentFrame();
-      const k2dAnimationFrameCoords& coords = controller.getFrameCoords();
-      left = coords.left;
-      top = coords.top;
-      right = coords.right;
-      bottom = coords.bottom;
-      break;
-   }
-   default:
-   {
-      const auto* node = static_cast<const cStaticTileNode*>(record.node);
-      k2dImageMapDatablock* imageMap = node->imageMap.get();
-      if (!imageMap || node->frame >= imageMap->getFrameCount())
-         return;
-      imageMap->bindFrameTexture(node->frame);
-      const k2dFrameTexCoords coords = imageMap->getFrameTexCoords(node->frame);
-      left = coords.left;
-      top = coords.top;
-      right = coords.right;
-      bottom = coords.bottom;
-      break;
-   }
-   }
-   if (record.flipX)
-      std::swap(left, right);
-   if (record.flipY)
-      std::swap(top, bottom);
-   texturedQuad(corners, left, top, right, bottom);
-}
-
 void k2dTileLayer::renderStretched(const k2dTileGridShape& grid)
 {
-   beginTextured(*this);
+   const TileLook look(*this);
    const F32 width = (grid.corners[2].x - grid.corners[0].x) / F32(grid.countX);
    const F32 height = (grid.corners[2].y - grid.corners[0].y) / F32(grid.countY);
    const RectF none;
@@ -142,10 +170,9 @@ void k2dTileLayer::renderStretched(const k2dTileGridShape& grid)
             continue;
          const Point2F v0 = grid.corners[0] + Point2F(F32(x) * width, F32(y) * height);
          const Point2F corners[4] = {v0, v0 + Point2F(width, 0), v0 + Point2F(width, height), v0 + Point2F(0, height)};
-         drawTileQuad(*record, corners, none, none);
+         drawTile(look, *record, corners, none, none);
       }
-   glColor4f(1, 1, 1, 1);
-   glDisable(GL_TEXTURE_2D);
+   tileBatch().flush(true);
 }
 
 bool k2dTileLayer::renderInWindow(const k2dRenderView& window, const RectF& view, const RectF& clip,
@@ -181,7 +208,6 @@ bool k2dTileLayer::renderInWindow(const k2dRenderView& window, const RectF& view
    DGL::setRenderViewport(RectI(canvasMin, area.extent));
    glMatrixMode(GL_MODELVIEW);
 
-   beginTextured(*this);
    mDebugPhysicsList.clear();
    k2dTileWalk walk;
    walk.setAligned(grid, clip, mRenderPan);
@@ -198,13 +224,20 @@ bool k2dTileLayer::renderInWindow(const k2dRenderView& window, const RectF& view
 void k2dTileLayer::renderRotated(const k2dRenderView* window, const RectF& view, const RectF& clip,
                                  const k2dTileGridShape& grid)
 {
-   beginTextured(*this);
    mDebugPhysicsList.clear();
    const F32 rotation = getPhysics().getRenderRotation();
    const Matrix2F turn(rotation < 0 ? rotation + 360 : rotation);
    const k2dTileCellOverlap overlap(view, rotation, turn);
    k2dTileWalk walk;
    walk.setRotated(grid, mRenderPan);
+   // In a window nothing shows outside the view moved by the shake, so the
+   // cells beyond it are not walked; without one the projection is the
+   // caller's, and the whole layer is.
+   if (window)
+   {
+      const Point2F shake(std::fabs(window->shake.x), std::fabs(window->shake.y));
+      walk.limitTo(RectF(view.point - shake, view.extent + shake * 2.0f));
+   }
    renderCells(walk, view, clip, &overlap, rotation);
    finishRender(walk, window ? window->debugDraw : nullptr);
    glLoadIdentity();
@@ -225,17 +258,18 @@ void k2dTileLayer::renderCells(const k2dTileWalk& walk, const RectF& view, const
    const bool outlines = ((getDebugMask() | (scene ? scene->getDebugMask() : 0)) & CollisionOutlineBit) != 0;
    const Point2F halfX = walk.stepX * 0.5f;
    const Point2F halfY = walk.stepY * 0.5f;
+   const TileLook look(*this);
 
    walk.forEachCell([&](const k2dTileCell& cell) {
       const Point2F* v = cell.corners;
       cTileRecord* record = recordAt(cell.tileX, cell.tileY);
       if (record && (!overlap || overlap->overlaps(cell)))
       {
-         drawTileQuad(*record, v, view, clip);
+         drawTile(look, *record, v, view, clip);
          if (customIcons && record->customData && record->customData[0])
          {
             const Point2F quarter[4] = {v[0] + halfX, v[1], v[1] + halfY, v[0] + halfX + halfY};
-            iconQuad(*icons, CustomIconFrame, quarter);
+            iconQuad(look, *icons, CustomIconFrame, quarter);
          }
          if (record->script && record->script[0])
          {
@@ -247,7 +281,7 @@ void k2dTileLayer::renderCells(const k2dTileWalk& walk, const RectF& view, const
             if (scriptIcons)
             {
                const Point2F quarter[4] = {v[0], v[0] + halfX, v[0] + halfX + halfY, v[0] + halfY};
-               iconQuad(*icons, ScriptIconFrame, quarter);
+               iconQuad(look, *icons, ScriptIconFrame, quarter);
             }
          }
          if (outlines && record->collisionActive)
@@ -258,8 +292,9 @@ void k2dTileLayer::renderCells(const k2dTileWalk& walk, const RectF& view, const
          }
       }
       if (cursor && cell.unwrappedX == mCursorX && cell.unwrappedY == mCursorY)
-         iconQuad(*icons, CursorIconFrame, v);
+         iconQuad(look, *icons, CursorIconFrame, v);
    });
+   tileBatch().flush(true);
 }
 
 void k2dTileLayer::finishRender(const k2dTileWalk& walk, k2dDebugDraw* debugDraw)

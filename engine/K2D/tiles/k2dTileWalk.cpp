@@ -114,6 +114,36 @@ bool k2dTileWalk::setRotated(const k2dTileGridShape& grid, const Point2F& pan)
    return true;
 }
 
+void k2dTileWalk::limitTo(const RectF& area)
+{
+   // The rectangle's corners in cells along the walk's axes (perpendicular
+   // for a layer's box); the cells between their least and greatest, one
+   // more on each side against rounding.
+   const Point2F corners[4] = {area.point, Point2F(area.point.x + area.extent.x, area.point.y),
+                               area.point + area.extent, Point2F(area.point.x, area.point.y + area.extent.y)};
+   auto limitAxis = [&](const Point2F& step, U32 cells, U32& firstCell, U32& lastCell) {
+      const F32 lengthSquared = step.x * step.x + step.y * step.y;
+      if (!(lengthSquared > 0.0f))
+         return;
+      F64 low = 0, high = 0;
+      for (U32 i = 0; i < 4; ++i)
+      {
+         const Point2F offset = corners[i] - first;
+         const F64 along = (F64(offset.x) * step.x + F64(offset.y) * step.y) / lengthSquared;
+         low = i == 0 ? along : std::min(low, along);
+         high = i == 0 ? along : std::max(high, along);
+      }
+      if (!std::isfinite(low) || !std::isfinite(high))
+         return;
+      const F64 from = std::floor(low) - 1.0;
+      const F64 to = std::floor(high) + 2.0;
+      firstCell = std::max(firstCell, U32(std::clamp(from, 0.0, F64(cells))));
+      lastCell = std::min(lastCell, U32(std::clamp(to, 0.0, F64(cells))));
+   };
+   limitAxis(stepX, columns, mLimitFirstColumn, mLimitLastColumn);
+   limitAxis(stepY, rows, mLimitFirstRow, mLimitLastRow);
+}
+
 void k2dTileWalk::coveredRange(const k2dTileAxisStart& start, U32 cells, U32 count, bool wrap, U32& first, U32& last)
 {
    if (wrap)

@@ -9,6 +9,8 @@
 #include "math/rect.h"
 #include "platform/types.h"
 
+#include <algorithm>
+
 // The layer's grid as the walks see it.
 struct k2dTileGridShape
 {
@@ -96,12 +98,24 @@ struct k2dTileWalk
 
    Point2F cellCentre(const k2dTileCell& cell) const { return cell.corners[0] + (stepX + stepY) * 0.5f; }
 
+   // Leaves out of the visits the cells that cannot meet the world
+   // rectangle, keeping a cell's margin: every cell that overlaps it is
+   // still visited. The walk itself (its first cell, columns and rows) is
+   // unchanged.
+   void limitTo(const RectF& area);
+
    // Visits the cells that are not skipped, rows outside and columns inside;
    // cells outside a grid axis that does not wrap are never reached.
    template <class Visit>
    void forEachCell(Visit&& visit) const;
 
 private:
+   // The visited part of the walk's columns and rows: [first, last).
+   U32 mLimitFirstColumn = 0;
+   U32 mLimitLastColumn = ~0u;
+   U32 mLimitFirstRow = 0;
+   U32 mLimitLastRow = ~0u;
+
    // Starts afresh on the grid's counts and wrap, with the start cell on each
    // axis at the offset (in world units) from the grid's first corner; false,
    // leaving nothing to walk, for a grid that cannot be walked.
@@ -117,11 +131,15 @@ void k2dTileWalk::forEachCell(Visit&& visit) const
    U32 firstColumn, lastColumn, firstRow, lastRow;
    coveredRange(startX, columns, countX, wrapX, firstColumn, lastColumn);
    coveredRange(startY, rows, countY, wrapY, firstRow, lastRow);
+   firstColumn = std::max(firstColumn, mLimitFirstColumn);
+   lastColumn = std::min(lastColumn, mLimitLastColumn);
+   firstRow = std::max(firstRow, mLimitFirstRow);
+   lastRow = std::min(lastRow, mLimitLastRow);
    if (firstColumn >= lastColumn || firstRow >= lastRow)
       return;
    // Grid indices step and return to 0 at the count: no division per cell.
-   const U32 columnStart = wrapX ? startX.index : U32(startX.base + firstColumn);
-   U32 tileY = wrapY ? startY.index : U32(startY.base + firstRow);
+   const U32 columnStart = wrapX ? U32((U64(startX.index) + firstColumn) % countX) : U32(startX.base + firstColumn);
+   U32 tileY = wrapY ? U32((U64(startY.index) + firstRow) % countY) : U32(startY.base + firstRow);
    k2dTileCell cell;
    for (U32 r = firstRow; r < lastRow; ++r)
    {

@@ -1,14 +1,16 @@
 // Tile grid walks: start cells from pans (negative, whole, huge and not
 // finite), the cells the aligned and rotated walks visit with their corners
 // and indices, cells skipped off a grid that does not wrap, and grids that
-// cannot be walked.
+// cannot be walked, and a rotated walk limited to a view.
 #include "K2D/tiles/k2dTileWalk.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -220,4 +222,71 @@ TEST(k2dTileWalk, WalksVisitOnlyTheCoveredCells)
    EXPECT_EQ(visitedCells(walk), 26u * 19u);
    ASSERT_TRUE(walk.setAligned(grid, RectF(Point2F(-1000, 0), Point2F(25, 18)), Point2F(0, 0)));
    EXPECT_EQ(visitedCells(walk), 0u);
+}
+
+TEST(k2dTileWalk, ALimitedRotatedWalkStillVisitsEveryCellThatMeetsTheArea)
+{
+   // A 64 x 64 layer of 1 x 1 tiles turned about the origin, and a small
+   // area; the limited walk visits every cell the whole walk finds
+   // overlapping the area, with the same corners and grid indices, and few
+   // others.
+   struct Case
+   {
+      F32 degrees;
+      bool wrap;
+      Point2F pan;
+      RectF area;
+      bool meetsLayer;
+   };
+   const Case cases[] = {
+      {30, false, Point2F(0, 0), RectF(Point2F(-5, -4), Point2F(10, 7.5f)), true},
+      {90, false, Point2F(0.5f, 0.25f), RectF(Point2F(10, -20), Point2F(10, 7.5f)), true},
+      {200, true, Point2F(-9.5f, 3.75f), RectF(Point2F(20, 15), Point2F(12.5f, 9.4f)), true},
+      {-45, true, Point2F(130.3f, -70.6f), RectF(Point2F(-44, -3), Point2F(8, 6)), true},
+      {10, false, Point2F(0, 0), RectF(Point2F(200, 200), Point2F(10, 7.5f)), false},
+   };
+   for (const Case& c : cases)
+   {
+      const F32 radians = c.degrees * 3.14159265f / 180.0f;
+      const F32 cosine = std::cos(radians), sine = std::sin(radians);
+      const auto turned = [&](F32 x, F32 y) { return Point2F(x * cosine - y * sine, x * sine + y * cosine); };
+      k2dTileGridShape grid = unitGrid(64, 64, c.wrap, c.wrap);
+      grid.corners[0] = turned(-32, -32);
+      grid.corners[1] = turned(32, -32);
+      grid.corners[2] = turned(32, 32);
+      grid.corners[3] = turned(-32, 32);
+      const k2dTileCellOverlap overlap(c.area, c.degrees, Matrix2F(c.degrees < 0 ? c.degrees + 360 : c.degrees));
+
+      k2dTileWalk whole;
+      ASSERT_TRUE(whole.setRotated(grid, c.pan));
+      std::map<std::pair<S64, S64>, k2dTileCell> meeting;
+      whole.forEachCell([&](const k2dTileCell& cell) {
+         if (overlap.overlaps(cell))
+            meeting[{cell.unwrappedX, cell.unwrappedY}] = cell;
+      });
+      k2dTileWalk limited = whole;
+      limited.limitTo(c.area);
+      EXPECT_EQ(limited.columns, whole.columns);
+      EXPECT_EQ(limited.rows, whole.rows);
+      U32 visited = 0, found = 0;
+      limited.forEachCell([&](const k2dTileCell& cell) {
+         ++visited;
+         const auto match = meeting.find({cell.unwrappedX, cell.unwrappedY});
+         if (match == meeting.end())
+            return;
+         ++found;
+         EXPECT_EQ(cell.tileX, match->second.tileX) << c.degrees;
+         EXPECT_EQ(cell.tileY, match->second.tileY) << c.degrees;
+         for (U32 i = 0; i < 4; ++i)
+         {
+            EXPECT_FLOAT_EQ(cell.corners[i].x, match->second.corners[i].x) << c.degrees;
+            EXPECT_FLOAT_EQ(cell.corners[i].y, match->second.corners[i].y) << c.degrees;
+         }
+      });
+      EXPECT_EQ(found, U32(meeting.size())) << c.degrees;
+      EXPECT_EQ(!meeting.empty(), c.meetsLayer) << c.degrees;
+      // The area's cells along the turned axes, a margin around them.
+      const F32 span = c.area.extent.x + c.area.extent.y + 4;
+      EXPECT_LE(visited, U32(span * span)) << c.degrees;
+   }
 }
