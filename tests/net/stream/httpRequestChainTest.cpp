@@ -36,7 +36,7 @@ class RequestLogServer
 public:
    explicit RequestLogServer(const ScratchFolder& folder) : mFolder(folder)
    {
-      const std::string script = buildPaths::sourceDir() + "/tests/net/requestLogServer.py";
+      const std::string script = buildPaths::sourceDir() + "/tests/net/stream/requestLogServer.py";
       const std::string portFile = folder / "port.txt";
       const std::string logFile = folder / "requests.log";
       mPid = fork();
