@@ -249,6 +249,43 @@ TEST_F(K2DParticleFile, AnUnknownGraphNameFailsTheWholeEmitterBlock)
    EXPECT_EQ(2u, target->mQuantity.base.getDataKeyCount());
 }
 
+TEST_F(K2DParticleFile, AnEmitterBlockWhoseLookThisGameLacksKeepsItsNameAndDrawsNothing)
+{
+   k2dParticleEmitter* source = makeEffect(1)->getEmitter(0);
+   ASSERT_TRUE(source->setImageMap("IM", 2));
+   const Bytes saved = emitterBlock(source);
+   const size_t name = findBytes(saved, std::string("\x02" "IM"));
+   ASSERT_NE(std::string::npos, name);
+
+   using Craft = std::function<void(Bytes&)>;
+   struct Case
+   {
+      const char* what;
+      Craft craft;
+      const char* mapName;
+      U32 frame;
+   };
+   const Case cases[] = {
+      {"a map this game lacks", [=](Bytes& b) { b[name + 2] = 'X'; }, "IX", 2},
+      {"a frame the map lacks", [=](Bytes& b) { writeAt<U32>(b, name + 3, 9); }, "IM", 9},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      Bytes block = saved;
+      c.craft(block);
+      // The emitter held a look of its own before.
+      k2dParticleEmitter* target = makeEffect(1)->getEmitter(0);
+      ASSERT_TRUE(target->setImageMap("IM", 1));
+      ASSERT_TRUE(loadEmitterBlock(target, block));
+      EXPECT_STREQ(c.mapName, target->getImageMapName());
+      EXPECT_EQ(c.frame, target->getFrame());
+      EXPECT_EQ(nullptr, target->getImageMap());
+      // The stored look goes into the next save unchanged.
+      EXPECT_EQ(block, emitterBlock(target));
+   }
+}
+
 TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
 {
    // An engine-written file of two named emitters, one holding a particle.
@@ -268,33 +305,41 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
    auto setF32 = [](size_t offset, F32 value) { return Craft([=](Bytes& b) { writeAt<F32>(b, offset, value); }); };
    auto setU32 = [](size_t offset, U32 value) { return Craft([=](Bytes& b) { writeAt<U32>(b, offset, value); }); };
    auto cutAt = [](size_t length) { return Craft([=](Bytes& b) { b.resize(length); }); };
+   const char* emitterInvalid = "k2dParticleEmitter::loadStream() - Invalid stream contents!";
+   const char* emitterHeader = "k2dParticleEmitter::loadStream() - Invalid Stream Header ID!";
+   const char* effectInvalid = "k2dParticleEffect::loadStream() - Invalid stream contents!";
+   const char* effectHeader = "k2dParticleEffect::loadStream() - Invalid Stream Header ID!";
+   const char* objectInvalid = "k2dPhysics::loadStream() - Invalid stream contents!";
    struct Case
    {
       const char* what;
       Craft craft;
+      // The reader's own warning, printed before the load's.
+      const char* warning;
    };
    const Case cases[] = {
-      {"emission time infinite", setF32(first + EmitterField::emissionTime, std::numeric_limits<F32>::infinity())},
-      {"emission time NaN", setF32(first + EmitterField::emissionTime, std::nanf(""))},
-      {"emission time -5", setF32(second + EmitterField::emissionTime, -5)},
-      {"emitter type 9", setU32(first + EmitterField::emitterType, 9)},
-      {"orientation mode 7", setU32(second + EmitterField::orientationMode, 7)},
-      {"life mode 12", setU32(lifeMode, 12)},
-      {"source blend factor 0x9999", setU32(first + EmitterField::srcBlendFactor, 0x9999)},
-      {"destination blend factor 0x9999", setU32(second + EmitterField::dstBlendFactor, 0x9999)},
-      {"particle count beyond the bytes left", setU32(second + EmitterField::particleCount, 1)},
-      {"huge particle count", setU32(first + EmitterField::particleCount, 0x7fffffff)},
-      {"corrupt second emitter block", [=](Bytes& b) { b[secondBlock + 3] = 'X'; }},
-      {"emitter count beyond the bytes left", setU32(findBytes(file, "2DPE") - 4, 40000)},
-      {"cut inside the scene-object block", cutAt(effectBlock - 10)},
-      {"cut after the scene-object block", cutAt(effectBlock)},
-      {"cut after the effect header", cutAt(effectBlock + 8)},
-      {"cut inside the graphs", cutAt(effectBlock + 200)},
-      {"cut inside the first emitter", cutAt(first)},
-      {"cut after the first emitter", cutAt(secondBlock)},
-      {"cut inside the second emitter's settings", cutAt(second + EmitterField::blending)},
-      {"cut before the play state", cutAt(file.size() - playStateBytes)},
-      {"cut before the effect time", cutAt(file.size() - 4)},
+      {"emission time infinite",
+       setF32(first + EmitterField::emissionTime, std::numeric_limits<F32>::infinity()), emitterInvalid},
+      {"emission time NaN", setF32(first + EmitterField::emissionTime, std::nanf("")), emitterInvalid},
+      {"emission time -5", setF32(second + EmitterField::emissionTime, -5), emitterInvalid},
+      {"emitter type 9", setU32(first + EmitterField::emitterType, 9), emitterInvalid},
+      {"orientation mode 7", setU32(second + EmitterField::orientationMode, 7), emitterInvalid},
+      {"life mode 12", setU32(lifeMode, 12), effectInvalid},
+      {"source blend factor 0x9999", setU32(first + EmitterField::srcBlendFactor, 0x9999), emitterInvalid},
+      {"destination blend factor 0x9999", setU32(second + EmitterField::dstBlendFactor, 0x9999), emitterInvalid},
+      {"particle count beyond the bytes left", setU32(second + EmitterField::particleCount, 1), emitterInvalid},
+      {"huge particle count", setU32(first + EmitterField::particleCount, 0x7fffffff), emitterInvalid},
+      {"corrupt second emitter block", [=](Bytes& b) { b[secondBlock + 3] = 'X'; }, emitterHeader},
+      {"emitter count beyond the bytes left", setU32(findBytes(file, "2DPE") - 4, 40000), effectInvalid},
+      {"cut inside the scene-object block", cutAt(effectBlock - 10), objectInvalid},
+      {"cut after the scene-object block", cutAt(effectBlock), effectHeader},
+      {"cut after the effect header", cutAt(effectBlock + 8), effectInvalid},
+      {"cut inside the graphs", cutAt(effectBlock + 200), effectInvalid},
+      {"cut inside the first emitter", cutAt(first), emitterInvalid},
+      {"cut after the first emitter", cutAt(secondBlock), emitterHeader},
+      {"cut inside the second emitter's settings", cutAt(second + EmitterField::blending), emitterInvalid},
+      {"cut before the play state", cutAt(file.size() - playStateBytes), effectInvalid},
+      {"cut before the effect time", cutAt(file.size() - 4), effectInvalid},
    };
 
    for (const Case& c : cases)
@@ -314,6 +359,9 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
       OutputCapture capture;
       EXPECT_FALSE(effect->loadEffect("bad.eff"));
       EXPECT_TRUE(hasLine(capture, "k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s) from File 'bad.eff'!"));
+      EXPECT_EQ((std::vector<std::string>{c.warning, "k2dParticleEffect::loadEffect() - Error Loading "
+                                                     "Effect/Emitter(s) from File 'bad.eff'!"}),
+                capture.texts());
       EXPECT_EQ(filesOpen, openDescriptorCount());
       ASSERT_EQ(2u, effect->getEmitterCount());
       EXPECT_EQ(ids[0], effect->getEmitterId(0));
