@@ -141,6 +141,22 @@ TEST_F(K2DParticleFile, AnEffectFileHoldsItsSceneObjectBlockThenTheEffectBlockSt
    EXPECT_EQ(0u, effect->getEmitter(0)->getLiveCount());  // saving dropped them
 }
 
+TEST_F(K2DParticleFile, AnEmitterFileHoldsNoParticlesAndSavingDropsThem)
+{
+   k2dParticleEffect* effect = makeEffect(2);
+   k2dParticleEmitter* saved = effect->getEmitter(0);
+   fillParticle(saved->takeParticle(), 1);
+   fillParticle(effect->getEmitter(1)->takeParticle(), 2);
+   ASSERT_FALSE(effect->getIsEffectPlaying());
+
+   ASSERT_TRUE(saved->saveEmitter("./one.emt"));
+   const Bytes bytes = readFileBytes(mGame, "one.emt");
+   ASSERT_GT(bytes.size(), 4u);
+   EXPECT_EQ(0u, readAt<U32>(bytes, bytes.size() - 4));  // the particle count, last
+   EXPECT_EQ(0u, saved->getLiveCount());
+   EXPECT_EQ(0u, effect->getEmitter(1)->getLiveCount());
+}
+
 TEST_F(K2DParticleFile, AVersion3EmitterBlockReadsBackWithItsParticlesAndControllers)
 {
    ASSERT_NE(nullptr, makeAnimation("SparkAnim", "animationFrames = \"0 1 2\"; animationTime = 1;"));
