@@ -399,6 +399,38 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
    EXPECT_EQ(k2dParticleEffect::LifeStop, effect->getEffectLifeMode());
 }
 
+TEST_F(K2DParticleFile, AnOnStopEffectThatDeletesTheEffectEndsASaveOrLoadTheEngineCalls)
+{
+   // Called from the engine, not from a script method of the effect, the
+   // save or load is all that keeps the effect in memory while its callback
+   // deletes it.
+   ASSERT_TRUE(makeEffect(1)->saveEffect("./kept.eff"));
+   Con::evaluateText("function DeletedOnStop::onStopEffect(%this) { %this.delete(); }");
+   struct Case
+   {
+      const char* what;
+      std::function<void(k2dParticleEffect*)> call;
+   };
+   const Case cases[] = {
+      {"saveEffect", [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->saveEffect("./deleted.eff")); }},
+      {"loadEffect", [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->loadEffect("kept.eff")); }},
+      {"saveEmitter", [](k2dParticleEffect* effect) { effect->getEmitter(0)->saveEmitter("./deleted.emt"); }},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      auto* effect = new k2dParticleEffect;
+      ASSERT_TRUE(effect->addToSimulationWithName("DeletedOnStop"));
+      scene->addToScene(effect, false);
+      SafeObjectPtr emitter(effect->addEmitter(nullptr));
+      ASSERT_TRUE(effect->playEffect(true));
+      SafeObjectPtr alive(effect);
+      c.call(effect);
+      EXPECT_FALSE(alive);
+      EXPECT_FALSE(emitter);
+   }
+}
+
 TEST_F(K2DParticleFile, AHugeFiniteEmissionTimeLoadsAndIsBoundedAtTheNextTick)
 {
    k2dParticleEffect* source = makeEffect(1);
