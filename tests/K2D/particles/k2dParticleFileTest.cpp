@@ -219,6 +219,41 @@ TEST_F(K2DParticleFile, AVersion3EmitterBlockReadsBackWithItsParticlesAndControl
    }
 }
 
+TEST_F(K2DParticleFile, ABrokenControllerOfAStoredParticleRefusesTheBlockWithTheEmitterAsItWas)
+{
+   ASSERT_NE(nullptr, makeAnimation("SparkAnim", "animationFrames = \"0 1 2\"; animationTime = 1;"));
+   k2dParticleEmitter* source = makeEffect(1)->getEmitter(0);
+   source->setEmitterName("Sparks");
+   ASSERT_TRUE(source->setAnimationName("SparkAnim"));
+   for (int i = 0; i < 2; ++i)
+   {
+      k2dParticleNode* particle = source->takeParticle();
+      fillParticle(particle, F32(i * 100));
+      ASSERT_TRUE(particle->animation.playAnimation("SparkAnim", false, -1, false));
+   }
+   Bytes block = emitterBlock(source);
+   // The emitter's own controller block, then one for each particle.
+   size_t controller = findBytes(block, "2DAC");
+   for (int i = 0; i < 2; ++i)
+      controller = findBytes(block, "2DAC", controller + 4);
+   ASSERT_NE(std::string::npos, controller);
+   block[controller + 3] = 'X';
+
+   k2dParticleEmitter* target = makeEffect(1)->getEmitter(0);
+   target->setEmitterName("Kept");
+   ASSERT_TRUE(target->setImageMap("IM", 1));
+   fillParticle(target->takeParticle(), 7);
+   OutputCapture capture;
+   EXPECT_FALSE(loadEmitterBlock(target, block));
+   EXPECT_EQ(std::vector<std::string>{"k2dAnimationController::loadStream() - Invalid Stream Header ID!"},
+             capture.texts());
+   EXPECT_STREQ("Kept", target->getEmitterName());
+   EXPECT_FALSE(target->getUsingAnimation());
+   EXPECT_EQ(map, target->getImageMap());
+   ASSERT_EQ(1u, target->getLiveCount());
+   EXPECT_FLOAT_EQ(17, target->liveHead()->newer->position.x);
+}
+
 TEST_F(K2DParticleFile, AVersion1EmitterBlockTakesTheDefaultBlendingAndWarnsOnlyWhenAsked)
 {
    k2dParticleEmitter* source = makeEffect(1)->getEmitter(0);
