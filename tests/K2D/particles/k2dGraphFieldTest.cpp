@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -361,6 +362,8 @@ TEST(K2DGraphField, RefusedBlocksLeaveTheGraphAsItWas)
    unknownVersion[4] = 3;
    std::vector<U8> tooManyKeys = good;
    tooManyKeys[32] = 3;
+   std::vector<U8> hugeKeyCount = good;
+   std::fill(hugeKeyCount.begin() + 32, hugeKeyCount.begin() + 36, U8(0xFF));
    struct Case
    {
       const char* what;
@@ -375,6 +378,7 @@ TEST(K2DGraphField, RefusedBlocksLeaveTheGraphAsItWas)
       {"cut in the bounds", std::vector<U8>(good.begin(), good.begin() + 18),
        "k2dGraphField::loadStream() - Invalid stream contents!"},
       {"count beyond the bytes", tooManyKeys, "k2dGraphField::loadStream() - Invalid stream contents!"},
+      {"huge count", hugeKeyCount, "k2dGraphField::loadStream() - Invalid stream contents!"},
       {"cut in the header", std::vector<U8>(good.begin(), good.begin() + 4),
        "k2dGraphField::loadStream() - Could not find handler for Version 0!"},
    };

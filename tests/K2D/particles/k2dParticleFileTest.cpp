@@ -141,6 +141,22 @@ TEST_F(K2DParticleFile, AnEffectFileHoldsItsSceneObjectBlockThenTheEffectBlockSt
    EXPECT_EQ(0u, effect->getEmitter(0)->getLiveCount());  // saving dropped them
 }
 
+TEST_F(K2DParticleFile, AnEmitterFileHoldsNoParticlesAndSavingDropsThem)
+{
+   k2dParticleEffect* effect = makeEffect(2);
+   k2dParticleEmitter* saved = effect->getEmitter(0);
+   fillParticle(saved->takeParticle(), 1);
+   fillParticle(effect->getEmitter(1)->takeParticle(), 2);
+   ASSERT_FALSE(effect->getIsEffectPlaying());
+
+   ASSERT_TRUE(saved->saveEmitter("./one.emt"));
+   const Bytes bytes = readFileBytes(mGame, "one.emt");
+   ASSERT_GT(bytes.size(), 4u);
+   EXPECT_EQ(0u, readAt<U32>(bytes, bytes.size() - 4));  // the particle count, last
+   EXPECT_EQ(0u, saved->getLiveCount());
+   EXPECT_EQ(0u, effect->getEmitter(1)->getLiveCount());
+}
+
 TEST_F(K2DParticleFile, AVersion3EmitterBlockReadsBackWithItsParticlesAndControllers)
 {
    ASSERT_NE(nullptr, makeAnimation("SparkAnim", "animationFrames = \"0 1 2\"; animationTime = 1;"));
@@ -203,6 +219,41 @@ TEST_F(K2DParticleFile, AVersion3EmitterBlockReadsBackWithItsParticlesAndControl
    }
 }
 
+TEST_F(K2DParticleFile, ABrokenControllerOfAStoredParticleRefusesTheBlockWithTheEmitterAsItWas)
+{
+   ASSERT_NE(nullptr, makeAnimation("SparkAnim", "animationFrames = \"0 1 2\"; animationTime = 1;"));
+   k2dParticleEmitter* source = makeEffect(1)->getEmitter(0);
+   source->setEmitterName("Sparks");
+   ASSERT_TRUE(source->setAnimationName("SparkAnim"));
+   for (int i = 0; i < 2; ++i)
+   {
+      k2dParticleNode* particle = source->takeParticle();
+      fillParticle(particle, F32(i * 100));
+      ASSERT_TRUE(particle->animation.playAnimation("SparkAnim", false, -1, false));
+   }
+   Bytes block = emitterBlock(source);
+   // The emitter's own controller block, then one for each particle.
+   size_t controller = findBytes(block, "2DAC");
+   for (int i = 0; i < 2; ++i)
+      controller = findBytes(block, "2DAC", controller + 4);
+   ASSERT_NE(std::string::npos, controller);
+   block[controller + 3] = 'X';
+
+   k2dParticleEmitter* target = makeEffect(1)->getEmitter(0);
+   target->setEmitterName("Kept");
+   ASSERT_TRUE(target->setImageMap("IM", 1));
+   fillParticle(target->takeParticle(), 7);
+   OutputCapture capture;
+   EXPECT_FALSE(loadEmitterBlock(target, block));
+   EXPECT_EQ(std::vector<std::string>{"k2dAnimationController::loadStream() - Invalid Stream Header ID!"},
+             capture.texts());
+   EXPECT_STREQ("Kept", target->getEmitterName());
+   EXPECT_FALSE(target->getUsingAnimation());
+   EXPECT_EQ(map, target->getImageMap());
+   ASSERT_EQ(1u, target->getLiveCount());
+   EXPECT_FLOAT_EQ(17, target->liveHead()->newer->position.x);
+}
+
 TEST_F(K2DParticleFile, AVersion1EmitterBlockTakesTheDefaultBlendingAndWarnsOnlyWhenAsked)
 {
    k2dParticleEmitter* source = makeEffect(1)->getEmitter(0);
@@ -249,6 +300,43 @@ TEST_F(K2DParticleFile, AnUnknownGraphNameFailsTheWholeEmitterBlock)
    EXPECT_EQ(2u, target->mQuantity.base.getDataKeyCount());
 }
 
+TEST_F(K2DParticleFile, AnEmitterBlockWhoseLookThisGameLacksKeepsItsNameAndDrawsNothing)
+{
+   k2dParticleEmitter* source = makeEffect(1)->getEmitter(0);
+   ASSERT_TRUE(source->setImageMap("IM", 2));
+   const Bytes saved = emitterBlock(source);
+   const size_t name = findBytes(saved, std::string("\x02" "IM"));
+   ASSERT_NE(std::string::npos, name);
+
+   using Craft = std::function<void(Bytes&)>;
+   struct Case
+   {
+      const char* what;
+      Craft craft;
+      const char* mapName;
+      U32 frame;
+   };
+   const Case cases[] = {
+      {"a map this game lacks", [=](Bytes& b) { b[name + 2] = 'X'; }, "IX", 2},
+      {"a frame the map lacks", [=](Bytes& b) { writeAt<U32>(b, name + 3, 9); }, "IM", 9},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      Bytes block = saved;
+      c.craft(block);
+      // The emitter held a look of its own before.
+      k2dParticleEmitter* target = makeEffect(1)->getEmitter(0);
+      ASSERT_TRUE(target->setImageMap("IM", 1));
+      ASSERT_TRUE(loadEmitterBlock(target, block));
+      EXPECT_STREQ(c.mapName, target->getImageMapName());
+      EXPECT_EQ(c.frame, target->getFrame());
+      EXPECT_EQ(nullptr, target->getImageMap());
+      // The stored look goes into the next save unchanged.
+      EXPECT_EQ(block, emitterBlock(target));
+   }
+}
+
 TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
 {
    // An engine-written file of two named emitters, one holding a particle.
@@ -268,33 +356,41 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
    auto setF32 = [](size_t offset, F32 value) { return Craft([=](Bytes& b) { writeAt<F32>(b, offset, value); }); };
    auto setU32 = [](size_t offset, U32 value) { return Craft([=](Bytes& b) { writeAt<U32>(b, offset, value); }); };
    auto cutAt = [](size_t length) { return Craft([=](Bytes& b) { b.resize(length); }); };
+   const char* emitterInvalid = "k2dParticleEmitter::loadStream() - Invalid stream contents!";
+   const char* emitterHeader = "k2dParticleEmitter::loadStream() - Invalid Stream Header ID!";
+   const char* effectInvalid = "k2dParticleEffect::loadStream() - Invalid stream contents!";
+   const char* effectHeader = "k2dParticleEffect::loadStream() - Invalid Stream Header ID!";
+   const char* objectInvalid = "k2dPhysics::loadStream() - Invalid stream contents!";
    struct Case
    {
       const char* what;
       Craft craft;
+      // The reader's own warning, printed before the load's.
+      const char* warning;
    };
    const Case cases[] = {
-      {"emission time infinite", setF32(first + EmitterField::emissionTime, std::numeric_limits<F32>::infinity())},
-      {"emission time NaN", setF32(first + EmitterField::emissionTime, std::nanf(""))},
-      {"emission time -5", setF32(second + EmitterField::emissionTime, -5)},
-      {"emitter type 9", setU32(first + EmitterField::emitterType, 9)},
-      {"orientation mode 7", setU32(second + EmitterField::orientationMode, 7)},
-      {"life mode 12", setU32(lifeMode, 12)},
-      {"source blend factor 0x9999", setU32(first + EmitterField::srcBlendFactor, 0x9999)},
-      {"destination blend factor 0x9999", setU32(second + EmitterField::dstBlendFactor, 0x9999)},
-      {"particle count beyond the bytes left", setU32(second + EmitterField::particleCount, 1)},
-      {"huge particle count", setU32(first + EmitterField::particleCount, 0x7fffffff)},
-      {"corrupt second emitter block", [=](Bytes& b) { b[secondBlock + 3] = 'X'; }},
-      {"emitter count beyond the bytes left", setU32(findBytes(file, "2DPE") - 4, 40000)},
-      {"cut inside the scene-object block", cutAt(effectBlock - 10)},
-      {"cut after the scene-object block", cutAt(effectBlock)},
-      {"cut after the effect header", cutAt(effectBlock + 8)},
-      {"cut inside the graphs", cutAt(effectBlock + 200)},
-      {"cut inside the first emitter", cutAt(first)},
-      {"cut after the first emitter", cutAt(secondBlock)},
-      {"cut inside the second emitter's settings", cutAt(second + EmitterField::blending)},
-      {"cut before the play state", cutAt(file.size() - playStateBytes)},
-      {"cut before the effect time", cutAt(file.size() - 4)},
+      {"emission time infinite",
+       setF32(first + EmitterField::emissionTime, std::numeric_limits<F32>::infinity()), emitterInvalid},
+      {"emission time NaN", setF32(first + EmitterField::emissionTime, std::nanf("")), emitterInvalid},
+      {"emission time -5", setF32(second + EmitterField::emissionTime, -5), emitterInvalid},
+      {"emitter type 9", setU32(first + EmitterField::emitterType, 9), emitterInvalid},
+      {"orientation mode 7", setU32(second + EmitterField::orientationMode, 7), emitterInvalid},
+      {"life mode 12", setU32(lifeMode, 12), effectInvalid},
+      {"source blend factor 0x9999", setU32(first + EmitterField::srcBlendFactor, 0x9999), emitterInvalid},
+      {"destination blend factor 0x9999", setU32(second + EmitterField::dstBlendFactor, 0x9999), emitterInvalid},
+      {"particle count beyond the bytes left", setU32(second + EmitterField::particleCount, 1), emitterInvalid},
+      {"huge particle count", setU32(first + EmitterField::particleCount, 0x7fffffff), emitterInvalid},
+      {"corrupt second emitter block", [=](Bytes& b) { b[secondBlock + 3] = 'X'; }, emitterHeader},
+      {"emitter count beyond the bytes left", setU32(findBytes(file, "2DPE") - 4, 40000), effectInvalid},
+      {"cut inside the scene-object block", cutAt(effectBlock - 10), objectInvalid},
+      {"cut after the scene-object block", cutAt(effectBlock), effectHeader},
+      {"cut after the effect header", cutAt(effectBlock + 8), effectInvalid},
+      {"cut inside the graphs", cutAt(effectBlock + 200), effectInvalid},
+      {"cut inside the first emitter", cutAt(first), emitterInvalid},
+      {"cut after the first emitter", cutAt(secondBlock), emitterHeader},
+      {"cut inside the second emitter's settings", cutAt(second + EmitterField::blending), emitterInvalid},
+      {"cut before the play state", cutAt(file.size() - playStateBytes), effectInvalid},
+      {"cut before the effect time", cutAt(file.size() - 4), effectInvalid},
    };
 
    for (const Case& c : cases)
@@ -314,6 +410,9 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
       OutputCapture capture;
       EXPECT_FALSE(effect->loadEffect("bad.eff"));
       EXPECT_TRUE(hasLine(capture, "k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s) from File 'bad.eff'!"));
+      EXPECT_EQ((std::vector<std::string>{c.warning, "k2dParticleEffect::loadEffect() - Error Loading "
+                                                     "Effect/Emitter(s) from File 'bad.eff'!"}),
+                capture.texts());
       EXPECT_EQ(filesOpen, openDescriptorCount());
       ASSERT_EQ(2u, effect->getEmitterCount());
       EXPECT_EQ(ids[0], effect->getEmitterId(0));
@@ -333,6 +432,38 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
    ASSERT_EQ(2u, effect->getEmitterCount());
    EXPECT_STREQ("SecondMarker", effect->getEmitter(1)->getEmitterName());
    EXPECT_EQ(k2dParticleEffect::LifeStop, effect->getEffectLifeMode());
+}
+
+TEST_F(K2DParticleFile, AnOnStopEffectThatDeletesTheEffectEndsASaveOrLoadTheEngineCalls)
+{
+   // Called from the engine, not from a script method of the effect, the
+   // save or load is all that keeps the effect in memory while its callback
+   // deletes it.
+   ASSERT_TRUE(makeEffect(1)->saveEffect("./kept.eff"));
+   Con::evaluateText("function DeletedOnStop::onStopEffect(%this) { %this.delete(); }");
+   struct Case
+   {
+      const char* what;
+      std::function<void(k2dParticleEffect*)> call;
+   };
+   const Case cases[] = {
+      {"saveEffect", [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->saveEffect("./deleted.eff")); }},
+      {"loadEffect", [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->loadEffect("kept.eff")); }},
+      {"saveEmitter", [](k2dParticleEffect* effect) { effect->getEmitter(0)->saveEmitter("./deleted.emt"); }},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      auto* effect = new k2dParticleEffect;
+      ASSERT_TRUE(effect->addToSimulationWithName("DeletedOnStop"));
+      scene->addToScene(effect, false);
+      SafeObjectPtr emitter(effect->addEmitter(nullptr));
+      ASSERT_TRUE(effect->playEffect(true));
+      SafeObjectPtr alive(effect);
+      c.call(effect);
+      EXPECT_FALSE(alive);
+      EXPECT_FALSE(emitter);
+   }
 }
 
 TEST_F(K2DParticleFile, AHugeFiniteEmissionTimeLoadsAndIsBoundedAtTheNextTick)

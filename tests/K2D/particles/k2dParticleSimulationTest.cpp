@@ -9,9 +9,12 @@
 #include "K2D/support/k2dTestSupport.h"
 #include "console/console.h"
 #include "math/processRandom.h"
+#include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -463,4 +466,59 @@ TEST_F(K2DParticleCollisions, TheTickRunsTheParticlePassOnlyWithoutEffectCollisi
       EXPECT_EQ(!effectCollisions, particle->collided) << effectCollisions;
       emitter->dropAllParticles();
    }
+}
+
+TEST_F(K2DParticleSimulation, FastForwardsRefuseTimesAndStepsThatAreNotNumbers)
+{
+   struct Case
+   {
+      bool peakSearch;
+      F32 time;
+      F32 step;
+      const char* warning;
+   };
+   const F32 nan = std::nanf("");
+   const Case cases[] = {
+      {false, nan, 0.5f, "k2dParticleEffect::MoveEffectTo() - Move-Time is invalid!"},
+      {false, 1.0f, nan, "k2dParticleEffect::MoveEffectTo() - Time-Step is invalid!"},
+      {true, nan, 0.5f, "k2dParticleEffect::findParticlePeak() - Search-Time is invalid!"},
+      {true, 1.0f, nan, "k2dParticleEffect::findParticlePeak() - Time-Step is invalid!"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.warning);
+      U32 peakCount = 7;
+      F32 peakTime = 7.0f;
+      OutputCapture capture;
+      const bool result = c.peakSearch ? effect->findParticlePeak(c.time, c.step, 5, peakCount, peakTime)
+                                       : effect->moveEffectTo(c.time, c.step, peakCount, peakTime);
+      EXPECT_FALSE(result);
+      EXPECT_EQ(std::vector<std::string>{c.warning}, capture.texts());
+      EXPECT_FALSE(effect->getIsEffectPlaying());
+      EXPECT_EQ(0u, emitter->getLiveCount());
+   }
+}
+
+TEST_F(K2DParticleSimulation, APeakSearchOfMoreStepsThanThirtyTwoBitsCountStopsAtItsLimit)
+{
+   // One particle a step of 0.25 s, each living 2 s; 2^30 s makes 2^32 steps.
+   setConstant(emitter->mQuantity.base, 4.0f);
+   setConstant(emitter->mParticleLife.base, 2.0f);
+   U32 peakCount = 0;
+   F32 peakTime = 0.0f;
+   ASSERT_TRUE(effect->findParticlePeak(1073741824.0f, 0.25f, 3, peakCount, peakTime));
+   EXPECT_EQ(3u, peakCount);
+   EXPECT_FLOAT_EQ(0.75f, peakTime);
+   EXPECT_FALSE(effect->getIsEffectPlaying());
+}
+
+TEST_F(K2DParticleSimulation, AParticleOfATypeNoTableNamesIsBornAtTheEffect)
+{
+   // A record that held a particle far away is taken again.
+   emitter->stopEmission();
+   emitter->createParticle()->position = Point2F(500, 600);
+   emitter->dropAllParticles();
+   effect->setPosition(Point2F(3, 4));
+   emitter->setEmitterType(9);
+   EXPECT_POINT_NEAR(3, 4, emitter->createParticle()->position, 1e-5f);
 }

@@ -9,7 +9,8 @@ datablock k2dImageMapDatablock(FilesMap) { imageName = "img/cells"; cellWidth = 
 
 function FileFx::onEffectSaved(%this)
 {
-   echo("  onEffectSaved " @ (%this == FileFx.getId()));
+   // The file is whole when the callback reads it.
+   echo("  onEffectSaved " @ (%this == FileFx.getId()) @ ", " @ fileSize("three.eff") @ " bytes");
 }
 
 function names(%fx)
