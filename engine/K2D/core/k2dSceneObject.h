@@ -389,6 +389,20 @@ private:
    // The swept tests of the step against the potential colliders, into the
    // collision candidates; a cast leaves out colliders awaiting deletion.
    void testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending);
+   // The rest of a step whose collision passes ran out: the object moves
+   // only as far as the first body in its way, then what overlaps remain
+   // are pushed apart, bodies that give way first, fixed ones last.
+   void finishCrowdedStep(F32 remaining);
+   // A step in which the swept tests found nothing: the object moves only
+   // as far as the moving bodies it was tested against allow where they
+   // stand now (one yet to move may be stopped before it gets out of the
+   // way). Reads the potential colliders the step's check left.
+   void advanceAmongStill(F32 step);
+   // Translation over step stopped short of reach (rotation over the whole
+   // step).
+   void advanceUpTo(F32 reach, F32 step);
+   // Whether finishCrowdedStep settles this object's crowded steps.
+   bool settlesCrowdedSteps() const;
    bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
    bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
    // Still registered and in the scene the collision processing began in.

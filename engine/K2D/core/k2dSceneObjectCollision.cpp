@@ -106,6 +106,132 @@ void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
    }
 }
 
+namespace
+{
+// The responses a crowded step applies without callbacks: those that only
+// change velocities.
+bool respondsQuietly(S32 mode)
+{
+   return mode == k2dPhysics::ResponseRigid || mode == k2dPhysics::ResponseBounce ||
+          mode == k2dPhysics::ResponseClamp || mode == k2dPhysics::ResponseSticky;
+}
+} // namespace
+
+void k2dSceneObject::advanceUpTo(F32 reach, F32 step)
+{
+   if (reach >= step)
+   {
+      mPhysics.updateSpatials(step, false);
+      return;
+   }
+   mPhysics.updateSpatials(step, true);
+   // Stop short of the contact, as the advance to an impact does.
+   const Point2F move = mPhysics.getLinearVelocity() * std::max(reach, 0.0f);
+   Point2F shortfall = move;
+   shortfall.normalizeIfNonZero(0.002f);
+   mPhysics.setPosition(mPhysics.getPosition() + move - shortfall);
+}
+
+void k2dSceneObject::advanceAmongStill(F32 step)
+{
+   PROFILE_SCOPE(K2D_k2dSceneObject_advanceAmongStill);
+   F32 reach = step;
+   if (mPhysics.getLinearMoving())
+   {
+      const RectF sweptArea = k2dSceneContainer::sweptAreaOf(this, step);
+      k2dCollisionStatus status;
+      for (k2dSceneObject* collider : mPotentialColliders)
+      {
+         if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
+            continue;
+         for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+         {
+            // A body that stands still was tested as it stands already.
+            if (!body->getLinearMoving())
+               continue;
+            status.destinationPhysics = body;
+            if (mPhysics.calculateCollision(step, status, true) && !status.overlapped)
+               reach = std::min(reach, status.time);
+         }
+      }
+   }
+   mPotentialColliders.clear();
+   advanceUpTo(reach, step);
+}
+
+bool k2dSceneObject::settlesCrowdedSteps() const
+{
+   return mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse && solvesOwnCollisions() &&
+          mPhysics.getCollisionDetection() != k2dPhysics::DetectCustom &&
+          respondsQuietly(mPhysics.getCollisionResponse());
+}
+
+void k2dSceneObject::finishCrowdedStep(F32 remaining)
+{
+   PROFILE_SCOPE(K2D_k2dSceneObject_finishCrowdedStep);
+   k2dSceneGraph* scene = getSceneGraph();
+   updateSpatialConfig(false);
+   mPotentialColliders.clear();
+   RectF sweptArea;
+   if (!scene ||
+       scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &mPotentialColliders,
+                                                     sweptArea) == 0)
+   {
+      mPhysics.updateSpatials(remaining, false);
+      return;
+   }
+   // Bodies that take part in a response (not suppressed, receiving, not a
+   // trigger's), those that give way first and fixed ones last, so that
+   // the object never ends up moving into, or lying inside, a fixed body.
+   const auto eachBody = [&](auto&& visit) {
+      for (bool fixedPass : {false, true})
+         for (k2dSceneObject* collider : mPotentialColliders)
+         {
+            if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
+               continue;
+            const bool givesWay = collider->physicsReceives() && collider->solvesOwnCollisions();
+            if (givesWay == fixedPass)
+               continue;
+            for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+               visit(*body, givesWay);
+         }
+   };
+
+   // Every contact the passes had no turn left for changes the velocities
+   // as its response would, without callbacks.
+   k2dCollisionStatus status;
+   status.sourceObject = this;
+   eachBody([&](k2dPhysics& body, bool givesWay) {
+      status.destinationPhysics = &body;
+      if (!mPhysics.calculateCollision(remaining, status))
+         return;
+      status.solveSource = true;
+      status.solveDestination = givesWay && respondsQuietly(body.getCollisionResponse());
+      k2dPhysics::resolveForwardCollision(status);
+   });
+
+   // Then the object moves as far as its new velocity takes it before it
+   // would meet a body.
+   F32 reach = remaining;
+   eachBody([&](k2dPhysics& body, bool) {
+      status.destinationPhysics = &body;
+      if (mPhysics.calculateCollision(remaining, status, true) && !status.overlapped)
+         reach = std::min(reach, status.time);
+   });
+   advanceUpTo(reach, remaining);
+
+   // Last, what overlaps remain are pushed apart.
+   eachBody([&](k2dPhysics& body, bool givesWay) {
+      status.destinationPhysics = &body;
+      if (!mPhysics.calculateCollision(0, status) || !status.overlapped)
+         return;
+      status.solveSource = true;
+      status.solveDestination = givesWay;
+      k2dPhysics::separateOverlap(status);
+   });
+   mPotentialColliders.clear();
+}
+
 bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_checkCollisionSend);

@@ -38,6 +38,15 @@ Point2F transformed(const Point2F& p, const Matrix2F& m)
    return out;
 }
 
+// The velocities a test moves the two bodies with: their own, except for a
+// destination taken as still where it stands.
+struct Motion
+{
+   const k2dPhysics* still = nullptr;
+
+   Point2F of(const k2dPhysics& body) const { return &body == still ? Point2F(0, 0) : body.getLinearVelocity(); }
+};
+
 void beginTest(k2dCollisionStatus& status, F32 elapsed)
 {
    status.elapsed = elapsed;
@@ -69,7 +78,8 @@ bool quadraticRoot(F32 a, F32 b, F32 c, F32 best, F32& root)
    return true;
 }
 
-bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 elapsed, k2dCollisionStatus& status)
+bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 elapsed, const Motion& motion,
+                  k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
    const Point2F sourcePosition = source.getPosition();
@@ -77,7 +87,7 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    const F32 sourceRadius = source.getCollisionCircleRadius();
    const F32 destinationRadius = destination.getCollisionCircleRadius();
    const Point2F between = destinationPosition - sourcePosition;
-   const Point2F relativeVelocity = source.getLinearVelocity() - destination.getLinearVelocity();
+   const Point2F relativeVelocity = motion.of(source) - motion.of(destination);
    const Point2F move = relativeVelocity * elapsed;
    const F32 radii = sourceRadius + destinationRadius;
    const F32 distance = between.length();
@@ -133,8 +143,8 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    if (travel > moveLength)
       return false;
    const F32 t = travel / relativeSpeed;
-   const Point2F sourceAtImpact = sourcePosition + source.getLinearVelocity() * t;
-   const Point2F destinationAtImpact = destinationPosition + destination.getLinearVelocity() * t;
+   const Point2F sourceAtImpact = sourcePosition + motion.of(source) * t;
+   const Point2F destinationAtImpact = destinationPosition + motion.of(destination) * t;
    const Point2F u = normalised(destinationAtImpact - sourceAtImpact);
    status.sourceContacts[0] = sourceAtImpact + u * sourceRadius;
    status.destinationContacts[0] = destinationAtImpact - u * destinationRadius;
@@ -177,7 +187,7 @@ Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2
 // frame (rotated, not translated). polygonIsSource turns the result round so
 // that it reads from the source's side.
 bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool polygonIsSource, F32 elapsed,
-                   k2dCollisionStatus& status)
+                   const Motion& motion, k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
    const Vector<Point2F>& shape = polygon.getCollisionPolygon();
@@ -240,7 +250,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
    else
    {
       // Swept: the circle moves by d against the still polygon.
-      const Point2F d = (circle.getLinearVelocity() - polygon.getLinearVelocity()) * elapsed;
+      const Point2F d = (motion.of(circle) - motion.of(polygon)) * elapsed;
       F32 bestTime = 1;
       bool hit = false;
       Point2F contact;
@@ -298,7 +308,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
 
 // The support points of a body along a direction: the (at most two) vertices
 // that face it, in world space at the time of impact.
-U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, Point2F* points)
+U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, const Motion& motion, Point2F* points)
 {
    const Vector<Point2F>& shape = body.getCollisionPolygon();
    const U32 count = shape.count();
@@ -308,7 +318,7 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, Po
       smallest = std::min(smallest, dot(shape[i], localDirection));
    Point2F offset = body.getPosition();
    if (time > 0)
-      offset = offset + body.getLinearVelocity() * time;
+      offset = offset + motion.of(body) * time;
    auto tangent = [&direction](const Point2F& p) { return p.y * direction.x - p.x * direction.y; };
    U32 kept = 0;
    for (U32 i = 0; i < count; ++i)
@@ -345,14 +355,14 @@ Point2F closestOnSegment(const Point2F& point, const Point2F& start, const Point
    return start + along * t;
 }
 
-bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, k2dCollisionStatus& status)
+bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, const Motion& motion, k2dCollisionStatus& status)
 {
    PROFILE_SCOPE(K2D_k2dPhysics_findContactPoints);
    const Point2F n = status.normal;
    Point2F pointsA[2];
    Point2F pointsB[2];
-   const U32 countA = supportPoints(a, n, status.time, pointsA);
-   const U32 countB = supportPoints(b, n * -1, status.time, pointsB);
+   const U32 countA = supportPoints(a, n, status.time, motion, pointsA);
+   const U32 countB = supportPoints(b, n * -1, status.time, motion, pointsB);
    if (countA == 0 || countB == 0)
       return false;
    if (countA == 1 && countB == 1)
@@ -411,7 +421,8 @@ Point2F worldCentroid(const k2dPhysics& body)
    return sum * (1.0f / F32(shape.count())) + body.getPosition();
 }
 
-bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCollisionStatus& status)
+bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const Motion& motion,
+                    k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
    const Vector<Point2F>& shapeA = a.getCollisionPolygon();
@@ -426,7 +437,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCo
    a.getRotationMatrix().multiplyTransposed(aToB, b.getRotationMatrix());
    const Matrix2F& worldToB = b.getInverseRotationMatrix();
    const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
-   const Point2F dv = transformed(a.getLinearVelocity() - b.getLinearVelocity(), worldToB);
+   const Point2F dv = transformed(motion.of(a) - motion.of(b), worldToB);
    Point2F verticesA[MaxVertices];
    for (U32 i = 0; i < countA; ++i)
       verticesA[i] = transformed(shapeA[i], aToB);
@@ -525,7 +536,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCo
       normal = normal * -1;
    status.normal = normal;
 
-   if (!findContactPoints(a, b, status))
+   if (!findContactPoints(a, b, motion, status))
       return false;
    status.collided = true;
    return true;
@@ -607,7 +618,7 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
 
 U64 k2dPhysics::sCalculateCollisionCount = 0;
 
-bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
+bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill)
 {
    ++sCalculateCollisionCount;
    status.resolved = false;
@@ -633,6 +644,9 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
    if (mCollisionDetection == DetectCustom)
       return mOwner && mOwner->detectCustomCollision(elapsed, status);
    const k2dPhysics& other = *destination;
+   Motion motion;
+   if (destinationStill)
+      motion.still = destination;
    const S32 otherMode = other.mCollisionDetection;
    if (otherMode == DetectCustom)
       return false;
@@ -640,23 +654,23 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
    {
    case DetectFull:
       if (otherMode == DetectFull)
-         return circleCircle(*this, other, elapsed, status) && circlePolygon(*this, other, false, elapsed, status) &&
-                circlePolygon(other, *this, true, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(*this, other, false, elapsed, motion, status) &&
+                circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
       if (otherMode == DetectCircle)
-         return circleCircle(*this, other, elapsed, status) && circlePolygon(other, *this, true, elapsed, status);
-      return circlePolygon(*this, other, false, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(other, *this, true, elapsed, motion, status);
+      return circlePolygon(*this, other, false, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
    case DetectCircle:
       if (otherMode == DetectFull)
-         return circleCircle(*this, other, elapsed, status) && circlePolygon(*this, other, false, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(*this, other, false, elapsed, motion, status);
       if (otherMode == DetectCircle)
-         return circleCircle(*this, other, elapsed, status);
-      return circlePolygon(*this, other, false, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status);
+      return circlePolygon(*this, other, false, elapsed, motion, status);
    default:
       if (otherMode == DetectFull)
-         return circlePolygon(other, *this, true, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+         return circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
       if (otherMode == DetectCircle)
-         return circlePolygon(other, *this, true, elapsed, status);
-      return polygonPolygon(*this, other, elapsed, status);
+         return circlePolygon(other, *this, true, elapsed, motion, status);
+      return polygonPolygon(*this, other, elapsed, motion, status);
    }
 }
 
