@@ -85,11 +85,16 @@ const Vector<k2dPhysics*>& k2dSceneObject::getCollisionPhysicsList(const RectF&)
    return mCollisionPhysicsList;
 }
 
-void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending)
+std::vector<k2dSceneObject*> k2dSceneObject::sPotentialColliders;
+std::vector<k2dCollisionStatus> k2dSceneObject::sStepCollisions;
+
+bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending,
+                                            CandidateChoice choice, k2dCollisionStatus& earliest,
+                                            std::vector<k2dCollisionStatus>* all)
 {
-   mCollisionCandidates.clear();
+   bool found = false;
    k2dCollisionStatus status;
-   for (k2dSceneObject* collider : mPotentialColliders)
+   for (k2dSceneObject* collider : sPotentialColliders)
    {
       if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive)
          continue;
@@ -101,9 +106,15 @@ void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          if (!mPhysics.calculateCollision(elapsed, status))
             continue;
          status.destinationObject = collider;
-         mCollisionCandidates.push_back(status);
+         if (all)
+            all->push_back(status);
+         else if (!found || status.time < earliest.time ||
+                  (choice == CandidateChoice::LastEarliest && status.time == earliest.time))
+            earliest = status;
+         found = true;
       }
    }
+   return found;
 }
 
 namespace
@@ -140,7 +151,7 @@ void k2dSceneObject::advanceAmongStill(F32 step)
    {
       const RectF sweptArea = k2dSceneContainer::sweptAreaOf(this, step);
       k2dCollisionStatus status;
-      for (k2dSceneObject* collider : mPotentialColliders)
+      for (k2dSceneObject* collider : sPotentialColliders)
       {
          if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
             continue;
@@ -155,7 +166,7 @@ void k2dSceneObject::advanceAmongStill(F32 step)
          }
       }
    }
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    advanceUpTo(reach, step);
 }
 
@@ -171,10 +182,10 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    PROFILE_SCOPE(K2D_k2dSceneObject_finishCrowdedStep);
    k2dSceneGraph* scene = getSceneGraph();
    updateSpatialConfig(false);
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    RectF sweptArea;
    if (!scene ||
-       scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &mPotentialColliders,
+       scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &sPotentialColliders,
                                                      sweptArea) == 0)
    {
       mPhysics.updateSpatials(remaining, false);
@@ -185,7 +196,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // the object never ends up moving into, or lying inside, a fixed body.
    const auto eachBody = [&](auto&& visit) {
       for (bool fixedPass : {false, true})
-         for (k2dSceneObject* collider : mPotentialColliders)
+         for (k2dSceneObject* collider : sPotentialColliders)
          {
             if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
                continue;
@@ -229,7 +240,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       status.solveDestination = givesWay;
       k2dPhysics::separateOverlap(status);
    });
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
 }
 
 bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
@@ -237,38 +248,39 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
    PROFILE_SCOPE(K2D_k2dSceneObject_checkCollisionSend);
    status.resolved = false;
    status.collided = false;
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return false;
    RectF sweptArea;
    const U32 found =
-      scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &mPotentialColliders, sweptArea);
+      scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders, sweptArea);
    if (found == 0)
       return false;
    scene->getDebugStats().potentialCollisions += found;
-   testPotentialColliders(elapsed, sweptArea, false);
 
    if (mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse)
    {
-      if (mCollisionCandidates.empty())
+      // Only the earliest collision (of equal times the first found) is
+      // handled, so it is the only one kept. Without one, the potential
+      // colliders stay for the advance that follows.
+      k2dCollisionStatus earliest;
+      if (!testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::FirstEarliest, earliest, nullptr))
          return false;
-      // Of equal times the first found wins.
-      const k2dCollisionStatus* earliest = &mCollisionCandidates[0];
-      for (const k2dCollisionStatus& candidate : mCollisionCandidates)
-         if (candidate.time < earliest->time)
-            earliest = &candidate;
-      status = *earliest;
+      status = earliest;
       status.solveSource = solvesOwnCollisions();
       k2dSceneObject* destination = sceneObjectOf(status.destinationObject);
       status.solveDestination = destination && destination->physicsReceives() && destination->solvesOwnCollisions();
-      mPotentialColliders.clear();
-      mCollisionCandidates.clear();
+      sPotentialColliders.clear();
       processCollisionStatus(status);
       return true;
    }
-   if (!mCollisionCandidates.empty())
-      processAllCollisionStatus(mCollisionCandidates);
+   sStepCollisions.clear();
+   k2dCollisionStatus unused;
+   testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::All, unused, &sStepCollisions);
+   sPotentialColliders.clear();
+   if (!sStepCollisions.empty())
+      processAllCollisionStatus(sStepCollisions);
    return false;
 }
 
@@ -315,16 +327,23 @@ void k2dSceneObject::processCollisionStatus(k2dCollisionStatus& status)
 void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionStatus>& candidates)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_processAllCollisionStatus);
-   // A callback's castCollisionList refills the candidates this may be
-   // walking, so the walk goes over a copy of its own.
-   std::vector<k2dCollisionStatus> records(candidates);
+   // A callback may start another object's step, which fills the lists
+   // this may be walking: the walk goes over a copy of its own, one list
+   // per depth of nesting, kept from step to step.
+   static std::vector<std::vector<k2dCollisionStatus>> walks;
+   static U32 depth = 0;
+   if (walks.size() <= depth)
+      walks.resize(depth + 1);
+   std::vector<k2dCollisionStatus>& records = walks[depth];
+   records.assign(candidates.begin(), candidates.end());
+   ++depth;
    if (records.size() > 1)
       std::stable_sort(records.begin(), records.end(), earlier);
    k2dSceneGraph* scene = getSceneGraph();
    for (k2dCollisionStatus& record : records)
    {
       if (!isStillIn(scene))
-         return;
+         break;
       k2dSceneObject* destination = sceneObjectOf(record.destinationObject);
       // A destination a callback took away leaves its record behind.
       if (destination && !destination->isStillIn(scene))
@@ -339,6 +358,7 @@ void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionSta
       if (isStillIn(scene) && mPhysics.getPosition() != position)
          mPhysics.setPosition(position);
    }
+   --depth;
 }
 
 void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
@@ -377,40 +397,38 @@ void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
 bool k2dSceneObject::castCollision(F32 elapsed, k2dCollisionStatus& status)
 {
    status.collided = false;
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return false;
    RectF sweptArea;
-   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &mPotentialColliders,
+   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
                                                      sweptArea) == 0)
       return false;
-   testPotentialColliders(elapsed, sweptArea, true);
    // Of equal times the last found wins.
-   const k2dCollisionStatus* earliest = nullptr;
-   for (const k2dCollisionStatus& candidate : mCollisionCandidates)
-      if (!earliest || candidate.time <= earliest->time)
-         earliest = &candidate;
-   if (earliest)
-      status = *earliest;
-   mPotentialColliders.clear();
-   mCollisionCandidates.clear();
-   return earliest != nullptr;
+   k2dCollisionStatus earliest;
+   const bool found =
+      testPotentialColliders(elapsed, sweptArea, true, CandidateChoice::LastEarliest, earliest, nullptr);
+   if (found)
+      status = earliest;
+   sPotentialColliders.clear();
+   return found;
 }
 
 bool k2dSceneObject::castCollisionList(F32 elapsed)
 {
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    mCollisionCandidates.clear();
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return false;
    RectF sweptArea;
-   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &mPotentialColliders,
+   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
                                                      sweptArea) == 0)
       return false;
-   testPotentialColliders(elapsed, sweptArea, false);
-   mPotentialColliders.clear();
+   k2dCollisionStatus unused;
+   testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::All, unused, &mCollisionCandidates);
+   sPotentialColliders.clear();
    std::stable_sort(mCollisionCandidates.begin(), mCollisionCandidates.end(), earlier);
    return !mCollisionCandidates.empty();
 }
