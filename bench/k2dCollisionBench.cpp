@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -214,6 +215,36 @@ void pileBench(benchmark::State& state)
    state.counters["allocsPerTick"] = double(allocations) / 100.0;
 }
 
+long peakResidentKilobytes()
+{
+   rusage usage;
+   getrusage(RUSAGE_SELF, &usage);
+   return usage.ru_maxrss;
+}
+
+// Objects stacked at one spot, each sending and receiving collisions with
+// the default body and response, for their first ten ticks: the time and
+// how far the process's peak memory grew (run it alone for that figure).
+void stackedBench(benchmark::State& state)
+{
+   ensureSimulationStarted();
+   auto* scene = new k2dSceneGraph;
+   scene->addToSimulation();
+   for (int i = 0; i < state.range(0); ++i)
+   {
+      auto* object = new k2dSceneObject;
+      object->addToSimulation();
+      object->setCollisionActive(true, true);
+      scene->addToScene(object, false);
+   }
+   const long before = peakResidentKilobytes();
+   for (auto _ : state)
+      for (int tick = 0; tick < 10; ++tick)
+         scene->processTick();
+   state.counters["peakGrowthMB"] = double(peakResidentKilobytes() - before) / 1024.0;
+   scene->deleteSelf();
+}
+
 void defineEmptyCallback()
 {
    ensureSimulationStarted();
@@ -258,6 +289,7 @@ const bool gRegistered = [] {
                                    dropped ? PhysicsScenes::droppedScene : PhysicsScenes::arenaScene)
          ->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
    }
+   benchmark::RegisterBenchmark("BM_SceneStacked", stackedBench)->Arg(2000)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_PhysicsPile", pileBench)
       ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_SceneCallbacks/off", callbackBench, 0)

@@ -300,6 +300,9 @@ public:
    // ... or every collision, sorted by time into the collision candidates,
    // which the caller reads and empties.
    virtual bool castCollisionList(F32 elapsed);
+   // Whether castCollision would find anything, without looking further
+   // than the first hit.
+   bool collidesWithin(F32 elapsed);
    const std::vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
    // Empties the list and gives its storage back, so that no object keeps
    // room for every body it once met.
@@ -392,10 +395,11 @@ private:
    void updatePickArea();
    // The swept tests of the step against the potential colliders: every
    // hit appended to all, or (all null) only the earliest kept, the first
-   // or the last of equal times. A cast leaves out colliders awaiting
-   // deletion. True when anything was hit.
+   // or the last of equal times, or the first hit alone. A cast leaves out
+   // colliders awaiting deletion. True when anything was hit.
    enum class CandidateChoice
    {
+      Any,
       All,
       FirstEarliest,
       LastEarliest

@@ -92,6 +92,7 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
                                             CandidateChoice choice, k2dCollisionStatus& earliest,
                                             std::vector<k2dCollisionStatus>* all)
 {
+   PROFILE_SCOPE(K2D_k2dSceneObject_testPotentialColliders);
    bool found = false;
    k2dCollisionStatus status;
    for (k2dSceneObject* collider : sPotentialColliders)
@@ -106,6 +107,11 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          if (!mPhysics.calculateCollision(elapsed, status))
             continue;
          status.destinationObject = collider;
+         if (choice == CandidateChoice::Any)
+         {
+            earliest = status;
+            return true;
+         }
          if (all)
             all->push_back(status);
          else if (!found || status.time < earliest.time ||
@@ -194,6 +200,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // Bodies that take part in a response (not suppressed, receiving, not a
    // trigger's), those that give way first and fixed ones last, so that
    // the object never ends up moving into, or lying inside, a fixed body.
+   // A visit answers whether to go on.
    const auto eachBody = [&](auto&& visit) {
       for (bool fixedPass : {false, true})
          for (k2dSceneObject* collider : sPotentialColliders)
@@ -204,8 +211,15 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
             if (givesWay == fixedPass)
                continue;
             for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
-               visit(*body, givesWay);
+               if (!visit(*body, givesWay))
+                  return;
          }
+   };
+   // Of the bodies that give way, as many as a body can rest against are
+   // settled: a heap of bodies all at one spot costs no more than a pile.
+   U32 settled = 0;
+   const auto mayGoOn = [&settled](bool givesWay) {
+      return !givesWay || ++settled < k2dContactTuning::MaxSettledContacts;
    };
 
    // Every contact the passes had no turn left for changes the velocities
@@ -215,30 +229,35 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    eachBody([&](k2dPhysics& body, bool givesWay) {
       status.destinationPhysics = &body;
       if (!mPhysics.calculateCollision(remaining, status))
-         return;
+         return true;
       status.solveSource = true;
       status.solveDestination = givesWay && respondsQuietly(body.getCollisionResponse());
       k2dPhysics::resolveForwardCollision(status);
+      return mayGoOn(givesWay);
    });
 
    // Then the object moves as far as its new velocity takes it before it
    // would meet a body.
    F32 reach = remaining;
-   eachBody([&](k2dPhysics& body, bool) {
-      status.destinationPhysics = &body;
-      if (mPhysics.calculateCollision(remaining, status, true) && !status.overlapped)
-         reach = std::min(reach, status.time);
-   });
+   if (mPhysics.getLinearMoving())
+      eachBody([&](k2dPhysics& body, bool) {
+         status.destinationPhysics = &body;
+         if (mPhysics.calculateCollision(remaining, status, true) && !status.overlapped)
+            reach = std::min(reach, status.time);
+         return reach > 0;
+      });
    advanceUpTo(reach, remaining);
 
    // Last, what overlaps remain are pushed apart.
+   settled = 0;
    eachBody([&](k2dPhysics& body, bool givesWay) {
       status.destinationPhysics = &body;
       if (!mPhysics.calculateCollision(0, status) || !status.overlapped)
-         return;
+         return true;
       status.solveSource = true;
       status.solveDestination = givesWay;
       k2dPhysics::separateOverlap(status);
+      return mayGoOn(givesWay);
    });
    sPotentialColliders.clear();
 }
@@ -392,6 +411,20 @@ void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
       texts.contacts,
    };
    Con::executeInterned(this, S32(countOf(argv)), argv);
+}
+
+bool k2dSceneObject::collidesWithin(F32 elapsed)
+{
+   sPotentialColliders.clear();
+   k2dSceneGraph* scene = getSceneGraph();
+   RectF sweptArea;
+   if (!scene || scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
+                                                               sweptArea) == 0)
+      return false;
+   k2dCollisionStatus first;
+   const bool found = testPotentialColliders(elapsed, sweptArea, true, CandidateChoice::Any, first, nullptr);
+   sPotentialColliders.clear();
+   return found;
 }
 
 bool k2dSceneObject::castCollision(F32 elapsed, k2dCollisionStatus& status)

@@ -112,8 +112,7 @@ void k2dSceneObject::updateLocalPhysics(F32 elapsed)
       const Point2F linearVelocity = mPhysics.getLinearVelocity();
       const F32 angularVelocity = mPhysics.getAngularVelocity();
       updateForces(elapsed);
-      k2dCollisionStatus ahead;
-      if (castCollision(elapsed, ahead))
+      if (collidesWithin(elapsed))
       {
          mPhysics.setNetForce(netForce);
          mPhysics.setNetAngularForce(netAngularForce);

@@ -36,11 +36,14 @@ struct k2dContactTuning
    static constexpr F32 RestingForceSteps = 8.0f;
    // One overlap correction moves a body by at most this many radii, so no
    // push carries a body's centre through a thin wall.
-   static constexpr F32 MaxCorrectionPerRadius = 0.25f;
+   static constexpr F32 MaxCorrectionPerRadius = 0.5f;
    // The gap, in world units, an overlap correction leaves between two
    // bodies: below the gap an advance to an impact stops short by, so that
    // a correction does not push a body into the neighbours it rests on.
    static constexpr F32 Clearance = 0.0005f;
+   // How many contacts with bodies that give way a crowded step settles
+   // without callbacks: more than a body of a pile touches.
+   static constexpr U32 MaxSettledContacts = 16;
 };
 
 struct k2dBodyDef

@@ -31,11 +31,32 @@ Point2F normalised(Point2F p)
    return p;
 }
 
-Point2F transformed(const Point2F& p, const Matrix2F& m)
+// p turned by m, as Point2F::transformBy does, written here so that the
+// tests' inner loops need no call.
+inline Point2F transformed(const Point2F& p, const Matrix2F& m)
 {
-   Point2F out;
-   p.transformBy(out, m);
-   return out;
+   return Point2F(m.m0 * p.x + m.m1 * p.y, m.m2 * p.x + m.m3 * p.y);
+}
+
+// A scratch array of points left unset until written: a test fills only
+// what its polygons need of room for the largest, and clearing all of it
+// on every call would cost more than the test.
+template <U32 Count>
+struct ScratchPoints
+{
+   ScratchPoints() {}
+   Point2F& operator[](U32 i) { return points[i]; }
+   const Point2F& operator[](U32 i) const { return points[i]; }
+   union
+   {
+      Point2F points[Count];
+   };
+};
+
+// The index of the vertex before i, cyclically.
+inline U32 previousIndex(U32 i, U32 count)
+{
+   return i == 0 ? count - 1 : i - 1;
 }
 
 // The velocities a test moves the two bodies with: their own, except for a
@@ -194,7 +215,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
    const U32 count = shape.count();
    if (count == 0)
       return false;
-   Point2F vertices[MaxVertices];
+   ScratchPoints<MaxVertices> vertices;
    for (U32 i = 0; i < count; ++i)
       vertices[i] = transformed(shape[i], polygon.getRotationMatrix());
    const Point2F polygonPosition = polygon.getPosition();
@@ -209,7 +230,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
    for (U32 i = 0; i < count; ++i)
    {
       const Point2F& p = vertices[i];
-      const Point2F& q = vertices[(i + count - 1) % count];
+      const Point2F& q = vertices[previousIndex(i, count)];
       if ((centre.y - p.y) * (q.x - p.x) - (q.y - p.y) * (centre.x - p.x) > 0)
          inside = false;
       const Point2F edge = q - p;
@@ -259,7 +280,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       for (U32 i = 0; i < count; ++i)
       {
          const Point2F& p = vertices[i];
-         const Point2F& q = vertices[(i + count - 1) % count];
+         const Point2F& q = vertices[previousIndex(i, count)];
          const Point2F e = q - p;
          const Point2F w = p - centre;
          const F32 b = 2 * dot(d, w);
@@ -268,7 +289,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
          if (quadraticRoot(a, b, c0, bestTime, t))
          {
             contact = p;
-            normal = vertexNormal(vertices, count, i, centre + d * t);
+            normal = vertexNormal(vertices.points, count, i, centre + d * t);
             bestTime = t;
             hit = true;
          }
@@ -438,24 +459,24 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    const Matrix2F& worldToB = b.getInverseRotationMatrix();
    const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
    const Point2F dv = transformed(motion.of(a) - motion.of(b), worldToB);
-   Point2F verticesA[MaxVertices];
+   ScratchPoints<MaxVertices> verticesA;
    for (U32 i = 0; i < countA; ++i)
       verticesA[i] = transformed(shapeA[i], aToB);
 
-   Point2F axes[MaxAxes];
+   ScratchPoints<MaxAxes> axes;
    U32 axisCount = 0;
    if (dv.lengthSquared() > kFloatTolerance)
       axes[axisCount++] = Point2F(-dv.y, dv.x);
    if (countA > 1)
       for (U32 i = 0; i < countA; ++i)
       {
-         const Point2F e = shapeA[i] - shapeA[(i + countA - 1) % countA];
+         const Point2F e = shapeA[i] - shapeA[previousIndex(i, countA)];
          axes[axisCount++] = transformed(Point2F(-e.y, e.x), aToB);
       }
    if (countB > 1)
       for (U32 i = 0; i < countB; ++i)
       {
-         const Point2F e = shapeB[i] - shapeB[(i + countB - 1) % countB];
+         const Point2F e = shapeB[i] - shapeB[previousIndex(i, countB)];
          axes[axisCount++] = Point2F(-e.y, e.x);
       }
    if (countB == 2)
