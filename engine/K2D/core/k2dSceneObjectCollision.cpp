@@ -49,6 +49,13 @@ bool contactHistorySolvedOnly()
    return readPreference(name, true);
 }
 
+bool containsRect(const RectF& outer, const RectF& inner)
+{
+   return inner.point.x >= outer.point.x && inner.point.y >= outer.point.y &&
+          inner.point.x + inner.extent.x <= outer.point.x + outer.extent.x &&
+          inner.point.y + inner.extent.y <= outer.point.y + outer.extent.y;
+}
+
 k2dSceneObject* sceneObjectOf(k2dPhysicsOwner* owner)
 {
    return dynamic_cast<k2dSceneObject*>(owner);
@@ -237,7 +244,14 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    });
 
    // Then the object moves as far as its new velocity takes it before it
-   // would meet a body.
+   // would meet a body: bodies it had no way to reach before the responses
+   // turned it are found again.
+   const RectF turnedArea = k2dSceneContainer::sweptAreaOf(this, remaining);
+   if (!containsRect(sweptArea, turnedArea))
+   {
+      sPotentialColliders.clear();
+      scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &sPotentialColliders, sweptArea);
+   }
    F32 reach = remaining;
    if (mPhysics.getLinearMoving())
       eachBody([&](k2dPhysics& body, bool) {
@@ -257,7 +271,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       status.solveSource = true;
       status.solveDestination = givesWay;
       k2dPhysics::separateOverlap(status);
-      return mayGoOn(givesWay);
+         return mayGoOn(givesWay);
    });
    sPotentialColliders.clear();
 }

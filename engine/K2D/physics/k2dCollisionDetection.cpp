@@ -227,6 +227,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
    F32 best = radius * radius;
    bool found = false;
    Point2F closest;
+   Point2F closestEdgeNormal;
    for (U32 i = 0; i < count; ++i)
    {
       const Point2F& p = vertices[i];
@@ -251,12 +252,22 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       {
          best = distanceSquared;
          closest = candidate;
+         // The outward normal of the edge from q to p.
+         closestEdgeNormal = Point2F(p.y - q.y, q.x - p.x);
          found = true;
       }
    }
    if (found)
    {
       Point2F reach = closest - centre;
+      // A centre right on the polygon's outline gives no direction to its
+      // closest point: the circle then reaches its radius into the polygon
+      // across that edge.
+      if (reach.lengthSquared() < kFloatTolerance * kFloatTolerance)
+      {
+         reach = closestEdgeNormal;
+         inside = true;
+      }
       reach.normalizeIfNonZero(radius);
       const Point2F circlePoint = inside ? centre - reach : centre + reach;
       status.sourceContacts[0] = polygonPosition + circlePoint;
