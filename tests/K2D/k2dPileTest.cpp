@@ -165,8 +165,12 @@ TEST_P(K2DEdgeCases, ABodyDroppedOnAThinEdgeNeverPassesIt)
       scene->processTick();
       for (const k2dSceneObject* object : bodies)
       {
-         // A body of half size 1 lies with its centre 1 above the top.
-         ASSERT_LT(object->getPhysics().getPosition().y, -0.99f) << "in or through the edge at tick " << tick;
+         // A body of half size 1 lies with its centre 1 above the top; a
+         // box that touches the edge may sink by what one step's pull moves
+         // it (0.01), since the polygon test takes a contact closer than
+         // 0.0001 s for none.
+         ASSERT_LT(object->getPhysics().getPosition().y, c.shape == Shape::Circle ? -0.999f : -0.985f)
+            << "in or through the edge at tick " << tick;
       }
    }
    // On its side, or on a corner against another body (a tilted box's

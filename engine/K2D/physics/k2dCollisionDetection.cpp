@@ -75,11 +75,20 @@ void beginTest(k2dCollisionStatus& status, F32 elapsed)
 }
 
 // The smaller root of a t^2 + b t + c in [0, best], else the larger one there;
-// found stays false when neither is.
+// found stays false when neither is. The circle tests' quadratics are the
+// squared reach left between a circle and a feature: one that already
+// touches the feature (c at or above 0, which the overlap test leaves to
+// this one when rounding puts it just outside) and closes on it (b above 0)
+// meets it at once, not when it would come out on the far side.
 bool quadraticRoot(F32 a, F32 b, F32 c, F32 best, F32& root)
 {
    if (a == 0)
       return false;
+   if (c >= 0 && b > 0)
+   {
+      root = 0;
+      return true;
+   }
    const F32 discriminant = b * b - 4 * a * c;
    if (discriminant < 0)
       return false;
