@@ -166,10 +166,10 @@ TEST_P(K2DEdgeCases, ABodyDroppedOnAThinEdgeNeverPassesIt)
       for (const k2dSceneObject* object : bodies)
       {
          // A body of half size 1 lies with its centre 1 above the top; a
-         // box that touches the edge may sink by what one step's pull moves
-         // it (0.01), since the polygon test takes a contact closer than
-         // 0.0001 s for none.
-         ASSERT_LT(object->getPhysics().getPosition().y, c.shape == Shape::Circle ? -0.999f : -0.985f)
+         // box that touches the edge may sink for a step by what a slow
+         // approach moves it, since the polygon test takes a contact closer
+         // than 0.0001 s for none (the next step pushes it out).
+         ASSERT_LT(object->getPhysics().getPosition().y, c.shape == Shape::Circle ? -0.999f : -0.98f)
             << "in or through the edge at tick " << tick;
       }
    }

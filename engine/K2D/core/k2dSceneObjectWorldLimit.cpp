@@ -64,6 +64,9 @@ bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point
    mWorldLimitMin = minimum;
    mWorldLimitMax = maximum;
    mWorldLimitCallback = callback;
+   // Made now, not at the first contact in a tick.
+   if (mode != LimitOff)
+      worldLimitWall(0);
    placeWorldLimitWalls();
    return true;
 }

@@ -33,7 +33,7 @@ struct k2dContactTuning
    // bodies (gravity, say) give them in this many steps is a resting one: it
    // takes restitution 0, so a pile stops bouncing. Bodies that no force
    // pulls keep their restitution at any speed.
-   static constexpr F32 RestingForceSteps = 12.0f;
+   static constexpr F32 RestingForceSteps = 20.0f;
    // One overlap correction moves a body by at most this many radii, so no
    // push carries a body's centre through a thin wall.
    static constexpr F32 MaxCorrectionPerRadius = 0.5f;
