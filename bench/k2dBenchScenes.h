@@ -6,9 +6,10 @@
 
 #include "K2D/core/k2dSceneObject.h"
 
-inline void shapeObject(k2dSceneObject& object, const PhysicsScenes::Body& body)
+inline void shapeObject(k2dSceneObject& object, const PhysicsScenes::Body& body,
+                        float size = PhysicsScenes::BodySize)
 {
-   object.setSize(Point2F(PhysicsScenes::BodySize, PhysicsScenes::BodySize));
+   object.setSize(Point2F(size, size));
    k2dPhysics& physics = object.getPhysics();
    if (body.shape == PhysicsScenes::Shape::Circle)
    {

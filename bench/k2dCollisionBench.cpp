@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <sys/resource.h>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -35,11 +37,15 @@ constexpr int TimedTicks = 300;
 // bodies, all colliding with the RIGID response.
 struct CollidingScene
 {
-   CollidingScene(const PhysicsScenes::Scene& source, bool callbacks)
+   // Walls that only receive, as a game sets up its static walls, take no
+   // turn of their own.
+   CollidingScene(const PhysicsScenes::Scene& source, bool callbacks, bool wallsSend = true)
    {
       ensureSimulationStarted();
       scene = new k2dSceneGraph;
       scene->addToSimulation();
+      // Bins of two bodies across, as a game sizes them for its bodies.
+      scene->initialise(2 * source.bodySize, 256, true, true);
       // Gravity accelerates every body alike, whatever its mass.
       scene->setConstantForce(Point2F(0, source.gravity), true);
       for (const PhysicsScenes::Wall& wall : source.walls)
@@ -48,12 +54,13 @@ struct CollidingScene
          object->setSize(Point2F(2 * wall.halfWidth, 2 * wall.halfHeight));
          object->setPosition(Point2F(wall.x, wall.y));
          object->getPhysics().setImmovable(true);
+         object->setCollisionActive(wallsSend, true);
          object->updateSpatialConfig(true);
       }
       for (const PhysicsScenes::Body& body : source.bodies)
       {
          k2dSceneObject* object = add(callbacks, source);
-         shapeObject(*object, body);
+         shapeObject(*object, body, source.bodySize);
          object->updateSpatialConfig(true);
          bodies.push_back(object);
       }
@@ -159,6 +166,85 @@ void collideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(uns
    runTicks(state, colliding);
 }
 
+double threadCpuMicroseconds()
+{
+   timespec now;
+   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+   return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The pile poured into its box for the whole of its ticks, once: the tick's
+// processor time and where the bodies ended, for bench/physicsCompare.sh to
+// set beside Box2D's pile.
+void pileBench(benchmark::State& state)
+{
+   const PhysicsScenes::Scene source = PhysicsScenes::pileScene(unsigned(state.range(0)));
+   CollidingScene colliding(source, false, false);
+   double cpu = 0;
+   uint64_t allocations = 0;
+   for (auto _ : state)
+   {
+      for (int tick = 0; tick < PhysicsScenes::PileTicks; ++tick)
+      {
+         const double start = threadCpuMicroseconds();
+         if (tick < PhysicsScenes::PileTicks - 100)
+            colliding.scene->processTick();
+         else
+         {
+            HeapAllocationCounter counter;
+            colliding.scene->processTick();
+            allocations += counter.count();
+         }
+         cpu += threadCpuMicroseconds() - start;
+      }
+   }
+   std::vector<PhysicsScenes::BodyEnd> ends;
+   for (const k2dSceneObject* body : colliding.bodies)
+   {
+      const k2dPhysics& physics = body->getPhysics();
+      ends.push_back({physics.getPosition().x, physics.getPosition().y, physics.getLinearVelocity().x,
+                      physics.getLinearVelocity().y});
+   }
+   const PhysicsScenes::PileEnd end = PhysicsScenes::judgePile(source, ends);
+   state.counters["tickCpuUs"] = cpu / PhysicsScenes::PileTicks;
+   state.counters["bodies"] = double(ends.size());
+   state.counters["inside"] = end.inside;
+   state.counters["belowFloor"] = end.belowFloor;
+   state.counters["atRest"] = end.atRest;
+   state.counters["height"] = end.height;
+   state.counters["allocsPerTick"] = double(allocations) / 100.0;
+}
+
+long peakResidentKilobytes()
+{
+   rusage usage;
+   getrusage(RUSAGE_SELF, &usage);
+   return usage.ru_maxrss;
+}
+
+// Objects stacked at one spot, each sending and receiving collisions with
+// the default body and response, for their first ten ticks: the time and
+// how far the process's peak memory grew (run it alone for that figure).
+void stackedBench(benchmark::State& state)
+{
+   ensureSimulationStarted();
+   auto* scene = new k2dSceneGraph;
+   scene->addToSimulation();
+   for (int i = 0; i < state.range(0); ++i)
+   {
+      auto* object = new k2dSceneObject;
+      object->addToSimulation();
+      object->setCollisionActive(true, true);
+      scene->addToScene(object, false);
+   }
+   const long before = peakResidentKilobytes();
+   for (auto _ : state)
+      for (int tick = 0; tick < 10; ++tick)
+         scene->processTick();
+   state.counters["peakGrowthMB"] = double(peakResidentKilobytes() - before) / 1024.0;
+   scene->deleteSelf();
+}
+
 void defineEmptyCallback()
 {
    ensureSimulationStarted();
@@ -203,6 +289,9 @@ const bool gRegistered = [] {
                                    dropped ? PhysicsScenes::droppedScene : PhysicsScenes::arenaScene)
          ->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
    }
+   benchmark::RegisterBenchmark("BM_SceneStacked", stackedBench)->Arg(2000)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+   benchmark::RegisterBenchmark("BM_PhysicsPile", pileBench)
+      ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_SceneCallbacks/off", callbackBench, 0)
       ->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
    benchmark::RegisterBenchmark("BM_SceneCallbacks/single", callbackBench, 1)

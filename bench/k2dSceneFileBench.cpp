@@ -2,7 +2,8 @@
 // memory stream (MB/s and bytes per object) beside a floor that writes and
 // reads the same fields one by one through the same stream with no object
 // made or looked up (targets: saving at most 2 x the floor, loading at most
-// 4 x, as loading also makes, registers and adds every object); and clones
+// 4 x, as loading also makes, registers and adds every object); a file of
+// 20,000 objects each mounted to the one before (target: at most 4 s); and clones
 // of a default object, with and without a configuration datablock, beside
 // one save and one load of its own block (target: a clone at most 2 x that).
 #include "benchConsole.h"
@@ -66,19 +67,58 @@ void BM_SceneFileLoad(benchmark::State& state)
    scene->saveStream(stream, scene->beginSavePass(), 1);
    for (auto _ : state)
    {
+      // The objects the load would replace are deleted outside the timing
+      // (a load deletes what the scene holds as it starts).
+      state.PauseTiming();
+      scene->clearScene(true);
+      scene->processDeleteRequests(true);
+      state.ResumeTiming();
       stream.seek(0);
       k2dLoadedObjects loaded;
       if (!scene->loadStream(stream, scene, loaded, 0))
          state.SkipWithError("the scene could not be loaded");
-      // The objects the load replaced are deleted outside the timing.
-      state.PauseTiming();
-      scene->processDeleteRequests(true);
-      state.ResumeTiming();
    }
    reportBytes(state, stream.totalSize(), sceneObjects);
    scene->deleteSelf();
 }
 BENCHMARK(BM_SceneFileLoad)->Unit(benchmark::kMillisecond);
+
+// A scene file of objects each mounted to the one before (the chain a level
+// of linked parts makes), loaded whole: in time linear in the objects, each
+// mount naming its parent by serial.
+void BM_SceneFileLoadChain(benchmark::State& state)
+{
+   const unsigned count = unsigned(state.range(0));
+   k2dSceneGraph* scene = makeScene(count);
+   Vector<k2dSceneObject*> objects;
+   scene->getSceneObjectList(objects);
+   k2dSceneObject* previous = nullptr;
+   for (k2dSceneObject* object : objects)
+   {
+      if (previous)
+         object->mount(previous, Point2F(0, 0), 0, true, false, true, true);
+      previous = object;
+   }
+   GrowingMemStream stream;
+   scene->saveStream(stream, scene->beginSavePass(), 1);
+   U64 examined = 0;
+   for (auto _ : state)
+   {
+      state.PauseTiming();
+      scene->clearScene(true);
+      scene->processDeleteRequests(true);
+      state.ResumeTiming();
+      stream.seek(0);
+      k2dLoadedObjects loaded;
+      if (!scene->loadStream(stream, scene, loaded, 0))
+         state.SkipWithError("the scene could not be loaded");
+      examined = loaded.getEntriesExamined();
+   }
+   reportBytes(state, stream.totalSize(), count);
+   state.counters["entriesExamined"] = F64(examined);
+   scene->deleteSelf();
+}
+BENCHMARK(BM_SceneFileLoadChain)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The floor: the fields of each object's block (the scene object's and its
 // physics record's, of the same types and in the same order) written and read

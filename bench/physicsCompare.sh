@@ -22,7 +22,17 @@
 # method with ready-made texts (target: at most 2 x). Last, the scene's tick
 # with one trigger holding 5,000 moving objects and with 1,000 triggers
 # holding five each, beside Box2D's step of sensor fixtures over the same
-# bodies (target: at most 2 x).
+# bodies (target: at most 2 x). Last, the pile: 500, 2,000 and 8,000 circles
+# of radius 1 poured into an open box (bench/physicsScenes.h) for 600 ticks,
+# each run alone and pinned to one processor, korval and Box2D with its
+# discrete solver (continuous collision off, no sleeping) and with its
+# defaults (continuous collision and sleeping on) taking turns over 5 rounds:
+# the median tick's processor time, and the end state of each side (bodies
+# inside the box, below its floor, at rest, the pile's height). Worlds that
+# differ (a body lost, fewer than 95% at rest, heights more than a third
+# apart) print so and no ratio. Targets at 2,000 and 8,000: korval at most
+# 1.5 x Box2D's discrete solver, its cost growing at most as N^1.1 from 500
+# to 8,000.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -171,4 +181,61 @@ for name in sorted(korval):
         k, b = korval[name]["cpu_time"], box2d[name]["cpu_time"]
         print(f"{name}: korval {k:.3f} {korval[name]['time_unit']}, Box2D sensors {b:.3f} "
               f"{box2d[name]['time_unit']}, ratio {k / b:.2f}  (target 2)")
+PY
+
+# The pile, one simulation a process, pinned, the sides taking turns.
+cpu=${KORVAL_BENCH_CPU:-$(( $(nproc) - 1 ))}
+rounds=${KORVAL_PILE_ROUNDS:-5}
+echo
+echo "pile of circles, pinned to processor $cpu, $rounds rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq 1 "$rounds"); do
+  for count in 500 2000 8000; do
+    taskset -c "$cpu" "$build/korval_bench" --benchmark_filter="BM_PhysicsPile/$count/" --benchmark_format=json \
+      > "$work/pile-korval-$count-$round.json"
+    for mode in discrete defaults; do
+      taskset -c "$cpu" "$anchor" --benchmark_filter="BM_PhysicsPile/$mode/$count/" --benchmark_format=json \
+        > "$work/pile-$mode-$count-$round.json"
+    done
+  done
+done
+python3 - "$work" "$rounds" <<'PY'
+import json, math, statistics, sys
+
+work, rounds = sys.argv[1], int(sys.argv[2])
+sides = ("korval", "discrete", "defaults")
+labels = {"korval": "korval", "discrete": "Box2D discrete", "defaults": "Box2D defaults"}
+
+def run(side, count, round_):
+    with open(f"{work}/pile-{side}-{count}-{round_}.json") as f:
+        return json.load(f)["benchmarks"][0]
+
+print(f"{'N':>6} {'side':<15} {'tick us':>9} {'inside':>7} {'below':>6} {'at rest':>8} {'height':>7}")
+ticks, ends = {}, {}
+for count in (500, 2000, 8000):
+    for side in sides:
+        runs = [run(side, count, r) for r in range(1, rounds + 1)]
+        ticks[(side, count)] = statistics.median(r["tickCpuUs"] for r in runs)
+        end = runs[-1]
+        ends[(side, count)] = end
+        print(f"{count:>6} {labels[side]:<15} {ticks[(side, count)]:9.0f} {end['inside']:7.0f} {end['belowFloor']:6.0f} "
+              f"{end['atRest']:8.0f} {end['height']:7.1f}")
+
+def agree(count, side):
+    k, b = ends[("korval", count)], ends[(side, count)]
+    for end in (k, b):
+        if end["inside"] != count or end["atRest"] < 0.95 * count:
+            return False
+    return abs(k["height"] - b["height"]) <= max(k["height"], b["height"]) / 3
+
+for count in (2000, 8000):
+    for side in ("discrete", "defaults"):
+        target = "  (target 1.5)" if side == "discrete" else ""
+        if agree(count, side):
+            print(f"{count}: korval / {labels[side]} {ticks[('korval', count)] / ticks[(side, count)]:.2f}{target}")
+        else:
+            print(f"{count}: the worlds differ from {labels[side]}'s: no ratio")
+for side in sides:
+    growth = ticks[(side, 8000)] / ticks[(side, 500)]
+    print(f"{labels[side]}: cost from 500 to 8,000 grows {growth:.1f} x, as N^{math.log(growth) / math.log(16):.2f}"
+          + ("  (target N^1.1)" if side == "korval" else ""))
 PY

@@ -114,6 +114,73 @@ Scene arenaScene(unsigned count)
    return scene;
 }
 
+namespace
+{
+// The pile's box: the floor's top at y = 0, walls as high as the grid the
+// circles start in.
+constexpr float PileRadius = 1.0f;
+constexpr float PileWallThickness = 1.0f;
+constexpr float PileSpacing = 2.5f;
+constexpr unsigned PileRowsDeep = 25;
+
+float pileHalfWidth(unsigned columns)
+{
+   return (float(columns) * PileSpacing + 1.0f) / 2.0f;
+}
+} // namespace
+
+Scene pileScene(unsigned count)
+{
+   const unsigned columns = std::max(20u, (count + PileRowsDeep - 1) / PileRowsDeep);
+   const unsigned rows = (count + columns - 1) / columns;
+   const float half = pileHalfWidth(columns);
+   const float wallHeight = float(rows) * PileSpacing + 10.0f;
+
+   Scene scene;
+   scene.gravity = 10.0f;
+   scene.restitution = 0.2f;
+   scene.friction = 0.3f;
+   scene.bodySize = 2 * PileRadius;
+   scene.unitsPerMetre = 1.0f;
+   const float thick = PileWallThickness / 2.0f;
+   scene.walls.push_back(Wall{0.0f, thick, half + PileWallThickness, thick});
+   scene.walls.push_back(Wall{-half - thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
+   scene.walls.push_back(Wall{half + thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
+
+   SceneRandom random(0x70696c65u);
+   scene.bodies.reserve(count);
+   for (unsigned i = 0; i < count; ++i)
+   {
+      const float x = -half + PileSpacing * (float(i % columns) + 0.5f) + 0.5f + random.range(-0.2f, 0.2f);
+      const float y = -(PileSpacing * (float(i / columns) + 0.5f) + 2.0f);
+      scene.bodies.push_back(Body{Shape::Circle, x, y, 0.0f, 0.0f, 0.0f});
+   }
+   return scene;
+}
+
+PileEnd judgePile(const Scene& scene, const std::vector<BodyEnd>& ends)
+{
+   // The inner faces of the side walls and the floor's top.
+   const float left = scene.walls[1].x + scene.walls[1].halfWidth;
+   const float right = scene.walls[2].x - scene.walls[2].halfWidth;
+   const float floor = scene.walls[0].y - scene.walls[0].halfHeight;
+   const float radius = scene.bodySize / 2.0f;
+   PileEnd end;
+   for (const BodyEnd& body : ends)
+   {
+      if (body.y > floor)
+         ++end.belowFloor;
+      else if (body.x >= left && body.x <= right)
+      {
+         ++end.inside;
+         end.height = std::max(end.height, floor - body.y + radius);
+      }
+      if (std::sqrt(body.velocityX * body.velocityX + body.velocityY * body.velocityY) < RestingSpeed)
+         ++end.atRest;
+   }
+   return end;
+}
+
 const std::vector<Pair>& pairs()
 {
    // The source moves right at 300 u/s and the destination left at 200 u/s,

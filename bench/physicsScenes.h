@@ -47,6 +47,10 @@ struct Scene
    float gravity;
    float restitution;
    float friction;
+   // The side of every body's box, the diameter of every circle.
+   float bodySize = BodySize;
+   // How many of the scene's units make one of Box2D's metres.
+   float unitsPerMetre = UnitsPerMetre;
 };
 
 // `count` circles and boxes from a fixed seed, stacked 20 deep in a grid
@@ -56,6 +60,34 @@ Scene droppedScene(unsigned count);
 // every direction at up to 150 units per second, without gravity, perfectly
 // elastic.
 Scene arenaScene(unsigned count);
+
+// `count` circles of radius 1 in a loose grid above an open box of three
+// thin walls, poured in under gravity 10 (restitution 0.2, friction 0.3);
+// Box2D's metre is one unit here. The pile is as deep for every count and
+// only widens. Both sides run it for PileTicks ticks and judge the end.
+Scene pileScene(unsigned count);
+constexpr int PileTicks = 600;
+// A body slower than this, in units per second, is at rest.
+constexpr float RestingSpeed = 0.5f;
+
+// Where a body ended, in the scene's units (y down).
+struct BodyEnd
+{
+   float x, y;
+   float velocityX, velocityY;
+};
+
+// How a pile ended: the bodies whose centres are still within the box (above
+// its floor, between its walls), those below its floor, those at rest, and
+// the height of the pile's top above the floor (over the bodies inside).
+struct PileEnd
+{
+   unsigned inside = 0;
+   unsigned belowFloor = 0;
+   unsigned atRest = 0;
+   float height = 0;
+};
+PileEnd judgePile(const Scene& scene, const std::vector<BodyEnd>& ends);
 
 // One source body against one destination body over one step.
 struct Pair

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,15 +119,17 @@ void pairBench(benchmark::State& state, const PhysicsScenes::Pair* pair)
 // Without contacts, every body's filter lets it meet nothing.
 std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene, bool contacts = true)
 {
-   auto world = std::make_unique<b2World>(b2Vec2(0.0f, -scene.gravity / PhysicsScenes::UnitsPerMetre));
+   const float scale = scene.unitsPerMetre;
+   const auto metres = [scale](float x, float y) { return b2Vec2(x / scale, -y / scale); };
+   auto world = std::make_unique<b2World>(b2Vec2(0.0f, -scene.gravity / scale));
    world->SetAllowSleeping(false);
 
    for (const PhysicsScenes::Wall& wall : scene.walls)
    {
       b2BodyDef definition;
-      definition.position = toMetres(wall.x, wall.y);
+      definition.position = metres(wall.x, wall.y);
       b2PolygonShape box;
-      box.SetAsBox(wall.halfWidth / PhysicsScenes::UnitsPerMetre, wall.halfHeight / PhysicsScenes::UnitsPerMetre);
+      box.SetAsBox(wall.halfWidth / scale, wall.halfHeight / scale);
       b2FixtureDef fixture;
       fixture.shape = &box;
       fixture.friction = scene.friction;
@@ -134,7 +137,7 @@ std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene, bool cont
       world->CreateBody(&definition)->CreateFixture(&fixture);
    }
 
-   const float half = PhysicsScenes::BodySize / 2.0f / PhysicsScenes::UnitsPerMetre;
+   const float half = scene.bodySize / 2.0f / scale;
    b2CircleShape circle;
    circle.m_radius = half;
    b2PolygonShape box;
@@ -143,9 +146,9 @@ std::unique_ptr<b2World> buildWorld(const PhysicsScenes::Scene& scene, bool cont
    {
       b2BodyDef definition;
       definition.type = b2_dynamicBody;
-      definition.position = toMetres(body.x, body.y);
+      definition.position = metres(body.x, body.y);
       definition.angle = toRadians(body.rotation);
-      definition.linearVelocity = toMetres(body.velocityX, body.velocityY);
+      definition.linearVelocity = metres(body.velocityX, body.velocityY);
       b2FixtureDef fixture;
       fixture.shape = body.shape == Shape::Circle ? static_cast<const b2Shape*>(&circle) : &box;
       // One unit of mass per square metre, as korval's 0.01 per square unit.
@@ -221,6 +224,50 @@ void sceneCollideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene
    state.counters["contacts"] = double(world->GetContactCount());
 }
 
+double threadCpuMicroseconds()
+{
+   timespec now;
+   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+   return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The pile poured into its box for the whole of its ticks, once, with the
+// discrete solver (continuous collision off, every body awake each step, as
+// korval's tick) or with Box2D's defaults (continuous collision on, resting
+// bodies put to sleep): the step's processor time and where the bodies ended.
+void pileBench(benchmark::State& state, bool defaults)
+{
+   const PhysicsScenes::Scene scene = PhysicsScenes::pileScene(unsigned(state.range(0)));
+   const std::unique_ptr<b2World> world = buildWorld(scene);
+   world->SetAllowSleeping(defaults);
+   world->SetContinuousPhysics(defaults);
+   double cpu = 0;
+   for (auto _ : state)
+      for (int tick = 0; tick < PhysicsScenes::PileTicks; ++tick)
+      {
+         const double start = threadCpuMicroseconds();
+         world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                     PhysicsScenes::Box2DPositionIterations);
+         cpu += threadCpuMicroseconds() - start;
+      }
+   std::vector<PhysicsScenes::BodyEnd> ends;
+   const float scale = scene.unitsPerMetre;
+   for (const b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+      if (body->GetType() == b2_dynamicBody)
+      {
+         const b2Vec2 position = body->GetPosition();
+         const b2Vec2 velocity = body->GetLinearVelocity();
+         ends.push_back({position.x * scale, -position.y * scale, velocity.x * scale, -velocity.y * scale});
+      }
+   const PhysicsScenes::PileEnd end = PhysicsScenes::judgePile(scene, ends);
+   state.counters["tickCpuUs"] = cpu / PhysicsScenes::PileTicks;
+   state.counters["bodies"] = double(ends.size());
+   state.counters["inside"] = end.inside;
+   state.counters["belowFloor"] = end.belowFloor;
+   state.counters["atRest"] = end.atRest;
+   state.counters["height"] = end.height;
+}
+
 // Triggers as sensor fixtures over the same boxes as korval's trigger tick:
 // static sensors, dynamic movers without gravity, and a listener counting
 // the begin and end contacts a step reports.
@@ -290,6 +337,10 @@ const bool gRegistered = [] {
                                    std::strcmp(name, "dropped") == 0 ? PhysicsScenes::droppedScene
                                                                       : PhysicsScenes::arenaScene)
          ->Arg(250)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(TimedSteps)->Unit(benchmark::kMicrosecond);
+   benchmark::RegisterBenchmark("BM_PhysicsPile/discrete", pileBench, false)
+      ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+   benchmark::RegisterBenchmark("BM_PhysicsPile/defaults", pileBench, true)
+      ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_TriggerTick_OneTriggerFiveThousandObjects", triggerStepBench, 1, 5000)
       ->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_TriggerTick_ThousandTriggersFiveObjectsEach", triggerStepBench, 1000, 5)

@@ -14,6 +14,13 @@
 
 namespace
 {
+thread_local U64 tHeapRequests = 0;
+
+inline void countRequest()
+{
+   ++tHeapRequests;
+}
+
 // Runs with the manager's lock held and every pool intact. It frees nothing,
 // so no other thread loses memory it is using, and it shows the message box
 // in its unattended form with a plain write, since a real box would need the
@@ -31,6 +38,11 @@ namespace
    Platform::terminateProcess(255);
 }
 } // namespace
+
+U64 heapRequestCount()
+{
+   return tHeapRequests;
+}
 
 void* systemAlloc(size_t size)
 {
@@ -60,6 +72,7 @@ void* reallocateMemory(void* pointer, size_t newSize, const char*, U32)
       std::free(pointer);
       return nullptr;
    }
+   countRequest();
    void* resized = std::realloc(pointer, newSize);
    if (!resized)
       outOfMemory();
@@ -73,6 +86,7 @@ namespace
 {
 void* systemNew(size_t size)
 {
+   countRequest();
    void* block = std::malloc(size ? size : 1);
    if (!block)
       outOfMemory();
@@ -82,8 +96,16 @@ void* systemNew(size_t size)
 
 void* operator new(size_t size) { return systemNew(size); }
 void* operator new[](size_t size) { return systemNew(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+   countRequest();
+   return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+   countRequest();
+   return std::malloc(size ? size : 1);
+}
 void* operator new(size_t size, const char*, U32) { return systemNew(size); }
 void* operator new[](size_t size, const char*, U32) { return systemNew(size); }
 void operator delete(void* pointer) noexcept { std::free(pointer); }
@@ -129,37 +151,45 @@ void setPoolHeapHook(PoolHeapAllocate allocate)
 
 void* reallocateMemory(void* pointer, size_t newSize, const char*, U32)
 {
+   if (newSize != 0)
+      countRequest();
    return engineManager().reallocate(pointer, newSize);
 }
 
 // Requests the manager cannot meet never return: outOfMemory ends the process.
 void* operator new(size_t size)
 {
+   countRequest();
    return engineManager().allocate(size, false);
 }
 
 void* operator new[](size_t size)
 {
+   countRequest();
    return engineManager().allocate(size, true);
 }
 
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
+   countRequest();
    return engineManager().allocate(size, false);
 }
 
 void* operator new[](size_t size, const std::nothrow_t&) noexcept
 {
+   countRequest();
    return engineManager().allocate(size, true);
 }
 
 void* operator new(size_t size, const char*, U32)
 {
+   countRequest();
    return engineManager().allocate(size, false);
 }
 
 void* operator new[](size_t size, const char*, U32)
 {
+   countRequest();
    return engineManager().allocate(size, true);
 }
 

@@ -17,6 +17,11 @@ void systemFree(void* pointer);
 // The source file and line are accepted for callers' convenience only.
 void* reallocateMemory(void* pointer, size_t newSize, const char* sourceFile = nullptr, U32 line = 0);
 
+// How many blocks this thread has asked operator new and reallocateMemory
+// for (releases not counted): what tests read to show that a path asks the
+// heap for nothing.
+U64 heapRequestCount();
+
 // The manager behind operator new; null when the engine is built with the
 // system allocator.
 MemoryManager* getEngineMemoryManager();

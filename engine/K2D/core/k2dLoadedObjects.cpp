@@ -15,9 +15,21 @@ k2dSceneObject* k2dLoadedObjects::at(U32 index) const
 
 k2dSceneObject* k2dLoadedObjects::findBySerial(U32 serial) const
 {
-   for (const SafeObjectPtr& entry : mObjects)
-      if (auto* object = entry.getAs<k2dSceneObject>())
+   for (; mIndexed < mObjects.size(); ++mIndexed)
+      if (auto* object = mObjects[mIndexed].getAs<k2dSceneObject>())
+         mBySerial.emplace(object->getStreamSerial(), mIndexed);
+   const auto found = mBySerial.find(serial);
+   if (found == mBySerial.end())
+      return nullptr;
+   // The entry first holding the serial may have been deleted since, or
+   // read again under another serial: the entries after it are looked
+   // through then.
+   for (U32 i = found->second; i < mObjects.size(); ++i)
+   {
+      ++mEntriesExamined;
+      if (auto* object = mObjects[i].getAs<k2dSceneObject>())
          if (object->getStreamSerial() == serial)
             return object;
+   }
    return nullptr;
 }

@@ -509,6 +509,24 @@ bool k2dSceneContainer::findObjectsOnLine(const Point2F& start, const Point2F& e
    return walk.found > 0;
 }
 
+RectF k2dSceneContainer::sweptAreaOf(const k2dSceneObject* object, F32 elapsed)
+{
+   const k2dPhysics& physics = object->getPhysics();
+   Point2F displacement;
+   if (physics.getForwardMovementOnly())
+      Point2F(0, -physics.getLinearVelocity().length() * elapsed).transformBy(displacement, physics.getRotationMatrix());
+   else
+      displacement = physics.getLinearVelocity() * elapsed;
+   RectF area = object->getPickArea();
+   if (displacement.x < 0)
+      area.point.x += displacement.x;
+   area.extent.x += std::fabs(displacement.x);
+   if (displacement.y < 0)
+      area.point.y += displacement.y;
+   area.extent.y += std::fabs(displacement.y);
+   return area;
+}
+
 U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elapsed, FoundCallback callback,
                                                void* data, RectF& sweptArea)
 {
@@ -516,19 +534,7 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
    if (!object->sendsCollisions() || !object->isEnabled())
       return 0;
 
-   const k2dPhysics& physics = object->getPhysics();
-   Point2F displacement;
-   if (physics.getForwardMovementOnly())
-      Point2F(0, -physics.getLinearVelocity().length() * elapsed).transformBy(displacement, physics.getRotationMatrix());
-   else
-      displacement = physics.getLinearVelocity() * elapsed;
-   sweptArea = object->getPickArea();
-   if (displacement.x < 0)
-      sweptArea.point.x += displacement.x;
-   sweptArea.extent.x += std::fabs(displacement.x);
-   if (displacement.y < 0)
-      sweptArea.point.y += displacement.y;
-   sweptArea.extent.y += std::fabs(displacement.y);
+   sweptArea = sweptAreaOf(object, elapsed);
 
    const U32 stamp = nextQueryStamp();
    const U32 groups = object->getCollisionGroupMask();

@@ -119,6 +119,9 @@ public:
    // over elapsed may meet, by its collision masks.
    U32 findPotentialCollisions(k2dSceneObject* object, F32 elapsed, FoundCallback callback, void* data,
                                RectF& sweptArea);
+   // The object's pick area stretched over where its velocity takes it
+   // within elapsed: the area findPotentialCollisions searches.
+   static RectF sweptAreaOf(const k2dSceneObject* object, F32 elapsed);
 
    // How many references the pool holds (free or in use), for tests and
    // benchmarks.

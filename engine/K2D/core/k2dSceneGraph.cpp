@@ -220,9 +220,12 @@ void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
    object->integrateObject(mSceneTime, 0);
    object->postIntegrate(mSceneTime, 0);
 
-   // The set's own add leaves a member where it is, with one search.
+   // An object joining is in no scene, so it is no member of this one: it
+   // is appended without the search through every member a set's own add
+   // makes (a scene file of many objects would take time growing with the
+   // square of their number).
    if (!listsThroughGroups(object))
-      Parent::addObject(object);
+      appendNonMember(object);
    if (raiseCallback && object->isRegistered())
       Con::callScriptMethod(object, 2, "onAddToScene", idText());
 }

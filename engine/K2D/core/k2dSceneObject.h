@@ -15,6 +15,8 @@
 #include "math/matrix2.h"
 #include "math/rect.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class k2dLoadedObjects;
@@ -298,8 +300,13 @@ public:
    // ... or every collision, sorted by time into the collision candidates,
    // which the caller reads and empties.
    virtual bool castCollisionList(F32 elapsed);
+   // Whether castCollision would find anything, without looking further
+   // than the first hit.
+   bool collidesWithin(F32 elapsed);
    const std::vector<k2dCollisionStatus>& getCollisionCandidates() const { return mCollisionCandidates; }
-   void clearCollisionCandidates() { mCollisionCandidates.clear(); }
+   // Empties the list and gives its storage back, so that no object keeps
+   // room for every body it once met.
+   void clearCollisionCandidates() { std::vector<k2dCollisionStatus>().swap(mCollisionCandidates); }
    // The bodies other objects test against within the area; by default the
    // object's own.
    virtual const Vector<k2dPhysics*>& getCollisionPhysicsList(const RectF& area);
@@ -386,16 +393,46 @@ protected:
 
 private:
    void updatePickArea();
-   // The swept tests of the step against the potential colliders, into the
-   // collision candidates; a cast leaves out colliders awaiting deletion.
-   void testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending);
+   // The swept tests of the step against the potential colliders: every
+   // hit appended to all, or (all null) only the earliest kept, the first
+   // or the last of equal times, or the first hit alone. A cast leaves out
+   // colliders awaiting deletion. True when anything was hit.
+   enum class CandidateChoice
+   {
+      Any,
+      All,
+      FirstEarliest,
+      LastEarliest
+   };
+   bool testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending, CandidateChoice choice,
+                               k2dCollisionStatus& earliest, std::vector<k2dCollisionStatus>* all);
+   // The rest of a step whose collision passes ran out: the object moves
+   // only as far as the first body in its way, then what overlaps remain
+   // are pushed apart, bodies that give way first, fixed ones last.
+   void finishCrowdedStep(F32 remaining);
+   // A step in which the swept tests found nothing: the object moves only
+   // as far as the moving bodies it was tested against allow where they
+   // stand now (one yet to move may be stopped before it gets out of the
+   // way). Reads the potential colliders the step's check left.
+   void advanceAmongStill(F32 step);
+   // Translation over step stopped short of reach (rotation over the whole
+   // step).
+   void advanceUpTo(F32 reach, F32 step);
+   // Whether finishCrowdedStep settles this object's crowded steps.
+   bool settlesCrowdedSteps() const;
    bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
    bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
 
-   // Scratch lists of every step, emptied without giving their storage back.
-   std::vector<k2dSceneObject*> mPotentialColliders;
+   // Scratch lists of every object's step, shared so that their storage is
+   // kept from step to step and grows with the largest neighbourhood, not
+   // with the number of objects: the container's finds, and the collisions
+   // of a step that handles them all. A step's finds stay until the next
+   // step or cast.
+   static std::vector<k2dSceneObject*> sPotentialColliders;
+   static std::vector<k2dCollisionStatus> sStepCollisions;
+   // What castCollisionList found, for its caller to read and clear.
    std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;
 
@@ -424,18 +461,22 @@ private:
    void dropLinkPoint(U32 index);
    void refreshLinkPointWorld(LinkPoint& point) const;
    void countChild(k2dSceneObject* child, S32 change);
+   // Whether any object is mounted on this one now.
+   bool hasMountedChildren() const;
 
    void updateForces(F32 elapsed);
    void updateWorldLimit(F32 elapsed);
    // False when a script callback took the object out of its scene.
    bool handleWorldLimit(k2dCollisionStatus& status, const char* side);
    void placeWorldLimitWalls();
+   k2dPhysics& worldLimitWall(U32 side);
    void updateLifetime(F32 elapsed);
 
    k2dPhysics mPhysics;
    // Immovable boxes just outside the world-limit rectangle: left, right,
-   // top, bottom.
-   k2dPhysics mWallPhysics[4];
+   // top, bottom. Made when a world limit first tests against them, so that
+   // the many objects that never have one don't carry four bodies each.
+   std::unique_ptr<std::array<k2dPhysics, 4>> mWallPhysics;
    S32 mWorldLimitMode = LimitOff;
    Point2F mWorldLimitMin;
    Point2F mWorldLimitMax;

@@ -49,6 +49,13 @@ bool contactHistorySolvedOnly()
    return readPreference(name, true);
 }
 
+bool containsRect(const RectF& outer, const RectF& inner)
+{
+   return inner.point.x >= outer.point.x && inner.point.y >= outer.point.y &&
+          inner.point.x + inner.extent.x <= outer.point.x + outer.extent.x &&
+          inner.point.y + inner.extent.y <= outer.point.y + outer.extent.y;
+}
+
 k2dSceneObject* sceneObjectOf(k2dPhysicsOwner* owner)
 {
    return dynamic_cast<k2dSceneObject*>(owner);
@@ -85,11 +92,17 @@ const Vector<k2dPhysics*>& k2dSceneObject::getCollisionPhysicsList(const RectF&)
    return mCollisionPhysicsList;
 }
 
-void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending)
+std::vector<k2dSceneObject*> k2dSceneObject::sPotentialColliders;
+std::vector<k2dCollisionStatus> k2dSceneObject::sStepCollisions;
+
+bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending,
+                                            CandidateChoice choice, k2dCollisionStatus& earliest,
+                                            std::vector<k2dCollisionStatus>* all)
 {
-   mCollisionCandidates.clear();
+   PROFILE_SCOPE(K2D_k2dSceneObject_testPotentialColliders);
+   bool found = false;
    k2dCollisionStatus status;
-   for (k2dSceneObject* collider : mPotentialColliders)
+   for (k2dSceneObject* collider : sPotentialColliders)
    {
       if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive)
          continue;
@@ -101,9 +114,166 @@ void k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          if (!mPhysics.calculateCollision(elapsed, status))
             continue;
          status.destinationObject = collider;
-         mCollisionCandidates.push_back(status);
+         if (choice == CandidateChoice::Any)
+         {
+            earliest = status;
+            return true;
+         }
+         if (all)
+            all->push_back(status);
+         else if (!found || status.time < earliest.time ||
+                  (choice == CandidateChoice::LastEarliest && status.time == earliest.time))
+            earliest = status;
+         found = true;
       }
    }
+   return found;
+}
+
+namespace
+{
+// The responses a crowded step applies without callbacks: those that only
+// change velocities.
+bool respondsQuietly(S32 mode)
+{
+   return mode == k2dPhysics::ResponseRigid || mode == k2dPhysics::ResponseBounce ||
+          mode == k2dPhysics::ResponseClamp || mode == k2dPhysics::ResponseSticky;
+}
+} // namespace
+
+void k2dSceneObject::advanceUpTo(F32 reach, F32 step)
+{
+   if (reach >= step)
+   {
+      mPhysics.updateSpatials(step, false);
+      return;
+   }
+   mPhysics.updateSpatials(step, true);
+   // Stop short of the contact, as the advance to an impact does.
+   const Point2F move = mPhysics.getLinearVelocity() * std::max(reach, 0.0f);
+   Point2F shortfall = move;
+   shortfall.normalizeIfNonZero(0.002f);
+   mPhysics.setPosition(mPhysics.getPosition() + move - shortfall);
+}
+
+void k2dSceneObject::advanceAmongStill(F32 step)
+{
+   PROFILE_SCOPE(K2D_k2dSceneObject_advanceAmongStill);
+   F32 reach = step;
+   if (mPhysics.getLinearMoving())
+   {
+      const RectF sweptArea = k2dSceneContainer::sweptAreaOf(this, step);
+      k2dCollisionStatus status;
+      for (k2dSceneObject* collider : sPotentialColliders)
+      {
+         if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
+            continue;
+         for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+         {
+            // A body that stands still was tested as it stands already.
+            if (!body->getLinearMoving())
+               continue;
+            status.destinationPhysics = body;
+            if (mPhysics.calculateCollision(step, status, true) && !status.overlapped)
+               reach = std::min(reach, status.time);
+         }
+      }
+   }
+   sPotentialColliders.clear();
+   advanceUpTo(reach, step);
+}
+
+bool k2dSceneObject::settlesCrowdedSteps() const
+{
+   return mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse && solvesOwnCollisions() &&
+          mPhysics.getCollisionDetection() != k2dPhysics::DetectCustom &&
+          respondsQuietly(mPhysics.getCollisionResponse());
+}
+
+void k2dSceneObject::finishCrowdedStep(F32 remaining)
+{
+   PROFILE_SCOPE(K2D_k2dSceneObject_finishCrowdedStep);
+   k2dSceneGraph* scene = getSceneGraph();
+   updateSpatialConfig(false);
+   sPotentialColliders.clear();
+   RectF sweptArea;
+   if (!scene ||
+       scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &sPotentialColliders,
+                                                     sweptArea) == 0)
+   {
+      mPhysics.updateSpatials(remaining, false);
+      return;
+   }
+   // Bodies that take part in a response (not suppressed, receiving, not a
+   // trigger's), those that give way first and fixed ones last, so that
+   // the object never ends up moving into, or lying inside, a fixed body.
+   // A visit answers whether to go on.
+   const auto eachBody = [&](auto&& visit) {
+      for (bool fixedPass : {false, true})
+         for (k2dSceneObject* collider : sPotentialColliders)
+         {
+            if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
+               continue;
+            const bool givesWay = collider->physicsReceives() && collider->solvesOwnCollisions();
+            if (givesWay == fixedPass)
+               continue;
+            for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+               if (!visit(*body, givesWay))
+                  return;
+         }
+   };
+   // Of the bodies that give way, as many as a body can rest against are
+   // settled: a heap of bodies all at one spot costs no more than a pile.
+   U32 settled = 0;
+   const auto mayGoOn = [&settled](bool givesWay) {
+      return !givesWay || ++settled < k2dContactTuning::MaxSettledContacts;
+   };
+
+   // Every contact the passes had no turn left for changes the velocities
+   // as its response would, without callbacks.
+   k2dCollisionStatus status;
+   status.sourceObject = this;
+   eachBody([&](k2dPhysics& body, bool givesWay) {
+      status.destinationPhysics = &body;
+      if (!mPhysics.calculateCollision(remaining, status))
+         return true;
+      status.solveSource = true;
+      status.solveDestination = givesWay && respondsQuietly(body.getCollisionResponse());
+      k2dPhysics::resolveForwardCollision(status);
+      return mayGoOn(givesWay);
+   });
+
+   // Then the object moves as far as its new velocity takes it before it
+   // would meet a body: bodies it had no way to reach before the responses
+   // turned it are found again.
+   const RectF turnedArea = k2dSceneContainer::sweptAreaOf(this, remaining);
+   if (!containsRect(sweptArea, turnedArea))
+   {
+      sPotentialColliders.clear();
+      scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &sPotentialColliders, sweptArea);
+   }
+   F32 reach = remaining;
+   if (mPhysics.getLinearMoving())
+      eachBody([&](k2dPhysics& body, bool) {
+         status.destinationPhysics = &body;
+         if (mPhysics.calculateCollision(remaining, status, true) && !status.overlapped)
+            reach = std::min(reach, status.time);
+         return reach > 0;
+      });
+   advanceUpTo(reach, remaining);
+
+   // Last, what overlaps remain are pushed apart.
+   settled = 0;
+   eachBody([&](k2dPhysics& body, bool givesWay) {
+      status.destinationPhysics = &body;
+      if (!mPhysics.calculateCollision(0, status) || !status.overlapped)
+         return true;
+      status.solveSource = true;
+      status.solveDestination = givesWay;
+      k2dPhysics::separateOverlap(status);
+         return mayGoOn(givesWay);
+   });
+   sPotentialColliders.clear();
 }
 
 bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
@@ -111,38 +281,39 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
    PROFILE_SCOPE(K2D_k2dSceneObject_checkCollisionSend);
    status.resolved = false;
    status.collided = false;
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return false;
    RectF sweptArea;
    const U32 found =
-      scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &mPotentialColliders, sweptArea);
+      scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders, sweptArea);
    if (found == 0)
       return false;
    scene->getDebugStats().potentialCollisions += found;
-   testPotentialColliders(elapsed, sweptArea, false);
 
    if (mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse)
    {
-      if (mCollisionCandidates.empty())
+      // Only the earliest collision (of equal times the first found) is
+      // handled, so it is the only one kept. Without one, the potential
+      // colliders stay for the advance that follows.
+      k2dCollisionStatus earliest;
+      if (!testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::FirstEarliest, earliest, nullptr))
          return false;
-      // Of equal times the first found wins.
-      const k2dCollisionStatus* earliest = &mCollisionCandidates[0];
-      for (const k2dCollisionStatus& candidate : mCollisionCandidates)
-         if (candidate.time < earliest->time)
-            earliest = &candidate;
-      status = *earliest;
+      status = earliest;
       status.solveSource = solvesOwnCollisions();
       k2dSceneObject* destination = sceneObjectOf(status.destinationObject);
       status.solveDestination = destination && destination->physicsReceives() && destination->solvesOwnCollisions();
-      mPotentialColliders.clear();
-      mCollisionCandidates.clear();
+      sPotentialColliders.clear();
       processCollisionStatus(status);
       return true;
    }
-   if (!mCollisionCandidates.empty())
-      processAllCollisionStatus(mCollisionCandidates);
+   sStepCollisions.clear();
+   k2dCollisionStatus unused;
+   testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::All, unused, &sStepCollisions);
+   sPotentialColliders.clear();
+   if (!sStepCollisions.empty())
+      processAllCollisionStatus(sStepCollisions);
    return false;
 }
 
@@ -189,16 +360,23 @@ void k2dSceneObject::processCollisionStatus(k2dCollisionStatus& status)
 void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionStatus>& candidates)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_processAllCollisionStatus);
-   // A callback's castCollisionList refills the candidates this may be
-   // walking, so the walk goes over a copy of its own.
-   std::vector<k2dCollisionStatus> records(candidates);
+   // A callback may start another object's step, which fills the lists
+   // this may be walking: the walk goes over a copy of its own, one list
+   // per depth of nesting, kept from step to step.
+   static std::vector<std::vector<k2dCollisionStatus>> walks;
+   static U32 depth = 0;
+   if (walks.size() <= depth)
+      walks.resize(depth + 1);
+   std::vector<k2dCollisionStatus>& records = walks[depth];
+   records.assign(candidates.begin(), candidates.end());
+   ++depth;
    if (records.size() > 1)
       std::stable_sort(records.begin(), records.end(), earlier);
    k2dSceneGraph* scene = getSceneGraph();
    for (k2dCollisionStatus& record : records)
    {
       if (!isStillIn(scene))
-         return;
+         break;
       k2dSceneObject* destination = sceneObjectOf(record.destinationObject);
       // A destination a callback took away leaves its record behind.
       if (destination && !destination->isStillIn(scene))
@@ -213,6 +391,7 @@ void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionSta
       if (isStillIn(scene) && mPhysics.getPosition() != position)
          mPhysics.setPosition(position);
    }
+   --depth;
 }
 
 void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
@@ -248,43 +427,55 @@ void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
    Con::executeInterned(this, S32(countOf(argv)), argv);
 }
 
+bool k2dSceneObject::collidesWithin(F32 elapsed)
+{
+   sPotentialColliders.clear();
+   k2dSceneGraph* scene = getSceneGraph();
+   RectF sweptArea;
+   if (!scene || scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
+                                                               sweptArea) == 0)
+      return false;
+   k2dCollisionStatus first;
+   const bool found = testPotentialColliders(elapsed, sweptArea, true, CandidateChoice::Any, first, nullptr);
+   sPotentialColliders.clear();
+   return found;
+}
+
 bool k2dSceneObject::castCollision(F32 elapsed, k2dCollisionStatus& status)
 {
    status.collided = false;
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return false;
    RectF sweptArea;
-   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &mPotentialColliders,
+   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
                                                      sweptArea) == 0)
       return false;
-   testPotentialColliders(elapsed, sweptArea, true);
    // Of equal times the last found wins.
-   const k2dCollisionStatus* earliest = nullptr;
-   for (const k2dCollisionStatus& candidate : mCollisionCandidates)
-      if (!earliest || candidate.time <= earliest->time)
-         earliest = &candidate;
-   if (earliest)
-      status = *earliest;
-   mPotentialColliders.clear();
-   mCollisionCandidates.clear();
-   return earliest != nullptr;
+   k2dCollisionStatus earliest;
+   const bool found =
+      testPotentialColliders(elapsed, sweptArea, true, CandidateChoice::LastEarliest, earliest, nullptr);
+   if (found)
+      status = earliest;
+   sPotentialColliders.clear();
+   return found;
 }
 
 bool k2dSceneObject::castCollisionList(F32 elapsed)
 {
-   mPotentialColliders.clear();
+   sPotentialColliders.clear();
    mCollisionCandidates.clear();
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return false;
    RectF sweptArea;
-   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &mPotentialColliders,
+   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
                                                      sweptArea) == 0)
       return false;
-   testPotentialColliders(elapsed, sweptArea, false);
-   mPotentialColliders.clear();
+   k2dCollisionStatus unused;
+   testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::All, unused, &mCollisionCandidates);
+   sPotentialColliders.clear();
    std::stable_sort(mCollisionCandidates.begin(), mCollisionCandidates.end(), earlier);
    return !mCollisionCandidates.empty();
 }

@@ -112,8 +112,7 @@ void k2dSceneObject::updateLocalPhysics(F32 elapsed)
       const Point2F linearVelocity = mPhysics.getLinearVelocity();
       const F32 angularVelocity = mPhysics.getAngularVelocity();
       updateForces(elapsed);
-      k2dCollisionStatus ahead;
-      if (castCollision(elapsed, ahead))
+      if (collidesWithin(elapsed))
       {
          mPhysics.setNetForce(netForce);
          mPhysics.setNetAngularForce(netAngularForce);
@@ -145,7 +144,10 @@ void k2dSceneObject::updateLocalPhysics(F32 elapsed)
             return;
          if (!handled || !status.resolved || mPhysics.isImmovableOrMassless())
          {
-            mPhysics.updateSpatials(step, false);
+            if (!handled && settlesCrowdedSteps())
+               advanceAmongStill(step);
+            else
+               mPhysics.updateSpatials(step, false);
             remaining = 0;
             break;
          }
@@ -159,7 +161,15 @@ void k2dSceneObject::updateLocalPhysics(F32 elapsed)
       }
    }
    if (remaining > 0)
-      mPhysics.updateSpatials(remaining, false);
+   {
+      // Time left after the last pass: the passes ran out while collisions
+      // kept coming, so the rest of the step must not carry the object
+      // blindly into what it would hit.
+      if (sendsCollisions() && settlesCrowdedSteps())
+         finishCrowdedStep(remaining);
+      else
+         mPhysics.updateSpatials(remaining, false);
+   }
    updateSpatialConfig(false);
 }
 

@@ -179,12 +179,17 @@ S32 k2dSceneObject::mount(k2dSceneObject* parent, S32 linkId, F32 force, bool tr
          return -1;
       }
    }
-   for (k2dSceneObject* above = parent; above; above = above->getMountParent())
-      if (above == this)
-      {
-         Con::printWarning("k2dSceneObject::mount() - Cannot mount to object that's mounted to me! ('%s')", idText());
-         return -1;
-      }
+   // Only an object that has children can be above its new parent: the
+   // chain of parents is walked for those alone, so that mounting each
+   // object of a long chain on the one before takes no walk at all.
+   if (hasMountedChildren())
+      for (k2dSceneObject* above = parent; above; above = above->getMountParent())
+         if (above == this)
+         {
+            Con::printWarning("k2dSceneObject::mount() - Cannot mount to object that's mounted to me! ('%s')",
+                              idText());
+            return -1;
+         }
    const Point2F linkPosition = point->worldPosition;
 
    unlink();
@@ -223,6 +228,17 @@ S32 k2dSceneObject::mount(k2dSceneObject* parent, const Point2F& offset, F32 for
    if (result < 0 || existed)
       parent->removeLinkPoint(linkId);
    return result;
+}
+
+bool k2dSceneObject::hasMountedChildren() const
+{
+   for (const MountedChild& entry : mMountedChildren)
+   {
+      const auto* child = entry.child.getAs<k2dSceneObject>();
+      if (entry.count > 0 && child && child->getMountParent() == this)
+         return true;
+   }
+   return false;
 }
 
 void k2dSceneObject::countChild(k2dSceneObject* child, S32 change)

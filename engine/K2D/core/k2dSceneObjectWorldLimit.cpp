@@ -64,6 +64,9 @@ bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point
    mWorldLimitMin = minimum;
    mWorldLimitMax = maximum;
    mWorldLimitCallback = callback;
+   // Made now, not at the first contact in a tick.
+   if (mode != LimitOff)
+      worldLimitWall(0);
    placeWorldLimitWalls();
    return true;
 }
@@ -77,11 +80,33 @@ void k2dSceneObject::setDefaultWorldLimit()
 
 void k2dSceneObject::placeWorldLimitWalls()
 {
+   if (!mWallPhysics)
+      return;
+   k2dPhysics* walls = mWallPhysics->data();
    const Point2F middle = (mWorldLimitMin + mWorldLimitMax) * 0.5f;
-   mWallPhysics[0].setPosition(Point2F(mWorldLimitMin.x - halfWall, middle.y));
-   mWallPhysics[1].setPosition(Point2F(mWorldLimitMax.x + halfWall, middle.y));
-   mWallPhysics[2].setPosition(Point2F(middle.x, mWorldLimitMin.y - halfWall));
-   mWallPhysics[3].setPosition(Point2F(middle.x, mWorldLimitMax.y + halfWall));
+   walls[0].setPosition(Point2F(mWorldLimitMin.x - halfWall, middle.y));
+   walls[1].setPosition(Point2F(mWorldLimitMax.x + halfWall, middle.y));
+   walls[2].setPosition(Point2F(middle.x, mWorldLimitMin.y - halfWall));
+   walls[3].setPosition(Point2F(middle.x, mWorldLimitMax.y + halfWall));
+}
+
+k2dPhysics& k2dSceneObject::worldLimitWall(U32 side)
+{
+   if (!mWallPhysics)
+   {
+      mWallPhysics = std::make_unique<std::array<k2dPhysics, 4>>();
+      for (k2dPhysics& wall : *mWallPhysics)
+      {
+         wall.resetForOwner(nullptr, "");
+         wall.setDensity(0);
+         wall.setFriction(0);
+         wall.setSize(Point2F(10000, 10000));
+         wall.setCollisionDetection(k2dPhysics::DetectPolygon);
+         wall.setCollisionResponse(k2dPhysics::ResponseNone);
+      }
+      placeWorldLimitWalls();
+   }
+   return (*mWallPhysics)[side];
 }
 
 void k2dSceneObject::updateWorldLimit(F32 elapsed)
@@ -97,7 +122,7 @@ void k2dSceneObject::updateWorldLimit(F32 elapsed)
       if (!crosses[side])
          continue;
       k2dCollisionStatus status;
-      status.destinationPhysics = &mWallPhysics[side];
+      status.destinationPhysics = &worldLimitWall(side);
       // A wall never moves; the object does unless it cannot.
       status.solveSource = !isRigidlyMounted() && !mPhysics.isImmovableOrMassless();
       status.solveDestination = false;

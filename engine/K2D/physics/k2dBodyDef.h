@@ -23,6 +23,29 @@ struct k2dBodyMaterial
    bool immovable = false;
 };
 
+// How the swept collisions of a tick settle bodies that rest on or press
+// into one another. Each value is relative to the bodies themselves (their
+// collision-circle radii, the pull of their forces), so it holds at every
+// scale a game picks; the clearance is a length in world units.
+struct k2dContactTuning
+{
+   // A RIGID contact closing slower than the speed the forces on its two
+   // bodies (gravity, say) give them in this many steps is a resting one: it
+   // takes restitution 0, so a pile stops bouncing. Bodies that no force
+   // pulls keep their restitution at any speed.
+   static constexpr F32 RestingForceSteps = 20.0f;
+   // One overlap correction moves a body by at most this many radii, so no
+   // push carries a body's centre through a thin wall.
+   static constexpr F32 MaxCorrectionPerRadius = 0.5f;
+   // The gap, in world units, an overlap correction leaves between two
+   // bodies: below the gap an advance to an impact stops short by, so that
+   // a correction does not push a body into the neighbours it rests on.
+   static constexpr F32 Clearance = 0.0005f;
+   // How many contacts with bodies that give way a crowded step settles
+   // without callbacks: more than a body of a pile touches.
+   static constexpr U32 MaxSettledContacts = 16;
+};
+
 struct k2dBodyDef
 {
    // The 4-vertex box in unit space, in positive turns: the collision

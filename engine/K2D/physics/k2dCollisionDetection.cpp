@@ -31,12 +31,42 @@ Point2F normalised(Point2F p)
    return p;
 }
 
-Point2F transformed(const Point2F& p, const Matrix2F& m)
+// p turned by m, as Point2F::transformBy does, written here so that the
+// tests' inner loops need no call.
+inline Point2F transformed(const Point2F& p, const Matrix2F& m)
 {
-   Point2F out;
-   p.transformBy(out, m);
-   return out;
+   return Point2F(m.m0 * p.x + m.m1 * p.y, m.m2 * p.x + m.m3 * p.y);
 }
+
+// A scratch array of points left unset until written: a test fills only
+// what its polygons need of room for the largest, and clearing all of it
+// on every call would cost more than the test.
+template <U32 Count>
+struct ScratchPoints
+{
+   ScratchPoints() {}
+   Point2F& operator[](U32 i) { return points[i]; }
+   const Point2F& operator[](U32 i) const { return points[i]; }
+   union
+   {
+      Point2F points[Count];
+   };
+};
+
+// The index of the vertex before i, cyclically.
+inline U32 previousIndex(U32 i, U32 count)
+{
+   return i == 0 ? count - 1 : i - 1;
+}
+
+// The velocities a test moves the two bodies with: their own, except for a
+// destination taken as still where it stands.
+struct Motion
+{
+   const k2dPhysics* still = nullptr;
+
+   Point2F of(const k2dPhysics& body) const { return &body == still ? Point2F(0, 0) : body.getLinearVelocity(); }
+};
 
 void beginTest(k2dCollisionStatus& status, F32 elapsed)
 {
@@ -45,11 +75,20 @@ void beginTest(k2dCollisionStatus& status, F32 elapsed)
 }
 
 // The smaller root of a t^2 + b t + c in [0, best], else the larger one there;
-// found stays false when neither is.
+// found stays false when neither is. The circle tests' quadratics are the
+// squared reach left between a circle and a feature: one that already
+// touches the feature (c at or above 0, which the overlap test leaves to
+// this one when rounding puts it just outside) and closes on it (b above 0)
+// meets it at once, not when it would come out on the far side.
 bool quadraticRoot(F32 a, F32 b, F32 c, F32 best, F32& root)
 {
    if (a == 0)
       return false;
+   if (c >= 0 && b > 0)
+   {
+      root = 0;
+      return true;
+   }
    const F32 discriminant = b * b - 4 * a * c;
    if (discriminant < 0)
       return false;
@@ -69,7 +108,8 @@ bool quadraticRoot(F32 a, F32 b, F32 c, F32 best, F32& root)
    return true;
 }
 
-bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 elapsed, k2dCollisionStatus& status)
+bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 elapsed, const Motion& motion,
+                  k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
    const Point2F sourcePosition = source.getPosition();
@@ -77,7 +117,7 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    const F32 sourceRadius = source.getCollisionCircleRadius();
    const F32 destinationRadius = destination.getCollisionCircleRadius();
    const Point2F between = destinationPosition - sourcePosition;
-   const Point2F relativeVelocity = source.getLinearVelocity() - destination.getLinearVelocity();
+   const Point2F relativeVelocity = motion.of(source) - motion.of(destination);
    const Point2F move = relativeVelocity * elapsed;
    const F32 radii = sourceRadius + destinationRadius;
    const F32 distance = between.length();
@@ -133,8 +173,8 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    if (travel > moveLength)
       return false;
    const F32 t = travel / relativeSpeed;
-   const Point2F sourceAtImpact = sourcePosition + source.getLinearVelocity() * t;
-   const Point2F destinationAtImpact = destinationPosition + destination.getLinearVelocity() * t;
+   const Point2F sourceAtImpact = sourcePosition + motion.of(source) * t;
+   const Point2F destinationAtImpact = destinationPosition + motion.of(destination) * t;
    const Point2F u = normalised(destinationAtImpact - sourceAtImpact);
    status.sourceContacts[0] = sourceAtImpact + u * sourceRadius;
    status.destinationContacts[0] = destinationAtImpact - u * destinationRadius;
@@ -177,14 +217,14 @@ Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2
 // frame (rotated, not translated). polygonIsSource turns the result round so
 // that it reads from the source's side.
 bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool polygonIsSource, F32 elapsed,
-                   k2dCollisionStatus& status)
+                   const Motion& motion, k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
    const Vector<Point2F>& shape = polygon.getCollisionPolygon();
    const U32 count = shape.count();
    if (count == 0)
       return false;
-   Point2F vertices[MaxVertices];
+   ScratchPoints<MaxVertices> vertices;
    for (U32 i = 0; i < count; ++i)
       vertices[i] = transformed(shape[i], polygon.getRotationMatrix());
    const Point2F polygonPosition = polygon.getPosition();
@@ -196,10 +236,11 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
    F32 best = radius * radius;
    bool found = false;
    Point2F closest;
+   Point2F closestEdgeNormal;
    for (U32 i = 0; i < count; ++i)
    {
       const Point2F& p = vertices[i];
-      const Point2F& q = vertices[(i + count - 1) % count];
+      const Point2F& q = vertices[previousIndex(i, count)];
       if ((centre.y - p.y) * (q.x - p.x) - (q.y - p.y) * (centre.x - p.x) > 0)
          inside = false;
       const Point2F edge = q - p;
@@ -220,12 +261,22 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       {
          best = distanceSquared;
          closest = candidate;
+         // The outward normal of the edge from q to p.
+         closestEdgeNormal = Point2F(p.y - q.y, q.x - p.x);
          found = true;
       }
    }
    if (found)
    {
       Point2F reach = closest - centre;
+      // A centre right on the polygon's outline gives no direction to its
+      // closest point: the circle then reaches its radius into the polygon
+      // across that edge.
+      if (reach.lengthSquared() < kFloatTolerance * kFloatTolerance)
+      {
+         reach = closestEdgeNormal;
+         inside = true;
+      }
       reach.normalizeIfNonZero(radius);
       const Point2F circlePoint = inside ? centre - reach : centre + reach;
       status.sourceContacts[0] = polygonPosition + circlePoint;
@@ -240,7 +291,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
    else
    {
       // Swept: the circle moves by d against the still polygon.
-      const Point2F d = (circle.getLinearVelocity() - polygon.getLinearVelocity()) * elapsed;
+      const Point2F d = (motion.of(circle) - motion.of(polygon)) * elapsed;
       F32 bestTime = 1;
       bool hit = false;
       Point2F contact;
@@ -249,7 +300,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       for (U32 i = 0; i < count; ++i)
       {
          const Point2F& p = vertices[i];
-         const Point2F& q = vertices[(i + count - 1) % count];
+         const Point2F& q = vertices[previousIndex(i, count)];
          const Point2F e = q - p;
          const Point2F w = p - centre;
          const F32 b = 2 * dot(d, w);
@@ -258,7 +309,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
          if (quadraticRoot(a, b, c0, bestTime, t))
          {
             contact = p;
-            normal = vertexNormal(vertices, count, i, centre + d * t);
+            normal = vertexNormal(vertices.points, count, i, centre + d * t);
             bestTime = t;
             hit = true;
          }
@@ -298,7 +349,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
 
 // The support points of a body along a direction: the (at most two) vertices
 // that face it, in world space at the time of impact.
-U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, Point2F* points)
+U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, const Motion& motion, Point2F* points)
 {
    const Vector<Point2F>& shape = body.getCollisionPolygon();
    const U32 count = shape.count();
@@ -308,7 +359,7 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, Po
       smallest = std::min(smallest, dot(shape[i], localDirection));
    Point2F offset = body.getPosition();
    if (time > 0)
-      offset = offset + body.getLinearVelocity() * time;
+      offset = offset + motion.of(body) * time;
    auto tangent = [&direction](const Point2F& p) { return p.y * direction.x - p.x * direction.y; };
    U32 kept = 0;
    for (U32 i = 0; i < count; ++i)
@@ -345,14 +396,14 @@ Point2F closestOnSegment(const Point2F& point, const Point2F& start, const Point
    return start + along * t;
 }
 
-bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, k2dCollisionStatus& status)
+bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, const Motion& motion, k2dCollisionStatus& status)
 {
    PROFILE_SCOPE(K2D_k2dPhysics_findContactPoints);
    const Point2F n = status.normal;
    Point2F pointsA[2];
    Point2F pointsB[2];
-   const U32 countA = supportPoints(a, n, status.time, pointsA);
-   const U32 countB = supportPoints(b, n * -1, status.time, pointsB);
+   const U32 countA = supportPoints(a, n, status.time, motion, pointsA);
+   const U32 countB = supportPoints(b, n * -1, status.time, motion, pointsB);
    if (countA == 0 || countB == 0)
       return false;
    if (countA == 1 && countB == 1)
@@ -411,7 +462,8 @@ Point2F worldCentroid(const k2dPhysics& body)
    return sum * (1.0f / F32(shape.count())) + body.getPosition();
 }
 
-bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCollisionStatus& status)
+bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const Motion& motion,
+                    k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
    const Vector<Point2F>& shapeA = a.getCollisionPolygon();
@@ -426,25 +478,25 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCo
    a.getRotationMatrix().multiplyTransposed(aToB, b.getRotationMatrix());
    const Matrix2F& worldToB = b.getInverseRotationMatrix();
    const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
-   const Point2F dv = transformed(a.getLinearVelocity() - b.getLinearVelocity(), worldToB);
-   Point2F verticesA[MaxVertices];
+   const Point2F dv = transformed(motion.of(a) - motion.of(b), worldToB);
+   ScratchPoints<MaxVertices> verticesA;
    for (U32 i = 0; i < countA; ++i)
       verticesA[i] = transformed(shapeA[i], aToB);
 
-   Point2F axes[MaxAxes];
+   ScratchPoints<MaxAxes> axes;
    U32 axisCount = 0;
    if (dv.lengthSquared() > kFloatTolerance)
       axes[axisCount++] = Point2F(-dv.y, dv.x);
    if (countA > 1)
       for (U32 i = 0; i < countA; ++i)
       {
-         const Point2F e = shapeA[i] - shapeA[(i + countA - 1) % countA];
+         const Point2F e = shapeA[i] - shapeA[previousIndex(i, countA)];
          axes[axisCount++] = transformed(Point2F(-e.y, e.x), aToB);
       }
    if (countB > 1)
       for (U32 i = 0; i < countB; ++i)
       {
-         const Point2F e = shapeB[i] - shapeB[(i + countB - 1) % countB];
+         const Point2F e = shapeB[i] - shapeB[previousIndex(i, countB)];
          axes[axisCount++] = Point2F(-e.y, e.x);
       }
    if (countB == 2)
@@ -525,7 +577,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, k2dCo
       normal = normal * -1;
    status.normal = normal;
 
-   if (!findContactPoints(a, b, status))
+   if (!findContactPoints(a, b, motion, status))
       return false;
    status.collided = true;
    return true;
@@ -607,7 +659,7 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
 
 U64 k2dPhysics::sCalculateCollisionCount = 0;
 
-bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
+bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill)
 {
    ++sCalculateCollisionCount;
    status.resolved = false;
@@ -633,6 +685,9 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
    if (mCollisionDetection == DetectCustom)
       return mOwner && mOwner->detectCustomCollision(elapsed, status);
    const k2dPhysics& other = *destination;
+   Motion motion;
+   if (destinationStill)
+      motion.still = destination;
    const S32 otherMode = other.mCollisionDetection;
    if (otherMode == DetectCustom)
       return false;
@@ -640,23 +695,23 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status)
    {
    case DetectFull:
       if (otherMode == DetectFull)
-         return circleCircle(*this, other, elapsed, status) && circlePolygon(*this, other, false, elapsed, status) &&
-                circlePolygon(other, *this, true, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(*this, other, false, elapsed, motion, status) &&
+                circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
       if (otherMode == DetectCircle)
-         return circleCircle(*this, other, elapsed, status) && circlePolygon(other, *this, true, elapsed, status);
-      return circlePolygon(*this, other, false, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(other, *this, true, elapsed, motion, status);
+      return circlePolygon(*this, other, false, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
    case DetectCircle:
       if (otherMode == DetectFull)
-         return circleCircle(*this, other, elapsed, status) && circlePolygon(*this, other, false, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(*this, other, false, elapsed, motion, status);
       if (otherMode == DetectCircle)
-         return circleCircle(*this, other, elapsed, status);
-      return circlePolygon(*this, other, false, elapsed, status);
+         return circleCircle(*this, other, elapsed, motion, status);
+      return circlePolygon(*this, other, false, elapsed, motion, status);
    default:
       if (otherMode == DetectFull)
-         return circlePolygon(other, *this, true, elapsed, status) && polygonPolygon(*this, other, elapsed, status);
+         return circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
       if (otherMode == DetectCircle)
-         return circlePolygon(other, *this, true, elapsed, status);
-      return polygonPolygon(*this, other, elapsed, status);
+         return circlePolygon(other, *this, true, elapsed, motion, status);
+      return polygonPolygon(*this, other, elapsed, motion, status);
    }
 }
 

@@ -24,6 +24,12 @@ F32 cross(const Point2F& a, const Point2F& b)
    return a.x * b.y - a.y * b.x;
 }
 
+// The radius the contact tuning counts in: the smaller body's.
+F32 pairRadius(const k2dPhysics& a, const k2dPhysics& b)
+{
+   return std::min(a.getCollisionCircleRadius(), b.getCollisionCircleRadius());
+}
+
 // w x r for an angular velocity w in radians per second.
 Point2F spinAt(F32 w, const Point2F& r)
 {
@@ -61,7 +67,10 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
    Point2F tangent = relative - n * vn;
    tangent.normalizeToUnitIfNonZero();
    const F32 friction = a.getFriction();
-   const F32 restitution = a.getRestitution();
+   const F32 restingSpeed =
+      k2dContactTuning::RestingForceSteps * std::max(a.getForcedSpeedChange(), b.getForcedSpeedChange());
+   const bool resting = -vn < restingSpeed;
+   const F32 restitution = resting ? 0.0f : a.getRestitution();
    const Point2F impulse = n * (-(1 + restitution) * j) + tangent * (friction * j);
    if (onSource)
    {
@@ -157,18 +166,53 @@ void k2dPhysics::resolveCollision(k2dCollisionStatus& status)
    resolveForwardCollision(status);
 }
 
+F32 k2dPhysics::overlapShare(const k2dCollisionStatus& status)
+{
+   const k2dPhysics& source = *status.sourcePhysics;
+   const k2dPhysics& destination = *status.destinationPhysics;
+   if (!status.solveDestination || destination.isImmovableOrMassless() || source.isImmovableOrMassless())
+      return 1;
+   const F32 total = source.getInverseMass() + destination.getInverseMass();
+   return total > 0 ? source.getInverseMass() / total : 1;
+}
+
+namespace
+{
+// Moves the source out along the overlap by its share of the depth and the
+// clearance; a body that shares the push with another moves no more than a
+// bounded step at a time, so that a body squeezed out of one overlap is not
+// thrown through another.
+void pushSourceOut(k2dCollisionStatus& status, F32 share, F32 clearance)
+{
+   k2dPhysics& source = *status.sourcePhysics;
+   const Point2F apart = status.destinationContacts[0] - status.sourceContacts[0];
+   const F32 depth = apart.length();
+   Point2F direction = isZeroF32(depth) ? status.normal : apart;
+   F32 distance = share * depth + clearance;
+   if (share < 1)
+      distance = std::min(distance, k2dContactTuning::MaxCorrectionPerRadius *
+                                       pairRadius(source, *status.destinationPhysics));
+   direction.normalizeIfNonZero(distance);
+   source.setPosition(source.getPosition() + direction);
+}
+} // namespace
+
 void k2dPhysics::resolveOverlap(k2dCollisionStatus& status)
 {
    PROFILE_SCOPE(K2D_k2dPhysics_resolveOverlap);
-   const Point2F apart = status.destinationContacts[0] - status.sourceContacts[0];
-   Point2F direction = isZeroF32(apart.length()) ? status.normal : apart;
-   direction.normalizeIfNonZero(0.01f);
    if (status.solveSource)
    {
-      k2dPhysics& source = *status.sourcePhysics;
-      source.setPosition(source.getPosition() + apart + direction);
+      // Two bodies that both give way each take their share on their own
+      // turn.
+      const F32 share = overlapShare(status);
+      pushSourceOut(status, share, share < 1 ? k2dContactTuning::Clearance : 0.01f);
    }
    status.resolved = true;
+}
+
+void k2dPhysics::separateOverlap(k2dCollisionStatus& status)
+{
+   pushSourceOut(status, overlapShare(status), k2dContactTuning::Clearance);
 }
 
 void k2dPhysics::resolveForwardCollision(k2dCollisionStatus& status)

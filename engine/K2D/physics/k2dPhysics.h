@@ -172,6 +172,10 @@ public:
 
    // The steps of a tick.
    void updateNetVelocity(F32 elapsed);
+   // The speed the net force gave the body in the last velocity update (0
+   // when no force acted): how fast a body held up by another closes on it
+   // from one step to the next.
+   F32 getForcedSpeedChange() const { return mForcedSpeedChange; }
    void updateGrossVelocity(F32 elapsed);
    F32 clipStepToPositionTarget(F32 step) const;
    void updateSpatials(F32 elapsed, bool rotationOnly);
@@ -207,8 +211,10 @@ public:
    F32 getRenderRotation() const { return mRenderRotation; }
 
    // Collision detection: this record is the source, status.destinationPhysics
-   // the destination (status.sourcePhysics is set to this record).
-   bool calculateCollision(F32 elapsed, k2dCollisionStatus& status);
+   // the destination (status.sourcePhysics is set to this record). Both move
+   // with their velocities over the step, unless the destination is taken as
+   // still where it stands.
+   bool calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill = false);
    // How many swept tests the program has made, for benchmarks.
    static U64 getCalculateCollisionCount() { return sCalculateCollisionCount; }
    // The status as the destination sees it.
@@ -220,6 +226,12 @@ public:
    // Collision response.
    static void resolveCollision(k2dCollisionStatus& status);
    static void resolveOverlap(k2dCollisionStatus& status);
+   // The part of an overlap's push-out that the source takes: all of it
+   // against a body that does not give way, else its share by mass.
+   static F32 overlapShare(const k2dCollisionStatus& status);
+   // Pushes the source out of an overlap by its share, leaving only the
+   // contact clearance, without any other response.
+   static void separateOverlap(k2dCollisionStatus& status);
    static void resolveForwardCollision(k2dCollisionStatus& status);
    static void recordContact(const k2dCollisionStatus& status);
 
@@ -323,6 +335,7 @@ private:
    F32 mNetAngularForce = 0;
    bool mNetForceActive = false;
    bool mNetAngularForceActive = false;
+   F32 mForcedSpeedChange = 0;
    bool mLinearMoving;
    bool mAngularMoving;
    bool mPositionTargetBusy = false;

@@ -129,12 +129,17 @@ void k2dPhysics::addImpulse(const Point2F& impulse)
 void k2dPhysics::updateNetVelocity(F32 elapsed)
 {
    PROFILE_SCOPE(K2D_k2dPhysics_updateNetVelocity);
+   mForcedSpeedChange = 0;
    if (!mNetForceActive && !mNetAngularForceActive)
       return;
    if (!mPhysicsSuppress)
    {
       if (mNetForceActive)
-         setLinearVelocity(mLinearVelocity + mNetForce * (mInverseMass * elapsed));
+      {
+         const Point2F change = mNetForce * (mInverseMass * elapsed);
+         mForcedSpeedChange = change.length();
+         setLinearVelocity(mLinearVelocity + change);
+      }
       if (mNetAngularForceActive)
          setAngularVelocity(mInverseInertialMoment * elapsed * mNetAngularForce + mAngularVelocity);
    }

@@ -109,6 +109,13 @@ void SimSet::addObject(SimObject* object)
    watchDeletion(object);
 }
 
+void SimSet::appendNonMember(SimObject* object)
+{
+   MutexGuard guard(mutex());
+   mObjects.pushBack(object);
+   watchDeletion(object);
+}
+
 void SimSet::removeMember(SimObject* object)
 {
    MutexGuard guard(mutex());

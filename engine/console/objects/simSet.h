@@ -55,6 +55,9 @@ protected:
    // The position of a member (searched from the end, where removals usually
    // happen), or -1.
    S32 indexOfMember(SimObject* object) const;
+   // Appends and watches an object the caller knows is no member, without
+   // the search addObject makes.
+   void appendNonMember(SimObject* object);
    void sortMembersById();
 
    Vector<SimObject*> mObjects;

@@ -1,0 +1,213 @@
+// Bodies under gravity that pile up, press into one another or fall on thin
+// walls: a pile ends inside its box and at rest, no body ends a tick inside
+// or beyond a fixed body it fell on, and a steady tick asks the heap for
+// nothing.
+#include "k2dSceneTest.h"
+
+#include "platform/platformMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+enum class Shape
+{
+   Circle,
+   Box
+};
+
+class K2DPile : public K2DSceneTest
+{
+protected:
+   void SetUp() override
+   {
+      K2DSceneTest::SetUp();
+      // Bins of two bodies across, gravity 10 on every body alike.
+      scene->initialise(4, 256, true, true);
+      scene->setConstantForce(Point2F(0, 10), true);
+   }
+
+   // A fixed box that only receives collisions, as a game sets its walls.
+   k2dSceneObject* wall(const Point2F& centre, const Point2F& size)
+   {
+      auto* object = join<k2dSceneObject>(centre, size);
+      object->getPhysics().setImmovable(true);
+      object->setCollisionActive(false, true);
+      object->updateSpatialConfig(true);
+      return object;
+   }
+
+   // A body of side (or diameter) 2 with the RIGID response.
+   k2dSceneObject* body(Shape shape, const Point2F& position)
+   {
+      auto* object = join<k2dSceneObject>(position, Point2F(2, 2));
+      k2dPhysics& physics = object->getPhysics();
+      if (shape == Shape::Circle)
+      {
+         physics.setCollisionCircleSuperscribed(false);
+         physics.setCollisionDetection(k2dPhysics::DetectCircle);
+      }
+      physics.setCollisionResponse(k2dPhysics::ResponseRigid);
+      physics.setRestitution(0.2f);
+      physics.setFriction(0.3f);
+      object->setCollisionActive(true, true);
+      object->updateSpatialConfig(true);
+      bodies.push_back(object);
+      return object;
+   }
+
+   // The floor's top at y = 0 between walls at x = -half and +half (y
+   // grows downwards).
+   void box(F32 half, F32 height, F32 thickness)
+   {
+      wall(Point2F(0, thickness / 2), Point2F(2 * half + 2 * thickness, thickness));
+      wall(Point2F(-half - thickness / 2, -height / 2), Point2F(thickness, height));
+      wall(Point2F(half + thickness / 2, -height / 2), Point2F(thickness, height));
+   }
+
+   U32 movingBodies() const
+   {
+      U32 moving = 0;
+      for (const k2dSceneObject* object : bodies)
+         moving += object->getPhysics().getLinearVelocity().length() >= 0.5f ? 1 : 0;
+      return moving;
+   }
+
+   std::vector<k2dSceneObject*> bodies;
+};
+
+struct PileCase
+{
+   const char* name;
+   Shape shape;
+   U32 count;
+   U32 columns;
+};
+
+class K2DPileCases : public K2DPile, public ::testing::WithParamInterface<PileCase>
+{
+};
+
+// A loose grid of bodies falls into an open box of thin walls; every tick
+// each body's centre must lie within the box, and at the end the pile must
+// have come to rest.
+TEST_P(K2DPileCases, APileEndsInsideItsBoxAndAtRest)
+{
+   const PileCase& c = GetParam();
+   const F32 spacing = 2.5f;
+   const F32 half = F32(c.columns) * spacing / 2 + 0.5f;
+   const U32 rows = (c.count + c.columns - 1) / c.columns;
+   box(half, F32(rows) * spacing + 10, 0.5f);
+   for (U32 i = 0; i < c.count; ++i)
+   {
+      const F32 jitter = F32((i * 7919) % 5) * 0.05f - 0.1f;
+      body(c.shape, Point2F(-half + spacing * (F32(i % c.columns) + 0.5f) + 0.5f + jitter,
+                            -(spacing * (F32(i / c.columns) + 0.5f) + 2)));
+   }
+
+   for (U32 tick = 0; tick < 400; ++tick)
+   {
+      scene->processTick();
+      for (const k2dSceneObject* object : bodies)
+      {
+         const Point2F& at = object->getPhysics().getPosition();
+         ASSERT_LT(at.y, 0.0f) << "below the floor at tick " << tick;
+         ASSERT_GT(at.x, -half) << "through the left wall at tick " << tick;
+         ASSERT_LT(at.x, half) << "through the right wall at tick " << tick;
+      }
+   }
+   EXPECT_LE(movingBodies() * 20, c.count) << "more than one body in twenty still moves";
+}
+
+const PileCase pileCases[] = {
+   {"circles", Shape::Circle, 200, 10},
+   {"boxes", Shape::Box, 100, 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bodies, K2DPileCases, ::testing::ValuesIn(pileCases),
+                         [](const ::testing::TestParamInfo<PileCase>& info) { return info.param.name; });
+
+struct EdgeCase
+{
+   const char* name;
+   Shape shape;
+   // Downward, as the fall from a height would give it.
+   F32 speed;
+   F32 thickness;
+   // Bodies dropped one above the other, the lower pressed by the upper.
+   U32 column;
+};
+
+class K2DEdgeCases : public K2DPile, public ::testing::WithParamInterface<EdgeCase>
+{
+};
+
+// Bodies thrown down onto a fixed edge thinner than themselves, between
+// two walls that keep them over it: at the end of every tick each lies
+// above the edge, not in it or beyond it, and the lowest comes to lie on
+// it.
+TEST_P(K2DEdgeCases, ABodyDroppedOnAThinEdgeNeverPassesIt)
+{
+   const EdgeCase& c = GetParam();
+   wall(Point2F(0, c.thickness / 2), Point2F(12, c.thickness));
+   wall(Point2F(-6.5f, -20), Point2F(1, 40));
+   wall(Point2F(6.5f, -20), Point2F(1, 40));
+   for (U32 i = 0; i < c.column; ++i)
+      body(c.shape, Point2F(0.1f * F32(i % 2), -5 - 2.5f * F32(i)))
+         ->getPhysics()
+         .setLinearVelocity(Point2F(0, c.speed));
+
+   for (U32 tick = 0; tick < 400; ++tick)
+   {
+      scene->processTick();
+      for (const k2dSceneObject* object : bodies)
+      {
+         // A body of half size 1 lies with its centre 1 above the top; a
+         // box that touches the edge may sink for a step by what a slow
+         // approach moves it, since the polygon test takes a contact closer
+         // than 0.0001 s for none (the next step pushes it out).
+         ASSERT_LT(object->getPhysics().getPosition().y, c.shape == Shape::Circle ? -0.999f : -0.98f)
+            << "in or through the edge at tick " << tick;
+      }
+   }
+   // On its side, or on a corner against another body (a tilted box's
+   // centre lies up to its half diagonal above).
+   F32 lowest = -1000;
+   for (const k2dSceneObject* object : bodies)
+      lowest = std::max(lowest, object->getPhysics().getPosition().y);
+   EXPECT_GT(lowest, -1.42f);
+}
+
+const EdgeCase edgeCases[] = {
+   {"circleFromLow", Shape::Circle, 10, 0.1f, 1},
+   {"circleFromHigh", Shape::Circle, 150, 0.1f, 1},
+   {"boxFromHigh", Shape::Box, 150, 0.1f, 1},
+   {"columnOfCircles", Shape::Circle, 30, 0.2f, 6},
+   {"columnOfBoxes", Shape::Box, 30, 0.2f, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drops, K2DEdgeCases, ::testing::ValuesIn(edgeCases),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+// Once a small pile has settled, with a body that handles every collision
+// of its step without a response resting among the others, ticks ask the
+// heap for nothing.
+TEST_F(K2DPile, ASteadyTickAsksTheHeapForNothing)
+{
+   box(10.5f, 40, 0.5f);
+   for (U32 i = 0; i < 60; ++i)
+      body(i % 2 ? Shape::Circle : Shape::Box,
+           Point2F(-10 + 2.5f * F32(i % 8) + 1.5f, -(2.5f * F32(i / 8) + 2)));
+   bodies.back()->setCollisionPhysics(false, true);
+   for (U32 tick = 0; tick < 300; ++tick)
+      scene->processTick();
+
+   const U64 before = heapRequestCount();
+   for (U32 tick = 0; tick < 30; ++tick)
+      scene->processTick();
+   EXPECT_EQ(before, heapRequestCount());
+}
+} // namespace
