@@ -2,7 +2,7 @@
 // walls: a pile ends inside its box and at rest, no body ends a tick inside
 // or beyond a fixed body it fell on, and a steady tick asks the heap for
 // nothing.
-#include "k2dSceneTest.h"
+#include "K2D/support/k2dSceneTest.h"
 
 #include "platform/platformMemory.h"
 

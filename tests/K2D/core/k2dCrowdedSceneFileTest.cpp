@@ -2,8 +2,8 @@
 // their objects: a chain of objects each mounted to the one before, and
 // objects stacked at one spot that all collide. Each is loaded small and its
 // look-ups or its stored collisions are counted.
-#include "k2dSceneFileWriter.h"
-#include "k2dSceneTest.h"
+#include "K2D/support/k2dSceneFileWriter.h"
+#include "K2D/support/k2dSceneTest.h"
 
 #include "K2D/core/k2dLoadedObjects.h"
 #include "core/memStream.h"
