@@ -1,7 +1,9 @@
 // TCP sockets on loopback: listening, connecting by address and by name,
 // accepts, sends and receives, closes, look-ups that fail or are cancelled,
-// the owner-driven operations, and numbers the layer never opened.
+// the owner-driven operations, numbers the layer never opened, and the
+// address each kind of listener binds to.
 #include "netTestSupport.h"
+#include "platform/settings.h"
 #include "platform/socketEvents.h"
 #include "platform/threads/semaphore.h"
 
@@ -243,4 +245,70 @@ TEST_F(NetStream, NumbersTheLayerDidNotOpenAreLeftAlone)
    EXPECT_EQ('y', buffer[0]);
    close(ends[0]);
    close(ends[1]);
+}
+
+namespace
+{
+// The two address preferences, and nothing else set.
+class BindPreferences : public SettingsReader
+{
+public:
+   std::string bind;
+   std::string admin;
+   const char* readText(const char* name) override
+   {
+      if (!std::strcmp(name, "$Pref::Net::BindAddress"))
+         return bind.c_str();
+      if (!std::strcmp(name, "$Pref::Net::AdminBindAddress"))
+         return admin.c_str();
+      return "";
+   }
+   bool readBool(const char*, bool fallback) override { return fallback; }
+};
+
+std::string boundAddress(int socket)
+{
+   sockaddr_in bound = {};
+   socklen_t size = sizeof(bound);
+   getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size);
+   char text[INET_ADDRSTRLEN] = "";
+   inet_ntop(AF_INET, &bound.sin_addr, text, sizeof(text));
+   return text;
+}
+} // namespace
+
+// The game's port and TCP listeners follow one preference, the services
+// that run commands from outside another, which falls back to 127.0.0.1.
+// Every address here is one of the loopback network.
+TEST(NetBind, EachScopeBindsToItsOwnPreference)
+{
+   const struct
+   {
+      const char* bind;
+      const char* admin;
+      const char* everyInterface;
+      const char* adminInterface;
+   } cases[] = {
+      {"127.0.0.2", "", "127.0.0.2", "127.0.0.1"},
+      {"127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3"},
+      {"127.0.0.2", "not.an.address", "127.0.0.2", "127.0.0.1"},
+   };
+   NetSession session;
+   BindPreferences preferences;
+   SettingsReader* previous = Settings::install(&preferences);
+   for (const auto& test : cases)
+   {
+      SCOPED_TRACE(std::string(test.bind) + " / " + test.admin);
+      preferences.bind = test.bind;
+      preferences.admin = test.admin;
+      for (const Net::BindScope scope : {Net::EveryInterface, Net::AdminInterface})
+      {
+         const Net::Socket socket = Net::createStreamSocket();
+         ASSERT_NE(Net::NoSocket, socket);
+         EXPECT_EQ(Net::NoError, Net::bindToPort(socket, freePort(SOCK_STREAM), scope));
+         EXPECT_EQ(scope == Net::EveryInterface ? test.everyInterface : test.adminInterface, boundAddress(socket));
+         Net::closeSocketHandle(socket);
+      }
+   }
+   Settings::install(previous);
 }

@@ -1,5 +1,5 @@
 // TelnetDebugger: the script debugger server. One client at a time connects
-// over TCP (to 127.0.0.1 unless "$Pref::Net::BindAddress" names another
+// over TCP (to 127.0.0.1 unless "$Pref::Net::AdminBindAddress" names another
 // address), sends the password as its first line and then drives the
 // debugger in plain ASCII lines: breakpoints with pass counts, conditions and
 // clear-on-hit, stops with the call stack, stepping, evaluation in any call
