@@ -39,6 +39,9 @@ enum BindScope
 
 // Address texts, terminator included.
 const U32 AddressTextSize = 256;
+// The most bytes each TCP poll takes from one socket: what a frame hands to
+// the socket's owner. The rest waits in the system's buffers.
+const U32 MaxReceivePerPoll = 16 * 1024;
 
 // Library start-up and shut-down. Shut-down cancels the look-ups still
 // pending and closes every socket.

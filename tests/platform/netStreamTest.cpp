@@ -116,6 +116,39 @@ TEST_F(NetStream, EverythingSentBeforeACloseArrivesInOrderBeforeTheDisconnect)
       EXPECT_LE(event.size, 8u + 1500u);
 }
 
+// A peer that sends far more than is handled at once: each poll takes at
+// most its share of the socket, the rest waits with the system (which then
+// holds the peer back), and everything still arrives in order.
+TEST_F(NetStream, EachPollTakesABoundedShareOfASocket)
+{
+   connectPair();
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+   std::string sent;
+   char block[4096];
+   for (;;)
+   {
+      for (size_t i = 0; i < sizeof(block); ++i)
+         block[i] = char(sent.size() + i);
+      const ssize_t count = send(client, block, sizeof(block), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (count <= 0)
+         break;
+      sent.append(block, size_t(count));
+   }
+   ASSERT_GT(sent.size(), 8 * size_t(Net::MaxReceivePerPoll));
+   size_t received = 0;
+   U32 polls = 0;
+   while (received < sent.size() && polls < 100000)
+   {
+      pumpOnce();
+      ++polls;
+      const size_t now = receivedOn(accepted).size();
+      ASSERT_LE(now - received, size_t(Net::MaxReceivePerPoll));
+      received = now;
+   }
+   EXPECT_GE(polls, sent.size() / Net::MaxReceivePerPoll);
+   EXPECT_TRUE(receivedOn(accepted) == sent);
+}
+
 TEST_F(NetStream, SendsTakeAllOrNothingOnceAMegabyteWaits)
 {
    connectPair();
