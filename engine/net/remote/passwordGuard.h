@@ -12,14 +12,14 @@
 class PasswordGuard
 {
 public:
-   static const U32 FirstDelayMs = 1000;
+   static constexpr U32 FirstDelayMs = 1000;
    // The wrong password that locks the source out, and for how long.
-   static const U32 LockOutAfter = 5;
-   static const U32 LockOutMs = 5 * 60 * 1000;
+   static constexpr U32 LockOutAfter = 5;
+   static constexpr U32 LockOutMs = 5 * 60 * 1000;
    // A source with no wrong password for this long starts anew.
-   static const U32 ForgetAfterMs = 10 * 60 * 1000;
+   static constexpr U32 ForgetAfterMs = 10 * 60 * 1000;
    // Sources remembered at once; the one quiet longest makes room.
-   static const U32 MaxSources = 256;
+   static constexpr U32 MaxSources = 256;
 
    // Notes a wrong password from the source at the time; the delay before
    // the refusal is sent.

@@ -41,9 +41,9 @@ public:
    static const U32 MaxConsoleLineText = 511;
    static const S32 ProtocolVersion = 2;
    // How long a caller may take to send the right password.
-   static const U32 LoginTimeMs = 10000;
+   static constexpr U32 LoginTimeMs = 10000;
    // Refusals waiting for their time at once; callers beyond are closed.
-   static const U32 MaxPendingRefusals = 16;
+   static constexpr U32 MaxPendingRefusals = 16;
 
    TelnetDebugger();
    virtual ~TelnetDebugger();
