@@ -107,6 +107,7 @@ SCRIPT
   while kill -0 "$pid" 2>/dev/null; do
     if [ -z "$startKb" ] && grep -qs CONNECTED "$work/out.txt"; then
       startKb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+      [ "${startKb:-0}" -gt 0 ] || startKb=""
     fi
     local hwm
     hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
