@@ -5,6 +5,7 @@
 // running (the script's heartbeat sees the lines arrive a part at a time).
 // Memory is read from the process; heartbeats are counted by the lines each
 // one saw. Every wait is bounded.
+#include "net/support/processStatus.h"
 #include "net/support/tcpPeer.h"
 #include "support/korvalRun.h"
 #include "support/scratchFolder.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,17 +21,6 @@ namespace
 {
 const size_t kFloodBytes = 128u << 20;
 const long kMaxGrowthKb = 64 * 1024;
-
-// A "Vm...:" figure of the process's status, in kB; -1 when gone.
-long statusKb(pid_t pid, const std::string& field)
-{
-   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-   std::string line;
-   while (std::getline(status, line))
-      if (line.compare(0, field.size(), field) == 0)
-         return std::atol(line.c_str() + field.size());
-   return -1;
-}
 
 // Heartbeats that saw some of the lines but not all: frames that ran while
 // the flood went on.
@@ -94,7 +83,7 @@ TEST(FastPeerTest, AFloodKeepsMemoryBoundedAndFramesRunning)
          while (peer.readLine(line, 30000) && !line.empty())
             ;
       }
-      const long startKb = statusKb(korval.pid(), "VmRSS:");
+      const long startKb = statusKiB(korval.pid(), "VmRSS:");
       ASSERT_GT(startKb, 0);
 
       std::thread sender([&] {
@@ -110,12 +99,17 @@ TEST(FastPeerTest, AFloodKeepsMemoryBoundedAndFramesRunning)
       const bool ended = korval.waitForOutput("END", 240000);
       sender.join();
       ASSERT_TRUE(ended);
-      const long peakKb = statusKb(korval.pid(), "VmHWM:");
+      const long peakKb = statusKiB(korval.pid(), "VmHWM:");
       TcpPeer bye = listener.accept(30000);
       bye.close();
       EXPECT_EQ(0, korval.waitForExit(30000));
 
-      EXPECT_LE(peakKb - startKb, kMaxGrowthKb);
+      // AddressSanitizer keeps freed blocks resident a while: a korval built
+      // with it has its leak check and the heartbeat instead of the bound.
+      if (!mapsLibrary(korval.pid(), "libasan"))
+      {
+         EXPECT_LE(peakKb - startKb, kMaxGrowthKb);
+      }
       // Header lines reach no script and go by too fast to count beats in.
       if (test.head.empty())
       {
