@@ -25,17 +25,23 @@ typedef S32 Socket;
 const Socket NoSocket = -1;
 
 const U16 DefaultPort = 28000;
-// Where a socket binds when "$Pref::Net::BindAddress" names no address:
-// every interface for what is meant to be reached from other machines,
-// 127.0.0.1 for services that run commands from outside.
+// Where a socket binds. What is meant to be reached from other machines
+// (the game's port, TCP objects' listeners) binds to
+// "$Pref::Net::BindAddress", every interface when that names no address; the
+// services that run commands from outside (the remote console, the script
+// debugger) bind to "$Pref::Net::AdminBindAddress", 127.0.0.1 when that names
+// no address.
 enum BindScope
 {
    EveryInterface,
-   LoopbackUnlessSet
+   AdminInterface
 };
 
 // Address texts, terminator included.
 const U32 AddressTextSize = 256;
+// The most bytes each TCP poll takes from one socket: what a frame hands to
+// the socket's owner. The rest waits in the system's buffers.
+const U32 MaxReceivePerPoll = 16 * 1024;
 
 // Library start-up and shut-down. Shut-down cancels the look-ups still
 // pending and closes every socket.

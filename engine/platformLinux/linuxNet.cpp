@@ -118,19 +118,25 @@ sockaddr_in socketAddressOf(const TransportAddress& address)
 
 S32 bindSocket(int socket, S32 port, Net::BindScope scope)
 {
+   const bool admin = scope == Net::AdminInterface;
    sockaddr_in local = {};
    local.sin_family = AF_INET;
-   local.sin_addr.s_addr = htonl(scope == Net::LoopbackUnlessSet ? INADDR_LOOPBACK : INADDR_ANY);
-   const char* preferred = Settings::readText("$Pref::Net::BindAddress");
+   local.sin_addr.s_addr = htonl(admin ? INADDR_LOOPBACK : INADDR_ANY);
+   const char* preferred = Settings::readText(admin ? "$Pref::Net::AdminBindAddress" : "$Pref::Net::BindAddress");
    if (*preferred)
    {
-      // inet_pton, unlike inet_addr, tells 255.255.255.255 from a failure.
-      if (inet_pton(AF_INET, preferred, &local.sin_addr) == 1)
+      // inet_pton, unlike inet_addr, tells 255.255.255.255 from a failure;
+      // a text that fails leaves the default address.
+      in_addr parsed;
+      if (inet_pton(AF_INET, preferred, &parsed) == 1)
+      {
+         local.sin_addr = parsed;
          Log::normal("Binding server port to %s", preferred);
+      }
       else
          Log::warning("inet_addr() failed for %s while binding!", preferred);
    }
-   else if (scope == Net::LoopbackUnlessSet)
+   else if (admin)
       Log::normal("Binding server port to 127.0.0.1");
    else
       Log::normal("Binding server port to default IP");

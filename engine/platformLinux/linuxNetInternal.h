@@ -17,9 +17,9 @@ S32 setSocketOption(int socket, int name, int value);
 TransportAddress addressOf(const sockaddr_in& from);
 sockaddr_in socketAddressOf(const TransportAddress& address);
 
-// Binds to "$Pref::Net::BindAddress" when it is a dotted address, else to
-// every interface or, for Net::LoopbackUnlessSet, to 127.0.0.1, saying which;
-// listening stream sockets may rebind at once.
+// Binds to the scope's preferred address (Net::BindScope) when it is a
+// dotted address, else to every interface or, for Net::AdminInterface, to
+// 127.0.0.1, saying which; listening stream sockets may rebind at once.
 S32 bindSocket(int socket, S32 port, Net::BindScope scope = Net::EveryInterface);
 
 // While a journal plays back, socket results come from it instead of the

@@ -10,6 +10,7 @@
 #include "platform/socketEvents.h"
 #include "platformLinux/linuxNetInternal.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -285,17 +286,22 @@ void acceptWaiting(int listening)
    }
 }
 
-// Everything waiting, in pieces of at most one packet; true when the peer
-// has closed (or the connection broke) behind it.
+// What is waiting, up to the poll's share, in pieces of at most one packet;
+// true when the peer has closed (or the connection broke) behind it. The
+// rest stays with the system, whose window then holds the peer back: a peer
+// sending faster than the owner handles grows nothing here.
 bool receiveWaiting(int fd, short revents)
 {
-   for (;;)
+   U32 taken = 0;
+   while (taken < MaxReceivePerPoll)
    {
       U8 data[PlatformEventLayout::MaxPacketBytes];
-      const ssize_t count = recv(fd, data, sizeof(data), MSG_DONTWAIT);
+      const size_t room = std::min<size_t>(sizeof(data), MaxReceivePerPoll - taken);
+      const ssize_t count = recv(fd, data, room, MSG_DONTWAIT);
       if (count > 0)
       {
          post(makeConnectedReceiveEvent(U32(fd), data, U32(count)));
+         taken += U32(count);
          continue;
       }
       if (count == 0)
@@ -306,6 +312,7 @@ bool receiveWaiting(int fd, short revents)
          return (revents & (POLLHUP | POLLERR)) != 0;
       return true;
    }
+   return false;
 }
 
 bool connectSucceeded(int fd)

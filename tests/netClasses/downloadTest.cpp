@@ -134,6 +134,7 @@ TEST_F(DownloadTest, FilesArriveInChunksOf63AndAreSavedWhole)
       const std::string name = "file" + std::to_string(c.size) + ".bin";
       OutputCapture capture;
       client->missingFiles().assign(1, "got.bin");
+      server->nameFile(name.c_str());
       server->onFileRequest({name});
       exchange(20);
       EXPECT_EQ(1u, linesWith(capture, "Sending file '" + name + "'.").size());
@@ -179,6 +180,8 @@ TEST_F(DownloadTest, PathRulesOnBothSides)
       EXPECT_EQ(c.allowed, NetConnection::isSendablePath(c.path.c_str()));
       OutputCapture capture;
       client->missingFiles().assign(1, "server-side.bin");
+      // Naming a file never lets out what the path rules keep in.
+      server->nameFile(c.path.c_str());
       server->onFileRequest({c.path});
       exchange(20);
       EXPECT_EQ(c.allowed ? 1u : 0u, linesWith(capture, "Sending file").size());
@@ -215,6 +218,47 @@ TEST_F(DownloadTest, PathRulesOnBothSides)
       EXPECT_EQ(c.saved, stat(full.c_str(), &info) == 0);
    }
    EXPECT_EQ("secret", mGame.readFile("x.cs")) << "nothing overwritten";
+}
+
+// A client is sent what the server named to it and what lies under the
+// server's download folders; any other game file it knows stays home.
+TEST_F(DownloadTest, OnlyFilesNamedToTheClientOrInADownloadFolderAreSent)
+{
+   for (const char* name : {"level/pilot.txt", "level/named.txt", "art/pic.png", "artwork/pic.png",
+                            "shared/deep/pic.png", "x.cs"})
+      mGame.writeFile(name, "contents");
+   connectPair();
+   Con::writeVariable("Pref::Server::DownloadFolders", "shared; art/ ");
+   server->nameFile("level/named.txt");
+   server->nameFile("x.cs");
+   const struct
+   {
+      const char* path;
+      bool sent;
+   } cases[] = {
+      {"level/pilot.txt", false},   {"level/named.txt", true},     {"art/pic.png", true},
+      {"artwork/pic.png", false},   {"shared/deep/pic.png", true}, {"shared/../level/pilot.txt", false},
+      {"x.cs", false},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.path);
+      OutputCapture capture;
+      client->missingFiles().assign(1, "fetched.bin");
+      server->onFileRequest({c.path});
+      exchange(20);
+      EXPECT_EQ(c.sent ? 1u : 0u, linesWith(capture, "Sending file").size());
+      EXPECT_EQ(c.sent ? 0u : 1u, linesWith(capture, std::string("No such file '") + c.path + "'.").size());
+      EXPECT_EQ(c.sent, onDisk("fetched.bin"));
+      std::remove((mGame / "fetched.bin").c_str());
+      ResManager::removeMatchingPaths((mGame / "fetched.bin").c_str());
+   }
+   // Named to one client is named to that one only.
+   GameConnection other;
+   EXPECT_FALSE(other.mayServe("level/named.txt"));
+   EXPECT_TRUE(other.mayServe("art/pic.png"));
+   Con::writeVariable("Pref::Server::DownloadFolders", "");
+   EXPECT_FALSE(other.mayServe("art/pic.png"));
 }
 
 TEST_F(DownloadTest, ChunkPastTheAnnouncedSizeIsAnInvalidChunk)

@@ -1,8 +1,10 @@
 // TCP sockets on loopback: listening, connecting by address and by name,
 // accepts, sends and receives, closes (a closed socket's number is held until
 // the next poll), look-ups that fail or are cancelled, the owner-driven
-// operations, and numbers the layer never opened.
+// operations, numbers the layer never opened, and the address each kind of
+// listener binds to.
 #include "netTestSupport.h"
+#include "platform/settings.h"
 #include "platform/socketEvents.h"
 #include "platform/threads/semaphore.h"
 
@@ -136,6 +138,39 @@ TEST_F(NetStream, AClosedSocketsNumberStaysTakenUntilTheNextPoll)
    EXPECT_EQ(Net::NoError, Net::closeSocketHandle(opened));
 }
 
+// A peer that sends far more than is handled at once: each poll takes at
+// most its share of the socket, the rest waits with the system (which then
+// holds the peer back), and everything still arrives in order.
+TEST_F(NetStream, EachPollTakesABoundedShareOfASocket)
+{
+   connectPair();
+   const Net::Socket accepted = S32(accept.acceptedSocket);
+   std::string sent;
+   char block[4096];
+   for (;;)
+   {
+      for (size_t i = 0; i < sizeof(block); ++i)
+         block[i] = char(sent.size() + i);
+      const ssize_t count = send(client, block, sizeof(block), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (count <= 0)
+         break;
+      sent.append(block, size_t(count));
+   }
+   ASSERT_GT(sent.size(), 8 * size_t(Net::MaxReceivePerPoll));
+   size_t received = 0;
+   U32 polls = 0;
+   while (received < sent.size() && polls < 100000)
+   {
+      pumpOnce();
+      ++polls;
+      const size_t now = receivedOn(accepted).size();
+      ASSERT_LE(now - received, size_t(Net::MaxReceivePerPoll));
+      received = now;
+   }
+   EXPECT_GE(polls, sent.size() / Net::MaxReceivePerPoll);
+   EXPECT_TRUE(receivedOn(accepted) == sent);
+}
+
 TEST_F(NetStream, SendsTakeAllOrNothingOnceAMegabyteWaits)
 {
    connectPair();
@@ -265,4 +300,70 @@ TEST_F(NetStream, NumbersTheLayerDidNotOpenAreLeftAlone)
    EXPECT_EQ('y', buffer[0]);
    close(ends[0]);
    close(ends[1]);
+}
+
+namespace
+{
+// The two address preferences, and nothing else set.
+class BindPreferences : public SettingsReader
+{
+public:
+   std::string bind;
+   std::string admin;
+   const char* readText(const char* name) override
+   {
+      if (!std::strcmp(name, "$Pref::Net::BindAddress"))
+         return bind.c_str();
+      if (!std::strcmp(name, "$Pref::Net::AdminBindAddress"))
+         return admin.c_str();
+      return "";
+   }
+   bool readBool(const char*, bool fallback) override { return fallback; }
+};
+
+std::string boundAddress(int socket)
+{
+   sockaddr_in bound = {};
+   socklen_t size = sizeof(bound);
+   getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size);
+   char text[INET_ADDRSTRLEN] = "";
+   inet_ntop(AF_INET, &bound.sin_addr, text, sizeof(text));
+   return text;
+}
+} // namespace
+
+// The game's port and TCP listeners follow one preference, the services
+// that run commands from outside another, which falls back to 127.0.0.1.
+// Every address here is one of the loopback network.
+TEST(NetBind, EachScopeBindsToItsOwnPreference)
+{
+   const struct
+   {
+      const char* bind;
+      const char* admin;
+      const char* everyInterface;
+      const char* adminInterface;
+   } cases[] = {
+      {"127.0.0.2", "", "127.0.0.2", "127.0.0.1"},
+      {"127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3"},
+      {"127.0.0.2", "not.an.address", "127.0.0.2", "127.0.0.1"},
+   };
+   NetSession session;
+   BindPreferences preferences;
+   SettingsReader* previous = Settings::install(&preferences);
+   for (const auto& test : cases)
+   {
+      SCOPED_TRACE(std::string(test.bind) + " / " + test.admin);
+      preferences.bind = test.bind;
+      preferences.admin = test.admin;
+      for (const Net::BindScope scope : {Net::EveryInterface, Net::AdminInterface})
+      {
+         const Net::Socket socket = Net::createStreamSocket();
+         ASSERT_NE(Net::NoSocket, socket);
+         EXPECT_EQ(Net::NoError, Net::bindToPort(socket, freePort(SOCK_STREAM), scope));
+         EXPECT_EQ(scope == Net::EveryInterface ? test.everyInterface : test.adminInterface, boundAddress(socket));
+         Net::closeSocketHandle(socket);
+      }
+   }
+   Settings::install(previous);
 }

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class BitStream;
@@ -205,6 +206,14 @@ public:
    // Whether a peer may be sent the file, and whether one it sent may be saved.
    static bool isSendablePath(const char* path);
    static bool isSavablePath(const char* path);
+   // Server side: a ghost (or anything else sent to this client) that refers
+   // to a file names it here while it is written. A client is sent only the
+   // files named to it and those under a folder of
+   // "$Pref::Server::DownloadFolders" (';' between folders of the game,
+   // "art/shared;levels"); what else it asks for is refused as if the server
+   // had no such file.
+   void nameFile(const char* path);
+   bool mayServe(const char* path) const;
 
    // --- Strings
    ConnectionStringTable* stringTable() const { return mStringTable.get(); }
@@ -341,6 +350,7 @@ private:
    Stream* mSendingFile = nullptr;
    U32 mSendingSize = 0;
    U32 mSendingSent = 0;
+   std::unordered_set<std::string> mNamedFiles;
 
    static NetConnection* sConnectionList;
 };

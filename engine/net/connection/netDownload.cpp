@@ -2,7 +2,8 @@
 // object needs asks the server for them; the server sends one file at a
 // time in 63-byte chunks, 32 in flight; the client saves each file and then
 // tries the object again. Only game files that are no scripts leave the
-// server, and only such files inside the writable folders are saved.
+// server, only those it named to that client or keeps in its download
+// folders, and only such files inside the writable folders are saved.
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "core/fileStream.h"
@@ -128,6 +129,37 @@ bool NetConnection::isSendablePath(const char* path)
    return path && *path && path[0] != '/' && !Platform::hasParentSegment(path) && !isScriptPath(path);
 }
 
+void NetConnection::nameFile(const char* path)
+{
+   if (path && *path)
+      mNamedFiles.insert(path);
+}
+
+bool NetConnection::mayServe(const char* path) const
+{
+   if (!isSendablePath(path))
+      return false;
+   if (mNamedFiles.count(path))
+      return true;
+   const std::string folders = Con::readVariable("Pref::Server::DownloadFolders");
+   size_t start = 0;
+   while (start <= folders.size())
+   {
+      size_t end = folders.find(';', start);
+      if (end == std::string::npos)
+         end = folders.size();
+      std::string folder = folders.substr(start, end - start);
+      while (!folder.empty() && (folder.back() == '/' || folder.back() == ' '))
+         folder.pop_back();
+      folder.erase(0, folder.find_first_not_of(' '));
+      // A folder matches only whole: "art" is not "artwork".
+      if (!folder.empty() && std::strncmp(path, folder.c_str(), folder.size()) == 0 && path[folder.size()] == '/')
+         return true;
+      start = end + 1;
+   }
+   return false;
+}
+
 bool NetConnection::isSavablePath(const char* path)
 {
    return path && *path && !Platform::hasParentSegment(path) && !isScriptPath(path) &&
@@ -164,7 +196,7 @@ bool NetConnection::startSendingFile(const char* path)
       sendControlMessage(SendNextDownloadRequest, 0);
       return false;
    }
-   Stream* stream = isSendablePath(path) ? ResManager::openReadStream(path) : nullptr;
+   Stream* stream = mayServe(path) ? ResManager::openReadStream(path) : nullptr;
    if (!stream)
    {
       Con::printNormal("No such file '%s'.", path);

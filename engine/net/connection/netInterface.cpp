@@ -26,6 +26,12 @@ namespace
 const U32 kTimeoutCheckInterval = 1500;
 const U32 kConnectRetryInterval = 2500;
 const U32 kConnectRetryCount = 4;
+// Answers to strangers, in bytes: a browser's handful of questions is
+// answered at once, a flood from one host draws a trickle (at most 14 KB in
+// 10 s), and all strangers together no more than 32 KB a second.
+const HostBudget::Rate kStrangerAnswersPerHost = {4096, 1024};
+const HostBudget::Rate kStrangerAnswersInAll = {65536, 32768};
+const U32 kStrangerHostsKept = 4096;
 
 // A word nobody outside can guess, recorded in a journal being recorded and
 // read back from one being played.
@@ -53,6 +59,7 @@ BitStream* beginOutOfBand(U8 type)
 } // namespace
 
 DemoNetInterface::DemoNetInterface()
+   : mStrangerAnswers(kStrangerAnswersPerHost, kStrangerAnswersInAll, kStrangerHostsKept)
 {
    sInstance = this;
 }
@@ -246,6 +253,17 @@ void DemoNetInterface::computeChallengeDigest(const TransportAddress& address, U
    md5Compress(digest, block);
 }
 
+void DemoNetInterface::sendAnswer(BitStream* stream, const TransportAddress& to)
+{
+   if (NetConnection::lookup(to) || mStrangerAnswers.spend(to, stream->tell(), Platform::virtualTimeMs()))
+      BitStream::sendPacket(to);
+}
+
+bool DemoNetInterface::mayAnswer(const TransportAddress& to)
+{
+   return NetConnection::lookup(to) || mStrangerAnswers.hasAny(to, Platform::virtualTimeMs());
+}
+
 void DemoNetInterface::sendChallengeRequest(NetConnection* connection)
 {
    Con::printNormal("Sending Connect challenge Request");
@@ -302,7 +320,7 @@ void DemoNetInterface::handleChallengeRequest(const TransportAddress& sender, Bi
    reply->write(sequence);
    for (U32 word : digest)
       reply->write(word);
-   BitStream::sendPacket(sender);
+   sendAnswer(reply, sender);
 }
 
 void DemoNetInterface::handleChallengeResponse(const TransportAddress& sender, BitStream& stream)

@@ -3,9 +3,11 @@
 // connect handshake (challenge, connect request, accept or reject,
 // disconnect) runs here without keeping state per challenge; pending
 // attempts are resent and given up, idle connections pinged and dead ones
-// dropped. Server-query datagrams go to onQueryPacket.
+// dropped. Server-query datagrams go to onQueryPacket. Answers to addresses
+// that have not joined draw on a budget of bytes.
 #pragma once
 
+#include "net/connection/hostBudget.h"
 #include "platform/netServices.h"
 #include "platform/transportAddress.h"
 
@@ -51,6 +53,15 @@ public:
    void setAllowConnections(bool allow) { mAllowConnections = allow; }
    bool allowsConnections() const { return mAllowConnections; }
 
+   // Sends the answer built in the packet stream. An address that has not
+   // joined gets it only while its share of the answer budget lasts (per
+   // host and for every stranger together), so a forged sender can't make
+   // the program send a third party more than a trickle.
+   void sendAnswer(BitStream* stream, const TransportAddress& to);
+   // Whether an answer could go to the address now, asked before building
+   // one that runs script.
+   bool mayAnswer(const TransportAddress& to);
+
    // The challenge digest of an address and connect sequence.
    void computeChallengeDigest(const TransportAddress& address, U32 sequence, U32 digest[4]);
    // A fresh connect sequence: a random base plus the virtual milliseconds.
@@ -78,6 +89,7 @@ private:
    bool mConnectBaseInitialized = false;
    U32 mConnectSequenceBase = 0;
    bool mAllowConnections = true;
+   HostBudget mStrangerAnswers;
 
    static DemoNetInterface* sInstance;
 };

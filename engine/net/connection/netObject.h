@@ -87,7 +87,9 @@ public:
    ~NetObject() override;
 
    virtual F32 computeUpdatePriority(ScopeView* view, U32 dirtyBits, U32 updateSkips);
-   // Writes the parts the bits name; returns the bits still dirty.
+   // Writes the parts the bits name; returns the bits still dirty. A file the
+   // ghost will need is named to the connection (NetConnection::nameFile),
+   // or the client can't fetch it.
    virtual U32 writeUpdate(NetConnection* connection, U32 dirtyBits, BitStream* stream) { return 0; }
    // Reads what writeUpdate wrote. A read past the stream's end needs no
    // error of its own: the connection takes it for an invalid packet.

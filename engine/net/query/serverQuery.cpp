@@ -42,6 +42,11 @@ const U32 kMaxServerNameLength = 24;
 const U8 kIgnoreFlag = 1 << 0;
 const U8 kRawStringsFlag = 1 << 1;
 const U8 kAllPackets = 255;
+// Pings to any one host (a master may list any address, many times): a
+// query's handful at once, then two a second.
+const HostBudget::Rate kPingsPerHost = {8, 2};
+const HostBudget::Rate kPingsInAll = {1024, 512};
+const U32 kPingedHostsKept = 4096;
 
 struct Request
 {
@@ -95,6 +100,7 @@ struct State
    // joins it rather than reporting twice.
    U32 pingStepGeneration = 0;
    bool pingStepRunning = false;
+   HostBudget pingBudget{kPingsPerHost, kPingsInAll, kPingedHostsKept};
 };
 
 State& state()
@@ -235,6 +241,13 @@ bool readText(BitStream& stream, std::string& text)
 void sendPacket(BitStream*, const TransportAddress& address)
 {
    BitStream::sendPacket(address);
+}
+
+// Answers to questions from outside go out within the interface's budget.
+void sendAnswer(BitStream* stream, const TransportAddress& address)
+{
+   if (DemoNetInterface* net = DemoNetInterface::instance())
+      net->sendAnswer(stream, address);
 }
 
 void sendRequest(U8 type, U32 key, const TransportAddress& address)
@@ -405,6 +418,9 @@ bool waitingForMaster()
 
 void addPing(const TransportAddress& address, U32 tries, bool broadcast)
 {
+   // An address listed twice is pinged as one.
+   if (findAddress(state().pings, address) != state().pings.end())
+      return;
    Request ping;
    ping.address = address;
    ping.key = 0;
@@ -440,6 +456,12 @@ bool pingAndQueryStep()
          s.pings.erase(s.pings.begin() + i);
          if (!waiting)
             pingProgress();
+         continue;
+      }
+      // Over its host's budget, the ping waits for a later step.
+      if (!ping.broadcast && !s.pingBudget.spend(ping.address, 1, time))
+      {
+         ++i;
          continue;
       }
       --ping.tries;
@@ -945,11 +967,14 @@ void answerPing(const TransportAddress& sender, U8 flags, U32 key)
    if (text.size() > kMaxServerNameLength)
       text.resize(kMaxServerNameLength);
    writeText(stream, text, raw);
-   sendPacket(stream, sender);
+   sendAnswer(stream, sender);
 }
 
 void answerInfo(const TransportAddress& sender, U8 flags, U32 key)
 {
+   // Only an answer that may go out is worth its script.
+   if (!DemoNetInterface::instance()->mayAnswer(sender))
+      return;
    const bool raw = (flags & kRawStringsFlag) != 0;
    // Scripts run before the shared packet buffer is taken.
    const std::string statusText = Con::evaluateText("onServerInfoQuery();");
@@ -968,7 +993,7 @@ void answerInfo(const TransportAddress& sender, U8 flags, U32 key)
    const U16 length = U16(std::min<size_t>({statusText.size(), room, 0xFFFF}));
    stream->write(length);
    stream->writeRaw(length, statusText.data());
-   sendPacket(stream, sender);
+   sendAnswer(stream, sender);
 }
 
 void answerMasterInfo(const TransportAddress& sender, U8 flags, U32 key)
@@ -1003,7 +1028,7 @@ void answerMasterInfo(const TransportAddress& sender, U8 flags, U32 key)
       }
       stream->write(id);
    }
-   sendPacket(stream, sender);
+   sendAnswer(stream, sender);
 }
 
 bool heartbeatStep()

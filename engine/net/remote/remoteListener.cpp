@@ -15,7 +15,7 @@ Net::Socket openRemoteListener(S32 port)
    Net::Socket listener = Net::createStreamSocket();
    if (listener == Net::NoSocket)
       return Net::NoSocket;
-   if (Net::bindToPort(listener, U16(port), Net::LoopbackUnlessSet) != Net::NoError ||
+   if (Net::bindToPort(listener, U16(port), Net::AdminInterface) != Net::NoError ||
        Net::listenOn(listener, ListenBacklog) != Net::NoError)
    {
       Net::closeSocketHandle(listener);

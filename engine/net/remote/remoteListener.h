@@ -1,6 +1,6 @@
 // The listening socket of a service that runs commands from outside (the
 // remote console, the script debugger): bound to 127.0.0.1 unless
-// "$Pref::Net::BindAddress" names another address, non-blocking, and waking
+// "$Pref::Net::AdminBindAddress" names another address, non-blocking, and waking
 // the frame loop's wait when a caller comes.
 #pragma once
 

@@ -1,7 +1,7 @@
 // TelnetConsole: the remote console's listener. Each caller is greeted with
 // the console's name and a password prompt, and the connection is closed in
 // the same poll: no login exists yet, so nothing a caller sends is ever run
-// or even read. It listens on 127.0.0.1 unless "$Pref::Net::BindAddress"
+// or even read. It listens on 127.0.0.1 unless "$Pref::Net::AdminBindAddress"
 // names another address. The passwords, the echo flag, the line buffers and
 // the echo to logged-in connections are kept for a login step to come; the
 // passwords are never printed.

@@ -97,6 +97,8 @@ TelnetDebugger::~TelnetDebugger()
 {
    Con::detachOutputListener(&TelnetDebugger::echoConsoleLine);
    dropClient();
+   for (const PendingRefusal& refusal : mRefusals)
+      Net::closeSocketHandle(refusal.socket);
    closeRemoteListener(mListenSocket);
 }
 
@@ -145,18 +147,32 @@ void TelnetDebugger::configure(S32 port, const char* password, bool waitForClien
    }
 }
 
+bool TelnetDebugger::turnsAway(const TransportAddress& peer, U32 nowMs)
+{
+   if (mClientSocket != Net::NoSocket || mRefusals.size() >= MaxPendingRefusals || mGuard.isLockedOut(peer, nowMs))
+      return true;
+   // One guess at a time from an address: the next waits for the refusal.
+   for (const PendingRefusal& refusal : mRefusals)
+      if (std::memcmp(refusal.peer.network, peer.network, sizeof(peer.network)) == 0)
+         return true;
+   return false;
+}
+
 void TelnetDebugger::acceptConnection()
 {
    TransportAddress peer;
    const Net::Socket accepted = Net::acceptConnection(mListenSocket, peer);
    if (accepted == Net::NoSocket)
       return;
-   if (mClientSocket != Net::NoSocket)
+   const U32 now = Platform::getRealMilliseconds();
+   if (turnsAway(peer, now))
    {
       Net::closeAfterSending(accepted);
       return;
    }
    mClientSocket = accepted;
+   mClientPeer = peer;
+   mAcceptedMs = now;
    Con::printNormal("Debugger connection from %i.%i.%i.%i", peer.network[0], peer.network[1], peer.network[2],
                     peer.network[3]);
    mState = AwaitingPassword;
@@ -165,13 +181,53 @@ void TelnetDebugger::acceptConnection()
    Platform::addWaitDescriptor(mClientSocket);
 }
 
+void TelnetDebugger::refuseLater()
+{
+   const U32 now = Platform::getRealMilliseconds();
+   const U32 delay = mGuard.noteWrongPassword(mClientPeer, now);
+   if (mGuard.isLockedOut(mClientPeer, now))
+      Con::printWarning("Debugger: %i.%i.%i.%i locked out after %u wrong passwords.", mClientPeer.network[0],
+                        mClientPeer.network[1], mClientPeer.network[2], mClientPeer.network[3],
+                        PasswordGuard::LockOutAfter);
+   Platform::removeWaitDescriptor(mClientSocket);
+   mRefusals.push_back(PendingRefusal{mClientSocket, mClientPeer, now + delay});
+   mClientSocket = Net::NoSocket;
+   dropClient();
+}
+
+void TelnetDebugger::sendDueRefusals()
+{
+   const U32 now = Platform::getRealMilliseconds();
+   for (auto at = mRefusals.begin(); at != mRefusals.end();)
+   {
+      if (S32(now - at->dueMs) < 0)
+      {
+         ++at;
+         continue;
+      }
+      static const char refusal[] = "PASS WrongPassword.\r\n";
+      Net::sendOnSocket(at->socket, refusal, U32(sizeof(refusal) - 1));
+      Net::closeAfterSending(at->socket);
+      at = mRefusals.erase(at);
+   }
+}
+
+void TelnetDebugger::closeSlowLogin()
+{
+   if (mState == AwaitingPassword && Platform::getRealMilliseconds() - mAcceptedMs >= LoginTimeMs)
+      dropClient();
+}
+
 void TelnetDebugger::pollConnection()
 {
+   sendDueRefusals();
    if (mListenSocket != Net::NoSocket)
       acceptConnection();
    if (mClientSocket == Net::NoSocket)
       return;
    readClient();
+   if (mClientSocket != Net::NoSocket)
+      closeSlowLogin();
    if (mClientSocket == Net::NoSocket)
       dropAllBreakpoints();
 }
@@ -287,14 +343,12 @@ void TelnetDebugger::runCommandLine(const char* line, size_t length)
    {
       if (!mPassword.empty() && sameSecret(line, textLength, mPassword.data(), mPassword.size()))
       {
+         mGuard.noteRightPassword(mClientPeer);
          sendText("PASS Connected.\r\n");
          mState = mWaitForClient ? HoldingStart : Running;
       }
       else
-      {
-         sendText("PASS WrongPassword.\r\n");
-         dropClient();
-      }
+         refuseLater();
       return;
    }
    runCommand(line, textLength);

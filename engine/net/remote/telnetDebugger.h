@@ -1,20 +1,26 @@
 // TelnetDebugger: the script debugger server. One client at a time connects
-// over TCP (to 127.0.0.1 unless "$Pref::Net::BindAddress" names another
+// over TCP (to 127.0.0.1 unless "$Pref::Net::AdminBindAddress" names another
 // address), sends the password as its first line and then drives the
 // debugger in plain ASCII lines: breakpoints with pass counts, conditions and
 // clear-on-hit, stops with the call stack, stepping, evaluation in any call
 // frame, queued console lines, the loaded files and their breakable lines,
-// and every console line forwarded. While execution is held at a break, or
-// while start-up waits for the client, the main thread stays inside the
-// debugger and reads the client every 10 ms; no frame runs meanwhile.
+// and every console line forwarded. A wrong password is refused after a
+// delay that grows for each one from the same address, which a few lock out
+// for a while (PasswordGuard); a caller that has not logged in within
+// LoginTimeMs is closed, so nobody holds the one client slot without the
+// password. While execution is held at a break, or while start-up waits for
+// the client, the main thread stays inside the debugger and reads the client
+// every 10 ms; no frame runs meanwhile.
 #pragma once
 
 #include "core/stringTable.h"
 #include "net/remote/debuggerCommands.h"
+#include "net/remote/passwordGuard.h"
 #include "platform/logSink.h"
 #include "platform/platformNet.h"
 
 #include <string>
+#include <vector>
 
 class CodeBlock;
 
@@ -34,6 +40,10 @@ public:
    // The longest text a queued console line carries.
    static const U32 MaxConsoleLineText = 511;
    static const S32 ProtocolVersion = 2;
+   // How long a caller may take to send the right password.
+   static constexpr U32 LoginTimeMs = 10000;
+   // Refusals waiting for their time at once; callers beyond are closed.
+   static constexpr U32 MaxPendingRefusals = 16;
 
    TelnetDebugger();
    virtual ~TelnetDebugger();
@@ -102,6 +112,13 @@ private:
    void sendFileList();
    void queueConsoleLine(const std::string& text, const char* line, size_t length);
    void acceptConnection();
+   // Whether a caller from there is turned away without a word.
+   bool turnsAway(const TransportAddress& peer, U32 nowMs);
+   // The refusal of a wrong password leaves when its delay is over; the
+   // client slot is free meanwhile.
+   void refuseLater();
+   void sendDueRefusals();
+   void closeSlowLogin();
 
    static void echoConsoleLine(ConsoleLogLevel level, const char* text);
 
@@ -117,6 +134,17 @@ private:
    bool mPaused = false;
    bool mStepTrap = false;
    S32 mStepFrameLimit = -1;
+
+   struct PendingRefusal
+   {
+      Net::Socket socket;
+      TransportAddress peer;
+      U32 dueMs;
+   };
+   TransportAddress mClientPeer = {};
+   U32 mAcceptedMs = 0;
+   PasswordGuard mGuard;
+   std::vector<PendingRefusal> mRefusals;
 };
 
 // Library start-up and shut-down make and delete the one debugger.

@@ -232,9 +232,15 @@ void TCPObject::handleAcceptEvent(const PlatformEvent& event)
 void TCPObject::handleStateEvent(const PlatformEvent& event)
 {
    const SocketStateEvent change = SocketStateEvent::fromRecord(event);
-   TCPObject* object = find(Net::Socket(change.socket));
+   const Net::Socket socket = Net::Socket(change.socket);
+   TCPObject* object = find(socket);
    if (!object)
+   {
+      // A caller nobody took over: nothing more can come of it.
+      if (change.state == SocketDisconnected)
+         Net::closeOutgoingConnection(socket);
       return;
+   }
    DeferredDestructionScope deferDeletion;
    switch (change.state)
    {
@@ -258,6 +264,10 @@ void TCPObject::handleStateEvent(const PlatformEvent& event)
       break;
    case SocketDisconnected:
       object->onDisconnect();
+      // The peer is gone: the socket goes too, the object stays for the
+      // script (unless the callback already moved it to another socket).
+      if (object->mSocket == socket)
+         object->dropSocket();
       break;
    default:
       break;

@@ -3,7 +3,8 @@
 // The socket layer's events (name look-ups, connection states, accepted
 // connections, received bytes) reach the object that owns the event's socket
 // through a table of every object with a socket; every object is a member of
-// "TCPGroup".
+// "TCPGroup". Once the peer has closed, the socket is closed after
+// "onDisconnect"; the object stays until the script deletes it.
 #pragma once
 
 #include "console/objects/simObject.h"

@@ -9,6 +9,7 @@
 #include "net/connection/netInterface.h"
 #include "net/game/gameConnection.h"
 #include "net/protocol/connectionProtocol.h"
+#include "net/support/processStatus.h"
 #include "support/korvalRun.h"
 #include "support/scratchFolder.h"
 #include "support/startedConsole.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -313,30 +313,6 @@ U32 serverDataPacketsWithin(const Injector& injector, int port, InjectorEnd& end
    return end.dataPacketsRead - before;
 }
 
-long residentKiB(pid_t pid)
-{
-   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-   std::string line;
-   while (std::getline(status, line))
-   {
-      if (line.compare(0, 6, "VmRSS:") == 0)
-         return std::stol(line.substr(6));
-   }
-   return -1;
-}
-
-bool mapsLibrary(pid_t pid, const char* name)
-{
-   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-   std::string line;
-   while (std::getline(maps, line))
-   {
-      if (line.find(name) != std::string::npos)
-         return true;
-   }
-   return false;
-}
-
 size_t occurrences(const std::string& text, const std::string& part)
 {
    size_t count = 0;
@@ -388,7 +364,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    serverFolder.writeFile("prefs.cs", "$Pref::Server::Password = \"sesame\";");
    KorvalProcess server(serverFolder, "server.cs");
    ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
-   const long startKiB = residentKiB(server.pid());
+   const long startKiB = statusKiB(server.pid(), "VmRSS:");
    ASSERT_GT(startKiB, 0);
    // AddressSanitizer keeps freed blocks resident a while: a server built
    // with it has its leak check instead of the bound.
@@ -622,7 +598,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
       // A peer's texts, waiting events and floods leave no lasting growth.
       if (boundsResidentSize)
       {
-         EXPECT_LT(residentKiB(server.pid()), startKiB + 8 * 1024);
+         EXPECT_LT(statusKiB(server.pid(), "VmRSS:"), startKiB + 8 * 1024);
       }
    }
    EXPECT_EQ(rows.size(), answered);

@@ -2,13 +2,14 @@
 // server at 127.0.0.1:1000 (its own ping and info answers), masters are
 // played by the test, and the virtual clock is moved by hand. Favourites,
 // time-outs, master choice and retries, missing list packets, the limits on
-// requests in flight, the filters, and crafted packets that must change
-// nothing.
+// requests in flight, the filters, crafted packets that must change nothing,
+// and the budgets of answers to strangers and of pings to any one host.
 #include "net/support/netHarness.h"
 
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "core/bitStream.h"
+#include "net/game/gameConnection.h"
 #include "net/query/serverQuery.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
@@ -17,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -573,3 +577,113 @@ TEST_F(MasterQueryTest, CraftedPacketsAreIgnored)
    EXPECT_EQ(1u, ServerQuery::queriesWaiting());
 }
 } // namespace
+
+namespace
+{
+std::string challengeRequest(U32 sequence)
+{
+   const char bytes[5] = {char(DemoNetInterface::ConnectChallengeRequest), char(sequence), char(sequence >> 8),
+                          char(sequence >> 16), char(sequence >> 24)};
+   return std::string(bytes, sizeof(bytes));
+}
+
+bool sameHost(const TransportAddress& a, const TransportAddress& b)
+{
+   return std::equal(a.network, a.network + 4, b.network);
+}
+
+// The datagrams and bytes queued to any port of the host.
+std::pair<U32, U32> queuedToHost(const std::deque<Datagram>& queue, const TransportAddress& host)
+{
+   std::pair<U32, U32> count{0, 0};
+   for (const Datagram& datagram : queue)
+   {
+      if (!sameHost(datagram.to, host))
+         continue;
+      ++count.first;
+      count.second += U32(datagram.bytes.size());
+   }
+   return count;
+}
+} // namespace
+
+// Strangers (addresses that have not joined) are answered from a budget: a
+// flood from one host, from any of its ports, draws a trickle, a browser's
+// few questions are answered at once, and all strangers together draw no
+// more than the shared budget; a joined peer is no stranger.
+TEST_F(ServerQueryTest, AnswersToStrangersComeFromABudget)
+{
+   // The status text of a full server: every info answer is large.
+   run("$players = \"\"; for ($i = 0; $i < 40; $i++) $players = $players @ \"player\" @ $i @ \" score 1234567890\\n\";"
+       "function onServerInfoQuery() { return $players; }");
+   const TransportAddress flooder = addressOf(66, 5000);
+   for (U32 i = 0; i < 1000; ++i)
+   {
+      Platform::advanceVirtualTime(10);
+      TransportAddress source = flooder;
+      source.port = U16(5000 + i % 100);
+      from(source, craft(ServerQuery::InfoRequestPacket, i, nullptr));
+      from(source, challengeRequest(i));
+   }
+   const std::pair<U32, U32> flood = queuedToHost(queue(), flooder);
+   EXPECT_GT(flood.first, 0u);
+   EXPECT_LE(flood.second, 16u * 1024u);
+   queue().clear();
+
+   // A browser's ping, info request and challenge, all at once.
+   const TransportAddress browser = addressOf(67, 6000);
+   from(browser, craft(ServerQuery::PingPacket, 1, nullptr));
+   from(browser, craft(ServerQuery::InfoRequestPacket, 2, nullptr));
+   from(browser, challengeRequest(3));
+   EXPECT_EQ(3u, queuedTo(browser));
+   queue().clear();
+
+   // Two hundred hosts asking at the same moment share one budget.
+   U32 answered = 0;
+   U32 bytes = 0;
+   for (U8 host = 0; host < 200; ++host)
+   {
+      TransportAddress asker = addressOf(1, 7000);
+      asker.network[2] = 1;
+      asker.network[3] = host;
+      from(asker, craft(ServerQuery::InfoRequestPacket, host, nullptr));
+      const std::pair<U32, U32> answer = queuedToHost(queue(), asker);
+      answered += answer.first;
+      bytes += answer.second;
+   }
+   EXPECT_GT(answered, 0u);
+   EXPECT_LT(answered, 200u);
+   EXPECT_LE(bytes, 64u * 1024u);
+   queue().clear();
+
+   // A joined peer's questions are all answered.
+   GameConnection* joined = new GameConnection;
+   ASSERT_TRUE(joined->addToSimulation());
+   joined->setAddress(flooder);
+   joined->setNetworked();
+   joined->enterEstablished();
+   for (U32 i = 0; i < 100; ++i)
+      from(flooder, craft(ServerQuery::InfoRequestPacket, i, nullptr));
+   EXPECT_EQ(100u, queuedTo(flooder));
+   joined->deleteSelf();
+   run("$players = \"\";");
+}
+
+// A master may list any address, as often as it likes: each address is
+// pinged as one, and each host at most a few times at once and twice a
+// second after that.
+TEST_F(MasterQueryTest, PingsToAnyOneHostAreBounded)
+{
+   query();
+   const TransportAddress victim = addressOf(99, 1);
+   std::vector<TransportAddress> listed(60, victim);
+   for (U16 port = 2; port < 62; ++port)
+      listed.push_back(addressOf(99, port));
+   from(master, listPacket(keyOf(request), 0, 1, listed));
+   step(10000, [](const Datagram&) { return true; });
+   U32 pings = 0;
+   for (const Datagram& ping : sentOfType(ServerQuery::PingPacket))
+      pings += sameHost(ping.to, victim) ? 1 : 0;
+   EXPECT_GT(pings, 0u);
+   EXPECT_LE(pings, 8u + 2u * 10u);
+}

@@ -196,14 +196,14 @@ TEST(DebuggerProcess, LoginAndCommands)
    Debuggee debuggee;
    ASSERT_TRUE(debuggee.korval->waitForOutput("READY", 30000));
 
-   // Nothing runs before the password: each first line is a wrong password.
-   for (const char* first : {"wrong", "EVAL t 0 1+2", "CEVAL quit();", "BRKSET tick.cs 3 false 0 true"})
+   // Nothing runs before the password: the first line is a wrong password
+   // (its refusal comes a second later; the other first lines and the
+   // growing delays are in debuggerGuardTest.cpp, on a clock of its own).
    {
-      SCOPED_TRACE(first);
       TcpPeer client;
       ASSERT_TRUE(client.connect(debuggee.port, 30000));
       std::string bytes;
-      client.send(std::string(first) + "\r\n");
+      client.send("CEVAL quit();\r\n");
       EXPECT_TRUE(client.readToEnd(bytes, 30000));
       EXPECT_EQ("PASS WrongPassword.\r\n", bytes);
    }

@@ -2,6 +2,7 @@
 // events reach the callbacks of the object whose socket they name, and
 // nothing else; a failed connect leaves the object no socket.
 #include "console/console.h"
+#include "console/objects/simManager.h"
 #include "net/stream/tcpObject.h"
 #include "platform/socketEvents.h"
 #include "support/consoleCapture.h"
@@ -80,6 +81,10 @@ TEST_F(TcpObjectTest, ReceivedBytesBecomeLinesAndStrangersAreReported)
              capture.texts());
    capture.clear();
    EXPECT_EQ((std::vector<std::string>{"onLine last", "onDisconnect"}), stateEvent(SocketDisconnected, socket));
+   // The peer is gone, and so is the socket; the object stays for the script.
+   EXPECT_EQ(Net::NoSocket, object->socket());
+   EXPECT_EQ(nullptr, TCPObject::find(socket));
+   EXPECT_EQ(object, Sim::lookupObject("Sock"));
 }
 
 TEST_F(TcpObjectTest, AcceptedConnectionsAreOfferedToTheListener)

@@ -5,6 +5,7 @@
 #include "core/bitStream.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
+#include "net/connection/netConnection.h"
 
 DEFINE_SCRIPT_CLASS_IN_GROUPS(FileNeedingObject, 1, AbstractClassRep::NetObjectClass);
 
@@ -27,8 +28,9 @@ void FileNeedingObject::declareFields()
    registerField("path", TypeString, fieldOffset(&FileNeedingObject::mPath), "The file the ghost needs.");
 }
 
-U32 FileNeedingObject::writeUpdate(NetConnection*, U32, BitStream* stream)
+U32 FileNeedingObject::writeUpdate(NetConnection* connection, U32, BitStream* stream)
 {
+   connection->nameFile(mPath);
    stream->writeString8(mPath);
    return 0;
 }

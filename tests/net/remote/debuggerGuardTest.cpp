@@ -1,0 +1,151 @@
+// The script debugger against callers without the password, in process on
+// 127.0.0.1 with the engine's clock driven by hand: each wrong password is
+// refused only after a delay that doubles, a few lock the address out, a
+// caller that keeps quiet loses the client slot after LoginTimeMs, and a
+// caller with the password comes in as soon as the slot is free.
+#include "net/remote/passwordGuard.h"
+#include "net/remote/telnetDebugger.h"
+#include "net/support/tcpPeer.h"
+#include "platform/platform.h"
+#include "support/korvalRun.h"
+#include "support/startedConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+
+U64 gNowNs = 0;
+U64 handDrivenClock()
+{
+   return gNowNs;
+}
+
+class DebuggerGuardTest : public ::testing::Test
+{
+protected:
+   void SetUp() override
+   {
+      gNowNs = U64(1000) * 1000000;
+      Platform::setClockSource(&handDrivenClock);
+      debugger.configure(port, "secret", false);
+      ASSERT_TRUE(debugger.isListening());
+   }
+   void TearDown() override { Platform::setClockSource(nullptr); }
+
+   void advance(U32 ms)
+   {
+      gNowNs += U64(ms) * 1000000;
+      debugger.pollConnection();
+   }
+
+   // A caller that sent its line, taken in by the debugger.
+   TcpPeer caller(const std::string& line)
+   {
+      TcpPeer peer;
+      EXPECT_TRUE(peer.connect(port, 30000));
+      if (!line.empty())
+         peer.send(line + "\r\n");
+      debugger.pollConnection();
+      return peer;
+   }
+
+   // What reaches a caller before the debugger closes it; "" also when it
+   // is closed without a word.
+   std::string answer(TcpPeer& peer)
+   {
+      std::string bytes;
+      EXPECT_TRUE(peer.readToEnd(bytes, 30000));
+      return bytes;
+   }
+
+   // Nothing has come to the caller, and it is still open.
+   bool quiet(TcpPeer& peer)
+   {
+      std::string line;
+      return !peer.readLine(line, 50) && !peer.waitForClose(0);
+   }
+
+   const int port = freeStreamPort();
+   TelnetDebugger debugger;
+};
+} // namespace
+
+TEST_F(DebuggerGuardTest, WrongPasswordsWaitLongerEachTimeAndLockTheAddressOut)
+{
+   // Nothing runs before the password: every first line is a wrong one.
+   const char* const guesses[] = {"wrong", "EVAL t 0 1+2", "CEVAL quit();", "BRKSET tick.cs 3 false 0 true",
+                                  "FILELIST"};
+   U32 delay = PasswordGuard::FirstDelayMs;
+   for (const char* guess : guesses)
+   {
+      SCOPED_TRACE(guess);
+      TcpPeer peer = caller(guess);
+      EXPECT_EQ(TelnetDebugger::NotConnected, debugger.state());
+      // Another caller from the address meanwhile is closed at once, without
+      // taking the slot or guessing.
+      TcpPeer eager = caller("secret");
+      EXPECT_EQ("", answer(eager));
+      advance(delay - 1);
+      EXPECT_TRUE(quiet(peer));
+      advance(1);
+      EXPECT_EQ("PASS WrongPassword.\r\n", answer(peer));
+      delay *= 2;
+   }
+
+   // Locked out from the last guess on: even the password gets no answer
+   // until the time is over.
+   const U32 sinceLastGuess = delay / 2;
+   TcpPeer locked = caller("secret");
+   EXPECT_EQ("", answer(locked));
+   advance(PasswordGuard::LockOutMs - sinceLastGuess - 1);
+   TcpPeer stillLocked = caller("secret");
+   EXPECT_EQ("", answer(stillLocked));
+   advance(1);
+   TcpPeer welcome = caller("secret");
+   std::string reply;
+   ASSERT_TRUE(welcome.readLine(reply, 30000));
+   EXPECT_EQ("PASS Connected.", reply);
+   EXPECT_EQ(TelnetDebugger::Running, debugger.state());
+   debugger.dropClient();
+
+   // The password forgot the count: the next wrong one waits a second again.
+   TcpPeer again = caller("wrong");
+   advance(PasswordGuard::FirstDelayMs);
+   EXPECT_EQ("PASS WrongPassword.\r\n", answer(again));
+}
+
+TEST_F(DebuggerGuardTest, ACallerWithoutThePasswordLosesTheSlotAfterTheLoginTime)
+{
+   // Silent, or sending a password a byte at a time: the time counts from
+   // the call either way.
+   for (const char* dribble : {"", "sec"})
+   {
+      SCOPED_TRACE(dribble);
+      TcpPeer idle = caller("");
+      EXPECT_EQ(TelnetDebugger::AwaitingPassword, debugger.state());
+      advance(TelnetDebugger::LoginTimeMs / 2);
+      if (*dribble)
+         idle.send(dribble);
+      advance(TelnetDebugger::LoginTimeMs / 2 - 1);
+      EXPECT_TRUE(quiet(idle));
+      // The slot is taken meanwhile.
+      TcpPeer refused = caller("secret");
+      EXPECT_EQ("", answer(refused));
+      advance(1);
+      EXPECT_EQ("", answer(idle));
+      EXPECT_EQ(TelnetDebugger::NotConnected, debugger.state());
+
+      TcpPeer welcome = caller("secret");
+      std::string reply;
+      ASSERT_TRUE(welcome.readLine(reply, 30000));
+      EXPECT_EQ("PASS Connected.", reply);
+      // Logged in, the time no longer counts.
+      advance(TelnetDebugger::LoginTimeMs * 2);
+      EXPECT_EQ(TelnetDebugger::Running, debugger.state());
+      debugger.dropClient();
+   }
+}
