@@ -28,12 +28,16 @@ SCRIPT_FUNCTION(screenShot, void, 3, 3, "(string file, string format) Saves the 
    ApplicationCanvas* canvas = services.canvas();
    if (!canvas)
       return;
+   // The redraw may run scripts (a scene's onUpdateScene), which reuse the
+   // buffers the arguments live in.
+   const std::string fileName = args.text(0);
+   const std::string format = args.text(1);
    // A swap leaves the back buffer undefined, and a script may run before the
    // first frame is drawn: the frame on screen is drawn again into the back
    // buffer, not presented, and read from there.
    if (services.display().isRendering())
       canvas->renderFrame(false, false);
-   services.glContext().writeScreenShot(args.text(0), args.text(1), canvas->getExtent());
+   services.glContext().writeScreenShot(fileName.c_str(), format.c_str(), canvas->getExtent());
 }
 
 SCRIPT_GROUP_END(GameFunctions);
