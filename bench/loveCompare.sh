@@ -134,7 +134,7 @@ run_side() {
     cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
     # korval writes in its game's folder only.
     echo "\$count = $count; \$measureMs = $((seconds * 1000)); \$shotFile = \"$folder/shot.png\";" > "$folder/count.cs"
-    measure "$folder" "$build/korval" main.cs
+    measure "$folder" "$korval" main.cs
     cp "$folder/shot.png" "$shot" 2>/dev/null || true
   else
     local form=plain
@@ -143,6 +143,9 @@ run_side() {
   fi
 }
 
+# KORVAL_COMPARE_KORVAL names another korval executable to measure (an
+# earlier build, for a before-and-after table).
+korval=${KORVAL_COMPARE_KORVAL:-$build/korval}
 cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles:10000 level startup"}
 rounds=${KORVAL_COMPARE_RUNS:-5}
 measured=()
