@@ -13,16 +13,6 @@ DEFINE_SCRIPT_CLASS(k2dSceneObject);
 k2dSceneObject::k2dSceneObject()
 {
    mPhysics.resetForOwner(this, "");
-   for (k2dPhysics& wall : mWallPhysics)
-   {
-      wall.resetForOwner(nullptr, "");
-      wall.setDensity(0);
-      wall.setFriction(0);
-      wall.setSize(Point2F(10000, 10000));
-      wall.setCollisionDetection(k2dPhysics::DetectPolygon);
-      wall.setCollisionResponse(k2dPhysics::ResponseNone);
-   }
-   placeWorldLimitWalls();
    mMountMatrix.setRotation(mMountRotation);
    mCollisionPhysicsList.pushBack(&mPhysics);
 }

@@ -429,13 +429,9 @@ private:
    void updateWorldLimit(F32 elapsed);
    // False when a script callback took the object out of its scene.
    bool handleWorldLimit(k2dCollisionStatus& status, const char* side);
-   void placeWorldLimitWalls();
    void updateLifetime(F32 elapsed);
 
    k2dPhysics mPhysics;
-   // Immovable boxes just outside the world-limit rectangle: left, right,
-   // top, bottom.
-   k2dPhysics mWallPhysics[4];
    S32 mWorldLimitMode = LimitOff;
    Point2F mWorldLimitMin;
    Point2F mWorldLimitMax;

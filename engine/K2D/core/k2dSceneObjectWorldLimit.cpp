@@ -1,6 +1,6 @@
 // The world limit: a rectangle an object keeps to, with four immovable wall
-// bodies around it that the object's physics is tested against, and the
-// seven ways it reacts when it reaches one.
+// bodies around it that the object's physics is tested against where it
+// reaches the edge, and the seven ways it reacts then.
 #include "K2D/core/k2dSceneObject.h"
 
 #include "console/console.h"
@@ -9,6 +9,8 @@
 #include "platform/profiler.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -16,6 +18,37 @@ const char* const limitNames[] = {"OFF", "NULL", "RIGID", "BOUNCE", "CLAMP", "ST
 const char* const sideNames[] = {"left", "right", "top", "bottom"};
 const F32 maxLimitSide = 10000.0f;
 const F32 halfWall = 5000.0f;
+
+// The walls are built only where an object reaches its limit, rather than
+// four kept in every object, and kept for the program's length: a contact
+// record may point at one. A script called back from one check may move
+// another object into its own, so each nested check has a wall of its own.
+k2dPhysics& wallForDepth(U32 depth)
+{
+   static std::vector<std::unique_ptr<k2dPhysics>>* const walls = new std::vector<std::unique_ptr<k2dPhysics>>;
+   while (walls->size() <= depth)
+   {
+      auto wall = std::make_unique<k2dPhysics>();
+      wall->resetForOwner(nullptr, "");
+      wall->setDensity(0);
+      wall->setFriction(0);
+      wall->setSize(Point2F(10000, 10000));
+      wall->setCollisionDetection(k2dPhysics::DetectPolygon);
+      wall->setCollisionResponse(k2dPhysics::ResponseNone);
+      walls->push_back(std::move(wall));
+   }
+   return *(*walls)[depth];
+}
+U32 gWallDepth = 0;
+
+// An immovable box just outside the limit's side: left, right, top, bottom.
+void placeWall(k2dPhysics& wall, U32 side, const Point2F& minimum, const Point2F& maximum)
+{
+   const Point2F middle = (minimum + maximum) * 0.5f;
+   const Point2F places[4] = {Point2F(minimum.x - halfWall, middle.y), Point2F(maximum.x + halfWall, middle.y),
+                              Point2F(middle.x, minimum.y - halfWall), Point2F(middle.x, maximum.y + halfWall)};
+   wall.setPosition(places[side]);
+}
 } // namespace
 
 S32 k2dSceneObject::worldLimitFromText(const char* text)
@@ -64,7 +97,6 @@ bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point
    mWorldLimitMin = minimum;
    mWorldLimitMax = maximum;
    mWorldLimitCallback = callback;
-   placeWorldLimitWalls();
    return true;
 }
 
@@ -73,15 +105,6 @@ void k2dSceneObject::setDefaultWorldLimit()
    const Point2F half = mPhysics.getSize() * (25.0f * 0.5f);
    const Point2F& position = mPhysics.getPosition();
    setWorldLimit(mWorldLimitMode, position - half, position + half, mWorldLimitCallback);
-}
-
-void k2dSceneObject::placeWorldLimitWalls()
-{
-   const Point2F middle = (mWorldLimitMin + mWorldLimitMax) * 0.5f;
-   mWallPhysics[0].setPosition(Point2F(mWorldLimitMin.x - halfWall, middle.y));
-   mWallPhysics[1].setPosition(Point2F(mWorldLimitMax.x + halfWall, middle.y));
-   mWallPhysics[2].setPosition(Point2F(middle.x, mWorldLimitMin.y - halfWall));
-   mWallPhysics[3].setPosition(Point2F(middle.x, mWorldLimitMax.y + halfWall));
 }
 
 void k2dSceneObject::updateWorldLimit(F32 elapsed)
@@ -96,8 +119,16 @@ void k2dSceneObject::updateWorldLimit(F32 elapsed)
    {
       if (!crosses[side])
          continue;
+      struct Nested
+      {
+         Nested() { ++gWallDepth; }
+         ~Nested() { --gWallDepth; }
+      };
+      k2dPhysics& wall = wallForDepth(gWallDepth);
+      const Nested nested;
+      placeWall(wall, side, mWorldLimitMin, mWorldLimitMax);
       k2dCollisionStatus status;
-      status.destinationPhysics = &mWallPhysics[side];
+      status.destinationPhysics = &wall;
       // A wall never moves; the object does unless it cannot.
       status.solveSource = !isRigidlyMounted() && !mPhysics.isImmovableOrMassless();
       status.solveDestination = false;
