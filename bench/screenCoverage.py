@@ -5,8 +5,8 @@
 
 Prints the percentage of pixels with a colour channel above 12 of 255 (the
 comparison scenes draw lit sprites, text and particles over black), or
-"-" when the file is missing or not an 8-bit, non-interlaced RGB or RGBA
-PNG. bench/loveCompare.sh checks with it that each case's screenshot shows
+"-" when the file is missing or not an 8-bit, non-interlaced PNG (grey,
+RGB, palette, grey and alpha, or RGBA: encoders pick the smallest). bench/loveCompare.sh checks with it that each case's screenshot shows
 its content, on both sides alike.
 """
 import struct
@@ -19,7 +19,7 @@ def read_png(path):
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         return None
-    at, chunks, header = 8, [], None
+    at, chunks, header, palette = 8, [], None, b""
     while at + 8 <= len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
@@ -27,11 +27,13 @@ def read_png(path):
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
             chunks.append(body)
+        elif kind == b"PLTE":
+            palette = body
         at += 12 + length
     if header is None:
         return None
     width, height, depth, colour, _, _, interlace = header
-    channels = {2: 3, 6: 4}.get(colour)
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(colour)
     if depth != 8 or channels is None or interlace != 0:
         return None
     raw = zlib.decompress(b"".join(chunks))
@@ -56,7 +58,7 @@ def read_png(path):
                 line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else upLeft)) & 255
         rows.append(line)
         previous = line
-    return width, height, channels, rows
+    return width, height, channels, rows, colour, palette
 
 
 def main():
@@ -67,11 +69,19 @@ def main():
     if image is None:
         print("-")
         return
-    width, height, channels, rows = image
+    width, height, channels, rows, colour, palette = image
+    if colour == 3:
+        lit_index = [max(palette[i * 3:i * 3 + 3] or b"\0") > 12 for i in range(256)]
     drawn = 0
     for line in rows:
         for x in range(0, width * channels, channels):
-            if line[x] > 12 or line[x + 1] > 12 or line[x + 2] > 12:
+            if colour == 3:
+                lit = lit_index[line[x]]
+            elif channels < 3:
+                lit = line[x] > 12
+            else:
+                lit = line[x] > 12 or line[x + 1] > 12 or line[x + 2] > 12
+            if lit:
                 drawn += 1
     print("%.1f" % (100.0 * drawn / (width * height)))
 

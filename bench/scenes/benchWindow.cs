@@ -3,7 +3,8 @@
 // frames as fast as they draw, $count and $shotFile from count.cs (which
 // may set $measureMs too), and the runner's
 // protocol: after the warm-up ($warmUp ms, 2000 unless the scene sets it)
-// it prints "counting", draws for $measureMs (at least 10 frames), prints
+// it prints "counting", draws for $measureMs (at least $minFrames frames,
+// 10 unless count.cs sets it), prints
 // "frames N ms MS" (with " live L" when the scene defines benchLiveCount():
 // the mean of its counts over those frames), writes a screenshot of the
 // scene to $shotFile (a full path), prints "shot" and idles until the runner
@@ -20,6 +21,7 @@ $Pref::backgroundSleepTime = 0;
 enableWinConsole(true);
 $warmUp = 2000;
 $measureMs = 8000;
+$minFrames = 10;
 exec("count.cs");
 
 function resetCanvas()
@@ -59,7 +61,7 @@ function BenchScene::onUpdateScene(%this)
       $frames++;
       if (isFunction("benchLiveCount"))
          $liveSum += benchLiveCount();
-      if (%now - $counting >= $measureMs && $frames >= 10)
+      if (%now - $counting >= $measureMs && $frames >= $minFrames)
       {
          %live = isFunction("benchLiveCount") ? " live " @ mFloor($liveSum / $frames + 0.5) : "";
          echo("frames " @ $frames @ " ms " @ (%now - $counting) @ %live);
