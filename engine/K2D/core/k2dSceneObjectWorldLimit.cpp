@@ -9,8 +9,6 @@
 #include "platform/profiler.h"
 
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace
 {
@@ -19,27 +17,26 @@ const char* const sideNames[] = {"left", "right", "top", "bottom"};
 const F32 maxLimitSide = 10000.0f;
 const F32 halfWall = 5000.0f;
 
-// The walls are built only where an object reaches its limit, rather than
-// four kept in every object, and kept for the program's length: a contact
-// record may point at one. A script called back from one check may move
-// another object into its own, so each nested check has a wall of its own.
-k2dPhysics& wallForDepth(U32 depth)
+// The walls are placed only where an object reaches its limit, rather than
+// four kept in every object. One serves every object: a check places it
+// before testing against it, and the response reads of it only what every
+// wall shares (immovable, without friction), so a callback that checks
+// another object's limit in between changes nothing. It lives as long as
+// the program: a contact record may point at it.
+k2dPhysics& sharedWall()
 {
-   static std::vector<std::unique_ptr<k2dPhysics>>* const walls = new std::vector<std::unique_ptr<k2dPhysics>>;
-   while (walls->size() <= depth)
-   {
-      auto wall = std::make_unique<k2dPhysics>();
-      wall->resetForOwner(nullptr, "");
-      wall->setDensity(0);
-      wall->setFriction(0);
-      wall->setSize(Point2F(10000, 10000));
-      wall->setCollisionDetection(k2dPhysics::DetectPolygon);
-      wall->setCollisionResponse(k2dPhysics::ResponseNone);
-      walls->push_back(std::move(wall));
-   }
-   return *(*walls)[depth];
+   static k2dPhysics* const wall = [] {
+      auto* made = new k2dPhysics;
+      made->resetForOwner(nullptr, "");
+      made->setDensity(0);
+      made->setFriction(0);
+      made->setSize(Point2F(10000, 10000));
+      made->setCollisionDetection(k2dPhysics::DetectPolygon);
+      made->setCollisionResponse(k2dPhysics::ResponseNone);
+      return made;
+   }();
+   return *wall;
 }
-U32 gWallDepth = 0;
 
 // An immovable box just outside the limit's side: left, right, top, bottom.
 void placeWall(k2dPhysics& wall, U32 side, const Point2F& minimum, const Point2F& maximum)
@@ -119,13 +116,7 @@ void k2dSceneObject::updateWorldLimit(F32 elapsed)
    {
       if (!crosses[side])
          continue;
-      struct Nested
-      {
-         Nested() { ++gWallDepth; }
-         ~Nested() { --gWallDepth; }
-      };
-      k2dPhysics& wall = wallForDepth(gWallDepth);
-      const Nested nested;
+      k2dPhysics& wall = sharedWall();
       placeWall(wall, side, mWorldLimitMin, mWorldLimitMax);
       k2dCollisionStatus status;
       status.destinationPhysics = &wall;
