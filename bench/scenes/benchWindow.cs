@@ -1,16 +1,14 @@
 // What every measured scene of bench/loveCompare.sh shares: an 800 x 600
 // window showing BenchScene through BenchWindow at one world unit a pixel,
-// frames as fast as they draw, $count and $shotFile from count.cs (which
-// may set $measureMs too), and the runner's
-// protocol: after the warm-up ($warmUp ms, 2000 unless the scene sets it)
-// it prints "counting", draws for $measureMs (at least $minFrames frames,
-// 10 unless count.cs sets it), prints
+// frames as fast as they draw, $count and $shotFile from count.cs (which may
+// also set $measureMs and $minFrames), and the runner's protocol: after the
+// warm-up ($warmUp ms, 2000 unless the scene sets it) it prints "counting",
+// draws for $measureMs and at least $minFrames frames (8000 and 10), prints
 // "frames N ms MS" (with " live L" when the scene defines benchLiveCount():
 // the mean of its counts over those frames), writes a screenshot of the
 // scene to $shotFile (a full path), prints "shot" and idles until the runner
-// ends it.
-// loveCompare.sh reads the process's processor time at "counting" and at
-// "frames", and copies this file beside each scene's main.cs, which
+// ends it. loveCompare.sh reads the process's processor time at "counting"
+// and at "frames", and copies this file beside each scene's main.cs, which
 // executes it first.
 $pref::Video::windowedRes = "800 600 32";
 $pref::Video::fullScreen = false;
