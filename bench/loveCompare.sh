@@ -1,35 +1,34 @@
 #!/usr/bin/env bash
-# Frames per second of korval beside LOVE 11.4 drawing the same scenes
-# (animated sprites, lines of text), in one run: a release korval is built as
-# bench/compare.sh builds it, LOVE (Debian package love), Xvfb and Mesa are
-# installed when missing, the shared 128 x 128 sheet of 16 cells is written
-# by the sheet writer, and every case runs under both programs on one Xvfb
-# (1280 x 1024, 24 bits) with Mesa's software renderer on two threads,
-# interleaved, for KORVAL_COMPARE_RUNS rounds (default 5). Prints the median
-# frames per second per case and size for each program and their ratio
-# korval / LOVE.
-# The "particles" case (no size) searches instead for the most particles each
-# program keeps alive at 60 frames per second: from 500 a second it doubles
-# the emission rate while the median frame time over 5 s stays within
-# 17 ms, then halves the last step up or down until it is below 1/16 of the
-# best rate, over fixed-rate runs. It prints both live counts, their ratio
-# korval / LOVE, and korval's frame split from the profiler at its count.
-# The bound is 17 ms for both rather than 16.7: korval paces its frames at
-# the display's refresh rounded up to whole milliseconds (17 ms at 60 Hz on
-# Xvfb), so a frame that holds 60 Hz there lasts 17 ms.
-# The "tilemap" and "level" cases are measured by the processor time a frame
-# of each whole process (all its threads), both programs unpaced and pinned
-# to the same processors (KORVAL_COMPARE_CPUS, default 0-3), one after the
-# other in each of the rounds; each run's last frame is saved and checked to
-# show its case's content (bench/screenContent.py), else the run counts as
-# none. They print the median of each program's figures, their frames per
-# second beside them, and the median of the rounds' ratios korval / LOVE,
-# with the load average of each round.
-# The "tilemap" case scrolls a 256 x 256 map of 32-pixel tiles of the sheet
-# across the window (bench/scenes/tilemap/main.cs) for 10 s after 2 s of
-# warm-up, against LOVE drawing the tiles in view each frame in both forms,
-# one love.graphics.draw a tile and a SpriteBatch (target: at most 1.0 x
-# LOVE's SpriteBatch).
+# korval beside LOVE 11.4 drawing the same scenes, in one run: a release
+# korval is built as bench/compare.sh builds it, LOVE (Debian package love),
+# Xvfb and Mesa are installed when missing, the shared 128 x 128 sheet of 16
+# cells is written by the sheet writer, and every case runs under both
+# programs on one Xvfb (1280 x 1024, 24 bits, on display
+# :KORVAL_COMPARE_DISPLAY, default 77) with Mesa's software renderer on two
+# threads.
+# The measured cases, CASE:SIZE in KORVAL_COMPARE_CASES: "sprites" (SIZE
+# moving animated 16 x 16 sprites), "text" (SIZE lines of 100 characters)
+# and "particles" (SIZE particles kept alive). Both programs draw as fast
+# as they can (korval with $pref::Video::disableVerticalSync, LOVE without
+# vertical sync), pinned with taskset to the same processors
+# (KORVAL_COMPARE_CPUS, default 0-2; Xvfb as well), in KORVAL_COMPARE_RUNS
+# rounds (default 5) that alternate which program runs first. A round runs
+# korval and LOVE's twin in each of its forms: one love.graphics.draw a
+# sprite ("draw") and a SpriteBatch refilled every frame ("batch"); text and
+# particles have the one form. A run's figure is its processor time a
+# frame: the user and system time of the whole process, all its threads
+# (/proc/PID/stat), read as it starts and as it ends its measured frames
+# (KORVAL_COMPARE_SECONDS, default 8, after its warm-up), over the frames it
+# drew in between; its frames per second and resident memory at the end
+# stand beside. Each case prints the medians over the rounds and the median
+# of the per-round ratios korval / LOVE for each form (lower is better for
+# korval). Particles are counted on both sides every measured frame (the
+# mean is printed), not computed. Every run ends with a screenshot; the
+# first round's show that each case drew its content: the share of lit
+# pixels (bench/screenCoverage.py) is printed for each side, and "CHECK"
+# marks a case where one side lit under 0.5% of the window or korval's share
+# is not within 2/3 to 3/2 of LOVE's. The load averages of each round's
+# start are printed with the figures.
 # The "level" case runs the sample game's level with its full population
 # (bench/scenes/level/main.cs and gameStart.cs in a copy of example/) for 20 s
 # after 2 s of warm-up, against LOVE drawing as many sprites, tile cells, star
@@ -47,9 +46,9 @@
 # drawing its first frame, both processes quitting at once; and korval's
 # time from pressing Play to the end of the level's first frame (target:
 # korval's start-up at most 2 x LOVE's).
-#   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET)
+#   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET [SHOT [FORM]])
 #   korval scenes: bench/scenes/CASE/main.cs over bench/scenes/benchWindow.cs
-#                  (reads $count from count.cs)
+#                  (reads $count, $shotFile and $measureMs from count.cs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -71,121 +70,154 @@ cmake --build "$tools" --target korval_image_sheet -j "${KORVAL_BUILD_JOBS:-4}"
 
 work=$(mktemp -d)
 display=:${KORVAL_COMPARE_DISPLAY:-77}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+cpus=${KORVAL_COMPARE_CPUS:-0-2}
+seconds=${KORVAL_COMPARE_SECONDS:-8}
+taskset -c "$cpus" Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 "$tools/korval_image_sheet" grid "$work/sheet.png" 128 128 32 32
 
-export DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2
+export DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 KORVAL_COMPARE_SECONDS=$seconds ALSOFT_DRIVERS=null
 
-# One run of a case: its frames per second, or "-" when it printed none.
-run_korval() {
-  local scene=$1 count=$2 folder="$work/korval-$1-$2"
-  rm -rf "$folder"
-  cp -r "$root/bench/scenes/$scene" "$folder"
-  cp "$root/bench/scenes/benchWindow.cs" "$folder/"
-  cp "$work/sheet.png" "$folder/sheet.png"
-  echo "\$count = $count;" > "$folder/count.cs"
-  (cd "$folder" && timeout 120 "$build/korval" main.cs 2>/dev/null | sed -n 's/^fps //p' | tail -1) || true
-}
-run_love() {
-  timeout 120 love "$root/bench/anchors/love" "$1" "$2" "$work/sheet.png" 2>/dev/null | sed -n 's/^fps //p' | tail -1 || true
-}
+median() { tr ' ' '\n' | awk '$1 != "" && $1 != "-"' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
-cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles tilemap level startup"}
-rounds=${KORVAL_COMPARE_RUNS:-5}
-declare -A korvalRuns=() loveRuns=()
-for ((round = 1; round <= rounds; round++)); do
-  for item in $cases; do
-    case $item in particles | tilemap | level | startup) continue ;; esac
-    scene=${item%%:*}
-    count=${item##*:}
-    korvalRuns[$item]+="$(run_korval "$scene" "$count") "
-    loveRuns[$item]+="$(run_love "$scene" "$count") "
+# The processor time of a process so far, all its threads, user and system,
+# in clock ticks; nothing once it is gone.
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $12 + $13 }' || true; }
+
+# One measured run: the command, pinned, in the folder, telling its frames
+# by the protocol of bench/scenes/benchWindow.cs and bench/anchors/love/.
+# Prints "MS_A_FRAME FPS RSS_MB LIVE", "-" for what it did not give.
+measure() {
+  local folder=$1
+  shift
+  local line start="" end="" frames="" ms="" live="-" rss="-" out
+  local -a fields
+  coproc RUN { cd "$folder" && exec taskset -c "$cpus" "$@" 2>/dev/null; }
+  local pid=$RUN_PID
+  exec {out}<&"${RUN[0]}"
+  while IFS= read -r -t 300 line <&"$out"; do
+    case $line in
+    counting) start=$(cpu_ticks "$pid") ;;
+    "frames "*)
+      end=$(cpu_ticks "$pid")
+      rss=$(awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || echo -)
+      read -r -a fields <<<"$line"
+      frames=${fields[1]} ms=${fields[3]}
+      if [ "${fields[4]:-}" = live ]; then live=${fields[5]}; fi
+      ;;
+    shot) break ;;
+    esac
   done
-done
-
-median() { tr ' ' '\n' | grep -v '^$' | grep -v '^-$' | sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-[ ${#korvalRuns[@]} -eq 0 ] || printf '%-10s %8s %12s %12s %14s\n' case count "korval fps" "LOVE fps" "korval/LOVE"
-for item in $cases; do
-  case $item in particles | tilemap | level | startup) continue ;; esac
-  k=$(echo "${korvalRuns[$item]}" | median)
-  l=$(echo "${loveRuns[$item]}" | median)
-  ratio=$(awk -v k="$k" -v l="$l" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.2f", k / l }')
-  printf '%-10s %8s %12s %12s %14s\n' "${item%%:*}" "${item##*:}" "$k" "$l" "$ratio"
-done
-
-# The particles case. One fixed-rate run: "MEDIAN_MS LIVE", or nothing.
-particles_korval() {
-  local folder="$work/korval-particles-$1"
-  rm -rf "$folder"
-  cp -r "$root/bench/scenes/particles" "$folder"
-  cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
-  echo "\$count = $1; \$profile = ${2:-0};" > "$folder/count.cs"
-  (cd "$folder" && timeout 120 "$build/korval" main.cs 2>/dev/null) > "$folder.log" || true
-  sed -n 's/^median \([0-9.]*\) live \([0-9]*\).*/\1 \2/p' "$folder.log" | tail -1
-}
-particles_love() {
-  timeout 120 love "$root/bench/anchors/love" particles "$1" "$work/sheet.png" 2>/dev/null |
-    sed -n 's/^median \([0-9.]*\) live \([0-9]*\).*/\1 \2/p' | tail -1 || true
-}
-# Prints the largest live count that held 60 frames per second and its rate.
-particles_search() {
-  local run=$1 rate=500 step=0 best=0 bestLive=0 result median live
-  while [ "$rate" -le 2000000 ]; do
-    result=$($run "$rate")
-    median=${result% *}
-    live=${result#* }
-    echo "  $run rate $rate: median ${median:--} ms, live ${live:--}" >&2
-    if [ -n "$result" ] && awk -v m="$median" 'BEGIN { exit !(m <= 17) }'; then
-      best=$rate bestLive=$live
-      if [ "$step" -eq 0 ]; then
-        rate=$((rate * 2))
-        continue
-      fi
-    elif [ "$step" -eq 0 ]; then
-      # The first rate that fails ends the doubling.
-      [ "$best" -gt 0 ] || break
-      step=$best
-    fi
-    step=$((step / 2))
-    [ "$step" -ge 16 ] && [ "$step" -ge $((best / 16)) ] || break
-    rate=$((best + step))
-  done
-  echo "$bestLive $best"
-}
-
-case " $cases " in
-*" particles "*)
-  echo
-  echo "particles: the most alive at 60 frames per second (median frame time <= 17 ms over 5 s)"
-  read -r kLive kRate < <(particles_search particles_korval)
-  read -r lLive lRate < <(particles_search particles_love)
-  ratio=$(awk -v k="$kLive" -v l="$lLive" 'BEGIN { if (l == 0) print "-"; else printf "%.2f", k / l }')
-  printf '%-10s %14s %14s %14s\n' case "korval live" "LOVE live" "korval/LOVE"
-  printf '%-10s %14s %14s %14s\n' particles "$kLive" "$lLive" "$ratio"
-  printf '%-10s %14s %14s\n' "" "(rate $kRate/s)" "(rate $lRate/s)"
-  if [ "$kRate" -gt 0 ]; then
-    # The frame split, from one more run at korval's count with the profiler
-    # on: each zone's share of the recorded time spread over the frames.
-    particles_korval "$kRate" 1 >/dev/null
-    awk '
-      /^median / { frames = $6; span = $8 }
-      /^Ordered by stack/ { tree = 1 }
-      !tree && $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
-      !tree && $4 == "K2D_k2dSceneGraph_interpolateTick" { interpolation = $2 }
-      !tree && $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
-      !tree && $4 == "SwapBuffers" { swap = $2 }
-      END {
-        if (!frames) { print "korval frame split: no profile"; exit }
-        printf "korval frame split at %d live (ms a frame): tick %.2f, interpolation %.2f, drawing %.2f, buffer swap %.2f\n", \
-          '"$kLive"', tick * span / 100 / frames, interpolation * span / 100 / frames, drawing * span / 100 / frames,
-          swap * span / 100 / frames
-      }' "$work/korval-particles-$kRate.log"
+  exec {out}<&-
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ -n "$start" ] && [ -n "$end" ] && [ -n "$frames" ]; then
+    awk -v s="$start" -v e="$end" -v f="$frames" -v ms="$ms" -v hz="$ticks_per_second" -v rss="$rss" -v live="$live" \
+      'BEGIN { printf "%.3f %.1f %s %s\n", (e - s) * 1000 / hz / f, f * 1000 / ms, rss, live }'
+  else
+    echo "- - - -"
   fi
-  ;;
-esac
+}
+
+# One run of a case on one side ("korval", or LOVE's form "draw" or
+# "batch"), its screenshot in $work/shot-CASE-SIZE-SIDE.png.
+run_side() {
+  local scene=$1 count=$2 side=$3 shot="$work/shot-$1-$2-$3.png"
+  rm -f "$shot"
+  if [ "$side" = korval ]; then
+    local folder="$work/korval-$scene-$count"
+    rm -rf "$folder"
+    cp -r "$root/bench/scenes/$scene" "$folder"
+    cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
+    # korval writes in its game's folder only.
+    echo "\$count = $count; \$measureMs = $((seconds * 1000)); \$shotFile = \"$folder/shot.png\";" > "$folder/count.cs"
+    measure "$folder" "$korval" main.cs
+    cp "$folder/shot.png" "$shot" 2>/dev/null || true
+  else
+    local form=plain
+    [ "$side" = batch ] && form=batch
+    measure "$work" love "$root/bench/anchors/love" "$scene" "$count" "$work/sheet.png" "$shot" "$form"
+  fi
+}
+
+# KORVAL_COMPARE_KORVAL names another korval executable to measure (an
+# earlier build, for a before-and-after table).
+korval=${KORVAL_COMPARE_KORVAL:-$build/korval}
+cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles:10000 level startup"}
+rounds=${KORVAL_COMPARE_RUNS:-5}
+measured=()
+for item in $cases; do
+  case $item in sprites:* | text:* | particles:*) measured+=("$item") ;; esac
+done
+sides_of() { case $1 in sprites:*) echo korval draw batch ;; *) echo korval draw ;; esac; }
+
+declare -A results
+loads=""
+if [ ${#measured[@]} -gt 0 ]; then
+  echo "measured cases: processors $cpus, $seconds s a run, $rounds rounds"
+  for ((round = 1; round <= rounds; round++)); do
+    load=$(cut -d' ' -f1-3 /proc/loadavg)
+    loads+="$load; "
+    echo "  round $round, load average $load" >&2
+    for item in "${measured[@]}"; do
+      read -r -a sides < <(sides_of "$item")
+      # Even rounds run LOVE first.
+      if ((round % 2 == 0)); then
+        sides=("${sides[@]:1}" korval)
+      fi
+      for side in "${sides[@]}"; do
+        results[$item,$side,$round]=$(run_side "${item%%:*}" "${item##*:}" "$side")
+        echo "    $item $side: ${results[$item,$side,$round]}" >&2
+      done
+      if ((round == 1)); then
+        for side in "${sides[@]}"; do
+          results[$item,$side,lit]=$(python3 "$root/bench/screenCoverage.py" "$work/shot-${item%%:*}-${item##*:}-$side.png")
+        done
+      fi
+    done
+  done
+  echo "load averages (1, 5, 15 min) at each round's start: $loads"
+  printf '%-10s %6s | %-23s | %-23s | %-23s | %8s %8s | %s\n' case size "korval ms (fps, MB)" "LOVE draw ms (fps, MB)" \
+    "LOVE batch ms (fps, MB)" "k/draw" "k/batch" "lit % korval/draw/batch"
+  for item in "${measured[@]}"; do
+    read -r -a sides < <(sides_of "$item")
+    declare -A figure=()
+    for side in korval draw batch; do
+      ms="" fps="" rss="" live=""
+      for ((round = 1; round <= rounds; round++)); do
+        read -r m f r l <<<"${results[$item,$side,$round]:-- - - -}"
+        ms+="$m " fps+="$f " rss+="$r " live+="$l "
+      done
+      figure[$side]=-
+      if [ "$(echo "$ms" | median)" != - ]; then
+        figure[$side]="$(echo "$ms" | median) ($(echo "$fps" | median), $(echo "$rss" | median))"
+      fi
+      figure[$side,live]=$(echo "$live" | median)
+    done
+    ratio() {
+      local r="" round k l
+      for ((round = 1; round <= rounds; round++)); do
+        k=${results[$item,korval,$round]%% *}
+        l=${results[$item,$1,$round]:--}
+        l=${l%% *}
+        r+="$(awk -v k="$k" -v l="$l" 'BEGIN { if (k == "-" || l == "-" || l == 0) print "-"; else printf "%.3f", k / l }') "
+      done
+      echo "$r" | median | awk '{ if ($1 == "-") print "-"; else printf "%.2f", $1 }'
+    }
+    lit="${results[$item,korval,lit]:--}/${results[$item,draw,lit]:--}/${results[$item,batch,lit]:--}"
+    check=$(awk -v k="${results[$item,korval,lit]:--}" -v l="${results[$item,draw,lit]:--}" \
+      'BEGIN { if (k == "-" || l == "-" || k < 0.5 || l < 0.5 || k / l < 2 / 3 || k / l > 1.5) print " CHECK" }')
+    printf '%-10s %6s | %-23s | %-23s | %-23s | %8s %8s | %s%s\n' "${item%%:*}" "${item##*:}" "${figure[korval]}" \
+      "${figure[draw]}" "${figure[batch]}" "$(ratio draw)" "$(ratio batch)" "$lit" "$check"
+    if [ "${item%%:*}" = particles ]; then
+      echo "           live (counted, mean a frame): korval ${figure[korval,live]}, LOVE ${figure[draw,live]}"
+    fi
+    unset figure
+  done
+fi
 
 # A copy of the sample game (as the build left it, or the folder
 # KORVAL_BENCH_GAME names), with a bench script beside its main.cs when one

@@ -1,14 +1,25 @@
-// What every scene of bench/loveCompare.sh shares: an 800 x 600 window
-// showing BenchScene through BenchWindow at one world unit a pixel, $count
-// from count.cs, and the frame count: after 2 s of warm-up, the frames drawn
-// in the next 10 s, printed as "fps N" before korval quits. loveCompare.sh
-// copies it beside each scene's main.cs, which executes it first.
+// What every measured scene of bench/loveCompare.sh shares: an 800 x 600
+// window showing BenchScene through BenchWindow at one world unit a pixel,
+// frames as fast as they draw, $count and $shotFile from count.cs (which may
+// also set $measureMs and $minFrames), and the runner's protocol: after the
+// warm-up ($warmUp ms, 2000 unless the scene sets it) it prints "counting",
+// draws for $measureMs and at least $minFrames frames (8000 and 10), prints
+// "frames N ms MS" (with " live L" when the scene defines benchLiveCount():
+// the mean of its counts over those frames), writes a screenshot of the
+// scene to $shotFile (a full path), prints "shot" and idles until the runner
+// ends it. loveCompare.sh reads the process's processor time at "counting"
+// and at "frames", and copies this file beside each scene's main.cs, which
+// executes it first.
 $pref::Video::windowedRes = "800 600 32";
 $pref::Video::fullScreen = false;
 $pref::Video::displayDevice = "OpenGL";
+$pref::Video::disableVerticalSync = true;
 $Pref::timeManagerProcessInterval = 0;
 $Pref::backgroundSleepTime = 0;
 enableWinConsole(true);
+$warmUp = 2000;
+$measureMs = 8000;
+$minFrames = 10;
 exec("count.cs");
 
 function resetCanvas()
@@ -31,10 +42,12 @@ BenchWindow.setSceneGraph(BenchScene);
 BenchWindow.setCurrentCameraPosition(400, 300, 800, 600);
 Canvas.setContent(BenchWindow);
 
-// Counting starts from the first frame after the scene has been filled.
+// Counting starts after the warm-up, from the first frame after the scene
+// has been filled.
 $started = 0;
 $frames = 0;
 $counting = 0;
+$liveSum = 0;
 // Raised once at the start of every frame's scene render.
 function BenchScene::onUpdateScene(%this)
 {
@@ -44,12 +57,28 @@ function BenchScene::onUpdateScene(%this)
    else if ($counting)
    {
       $frames++;
-      if (%now - $counting >= 10000)
+      if (isFunction("benchLiveCount"))
+         $liveSum += benchLiveCount();
+      if (%now - $counting >= $measureMs && $frames >= $minFrames)
       {
-         echo("fps " @ mFloatLength($frames * 1000 / (%now - $counting), 2));
-         quit();
+         %live = isFunction("benchLiveCount") ? " live " @ mFloor($liveSum / $frames + 0.5) : "";
+         echo("frames " @ $frames @ " ms " @ (%now - $counting) @ %live);
+         $counting = 0;
+         $started = -1;
+         // Outside the scene's render, which a screenshot draws again.
+         schedule(0, 0, benchShot);
       }
    }
-   else if (%now - $started >= 2000)
+   else if ($started > 0 && %now - $started >= $warmUp)
+   {
       $counting = %now;
+      echo("counting");
+   }
+}
+
+function benchShot()
+{
+   screenShot($shotFile, "PNG");
+   echo("shot");
+   $Pref::timeManagerProcessInterval = 100;
 }

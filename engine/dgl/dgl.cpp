@@ -169,6 +169,16 @@ void fillRect(const RectI& rect, const ColorI& colour)
    fillRectCorners(rect.point, rect.point + rect.extent, colour);
 }
 
+void clearRect(const RectI& rect, const ColorI& colour)
+{
+   glEnable(GL_SCISSOR_TEST);
+   glScissor(rect.point.x, drawableHeight() - rect.point.y - rect.extent.y, rect.extent.x, rect.extent.y);
+   glClearColor(F32(colour.red) / 255.0f, F32(colour.green) / 255.0f, F32(colour.blue) / 255.0f,
+                F32(colour.alpha) / 255.0f);
+   glClear(GL_COLOR_BUFFER_BIT);
+   glDisable(GL_SCISSOR_TEST);
+}
+
 void fillTriangle(const Point2I& a, const Point2I& b, const Point2I& c, const ColorI& colour)
 {
    startFlatDrawing(colour);

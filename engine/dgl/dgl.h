@@ -39,6 +39,11 @@ void drawRectOutline(const RectI& rect, const ColorI& colour);
 void fillRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& colour);
 void fillRect(const RectI& rect, const ColorI& colour);
 void fillTriangle(const Point2I& a, const Point2I& b, const Point2I& c, const ColorI& colour);
+// The rectangle's pixels set to the colour, alpha included, as an opaque
+// fill sets them, by a clear through the scissor: a renderer that works in
+// software clears far faster than it draws. The scissor test is off
+// afterwards; the other states stay as they were.
+void clearRect(const RectI& rect, const ColorI& colour);
 
 // The height in pixels of the drawable the current context draws to (the
 // window's client height without a context): window rows count from its top.

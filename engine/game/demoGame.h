@@ -65,7 +65,9 @@ public:
    // simulation event is due; TimeManager::NothingDue when nothing is queued.
    U32 nextDueMs();
    // While the canvas draws, how long the display shows a frame: 0 when the
-   // swap waits for the vertical retrace itself, or nothing is drawn.
+   // swap waits for the vertical retrace itself, when
+   // "$pref::Video::disableVerticalSync" asks for unpaced frames, or when
+   // nothing is drawn.
    U32 displayFrameMs();
 
 protected:

@@ -112,6 +112,10 @@ U32 DemoGame::displayFrameMs()
    const U32 refresh = all.display().refreshRate();
    if (!all.canvas() || !all.display().isRendering() || refresh == 0 || all.glContext().swapInterval() != 0)
       return 0;
+   // Asked for frames as fast as they draw: a game measuring itself, or one
+   // that would rather tear than wait.
+   if (Con::readBoolVariable("$pref::Video::disableVerticalSync", false))
+      return 0;
    // Rounded up: never more frames than the display shows.
    return (1000 + refresh - 1) / refresh;
 }

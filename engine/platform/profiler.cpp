@@ -194,14 +194,8 @@ ProfilerNode* Profiler::findOrMakeChild(ProfilerZone* zone)
    return node;
 }
 
-void Profiler::enterZone(ProfilerZone* zone)
+void Profiler::recordEntry(ProfilerZone* zone)
 {
-   if (!isMainThread())
-      return;
-   ++mNestingDepth;
-   if (!mEnabled)
-      return;
-
    if (zone->enabled && zone != mCurrent->zone)
    {
       ProfilerNode* node = findOrMakeChild(zone);
@@ -215,43 +209,36 @@ void Profiler::enterZone(ProfilerZone* zone)
       ++mCurrent->passThroughs;
 }
 
-void Profiler::leaveZone()
+void Profiler::recordExit()
 {
-   if (!isMainThread())
-      return;
-   --mNestingDepth;
-
-   if (mEnabled)
+   if (mCurrent->passThroughs > 0)
+      --mCurrent->passThroughs;
+   else if (mCurrent != &mRoot)
    {
-      if (mCurrent->passThroughs > 0)
-         --mCurrent->passThroughs;
-      else if (mCurrent != &mRoot)
-      {
-         ProfilerNode* node = mCurrent;
-         // The full 64-bit difference: zones longer than 2^32 ticks (a second
-         // or two) keep their true length.
-         const F64 elapsed = F64(now() - node->startTime);
-         ProfilerNode* parent = node->parent;
-         node->totalTime += elapsed;
-         parent->subTime += elapsed;
-         node->zone->totalTime += elapsed;
-         if (parent->zone)
-            parent->zone->subTime += elapsed;
-         mCurrent = parent;
-      }
+      ProfilerNode* node = mCurrent;
+      // The full 64-bit difference: zones longer than 2^32 ticks (a second
+      // or two) keep their true length.
+      const F64 elapsed = F64(now() - node->startTime);
+      ProfilerNode* parent = node->parent;
+      node->totalTime += elapsed;
+      parent->subTime += elapsed;
+      node->zone->totalTime += elapsed;
+      if (parent->zone)
+         parent->zone->subTime += elapsed;
+      mCurrent = parent;
    }
+}
 
-   if (mNestingDepth == 0)
+void Profiler::leaveOutermostZone()
+{
+   if (mDumpToConsole || mDumpToFile)
    {
-      if (mDumpToConsole || mDumpToFile)
-      {
-         dump();
-         mCurrent->startTime = now();
-      }
-      if (!mEnabled && mPendingEnable)
-         mCurrent->startTime = now();
-      mEnabled = mPendingEnable;
+      dump();
+      mCurrent->startTime = now();
    }
+   if (!mEnabled && mPendingEnable)
+      mCurrent->startTime = now();
+   mEnabled = mPendingEnable;
 }
 
 void Profiler::freeNodes()

@@ -63,8 +63,26 @@ public:
       return construct();
    }
 
-   void enterZone(ProfilerZone* zone);
-   void leaveZone();
+   // Zones are entered and left many times a frame, mostly with recording
+   // off: that path is inline.
+   void enterZone(ProfilerZone* zone)
+   {
+      if (!isMainThread())
+         return;
+      ++mNestingDepth;
+      if (mEnabled)
+         recordEntry(zone);
+   }
+   void leaveZone()
+   {
+      if (!isMainThread())
+         return;
+      --mNestingDepth;
+      if (mEnabled)
+         recordExit();
+      if (mNestingDepth == 0)
+         leaveOutermostZone();
+   }
 
    // Forgets everything recorded and switches recording off until the
    // outermost zone is next left.
@@ -101,6 +119,10 @@ private:
    friend struct ProfilerLifetime;
 
    bool isMainThread() const { return sameThreadId(Thread::getCurrentThreadId(), mMainThread); }
+   void recordEntry(ProfilerZone* zone);
+   void recordExit();
+   // Enabling, disabling and dumps asked for take effect here.
+   void leaveOutermostZone();
    ProfilerNode* findOrMakeChild(ProfilerZone* zone);
    void freeNodes();
    void dumpToConsole(F64 grandTotal, ProfilerZone** zones, U32 zoneCount);

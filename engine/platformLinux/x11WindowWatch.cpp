@@ -1,6 +1,6 @@
 // The watch over the main window's X window: the error handler that keeps
-// X errors about a destroyed window from ending the process, and the
-// destruction event. Xlib is SDL's own copy, looked up where SDL loaded it
+// X errors about a destroyed window (GLX's among them) from ending the
+// process, and the destruction event. Xlib is SDL's own copy, looked up where SDL loaded it
 // (kept apart: the X11 headers claim names the engine uses).
 #include "platformLinux/x11WindowWatch.h"
 
@@ -14,6 +14,11 @@ namespace
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using Sync = int (*)(Display*, Bool);
+using QueryExtension = Bool (*)(Display*, const char*, int*, int*, int*);
+
+// GLX numbers its errors from the extension's first one; a drawable it
+// no longer knows is its third.
+const int GlxBadDrawableOffset = 2;
 
 // Xlib runs its error handler on the thread that made the request: the main
 // thread, which owns the window.
@@ -22,13 +27,17 @@ Window gWatched = None;
 bool gGone = false;
 ErrorHandler gPreviousHandler = nullptr;
 Sync gSync = nullptr;
+// GLX's error for a drawable that is gone (a swap that reached the server
+// after the window was destroyed); 0 without GLX.
+int gGlxBadDrawable = 0;
 
 // A request naming a window or drawable that no longer exists. Any other
 // error, or one about another resource, goes on as before.
 int noteErrors(Display* display, XErrorEvent* error)
 {
    if (gWatched != None && error->resourceid == gWatched &&
-       (error->error_code == BadWindow || error->error_code == BadDrawable))
+       (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        (gGlxBadDrawable != 0 && error->error_code == gGlxBadDrawable)))
    {
       gGone = true;
       return 0;
@@ -38,13 +47,18 @@ int noteErrors(Display* display, XErrorEvent* error)
 
 // Over the handler SDL set up with its video, which SDL takes back as its
 // video stops: installed again with each window watched.
-void installHandler()
+void installHandler(Display* display)
 {
    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
    if (!library)
       return;
    const SetErrorHandler setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
    gSync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
+   const QueryExtension queryExtension = reinterpret_cast<QueryExtension>(dlsym(library, "XQueryExtension"));
+   int opcode = 0, firstEvent = 0, firstError = 0;
+   gGlxBadDrawable = queryExtension && queryExtension(display, "GLX", &opcode, &firstEvent, &firstError)
+                        ? firstError + GlxBadDrawableOffset
+                        : 0;
    if (setErrorHandler)
    {
       const ErrorHandler previous = setErrorHandler(noteErrors);
@@ -66,7 +80,7 @@ void watch(SDL_Window* window)
    SDL_VERSION(&info.version);
    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
       return;
-   installHandler();
+   installHandler(info.info.x11.display);
    gDisplay = info.info.x11.display;
    gWatched = info.info.x11.window;
    // The destruction comes as one of the window system's own messages.

@@ -1,5 +1,5 @@
-// The drawing helpers in a real frame: exact pixels of rectangles, lines,
-// outlines, images (flipped, turned, as silhouettes) and rotated squares, the
+// The drawing helpers in a real frame: exact pixels of rectangles (filled and
+// cleared), lines, outlines, images (flipped, turned, as silhouettes) and rotated squares, the
 // clip rectangle as the pixel coordinate system, the state each operation
 // leaves, and matrices and projections moved in and out of GL.
 #include "openGLWindowFixture.h"
@@ -59,6 +59,25 @@ TEST_F(DrawingOnDesktop, RectanglesAndLinesLightExactlyTheirPixels)
    EXPECT_EQ(Black, windowPixel(45, 42));
    EXPECT_TRUE(glIsEnabled(GL_BLEND));
    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+   EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(DrawingOnDesktop, AClearedRectangleTakesTheColourOverWhateverWasThere)
+{
+   DGL::fillRect(RectI(0, 0, 60, 60), ColorI(255, 0, 0));
+   DGL::clearRect(RectI(10, 20, 30, 5), ColorI(0, 255, 0));
+   glFinish();
+   const struct
+   {
+      S32 x, y;
+      Pixel expected;
+   } cases[] = {
+      {10, 20, Green}, {39, 24, Green}, {9, 20, Pixel{255, 0, 0, 255}}, {40, 24, Pixel{255, 0, 0, 255}},
+      {10, 19, Pixel{255, 0, 0, 255}}, {10, 25, Pixel{255, 0, 0, 255}}, {100, 100, Black},
+   };
+   for (const auto& c : cases)
+      EXPECT_EQ(c.expected, windowPixel(c.x, c.y)) << c.x << "," << c.y;
+   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
@@ -276,6 +295,8 @@ TEST_F(DrawingOnDesktop, EachOperationLeavesTheStateItStates)
 {
    const StateCase cases[] = {
       {"fillRect", [](const TextureEntry*) { DGL::fillRect(RectI(1, 1, 4, 4), ColorI(0, 255, 0)); }, true, false,
+       GL_REPLACE},
+      {"clearRect", [](const TextureEntry*) { DGL::clearRect(RectI(1, 1, 4, 4), ColorI(0, 255, 0)); }, false, true,
        GL_REPLACE},
       {"drawLineXY", [](const TextureEntry*) { DGL::drawLineXY(1, 1, 9, 1, ColorI(0, 255, 0)); }, true, false,
        GL_REPLACE},

@@ -3,7 +3,8 @@
 // empty in the next frame drawn over the last, a cursor picture at the
 // cursor point and the system pointer shown wherever none is drawn, layers
 // refitted after a mode change, tooltips on the driven tick clock, the
-// pre-render pass alone, screenshots of the frame on screen, and the window
+// pre-render pass alone, screenshots of the frame on screen (a redraw that
+// runs scripts included), and the window
 // "createCanvas" opens once and "setCanvasTitle" retitles.
 #include "openGLWindowFixture.h"
 
@@ -359,6 +360,29 @@ TEST_F(CanvasOnDesktop, AScheduledScreenShotHoldsTheFrameOnScreen)
       Sim::advanceBy(20);
       expectShotOfTheLayers("scheduledShot.png");
    }
+}
+
+TEST_F(CanvasOnDesktop, AScreenShotWhoseRedrawRunsScriptsLandsAtItsName)
+{
+   // The redraw raises the scene's onUpdateScene, whose calls take the
+   // console's argument buffers over.
+   run("new k2dSceneGraph(ShotScene);"
+       "new k2dSceneWindow(ShotWindow) { extent = \"640 480\"; };"
+       "ShotWindow.setSceneGraph(ShotScene);"
+       "Canvas.setContent(ShotWindow);"
+       "function ShotScene::onUpdateScene(%this)"
+       "{ $sceneUpdates++; $seen = mFloatLength(getRealTime() / 1000, 3) @ strlen(\"a line\"); }");
+   run("$sceneUpdates = 0; screenShot(\"./sceneScreenShot.png\", \"PNG\");");
+   EXPECT_STREQ("1", Con::readVariable("sceneUpdates"));
+   GBitmap shot;
+   {
+      FileStream stream;
+      ASSERT_TRUE(stream.openFile("sceneScreenShot.png", File::Read));
+      ASSERT_TRUE(shot.readPng(stream));
+   }
+   std::remove("sceneScreenShot.png");
+   EXPECT_EQ(640u, shot.getWidth());
+   EXPECT_EQ(480u, shot.getHeight());
 }
 
 TEST_F(CanvasOnDesktop, CreateCanvasOpensATitledWindowOnce)

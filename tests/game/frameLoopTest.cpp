@@ -452,3 +452,52 @@ TEST_F(FrameLoopTest, ADrawnFrameComesNoSoonerThanTheDisplayShowsTheOneBefore)
       services().setCanvas(nullptr);
    }
 }
+
+TEST_F(FrameLoopTest, UnpacedFramesOnRequestAreNotHeldToTheDisplay)
+{
+   FakeCanvas canvas;
+   struct Case
+   {
+      const char* what;
+      const char* disableVerticalSync;
+      S32 interval;
+      // Each frame's waits and its time step, frame after frame.
+      std::vector<std::string> calls;
+   };
+   // Drawing takes 5 ms a frame on a 50 Hz display.
+   const Case cases[] = {
+      {"paced", "0", 0,
+       {"wait 20", "advance 20", "wait 15", "advance 20", "wait 15", "advance 20", "wait 15", "advance 20"}},
+      {"unset", "", 0,
+       {"wait 20", "advance 20", "wait 15", "advance 20", "wait 15", "advance 20", "wait 15", "advance 20"}},
+      {"unpaced", "1", 0, {"advance 0", "advance 5", "advance 5", "advance 5"}},
+      {"unpaced under a longer interval", "1", 8,
+       {"wait 8", "advance 8", "wait 3", "advance 8", "wait 3", "advance 8", "wait 3", "advance 8"}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      gNow = 0;
+      mGame.reset();
+      mGame.reset(new DemoGame(recordingServices));
+      services().installDisplay(std::make_unique<FiftyHertzDisplay>());
+      services().installGlContext(std::make_unique<SwapIntervalContext>(0));
+      services().setCanvas(&canvas);
+      Con::writeVariable("$pref::Video::disableVerticalSync", c.disableVerticalSync);
+      Con::writeIntVariable("Pref::timeManagerProcessInterval", c.interval);
+      gCalls.clear();
+      for (int frame = 0; frame < 4; ++frame)
+      {
+         mGame->mainLoop();
+         advanceClockMs(5);
+      }
+      std::vector<std::string> calls;
+      for (const std::string& call : gCalls)
+         if (call.compare(0, 5, "wait ") == 0 || call.compare(0, 8, "advance ") == 0)
+            calls.push_back(call.substr(0, call.find(" MainLoop")));
+      EXPECT_EQ(c.calls, calls);
+      EXPECT_EQ(4u, mGame->framesDrawn());
+      services().setCanvas(nullptr);
+   }
+   Con::writeVariable("$pref::Video::disableVerticalSync", "");
+}

@@ -1,25 +1,30 @@
--- Draws one case of bench/loveCompare.sh and prints the frames per second it
--- reached: 2 s of warm-up, then the frames drawn in the next 10 s, counted.
---   love DIR CASE COUNT SHEET
+-- Draws one case of bench/loveCompare.sh.
+--   love DIR CASE COUNT SHEET [SHOT [FORM]]
+-- The measured cases (sprites, text, particles) run as fast as they draw and
+-- tell the runner where their measured frames begin and end, so that it
+-- reads the process's processor time over exactly those frames: after the
+-- warm-up they print "counting", draw for the measured seconds (at least 10
+-- frames), then print "frames N ms MS" (with " live L" for particles: the
+-- mean of the live counts over those frames), write a screenshot of the
+-- next frame to SHOT as PNG, print "shot" and idle until the runner ends
+-- them. Standard output is unbuffered for that.
 -- Cases (each as its korval twin under bench/scenes/ draws it):
---   sprites  COUNT animated 8 x 8 sprites at fixed-seed random places and
+--   sprites  COUNT animated 16 x 16 sprites at fixed-seed random places and
 --            rotations inside the window, each cycling the 16 cells of the
---            128 x 128 SHEET at 16 frames per second from a random start,
---            one love.graphics.draw a sprite (LOVE batches them itself).
+--            128 x 128 SHEET at 16 frames per second from a random start and
+--            moving at 20 to 60 pixels a second in a random direction,
+--            bouncing off the window's edges. FORM "plain" draws them with
+--            one love.graphics.draw each (LOVE batches them itself),
+--            "batch" refills a SpriteBatch with them every frame and draws
+--            it.
 --   text     COUNT lines of the same 100 characters in DejaVu Sans at 16
 --            pixels at fixed-seed random places inside the window, one
 --            love.graphics.print a line (SHEET is not used).
---   particles one ParticleSystem in the middle of the window emitting COUNT
---            particles a second that live 2 s, drawn 4 x 4 from the first
---            cell of SHEET, spinning at 180 degrees a second and fading out
---            over their life. It prints "median MS live N" instead of fps:
---            the median frame time in milliseconds over the 5 s after 3 s
---            of warm-up, and the mean live count over those frames.
---   tilemap  a 256 x 256 map of 32-pixel tiles, each one of the 16 cells of
---            SHEET picked with a fixed seed, scrolled by the view crossing it
---            at 150 x 90 pixels a second; each frame draws the tiles in view,
---            COUNT "draw" with one love.graphics.draw a tile, "batch" through
---            a SpriteBatch filled anew with them.
+--   particles one ParticleSystem in the middle of the window keeping COUNT
+--            particles alive: emitting COUNT / 2 a second that live 2 s,
+--            drawn 4 x 4 from the first cell of SHEET, spinning at 180
+--            degrees a second and fading out over their life; 3 s of
+--            warm-up.
 --   level    what korval's level draws in a frame, as its bench scene
 --            measured it (COUNT is a file of "name value" lines): two
 --            layers of stars scrolling over the whole window, the visible
@@ -28,25 +33,28 @@
 --            bursting at korval's rate in the middle of the window, each as
 --            many sparks and flashes of the same sizes and lives as korval's.
 --            It prints "median MS p99 MS mean MS" over the 20 s after 2 s
---            of warm-up, then "fps N".
--- The tilemap and level cases, measured by the processor time of the whole
--- process, write "measure.start" when their counted frames begin and
--- "measure.end" (the frame count) when they end, and the last frame as
--- shot.png, into the folder $KORVAL_COMPARE_MARKS names.
+--            of warm-up and quits.
 --   startup  opens the window, loads every image file named in COUNT (a
 --            file of paths), draws the first of them and quits after that
 --            first frame is shown; the runner times the whole process.
-local warmUp, measured = 2, 10
-local started, counting, frames = 0, nil, 0
-local draw
+io.stdout:setvbuf("no")
+local warmUp, measured = 2, tonumber(os.getenv("KORVAL_COMPARE_SECONDS") or "") or 8
+local started, counting, frames, liveSum, finished = 0, nil, 0, 0, false
+local draw, liveCount
 
 local cases = {}
 
-function cases.sprites(count, sheetPath)
-   local file = assert(io.open(sheetPath, "rb"))
+local function readImage(path)
+   local file = assert(io.open(path, "rb"))
    local bytes = file:read("*a")
    file:close()
-   local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
+   return love.graphics.newImage(love.filesystem.newFileData(bytes, path:match("[^/]*$")))
+end
+
+local spriteHalf = 8
+
+function cases.sprites(count, sheetPath, form)
+   local image = readImage(sheetPath)
    local quads = {}
    for cell = 0, 15 do
       quads[cell] = love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
@@ -54,14 +62,38 @@ function cases.sprites(count, sheetPath)
    local random = love.math.newRandomGenerator(1234)
    local sprites = {}
    for i = 1, count do
-      sprites[i] = {x = 4 + random:random() * 792, y = 4 + random:random() * 592,
-                    rotation = random:random() * 2 * math.pi, start = random:random()}
+      local angle, speed = random:random() * 2 * math.pi, 20 + random:random() * 40
+      sprites[i] = {x = spriteHalf + random:random() * (800 - 2 * spriteHalf),
+                    y = spriteHalf + random:random() * (600 - 2 * spriteHalf),
+                    rotation = random:random() * 2 * math.pi, start = random:random(),
+                    vx = math.cos(angle) * speed, vy = math.sin(angle) * speed}
    end
+   local batch = form == "batch" and love.graphics.newSpriteBatch(image, count, "stream")
+   local previous = nil
    return function(time)
+      local elapsed = previous and time - previous or 0
+      previous = time
+      if batch then
+         batch:clear()
+      end
       for i = 1, count do
          local s = sprites[i]
+         s.x, s.y = s.x + s.vx * elapsed, s.y + s.vy * elapsed
+         if (s.x < spriteHalf and s.vx < 0) or (s.x > 800 - spriteHalf and s.vx > 0) then
+            s.vx = -s.vx
+         end
+         if (s.y < spriteHalf and s.vy < 0) or (s.y > 600 - spriteHalf and s.vy > 0) then
+            s.vy = -s.vy
+         end
          local cell = math.floor((time + s.start) * 16) % 16
-         love.graphics.draw(image, quads[cell], s.x, s.y, s.rotation, 0.25, 0.25, 16, 16)
+         if batch then
+            batch:add(quads[cell], s.x, s.y, s.rotation, 0.5, 0.5, 16, 16)
+         else
+            love.graphics.draw(image, quads[cell], s.x, s.y, s.rotation, 0.5, 0.5, 16, 16)
+         end
+      end
+      if batch then
+         love.graphics.draw(batch)
       end
    end
 end
@@ -93,12 +125,10 @@ end
 
 local particleLife = 2
 
-function cases.particles(rate, sheetPath)
-   local file = assert(io.open(sheetPath, "rb"))
-   local bytes = file:read("*a")
-   file:close()
-   local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
-   local system = love.graphics.newParticleSystem(image, math.ceil(rate * particleLife) + 64)
+function cases.particles(live, sheetPath)
+   local image = readImage(sheetPath)
+   local rate = live / particleLife
+   local system = love.graphics.newParticleSystem(image, math.ceil(live) + 64)
    system:setQuads(love.graphics.newQuad(0, 0, 32, 32, 128, 128))
    system:setOffset(16, 16)
    system:setPosition(400, 300)
@@ -110,27 +140,15 @@ function cases.particles(rate, sheetPath)
    system:setSpin(math.pi)
    system:setColors(1, 1, 1, 1, 1, 1, 1, 0)
    system:start()
-   local previous, measureStart = nil, nil
-   local frameTimes, liveSum = {}, 0
+   liveCount = function() return system:getCount() end
+   warmUp = 3
+   local previous = nil
    return function(time)
-      local now = love.timer.getTime()
       if previous then
-         system:update(now - previous)
+         system:update(time - previous)
       end
+      previous = time
       love.graphics.draw(system)
-      if measureStart then
-         frameTimes[#frameTimes + 1] = (now - previous) * 1000
-         liveSum = liveSum + system:getCount()
-         if now - measureStart >= 5 then
-            table.sort(frameTimes)
-            print(string.format("median %.2f live %d", frameTimes[math.ceil(#frameTimes / 2)],
-                                math.floor(liveSum / #frameTimes + 0.5)))
-            love.event.quit()
-         end
-      elseif time >= 3 then
-         measureStart = now
-      end
-      previous = now
    end
 end
 
@@ -209,13 +227,6 @@ end
 -- Sorted frame times: the value at a share of the way up.
 local function percentile(sorted, share)
    return sorted[math.max(1, math.ceil(#sorted * share))]
-end
-
-local function readImage(path)
-   local file = assert(io.open(path, "rb"))
-   local bytes = file:read("*a")
-   file:close()
-   return love.graphics.newImage(love.filesystem.newFileData(bytes, path:match("[^/]*$")))
 end
 
 function cases.level(specPath, sheetPath)
@@ -328,14 +339,21 @@ function cases.startup(listPath)
 end
 
 -- The cases that time themselves and quit on their own.
-local selfTimed = {particles = true, level = true, startup = true, tilemap = true}
-local name
+local selfTimed = {level = true, startup = true}
+local name, shotPath
 
 function love.load(args)
-   local count, sheet
-   name, count, sheet = args[1], tonumber(args[2]) or args[2], args[3]
-   draw = assert(cases[name], "unknown case " .. tostring(name))(count, sheet)
+   local count, sheet, form
+   name, count, sheet, shotPath, form = args[1], tonumber(args[2]) or args[2], args[3], args[4], args[5]
+   draw = assert(cases[name], "unknown case " .. tostring(name))(count, sheet, form)
    started = love.timer.getTime()
+end
+
+local function writeShot(imageData)
+   local file = assert(io.open(shotPath, "wb"))
+   file:write(imageData:encode("png"):getString())
+   file:close()
+   print("shot")
 end
 
 function love.draw()
@@ -344,13 +362,21 @@ function love.draw()
    if selfTimed[name] then
       return
    end
-   if counting then
+   if finished then
+      love.timer.sleep(0.1)
+   elseif counting then
       frames = frames + 1
-      if now - counting >= measured then
-         print(string.format("fps %.2f", frames / (now - counting)))
-         love.event.quit()
+      if liveCount then
+         liveSum = liveSum + liveCount()
+      end
+      if now - counting >= measured and frames >= 10 then
+         print(string.format("frames %d ms %d", frames, math.floor((now - counting) * 1000 + 0.5)) ..
+               (liveCount and string.format(" live %d", math.floor(liveSum / frames + 0.5)) or ""))
+         finished = true
+         love.graphics.captureScreenshot(writeShot)
       end
    elseif now - started >= warmUp then
       counting = now
+      print("counting")
    end
 end

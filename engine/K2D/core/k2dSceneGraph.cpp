@@ -20,8 +20,19 @@ DEFINE_SCRIPT_CLASS(k2dSceneGraph);
 SafeObjectPtr k2dCurrentSceneGraph;
 SafeObjectPtr k2dDefaultSceneGraph;
 
+namespace
+{
+U32 gRingEdits = 0;
+} // namespace
+
+U32 k2dProcessLink::ringEdits()
+{
+   return gRingEdits;
+}
+
 void k2dProcessLink::linkBefore(k2dProcessLink& next)
 {
+   ++gRingEdits;
    processNext = &next;
    processPrevious = next.processPrevious;
    next.processPrevious->processNext = this;
@@ -30,6 +41,7 @@ void k2dProcessLink::linkBefore(k2dProcessLink& next)
 
 void k2dProcessLink::unlink()
 {
+   ++gRingEdits;
    processPrevious->processNext = processNext;
    processNext->processPrevious = processPrevious;
    processNext = processPrevious = this;
@@ -364,6 +376,15 @@ void k2dSceneGraph::takeRingSnapshot(std::vector<k2dSceneObject*>& objects) cons
       objects.push_back(static_cast<k2dSceneObject*>(const_cast<k2dProcessLink*>(link)));
 }
 
+void k2dSceneGraph::refreshRingSnapshot()
+{
+   if (mRingSnapshotTaken && mRingSnapshotEdits == k2dProcessLink::ringEdits())
+      return;
+   takeRingSnapshot(mRingSnapshot);
+   mRingSnapshotEdits = k2dProcessLink::ringEdits();
+   mRingSnapshotTaken = true;
+}
+
 bool k2dSceneGraph::isStillHere(k2dSceneObject* object) const
 {
    return object->isRegistered() && object->getSceneGraph() == this;
@@ -410,7 +431,10 @@ void k2dSceneGraph::processTick()
       std::vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
       const bool outermost = !mWalkingSnapshot;
       mWalkingSnapshot = true;
-      takeRingSnapshot(snapshot);
+      if (outermost)
+         refreshRingSnapshot();
+      else
+         takeRingSnapshot(snapshot);
       {
          PROFILE_SCOPE(K2D_k2dSceneGraph_preIntegrate);
          forEachIn(snapshot, [this](k2dSceneObject* object) {
@@ -461,7 +485,10 @@ void k2dSceneGraph::interpolateTick(F32 fraction)
    std::vector<k2dSceneObject*>& snapshot = mWalkingSnapshot ? nestedSnapshot : mRingSnapshot;
    const bool outermost = !mWalkingSnapshot;
    mWalkingSnapshot = true;
-   takeRingSnapshot(snapshot);
+   if (outermost)
+      refreshRingSnapshot();
+   else
+      takeRingSnapshot(snapshot);
    forEachIn(snapshot, [fraction](k2dSceneObject* object) {
       if (object->isEnabled() && !object->mPaused && !object->mSafeDeletePending)
          object->interpolateTick(fraction);

@@ -32,6 +32,10 @@ struct k2dProcessLink
    bool isLinked() const { return processNext != this; }
    void linkBefore(k2dProcessLink& next);
    void unlink();
+
+   // Counts every change to any ring, so that a list taken from one knows
+   // whether it still holds.
+   static U32 ringEdits();
 };
 
 class k2dSceneGraph : public SimSet, public ITickable
@@ -217,6 +221,8 @@ private:
    template <class Visit>
    void forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit);
    void takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const;
+   // mRingSnapshot as the ring stands.
+   void refreshRingSnapshot();
    bool isStillHere(k2dSceneObject* object) const;
    // Whether the scene set lists the object or group through a group it
    // lists, which owns it or one of its owners.
@@ -262,6 +268,10 @@ private:
    // Reused between calls, so that a steady tick takes no memory.
    std::vector<k2dSceneObject*> mRingSnapshot;
    std::vector<k2dSceneObject*> mLayerObjects;
+   // Walking the ring visits each object's own memory in turn: the ring's
+   // list is taken again only when some ring has changed since.
+   U32 mRingSnapshotEdits = 0;
+   bool mRingSnapshotTaken = false;
    bool mWalkingSnapshot = false;
    Vector<DeleteRequest> mDeleteQueue;
    std::vector<k2dSceneObject*> mPickResults;

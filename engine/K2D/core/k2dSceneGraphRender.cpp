@@ -40,24 +40,19 @@ void k2dSceneGraph::sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 m
    // without reaching back into the objects.
    std::vector<RenderSortEntry>& entries = mRenderSortEntries;
    entries.clear();
+   // Only the axis modes read the body and the sort point: an object's
+   // lines not read are lines not waited for.
+   const bool alongY = mode == SortYAxis || mode == SortNegativeYAxis;
+   const bool alongX = mode == SortXAxis || mode == SortNegativeXAxis;
    for (k2dSceneObject* object : objects)
    {
-      const Point2F position = object->getPhysics().getPosition();
-      const Point2F halfSize = object->getPhysics().getSize() * 0.5f;
-      const Point2F& sortPoint = object->getSortPoint();
       F32 key = 0;
-      switch (mode)
+      if (alongY || alongX)
       {
-      case SortYAxis:
-      case SortNegativeYAxis:
-         key = position.y + sortPoint.y * halfSize.y;
-         break;
-      case SortXAxis:
-      case SortNegativeXAxis:
-         key = position.x + sortPoint.x * halfSize.x;
-         break;
-      default:
-         break;
+         const k2dPhysics& body = object->getPhysics();
+         const Point2F& sortPoint = object->getSortPoint();
+         key = alongY ? body.getPosition().y + sortPoint.y * body.getSize().y * 0.5f
+                      : body.getPosition().x + sortPoint.x * body.getSize().x * 0.5f;
       }
       entries.push_back(RenderSortEntry{key, object->getSceneOrder(), object});
    }

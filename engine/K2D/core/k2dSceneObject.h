@@ -15,8 +15,6 @@
 #include "math/matrix2.h"
 #include "math/rect.h"
 
-#include <array>
-#include <memory>
 #include <vector>
 
 class k2dLoadedObjects;
@@ -468,15 +466,9 @@ private:
    void updateWorldLimit(F32 elapsed);
    // False when a script callback took the object out of its scene.
    bool handleWorldLimit(k2dCollisionStatus& status, const char* side);
-   void placeWorldLimitWalls();
-   k2dPhysics& worldLimitWall(U32 side);
    void updateLifetime(F32 elapsed);
 
    k2dPhysics mPhysics;
-   // Immovable boxes just outside the world-limit rectangle: left, right,
-   // top, bottom. Made when a world limit first tests against them, so that
-   // the many objects that never have one don't carry four bodies each.
-   std::unique_ptr<std::array<k2dPhysics, 4>> mWallPhysics;
    S32 mWorldLimitMode = LimitOff;
    Point2F mWorldLimitMin;
    Point2F mWorldLimitMax;

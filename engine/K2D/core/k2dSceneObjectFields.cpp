@@ -116,16 +116,10 @@ void k2dSceneObject::declareFields()
                                    self->mWorldLimitMode = mode;
                              }),
                              &valueUnchanged, 1, &k2dSceneObject::worldLimitTable());
-   registerGuardedField("WorldLimitMin", TypePoint2F, fieldOffset(&This::mWorldLimitMin), K2D_FIELD_SETTER({
-                           self->mWorldLimitMin = parsedAs<Point2F>(TypePoint2F, data);
-                           self->placeWorldLimitWalls();
-                        }),
-                        &valueUnchanged);
-   registerGuardedField("WorldLimitMax", TypePoint2F, fieldOffset(&This::mWorldLimitMax), K2D_FIELD_SETTER({
-                           self->mWorldLimitMax = parsedAs<Point2F>(TypePoint2F, data);
-                           self->placeWorldLimitWalls();
-                        }),
-                        &valueUnchanged);
+   registerGuardedField("WorldLimitMin", TypePoint2F, fieldOffset(&This::mWorldLimitMin),
+                        K2D_FIELD_SETTER(self->mWorldLimitMin = parsedAs<Point2F>(TypePoint2F, data)), &valueUnchanged);
+   registerGuardedField("WorldLimitMax", TypePoint2F, fieldOffset(&This::mWorldLimitMax),
+                        K2D_FIELD_SETTER(self->mWorldLimitMax = parsedAs<Point2F>(TypePoint2F, data)), &valueUnchanged);
    registerGuardedField("WorldLimitCallback", TypeBool, fieldOffset(&This::mWorldLimitCallback),
                         K2D_FIELD_SETTER(self->mWorldLimitCallback = parseBool(data)), &valueUnchanged);
    registerGuardedField("CollisionActiveSend", TypeBool, fieldOffset(&This::mCollisionActiveSend),

@@ -1,6 +1,6 @@
 // The world limit: a rectangle an object keeps to, with four immovable wall
-// bodies around it that the object's physics is tested against, and the
-// seven ways it reacts when it reaches one.
+// bodies around it that the object's physics is tested against where it
+// reaches the edge, and the seven ways it reacts then.
 #include "K2D/core/k2dSceneObject.h"
 
 #include "console/console.h"
@@ -16,6 +16,36 @@ const char* const limitNames[] = {"OFF", "NULL", "RIGID", "BOUNCE", "CLAMP", "ST
 const char* const sideNames[] = {"left", "right", "top", "bottom"};
 const F32 maxLimitSide = 10000.0f;
 const F32 halfWall = 5000.0f;
+
+// The walls are placed only where an object reaches its limit, rather than
+// four kept in every object. One serves every object: a check places it
+// before testing against it, and the response reads of it only what every
+// wall shares (immovable, without friction), so a callback that checks
+// another object's limit in between changes nothing. It lives as long as
+// the program: a contact record may point at it.
+k2dPhysics& sharedWall()
+{
+   static k2dPhysics* const wall = [] {
+      auto* made = new k2dPhysics;
+      made->resetForOwner(nullptr, "");
+      made->setDensity(0);
+      made->setFriction(0);
+      made->setSize(Point2F(10000, 10000));
+      made->setCollisionDetection(k2dPhysics::DetectPolygon);
+      made->setCollisionResponse(k2dPhysics::ResponseNone);
+      return made;
+   }();
+   return *wall;
+}
+
+// An immovable box just outside the limit's side: left, right, top, bottom.
+void placeWall(k2dPhysics& wall, U32 side, const Point2F& minimum, const Point2F& maximum)
+{
+   const Point2F middle = (minimum + maximum) * 0.5f;
+   const Point2F places[4] = {Point2F(minimum.x - halfWall, middle.y), Point2F(maximum.x + halfWall, middle.y),
+                              Point2F(middle.x, minimum.y - halfWall), Point2F(middle.x, maximum.y + halfWall)};
+   wall.setPosition(places[side]);
+}
 } // namespace
 
 S32 k2dSceneObject::worldLimitFromText(const char* text)
@@ -64,10 +94,6 @@ bool k2dSceneObject::setWorldLimit(S32 mode, const Point2F& minimum, const Point
    mWorldLimitMin = minimum;
    mWorldLimitMax = maximum;
    mWorldLimitCallback = callback;
-   // Made now, not at the first contact in a tick.
-   if (mode != LimitOff)
-      worldLimitWall(0);
-   placeWorldLimitWalls();
    return true;
 }
 
@@ -76,37 +102,6 @@ void k2dSceneObject::setDefaultWorldLimit()
    const Point2F half = mPhysics.getSize() * (25.0f * 0.5f);
    const Point2F& position = mPhysics.getPosition();
    setWorldLimit(mWorldLimitMode, position - half, position + half, mWorldLimitCallback);
-}
-
-void k2dSceneObject::placeWorldLimitWalls()
-{
-   if (!mWallPhysics)
-      return;
-   k2dPhysics* walls = mWallPhysics->data();
-   const Point2F middle = (mWorldLimitMin + mWorldLimitMax) * 0.5f;
-   walls[0].setPosition(Point2F(mWorldLimitMin.x - halfWall, middle.y));
-   walls[1].setPosition(Point2F(mWorldLimitMax.x + halfWall, middle.y));
-   walls[2].setPosition(Point2F(middle.x, mWorldLimitMin.y - halfWall));
-   walls[3].setPosition(Point2F(middle.x, mWorldLimitMax.y + halfWall));
-}
-
-k2dPhysics& k2dSceneObject::worldLimitWall(U32 side)
-{
-   if (!mWallPhysics)
-   {
-      mWallPhysics = std::make_unique<std::array<k2dPhysics, 4>>();
-      for (k2dPhysics& wall : *mWallPhysics)
-      {
-         wall.resetForOwner(nullptr, "");
-         wall.setDensity(0);
-         wall.setFriction(0);
-         wall.setSize(Point2F(10000, 10000));
-         wall.setCollisionDetection(k2dPhysics::DetectPolygon);
-         wall.setCollisionResponse(k2dPhysics::ResponseNone);
-      }
-      placeWorldLimitWalls();
-   }
-   return (*mWallPhysics)[side];
 }
 
 void k2dSceneObject::updateWorldLimit(F32 elapsed)
@@ -121,8 +116,10 @@ void k2dSceneObject::updateWorldLimit(F32 elapsed)
    {
       if (!crosses[side])
          continue;
+      k2dPhysics& wall = sharedWall();
+      placeWall(wall, side, mWorldLimitMin, mWorldLimitMax);
       k2dCollisionStatus status;
-      status.destinationPhysics = &worldLimitWall(side);
+      status.destinationPhysics = &wall;
       // A wall never moves; the object does unless it cannot.
       status.solveSource = !isRigidlyMounted() && !mPhysics.isImmovableOrMassless();
       status.solveDestination = false;

@@ -99,6 +99,9 @@ K2D_SCRIPT_SETTER(k2dParticleEmitter, setEmitterType, const char*,
 K2D_SCRIPT_GETTER(k2dParticleEmitter, getEmitterType, const char*, "() - The emitter type.",
                   k2dParticleEmitter::emitterTypeName(object->getEmitterType()))
 
+K2D_SCRIPT_GETTER(k2dParticleEmitter, getParticleCount, S32, "() - The particles alive now.",
+                  S32(object->getLiveCount()))
+
 K2D_SCRIPT_METHOD(k2dParticleEmitter, setImageMap, bool, 3, 4,
                   "(imageMapName, [frame = 0]) - Draws the particles with a frame of the image map.")
 {

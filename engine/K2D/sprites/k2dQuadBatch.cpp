@@ -51,6 +51,15 @@ void applyRunBlend(const k2dQuadBatch::BlendState& blend)
    else
       glDisable(GL_BLEND);
 }
+
+// Whether a fragment of alpha 0 leaves the pixel as it was: then the scene's
+// alpha test, which drops such fragments, changes no pixel, and a renderer
+// working in software is spared testing each one.
+bool blendHidesZeroAlpha(const k2dQuadBatch::BlendState& blend)
+{
+   return blend.enabled && blend.srcFactor == GL_SRC_ALPHA &&
+          (blend.dstFactor == GL_ONE_MINUS_SRC_ALPHA || blend.dstFactor == GL_ONE);
+}
 } // namespace
 
 k2dQuadBatch::k2dQuadBatch()
@@ -103,11 +112,25 @@ void k2dQuadBatch::flush(bool clear)
    glEnableClientState(GL_VERTEX_ARRAY);
    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
    glEnableClientState(GL_COLOR_ARRAY);
+   // A quad's four corners share its colour: flat shading draws the same
+   // pixels without interpolating it.
+   glShadeModel(GL_FLAT);
+   const bool alphaTest = glIsEnabled(GL_ALPHA_TEST);
+   bool alphaTestOn = alphaTest;
    for (const Run& run : mRuns)
    {
       glBindTexture(GL_TEXTURE_2D, run.texture.glName());
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
       applyRunBlend(run.blend);
+      const bool wanted = alphaTest && !blendHidesZeroAlpha(run.blend);
+      if (wanted != alphaTestOn)
+      {
+         alphaTestOn = wanted;
+         if (wanted)
+            glEnable(GL_ALPHA_TEST);
+         else
+            glDisable(GL_ALPHA_TEST);
+      }
       for (U32 done = 0; done < run.quadCount;)
       {
          const U32 count = std::min(run.quadCount - done, QuadsPerDraw);
@@ -119,6 +142,9 @@ void k2dQuadBatch::flush(bool clear)
          done += count;
       }
    }
+   if (alphaTest && !alphaTestOn)
+      glEnable(GL_ALPHA_TEST);
+   glShadeModel(GL_SMOOTH);
    glDisableClientState(GL_COLOR_ARRAY);
    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
    glDisableClientState(GL_VERTEX_ARRAY);

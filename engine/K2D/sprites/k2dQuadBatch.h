@@ -57,7 +57,8 @@ public:
 
    // Draws what the batch holds; with clear it is emptied after. An empty
    // batch makes no GL call. Afterwards client arrays, texturing and blending
-   // are off and the colour is white.
+   // are off, the colour is white, shading smooth and the alpha test as it
+   // was.
    void flush(bool clear);
 
    U32 getQuadCount() const { return mQuadCount; }

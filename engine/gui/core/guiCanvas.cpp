@@ -187,7 +187,7 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool present)
          // swap): what no layer covers, a deleted layer's place among it,
          // is drawn empty.
          DGL::setDrawClipRect(update);
-         DGL::fillRect(update, ColorI(0, 0, 0, 255));
+         DGL::clearRect(update, ColorI(0, 0, 0, 255));
          // The layers' "Visible" is not consulted: every layer is drawn.
          walkChildren([&](GuiControl* layer) {
             DGL::setDrawClipRect(update);

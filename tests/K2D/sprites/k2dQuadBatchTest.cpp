@@ -1,7 +1,8 @@
 // The quad batch and the sprites that fill it, with every GL call recorded by
 // stand-ins on the binding's call pointers: runs split at page and blend
-// changes, draw calls of at most 228 quads, a full batch flushing itself, the
-// state a flush leaves, and the quads static and animated sprites add.
+// changes, draw calls of at most 228 quads, the alpha test lifted where the
+// blend makes it idle, a full batch flushing itself, the state a flush
+// leaves, and the quads static and animated sprites add.
 #include "K2D/sprites/k2dAnimatedSprite.h"
 #include "K2D/sprites/k2dQuadBatch.h"
 #include "K2D/sprites/k2dStaticSprite.h"
@@ -57,6 +58,24 @@ void bindTextureRecorded(GLenum, GLuint name)
 void blendFuncRecorded(GLenum source, GLenum destination)
 {
    recordCall("glBlendFunc", S64(source) << 16 | S64(destination));
+}
+
+// The alpha test reads as on; switching states is recorded with the state.
+GLboolean alphaTestOnRecorded(GLenum capability)
+{
+   return capability == GL_ALPHA_TEST;
+}
+void enableRecorded(GLenum capability)
+{
+   recordCall("glEnable", capability);
+}
+void disableRecorded(GLenum capability)
+{
+   recordCall("glDisable", capability);
+}
+void shadeModelRecorded(GLenum mode)
+{
+   recordCall("glShadeModel", mode);
 }
 
 // While it lives, every GL call is recorded and does nothing.
@@ -247,6 +266,52 @@ TEST_F(K2DQuadBatch, EachRunBindsItsPageAndSetsItsBlendState)
    batch->flush(true);
    EXPECT_EQ((std::vector<S64>{page('B').glName(), page('A').glName()}), recorder.values("glBindTexture"));
    EXPECT_EQ((std::vector<S64>{S64(GL_ONE) << 16 | GL_ONE}), recorder.values("glBlendFunc"));
+}
+
+// The scene draws with the alpha test on; a run whose blend leaves a pixel
+// as it was under a fragment of alpha 0 draws without it, and the test is
+// back on after the flush. Colours are flat across each quad.
+TEST_F(K2DQuadBatch, TheAlphaTestIsLiftedOnlyForRunsWhoseBlendHidesZeroAlpha)
+{
+   const k2dQuadBatch::BlendState kGlowing = {true, GL_SRC_ALPHA, GL_ONE};
+   const k2dQuadBatch::BlendState kMultiplied = {true, GL_DST_COLOR, GL_ZERO};
+   const struct
+   {
+      const char* name;
+      bool alphaTestBefore;
+      std::vector<k2dQuadBatch::BlendState> runs;
+      std::vector<std::string> alphaTestSwitches;
+   } cases[] = {
+      {"alpha blend", true, {kAlphaBlend}, {"off", "on"}},
+      {"glowing", true, {kGlowing}, {"off", "on"}},
+      {"additive keeps it", true, {kAdditive}, {}},
+      {"blending off keeps it", true, {kOffA}, {}},
+      {"multiplied keeps it", true, {kMultiplied}, {}},
+      {"alpha blend, then blending off", true, {kAlphaBlend, kOffA}, {"off", "on"}},
+      {"blending off, then alpha blend", true, {kOffA, kAlphaBlend, kGlowing}, {"off", "on"}},
+      {"alpha blend around additive", true, {kAlphaBlend, kAdditive, kAlphaBlend}, {"off", "on", "off", "on"}},
+      {"no alpha test before", false, {kAlphaBlend, kAdditive}, {}},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      auto batch = std::make_unique<k2dQuadBatch>();
+      for (const k2dQuadBatch::BlendState& blend : c.runs)
+         batch->addQuad(kCorners, 0, 0, 1, 1, page('A'), blend, kWhite);
+      GLCallRecorder recorder;
+      if (c.alphaTestBefore)
+         gGLTable.glIsEnabledCall = &alphaTestOnRecorded;
+      gGLTable.glEnableCall = &enableRecorded;
+      gGLTable.glDisableCall = &disableRecorded;
+      gGLTable.glShadeModelCall = &shadeModelRecorded;
+      batch->flush(true);
+      std::vector<std::string> switches;
+      for (const RecordedCall& call : recorder.calls)
+         if ((call.name == "glEnable" || call.name == "glDisable") && call.value == GL_ALPHA_TEST)
+            switches.push_back(call.name == "glEnable" ? "on" : "off");
+      EXPECT_EQ(c.alphaTestSwitches, switches);
+      EXPECT_EQ((std::vector<S64>{GL_FLAT, GL_SMOOTH}), recorder.values("glShadeModel"));
+   }
 }
 
 TEST_F(K2DQuadBatch, TheQuadAfterAFullVertexArrayFlushesTheFirst1023)

@@ -1,6 +1,6 @@
 // Fast-forwarding an effect with one emitter: moveEffectTo and
-// findParticlePeak over one set-up each, the invalid times, and effects
-// without emitters or a scene.
+// findParticlePeak over one set-up each, the particles left alive, the
+// invalid times, and effects without emitters or a scene.
 new k2dParticleEffect(Unplaced);
 Unplaced.addEmitter();
 new k2dSceneGraph(S);
@@ -44,5 +44,7 @@ for (%i = 1; $case[%i] !$= ""; %i++)
    $pref::K2D::particleEngineQuantityScale = getField(%row, 4) $= "" ? 1 : getField(%row, 4);
    eval("%result = $fx." @ getField(%row, 2) @ ";");
    echo(getField(%row, 2) @ " -> " @ %result @ ", playing " @ $fx.getIsEffectPlaying());
+   if ($fx.getEmitterCount())
+      echo("alive " @ $fx.getEmitterObject(0).getParticleCount());
 }
 quit();
