@@ -28,12 +28,18 @@ set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL
 # sanitizer's report walks the stack through the test's own functions, and
 # are not optimised: the time goes to the engine under them, and unoptimised
 # they compile in half the time. GoogleTest's header, which every one of them
-# includes, is read once a binary, precompiled (the compiler cache keeps the
-# precompiled header too, so a second build still finds the objects).
+# includes, is precompiled once, with the shared helpers, and every test
+# binary reuses that one file (some 75 MB a copy, so one per binary would take
+# two gigabytes of a build folder); the compiler cache keeps it too, so a
+# second build still finds the objects.
 function(korval_plain_test_objects target)
   set_property(TARGET ${target} PROPERTY KORVAL_PLAIN_TEST_OBJECTS ON)
   target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  if(target STREQUAL "korval_test_support")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM korval_test_support)
+  endif()
 endfunction()
 # A test source that asks which allocator the engine has names the macro; a
 # header can't be told, since the sources including it aren't known here.
