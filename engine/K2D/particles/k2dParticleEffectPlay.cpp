@@ -12,6 +12,13 @@
 #include "platform/profiler.h"
 
 #include <cmath>
+#include <limits>
+
+namespace
+{
+// 2^63, the first step count the fast-forwards' 64-bit counter cannot hold.
+constexpr F64 maxFastForwardSteps = F64(std::numeric_limits<S64>::max());
+} // namespace
 
 void k2dParticleEffect::startPlaying(bool resetParticles)
 {
@@ -168,20 +175,22 @@ bool k2dParticleEffect::fastForward(const char* caller, const char* timeName, F3
       Con::printWarning("k2dParticleEffect::%s() - Cannot Play; not in a scene!", caller);
       return false;
    }
-   if (!(totalTime >= 0.0f))
+   if (!(totalTime >= 0.0f) || std::isinf(totalTime))
    {
       Con::printWarning("k2dParticleEffect::%s() - %s-Time is invalid!", caller, timeName);
       return false;
    }
-   // A negative step would never reach the time.
-   if (!(timeStep >= kFloatTolerance) || timeStep > totalTime)
+   // A negative step would never reach the time, and a step too small for
+   // the time would need more steps than the count holds.
+   const F64 wholeSteps = std::floor(F64(totalTime) / F64(timeStep));
+   if (!(timeStep >= kFloatTolerance) || timeStep > totalTime || !(wholeSteps < maxFastForwardSteps))
    {
       Con::printWarning("k2dParticleEffect::%s() - Time-Step is invalid!", caller);
       return false;
    }
    startPlaying(true);
 
-   const S64 steps = S64(std::floor(F64(totalTime) / F64(timeStep)));
+   const S64 steps = S64(wholeSteps);
    const F32 remainder = totalTime - F32(F64(steps) * F64(timeStep));
    k2dDebugStats stats;
    peakCount = 0;

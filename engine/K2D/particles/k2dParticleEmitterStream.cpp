@@ -325,7 +325,7 @@ bool k2dParticleEmitter::saveEmitter(const char* fileName)
    if (!k2dOpenFileToWrite(stream, path, fileName, "k2dParticleEmitter::saveEmitter"))
       return false;
    effect->stopForSave();
-   if (!isRegistered())
+   if (!effect->isRegistered() || !isRegistered())
       return false;
    if (!saveStream(stream, scene->beginSavePass()) || !stream.flush())
    {

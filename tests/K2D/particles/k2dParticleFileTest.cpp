@@ -449,7 +449,8 @@ TEST_F(K2DParticleFile, AnOnStopEffectThatDeletesTheEffectEndsASaveOrLoadTheEngi
    const Case cases[] = {
       {"saveEffect", [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->saveEffect("./deleted.eff")); }},
       {"loadEffect", [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->loadEffect("kept.eff")); }},
-      {"saveEmitter", [](k2dParticleEffect* effect) { effect->getEmitter(0)->saveEmitter("./deleted.emt"); }},
+      {"saveEmitter",
+       [](k2dParticleEffect* effect) { EXPECT_FALSE(effect->getEmitter(0)->saveEmitter("./deleted.emt")); }},
    };
    for (const Case& c : cases)
    {

@@ -468,7 +468,7 @@ TEST_F(K2DParticleCollisions, TheTickRunsTheParticlePassOnlyWithoutEffectCollisi
    }
 }
 
-TEST_F(K2DParticleSimulation, FastForwardsRefuseTimesAndStepsThatAreNotNumbers)
+TEST_F(K2DParticleSimulation, FastForwardsRefuseTimesAndStepsThatAreNotNumbersOrTooManyToCount)
 {
    struct Case
    {
@@ -478,15 +478,28 @@ TEST_F(K2DParticleSimulation, FastForwardsRefuseTimesAndStepsThatAreNotNumbers)
       const char* warning;
    };
    const F32 nan = std::nanf("");
+   const F32 infinity = HUGE_VALF;
    const Case cases[] = {
       {false, nan, 0.5f, "k2dParticleEffect::MoveEffectTo() - Move-Time is invalid!"},
       {false, 1.0f, nan, "k2dParticleEffect::MoveEffectTo() - Time-Step is invalid!"},
+      {false, infinity, 0.5f, "k2dParticleEffect::MoveEffectTo() - Move-Time is invalid!"},
+      {false, infinity, infinity, "k2dParticleEffect::MoveEffectTo() - Move-Time is invalid!"},
+      {false, 1e30f, 0.25f, "k2dParticleEffect::MoveEffectTo() - Time-Step is invalid!"},
       {true, nan, 0.5f, "k2dParticleEffect::findParticlePeak() - Search-Time is invalid!"},
       {true, 1.0f, nan, "k2dParticleEffect::findParticlePeak() - Time-Step is invalid!"},
+      {true, infinity, 0.5f, "k2dParticleEffect::findParticlePeak() - Search-Time is invalid!"},
+      {true, 3e38f, 0.001f, "k2dParticleEffect::findParticlePeak() - Time-Step is invalid!"},
    };
+   // A refused fast-forward leaves the effect playing where it was.
+   ASSERT_TRUE(effect->playEffect(true));
+   while (emitter->getLiveCount() == 0)
+      scene->processTick();
+   const U32 liveCount = emitter->getLiveCount();
+   const F32 effectAge = effect->getEffectAge();
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.warning);
+      SCOPED_TRACE(c.time);
       U32 peakCount = 7;
       F32 peakTime = 7.0f;
       OutputCapture capture;
@@ -494,8 +507,9 @@ TEST_F(K2DParticleSimulation, FastForwardsRefuseTimesAndStepsThatAreNotNumbers)
                                        : effect->moveEffectTo(c.time, c.step, peakCount, peakTime);
       EXPECT_FALSE(result);
       EXPECT_EQ(std::vector<std::string>{c.warning}, capture.texts());
-      EXPECT_FALSE(effect->getIsEffectPlaying());
-      EXPECT_EQ(0u, emitter->getLiveCount());
+      EXPECT_TRUE(effect->getIsEffectPlaying());
+      EXPECT_EQ(effectAge, effect->getEffectAge());
+      EXPECT_EQ(liveCount, emitter->getLiveCount());
    }
 }
 

@@ -1,6 +1,7 @@
 // Fast-forwarding an effect with one emitter: moveEffectTo and
 // findParticlePeak over one set-up each, the particles left alive, the
-// invalid times, and effects without emitters or a scene.
+// invalid times (among them times of more steps than can be counted), and
+// effects without emitters or a scene.
 new k2dParticleEffect(Unplaced);
 Unplaced.addEmitter();
 new k2dSceneGraph(S);
@@ -30,6 +31,9 @@ $case[%i++] = "negative step" TAB "effectOf(4, 2)" TAB "moveEffectTo(1, -0.5)";
 $case[%i++] = "zero step" TAB "effectOf(4, 2)" TAB "findParticlePeak(1, 0, 5)";
 $case[%i++] = "negative search step" TAB "effectOf(4, 2)" TAB "findParticlePeak(1, -0.5, 5)";
 $case[%i++] = "negative time" TAB "effectOf(4, 2)" TAB "moveEffectTo(-1, 0.5)";
+$case[%i++] = "time beyond a float" TAB "effectOf(4, 2)" TAB "moveEffectTo(\"1e39\", 0.5)";
+$case[%i++] = "more steps than can be counted" TAB "effectOf(4, 2)" TAB "moveEffectTo(1e30, 0.25)";
+$case[%i++] = "more search steps than can be counted" TAB "effectOf(4, 2)" TAB "findParticlePeak(1e30, 0.25, 5)";
 $case[%i++] = "no emitters" TAB "new k2dParticleEffect() { scenegraph = S; }" TAB "moveEffectTo(1, 0.5)";
 $case[%i++] = "no emitters, peak" TAB "new k2dParticleEffect() { scenegraph = S; }" TAB "findParticlePeak(1, 0.5, 5)";
 $case[%i++] = "no scene" TAB "Unplaced" TAB "moveEffectTo(1, 0.5)";
