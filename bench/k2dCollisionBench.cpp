@@ -205,13 +205,7 @@ void pileBench(benchmark::State& state)
       ends.push_back({physics.getPosition().x, physics.getPosition().y, physics.getLinearVelocity().x,
                       physics.getLinearVelocity().y});
    }
-   const PhysicsScenes::PileEnd end = PhysicsScenes::judgePile(source, ends);
-   state.counters["tickCpuUs"] = cpu / PhysicsScenes::PileTicks;
-   state.counters["bodies"] = double(ends.size());
-   state.counters["inside"] = end.inside;
-   state.counters["belowFloor"] = end.belowFloor;
-   state.counters["atRest"] = end.atRest;
-   state.counters["height"] = end.height;
+   PhysicsScenes::countPileEnd(state.counters, source, ends, cpu);
    state.counters["allocsPerTick"] = double(allocations) / 100.0;
 }
 

@@ -26,14 +26,8 @@ seconds=${KORVAL_NET_SECONDS:-30}
 losses=${KORVAL_NET_LOSSES:-0 0.1}
 ghosts=${KORVAL_NET_GHOSTS:-0}
 command -v perf >/dev/null || { echo "netClients.sh needs perf (linux-perf)" >&2; exit 1; }
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export KORVAL_HEADLESS=1 XDG_DATA_HOME="$work/user"
+# shellcheck source=bench/loopbackRuns.sh
+source "$root/bench/loopbackRuns.sh"
 
 rates='$Pref::Net::PacketRateToServer = 32; $Pref::Net::PacketRateToClient = 32; $Pref::Net::PacketSize = 450;'
 
@@ -45,7 +39,7 @@ cpuTicks() {
 
 run() {
   local loss=$1 port
-  port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  port=$(freePort DGRAM)
   rm -rf "$work/server" "$work"/client-*
   mkdir -p "$work/server"
   cat >"$work/server/main.cs" <<SCRIPT

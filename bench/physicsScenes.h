@@ -88,6 +88,19 @@ struct PileEnd
    float height = 0;
 };
 PileEnd judgePile(const Scene& scene, const std::vector<BodyEnd>& ends);
+// The pile judged into a benchmark's counters, with the CPU time of the
+// whole run (in microseconds) given per tick: the same counters on both sides.
+template <class Counters>
+void countPileEnd(Counters& counters, const Scene& scene, const std::vector<BodyEnd>& ends, double cpuUs)
+{
+   const PileEnd end = judgePile(scene, ends);
+   counters["tickCpuUs"] = cpuUs / PileTicks;
+   counters["bodies"] = double(ends.size());
+   counters["inside"] = end.inside;
+   counters["belowFloor"] = end.belowFloor;
+   counters["atRest"] = end.atRest;
+   counters["height"] = end.height;
+}
 
 // One source body against one destination body over one step.
 struct Pair

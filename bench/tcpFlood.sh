@@ -14,18 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korval=${KORVAL_BUILD:-$root/build}/korval
 seconds=${KORVAL_FLOOD_SECONDS:-20}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export KORVAL_HEADLESS=1 XDG_DATA_HOME="$work/user"
-
-freePort() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+# shellcheck source=bench/loopbackRuns.sh
+source "$root/bench/loopbackRuns.sh"
 
 # The peer: listens (or connects, for "listen") and sends the flood for the
 # time, then closes; prints the bytes sent.
@@ -70,7 +60,7 @@ PEER
 
 run() {
   local kind=$1 port object start pid peer
-  port=$(freePort)
+  port=$(freePort STREAM)
   rm -rf "$work/game"
   mkdir -p "$work/game"
   case $kind in

@@ -259,13 +259,7 @@ void pileBench(benchmark::State& state, bool defaults)
          const b2Vec2 velocity = body->GetLinearVelocity();
          ends.push_back({position.x * scale, -position.y * scale, velocity.x * scale, -velocity.y * scale});
       }
-   const PhysicsScenes::PileEnd end = PhysicsScenes::judgePile(scene, ends);
-   state.counters["tickCpuUs"] = cpu / PhysicsScenes::PileTicks;
-   state.counters["bodies"] = double(ends.size());
-   state.counters["inside"] = end.inside;
-   state.counters["belowFloor"] = end.belowFloor;
-   state.counters["atRest"] = end.atRest;
-   state.counters["height"] = end.height;
+   PhysicsScenes::countPileEnd(state.counters, scene, ends, cpu);
 }
 
 // Triggers as sensor fixtures over the same boxes as korval's trigger tick:

@@ -9,6 +9,7 @@
 #include "dgl/png2jpg.h"
 #include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
+#include "support/folderResources.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,21 +51,17 @@ class BitmapResourcesTest : public testing::Test
 protected:
    void SetUp() override
    {
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
+      mResources.start(mGame.path(), FolderResources::Bitmaps);
    }
    void TearDown() override
    {
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
    void scan() { ResManager::addSearchPath(mGame.path().c_str(), false); }
    std::string nameOf(ResourceObject* object) const { return object ? std::string(object->diskName) : "<none>"; }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
 };
 
 TEST_F(BitmapResourcesTest, EverySixFileTypesLoadsByPathAndABadFileLoadsNothing)

@@ -5,6 +5,7 @@
 #include "dgl/chunkedTexture.h"
 #include "dgl/imageFixtures.h"
 #include "platform/platformPaths.h"
+#include "support/folderResources.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,17 @@ class ChunkedTextureTest : public testing::Test
 protected:
    void SetUp() override
    {
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
+      mResources.start(mGame.path(), FolderResources::Textures);
       ResManager::registerResourceType(".png", &countPngRead);
       gPngReads = 0;
-      TextureManager::resetForTests();
-      TextureManager::create();
    }
    void TearDown() override
    {
-      TextureManager::resetForTests();
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
 };
 
 // Each pixel's bytes tell its position: x low and high byte, y low byte.

@@ -8,6 +8,7 @@
 #include "dgl/materialList.h"
 #include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
+#include "support/folderResources.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +98,7 @@ class MaterialTextures : public testing::Test
 protected:
    void SetUp() override
    {
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      TextureManager::resetForTests();
-      TextureManager::create();
+      mResources.start(mGame.path(), FolderResources::Textures);
       const Bytes image = rgbPng(2, 2);
       for (const char* name : {"shapes/rock.png", "shapes/moss.png", "shapes/bark.png"})
          mGame.writeFile(name, std::string(image.begin(), image.end()));
@@ -110,14 +106,11 @@ protected:
    }
    void TearDown() override
    {
-      TextureManager::destroy();
-      TextureManager::resetForTests();
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
 };
 
 TEST_F(MaterialTextures, EachNameLoadsFromTheFolderWithTheListsKindAndClamp)

@@ -7,6 +7,7 @@
 #include "dgl/textureManager.h"
 #include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
+#include "support/folderResources.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,24 +38,16 @@ class TextureManagerTest : public testing::Test
 protected:
    void SetUp() override
    {
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      TextureManager::resetForTests();
-      TextureManager::create();
+      mResources.start(mGame.path(), FolderResources::Textures);
    }
    void TearDown() override
    {
-      TextureManager::destroy();
-      TextureManager::resetForTests();
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
    void scan() { ResManager::addSearchPath(mGame.path().c_str(), false); }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
 };
 
 TEST_F(TextureManagerTest, NamesAreFoundWithTheirSuffixOrOneFolderUp)

@@ -67,6 +67,28 @@ void JournalledGame::skipToTitle()
    frames(110);
 }
 
+void JournalledGame::beginRecording(const std::string& journalPath)
+{
+   startJournal(journalPath);
+   skipToTitle();
+}
+
+void JournalledGame::escape(S32 times)
+{
+   for (S32 i = 0; i < times; ++i)
+   {
+      key(KeyCode::Escape);
+      frames(4);
+   }
+}
+
+void JournalledGame::quitAndEndJournal()
+{
+   typeText("q");
+   frames(4);
+   endJournal();
+}
+
 void JournalledGame::typeText(const std::string& letters)
 {
    for (char letter : letters)

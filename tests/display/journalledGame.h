@@ -35,6 +35,12 @@ protected:
    // The splash skipped with a key, then frames enough for the loading screen
    // to run every script of the game: the recording goes on at the title.
    void skipToTitle();
+   // Recording started at the path and taken on to the title.
+   void beginRecording(const std::string& journalPath);
+   // Escape pressed, with frames for what it brings up to draw; as many times.
+   void escape(S32 times = 1);
+   // Q on the title, frames for the game to quit on, and the journal closed.
+   void quitAndEndJournal();
    void typeText(const std::string& letters);
    void moveTo(Point2I at);
    void click(Point2I at);

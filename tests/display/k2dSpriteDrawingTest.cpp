@@ -12,6 +12,7 @@
 #include "K2D/sprites/k2dChunkedSprite.h"
 #include "K2D/sprites/k2dScroller.h"
 #include "K2D/sprites/k2dStaticSprite.h"
+#include "K2D/support/k2dSceneJoin.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/resManager.h"
@@ -85,13 +86,7 @@ protected:
    template <class T>
    T* add(const Point2F& position, const Point2F& size, S32 layer = 0)
    {
-      T* object = new T;
-      EXPECT_TRUE(object->addToSimulation());
-      object->setPosition(position);
-      object->setSize(size);
-      object->setLayer(layer);
-      scene->addToScene(object, false);
-      return object;
+      return joinScene<T>(*scene, position, size, layer);
    }
 
    k2dStaticSprite* addStatic(const char* map, S32 frame, const Point2F& position, const Point2F& size,

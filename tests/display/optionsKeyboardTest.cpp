@@ -72,11 +72,8 @@ TEST_F(OptionsKeyboard, TabReachesTheSliderAndTheBoxWhichTheArrowsAndSpaceUse)
    key(KeyCode::Space, ' ');
    frames(20);
    key(KeyCode::F12);
-   key(KeyCode::Escape);
-   frames(4);
-   typeText("q");
-   frames(4);
-   endJournal();
+   escape();
+   quitAndEndJournal();
 
    ScopedEnvironment environment;
    const KorvalRun run = playJournalOnGame(folder, "options.jnl", environment);

@@ -69,8 +69,7 @@ class SampleGameGallery : public JournalledGame
 protected:
    void recordVisit(const std::string& journalPath)
    {
-      startJournal(journalPath);
-      skipToTitle();
+      beginRecording(journalPath);
       typeText("g");
       frames(4);
       moveTo(awayFromTheMenu);
@@ -87,8 +86,7 @@ protected:
             click(scenePoint);
             key(f9);
          }
-         key(KeyCode::Escape);
-         frames(4);
+         escape();
       }
       key(f8);
       frames(20);
@@ -96,13 +94,8 @@ protected:
       key(KeyCode::F12);
       click(middleOf(buttonArea(menuButtons[4], 800)));
       frames(4);
-      key(KeyCode::Escape);
-      frames(4);
-      key(KeyCode::Escape);
-      frames(4);
-      typeText("q");
-      frames(4);
-      endJournal();
+      escape(2);
+      quitAndEndJournal();
    }
 };
 

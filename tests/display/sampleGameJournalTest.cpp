@@ -41,13 +41,6 @@ const ColorI hoverTextColour(255, 220, 40);
 class SampleGameJournal : public JournalledGame
 {
 protected:
-   // Recording starts on the title screen.
-   void beginRecording(const std::string& journalPath)
-   {
-      startJournal(journalPath);
-      skipToTitle();
-   }
-
    void recordPlayer(const std::string& journalPath)
    {
       beginRecording(journalPath);
@@ -76,16 +69,12 @@ protected:
       key(U16(KeyCode::F1 + 9));
       frames(2);
       key(U16(KeyCode::F1 + 9));
-      key(KeyCode::Escape);
-      frames(4);
+      escape();
       // The clip again from the start; shot 3 while it plays.
       typeText("c");
       frames(30);
       key(KeyCode::F12);
-      key(KeyCode::Escape);
-      frames(4);
-      key(KeyCode::Escape);
-      frames(4);
+      escape(2);
       // Up from Play wraps round to Quit.
       key(KeyCode::Up);
       key(KeyCode::Return);
@@ -105,21 +94,15 @@ protected:
       key(KeyCode::F12);
       frames(30);
       key(KeyCode::F12);
-      key(KeyCode::Escape);
-      frames(4);
+      escape();
       for (int i = 0; i < 4; ++i)
          key(KeyCode::Down);
       key(KeyCode::Return);
       frames(4);
       typeText("a");
       click(keysPrompt);
-      key(KeyCode::Escape);
-      frames(4);
-      key(KeyCode::Escape);
-      frames(4);
-      typeText("q");
-      frames(4);
-      endJournal();
+      escape(2);
+      quitAndEndJournal();
    }
 
 };

@@ -77,8 +77,7 @@ class SampleGameLevel : public JournalledGame
 protected:
    void recordLevel(const std::string& journalPath)
    {
-      startJournal(journalPath);
-      skipToTitle();
+      beginRecording(journalPath);
       // Play starts the level; shot 1 with the ship at rest in the middle.
       typeText("p");
       frames(12);
@@ -94,21 +93,17 @@ protected:
       frames(4);
       key(KeyCode::F12);
       // Escape pauses (shot 4 of the dialog), again resumes.
-      key(KeyCode::Escape);
-      frames(4);
+      escape();
       key(KeyCode::F12);
       key(KeyCode::Escape);
       frames(10);
       // Paused again, Quit to title shows the result; Return goes on.
-      key(KeyCode::Escape);
-      frames(4);
+      escape();
       click(quitToTitle);
       frames(6);
       key(KeyCode::Return);
       frames(6);
-      typeText("q");
-      frames(4);
-      endJournal();
+      quitAndEndJournal();
    }
 };
 

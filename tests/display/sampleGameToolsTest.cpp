@@ -58,8 +58,7 @@ class SampleGameTools : public JournalledGame
 protected:
    void recordEditing(const std::string& journalPath)
    {
-      startJournal(journalPath);
-      skipToTitle();
+      beginRecording(journalPath);
       moveTo(awayFromTheMenu);
       key(KeyCode::F12);
       key(f11);
@@ -81,15 +80,12 @@ protected:
       frames(2);
       key(f11);
       frames(2);
-      typeText("q");
-      frames(4);
-      endJournal();
+      quitAndEndJournal();
    }
 
    void recordPickingAndDeleting(const std::string& journalPath)
    {
-      startJournal(journalPath);
-      skipToTitle();
+      beginRecording(journalPath);
       moveTo(awayFromTheMenu);
       key(f9);
       key(f11);
@@ -102,15 +98,12 @@ protected:
       key(KeyCode::F12);
       key(KeyCode::Escape);
       frames(2);
-      typeText("q");
-      frames(4);
-      endJournal();
+      quitAndEndJournal();
    }
 
    void recordScreenEditing(const std::string& journalPath)
    {
-      startJournal(journalPath);
-      skipToTitle();
+      beginRecording(journalPath);
       typeText("g");
       frames(4);
       click(screenEditorButton);
@@ -120,19 +113,13 @@ protected:
       key(KeyCode::Delete);
       frames(2);
       key(f9);
-      key(KeyCode::Escape);
-      frames(4);
-      key(KeyCode::Escape);
-      frames(4);
-      typeText("q");
-      frames(4);
-      endJournal();
+      escape(2);
+      quitAndEndJournal();
    }
 
    void recordInspecting(const std::string& journalPath)
    {
-      startJournal(journalPath);
-      skipToTitle();
+      beginRecording(journalPath);
       typeText("p");
       frames(30);
       moveTo(windowMiddle);
@@ -147,19 +134,14 @@ protected:
       frames(2);
       moveTo(windowMiddle);
       key(KeyCode::F12);
-      key(KeyCode::Escape);
-      frames(4);
+      escape();
       // The level's own Escape pauses it; Q leaves it, Escape passes the
       // result and Q quits from the title.
-      key(KeyCode::Escape);
-      frames(4);
+      escape();
       typeText("q");
       frames(4);
-      key(KeyCode::Escape);
-      frames(4);
-      typeText("q");
-      frames(4);
-      endJournal();
+      escape();
+      quitAndEndJournal();
    }
 };
 

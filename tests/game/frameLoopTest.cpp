@@ -102,6 +102,24 @@ void settleProfiler()
    PROFILE_SCOPE(FrameLoopTestSettle);
 }
 
+// A window on a display that shows 50 frames a second, and a context whose
+// swap may wait for it.
+class FiftyHertzDisplay : public HeadlessDisplay
+{
+public:
+   U32 refreshRate() const override { return 50; }
+};
+
+class SwapIntervalContext : public HeadlessGlContext
+{
+public:
+   explicit SwapIntervalContext(S32 interval) : mInterval(interval) {}
+   S32 swapInterval() const override { return mInterval; }
+
+private:
+   S32 mInterval;
+};
+
 class FrameLoopTest : public testing::Test
 {
 protected:
@@ -131,6 +149,22 @@ protected:
    }
 
    void timeStep(U32 elapsed) { mGame->processTimeEvent(makeTimeEvent(elapsed)); }
+   // A new game at time 0 (the old one goes first: each hands the post of Game
+   // back to the one it replaced).
+   void restartGame()
+   {
+      gNow = 0;
+      mGame.reset();
+      mGame.reset(new DemoGame(recordingServices));
+   }
+   // A new game on a 50 Hz display with the swap interval, drawing the canvas.
+   void restartOnFiftyHertzDisplay(FakeCanvas& canvas, S32 swapInterval)
+   {
+      restartGame();
+      services().installDisplay(std::make_unique<FiftyHertzDisplay>());
+      services().installGlContext(std::make_unique<SwapIntervalContext>(swapInterval));
+      services().setCanvas(&canvas);
+   }
    ApplicationServices& services() { return mGame->services(); }
 
    std::vector<std::string> callsStartingWith(const std::string& prefix) const
@@ -366,10 +400,7 @@ TEST_F(FrameLoopTest, WhileNothingIsDrawnAFrameWaitsForWhatIsDueNext)
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.what);
-      gNow = 0;
-      // The old one first: each hands the post of Game back to the one it replaced.
-      mGame.reset();
-      mGame.reset(new DemoGame(recordingServices));
+      restartGame();
       gNextSimEventMs = c.nextSimEventMs;
       gTimeScale = c.timeScale;
       gTimeAdvance = c.timeAdvance;
@@ -384,27 +415,6 @@ TEST_F(FrameLoopTest, WhileNothingIsDrawnAFrameWaitsForWhatIsDueNext)
       EXPECT_EQ(c.waits, callsStartingWith("wait"));
    }
 }
-
-namespace
-{
-// A window on a display that shows 50 frames a second, and a context whose
-// swap may wait for it.
-class FiftyHertzDisplay : public HeadlessDisplay
-{
-public:
-   U32 refreshRate() const override { return 50; }
-};
-
-class SwapIntervalContext : public HeadlessGlContext
-{
-public:
-   explicit SwapIntervalContext(S32 interval) : mInterval(interval) {}
-   S32 swapInterval() const override { return mInterval; }
-
-private:
-   S32 mInterval;
-};
-} // namespace
 
 TEST_F(FrameLoopTest, ADrawnFrameComesNoSoonerThanTheDisplayShowsTheOneBefore)
 {
@@ -429,12 +439,7 @@ TEST_F(FrameLoopTest, ADrawnFrameComesNoSoonerThanTheDisplayShowsTheOneBefore)
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.what);
-      gNow = 0;
-      mGame.reset();
-      mGame.reset(new DemoGame(recordingServices));
-      services().installDisplay(std::make_unique<FiftyHertzDisplay>());
-      services().installGlContext(std::make_unique<SwapIntervalContext>(c.swapInterval));
-      services().setCanvas(&canvas);
+      restartOnFiftyHertzDisplay(canvas, c.swapInterval);
       services().display().setRendering(!c.hidden);
       Con::writeIntVariable("Pref::timeManagerProcessInterval", c.interval);
       gWakeAfterMs = c.wakeAfterMs;
@@ -477,12 +482,7 @@ TEST_F(FrameLoopTest, UnpacedFramesOnRequestAreNotHeldToTheDisplay)
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.what);
-      gNow = 0;
-      mGame.reset();
-      mGame.reset(new DemoGame(recordingServices));
-      services().installDisplay(std::make_unique<FiftyHertzDisplay>());
-      services().installGlContext(std::make_unique<SwapIntervalContext>(0));
-      services().setCanvas(&canvas);
+      restartOnFiftyHertzDisplay(canvas, 0);
       Con::writeVariable("$pref::Video::disableVerticalSync", c.disableVerticalSync);
       Con::writeIntVariable("Pref::timeManagerProcessInterval", c.interval);
       gCalls.clear();

@@ -17,6 +17,7 @@
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
 #include "platform/platformWindow.h"
+#include "support/inputEvents.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -126,18 +127,6 @@ DEFINE_SCRIPT_CLASS(GuiCanvasProbe);
 namespace
 {
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
-InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
-{
-   InputEvent event{};
-   event.deviceType = deviceType;
-   event.objType = objectType;
-   event.objInst = code;
-   event.action = action;
-   event.fValue = value;
-   event.modifier = modifier;
-   return event;
-}
 
 InputEvent key(U16 code, U8 action, U8 modifier = 0)
 {

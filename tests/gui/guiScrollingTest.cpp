@@ -20,6 +20,7 @@
 #include "input/actionMap.h"
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
+#include "support/inputEvents.h"
 #include "support/startedConsole.h"
 
 #include <gtest/gtest.h>
@@ -92,18 +93,6 @@ DEFINE_SCRIPT_CLASS(GuiTickProbe);
 namespace
 {
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
-InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
-{
-   InputEvent event{};
-   event.deviceType = deviceType;
-   event.objType = objectType;
-   event.objInst = code;
-   event.action = action;
-   event.fValue = value;
-   event.modifier = modifier;
-   return event;
-}
 
 InputEvent key(U16 code)
 {

@@ -10,6 +10,7 @@
 #include "console/objects/simSet.h"
 #include "platform/keyCodes.h"
 #include "support/consoleCapture.h"
+#include "support/inputEvents.h"
 #include "support/simTest.h"
 #include "support/startedConsole.h"
 
@@ -21,19 +22,6 @@
 namespace
 {
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
-
-InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
-{
-   InputEvent event{};
-   event.deviceInst = 0;
-   event.deviceType = deviceType;
-   event.objType = objectType;
-   event.objInst = code;
-   event.action = action;
-   event.fValue = value;
-   event.modifier = modifier;
-   return event;
-}
 
 InputEvent press(U16 code, U8 modifier = 0)
 {

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
+#include "support/folderResources.h"
 #include "support/scratchFolder.h"
 #include "support/simTest.h"
 
@@ -63,9 +64,7 @@ protected:
    void SetUp() override
    {
       SimTest::SetUp();
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
+      mResources.start(mGame.path(), FolderResources::Files);
       ResManager::addSearchPath(mGame.path().c_str(), false);
       scene = new k2dSceneGraph;
       ASSERT_TRUE(scene->addToSimulation());
@@ -75,8 +74,7 @@ protected:
       Sim::closeDown();
       Con::writeVariable("$pref::K2D::warnFileDeprecated", "");
       ResManager::setWritableDirectories("");
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
 
    std::string path(const char* name) const { return mGame / name; }
@@ -95,7 +93,7 @@ protected:
    }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
    k2dSceneGraph* scene = nullptr;
 };
 

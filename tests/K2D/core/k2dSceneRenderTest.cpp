@@ -6,6 +6,7 @@
 #include "K2D/core/k2dRenderView.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/support/k2dSceneJoin.h"
 #include "K2D/window/k2dGLDebugDraw.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -131,12 +132,7 @@ public:
    template <class T = RenderProbe>
    T* add(const Point2F& position, S32 layer = 0, const Point2F& size = Point2F(10, 10))
    {
-      T* object = new T;
-      EXPECT_TRUE(object->addToSimulation());
-      object->setPosition(position);
-      object->setSize(size);
-      object->setLayer(layer);
-      scene->addToScene(object, false);
+      T* object = joinScene<T>(*scene, position, size, layer);
       sceneId = scene->getId();
       return object;
    }

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 #include "support/consoleCapture.h"
+#include "support/folderResources.h"
 #include "support/imageSheets.h"
 #include "support/scratchFolder.h"
 #include "support/simTest.h"
@@ -361,12 +362,7 @@ protected:
    void SetUp() override
    {
       SimTest::SetUp();
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      TextureManager::resetForTests();
-      TextureManager::create();
+      mResources.start(mGame.path(), FolderResources::Textures);
       Platform::setClockSource(&pinnedClock);
       Con::writeIntVariable("$pref::K2D::imageMapFixedMaxTextureSize", 1024);
       writeSheet("img/pair.png", *ImageSheets::grid(128, 64, 64, 64));
@@ -380,11 +376,8 @@ protected:
       Con::writeVariable("$pref::K2D::imageMapShowPacking", "");
       Con::writeVariable("$pref::K2D::imageMapDumpTextures", "");
       Platform::setClockSource(nullptr);
-      TextureManager::destroy();
-      TextureManager::resetForTests();
       ResManager::setWritableDirectories("");
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
    void writeSheet(const std::string& relative, const GBitmap& sheet)
    {
@@ -400,7 +393,7 @@ protected:
    }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
 };
 
 TEST_F(K2DImageMap, ThePackingReportListsFramesPagesAndTotals)

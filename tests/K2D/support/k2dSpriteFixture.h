@@ -14,6 +14,7 @@
 #include "dgl/textureManager.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
+#include "support/folderResources.h"
 #include "support/imageSheets.h"
 #include "support/scratchFolder.h"
 
@@ -24,12 +25,7 @@ class K2DSpriteTest : public K2DSceneTest
 protected:
    void SetUp() override
    {
-      mPreviousDirectory = Platform::getWorkingDirectory();
-      Platform::setWorkingDirectory(mGame.path().c_str());
-      ResManager::startUp();
-      registerBitmapResourceTypes();
-      TextureManager::resetForTests();
-      TextureManager::create();
+      mResources.start(mGame.path(), FolderResources::Textures);
       mGame.makeFolder("img");
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(128, 32, 32, 32), mGame / "img/cells.png"));
       ASSERT_TRUE(ImageSheets::writePng(*ImageSheets::grid(300, 200, 100, 100), mGame / "img/wide.png"));
@@ -46,10 +42,7 @@ protected:
    {
       K2DSceneTest::TearDown();
       Con::writeVariable("$pref::K2D::imageMapFixedMaxTextureSize", "");
-      TextureManager::destroy();
-      TextureManager::resetForTests();
-      ResManager::closeDown();
-      Platform::setWorkingDirectory(mPreviousDirectory.c_str());
+      mResources.stop();
    }
 
    // Declares an animation over IM with the fields given as script.
@@ -62,6 +55,6 @@ protected:
    }
 
    ScratchFolder mGame;
-   std::string mPreviousDirectory;
+   FolderResources mResources;
    k2dImageMapDatablock* map = nullptr;
 };

@@ -6,25 +6,20 @@
 #include "dgl/textureManager.h"
 #include "input/actionMap.h"
 #include "platform/platform.h"
+#include "support/inputEvents.h"
 
 namespace
 {
-InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, U8 modifier)
+// A key or button event whose value is 1 held down, 0 let go.
+InputEvent pressEvent(U16 deviceType, U16 objectType, U16 code, U8 action, U8 modifier)
 {
-   InputEvent event{};
-   event.deviceType = deviceType;
-   event.objType = objectType;
-   event.objInst = code;
-   event.action = action;
-   event.fValue = action == InputAction::Break ? 0.0f : 1.0f;
-   event.modifier = modifier;
-   return event;
+   return inputEvent(deviceType, objectType, code, action, action == InputAction::Break ? 0.0f : 1.0f, modifier);
 }
 } // namespace
 
 InputEvent mouseButtonEvent(U8 action, U8 modifier, U16 button)
 {
-   return inputEvent(InputDeviceType::Mouse, InputObjectType::Button, button, action, modifier);
+   return pressEvent(InputDeviceType::Mouse, InputObjectType::Button, button, action, modifier);
 }
 
 void WindowlessCanvasTest::SetUp()
@@ -99,15 +94,15 @@ void WindowlessCanvasTest::release(U16 button)
 
 void WindowlessCanvasTest::keyDown(U16 code, U8 modifier)
 {
-   post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Make, modifier));
+   post(pressEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Make, modifier));
 }
 
 void WindowlessCanvasTest::keyUp(U16 code, U8 modifier)
 {
-   post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Break, modifier));
+   post(pressEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Break, modifier));
 }
 
 void WindowlessCanvasTest::keyRepeat(U16 code, U8 modifier)
 {
-   post(inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Repeat, modifier));
+   post(pressEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Repeat, modifier));
 }

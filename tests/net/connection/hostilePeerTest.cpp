@@ -10,6 +10,7 @@
 #include "net/game/gameConnection.h"
 #include "net/protocol/connectionProtocol.h"
 #include "net/support/processStatus.h"
+#include "net/support/tcpPeer.h"
 #include "support/korvalRun.h"
 #include "support/scratchFolder.h"
 #include "support/startedConsole.h"
@@ -36,14 +37,7 @@ class Injector
 public:
    Injector()
    {
-      mSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-      socklen_t length = sizeof(address);
-      getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length);
-      mPort = ntohs(address.sin_port);
+      mSocket = bindOnLoopback(SOCK_DGRAM, mPort);
    }
    ~Injector() { close(mSocket); }
 

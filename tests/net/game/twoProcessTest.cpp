@@ -3,6 +3,7 @@
 // ways, refusals, the protocol's own lines, unanswered handshakes, and
 // ordered delivery under simulated loss and latency. Every run is bounded in
 // time; expected lines are matched as ordered subsequences of each output.
+#include "net/support/tcpPeer.h"
 #include "support/korvalRun.h"
 #include "support/outputLines.h"
 #include "support/scratchFolder.h"
@@ -329,14 +330,7 @@ class LossyRelay
 public:
    explicit LossyRelay(int serverPort) : mServerPort(serverPort)
    {
-      mSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      bind(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-      socklen_t length = sizeof(address);
-      getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length);
-      mPort = ntohs(address.sin_port);
+      mSocket = bindOnLoopback(SOCK_DGRAM, mPort);
       mThread = std::thread([this] { run(); });
    }
    ~LossyRelay()

@@ -155,17 +155,23 @@ void TcpPeer::close()
    mEnded = false;
 }
 
-int listenOnLoopback(int& port)
+int bindOnLoopback(int type, int& port)
 {
-   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+   const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
    sockaddr_in address{};
    address.sin_family = AF_INET;
    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
    socklen_t length = sizeof(address);
    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-   listen(fd, 16);
    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
    port = ntohs(address.sin_port);
+   return fd;
+}
+
+int listenOnLoopback(int& port)
+{
+   const int fd = bindOnLoopback(SOCK_STREAM, port);
+   listen(fd, 16);
    return fd;
 }
 

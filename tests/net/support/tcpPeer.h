@@ -1,5 +1,6 @@
 // The test's own end of a TCP connection to a korval process on 127.0.0.1:
-// a client or an accepting listener, with every wait bounded.
+// a client or an accepting listener, with every wait bounded; and loopback
+// sockets of either kind.
 #pragma once
 
 #include <string>
@@ -42,6 +43,9 @@ private:
    bool mEnded = false;
 };
 
+// A socket of the type (SOCK_STREAM, SOCK_DGRAM) bound to 127.0.0.1 at a
+// port the system picks (in port).
+int bindOnLoopback(int type, int& port);
 // A listening socket on 127.0.0.1 at a port the system picks (in port).
 int listenOnLoopback(int& port);
 
