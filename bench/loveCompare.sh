@@ -7,37 +7,41 @@
 # :KORVAL_COMPARE_DISPLAY, default 77) with Mesa's software renderer on two
 # threads.
 # The measured cases, CASE:SIZE in KORVAL_COMPARE_CASES: "sprites" (SIZE
-# moving animated 16 x 16 sprites), "text" (SIZE lines of 100 characters)
-# and "particles" (SIZE particles kept alive). Both programs draw as fast
-# as they can (korval with $pref::Video::disableVerticalSync, LOVE without
-# vertical sync), pinned with taskset to the same processors
-# (KORVAL_COMPARE_CPUS, default 0-2; Xvfb as well), in KORVAL_COMPARE_RUNS
-# rounds (default 5) that alternate which program runs first. A round runs
-# korval and LOVE's twin in each of its forms: one love.graphics.draw a
-# sprite ("draw") and a SpriteBatch refilled every frame ("batch"); text and
-# particles have the one form. A run's figure is its processor time a
+# moving animated 16 x 16 sprites), "text" (SIZE lines of 100 characters),
+# "particles" (SIZE particles kept alive), "tilemap" (a SIZE x SIZE map of
+# 32-pixel tiles of the sheet, scrolled) and "level" (the sample game's
+# level, below). Both programs draw as fast as they can (korval with
+# $pref::Video::disableVerticalSync, LOVE without vertical sync), pinned
+# with taskset to the same processors (KORVAL_COMPARE_CPUS, default 0-2;
+# Xvfb as well), in KORVAL_COMPARE_RUNS rounds (default 5) that alternate
+# which program runs first. A round runs korval and LOVE's twin in each of
+# its forms: sprites and tiles with one love.graphics.draw each ("draw") and
+# through a SpriteBatch refilled every frame ("batch"); text, particles and
+# the level have the one form. A run's figure is its processor time a
 # frame: the user and system time of the whole process, all its threads
 # (/proc/PID/stat), read as it starts and as it ends its measured frames
-# (KORVAL_COMPARE_SECONDS, default 8, after its warm-up), over the frames it
-# drew in between; its frames per second and resident memory at the end
-# stand beside. Each case prints the medians over the rounds and the median
-# of the per-round ratios korval / LOVE for each form (lower is better for
-# korval). Particles are counted on both sides every measured frame (the
-# mean is printed), not computed. Every run ends with a screenshot; the
-# first round's show that each case drew its content: the share of lit
-# pixels (bench/screenCoverage.py) is printed for each side, and "CHECK"
-# marks a case where one side lit under 0.5% of the window or korval's share
-# is not within 2/3 to 3/2 of LOVE's. The load averages of each round's
-# start are printed with the figures.
+# (KORVAL_COMPARE_SECONDS, default 8, after its warm-up; the level 20 s),
+# over the frames it drew in between; its frames per second and resident
+# memory at the end stand beside. Each case prints the medians over the
+# rounds and the median of the per-round ratios korval / LOVE for each form
+# (lower is better for korval). Particles are counted on both sides every
+# measured frame (the mean is printed), not computed. Every run ends with a
+# screenshot, and the first round's show that each case drew its content
+# (bench/screenContent.py): the share of lit pixels and the colours of each
+# side are printed, and "CHECK" marks a case where a side lit under its
+# case's least share or showed fewer colours than its least, or where
+# korval's lit share is not within 2/3 to 3/2 of LOVE's (not for the level,
+# whose LOVE twin draws stand-ins for the game's art). The load averages of
+# each round's start are printed with the figures.
 # The "level" case runs the sample game's level with its full population
-# (bench/scenes/level/main.cs and gameStart.cs in a copy of example/) for 20 s
-# after 2 s of warm-up, against LOVE drawing as many sprites, tile cells, star
-# layers and explosion particles of the same sizes as that korval run's
-# frames held on average (korval measures and prints them); beside the
-# processor times it prints each program's median frame time, and korval's
-# frame split from one more run with the profiler: the scene's tick, the
-# drawing, the buffer swap, the script events and the wait (targets: at most
-# 1.0 x LOVE's, and a median frame under 16.7 ms).
+# (bench/scenes/level/main.cs and gameStart.cs in a copy of example/),
+# against LOVE drawing as many sprites, tile cells, star layers and
+# explosion particles of the same sizes as the latest korval run's frames
+# held on average (korval measures and prints them); beside the processor
+# times it prints each program's median frame time, and korval's frame
+# split from one more run with the profiler: the scene's tick, the drawing,
+# the buffer swap, the script events and the wait (targets: at most 1.0 x
+# LOVE's, and a median frame under 16.7 ms).
 # The "startup" case times, from outside, korval starting the sample game to
 # the end of the title screen's first frame (bench/scenes/startup/startUp.cs
 # over gameStart.cs: the splash skipped as by a key, the screens' scripts
@@ -48,7 +52,8 @@
 # korval's start-up at most 2 x LOVE's).
 #   LOVE runner:   bench/anchors/love/ (love DIR CASE COUNT SHEET [SHOT [FORM]])
 #   korval scenes: bench/scenes/CASE/main.cs over bench/scenes/benchWindow.cs
-#                  (reads $count, $shotFile and $measureMs from count.cs)
+#                  (reads $count, $shotFile and $measureMs from count.cs);
+#                  the level's bench/scenes/level/main.cs keeps its protocol
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -88,17 +93,20 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $12 + $13 }' || true; }
 
 # One measured run: the command, pinned, in the folder, telling its frames
-# by the protocol of bench/scenes/benchWindow.cs and bench/anchors/love/.
-# Prints "MS_A_FRAME FPS RSS_MB LIVE", "-" for what it did not give.
+# by the protocol of bench/scenes/benchWindow.cs and bench/anchors/love/,
+# its output kept in the log. Prints "MS_A_FRAME FPS RSS_MB LIVE", "-" for
+# what it did not give.
 measure() {
-  local folder=$1
-  shift
+  local log=$1 folder=$2
+  shift 2
   local line start="" end="" frames="" ms="" live="-" rss="-" out
   local -a fields
   coproc RUN { cd "$folder" && exec taskset -c "$cpus" "$@" 2>/dev/null; }
   local pid=$RUN_PID
   exec {out}<&"${RUN[0]}"
+  : >"$log"
   while IFS= read -r -t 300 line <&"$out"; do
+    echo "$line" >>"$log"
     case $line in
     counting) start=$(cpu_ticks "$pid") ;;
     "frames "*)
@@ -122,37 +130,82 @@ measure() {
   fi
 }
 
+# A copy of the sample game (as the build left it, or the folder
+# KORVAL_BENCH_GAME names), with a bench script beside its main.cs when one
+# is named; its per-user files stay in the copy.
+game=${KORVAL_BENCH_GAME:-$root/example}
+game_copy() {
+  local folder=$1 script=${2:-} name=${3:-}
+  rm -rf "$folder"
+  cp -r "$game" "$folder"
+  rm -rf "$folder/screenshots" "$folder/console.log"
+  find "$folder" -name '*.dso' -delete
+  [ -z "$script" ] || cp "$script" "$folder/$name"
+  cp "$root/bench/scenes/gameStart.cs" "$folder/"
+}
+
 # One run of a case on one side ("korval", or LOVE's form "draw" or
-# "batch"), its screenshot in $work/shot-CASE-SIZE-SIDE.png.
+# "batch"), its screenshot in $work/shot-CASE-SIZE-SIDE.png and its output
+# in $work/log-CASE-SIZE-SIDE.txt. A level run with a fourth argument of 1
+# has korval's profiler on.
 run_side() {
-  local scene=$1 count=$2 side=$3 shot="$work/shot-$1-$2-$3.png"
+  local scene=$1 count=$2 side=$3 profile=${4:-0} shot="$work/shot-$1-$2-$3.png" log="$work/log-$1-$2-$3.txt"
+  local time=$seconds
+  [ "$scene" = level ] && time=$level_seconds
   rm -f "$shot"
   if [ "$side" = korval ]; then
-    local folder="$work/korval-$scene-$count"
-    rm -rf "$folder"
-    cp -r "$root/bench/scenes/$scene" "$folder"
-    cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
+    local folder="$work/korval-$scene-$count" script=main.cs
+    if [ "$scene" = level ]; then
+      game_copy "$folder" "$root/bench/scenes/level/main.cs" benchLevel.cs
+      script=benchLevel.cs
+    else
+      rm -rf "$folder"
+      cp -r "$root/bench/scenes/$scene" "$folder"
+      cp "$root/bench/scenes/benchWindow.cs" "$work/sheet.png" "$folder/"
+    fi
     # korval writes in its game's folder only.
-    echo "\$count = $count; \$measureMs = $((seconds * 1000)); \$shotFile = \"$folder/shot.png\";" > "$folder/count.cs"
-    measure "$folder" "$korval" main.cs
+    echo "\$count = $count; \$measureMs = $((time * 1000)); \$shotFile = \"$folder/shot.png\";" \
+      "\$profile = $profile;" > "$folder/count.cs"
+    (export XDG_DATA_HOME="$folder/user" && measure "$log" "$folder" "$korval" "$script")
     cp "$folder/shot.png" "$shot" 2>/dev/null || true
   else
-    local form=plain
+    local form=plain what=$count
     [ "$side" = batch ] && form=batch
-    measure "$work" love "$root/bench/anchors/love" "$scene" "$count" "$work/sheet.png" "$shot" "$form"
+    if [ "$scene" = level ]; then
+      # What the latest korval run drew.
+      what="$work/level.spec"
+      sed -n 's/^draws //p' "$work/log-level-$count-korval.txt" > "$what" 2>/dev/null || true
+      [ -s "$what" ] || { echo "- - - -"; return; }
+    fi
+    measure "$log" "$work" env KORVAL_COMPARE_SECONDS="$time" love "$root/bench/anchors/love" "$scene" "$what" \
+      "$work/sheet.png" "$shot" "$form"
   fi
 }
 
 # KORVAL_COMPARE_KORVAL names another korval executable to measure (an
 # earlier build, for a before-and-after table).
 korval=${KORVAL_COMPARE_KORVAL:-$build/korval}
-cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles:10000 level startup"}
+cases=${KORVAL_COMPARE_CASES:-"sprites:1000 sprites:10000 sprites:50000 text:500 particles:10000 tilemap:256 level startup"}
 rounds=${KORVAL_COMPARE_RUNS:-5}
+level_seconds=20
 measured=()
 for item in $cases; do
-  case $item in sprites:* | text:* | particles:*) measured+=("$item") ;; esac
+  case $item in
+  sprites:* | text:* | particles:* | tilemap:*) measured+=("$item") ;;
+  level) measured+=(level:1) ;;
+  esac
 done
-sides_of() { case $1 in sprites:*) echo korval draw batch ;; *) echo korval draw ;; esac; }
+sides_of() { case $1 in sprites:* | tilemap:*) echo korval draw batch ;; *) echo korval draw ;; esac; }
+# What a case's screenshots must show: the least share of lit pixels (%),
+# the least colours of korval's and of LOVE's, and whether korval's lit
+# share is held to LOVE's.
+content_of() {
+  case $1 in
+  sprites:* | tilemap:*) echo 0.5 12 12 yes ;;
+  level:*) echo 0.5 50 12 no ;;
+  *) echo 0.5 2 2 yes ;;
+  esac
+}
 
 declare -A results
 loads=""
@@ -174,14 +227,21 @@ if [ ${#measured[@]} -gt 0 ]; then
       done
       if ((round == 1)); then
         for side in "${sides[@]}"; do
-          results[$item,$side,lit]=$(python3 "$root/bench/screenCoverage.py" "$work/shot-${item%%:*}-${item##*:}-$side.png")
+          read -r "results[$item,$side,lit]" "results[$item,$side,colours]" < <(python3 "$root/bench/screenContent.py" \
+            "$work/shot-${item%%:*}-${item##*:}-$side.png")
         done
+      fi
+      if [ "$item" = level:1 ]; then
+        for side in korval draw; do
+          results[$item,$side,median,$round]=$(sed -n 's/^median \([0-9.]*\) .*/\1/p' "$work/log-level-1-$side.txt" | tail -1)
+        done
+        [ "$round" -gt 1 ] || cp "$work/log-level-1-korval.txt" "$work/level-first.txt"
       fi
     done
   done
   echo "load averages (1, 5, 15 min) at each round's start: $loads"
   printf '%-10s %6s | %-23s | %-23s | %-23s | %8s %8s | %s\n' case size "korval ms (fps, MB)" "LOVE draw ms (fps, MB)" \
-    "LOVE batch ms (fps, MB)" "k/draw" "k/batch" "lit % korval/draw/batch"
+    "LOVE batch ms (fps, MB)" "k/draw" "k/batch" "lit % (colours) korval/draw/batch"
   for item in "${measured[@]}"; do
     read -r -a sides < <(sides_of "$item")
     declare -A figure=()
@@ -207,184 +267,57 @@ if [ ${#measured[@]} -gt 0 ]; then
       done
       echo "$r" | median | awk '{ if ($1 == "-") print "-"; else printf "%.2f", $1 }'
     }
-    lit="${results[$item,korval,lit]:--}/${results[$item,draw,lit]:--}/${results[$item,batch,lit]:--}"
-    check=$(awk -v k="${results[$item,korval,lit]:--}" -v l="${results[$item,draw,lit]:--}" \
-      'BEGIN { if (k == "-" || l == "-" || k < 0.5 || l < 0.5 || k / l < 2 / 3 || k / l > 1.5) print " CHECK" }')
-    printf '%-10s %6s | %-23s | %-23s | %-23s | %8s %8s | %s%s\n' "${item%%:*}" "${item##*:}" "${figure[korval]}" \
+    lit="" check=""
+    read -r least kColours lColours held < <(content_of "$item")
+    for side in "${sides[@]}"; do
+      l=${results[$item,$side,lit]:--} c=${results[$item,$side,colours]:--} want=$lColours
+      [ "$side" = korval ] && want=$kColours
+      lit+="${lit:+/}$l ($c)"
+      check+=$(awk -v l="$l" -v c="$c" -v least="$least" -v want="$want" -v k="${results[$item,korval,lit]:--}" -v held="$held" \
+        'BEGIN { if (l == "-" || l < least || c < want || (held == "yes" && (k == "-" || l == 0 || k / l < 2 / 3 || k / l > 1.5))) print " CHECK" }')
+    done
+    check=${check:+ CHECK}
+    size=${item##*:}
+    [ "$item" != level:1 ] || size=-
+    printf '%-10s %6s | %-23s | %-23s | %-23s | %8s %8s | %s%s\n' "${item%%:*}" "$size" "${figure[korval]}" \
       "${figure[draw]}" "${figure[batch]}" "$(ratio draw)" "$(ratio batch)" "$lit" "$check"
     if [ "${item%%:*}" = particles ]; then
       echo "           live (counted, mean a frame): korval ${figure[korval,live]}, LOVE ${figure[draw,live]}"
+    fi
+    if [ "$item" = level:1 ]; then
+      km="" lm=""
+      for ((round = 1; round <= rounds; round++)); do
+        km+="${results[$item,korval,median,$round]:--} " lm+="${results[$item,draw,median,$round]:--} "
+      done
+      echo "           median frame (ms): korval $(echo "$km" | median), LOVE $(echo "$lm" | median)"
+      echo "           drawn a frame: $(sed -n 's/^draws //p' "$work/level-first.txt" | tr '\n' ';' | sed 's/;/; /g')"
+      # Where korval's time goes, from one more run with the profiler on:
+      # each zone's share of the recorded time spread over the frames. The
+      # script share is the scheduled events (the pilot, the foes' steering)
+      # and the callbacks of the tick (collisions, the scene's update); the
+      # tick's share holds its callbacks too. The software renderer does most
+      # of its drawing in the buffer swap, on its own threads.
+      run_side level 1 korval 1 >/dev/null
+      awk '
+        /^median / { frames = $6; span = $8 }
+        /^Ordered by stack/ { tree = 1 }
+        !tree && $4 == "TimeManagerProcessMain" { wait = $2 }
+        !tree && $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
+        !tree && $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
+        !tree && $4 == "SwapBuffers" { swap = $2 }
+        !tree && ($4 == "SimAdvanceTime" || $4 == "K2D_k2dSceneObject_onScriptCollision" ||
+                  $4 == "K2D_k2dSceneGraph_onUpdateSceneScript" || $4 == "K2D_k2dSceneGraph_onUpdateSceneTick") { script += $2 }
+        END {
+          if (!frames) { print "           korval frame split: no profile"; exit }
+          ms = span / 100 / frames
+          printf "           korval frame split (ms a frame, share): tick %.2f (%.0f%%), drawing %.2f (%.0f%%), buffer swap %.2f (%.0f%%), script %.2f (%.0f%%), wait %.2f (%.0f%%)\n", \
+            tick * ms, tick, drawing * ms, drawing, swap * ms, swap, script * ms, script, wait * ms, wait
+        }' "$work/log-level-1-korval.txt"
     fi
     unset figure
   done
 fi
 
-# A copy of the sample game (as the build left it, or the folder
-# KORVAL_BENCH_GAME names), with a bench script beside its main.cs when one
-# is named; its per-user files stay in the copy.
-game=${KORVAL_BENCH_GAME:-$root/example}
-game_copy() {
-  local folder=$1 script=${2:-} name=${3:-}
-  rm -rf "$folder"
-  cp -r "$game" "$folder"
-  rm -rf "$folder/screenshots" "$folder/console.log"
-  find "$folder" -name '*.dso' -delete
-  [ -z "$script" ] || cp "$script" "$folder/$name"
-  cp "$root/bench/scenes/gameStart.cs" "$folder/"
-}
-export ALSOFT_DRIVERS=null
-
-# The tile-map and level cases are measured by processor time: both
-# programs run unpaced, pinned to the same processors (KORVAL_COMPARE_CPUS,
-# default 0-3), one after the other in each round. A run writes
-# "measure.start" when its counted frames begin and "measure.end" (their
-# count) when they end into its marks folder, and saves its last frame as
-# shot.png there; the runner reads the user and system time of the whole
-# process (all its threads: Mesa's rasteriser runs in its own) at both marks,
-# and gives "CPU_MS_A_FRAME FPS" for the run, or "-" when it didn't get that
-# far or its screenshot doesn't show its case's content (checked by
-# bench/screenContent.py with the least colours and lit share given).
-cpus=${KORVAL_COMPARE_CPUS:-0-3}
-ticks_per_second=$(getconf CLK_TCK)
-process_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
-# measured_run MARKS LOG MIN_COLOURS MIN_LIT -- COMMAND... (the command is
-# the program itself, not a wrapper that would hold its time in a child; it
-# is stopped after 150 s).
-measured_run() {
-  local marks=$1 log=$2 colours=$3 lit=$4 pid start="" end="" started ended frames deadline
-  shift 5
-  rm -f "$marks/measure.start" "$marks/measure.end" "$marks/shot.png"
-  taskset -c "$cpus" "$@" >"$log" 2>&1 &
-  pid=$!
-  deadline=$((SECONDS + 150))
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || kill "$pid" 2>/dev/null || true
-    if [ -z "$start" ] && [ -e "$marks/measure.start" ]; then
-      start=$(process_ticks "$pid") started=$(date +%s%N)
-    elif [ -n "$start" ] && [ -s "$marks/measure.end" ]; then
-      end=$(process_ticks "$pid") ended=$(date +%s%N)
-      break
-    fi
-    sleep 0.005
-  done
-  wait "$pid" 2>/dev/null || true
-  frames=$(head -1 "$marks/measure.end" 2>/dev/null || true)
-  if [ -z "$start" ] || [ -z "$end" ] || [ -z "$frames" ] ||
-    ! python3 "$root/bench/screenContent.py" "$marks/shot.png" "$colours" "$lit" >>"$log"; then
-    echo "-"
-    return
-  fi
-  awk -v a="$start" -v b="$end" -v f="$frames" -v hz="$ticks_per_second" -v t0="$started" -v t1="$ended" \
-    'BEGIN { printf "%.2f %.1f\n", (b - a) * 1000 / hz / f, f * 1e9 / (t1 - t0) }'
-}
-# ratio A B: A / B to two places, or "-".
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
-load_average() { cut -d' ' -f1 /proc/loadavg; }
-
-# The tile-map case: korval's bench/scenes/tilemap against LOVE's twin in
-# both forms (one draw a tile, and a SpriteBatch).
-tilemap_korval() {
-  local folder="$work/tilemap-korval"
-  rm -rf "$folder"
-  cp -r "$root/bench/scenes/tilemap" "$folder"
-  cp "$root/bench/scenes/benchWindow.cs" "$root/bench/scenes/measureMarks.cs" "$work/sheet.png" "$folder/"
-  echo '$count = 0;' >"$folder/count.cs"
-  (cd "$folder" && measured_run "$folder" "$folder.log" 12 0.9 -- "$build/korval" main.cs)
-}
-tilemap_love() {
-  local marks="$work/tilemap-love-$1"
-  mkdir -p "$marks"
-  KORVAL_COMPARE_MARKS=$marks measured_run "$marks" "$marks.log" 12 0.9 -- \
-    love "$root/bench/anchors/love" tilemap "$1" "$work/sheet.png"
-}
-
-case " $cases " in
-*" tilemap "*)
-  echo
-  echo "tilemap: 256 x 256 tiles of 32 pixels, scrolled; processor time a frame (ms) on processors $cpus"
-  kCpu="" dCpu="" bCpu="" dRatios="" bRatios="" kFps="" dFps="" bFps=""
-  for ((round = 1; round <= rounds; round++)); do
-    load=$(load_average)
-    read -r kc kf < <(tilemap_korval)
-    read -r dc df < <(tilemap_love draw)
-    read -r bc bf < <(tilemap_love batch)
-    echo "  round $round (load $load): korval ${kc:--} (${kf:--} fps), LOVE draw ${dc:--} (${df:--} fps)," \
-      "LOVE SpriteBatch ${bc:--} (${bf:--} fps)" >&2
-    kCpu+="${kc:--} " dCpu+="${dc:--} " bCpu+="${bc:--} " kFps+="${kf:--} " dFps+="${df:--} " bFps+="${bf:--} "
-    dRatios+="$(ratio "${kc:--}" "${dc:--}") " bRatios+="$(ratio "${kc:--}" "${bc:--}") "
-  done
-  printf '%-10s %12s %12s %14s %14s %14s\n' case "korval ms" "LOVE draw" "LOVE batch" "korval/draw" "korval/batch"
-  printf '%-10s %12s %12s %14s %14s %14s\n' tilemap "$(echo "$kCpu" | median)" "$(echo "$dCpu" | median)" \
-    "$(echo "$bCpu" | median)" "$(echo "$dRatios" | median)" "$(echo "$bRatios" | median)"
-  printf '%-10s %12s %12s %14s   (fps, median)\n' "" "$(echo "$kFps" | median)" "$(echo "$dFps" | median)" \
-    "$(echo "$bFps" | median)"
-  ;;
-esac
-
-# The level case. One korval run (its output in $work/level-N.log), then
-# LOVE drawing what that run drew.
-level_korval() {
-  local folder="$work/level-$1"
-  game_copy "$folder" "$root/bench/scenes/level/main.cs" benchLevel.cs
-  cp "$root/bench/scenes/measureMarks.cs" "$folder/"
-  echo "\$profile = ${2:-0};" >"$folder/phase.cs"
-  (cd "$folder" && export XDG_DATA_HOME="$folder/user" &&
-    measured_run "$folder" "$work/level-$1.log" 50 0.5 -- "$build/korval" benchLevel.cs)
-}
-level_love() {
-  local marks="$work/level-love-$1"
-  mkdir -p "$marks"
-  sed -n 's/^draws //p' "$work/level-$1.log" >"$marks.spec"
-  [ -s "$marks.spec" ] || { echo "-"; return; }
-  KORVAL_COMPARE_MARKS=$marks measured_run "$marks" "$marks.log" 12 0.5 -- \
-    love "$root/bench/anchors/love" level "$marks.spec" "$work/sheet.png"
-}
-
-case " $cases " in
-*" level "*)
-  echo
-  echo "level: 200 asteroids, 50 drones, 20 hunters, explosions, 20 s; processor time a frame (ms) on processors $cpus"
-  kCpu="" lCpu="" ratios="" kFps="" lFps="" kMedians="" lMedians=""
-  for ((round = 1; round <= rounds; round++)); do
-    load=$(load_average)
-    read -r kc kf < <(level_korval "$round")
-    read -r lc lf < <(level_love "$round")
-    km=$(sed -n 's/^median \([0-9]*\) .*/\1/p' "$work/level-$round.log" | tail -1)
-    lm=$(sed -n 's/^median \([0-9.]*\) .*/\1/p' "$work/level-love-$round.log" | tail -1)
-    echo "  round $round (load $load): korval ${kc:--} (${kf:--} fps, median frame ${km:--} ms)," \
-      "LOVE ${lc:--} (${lf:--} fps, median frame ${lm:--} ms)" >&2
-    kCpu+="${kc:--} " lCpu+="${lc:--} " ratios+="$(ratio "${kc:--}" "${lc:--}") "
-    kFps+="${kf:--} " lFps+="${lf:--} " kMedians+="${km:--} " lMedians+="${lm:--} "
-  done
-  printf '%-10s %12s %12s %14s %16s %16s\n' case "korval ms" "LOVE ms" "korval/LOVE" "korval frame" "LOVE frame"
-  printf '%-10s %12s %12s %14s %16s %16s\n' level "$(echo "$kCpu" | median)" "$(echo "$lCpu" | median)" \
-    "$(echo "$ratios" | median)" "$(echo "$kMedians" | median)" "$(echo "$lMedians" | median)"
-  printf '%-10s %12s %12s %14s   (fps, median)\n' "" "$(echo "$kFps" | median)" "$(echo "$lFps" | median)"
-  echo "  drawn a frame: $(sed -n 's/^draws //p' "$work/level-1.log" | tr '\n' ';' | sed 's/;/; /g')"
-  # Where korval's time goes, from one more run with the profiler on: each
-  # zone's share of the recorded time spread over the frames. The script
-  # share is the scheduled events (the pilot, the foes' steering) and the
-  # callbacks of the tick (collisions, the scene's update); the tick's share
-  # holds its callbacks too. The software renderer does most of its drawing
-  # in the buffer swap, on its own threads.
-  level_korval profile 1 >/dev/null
-  awk '
-    /^median / { frames = $6; span = $8 }
-    /^Ordered by stack/ { tree = 1 }
-    !tree && $4 == "TimeManagerProcessMain" { wait = $2 }
-    !tree && $4 == "K2D_k2dSceneGraph_processTick" { tick = $2 }
-    !tree && $4 == "K2D_k2dSceneWindow_onRender" { drawing = $2 }
-    !tree && $4 == "SwapBuffers" { swap = $2 }
-    !tree && ($4 == "SimAdvanceTime" || $4 == "K2D_k2dSceneObject_onScriptCollision" ||
-              $4 == "K2D_k2dSceneGraph_onUpdateSceneScript" || $4 == "K2D_k2dSceneGraph_onUpdateSceneTick") { script += $2 }
-    END {
-      if (!frames) { print "korval frame split: no profile"; exit }
-      ms = span / 100 / frames
-      printf "korval frame split (ms a frame, share of the frame): tick %.2f (%.0f%%), drawing %.2f (%.0f%%), buffer swap %.2f (%.0f%%), script %.2f (%.0f%%), wait %.2f (%.0f%%)\n", \
-        tick * ms, tick, drawing * ms, drawing, swap * ms, swap, script * ms, script, wait * ms, wait
-    }' "$work/level-profile.log"
-  ;;
-esac
 
 # The startup case. Milliseconds of a whole process, from outside.
 elapsed_ms() {

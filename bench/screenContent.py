@@ -1,78 +1,91 @@
 #!/usr/bin/env python3
-# Whether a screenshot of a benchmark case shows its content: reads an 8-bit
-# RGB, RGBA or paletted PNG (not interlaced) and passes when it holds at least MIN_COLOURS
-# distinct colours (counted on 4 bits a channel) and at least MIN_LIT of its
-# pixels are not near black. Prints what it found; exits 1 when it fails.
-#   screenContent.py FILE MIN_COLOURS MIN_LIT
+"""What a screenshot of a comparison case shows.
+
+    screenContent.py FILE.png
+
+Prints "LIT COLOURS": the percentage of pixels with a colour channel above
+12 of 255 (the comparison scenes draw over black) and the number of
+distinct colours, counted on 4 bits a channel; or "- -" when the file is
+missing or not an 8-bit, non-interlaced PNG (grey, RGB, palette, grey and
+alpha, or RGBA: encoders pick the smallest). bench/loveCompare.sh checks
+with it that each case's screenshot shows its content, on both sides alike.
+"""
 import struct
 import sys
 import zlib
 
 
 def read_png(path):
-    with open(path, "rb") as file:
-        data = file.read()
+    """Width, height, and rows of (red, green, blue) tuples; None when unread."""
+    with open(path, "rb") as f:
+        data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG file")
-    at, width, height, depth, kind, interlace, packed, palette = 8, 0, 0, 0, 0, 0, b"", b""
+        return None
+    at, chunks, header, palette = 8, [], None, b""
     while at + 8 <= len(data):
-        length, tag = struct.unpack(">I4s", data[at:at + 8])
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
-        if tag == b"IHDR":
-            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif tag == b"PLTE":
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+        elif kind == b"PLTE":
             palette = body
-        elif tag == b"IDAT":
-            packed += body
         at += 12 + length
-    if depth != 8 or kind not in (2, 3, 6) or interlace:
-        raise ValueError("only 8-bit RGB, RGBA or paletted PNG files without interlacing are read")
-    channels = {2: 3, 3: 1, 6: 4}[kind]
+    if header is None:
+        return None
+    width, height, depth, colour, _, _, interlace = header
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(colour)
+    if depth != 8 or channels is None or interlace != 0:
+        return None
+    raw = zlib.decompress(b"".join(chunks))
     stride = width * channels
-    raw = zlib.decompress(packed)
     rows, previous = [], bytearray(stride)
     for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind_of_filter, row = line[0], bytearray(line[1:])
-        for i in range(stride):
-            left = row[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind_of_filter == 1:
-                row[i] = (row[i] + left) & 255
-            elif kind_of_filter == 2:
-                row[i] = (row[i] + up) & 255
-            elif kind_of_filter == 3:
-                row[i] = (row[i] + (left + up) // 2) & 255
-            elif kind_of_filter == 4:
-                guess = left + up - corner
-                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
-                row[i] = (row[i] + near[2]) & 255
-        previous = row
-        if kind == 3:
-            row = bytearray(b"".join(palette[index * 3:index * 3 + 3] for index in row))
-        rows.append(row)
-    return width, height, 3 if kind == 3 else channels, rows
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            upLeft = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                estimate = left + up - upLeft
+                pa, pb, pc = abs(estimate - left), abs(estimate - up), abs(estimate - upLeft)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else upLeft)) & 255
+        previous = line
+        if colour == 3:
+            pixels = [tuple(palette[i * 3:i * 3 + 3].ljust(3, b"\0")) for i in line]
+        elif channels < 3:
+            pixels = [(line[x],) * 3 for x in range(0, stride, channels)]
+        else:
+            pixels = [tuple(line[x:x + 3]) for x in range(0, stride, channels)]
+        rows.append(pixels)
+    return width, height, rows
 
 
 def main():
-    path, min_colours, min_lit = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
     try:
-        width, height, channels, rows = read_png(path)
-    except (OSError, ValueError, zlib.error) as problem:
-        print(f"{path}: unreadable ({problem})")
-        return 1
-    colours, lit = set(), 0
-    for row in rows:
-        for x in range(0, width * channels, channels):
-            red, green, blue = row[x], row[x + 1], row[x + 2]
+        image = read_png(sys.argv[1])
+    except (OSError, IndexError, zlib.error, struct.error):
+        image = None
+    if image is None:
+        print("- -")
+        return
+    width, height, rows = image
+    drawn, colours = 0, set()
+    for line in rows:
+        for red, green, blue in line:
+            if red > 12 or green > 12 or blue > 12:
+                drawn += 1
             colours.add((red >> 4, green >> 4, blue >> 4))
-            lit += red + green + blue > 48
-    share = lit / max(1, width * height)
-    fine = len(colours) >= min_colours and share >= min_lit
-    print(f"{path}: {width} x {height}, {len(colours)} colours, {share:.0%} lit: {'shows its content' if fine else 'EMPTY'}")
-    return 0 if fine else 1
+    print("%.1f %d" % (100.0 * drawn / max(1, width * height), len(colours)))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -7,9 +7,11 @@
 // "frames N ms MS" (with " live L" when the scene defines benchLiveCount():
 // the mean of its counts over those frames), writes a screenshot of the
 // scene to $shotFile (a full path), prints "shot" and idles until the runner
-// ends it. loveCompare.sh reads the process's processor time at "counting"
-// and at "frames", and copies this file beside each scene's main.cs, which
-// executes it first.
+// ends it. A scene that moves with time defines benchFrame(%seconds), called
+// at the start of every frame with the seconds since the first.
+// loveCompare.sh reads the process's processor time at "counting" and at
+// "frames", and copies this file beside each scene's main.cs, which executes
+// it first.
 $pref::Video::windowedRes = "800 600 32";
 $pref::Video::fullScreen = false;
 $pref::Video::displayDevice = "OpenGL";
@@ -52,9 +54,14 @@ $liveSum = 0;
 function BenchScene::onUpdateScene(%this)
 {
    %now = getRealTime();
-   if (!$started)
+   %first = !$started;
+   if (%first)
       $started = %now;
-   else if ($counting)
+   if ($started > 0 && isFunction("benchFrame"))
+      benchFrame((%now - $started) / 1000);
+   if (%first)
+      return;
+   if ($counting)
    {
       $frames++;
       if (isFunction("benchLiveCount"))

@@ -1,13 +1,14 @@
 -- Draws one case of bench/loveCompare.sh.
 --   love DIR CASE COUNT SHEET [SHOT [FORM]]
--- The measured cases (sprites, text, particles) run as fast as they draw and
--- tell the runner where their measured frames begin and end, so that it
--- reads the process's processor time over exactly those frames: after the
--- warm-up they print "counting", draw for the measured seconds (at least 10
--- frames), then print "frames N ms MS" (with " live L" for particles: the
--- mean of the live counts over those frames), write a screenshot of the
--- next frame to SHOT as PNG, print "shot" and idle until the runner ends
--- them. Standard output is unbuffered for that.
+-- The measured cases (all but startup) run as fast as they draw and tell
+-- the runner where their measured frames begin and end, so that it reads the
+-- process's processor time over exactly those frames: after the warm-up
+-- they print "counting", draw for the measured seconds
+-- (KORVAL_COMPARE_SECONDS, at least 10 frames), then print "median MS p99
+-- MS" (of those frames' times) and "frames N ms MS" (with " live L" for
+-- particles: the mean of the live counts over those frames), write a
+-- screenshot of the next frame to SHOT as PNG, print "shot" and idle until
+-- the runner ends them. Standard output is unbuffered for that.
 -- Cases (each as its korval twin under bench/scenes/ draws it):
 --   sprites  COUNT animated 16 x 16 sprites at fixed-seed random places and
 --            rotations inside the window, each cycling the 16 cells of the
@@ -20,6 +21,11 @@
 --   text     COUNT lines of the same 100 characters in DejaVu Sans at 16
 --            pixels at fixed-seed random places inside the window, one
 --            love.graphics.print a line (SHEET is not used).
+--   tilemap  a COUNT x COUNT map of 32-pixel tiles, each one of the 16 cells
+--            of SHEET picked with a fixed seed, scrolled by the view crossing
+--            it at 150 x 90 pixels a second; each frame draws the tiles in
+--            view, FORM "plain" with one love.graphics.draw a tile, "batch"
+--            through a SpriteBatch filled anew with them.
 --   particles one ParticleSystem in the middle of the window keeping COUNT
 --            particles alive: emitting COUNT / 2 a second that live 2 s,
 --            drawn 4 x 4 from the first cell of SHEET, spinning at 180
@@ -32,14 +38,13 @@
 --            each kind at their size in pixels, turning, and explosions
 --            bursting at korval's rate in the middle of the window, each as
 --            many sparks and flashes of the same sizes and lives as korval's.
---            It prints "median MS p99 MS mean MS" over the 20 s after 2 s
---            of warm-up and quits.
 --   startup  opens the window, loads every image file named in COUNT (a
 --            file of paths), draws the first of them and quits after that
 --            first frame is shown; the runner times the whole process.
 io.stdout:setvbuf("no")
 local warmUp, measured = 2, tonumber(os.getenv("KORVAL_COMPARE_SECONDS") or "") or 8
-local started, counting, frames, liveSum, finished = 0, nil, 0, 0, false
+local started, counting, frames, liveSum, finished, lastFrame = 0, nil, 0, 0, false, nil
+local frameTimes = {}
 local draw, liveCount
 
 local cases = {}
@@ -152,42 +157,19 @@ function cases.particles(live, sheetPath)
    end
 end
 
--- Marks for the runner that reads the process's processor time.
-local function mark(name, text)
-   local file = assert(io.open(os.getenv("KORVAL_COMPARE_MARKS") .. "/" .. name, "w"))
-   file:write(text .. "\n")
-   file:close()
-end
-
--- The frame being drawn is saved as shot.png once it is shown, and the
--- counted frames end.
-local function endCounted(frames)
-   love.graphics.captureScreenshot(function(image)
-      local file = assert(io.open(os.getenv("KORVAL_COMPARE_MARKS") .. "/shot.png", "wb"))
-      file:write(image:encode("png"):getString())
-      file:close()
-      mark("measure.end", tostring(frames))
-      love.event.quit()
-   end)
-end
-
-function cases.tilemap(form, sheetPath)
-   local file = assert(io.open(sheetPath, "rb"))
-   local bytes = file:read("*a")
-   file:close()
-   local image = love.graphics.newImage(love.filesystem.newFileData(bytes, "sheet.png"))
+function cases.tilemap(tiles, sheetPath, form)
+   local image = readImage(sheetPath)
    local quads = {}
    for cell = 0, 15 do
       quads[cell] = love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
    end
-   local tiles, size = 256, 32
+   local size = 32
    local random = love.math.newRandomGenerator(1234)
    local map = {}
    for i = 0, tiles * tiles - 1 do
       map[i] = random:random(0, 15)
    end
    local batch = form == "batch" and love.graphics.newSpriteBatch(image, 1024, "stream")
-   local counting, frames = nil, 0
    return function(time)
       local left, top = time * 150, time * 90
       local firstX, firstY = math.floor(left / size), math.floor(top / size)
@@ -210,23 +192,7 @@ function cases.tilemap(form, sheetPath)
          love.graphics.draw(batch)
       end
       love.graphics.pop()
-      if counting then
-         frames = frames + 1
-         if time - counting >= 10 then
-            print(string.format("fps %.2f", frames / (time - counting)))
-            endCounted(frames)
-            counting = math.huge
-         end
-      elseif time >= 2 then
-         counting = time
-         mark("measure.start", "counting")
-      end
    end
-end
-
--- Sorted frame times: the value at a share of the way up.
-local function percentile(sorted, share)
-   return sorted[math.max(1, math.ceil(#sorted * share))]
 end
 
 function cases.level(specPath, sheetPath)
@@ -266,8 +232,7 @@ function cases.level(specPath, sheetPath)
    flashes:setSizes(number("flashPixels") / 32)
    flashes:setColors(1, 0.9, 0.7, 0.9, 1, 0.5, 0.2, 0)
    local burstEvery = 1 / math.max(number("bursts"), 0.001)
-   local nextBurst, previous, measureStart = 0, nil, nil
-   local frameTimes = {}
+   local nextBurst, previous = 0, nil
    return function(time)
       local now = love.timer.getTime()
       if previous then
@@ -300,24 +265,6 @@ function cases.level(specPath, sheetPath)
       love.graphics.draw(sparks)
       love.graphics.draw(flashes)
       love.graphics.setBlendMode("alpha")
-      if measureStart then
-         frameTimes[#frameTimes + 1] = (now - previous) * 1000
-         if now - measureStart >= 20 then
-            local sum = 0
-            for i = 1, #frameTimes do
-               sum = sum + frameTimes[i]
-            end
-            table.sort(frameTimes)
-            print(string.format("median %.2f p99 %.2f mean %.2f frames %d", percentile(frameTimes, 0.5),
-                                percentile(frameTimes, 0.99), sum / #frameTimes, #frameTimes))
-            print(string.format("fps %.2f", #frameTimes / (now - measureStart)))
-            endCounted(#frameTimes)
-            measureStart = math.huge
-         end
-      elseif time >= 2 then
-         measureStart = now
-         mark("measure.start", "counting")
-      end
       previous = now
    end
 end
@@ -338,8 +285,8 @@ function cases.startup(listPath)
    end
 end
 
--- The cases that time themselves and quit on their own.
-local selfTimed = {level = true, startup = true}
+-- The case that quits on its own, timed from outside.
+local selfTimed = {startup = true}
 local name, shotPath
 
 function love.load(args)
@@ -356,6 +303,11 @@ local function writeShot(imageData)
    print("shot")
 end
 
+-- Sorted frame times: the value at a share of the way up.
+local function percentile(sorted, share)
+   return sorted[math.max(1, math.ceil(#sorted * share))]
+end
+
 function love.draw()
    local now = love.timer.getTime()
    draw(now - started)
@@ -366,10 +318,13 @@ function love.draw()
       love.timer.sleep(0.1)
    elseif counting then
       frames = frames + 1
+      frameTimes[frames] = (now - lastFrame) * 1000
       if liveCount then
          liveSum = liveSum + liveCount()
       end
       if now - counting >= measured and frames >= 10 then
+         table.sort(frameTimes)
+         print(string.format("median %.2f p99 %.2f", percentile(frameTimes, 0.5), percentile(frameTimes, 0.99)))
          print(string.format("frames %d ms %d", frames, math.floor((now - counting) * 1000 + 0.5)) ..
                (liveCount and string.format(" live %d", math.floor(liveSum / frames + 0.5)) or ""))
          finished = true
@@ -379,4 +334,5 @@ function love.draw()
       counting = now
       print("counting")
    end
+   lastFrame = now
 end

@@ -3,21 +3,22 @@
 // the title screen it goes straight into the level with its full
 // population: 200 asteroids, 50 drones and 20 hunters. A fixed pilot
 // circles, thrusting in bursts and firing all the time, and cannot be hit or
-// end the level; an explosion bursts near the ship four times a
-// second besides those of the foes it shoots. After 2 s of warm-up the times
-// of the frames of the next 20 s are gathered, frames unpaced, and it prints
-//   "median MS p99 MS frames N in D"   (whole milliseconds), "fps N", then
+// end the level; an explosion bursts near the ship four times a second
+// besides those of the foes it shoots. Frames are unpaced. It follows the
+// runner's protocol of benchWindow.cs, with $measureMs, $shotFile and
+// $profile from count.cs: after 2 s of warm-up it prints "counting", times
+// the frames of the next $measureMs, prints "frames N ms MS", then
+//   "median MS p99 MS frames N in D"   (whole milliseconds), "fps N",
 //   "draws ..." lines: what a frame drew on average (the visible sprites of
 //   each size, the tile cells in view, the explosions' rate and particles),
-//   for the LOVE runner to draw as much, and with $profile set (phase.cs)
-//   the profiler's dump of the timed frames. For the runner that reads the
-//   process's processor time it writes "measure.start" beside this script
-//   when the timed frames begin and "measure.end" (their count) when they
-//   end, and saves the last one as shot.png.
+//   for the LOVE runner to draw as much, and with $profile set the
+//   profiler's dump of the timed frames;
+// then writes a screenshot of the window to $shotFile, prints "shot" and
+// idles until the runner ends it.
 $profile = 0;
-exec("phase.cs");
+$measureMs = 20000;
+exec("count.cs");
 $pref::Video::disableVerticalSync = true;
-exec("measureMarks.cs");
 
 function benchGameStarted()
 {
@@ -154,7 +155,7 @@ function benchFrame()
          $Bench::lastView = %now;
          benchCountView();
       }
-      if (%now - $Bench::measureStart >= 20000)
+      if (%now - $Bench::measureStart >= $measureMs)
       {
          benchReport(%now - $Bench::measureStart);
          return;
@@ -164,7 +165,7 @@ function benchFrame()
    {
       $Bench::measureStart = %now;
       $Bench::bursts = 0;
-      benchMark("measure.start", "counting");
+      echo("counting");
       if ($profile)
          profilerEnable(true);
    }
@@ -181,8 +182,7 @@ function benchReport(%span)
    for (%ms = %median + 1; %seen < $Bench::timed * 0.99; %ms++)
       %seen += $Bench::frameTimes[%ms];
    %p99 = %ms > %median + 1 ? %ms - 1 : %median;
-   benchMark("measure.end", $Bench::timed);
-   schedule(0, 0, screenShot, "./shot.png", "PNG");
+   echo("frames " @ $Bench::timed @ " ms " @ %span);
    echo("median " @ %median @ " p99 " @ %p99 @ " frames " @ $Bench::timed @ " in " @ %span);
    echo("fps " @ mFloatLength($Bench::timed * 1000 / %span, 2));
    %sprites = "";
@@ -200,7 +200,15 @@ function benchReport(%span)
    benchExplosionSpec();
    if ($profile)
       profilerDump();
-   schedule(100, 0, quit);
+   // Outside the frame's drawing, which the shot draws again.
+   schedule(0, 0, benchShot);
+}
+
+function benchShot()
+{
+   screenShot($shotFile, "PNG");
+   echo("shot");
+   $Pref::timeManagerProcessInterval = 100;
 }
 
 exec("gameStart.cs");

@@ -403,12 +403,41 @@ bool k2dSceneGraph::passesUpdateTest(const k2dSceneObject* object)
    return enabled && running;
 }
 
-template <class Visit>
-void k2dSceneGraph::forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit)
+namespace
 {
-   for (k2dSceneObject* object : snapshot)
+// The tick's passes each walk every object, and objects are large and apart
+// in memory: without being asked for ahead, each visit waits for its lines.
+const size_t TickPrefetchDistance = 4;
+} // namespace
+
+void k2dSceneGraph::prefetchForTick(const k2dSceneObject* object, bool whole)
+{
+   const char* bytes = reinterpret_cast<const char*>(object);
+   if (whole)
+   {
+      for (size_t offset = 0; offset < sizeof(k2dSceneObject); offset += 64)
+         __builtin_prefetch(bytes + offset);
+      return;
+   }
+   // What every pass reads to decide whether the object takes part.
+   __builtin_prefetch(bytes);
+   __builtin_prefetch(bytes + 128);
+   __builtin_prefetch(&object->mSceneGraph);
+   __builtin_prefetch(&object->mIntegratedOnce);
+}
+
+template <class Visit>
+void k2dSceneGraph::forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit, bool wholeObjects)
+{
+   const size_t count = snapshot.size();
+   for (size_t index = 0; index < count; ++index)
+   {
+      if (index + TickPrefetchDistance < count)
+         prefetchForTick(snapshot[index + TickPrefetchDistance], wholeObjects);
+      k2dSceneObject* object = snapshot[index];
       if (isStillHere(object))
          visit(object);
+   }
 }
 
 void k2dSceneGraph::processTick()
@@ -445,9 +474,10 @@ void k2dSceneGraph::processTick()
       {
          PROFILE_SCOPE(K2D_k2dSceneGraph_integrateObject);
          forEachIn(snapshot, [this](k2dSceneObject* object) {
-            if (passesUpdateTest(object))
-               object->integrateObject(mSceneTime, TickSeconds);
-         });
+               if (passesUpdateTest(object))
+                  object->integrateObject(mSceneTime, TickSeconds);
+            },
+            true);
       }
       {
          PROFILE_SCOPE(K2D_k2dSceneGraph_postIntegrate);

@@ -217,9 +217,12 @@ private:
    };
 
    // Visits the objects of a snapshot of the ring that are still registered
-   // and still in this scene.
+   // and still in this scene, asking for an object's lines a few places
+   // ahead of its visit: the lines that say whether it takes part, or
+   // (wholeObjects) all of its scene object's lines, for a visit that reads
+   // most of them.
    template <class Visit>
-   void forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit);
+   void forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit, bool wholeObjects = false);
    void takeRingSnapshot(std::vector<k2dSceneObject*>& objects) const;
    // mRingSnapshot as the ring stands.
    void refreshRingSnapshot();
@@ -239,6 +242,7 @@ private:
    void sortRenderLayer(std::vector<k2dSceneObject*>& objects, S32 mode);
    static void gatherForRender(k2dSceneObject* object, void* scene);
    static void prefetchForRender(const k2dSceneObject* object);
+   static void prefetchForTick(const k2dSceneObject* object, bool whole);
 
    bool mInitialised = false;
    bool mUseLayerSorting = true;

@@ -181,7 +181,13 @@ bool k2dAnimationController::updateAnimation(F32 elapsed)
    else if (pingPong && atOrBelow(mPlayTime, 0))
       mWorkingIndex = 0;
    else
+   {
       mWorkingIndex = S32(mWrappedTime / mFrameTime);
+      // A time just short of the total can round up to it in single
+      // precision: that is still the last frame, not one past it.
+      if (!pingPong && mWrappedTime >= 0 && mWorkingIndex > mLastIndex)
+         mWorkingIndex = mLastIndex;
+   }
 
    if (mWorkingIndex < 0 || mWorkingIndex > mLastIndex)
    {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,24 @@ TEST_F(K2DSpriteTest, AnInvalidIndexIsReportedOncePerDistinctIndex)
    EXPECT_EQ(expected, capture.texts());
    // The shown frame stays the last valid one.
    EXPECT_FLOAT_EQ(map->getFrameTexCoords(0).left, controller.getFrameCoords().left);
+}
+
+TEST_F(K2DSpriteTest, APlayTimeJustShortOfTheTotalShowsTheLastFrame)
+{
+   ASSERT_NE(nullptr, makeAnimation("Cycle", "animationFrames = \"0 1 2 3\"; animationTime = 1;"));
+   k2dAnimationController controller;
+   ASSERT_TRUE(controller.playAnimation("Cycle", false, -1, false));
+   OutputCapture capture;
+   EXPECT_TRUE(controller.updateAnimation(0.5f));
+   EXPECT_TRUE(controller.updateAnimation(0.25f));
+   ASSERT_EQ(3, controller.getCurrentFrame());
+   // 1 - 1.5e-8 s: short of the second, but 1 in single precision.
+   EXPECT_FALSE(controller.updateAnimation(std::nextafter(0.25f, 0.0f)));
+   EXPECT_LT(controller.getAnimationTime(), 1.0);
+   EXPECT_EQ(3, controller.getCurrentFrame());
+   EXPECT_EQ(std::vector<std::string>{}, capture.texts());
+   EXPECT_TRUE(controller.updateAnimation(0.1f));
+   EXPECT_EQ(0, controller.getCurrentFrame());
 }
 
 TEST_F(K2DSpriteTest, APlayTimeGrownForDaysStillStepsOneFramePerFrameTime)
