@@ -125,7 +125,7 @@ DEFINE_SCRIPT_CLASS(GuiCanvasProbe);
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gGuiCanvasTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
 {

@@ -91,9 +91,9 @@ DEFINE_SCRIPT_CLASS(GuiTickProbe);
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gGuiScrollingTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
-InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
+InputEvent scrollInputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
 {
    InputEvent event{};
    event.deviceType = deviceType;
@@ -107,17 +107,17 @@ InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 v
 
 InputEvent key(U16 code)
 {
-   return inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Make, 1.0f);
+   return scrollInputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Make, 1.0f);
 }
 
-InputEvent button(U16 code, U8 action)
+InputEvent scrollButton(U16 code, U8 action)
 {
-   return inputEvent(InputDeviceType::Mouse, InputObjectType::Button, code, action, action == InputAction::Make ? 1.0f : 0.0f);
+   return scrollInputEvent(InputDeviceType::Mouse, InputObjectType::Button, code, action, action == InputAction::Make ? 1.0f : 0.0f);
 }
 
 InputEvent wheel(F32 value, U8 modifier = 0)
 {
-   return inputEvent(InputDeviceType::Mouse, InputObjectType::ZAxis, 0, InputAction::Move, value, modifier);
+   return scrollInputEvent(InputDeviceType::Mouse, InputObjectType::ZAxis, 0, InputAction::Move, value, modifier);
 }
 
 class ScrollingTest : public TexturedSimTest
@@ -186,8 +186,8 @@ protected:
       mGame->processEvents();
    }
 
-   void press() { post(button(KeyCode::MouseLeft, InputAction::Make)); }
-   void release() { post(button(KeyCode::MouseLeft, InputAction::Break)); }
+   void press() { post(scrollButton(KeyCode::MouseLeft, InputAction::Make)); }
+   void release() { post(scrollButton(KeyCode::MouseLeft, InputAction::Break)); }
    void click(S32 x, S32 y)
    {
       moveTo(x, y);
@@ -504,8 +504,8 @@ TEST_F(GridTest, DoubleClicksOnTheSelectedCellRunTheAltCommandAndRightPressesRep
    EXPECT_STREQ("1", Con::readVariable("$alt"));
 
    moveTo(100, 80);
-   post(button(KeyCode::MouseRight, InputAction::Make));
-   post(button(KeyCode::MouseRight, InputAction::Break));
+   post(scrollButton(KeyCode::MouseRight, InputAction::Make));
+   post(scrollButton(KeyCode::MouseRight, InputAction::Break));
    EXPECT_STREQ("1|2|100 80", Con::readVariable("$right"));
    EXPECT_EQ(Point2I(1, 1), mGrid->getSelectedCell());
    EXPECT_EQ(Point2I(1, 2), mGrid->getMouseOverCell());

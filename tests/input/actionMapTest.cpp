@@ -20,7 +20,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gActionMapTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 InputEvent inputEvent(U16 deviceType, U16 objectType, U16 code, U8 action, F32 value, U8 modifier = 0)
 {
