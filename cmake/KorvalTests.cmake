@@ -32,8 +32,23 @@ set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL
 # binary reuses that one file (some 75 MB a copy, so one per binary would take
 # two gigabytes of a build folder); the compiler cache keeps it too, so a
 # second build still finds the objects.
+#
+# With KORVAL_UNITY_TESTS (as CI builds) the test sources of a binary are
+# compiled KORVAL_UNITY_TEST_BATCH at a time, each batch one source including
+# them, so that the engine's headers are read once a batch rather than once a
+# file: a test source's helpers in its unnamed namespace then share a
+# translation unit with its batch's, so their names are the file's own. A
+# source told the allocator is compiled alone.
+option(KORVAL_UNITY_TESTS "Compile the unit tests' sources in batches (unity build), as CI builds" OFF)
+set(KORVAL_UNITY_TEST_BATCH 16 CACHE STRING "Test sources compiled together in a unity build")
 function(korval_plain_test_objects target)
   set_property(TARGET ${target} PROPERTY KORVAL_PLAIN_TEST_OBJECTS ON)
+  if(KORVAL_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVAL_UNITY_TEST_BATCH})
+    # GCC takes the included sources for headers, and a case whose fixture
+    # lies in the unnamed namespace for one a header shares between units.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0)
   if(target STREQUAL "korval_test_support")
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
@@ -56,6 +71,15 @@ function(korval_tell_allocator sources)
 endfunction()
 file(GLOB_RECURSE KORVAL_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h)
 korval_tell_allocator("${KORVAL_TEST_FILES}")
+# Xlib's headers define macros and types (Status, KeyCode, ...) that the
+# engine's headers use as names: a test source that includes them is
+# compiled alone in a unity build.
+foreach(src ${KORVAL_TEST_FILES})
+  file(STRINGS ${src} xlib REGEX "#include <X11/" LIMIT_COUNT 1)
+  if(xlib)
+    set_property(SOURCE ${src} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endforeach()
 
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES} ${KORVAL_SANITIZER_SOURCES})

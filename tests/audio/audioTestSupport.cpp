@@ -9,7 +9,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gAudioTestSupportEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace
 
 void SoundFolderTest::SetUp()

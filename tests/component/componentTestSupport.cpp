@@ -16,7 +16,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gComponentTestSupportEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace
 
 void ObjectTest::SetUp()

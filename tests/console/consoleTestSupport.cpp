@@ -9,7 +9,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gConsoleTestSupportEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace
 
 WorkingFolder::WorkingFolder()

@@ -17,7 +17,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gFileDialogTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 const char* const hostileTitle = "-x\"; touch pwned; $(id)";
 

@@ -18,7 +18,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gPopupMenuTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 class PopupMenuTest : public SimTest
 {

@@ -19,12 +19,12 @@
 
 namespace
 {
-std::string text(const Bytes& bytes)
+std::string bytesText(const Bytes& bytes)
 {
    return std::string(bytes.begin(), bytes.end());
 }
 
-Bytes rgbPng(U32 width, U32 height)
+Bytes rgbPngBytes(U32 width, U32 height)
 {
    PngFixture fixture;
    fixture.width = width;
@@ -52,8 +52,8 @@ protected:
 
 TEST_F(TextureManagerTest, NamesAreFoundWithTheirSuffixOrOneFolderUp)
 {
-   mGame.writeFile("ui/icons/ok.png", text(rgbPng(3, 2)));
-   mGame.writeFile("ui/back.png", text(rgbPng(4, 4)));
+   mGame.writeFile("ui/icons/ok.png", bytesText(rgbPngBytes(3, 2)));
+   mGame.writeFile("ui/back.png", bytesText(rgbPngBytes(4, 4)));
    scan();
 
    TextureEntry* ok = TextureManager::obtainTexture("ui/icons/ok", PlainTexture, false, false);
@@ -93,7 +93,7 @@ TEST_F(TextureManagerTest, AMissingNameIsReportedOnceUnlessQuiet)
 TEST_F(TextureManagerTest, AnImageThatDoesNotDecodeEndsTheSearchWithOneErrorNamingIt)
 {
    // Each has a good image one folder up, which the search must not reach.
-   const std::string good = text(rgbPng(4, 4));
+   const std::string good = bytesText(rgbPngBytes(4, 4));
    mGame.writeFile("ui/icons/cut.png", good.substr(0, good.size() - 20));
    mGame.writeFile("ui/cut.png", good);
    mGame.writeFile("ui/icons/text.jpg", "not a JPEG file");
@@ -127,7 +127,7 @@ TEST_F(TextureManagerTest, AnImageThatDoesNotDecodeEndsTheSearchWithOneErrorNami
 
 TEST_F(TextureManagerTest, AVeryLongNameIsAMiss)
 {
-   mGame.writeFile("ui/ok.png", text(rgbPng(1, 1)));
+   mGame.writeFile("ui/ok.png", bytesText(rgbPngBytes(1, 1)));
    scan();
    const std::string longName = "ui/" + std::string(5000, 'a');
    OutputCapture capture;
@@ -149,10 +149,10 @@ TEST_F(TextureManagerTest, AJpegTakesItsAlphaFromAGreyJpegOfTheSameSize)
       colour.insert(colour.end(), {200, 100, 50});
    const Bytes sameSizeGrey(4 * 2, 0x40);
    const Bytes otherSizeGrey(2 * 2, 0x40);
-   mGame.writeFile("art/merged.jpg", text(writeJpegFixture(4, 2, 3, JCS_RGB, colour)));
-   mGame.writeFile("art/merged.alpha.jpg", text(writeJpegFixture(4, 2, 1, JCS_GRAYSCALE, sameSizeGrey)));
-   mGame.writeFile("art/apart.jpg", text(writeJpegFixture(4, 2, 3, JCS_RGB, colour)));
-   mGame.writeFile("art/apart.alpha.jpg", text(writeJpegFixture(2, 2, 1, JCS_GRAYSCALE, otherSizeGrey)));
+   mGame.writeFile("art/merged.jpg", bytesText(writeJpegFixture(4, 2, 3, JCS_RGB, colour)));
+   mGame.writeFile("art/merged.alpha.jpg", bytesText(writeJpegFixture(4, 2, 1, JCS_GRAYSCALE, sameSizeGrey)));
+   mGame.writeFile("art/apart.jpg", bytesText(writeJpegFixture(4, 2, 3, JCS_RGB, colour)));
+   mGame.writeFile("art/apart.alpha.jpg", bytesText(writeJpegFixture(2, 2, 1, JCS_GRAYSCALE, otherSizeGrey)));
    scan();
 
    std::unique_ptr<GBitmap> merged(TextureManager::searchBitmap("art/merged", false));

@@ -12,7 +12,7 @@
 
 namespace
 {
-std::vector<U8> levelBytes(const GBitmap& bitmap, U32 level = 0)
+std::vector<U8> levelPixels(const GBitmap& bitmap, U32 level = 0)
 {
    const U8* bits = bitmap.getBits(level);
    return std::vector<U8>(bits, bits + size_t(bitmap.getWidth(level)) * bitmap.getHeight(level) * bitmap.bytesPerPixel);
@@ -32,14 +32,14 @@ TEST(TextureUploadTest, PaddingRepeatsTheLastColumnAndRow)
    EXPECT_EQ(2u, copy->getHeight());
    EXPECT_EQ(1u, copy->mipCount);
    const std::vector<U8> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 16, 17, 18};
-   EXPECT_EQ(expected, levelBytes(*copy));
+   EXPECT_EQ(expected, levelPixels(*copy));
 
    GBitmap column(1, 3, false, GBitmap::Alpha);
    const U8 alphas[] = {10, 20, 30};
    std::memcpy(column.getBits(), alphas, sizeof(alphas));
    const std::unique_ptr<GBitmap> paddedColumn = makeUploadCopy(column);
    ASSERT_TRUE(paddedColumn);
-   EXPECT_EQ((std::vector<U8>{10, 20, 30, 30}), levelBytes(*paddedColumn));
+   EXPECT_EQ((std::vector<U8>{10, 20, 30, 30}), levelPixels(*paddedColumn));
 }
 
 TEST(TextureUploadTest, PalettedBitmapsExpandThroughTheirPalette)
@@ -64,13 +64,13 @@ TEST(TextureUploadTest, PalettedBitmapsExpandThroughTheirPalette)
       if (paletteType == 0)
       {
          EXPECT_EQ(GBitmap::RGB, copy->format);
-         EXPECT_EQ((std::vector<U8>{10, 11, 12, 20, 21, 22, 30, 31, 32, 250, 251, 252}), levelBytes(*copy));
+         EXPECT_EQ((std::vector<U8>{10, 11, 12, 20, 21, 22, 30, 31, 32, 250, 251, 252}), levelPixels(*copy));
       }
       else
       {
          EXPECT_EQ(GBitmap::RGBA, copy->format);
          EXPECT_EQ((std::vector<U8>{10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33, 250, 251, 252, 253}),
-                   levelBytes(*copy));
+                   levelPixels(*copy));
       }
    }
 
@@ -100,7 +100,7 @@ TEST(TextureUploadTest, APaddedImageGetsAWholeChain)
       SCOPED_TRACE(level);
       EXPECT_EQ(512u >> level, copy->getWidth(level));
       EXPECT_EQ(std::max(1u, 256u >> level), copy->getHeight(level));
-      const std::vector<U8> bytes = levelBytes(*copy, level);
+      const std::vector<U8> bytes = levelPixels(*copy, level);
       EXPECT_EQ(std::vector<U8>(bytes.size(), 0x40), bytes);
    }
 }

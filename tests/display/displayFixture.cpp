@@ -31,7 +31,7 @@ public:
    }
 };
 
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+::testing::Environment* const gDisplayFixtureEnvironment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 } // namespace
 
 void DisplayFixture::SetUp()

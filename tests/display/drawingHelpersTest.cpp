@@ -3,6 +3,7 @@
 // clip rectangle as the pixel coordinate system, the state each operation
 // leaves, and matrices and projections moved in and out of GL.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"
@@ -13,10 +14,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-
 class DrawingOnDesktop : public OpenGLWindowFixture
 {
 protected:

@@ -7,6 +7,7 @@
 // runs scripts included), and the window
 // "createCanvas" opens once and "setCanvasTitle" retitles.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simEvents.h"
@@ -37,13 +38,6 @@ DEFINE_SCRIPT_CLASS(GuiPreRenderCounter);
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel Yellow{255, 255, 0, 255};
-const Pixel Magenta{255, 0, 255, 255};
-
 U64 gTickNs = 0;
 U64 drivenClock()
 {

@@ -3,6 +3,7 @@
 // and a child; plain tabs filled by state, and the form's "[none]" only
 // while it has no content child, and its caption shortened with "...".
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -21,13 +22,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
-
 class GuiContainersDrawing : public GuiWindowFixture
 {
 protected:
@@ -47,7 +41,6 @@ protected:
          "new GuiControlProfile(FormProfile) { fontType = \"DejaVu Sans\"; fontSize = 12; opaque = 1;"
          "  fillColor = \"255 255 255\"; justify = \"center\"; };");
    }
-
 
    // Builds the tree from script text, wakes it and draws it at the corner.
    static GuiControl* drawTree(const std::string& script, const char* root)

@@ -6,6 +6,7 @@
 // bitmap border over an opaque child and the background that draws only its
 // children.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -27,14 +28,7 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
 const ColorI Separator(255, 0, 255);
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
 
 // Gives tests the states the mouse would set.
 template <class Button>
@@ -85,7 +79,6 @@ protected:
       profile->removeUser();
       return width;
    }
-
 
    static void clearFrame()
    {

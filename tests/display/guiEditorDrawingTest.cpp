@@ -5,6 +5,7 @@
 // posted drag on three grids, the rubber band; the ruler's ticks, scrolled
 // and upright; and an inspector row's caption and check box.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -26,11 +27,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel White{255, 255, 255, 255};
-const Pixel Grey{128, 128, 128, 255};
-
 // The colour at that alpha over black, as the frame blends it.
 Pixel overBlack(U8 red, U8 green, U8 blue, U8 alpha)
 {

@@ -6,6 +6,7 @@
 // progress bar, chunked pictures (PNG files named in another letter case)
 // stretched and tiled, and the video panel with a missing clip and a real one.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -42,22 +43,16 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Red{255, 0, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel Green{0, 255, 0, 255};
-
 // Read by the video player's thread too.
-std::atomic<U64> gTickNs{0};
-U64 drivenClock()
+std::atomic<U64> gPickerTickNs{0};
+U64 pickerDrivenClock()
 {
-   return gTickNs.load();
+   return gPickerTickNs.load();
 }
 
 void setTickMs(U64 ms)
 {
-   gTickNs.store(ms * 1000000u);
+   gPickerTickNs.store(ms * 1000000u);
 }
 
 // A picture of one colour, or of two split at column split.
@@ -101,7 +96,7 @@ protected:
       if (IsSkipped() || HasFatalFailure())
          return;
       setTickMs(0);
-      Platform::setClockSource(drivenClock);
+      Platform::setClockSource(pickerDrivenClock);
       Sim::startUp();
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
@@ -281,9 +276,7 @@ TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
 
 TEST_F(PickersOnDesktop, EachFieldShadesTowardItsCornerColours)
 {
-   const Pixel White{255, 255, 255, 255};
-   const Pixel Magenta{255, 0, 255, 255};
-   struct Case
+         struct Case
    {
       const char* mode;
       Point2I at;

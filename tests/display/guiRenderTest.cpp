@@ -5,6 +5,7 @@
 // corners, children clipped to their parents, justified text placed where the
 // font measures it, and a cursor's render offset.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -24,20 +25,12 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
-
 const ColorI Fill(10, 20, 30);
 const ColorI Border(200, 0, 0);
 const ColorI BorderNA(0, 200, 0);
 const ColorI Light(250, 250, 100);
 const ColorI Dark(60, 0, 120);
-const ColorI Separator(255, 0, 255);
+const ColorI BandSeparator(255, 0, 255);
 const ColorI Unlit(0, 0, 0);
 
 class GuiDrawing : public OpenGLWindowFixture
@@ -86,7 +79,7 @@ protected:
    static GuiControlProfile* pictureProfile(S32 border, const std::vector<std::vector<Point2I>>& bands,
                                             const char* name, std::vector<RectI>* pieces = nullptr)
    {
-      BitmapArrayPicture picture = makeBitmapArrayPicture(bands, Separator);
+      BitmapArrayPicture picture = makeBitmapArrayPicture(bands, BandSeparator);
       if (pieces)
          *pieces = picture.pieces;
       TextureManager::installBitmap(name, picture.bitmap.release(), KeepBitmapTexture, false);

@@ -3,6 +3,7 @@
 // short or missing, the cell grid's default colours cut at the content edge,
 // and the rollout's frame, bar and nothing at all without its 12 pieces.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -22,14 +23,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
-
 class ScrollingDrawing : public OpenGLWindowFixture
 {
 protected:

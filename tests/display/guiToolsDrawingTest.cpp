@@ -6,6 +6,7 @@
 // check mark, a separator row and a submenu arrow; and the source view's
 // margin signs, text and highlights.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -23,17 +24,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
-
-const Pixel Black{0, 0, 0, 255};
-const Pixel White{255, 255, 255, 255};
-const Pixel Red{255, 0, 0, 255};
-
 class GuiToolsDrawing : public GuiWindowFixture
 {
 protected:

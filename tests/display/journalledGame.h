@@ -8,7 +8,9 @@
 #include "displayFixture.h"
 
 #include "dgl/gBitmap.h"
+#include "math/color.h"
 #include "math/rect.h"
+#include "platform/keyCodes.h"
 #include "support/gameCopy.h"
 #include "support/korvalRun.h"
 #include "support/scopedEnvironment.h"
@@ -16,6 +18,15 @@
 
 #include <string>
 #include <vector>
+
+// The sample game's title screen in the 800 x 600 window: the game's name
+// drawn in its colour, the Play button, the fill of the button the keyboard
+// has chosen (Play, on the title), and the key its tools bind.
+const ColorI gameNameColour(255, 210, 90);
+const RectI gameNameArea(200, 80, 400, 80);
+const RectI playButton(300, 250, 200, 44);
+const ColorI chosenButtonFill(60, 90, 150);
+const U16 f9 = U16(KeyCode::F1 + 8);
 
 class JournalledGame : public DisplayFixture
 {

@@ -3,6 +3,7 @@
 // placed rectangle, a device change rebuilds its pages, and NONE filtering
 // keeps hard edges where SMOOTH blends.
 #include "k2dImageFolderFixture.h"
+#include "pixelColours.h"
 
 #include "K2D/imageMaps/k2dImageMapDatablock.h"
 #include "console/console.h"
@@ -23,9 +24,7 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
-Pixel pixelOf(const ColorI& colour)
+Pixel pixelWithAlphaOf(const ColorI& colour)
 {
    return {colour.red, colour.green, colour.blue, colour.alpha};
 }
@@ -85,7 +84,7 @@ protected:
       for (U32 frame = 0; frame < mSheet->getFrameCount(); ++frame)
       {
          const RectI area = mSheet->getFrameArea(frame);
-         const Pixel expected = pixelOf(ImageSheets::cellColour(frame));
+         const Pixel expected = pixelWithAlphaOf(ImageSheets::cellColour(frame));
          for (const Point2I& corner : {area.point, area.point + area.extent - Point2I(1, 1)})
             EXPECT_EQ(expected, windowPixel(corner.x, corner.y)) << "frame " << frame;
       }

@@ -5,6 +5,7 @@
 // attached emitter following its effect, the batch's draw calls, and the
 // frames animated particles reached.
 #include "drawCallCounter.h"
+#include "pixelColours.h"
 #include "k2dImageFolderFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -25,8 +26,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
 ColorI cellColour(U32 index)
 {
    return ImageSheets::cellColour(index);

@@ -4,6 +4,7 @@
 // the collision shape of each detection mode with its vertex squares, and a
 // contact history of an overlap and a forward record with their arrows.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "K2D/physics/k2dPhysics.h"
@@ -17,12 +18,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Yellow{255, 255, 0, 255};
-const Pixel Red{255, 0, 0, 255};
-
 constexpr S32 WindowSide = 320;
 constexpr F32 PixelsPerUnit = 10;
 

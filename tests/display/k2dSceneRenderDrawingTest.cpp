@@ -5,6 +5,7 @@
 // through applyBlendState: layers and sorting, culling, the alpha test, and
 // each debug overlay in its colour.
 #include "k2dFillObject.h"
+#include "pixelColours.h"
 #include "openGLWindowFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -23,14 +24,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Red{255, 0, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Yellow{255, 255, 0, 255};
-const Pixel Cyan{0, 255, 255, 255};
-
 class SceneRenderDrawing : public OpenGLWindowFixture
 {
 protected:

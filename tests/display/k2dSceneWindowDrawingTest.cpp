@@ -5,6 +5,7 @@
 // second, a control kept over an object, sized to it or centred on it, and
 // the render view through which the scene's objects read the window.
 #include "k2dFillObject.h"
+#include "pixelColours.h"
 #include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dRenderView.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Red{255, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-
 // Notes the render view its scene hands it each time it is drawn.
 class ViewProbe : public FillObject
 {

@@ -4,6 +4,7 @@
 // "D3D" device that draws only the overlays; a level reset by a new shape;
 // and a scene saved and loaded that draws the same pixels.
 #include "k2dSceneCanvasFixture.h"
+#include "pixelColours.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/shape3D/k2dShape3D.h"
@@ -28,8 +29,6 @@
 namespace
 {
 using namespace ShapeModel;
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
 const Pixel Front{200, 40, 40, 255};
 const Pixel Top{40, 200, 40, 255};
 const Pixel Side{40, 40, 200, 255};

@@ -3,6 +3,7 @@
 // polygon scale shrinks it, the fill blends as the object's blend state says,
 // and a path grid's debug arrows sit on the path's nodes turned along it.
 #include "k2dFillObject.h"
+#include "pixelColours.h"
 #include "k2dSceneCanvasFixture.h"
 
 #include "K2D/astar/pathGrid2d.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel Red{255, 0, 0, 255};
-
 class ShapeVectorDrawing : public K2DSceneCanvasFixture
 {
 protected:

@@ -5,6 +5,7 @@
 // across layers, batched draw calls counted on the binding, an animation's
 // frame after stepped ticks, and chunked images tile by tile.
 #include "drawCallCounter.h"
+#include "pixelColours.h"
 #include "k2dImageFolderFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -30,8 +31,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
 Pixel cell(U32 index)
 {
    const ColorI colour = ImageSheets::cellColour(index);

@@ -3,6 +3,7 @@
 // box in the closed control and on a row of its list, and the list box's
 // colour swatch.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -17,14 +18,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
-
 class ListControlsDrawing : public GuiWindowFixture
 {
 protected:

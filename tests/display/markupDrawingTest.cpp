@@ -3,6 +3,7 @@
 // text hidden by alpha 0, alpha above 1 drawing as 1, and colour codes that
 // pick from the profile's table only with "allowColorChars".
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
 // Gives the test the selection a drag would make.
 class SelectionProbe : public GuiMLTextCtrl
 {
@@ -87,10 +86,6 @@ protected:
 
 };
 
-const Pixel White{255, 255, 255, 255};
-const Pixel Blue{0, 0, 255, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Black{0, 0, 0, 255};
 } // namespace
 
 TEST_F(MarkupDrawing, LinksAreUnderlinedExceptGameLinks)

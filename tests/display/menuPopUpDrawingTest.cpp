@@ -4,6 +4,7 @@
 // click on the submenu reaching "onSelectItem". The pointer and buttons are
 // posted into the application's event queue by scripted frame steps.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -24,10 +25,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel White{255, 255, 255, 255};
-const Pixel Grey{128, 128, 128, 255};
-const Pixel Black{0, 0, 0, 255};
 const Pixel Greyed{90, 90, 255, 255};
 const Pixel Highlit{255, 255, 0, 255};
 

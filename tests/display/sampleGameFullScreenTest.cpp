@@ -17,8 +17,6 @@
 
 namespace
 {
-const ColorI gameNameColour(255, 210, 90);
-
 // Pixels of the game's name in the upper fifth of the shot, wherever the
 // title lays it out for the window's size.
 U32 gameNamePixels(const GBitmap& shot)

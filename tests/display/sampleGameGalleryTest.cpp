@@ -49,8 +49,7 @@ Point2I middleOf(const RectI& area)
 }
 
 const ColorI buttonFill(30, 45, 80);
-const ColorI chosenButtonFill(60, 90, 150);
-const Point2I awayFromTheMenu(10, 90);
+const Point2I galleryAwayFromTheMenu(10, 90);
 
 // The scene window (600 x 360, centred) shows 150 x 90 units around
 // (0, -7.5): four pixels a unit. This point lies 110 pixels right of its
@@ -62,7 +61,6 @@ const char* const probeKeys = "GlobalActionMap.bindCmd(keyboard, \"f8\", \"setRe
                               "GlobalActionMap.bindCmd(keyboard, \"f9\", \"echo(\\\"Hint: \\\" @ SceneHint.getValue());\", "
                               "\"\");\n";
 const U16 f8 = U16(KeyCode::F1 + 7);
-const U16 f9 = U16(KeyCode::F1 + 8);
 
 class SampleGameGallery : public JournalledGame
 {
@@ -72,7 +70,7 @@ protected:
       beginRecording(journalPath);
       typeText("g");
       frames(4);
-      moveTo(awayFromTheMenu);
+      moveTo(galleryAwayFromTheMenu);
       key(KeyCode::F12);
       // The left column, which the right one used to cover.
       for (const MenuButton& button : menuButtons)
@@ -90,7 +88,7 @@ protected:
       }
       key(f8);
       frames(20);
-      moveTo(awayFromTheMenu);
+      moveTo(galleryAwayFromTheMenu);
       key(KeyCode::F12);
       click(middleOf(buttonArea(menuButtons[4], 800)));
       frames(4);

@@ -23,8 +23,6 @@
 namespace
 {
 // Where the title screen lays out its controls in the 800 x 600 window.
-const RectI gameNameArea(200, 80, 400, 80);
-const RectI playButton(300, 250, 200, 44);
 const RectI optionsButton(300, 406, 200, 44);
 // The Play screen's video panel, and the options window's controls.
 const RectI videoPanel(40, 80, 320, 224);
@@ -35,7 +33,6 @@ const Point2I optionsDone(400, 475);
 const RectI creditsPanel(46, 46, 208, 448);
 const Point2I keysPrompt(400, 180);
 
-const ColorI gameNameColour(255, 210, 90);
 const ColorI hoverTextColour(255, 220, 40);
 
 class SampleGameJournal : public JournalledGame

@@ -19,14 +19,9 @@
 
 namespace
 {
-const ColorI gameNameColour(255, 210, 90);
 // The title's name, and where a drag of 140 pixels down puts it.
-const RectI gameNameArea(200, 80, 400, 80);
 const RectI movedNameArea(200, 220, 400, 80);
-const RectI playButton(300, 250, 200, 44);
-// Play is the keyboard's choice on the title: its fill.
-const ColorI chosenButtonFill(60, 90, 150);
-const Point2I awayFromTheMenu(100, 520);
+const Point2I toolsAwayFromTheMenu(100, 520);
 // The editor's inspector lies in a scroll control at the window's right;
 // its rows' captions are drawn in this colour.
 const RectI editorInspectorArea(454, 52, 332, 394);
@@ -35,7 +30,6 @@ const ColorI captionColour(230, 230, 230);
 // a delete icon as well as the add icon.
 const char* const dynamicFieldKey =
    "GlobalActionMap.bindCmd(keyboard, \"f9\", \"PlayButton.pilotNote = \\\"ace\\\";\", \"\");\n";
-const U16 f9 = U16(KeyCode::F1 + 8);
 // The gallery's screen editor: its button, and the Launch button of the
 // screen it edits; F9 prints what its inspector shows.
 const Point2I screenEditorButton(520, 270);
@@ -59,7 +53,7 @@ protected:
    void recordEditing(const std::string& journalPath)
    {
       beginRecording(journalPath);
-      moveTo(awayFromTheMenu);
+      moveTo(toolsAwayFromTheMenu);
       key(KeyCode::F12);
       key(f11);
       frames(2);
@@ -74,7 +68,7 @@ protected:
       release();
       key(KeyCode::F12);
       key(KeyCode::Escape);
-      moveTo(awayFromTheMenu);
+      moveTo(toolsAwayFromTheMenu);
       key(KeyCode::F12);
       key(f11);
       frames(2);
@@ -86,12 +80,12 @@ protected:
    void recordPickingAndDeleting(const std::string& journalPath)
    {
       beginRecording(journalPath);
-      moveTo(awayFromTheMenu);
+      moveTo(toolsAwayFromTheMenu);
       key(f9);
       key(f11);
       frames(2);
       click(playButton.point + Point2I(100, 22));
-      moveTo(awayFromTheMenu);
+      moveTo(toolsAwayFromTheMenu);
       key(KeyCode::F12);
       key(KeyCode::Delete);
       frames(2);

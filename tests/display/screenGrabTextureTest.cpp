@@ -3,6 +3,7 @@
 // through flushes, device restarts and the first context, and the grid
 // drawing the grab straight, mirrored and as its debug view.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "dgl/dgl.h"
@@ -19,10 +20,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Red{255, 0, 0, 255};
-const Pixel Green{0, 255, 0, 255};
-const Pixel Blue{0, 0, 255, 255};
 const S32 WindowSide = 320;
 
 class GrabsOnDesktop : public OpenGLWindowFixture

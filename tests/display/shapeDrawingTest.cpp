@@ -2,6 +2,7 @@
 // wrapping, fades, animated materials, merge vertices, detail-map modes and
 // snapshots, read back from the frame under a fixed orthographic view.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "core/fileStream.h"
 #include "core/resManager.h"
@@ -23,7 +24,6 @@
 namespace
 {
 using namespace ShapeModel;
-using Pixel = std::vector<U8>;
 
 // A quad over x and y in -1..1 at z 0, facing +z (clockwise seen from
 // there), one material; matFrame 1 stretches u to 1.5. Vertex 3 (the upper

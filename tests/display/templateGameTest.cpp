@@ -17,7 +17,7 @@ namespace
 // The template's window sits in the middle of its 640 x 480 canvas.
 const Point2I greetButton(320, 245);
 const RectI picture(304, 126, 32, 32);
-const RectI nameEdit(250, 182, 240, 26);
+const RectI templateNameEdit(250, 182, 240, 26);
 const RectI greeting(150, 290, 340, 24);
 
 const ColorI pictureColour(255, 200, 60);
@@ -56,7 +56,7 @@ TEST_F(TemplateGame, TheNameTypedIsGreetedWhenTheButtonIsClicked)
    GBitmap shot;
    ASSERT_TRUE(readShot(folder / "shot.png", shot, 640, 480));
    EXPECT_GT(countNear(shot, picture, pictureColour, 30), 200u);
-   EXPECT_GT(countNear(shot, nameEdit, editTextColour, 40), 20u);
+   EXPECT_GT(countNear(shot, templateNameEdit, editTextColour, 40), 20u);
    EXPECT_GT(countNear(shot, greeting, greetingColour, 40), 60u);
    // The game has no cursor picture: the pointer is the window system's,
    // and nothing marks the click's point in the frame.

@@ -2,6 +2,7 @@
 // fontColorSEL, a password field drawing the mask's width per character, and
 // the slider's arrow column with its held arrow.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -16,9 +17,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-
 class TextEditDrawing : public GuiWindowFixture
 {
 protected:

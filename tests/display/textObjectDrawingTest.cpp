@@ -6,6 +6,7 @@
 // glyphs' edges, a glyph cut on any side shows its own pixels in place, and
 // the text cursor stands where its layout record is.
 #include "k2dFillObject.h"
+#include "pixelColours.h"
 #include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -23,8 +24,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-
 // The box of the pixels that are not black.
 struct Ink
 {

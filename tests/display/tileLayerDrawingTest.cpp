@@ -6,6 +6,7 @@
 // tiles, "onTileScript" scripts that delete or clear what the draw was
 // walking, and the draw calls a view full of tiles takes.
 #include "drawCallCounter.h"
+#include "pixelColours.h"
 #include "k2dSceneCanvasFixture.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -28,9 +29,6 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
-
 Pixel cell(U32 index)
 {
    const ColorI colour = ImageSheets::cellColour(index);

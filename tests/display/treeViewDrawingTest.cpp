@@ -4,6 +4,7 @@
 // fillColorHL, nothing for a row whose object was deleted before the next
 // build, and the grey drop marker on a row boundary while dragging.
 #include "guiWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -19,15 +20,8 @@
 
 namespace
 {
-using Pixel = std::vector<U8>;
-const Pixel Black{0, 0, 0, 255};
 const S32 pieceWidth = 16;
 const S32 rowHeight = 20;
-
-Pixel pixelOf(const ColorI& colour)
-{
-   return Pixel{colour.red, colour.green, colour.blue, 255};
-}
 
 class TreeViewDrawing : public GuiWindowFixture
 {

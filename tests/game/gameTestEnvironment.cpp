@@ -15,5 +15,5 @@ public:
    }
 };
 
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+::testing::Environment* const gGameTestEnvironmentEnvironment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
 } // namespace

@@ -126,7 +126,7 @@ DEFINE_SCRIPT_CLASS(GuiCanvasProbe);
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gGuiCanvasTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 InputEvent key(U16 code, U8 action, U8 modifier = 0)
 {

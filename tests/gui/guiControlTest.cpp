@@ -51,7 +51,7 @@ DEFINE_SCRIPT_CLASS(CtrlProbe);
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gGuiControlTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 class GuiTest : public TexturedSimTest
 {

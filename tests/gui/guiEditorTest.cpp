@@ -14,7 +14,7 @@
 
 namespace
 {
-std::string rect(GuiControl* control)
+std::string editorRect(GuiControl* control)
 {
    const RectI bounds = control->getBounds();
    return std::to_string(bounds.point.x) + " " + std::to_string(bounds.point.y) + " " +
@@ -137,12 +137,12 @@ TEST_F(GuiEditorTest, MovesSnapTheLeadCornerAndCarryThePointersLead)
    press(30, 30);
    EXPECT_EQ(takeLog(), "onPreEdit:1");
    moveTo(36, 30);
-   EXPECT_EQ(rect(find("A")), "0 20 40 30");
+   EXPECT_EQ(editorRect(find("A")), "0 20 40 30");
    // The pointer's 3 pixels of lead count in the next step.
    moveTo(42, 30);
-   EXPECT_EQ(rect(find("A")), "10 20 40 30");
+   EXPECT_EQ(editorRect(find("A")), "10 20 40 30");
    moveTo(48, 30);
-   EXPECT_EQ(rect(find("A")), "20 20 40 30");
+   EXPECT_EQ(editorRect(find("A")), "20 20 40 30");
    release();
    EXPECT_EQ(takeLog(), "onSelectionMoved:A onSelectionMoved:A onSelectionMoved:A onSelect:A onPostEdit:1");
    EXPECT_EQ(editor->getMouseMode(), GuiEditCtrl::MouseNone);
@@ -158,7 +158,7 @@ TEST_F(GuiEditorTest, DraggingIntoAContainerReparentsKeepingThePlace)
    GuiControl* a = find("A");
    EXPECT_EQ(a->getParent(), find("Box"));
    EXPECT_EQ(a->toGlobalCoords(Point2I(0, 0)).x, 220);
-   EXPECT_EQ(rect(a), "20 20 40 30");
+   EXPECT_EQ(editorRect(a), "20 20 40 30");
    EXPECT_NE(takeLog().find("onSelectionParentChange"), std::string::npos);
 }
 
@@ -170,14 +170,14 @@ TEST_F(GuiEditorTest, SizingByTheLeftKnobSnapsAndLockedControlsStay)
    press(6, 31);
    moveTo(13, 31);
    release();
-   EXPECT_EQ(rect(find("A")), "8 16 40 32");
+   EXPECT_EQ(editorRect(find("A")), "8 16 40 32");
    EXPECT_EQ(takeLog(), "onPreEdit:1 onSelect:A onSelect:A onPostEdit:1");
 
    run("A.locked = 1;");
    press(4, 31);
    moveTo(30, 31);
    release();
-   EXPECT_EQ(rect(find("A")), "8 16 40 32");
+   EXPECT_EQ(editorRect(find("A")), "8 16 40 32");
 }
 
 TEST_F(GuiEditorTest, RightClickOnTheAddSetGoesOneLevelUp)

@@ -92,14 +92,14 @@ DEFINE_SCRIPT_CLASS(GuiTickProbe);
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gGuiScrollingTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 InputEvent key(U16 code)
 {
    return inputEvent(InputDeviceType::Keyboard, InputObjectType::Key, code, InputAction::Make, 1.0f);
 }
 
-InputEvent button(U16 code, U8 action)
+InputEvent scrollButton(U16 code, U8 action)
 {
    return inputEvent(InputDeviceType::Mouse, InputObjectType::Button, code, action, action == InputAction::Make ? 1.0f : 0.0f);
 }
@@ -175,8 +175,8 @@ protected:
       mGame->processEvents();
    }
 
-   void press() { post(button(KeyCode::MouseLeft, InputAction::Make)); }
-   void release() { post(button(KeyCode::MouseLeft, InputAction::Break)); }
+   void press() { post(scrollButton(KeyCode::MouseLeft, InputAction::Make)); }
+   void release() { post(scrollButton(KeyCode::MouseLeft, InputAction::Break)); }
    void click(S32 x, S32 y)
    {
       moveTo(x, y);
@@ -493,8 +493,8 @@ TEST_F(GridTest, DoubleClicksOnTheSelectedCellRunTheAltCommandAndRightPressesRep
    EXPECT_STREQ("1", Con::readVariable("$alt"));
 
    moveTo(100, 80);
-   post(button(KeyCode::MouseRight, InputAction::Make));
-   post(button(KeyCode::MouseRight, InputAction::Break));
+   post(scrollButton(KeyCode::MouseRight, InputAction::Make));
+   post(scrollButton(KeyCode::MouseRight, InputAction::Break));
    EXPECT_STREQ("1|2|100 80", Con::readVariable("$right"));
    EXPECT_EQ(Point2I(1, 1), mGrid->getSelectedCell());
    EXPECT_EQ(Point2I(1, 2), mGrid->getMouseOverCell());

@@ -12,11 +12,11 @@
 
 namespace
 {
-using Message = std::pair<MessageVector::MessageCode, U32>;
+using SpectatorMessage = std::pair<MessageVector::MessageCode, U32>;
 
 struct Recorder
 {
-   std::vector<Message> messages;
+   std::vector<SpectatorMessage> messages;
 
    uintptr_t key() { return reinterpret_cast<uintptr_t>(this); }
    static void record(uintptr_t key, MessageVector::MessageCode code, U32 line)
@@ -48,12 +48,12 @@ TEST_F(MessageVectorTest, RegisteringReplaysEveryLineOnceAndLaterChangesFollow)
    Recorder recorder;
    vector->registerSpectator(&Recorder::record, recorder.key());
    vector->registerSpectator(&Recorder::record, recorder.key());
-   EXPECT_EQ((std::vector<Message>{{Inserted, 0}, {Inserted, 1}, {Inserted, 2}}), recorder.messages);
+   EXPECT_EQ((std::vector<SpectatorMessage>{{Inserted, 0}, {Inserted, 1}, {Inserted, 2}}), recorder.messages);
 
    recorder.messages.clear();
    vector->insertLine(1, "middle", 5);
    vector->deleteLine(0);
-   EXPECT_EQ((std::vector<Message>{{Inserted, 1}, {Deleted, 0}}), recorder.messages);
+   EXPECT_EQ((std::vector<SpectatorMessage>{{Inserted, 1}, {Deleted, 0}}), recorder.messages);
    EXPECT_STREQ("middle", vector->getLine(0).text.c_str());
    vector->deleteSelf();
 }
@@ -67,7 +67,7 @@ TEST_F(MessageVectorTest, UnregisteringDeletesFromTheLastLineDownAndAnUnknownKey
    leaving.messages.clear();
    kept.messages.clear();
    vector->unregisterSpectator(leaving.key());
-   EXPECT_EQ((std::vector<Message>{{Deleted, 2}, {Deleted, 1}, {Deleted, 0}}), leaving.messages);
+   EXPECT_EQ((std::vector<SpectatorMessage>{{Deleted, 2}, {Deleted, 1}, {Deleted, 0}}), leaving.messages);
    EXPECT_TRUE(kept.messages.empty());
    EXPECT_EQ(3u, vector->getNumLines());
 
@@ -90,7 +90,7 @@ TEST_F(MessageVectorTest, DeletingTheVectorTellsEachSpectatorItsLinesThenTheEnd)
    first.messages.clear();
    second.messages.clear();
    vector->deleteSelf();
-   const std::vector<Message> expected{{Deleted, 1}, {Deleted, 0}, {Gone, 0}};
+   const std::vector<SpectatorMessage> expected{{Deleted, 1}, {Deleted, 0}, {Gone, 0}};
    EXPECT_EQ(expected, first.messages);
    EXPECT_EQ(expected, second.messages);
 }

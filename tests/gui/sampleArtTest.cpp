@@ -20,7 +20,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gSampleArtTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 // Which pixels of a piece are near white: the glyph on it.
 using Glyph = std::vector<bool>;

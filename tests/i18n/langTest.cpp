@@ -21,7 +21,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gLangTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 std::vector<std::string> stringsOf(const LangFile& language)
 {

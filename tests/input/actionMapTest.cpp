@@ -21,7 +21,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gActionMapTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 InputEvent press(U16 code, U8 modifier = 0)
 {

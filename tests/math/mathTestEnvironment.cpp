@@ -4,5 +4,5 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gMathTestEnvironmentEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace

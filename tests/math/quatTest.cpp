@@ -27,7 +27,7 @@ Matrix4F toMatrix(const Quat4F& q)
    return m;
 }
 
-void expectMatrixNear(const Matrix4F& actual, const Matrix4F& expected, F32 tolerance, const char* what)
+void expectQuatMatrixNear(const Matrix4F& actual, const Matrix4F& expected, F32 tolerance, const char* what)
 {
    for (U32 i = 0; i < 16; ++i)
       EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << what << ", element " << i;
@@ -112,7 +112,7 @@ TEST(Quat, AxisAngleMatchesRodriguesAndTheEulerKernel)
       Quat4F q;
       q.setFromAxisAngle(rotation);
       EXPECT_EQ(toMatrix(q), viaAxisAngle);
-      expectMatrixNear(viaAxisAngle, rodriguesTransposed(c.axis, c.angle), 2e-6f, "Rodrigues");
+      expectQuatMatrixNear(viaAxisAngle, rodriguesTransposed(c.axis, c.angle), 2e-6f, "Rodrigues");
 
       AxisAngleF back;
       back.setFromMatrix(viaAxisAngle);
@@ -128,11 +128,11 @@ TEST(Quat, AxisAngleMatchesRodriguesAndTheEulerKernel)
    eulerToMatrix(Point3F(0, 0, 1.2f), euler);
    Matrix4F aboutZ;
    AxisAngleF(Point3F(0, 0, 1), 1.2f).toMatrix(aboutZ);
-   expectMatrixNear(aboutZ, euler, 1e-6f, "about z");
+   expectQuatMatrixNear(aboutZ, euler, 1e-6f, "about z");
    eulerToMatrix(Point3F(-0.7f, 0, 0), euler);
    Matrix4F aboutX;
    AxisAngleF(Point3F(1, 0, 0), -0.7f).toMatrix(aboutX);
-   expectMatrixNear(aboutX, euler, 1e-6f, "about x");
+   expectQuatMatrixNear(aboutX, euler, 1e-6f, "about x");
 }
 
 TEST(Quat, EulerQuaternionIsTheInverseOfTheEulerMatrix)
@@ -148,7 +148,7 @@ TEST(Quat, EulerQuaternionIsTheInverseOfTheEulerMatrix)
       Matrix4F euler;
       eulerToMatrix(angles, euler);
       matrixTranspose(euler);
-      expectMatrixNear(toMatrix(q), euler, 2e-6f, "Euler");
+      expectQuatMatrixNear(toMatrix(q), euler, 2e-6f, "Euler");
    }
 }
 
@@ -171,7 +171,7 @@ TEST(Quat, HamiltonProduct)
    ab.multiplyBy(b);
    Matrix4F expected;
    PortableMath::matrixMultiply(toMatrix(b), toMatrix(a), expected);
-   expectMatrixNear(toMatrix(ab), expected, 1e-6f, "product");
+   expectQuatMatrixNear(toMatrix(ab), expected, 1e-6f, "product");
 }
 
 TEST(Quat, DegenerateCases)

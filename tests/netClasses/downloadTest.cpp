@@ -31,7 +31,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gDownloadTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace
 
 namespace

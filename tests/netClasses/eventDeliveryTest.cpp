@@ -21,7 +21,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gEventDeliveryTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 std::vector<std::string> gLog;
 } // namespace

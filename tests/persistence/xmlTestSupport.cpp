@@ -9,7 +9,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gXmlTestSupportEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 std::string quoted(const char* kind, const std::string& text)
 {

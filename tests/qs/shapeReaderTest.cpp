@@ -17,7 +17,7 @@ using namespace ShapeModel;
 
 namespace
 {
-ShapeRead readModel(const Shape& model, int version)
+ShapeRead readModelAt(const Shape& model, int version)
 {
    return readShapeBytes(writeShapeFile(model, version));
 }
@@ -33,7 +33,7 @@ TEST_P(ShapeRoundTrip, EveryFixtureReadsBackAsItsModel)
    for (const Shape& model : {ShapeFixtures::texturedCube(version), ShapeFixtures::iflCubeWithCollision(version),
                               ShapeFixtures::skinnedBar(version), ShapeFixtures::sortedPairWithDecal(version)})
    {
-      const ShapeRead read = readModel(model, version);
+      const ShapeRead read = readModelAt(model, version);
       ASSERT_TRUE(read.shape) << (read.errors.empty() ? "" : read.errors[0]);
       EXPECT_TRUE(read.errors.empty());
       expectShapeMatchesModel(*read.shape, model, version);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ShapeRoundTrip, testing::Range(0, 25));
 // The cube's completion: links, alpha tables, polygon counts, merge buffer.
 TEST(ShapeCompletion, TheCubeIsCompleted)
 {
-   const ShapeRead read = readModel(ShapeFixtures::texturedCube(24), 24);
+   const ShapeRead read = readModelAt(ShapeFixtures::texturedCube(24), 24);
    ASSERT_TRUE(read.shape);
    const QSShape& shape = *read.shape;
    EXPECT_EQ(1, shape.mNodes[0].firstChild);
@@ -90,7 +90,7 @@ TEST_P(ShapeCompletionCases, Hold)
 {
    Shape model = ShapeFixtures::texturedCube(24);
    GetParam().change(model);
-   const ShapeRead read = readModel(model, 24);
+   const ShapeRead read = readModelAt(model, 24);
    ASSERT_TRUE(read.shape) << (read.errors.empty() ? "" : read.errors[0]);
    GetParam().expect(*read.shape);
 }
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShapeMeshes, SortedPolygonsFollowTheFrontLinksAndBoundsOfNothingAreZero)
 {
-   const ShapeRead read = readModel(ShapeFixtures::sortedPairWithDecal(24), 24);
+   const ShapeRead read = readModelAt(ShapeFixtures::sortedPairWithDecal(24), 24);
    ASSERT_TRUE(read.shape);
    // Cluster 0 (a strip of 4) links forward to cluster 1 (a strip of 4).
    EXPECT_EQ(4, read.shape->getMesh(1)->getNumPolys());
@@ -277,7 +277,7 @@ TEST(ShapeMeshes, WriteBlockGivesTheWritersStreamsAndReadsBack)
 {
    for (const Shape& model : {ShapeFixtures::sortedPairWithDecal(24), ShapeFixtures::skinnedBar(24)})
    {
-      const ShapeRead read = readModel(model, 24);
+      const ShapeRead read = readModelAt(model, 24);
       ASSERT_TRUE(read.shape);
       for (size_t i = 0; i < model.meshes.size(); ++i)
       {

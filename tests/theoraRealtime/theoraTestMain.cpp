@@ -3,5 +3,5 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gTheoraTestMainEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 } // namespace

@@ -19,7 +19,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gTestRunnerTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 using UnitTesting::TestRegistration;
 using UnitTesting::TestRegistry;

@@ -4,6 +4,6 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment =
+::testing::Environment* const gVideoTestEnvironmentEnvironment =
    ::testing::AddGlobalTestEnvironment(new StartedConsoleAndFrameAllocator);
 } // namespace

@@ -25,7 +25,7 @@ enum Pass
 };
 
 // Counts the tick passes it takes (elapsed above 0) and runs a hook in one.
-class CountingObject : public k2dSceneObject
+class PassCountingObject : public k2dSceneObject
 {
 public:
    void preIntegrate(F32 sceneTime, F32 elapsed) override
@@ -46,7 +46,7 @@ public:
 
    int visits[PassCount] = {0, 0, 0};
    Pass hookPass = PassCount;
-   std::function<void(CountingObject*)> hook;
+   std::function<void(PassCountingObject*)> hook;
 
 private:
    void visit(Pass pass, F32 elapsed)
@@ -79,15 +79,15 @@ public:
    }
    SimId sceneId() const { return scene->getId(); }
 
-   CountingObject* addObject()
+   PassCountingObject* addObject()
    {
-      auto* object = new CountingObject;
+      auto* object = new PassCountingObject;
       EXPECT_TRUE(object->addToSimulation());
       scene->addToScene(object, true);
       ids.push_back(object->getId());
       return object;
    }
-   CountingObject* find(SimId id) { return dynamic_cast<CountingObject*>(Sim::findObjectById(id)); }
+   PassCountingObject* find(SimId id) { return dynamic_cast<PassCountingObject*>(Sim::findObjectById(id)); }
    // The scene's objects besides its tile map, which the scene makes for
    // itself and clearScene deletes with the rest.
    U32 countedObjects() const
@@ -107,44 +107,44 @@ TEST_F(K2DSceneTick, PassesSkipWhatLeftAndLeaveNewcomersToTheNextTick)
       const char* name;
       Pass pass;
       // What the hook of the second of three objects does.
-      std::function<void(K2DSceneTick&, CountingObject*)> act;
+      std::function<void(K2DSceneTick&, PassCountingObject*)> act;
       // Which of the three objects remain, and whether the hook added one.
       bool remains[3];
       bool added;
    };
    const Case cases[] = {
-      {"deletes itself in integrate", Integrate, [](K2DSceneTick&, CountingObject* self) { self->deleteSelf(); },
+      {"deletes itself in integrate", Integrate, [](K2DSceneTick&, PassCountingObject* self) { self->deleteSelf(); },
        {true, false, true}, false},
       {"deletes the next one in preIntegrate", PreIntegrate,
-       [](K2DSceneTick& test, CountingObject*) { test.find(test.ids[2])->deleteSelf(); }, {true, true, false}, false},
+       [](K2DSceneTick& test, PassCountingObject*) { test.find(test.ids[2])->deleteSelf(); }, {true, true, false}, false},
       {"deletes the first one in postIntegrate", PostIntegrate,
-       [](K2DSceneTick& test, CountingObject*) { test.find(test.ids[0])->deleteSelf(); }, {false, true, true}, false},
+       [](K2DSceneTick& test, PassCountingObject*) { test.find(test.ids[0])->deleteSelf(); }, {false, true, true}, false},
       {"clears the scene in integrate", Integrate,
-       [](K2DSceneTick& test, CountingObject*) { test.scene->clearScene(true); }, {false, false, false}, false},
-      {"adds an object in preIntegrate", PreIntegrate, [](K2DSceneTick& test, CountingObject*) { test.addObject(); },
+       [](K2DSceneTick& test, PassCountingObject*) { test.scene->clearScene(true); }, {false, false, false}, false},
+      {"adds an object in preIntegrate", PreIntegrate, [](K2DSceneTick& test, PassCountingObject*) { test.addObject(); },
        {true, true, true}, true},
       {"safe-deletes itself in postIntegrate", PostIntegrate,
-       [](K2DSceneTick&, CountingObject* self) { self->safeDelete(); }, {true, true, true}, false},
+       [](K2DSceneTick&, PassCountingObject* self) { self->safeDelete(); }, {true, true, true}, false},
       // Mounting moves the child in the ring to just after its parent; the
       // pass still visits every object once.
       {"mounts the first one on itself in preIntegrate", PreIntegrate,
-       [](K2DSceneTick& test, CountingObject* self) {
+       [](K2DSceneTick& test, PassCountingObject* self) {
           EXPECT_EQ(1, test.find(test.ids[0])->mount(self, Point2F(0, 0), 0, true, true, true, true));
        },
        {true, true, true}, false},
       {"mounts itself on the third in integrate", Integrate,
-       [](K2DSceneTick& test, CountingObject* self) {
+       [](K2DSceneTick& test, PassCountingObject* self) {
           EXPECT_EQ(1, self->mount(test.find(test.ids[2]), Point2F(1, 0), 2, true, true, true, true));
        },
        {true, true, true}, false},
       {"mounts the third on itself and deletes itself in postIntegrate", PostIntegrate,
-       [](K2DSceneTick& test, CountingObject* self) {
+       [](K2DSceneTick& test, PassCountingObject* self) {
           test.find(test.ids[2])->mount(self, Point2F(0, 0), 0, true, true, false, true);
           self->deleteSelf();
        },
        {true, false, true}, false},
       {"adds an object and mounts it on itself in integrate", Integrate,
-       [](K2DSceneTick& test, CountingObject* self) {
+       [](K2DSceneTick& test, PassCountingObject* self) {
           test.addObject()->mount(self, Point2F(0, 0), 0, true, true, true, true);
        },
        {true, true, true}, true},
@@ -155,15 +155,15 @@ TEST_F(K2DSceneTick, PassesSkipWhatLeftAndLeaveNewcomersToTheNextTick)
       ids.clear();
       for (int i = 0; i < 3; ++i)
          addObject();
-      CountingObject* second = find(ids[1]);
+      PassCountingObject* second = find(ids[1]);
       second->hookPass = c.pass;
-      second->hook = [this, &c](CountingObject* self) { c.act(*this, self); };
+      second->hook = [this, &c](PassCountingObject* self) { c.act(*this, self); };
 
       scene->processTick();
 
       for (int i = 0; i < 3; ++i)
       {
-         CountingObject* object = find(ids[i]);
+         PassCountingObject* object = find(ids[i]);
          ASSERT_EQ(c.remains[i], object != nullptr) << "object " << i;
          if (!object)
             continue;
@@ -174,7 +174,7 @@ TEST_F(K2DSceneTick, PassesSkipWhatLeftAndLeaveNewcomersToTheNextTick)
       if (c.added)
       {
          ASSERT_EQ(4u, ids.size());
-         CountingObject* newcomer = find(ids[3]);
+         PassCountingObject* newcomer = find(ids[3]);
          ASSERT_NE(nullptr, newcomer);
          EXPECT_TRUE(newcomer->getIntegratedOnce());
          for (int pass = 0; pass < PassCount; ++pass)
@@ -193,8 +193,8 @@ TEST_F(K2DSceneTick, ASafeDeleteCallbackThatDeletesAnotherQueuedObjectLeavesNoFr
    Con::evaluateText("function TickTestScene::onSafeDelete(%this, %id) {"
                      "  $K2DTickTest::calls++; if (isObject($K2DTickTest::victim)) $K2DTickTest::victim.delete(); }");
    Con::writeVariable("$K2DTickTest::calls", "0");
-   CountingObject* first = addObject();
-   CountingObject* second = addObject();
+   PassCountingObject* first = addObject();
+   PassCountingObject* second = addObject();
    Con::writeVariable("$K2DTickTest::victim", second->idText());
    first->safeDelete();
    second->safeDelete();
@@ -233,7 +233,7 @@ TEST_F(K2DSceneTick, SafeDeleteCallbacksThatMountAddOrClearLeaveTheBatchWhole)
       ids.clear();
       Con::writeVariable("$K2DTickTest::calls", "0");
       Con::writeVariable("$K2DTickTest::action", c.action);
-      CountingObject* keeper = addObject();
+      PassCountingObject* keeper = addObject();
       Con::writeVariable("$K2DTickTest::parent", keeper->idText());
       addObject()->safeDelete();
       addObject()->safeDelete();
@@ -243,7 +243,7 @@ TEST_F(K2DSceneTick, SafeDeleteCallbacksThatMountAddOrClearLeaveTheBatchWhole)
       EXPECT_EQ(nullptr, find(ids[1]));
       EXPECT_EQ(nullptr, find(ids[2]));
       EXPECT_EQ(c.remaining, countedObjects());
-      if (CountingObject* left = find(ids[0]))
+      if (PassCountingObject* left = find(ids[0]))
       {
          // Its children went with the batch: nothing is left mounted on it.
          Vector<k2dSceneObject*> children;
@@ -259,7 +259,7 @@ TEST_F(K2DSceneTick, SafeDeleteCallbacksThatMountAddOrClearLeaveTheBatchWhole)
 
 TEST_F(K2DSceneTick, RenderPositionAndRotationLieBetweenTheLastTwoTicks)
 {
-   CountingObject* object = addObject();
+   PassCountingObject* object = addObject();
    object->getPhysics().setLinearVelocity(Point2F(100, 0));
    object->setRotation(350);
    // 20 degrees a tick carries the rotation across 360 to 10.

@@ -9,7 +9,7 @@
 
 namespace
 {
-const F32 tick = 0.032f;
+const F32 detectionTick = 0.032f;
 const F32 rootHalf = std::sqrt(0.5f);
 
 struct BodySpec
@@ -65,41 +65,41 @@ const F32 cornerTime = (std::sqrt(18.0f) - 1) / std::sqrt(20000.0f);
 const F32 cornerFaceTime = (15 - 5 * std::sqrt(2.0f)) / 1000;
 
 const DetectionRow detectionRows[] = {
-   {"circles closing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {3, 0}, {0, 0}}, tick, true, false, 0.01f,
+   {"circles closing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {3, 0}, {0, 0}}, detectionTick, true, false, 0.01f,
     0.3125f, {-1, 0}, {{2, 0}}, {{2, 0}}},
-   {"circles overlapping", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {1.5f, 0}, {0, 0}}, tick, true, true,
+   {"circles overlapping", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {1.5f, 0}, {0, 0}}, detectionTick, true, true,
     -0.5f, 0, {-1, 0}, {{1, 0}}, {{0.5f, 0}}},
-   {"concentric circles, still source", {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, tick,
+   {"concentric circles, still source", {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, {CIRCLE, {2, 2}, {4, 4}, {0, 0}}, detectionTick,
     true, true, -2, 0, {0, -1}, {{4, 5}}, {{4, 3}}},
    {"touching circles over a step of no time", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {2, 0}, {0, 0}},
     0, false},
-   {"circles missing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {0, 5}, {0, 0}}, tick, false},
+   {"circles missing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {0, 5}, {0, 0}}, detectionTick, false},
    {"circle onto a polygon corner", {CIRCLE, {2, 2}, {8, 8}, {-100, -100}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
-    tick, true, false, cornerTime, cornerTime / tick, {rootHalf, rootHalf}, {{5, 5}}, {{5, 5}}},
+    detectionTick, true, false, cornerTime, cornerTime / detectionTick, {rootHalf, rootHalf}, {{5, 5}}, {{5, 5}}},
    {"circle grazing a polygon corner, moving off along the tangent", {CIRCLE, {10, 10}, {8, 9}, {16, -12}},
     {POLYGON, {10, 10}, {0, 0}, {0, 0}}, 0.25f, false},
    {"circle overlapping a polygon edge", {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
-    tick, true, true, -0.5f, 0, {1, 0}, {{4.5f, 0}}, {{5, 0}}},
-   {"polygon overlapping a circle", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, tick,
+    detectionTick, true, true, -0.5f, 0, {1, 0}, {{4.5f, 0}}, {{5, 0}}},
+   {"polygon overlapping a circle", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, detectionTick,
     true, true, -0.5f, 0, {-1, 0}, {{5, 0}}, {{4.5f, 0}}},
    {"small circle deep inside a large polygon", {CIRCLE, {2, 2}, {0, 0}, {0, 0}},
-    {POLYGON, {100, 100}, {0, 0}, {0, 0}}, tick, false},
-   {"boxes closing along x", boxMoving, boxWaiting, tick, true, false, 0.02f, 0.625f, {-1, 0}, boxFace, boxFace},
-   {"boxes closing, FULL against FULL", withMode(boxMoving, FULL), withMode(boxWaiting, FULL), tick, true, false,
+    {POLYGON, {100, 100}, {0, 0}, {0, 0}}, detectionTick, false},
+   {"boxes closing along x", boxMoving, boxWaiting, detectionTick, true, false, 0.02f, 0.625f, {-1, 0}, boxFace, boxFace},
+   {"boxes closing, FULL against FULL", withMode(boxMoving, FULL), withMode(boxWaiting, FULL), detectionTick, true, false,
     0.02f, 0.625f, {-1, 0}, boxFace, boxFace},
-   {"boxes closing, FULL against POLYGON", withMode(boxMoving, FULL), boxWaiting, tick, true, false, 0.02f, 0.625f,
+   {"boxes closing, FULL against POLYGON", withMode(boxMoving, FULL), boxWaiting, detectionTick, true, false, 0.02f, 0.625f,
     {-1, 0}, boxFace, boxFace},
-   {"boxes closing, POLYGON against FULL", boxMoving, withMode(boxWaiting, FULL), tick, true, false, 0.02f, 0.625f,
+   {"boxes closing, POLYGON against FULL", boxMoving, withMode(boxWaiting, FULL), detectionTick, true, false, 0.02f, 0.625f,
     {-1, 0}, boxFace, boxFace},
-   {"boxes too far for the step", boxMoving, {POLYGON, {10, 10}, {50, 0}, {0, 0}}, tick, false},
+   {"boxes too far for the step", boxMoving, {POLYGON, {10, 10}, {50, 0}, {0, 0}}, detectionTick, false},
    {"a corner meeting a face", {POLYGON, {10, 10}, {-20, 0}, {1000, 0}, 45}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
-    tick, true, false, cornerFaceTime, cornerFaceTime / tick, {-1, 0}, {{-5, 0}}, {{-5, 0}}},
-   {"overlapping boxes", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {8, 0}, {0, 0}}, tick, true, true,
-    -2, -2 / tick, {-1, 0}, {{5, 5}, {5, -5}}, {{3, 5}, {3, -5}}},
+    detectionTick, true, false, cornerFaceTime, cornerFaceTime / detectionTick, {-1, 0}, {{-5, 0}}, {{-5, 0}}},
+   {"overlapping boxes", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {8, 0}, {0, 0}}, detectionTick, true, true,
+    -2, -2 / detectionTick, {-1, 0}, {{5, 5}, {5, -5}}, {{3, 5}, {3, -5}}},
    {"overlapping boxes over a step of no time", {POLYGON, {10, 10}, {0, 0}, {0, 0}},
     {POLYGON, {10, 10}, {8, 0}, {0, 0}}, 0, true, true, -2, 0, {-1, 0}, {{5, 5}, {5, -5}}, {{3, 5}, {3, -5}}},
-   {"a CUSTOM destination", withMode(boxMoving, POLYGON), withMode(boxWaiting, CUSTOM), tick, false},
-   {"CIRCLE against a CUSTOM destination", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CUSTOM, {2, 2}, {0, 0}, {0, 0}}, tick,
+   {"a CUSTOM destination", withMode(boxMoving, POLYGON), withMode(boxWaiting, CUSTOM), detectionTick, false},
+   {"CIRCLE against a CUSTOM destination", {CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {CUSTOM, {2, 2}, {0, 0}, {0, 0}}, detectionTick,
     false},
 };
 
@@ -155,7 +155,7 @@ TEST(K2DDetection, ACircleOverlapsAOneVertexPolygonAtItsVertex)
    ASSERT_TRUE(destination.setCollisionPolyPrimitive(1));
    k2dCollisionStatus status;
    status.destinationPhysics = &destination;
-   ASSERT_TRUE(source.calculateCollision(tick, status));
+   ASSERT_TRUE(source.calculateCollision(detectionTick, status));
    EXPECT_TRUE(status.overlapped);
    ASSERT_EQ(1u, status.contactCount);
    EXPECT_EQ(Point2F(0.5f, 0), status.destinationContacts[0]);
@@ -173,12 +173,12 @@ TEST(K2DDetection, ACustomSourceAsksItsOwner)
    destination.resetForOwner(nullptr, "wall");
    k2dCollisionStatus status;
    status.destinationPhysics = &destination;
-   EXPECT_TRUE(source.calculateCollision(tick, status));
+   EXPECT_TRUE(source.calculateCollision(detectionTick, status));
    EXPECT_EQ(1, owner.customDetections);
 
    source.resetForOwner(nullptr, "bare");
    source.setCollisionDetection(CUSTOM);
-   EXPECT_FALSE(source.calculateCollision(tick, status));
+   EXPECT_FALSE(source.calculateCollision(detectionTick, status));
 }
 
 TEST(K2DDetection, RefusedRequests)
@@ -192,7 +192,7 @@ TEST(K2DDetection, RefusedRequests)
 
    OutputCapture capture;
    EXPECT_FALSE(source.calculateCollision(-0.5f, status));
-   EXPECT_FALSE(source.calculateCollision(tick, status));
+   EXPECT_FALSE(source.calculateCollision(detectionTick, status));
    EXPECT_FALSE(status.resolved);
    EXPECT_EQ((std::vector<std::string>{
                 "k2dPhysics::calculateCollision() - Cannot process negative elapsed time! (-0.500000)",
@@ -210,7 +210,7 @@ TEST(K2DDetection, TheMirroredStatusReadsFromTheDestination)
    build(destination, destinationOwner, {POLYGON, {10, 10}, {30, 2}, {0, 0}});
    k2dCollisionStatus status;
    status.destinationPhysics = &destination;
-   ASSERT_TRUE(source.calculateCollision(tick, status));
+   ASSERT_TRUE(source.calculateCollision(detectionTick, status));
    k2dCollisionStatus mirrored;
    k2dPhysics::mirrorCollisionStatus(status, mirrored);
    EXPECT_TRUE(mirrored.collided);

@@ -8,7 +8,7 @@
 
 namespace
 {
-const F32 tick = 0.032f;
+const F32 motionTick = 0.032f;
 
 class K2DMotion : public SimTest
 {
@@ -82,9 +82,9 @@ TEST_F(K2DMotion, DampingSlowsWithoutReversing)
    EXPECT_NEAR(7.5, body.getLinearVelocity().x, 1e-5);
 
    body.setLinearVelocity(Point2F(0, 10));
-   body.updateGrossVelocity(tick);
+   body.updateGrossVelocity(motionTick);
    EXPECT_NEAR(9.84, body.getLinearVelocity().y, 1e-5);
-   body.updateGrossVelocity(tick);
+   body.updateGrossVelocity(motionTick);
    EXPECT_NEAR(9.68256, body.getLinearVelocity().y, 1e-5);
 
    body.setDamping(50);
@@ -107,14 +107,14 @@ TEST_F(K2DMotion, APositionTargetIsReachedInsideAStep)
 {
    body.setLinearVelocity(Point2F(100, 0));
    body.setPositionTarget(Point2F(1, 0), true, true, true, 0.1f);
-   body.updateSpatials(tick, false);
+   body.updateSpatials(motionTick, false);
    EXPECT_EQ(Point2F(1, 0), body.getPosition());
    EXPECT_EQ(Point2F(0, 0), body.getLinearVelocity());
    EXPECT_FALSE(body.getPositionTargetActive());
    EXPECT_EQ(1, Con::readIntVariable("$K2DTest::positionHits", -1));
 
    body.setLinearVelocity(Point2F(100, 0));
-   body.updateSpatials(tick, false);
+   body.updateSpatials(motionTick, false);
    EXPECT_EQ(1, Con::readIntVariable("$K2DTest::positionHits", -1));
 }
 
@@ -122,7 +122,7 @@ TEST_F(K2DMotion, ClippingAStepToThePositionTarget)
 {
    body.setLinearVelocity(Point2F(100, 0));
    body.setPositionTarget(Point2F(1, 0), true, false, false, 0.1f);
-   EXPECT_NEAR(0.01, body.clipStepToPositionTarget(tick), 1e-6);
+   EXPECT_NEAR(0.01, body.clipStepToPositionTarget(motionTick), 1e-6);
    EXPECT_EQ(Point2F(0, 0), body.getPosition());
 }
 
@@ -133,9 +133,9 @@ TEST_F(K2DMotion, ARotationTargetAcrossZero)
       SCOPED_TRACE(snap);
       Con::writeIntVariable("$K2DTest::rotationHits", 0);
       body.setRotation(1);
-      body.setAngularVelocity(-12 / tick);
+      body.setAngularVelocity(-12 / motionTick);
       body.setRotationTarget(355, false, true, snap, 0);
-      body.updateSpatials(tick, true);
+      body.updateSpatials(motionTick, true);
       EXPECT_FALSE(body.getRotationTargetActive());
       EXPECT_NEAR(snap ? 355 : -11, body.getRotation(), 1e-4);
       EXPECT_EQ(1, Con::readIntVariable("$K2DTest::rotationHits", -1));

@@ -10,7 +10,7 @@ const S32 BOUNCE = k2dPhysics::ResponseBounce;
 const S32 CLAMP = k2dPhysics::ResponseClamp;
 const S32 STICKY = k2dPhysics::ResponseSticky;
 const S32 KILL = k2dPhysics::ResponseKill;
-const S32 CUSTOM = k2dPhysics::ResponseCustom;
+const S32 RESPONSE_CUSTOM = k2dPhysics::ResponseCustom;
 
 class K2DResponse : public ::testing::Test
 {
@@ -149,7 +149,7 @@ TEST_F(K2DResponse, OnlyTheSolvedSideChanges)
 
 TEST_F(K2DResponse, KillAndCustomReachTheOwners)
 {
-   modes(KILL, CUSTOM);
+   modes(KILL, RESPONSE_CUSTOM);
    k2dPhysics::resolveForwardCollision(status);
    EXPECT_EQ(1, sourceOwner.safeDeletes);
    EXPECT_EQ(0, sourceOwner.customResolutions);
@@ -158,7 +158,7 @@ TEST_F(K2DResponse, KillAndCustomReachTheOwners)
    EXPECT_EQ(&source, destinationOwner.lastCustomStatus.sourcePhysics);
 
    SetUp();
-   modes(CUSTOM, CUSTOM);
+   modes(RESPONSE_CUSTOM, RESPONSE_CUSTOM);
    status.solveDestination = false;
    k2dPhysics::resolveForwardCollision(status);
    EXPECT_EQ(1, sourceOwner.customResolutions);

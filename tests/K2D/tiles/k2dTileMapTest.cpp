@@ -62,7 +62,7 @@ int k2dNotATile::made = 0;
 
 namespace
 {
-k2dTileLayer* layerOf(S32 id)
+k2dTileLayer* mapLayerOf(S32 id)
 {
    return dynamic_cast<k2dTileLayer*>(Sim::findObjectById(SimId(id)));
 }
@@ -81,7 +81,7 @@ protected:
 
    k2dTileLayer* newLayer(U32 countX, U32 countY)
    {
-      return layerOf(tileMap->createTileLayer(countX, countY, 1, 1));
+      return mapLayerOf(tileMap->createTileLayer(countX, countY, 1, 1));
    }
    k2dRecordingTile* tileAt(k2dTileLayer* layer, S32 x, S32 y, const char* label)
    {

@@ -26,7 +26,7 @@
 
 namespace
 {
-std::string readAll(Stream* stream)
+std::string readWhole(Stream* stream)
 {
    std::string out;
    char buffer[999];
@@ -130,7 +130,7 @@ protected:
       Stream* stream = archive.openFile(name);
       if (!stream)
          return "<none>";
-      const std::string data = readAll(stream);
+      const std::string data = readWhole(stream);
       archive.closeFile(stream);
       return data;
    }

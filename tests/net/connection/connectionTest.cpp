@@ -22,7 +22,7 @@ void sendRemoteCommand(NetConnection* connection, S32 argc, const char* const* a
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gConnectionTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 // The packet body reader, open to the tests.
 class OpenConnection : public GameConnection

@@ -20,7 +20,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gGhostTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 std::string joined(const OutputCapture& capture)
 {

@@ -17,7 +17,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gHandshakeTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 // A connection class that peers may not create; it counts its constructions.
 class CountingConnection : public NetConnection

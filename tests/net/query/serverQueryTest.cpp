@@ -27,7 +27,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gServerQueryTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 TransportAddress addressOf(U8 last, U16 port)
 {

@@ -16,7 +16,7 @@
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
+::testing::Environment* const gDebuggerGuardTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
 U64 gNowNs = 0;
 U64 handDrivenClock()
