@@ -38,6 +38,15 @@ function dropSceneBody(%index)
       %body.CollisionDetectionMode = "CIRCLE";
    %body.setCollisionActive(true, true);
    %body.setCollisionPhysics(true, true);
+   // Rigid bodies that lose most of their speed at each knock and rub against
+   // each other. A body slower than a unit a second (less than the fall picks
+   // up in a tick) or turning slower than 20 degrees a second stops, so that
+   // the pile comes to rest instead of creeping and rocking for ever.
+   %body.setCollisionResponse(RIGID);
+   %body.setRestitution(0.2);
+   %body.setFriction(0.3);
+   %body.setMinLinearVelocity(1);
+   %body.setMinAngularVelocity(20);
    %body.setConstantForce("0 40", true);
    %body.setWorldLimit(RIGID, "-60 -45 60 35");
    %body.UseMouseEvents = true;
