@@ -71,6 +71,8 @@ public:
    k2dFrameTexCoords getFrameTexCoords(U32 frame) const;
    const k2dPackedFrame& getFrameRecord(U32 frame) const { return mFrames[frame]; }
    const k2dTexturePage& getTexturePage(U32 page) const { return mPages[page]; }
+   // The texture of the page a frame lies on.
+   const TextureRef& getFrameTexture(U32 frame) const { return getTexturePage(U32(getFrameRecord(frame).page)).texture; }
    // Wrap modes of every page; GL state, so only with a current context.
    void setTextureWrap(bool clampX, bool clampY) const;
    // Nearest filtering for NONE (kept on the entries for later uploads),

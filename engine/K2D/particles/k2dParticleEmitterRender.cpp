@@ -43,7 +43,7 @@ void k2dParticleEmitter::renderParticles()
    if (!mUsingAnimation)
    {
       const U32 frame = std::min(mFrame, map->getFrameCount() - 1);
-      page = &map->getTexturePage(U32(map->getFrameRecord(frame).page)).texture;
+      page = &map->getFrameTexture(frame);
       coords = map->getFrameTexCoords(frame);
    }
    if (mAttachPositionToEmitter)

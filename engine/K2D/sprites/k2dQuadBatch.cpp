@@ -2,6 +2,7 @@
 // arrays, and the registry of batches the scene render flushes.
 #include "K2D/sprites/k2dQuadBatch.h"
 
+#include "K2D/core/k2dSceneObject.h"
 #include "platform/glBinding.h"
 
 #include <algorithm>
@@ -61,6 +62,16 @@ bool blendHidesZeroAlpha(const k2dQuadBatch::BlendState& blend)
           (blend.dstFactor == GL_ONE_MINUS_SRC_ALPHA || blend.dstFactor == GL_ONE);
 }
 } // namespace
+
+k2dQuadBatch::BlendState k2dQuadBatch::blendOf(const k2dSceneObject& object, ColorF& colour)
+{
+   BlendState blend;
+   blend.enabled = object.getBlendingEnabled();
+   blend.srcFactor = object.getSrcBlendFactor();
+   blend.dstFactor = object.getDstBlendFactor();
+   colour = blend.enabled ? object.getBlendColor() : ColorF(1, 1, 1, 1);
+   return blend;
+}
 
 k2dQuadBatch::k2dQuadBatch()
 {

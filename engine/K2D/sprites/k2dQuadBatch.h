@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class k2dSceneObject;
+
 class k2dQuadBatch
 {
 public:
@@ -33,6 +35,10 @@ public:
          return enabled == other.enabled && (!enabled || (srcFactor == other.srcFactor && dstFactor == other.dstFactor));
       }
    };
+
+   // An object's blend state, and the colour its quads draw with: its
+   // blend colour, or white with blending off.
+   static BlendState blendOf(const k2dSceneObject& object, ColorF& colour);
 
    struct Vertex
    {

@@ -227,11 +227,8 @@ bool k2dStaticSprite::drawsThroughQuadBatch() const
 void k2dStaticSprite::addToBatch(const k2dSceneObject& object, F32 left, F32 top, F32 right, F32 bottom,
                                  const TextureRef& page)
 {
-   k2dQuadBatch::BlendState blend;
-   blend.enabled = object.getBlendingEnabled();
-   blend.srcFactor = object.getSrcBlendFactor();
-   blend.dstFactor = object.getDstBlendFactor();
-   const ColorF colour = blend.enabled ? object.getBlendColor() : ColorF(1, 1, 1, 1);
+   ColorF colour;
+   const k2dQuadBatch::BlendState blend = k2dQuadBatch::blendOf(object, colour);
    quadBatch().addQuad(object.getWorldBox(), left, top, right, bottom, page, blend, colour);
 }
 
@@ -241,7 +238,7 @@ void k2dStaticSprite::renderObject(const RectF& view, const RectF& clip)
    if (map && map->getFrameCount() > 0)
    {
       const U32 frame = std::min(U32(mFrame), map->getFrameCount() - 1);
-      const TextureRef& page = map->getTexturePage(U32(map->getFrameRecord(frame).page)).texture;
+      const TextureRef& page = map->getFrameTexture(frame);
       if (mUseSourceRect)
          addToBatch(*this, mCoords[0], mCoords[1], mCoords[2], mCoords[3], page);
       else

@@ -40,15 +40,12 @@ k2dQuadBatch& tileBatch()
 struct TileLook
 {
    const k2dSceneObject& layer;
-   k2dQuadBatch::BlendState blend;
+   // The colour first: the blend state's set-up fills it.
    ColorF colour;
+   k2dQuadBatch::BlendState blend;
 
-   explicit TileLook(const k2dSceneObject& tileLayer) : layer(tileLayer)
+   explicit TileLook(const k2dSceneObject& tileLayer) : layer(tileLayer), blend(k2dQuadBatch::blendOf(tileLayer, colour))
    {
-      blend.enabled = tileLayer.getBlendingEnabled();
-      blend.srcFactor = tileLayer.getSrcBlendFactor();
-      blend.dstFactor = tileLayer.getDstBlendFactor();
-      colour = blend.enabled ? tileLayer.getBlendColor() : ColorF(1, 1, 1, 1);
    }
 
    void addQuad(const Point2F* corners, F32 left, F32 top, F32 right, F32 bottom, const TextureRef& page) const
@@ -57,15 +54,10 @@ struct TileLook
    }
 };
 
-const TextureRef& framePage(const k2dImageMapDatablock& map, U32 frame)
-{
-   return map.getTexturePage(U32(map.getFrameRecord(frame).page)).texture;
-}
-
 void iconQuad(const TileLook& look, const k2dImageMapDatablock& icons, U32 frame, const Point2F* corners)
 {
    const k2dFrameTexCoords coords = icons.getFrameTexCoords(frame);
-   look.addQuad(corners, coords.left, coords.top, coords.right, coords.bottom, framePage(icons, frame));
+   look.addQuad(corners, coords.left, coords.top, coords.right, coords.bottom, icons.getFrameTexture(frame));
 }
 
 // What an active tile draws over: textures on, modulated by the colour, with
@@ -116,7 +108,7 @@ void drawTile(const TileLook& look, const cTileRecord& record, const Point2F* co
       k2dImageMapDatablock* imageMap = node->imageMap.get();
       if (!imageMap || node->frame >= imageMap->getFrameCount())
          return;
-      page = &framePage(*imageMap, node->frame);
+      page = &imageMap->getFrameTexture(node->frame);
       const k2dFrameTexCoords coords = imageMap->getFrameTexCoords(node->frame);
       left = coords.left;
       top = coords.top;
@@ -173,6 +165,9 @@ void k2dTileLayer::renderStretched(const k2dTileGridShape& grid)
          drawTile(look, *record, corners, none, none);
       }
    tileBatch().flush(true);
+   // An active tile drawn last leaves its own texture and colour behind.
+   glColor4f(1, 1, 1, 1);
+   glDisable(GL_TEXTURE_2D);
 }
 
 bool k2dTileLayer::renderInWindow(const k2dRenderView& window, const RectF& view, const RectF& clip,
