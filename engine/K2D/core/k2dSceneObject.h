@@ -404,6 +404,13 @@ private:
    };
    bool testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending, CandidateChoice choice,
                                k2dCollisionStatus& earliest, std::vector<k2dCollisionStatus>* all);
+   // Fills the potential colliders (emptied first) with what the scene's
+   // container finds within the step's swept area: how many it found, 0
+   // outside a scene.
+   U32 gatherPotentialColliders(F32 elapsed, RectF& sweptArea);
+   // A cast over the step, colliders awaiting deletion left out: the first
+   // hit the choice keeps.
+   bool castFirst(F32 elapsed, CandidateChoice choice, k2dCollisionStatus& found);
    // The rest of a step whose collision passes ran out: the object moves
    // only as far as the first body in its way, then what overlaps remain
    // are pushed apart, bodies that give way first, fixed ones last.

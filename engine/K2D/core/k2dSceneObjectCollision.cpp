@@ -16,6 +16,7 @@
 #include "platform/profiler.h"
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
 
 namespace
@@ -150,10 +151,7 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step)
    }
    mPhysics.updateSpatials(step, true);
    // Stop short of the contact, as the advance to an impact does.
-   const Point2F move = mPhysics.getLinearVelocity() * std::max(reach, 0.0f);
-   Point2F shortfall = move;
-   shortfall.normalizeIfNonZero(0.002f);
-   mPhysics.setPosition(mPhysics.getPosition() + move - shortfall);
+   mPhysics.advanceShortOf(std::max(reach, 0.0f));
 }
 
 void k2dSceneObject::advanceAmongStill(F32 step)
@@ -190,16 +188,22 @@ bool k2dSceneObject::settlesCrowdedSteps() const
           respondsQuietly(mPhysics.getCollisionResponse());
 }
 
+U32 k2dSceneObject::gatherPotentialColliders(F32 elapsed, RectF& sweptArea)
+{
+   sPotentialColliders.clear();
+   k2dSceneGraph* scene = getSceneGraph();
+   if (!scene)
+      return 0;
+   return scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
+                                                        sweptArea);
+}
+
 void k2dSceneObject::finishCrowdedStep(F32 remaining)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_finishCrowdedStep);
-   k2dSceneGraph* scene = getSceneGraph();
    updateSpatialConfig(false);
-   sPotentialColliders.clear();
    RectF sweptArea;
-   if (!scene ||
-       scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &sPotentialColliders,
-                                                     sweptArea) == 0)
+   if (gatherPotentialColliders(remaining, sweptArea) == 0)
    {
       mPhysics.updateSpatials(remaining, false);
       return;
@@ -248,10 +252,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // turned it are found again.
    const RectF turnedArea = k2dSceneContainer::sweptAreaOf(this, remaining);
    if (!containsRect(sweptArea, turnedArea))
-   {
-      sPotentialColliders.clear();
-      scene->getContainer().findPotentialCollisions(this, remaining, collectCollider, &sPotentialColliders, sweptArea);
-   }
+      gatherPotentialColliders(remaining, sweptArea);
    F32 reach = remaining;
    if (mPhysics.getLinearMoving())
       eachBody([&](k2dPhysics& body, bool) {
@@ -281,16 +282,11 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
    PROFILE_SCOPE(K2D_k2dSceneObject_checkCollisionSend);
    status.resolved = false;
    status.collided = false;
-   sPotentialColliders.clear();
-   k2dSceneGraph* scene = getSceneGraph();
-   if (!scene)
-      return false;
    RectF sweptArea;
-   const U32 found =
-      scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders, sweptArea);
+   const U32 found = gatherPotentialColliders(elapsed, sweptArea);
    if (found == 0)
       return false;
-   scene->getDebugStats().potentialCollisions += found;
+   getSceneGraph()->getDebugStats().potentialCollisions += found;
 
    if (mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress() && !mNoCollisionResponse)
    {
@@ -363,7 +359,9 @@ void k2dSceneObject::processAllCollisionStatus(const std::vector<k2dCollisionSta
    // A callback may start another object's step, which fills the lists
    // this may be walking: the walk goes over a copy of its own, one list
    // per depth of nesting, kept from step to step.
-   static std::vector<std::vector<k2dCollisionStatus>> walks;
+   // (A deque, so that a nested step adding its depth moves no list a walk
+   // is going over.)
+   static std::deque<std::vector<k2dCollisionStatus>> walks;
    static U32 depth = 0;
    if (walks.size() <= depth)
       walks.resize(depth + 1);
@@ -427,51 +425,37 @@ void k2dSceneObject::onScriptCollision(const k2dCollisionStatus& status)
    Con::executeInterned(this, S32(countOf(argv)), argv);
 }
 
+bool k2dSceneObject::castFirst(F32 elapsed, CandidateChoice choice, k2dCollisionStatus& found)
+{
+   RectF sweptArea;
+   const bool hit = gatherPotentialColliders(elapsed, sweptArea) != 0 &&
+                    testPotentialColliders(elapsed, sweptArea, true, choice, found, nullptr);
+   sPotentialColliders.clear();
+   return hit;
+}
+
 bool k2dSceneObject::collidesWithin(F32 elapsed)
 {
-   sPotentialColliders.clear();
-   k2dSceneGraph* scene = getSceneGraph();
-   RectF sweptArea;
-   if (!scene || scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
-                                                               sweptArea) == 0)
-      return false;
    k2dCollisionStatus first;
-   const bool found = testPotentialColliders(elapsed, sweptArea, true, CandidateChoice::Any, first, nullptr);
-   sPotentialColliders.clear();
-   return found;
+   return castFirst(elapsed, CandidateChoice::Any, first);
 }
 
 bool k2dSceneObject::castCollision(F32 elapsed, k2dCollisionStatus& status)
 {
    status.collided = false;
-   sPotentialColliders.clear();
-   k2dSceneGraph* scene = getSceneGraph();
-   if (!scene)
-      return false;
-   RectF sweptArea;
-   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
-                                                     sweptArea) == 0)
-      return false;
    // Of equal times the last found wins.
    k2dCollisionStatus earliest;
-   const bool found =
-      testPotentialColliders(elapsed, sweptArea, true, CandidateChoice::LastEarliest, earliest, nullptr);
-   if (found)
-      status = earliest;
-   sPotentialColliders.clear();
-   return found;
+   if (!castFirst(elapsed, CandidateChoice::LastEarliest, earliest))
+      return false;
+   status = earliest;
+   return true;
 }
 
 bool k2dSceneObject::castCollisionList(F32 elapsed)
 {
-   sPotentialColliders.clear();
    mCollisionCandidates.clear();
-   k2dSceneGraph* scene = getSceneGraph();
-   if (!scene)
-      return false;
    RectF sweptArea;
-   if (scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
-                                                     sweptArea) == 0)
+   if (gatherPotentialColliders(elapsed, sweptArea) == 0)
       return false;
    k2dCollisionStatus unused;
    testPotentialColliders(elapsed, sweptArea, false, CandidateChoice::All, unused, &mCollisionCandidates);

@@ -41,6 +41,9 @@ struct k2dContactTuning
    // bodies: below the gap an advance to an impact stops short by, so that
    // a correction does not push a body into the neighbours it rests on.
    static constexpr F32 Clearance = 0.0005f;
+   // How far, in world units, an advance to an impact stops short of it, so
+   // that the next test starts apart.
+   static constexpr F32 ImpactShortfall = 0.002f;
    // How many contacts with bodies that give way a crowded step settles
    // without callbacks: more than a body of a pile touches.
    static constexpr U32 MaxSettledContacts = 16;

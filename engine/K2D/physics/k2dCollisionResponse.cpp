@@ -156,14 +156,16 @@ void k2dPhysics::resolveCollision(k2dCollisionStatus& status)
       resolveOverlap(status);
    }
    else if (status.time > 0)
-   {
-      // Stop just short of the contact, so that the next test starts apart.
-      const Point2F step = source.getLinearVelocity() * status.time;
-      Point2F shortfall = step;
-      shortfall.normalizeIfNonZero(0.002f);
-      source.setPosition(source.getPosition() + step - shortfall);
-   }
+      source.advanceShortOf(status.time);
    resolveForwardCollision(status);
+}
+
+void k2dPhysics::advanceShortOf(F32 time)
+{
+   const Point2F step = getLinearVelocity() * time;
+   Point2F shortfall = step;
+   shortfall.normalizeIfNonZero(k2dContactTuning::ImpactShortfall);
+   setPosition(getPosition() + step - shortfall);
 }
 
 F32 k2dPhysics::overlapShare(const k2dCollisionStatus& status)

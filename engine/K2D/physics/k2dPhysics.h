@@ -225,6 +225,9 @@ public:
 
    // Collision response.
    static void resolveCollision(k2dCollisionStatus& status);
+   // Moves the body as its velocity takes it in the time given, stopping
+   // short of where that ends by the impact shortfall.
+   void advanceShortOf(F32 time);
    static void resolveOverlap(k2dCollisionStatus& status);
    // The part of an overlap's push-out that the source takes: all of it
    // against a body that does not give way, else its share by mass.
