@@ -426,6 +426,10 @@ private:
    // Whether finishCrowdedStep settles this object's crowded steps.
    bool settlesCrowdedSteps() const;
    bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
+   // Whether other objects' steps are tested against this one, and whether
+   // such a collision also takes a response (a trigger's takes none).
+   bool receivesCollisions() const { return !mCollisionSuppress && mCollisionActiveReceive; }
+   bool takesResponse() const { return receivesCollisions() && !mNoCollisionResponse; }
    bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }

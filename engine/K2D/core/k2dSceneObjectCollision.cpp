@@ -105,7 +105,7 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
    k2dCollisionStatus status;
    for (k2dSceneObject* collider : sPotentialColliders)
    {
-      if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive)
+      if (!collider->receivesCollisions())
          continue;
       if (skipDeletePending && collider->mSafeDeletePending)
          continue;
@@ -164,7 +164,7 @@ void k2dSceneObject::advanceAmongStill(F32 step)
       k2dCollisionStatus status;
       for (k2dSceneObject* collider : sPotentialColliders)
       {
-         if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
+         if (!collider->takesResponse())
             continue;
          for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
          {
@@ -216,7 +216,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       for (bool fixedPass : {false, true})
          for (k2dSceneObject* collider : sPotentialColliders)
          {
-            if (collider->mCollisionSuppress || !collider->mCollisionActiveReceive || collider->mNoCollisionResponse)
+            if (!collider->takesResponse())
                continue;
             const bool givesWay = collider->physicsReceives() && collider->solvesOwnCollisions();
             if (givesWay == fixedPass)
