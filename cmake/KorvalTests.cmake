@@ -56,30 +56,32 @@ function(korval_plain_test_objects target)
     target_precompile_headers(${target} REUSE_FROM korval_test_support)
   endif()
 endfunction()
-# A test source that asks which allocator the engine has names the macro; a
-# header can't be told, since the sources including it aren't known here.
-function(korval_tell_allocator sources)
-  foreach(src ${sources})
-    file(STRINGS ${src} asks REGEX "KORVAL_SYSTEM_ALLOCATOR" LIMIT_COUNT 1)
-    if(asks AND src MATCHES "\\.h$")
-      message(FATAL_ERROR "${src} names KORVAL_SYSTEM_ALLOCATOR: only test sources (.cpp) are told which allocator the engine has")
+# Each test file is read once, at configure time, for what its compilation is
+# told:
+# - A test source that asks which allocator the engine has names the macro,
+#   and is told KORVAL_SYSTEM_ALLOCATOR; a header can't be told, since the
+#   sources including it aren't known here.
+# - Xlib's headers define macros and types (Status, KeyCode, ...) that the
+#   engine's headers use as names: in a unity build a test source that
+#   includes them is compiled alone.
+function(korval_scan_test_files files)
+  foreach(src ${files})
+    file(STRINGS ${src} marks REGEX "KORVAL_SYSTEM_ALLOCATOR|#include <X11/")
+    if("${marks}" MATCHES "KORVAL_SYSTEM_ALLOCATOR")
+      if(src MATCHES "\\.h$")
+        message(FATAL_ERROR "${src} names KORVAL_SYSTEM_ALLOCATOR: only test sources (.cpp) are told which allocator the engine has")
+      endif()
+      if(KORVAL_SYSTEM_ALLOCATOR)
+        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS KORVAL_SYSTEM_ALLOCATOR=1)
+      endif()
     endif()
-    if(asks AND KORVAL_SYSTEM_ALLOCATOR)
-      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS KORVAL_SYSTEM_ALLOCATOR=1)
+    if(KORVAL_UNITY_TESTS AND "${marks}" MATCHES "#include <X11/")
+      set_property(SOURCE ${src} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()
 file(GLOB_RECURSE KORVAL_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h)
-korval_tell_allocator("${KORVAL_TEST_FILES}")
-# Xlib's headers define macros and types (Status, KeyCode, ...) that the
-# engine's headers use as names: a test source that includes them is
-# compiled alone in a unity build.
-foreach(src ${KORVAL_TEST_FILES})
-  file(STRINGS ${src} xlib REGEX "#include <X11/" LIMIT_COUNT 1)
-  if(xlib)
-    set_property(SOURCE ${src} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
-endforeach()
+korval_scan_test_files("${KORVAL_TEST_FILES}")
 
 file(GLOB_RECURSE KORVAL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(korval_test_support OBJECT ${KORVAL_TEST_SUPPORT_SOURCES} ${KORVAL_SANITIZER_SOURCES})

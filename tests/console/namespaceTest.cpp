@@ -89,24 +89,25 @@ TEST(Namespace, SubclassEntryHidesItsParentsAndTheHiddenOneIsNotCounted)
 
 TEST(Namespace, LinkConflictIsRefusedAndTheLinkKept)
 {
-   Namespace* foo = freshNamespace("Foo");
+   Namespace* quux = freshNamespace("Quux");
    Namespace* scriptObject = freshNamespace("ScriptObject");
    Namespace* simSet = freshNamespace("SimSet");
-   ASSERT_TRUE(Con::chainNamespaces(scriptObject, foo));
+   ASSERT_TRUE(Con::chainNamespaces(scriptObject, quux));
    OutputCapture capture;
-   EXPECT_FALSE(Con::chainNamespacesByName("SimSet", "Foo"));
-   EXPECT_EQ(std::vector<std::string>{"Error: cannot change namespace parent linkage of Foo from ScriptObject to SimSet."},
+   EXPECT_FALSE(Con::chainNamespacesByName("SimSet", "Quux"));
+   EXPECT_EQ(std::vector<std::string>{"Error: cannot change namespace parent linkage of Quux from ScriptObject to "
+                                      "SimSet."},
              capture.texts());
    EXPECT_EQ(ConsoleLogError, capture.lines()[0].level);
-   EXPECT_EQ(scriptObject, foo->parent());
+   EXPECT_EQ(scriptObject, quux->parent());
 
    capture.clear();
-   EXPECT_FALSE(foo->unlinkClass(simSet));
-   EXPECT_EQ(std::vector<std::string>{"Namespace::unlinkClass - cannot unlink namespace parent linkage for Foo for "
+   EXPECT_FALSE(quux->unlinkClass(simSet));
+   EXPECT_EQ(std::vector<std::string>{"Namespace::unlinkClass - cannot unlink namespace parent linkage for Quux for "
                                       "ScriptObject."},
              capture.texts());
-   EXPECT_TRUE(Con::unchainNamespacesByName("ScriptObject", "Foo"));
-   EXPECT_EQ(nullptr, foo->parent());
+   EXPECT_TRUE(Con::unchainNamespacesByName("ScriptObject", "Quux"));
+   EXPECT_EQ(nullptr, quux->parent());
 }
 
 TEST(Namespace, LinksAreCounted)
@@ -196,15 +197,15 @@ TEST(Namespace, EntryListIsSortedWithoutLetterCase)
 {
    Namespace* parent = freshNamespace("ListParent");
    Namespace* child = freshNamespace("ListChild");
-   addEntries(parent, {"Delta", "beta"});
-   addEntries(child, {"beta", "Alpha", "gamma"});
+   addEntries(parent, {"Dahlia", "begonia"});
+   addEntries(child, {"begonia", "Azalea", "gardenia"});
    ASSERT_TRUE(child->classLinkTo(parent));
    Vector<NamespaceEntry*> list;
    child->getEntryList(list);
    std::vector<std::string> names;
    for (NamespaceEntry* entry : list)
       names.push_back(entry->mName);
-   EXPECT_EQ((std::vector<std::string>{"Alpha", "beta", "Delta", "gamma"}), names);
+   EXPECT_EQ((std::vector<std::string>{"Azalea", "begonia", "Dahlia", "gardenia"}), names);
    EXPECT_EQ(child, list[1]->mNamespace);
 }
 

@@ -285,31 +285,36 @@ TEST_F(GuiCanvasTest, ClickCountsFollowTheVirtualClockAndTheMoveBuffer)
 TEST_F(GuiCanvasTest, EnterAndLeaveFollowTheCursorAndTheMouseLock)
 {
    run("new GuiControl(Root) { extent = \"320 320\";"
-       "  new GuiCanvasProbe(A) { profile = ModalProfile; position = \"0 0\"; extent = \"100 100\"; lockOnDown = 1; };"
-       "  new GuiCanvasProbe(B) { profile = ModalProfile; position = \"150 0\"; extent = \"100 100\"; }; };"
+       "  new GuiCanvasProbe(Alder) { profile = ModalProfile; position = \"0 0\"; extent = \"100 100\";"
+       "    lockOnDown = 1; };"
+       "  new GuiCanvasProbe(Birch) { profile = ModalProfile; position = \"150 0\"; extent = \"100 100\"; }; };"
        "Canvas.setContent(Root);");
-   GuiControl* a = find("A");
-   GuiControl* b = find("B");
+   GuiControl* a = find("Alder");
+   GuiControl* b = find("Birch");
    moveTo(50, 50);
    moveTo(200, 50);
    moveTo(50, 50);
-   EXPECT_EQ((Log{"A enter", "A move", "A leave", "B enter", "B move", "B leave", "A enter", "A move"}), takeLog());
+   EXPECT_EQ((Log{"Alder enter", "Alder move", "Alder leave", "Birch enter", "Birch move", "Birch leave", "Alder enter",
+                  "Alder move"}),
+             takeLog());
 
-   // Pressed on A, dragged out and back and out again, released over B.
+   // Pressed on Alder, dragged out and back and out again, released over Birch.
    post(button(KeyCode::MouseLeft, InputAction::Make));
    EXPECT_EQ(a, canvas()->getMouseLockHolder());
    moveTo(200, 50);
    moveTo(50, 50);
    moveTo(200, 50);
    post(button(KeyCode::MouseLeft, InputAction::Break));
-   EXPECT_EQ((Log{"A down 1", "A leave", "A drag", "A enter", "A drag", "A leave", "A drag", "A up", "B enter"}), takeLog());
+   EXPECT_EQ((Log{"Alder down 1", "Alder leave", "Alder drag", "Alder enter", "Alder drag", "Alder leave", "Alder drag",
+                  "Alder up", "Birch enter"}),
+             takeLog());
    EXPECT_EQ(nullptr, canvas()->getMouseLockHolder());
    EXPECT_EQ(b, canvas()->getMouseControl());
 
    // The other buttons go to the mouse-over control.
    click(KeyCode::MouseRight);
    click(KeyCode::MouseMiddle);
-   EXPECT_EQ((Log{"B rightDown 1", "B rightUp", "B middleDown", "B middleUp"}), takeLog());
+   EXPECT_EQ((Log{"Birch rightDown 1", "Birch rightUp", "Birch middleDown", "Birch middleUp"}), takeLog());
 }
 
 TEST_F(GuiCanvasTest, TheLeftButtonFallsThroughInactiveNonModalLayers)

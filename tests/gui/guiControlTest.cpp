@@ -147,38 +147,38 @@ TEST_F(GuiTest, WakingRunsBottomUpInheritsTheLayerAndCountsProfileUsers)
        "function Ordered::onWake(%this) { $order = $order SPC %this.getName(); }"
        "function Ordered::onSleep(%this) { $order = $order SPC \"-\" @ %this.getName(); }"
        "new GuiControlProfile(GuiDefaultProfile) { bitmap = \"\"; };"
-       "new GuiControl(Root) { class = Ordered;"
-       "   new GuiControl(A) { class = Ordered; new GuiControl(A1) { class = Ordered; }; };"
-       "   new GuiControl(B) { class = Ordered; };"
+       "new GuiControl(Grove) { class = Ordered;"
+       "   new GuiControl(Aspen) { class = Ordered; new GuiControl(Aspen1) { class = Ordered; }; };"
+       "   new GuiControl(Beech) { class = Ordered; };"
        "};");
-   GuiControl* root = find("Root");
+   GuiControl* root = find("Grove");
    root->setLayer(3);
    GuiControlProfile* profile = find<GuiControlProfile>("GuiDefaultProfile");
    root->awaken();
-   EXPECT_STREQ(" A1 A B Root", Con::readVariable("$order"));
+   EXPECT_STREQ(" Aspen1 Aspen Beech Grove", Con::readVariable("$order"));
    // Children wake before their parent: a grandchild takes its parent's
    // layer as it was, and the root's on the next wake.
-   EXPECT_EQ(3, find("A")->getLayer());
-   EXPECT_EQ(3, find("B")->getLayer());
-   EXPECT_EQ(0, find("A1")->getLayer());
+   EXPECT_EQ(3, find("Aspen")->getLayer());
+   EXPECT_EQ(3, find("Beech")->getLayer());
+   EXPECT_EQ(0, find("Aspen1")->getLayer());
    EXPECT_EQ(4, profile->getUserCount());
 
    // The same profile set again keeps the count; another one takes a user away.
-   find("B")->setProfile(profile);
+   find("Beech")->setProfile(profile);
    EXPECT_EQ(4, profile->getUserCount());
    run("new GuiControlProfile(Other);");
    GuiControlProfile* other = find<GuiControlProfile>("Other");
-   find("B")->setProfile(other);
+   find("Beech")->setProfile(other);
    EXPECT_EQ(3, profile->getUserCount());
    EXPECT_EQ(1, other->getUserCount());
 
    Con::writeVariable("$order", "");
    root->sleep();
-   EXPECT_STREQ(" -A1 -A -B -Root", Con::readVariable("$order"));
+   EXPECT_STREQ(" -Aspen1 -Aspen -Beech -Grove", Con::readVariable("$order"));
    EXPECT_EQ(0, profile->getUserCount());
    EXPECT_EQ(0, other->getUserCount());
    root->awaken();
-   EXPECT_EQ(3, find("A1")->getLayer());
+   EXPECT_EQ(3, find("Aspen1")->getLayer());
 }
 
 TEST_F(GuiTest, AProfileHoldsItsBitmapWhileUsedAndCutsItsArrayOnce)

@@ -48,8 +48,8 @@ protected:
       canvas()->resize(Point2I(0, 0), Point2I(640, 480));
       run("new GuiControl(Desk) { extent = \"640 480\";"
           "  new GuiControl(Screen) { extent = \"640 480\";"
-          "    new GuiControl(A) { position = \"20 20\"; extent = \"40 30\"; };"
-          "    new GuiControl(B) { position = \"100 20\"; extent = \"40 30\"; };"
+          "    new GuiControl(Acacia) { position = \"20 20\"; extent = \"40 30\"; };"
+          "    new GuiControl(Baobab) { position = \"100 20\"; extent = \"40 30\"; };"
           "    new GuiControl(Box) { position = \"200 100\"; extent = \"200 200\"; };"
           "  };"
           "  new GuiEditCtrl(Ed) { extent = \"640 480\"; };"
@@ -114,48 +114,49 @@ TEST_F(GuiEditorTest, MouseSequencesSelectMoveSizeAndBand)
        "  for (%i = 0; %i < %s.getCount(); %i++) %t = trim(%t SPC %s.getObject(%i).getName()); return %t; }");
    show();
    click(30, 30);
-   EXPECT_EQ(takeLog(), "onClearSelected onAddSelected:A onSelect:A");
+   EXPECT_EQ(takeLog(), "onClearSelected onAddSelected:Acacia onSelect:Acacia");
    click(110, 30, InputModifier::LeftShift);
-   EXPECT_EQ(takeLog(), "onAddSelected:B");
-   EXPECT_EQ(selected(), "A B");
+   EXPECT_EQ(takeLog(), "onAddSelected:Baobab");
+   EXPECT_EQ(selected(), "Acacia Baobab");
    click(30, 30, InputModifier::LeftShift);
-   EXPECT_EQ(takeLog(), "onRemoveSelected:A onSelect:B");
-   EXPECT_EQ(selected(), "B");
+   EXPECT_EQ(takeLog(), "onRemoveSelected:Acacia onSelect:Baobab");
+   EXPECT_EQ(selected(), "Baobab");
 
    // A band from the background takes only what lies wholly inside.
    press(10, 10);
    moveTo(120, 60);
    release();
-   EXPECT_EQ(takeLog(), "onClearSelected onAddSelected:A onSelect:A");
-   EXPECT_EQ(selected(), "A");
+   EXPECT_EQ(takeLog(), "onClearSelected onAddSelected:Acacia onSelect:Acacia");
+   EXPECT_EQ(selected(), "Acacia");
 }
 
 TEST_F(GuiEditorTest, MovesSnapTheLeadCornerAndCarryThePointersLead)
 {
    GuiEditCtrl* editor = show(10);
-   run("A.position = \"3 20\"; Ed.addSelection(A.getId());");
+   run("Acacia.position = \"3 20\"; Ed.addSelection(Acacia.getId());");
    press(30, 30);
    EXPECT_EQ(takeLog(), "onPreEdit:1");
    moveTo(36, 30);
-   EXPECT_EQ(editorRect(find("A")), "0 20 40 30");
+   EXPECT_EQ(editorRect(find("Acacia")), "0 20 40 30");
    // The pointer's 3 pixels of lead count in the next step.
    moveTo(42, 30);
-   EXPECT_EQ(editorRect(find("A")), "10 20 40 30");
+   EXPECT_EQ(editorRect(find("Acacia")), "10 20 40 30");
    moveTo(48, 30);
-   EXPECT_EQ(editorRect(find("A")), "20 20 40 30");
+   EXPECT_EQ(editorRect(find("Acacia")), "20 20 40 30");
    release();
-   EXPECT_EQ(takeLog(), "onSelectionMoved:A onSelectionMoved:A onSelectionMoved:A onSelect:A onPostEdit:1");
+   EXPECT_EQ(takeLog(),
+             "onSelectionMoved:Acacia onSelectionMoved:Acacia onSelectionMoved:Acacia onSelect:Acacia onPostEdit:1");
    EXPECT_EQ(editor->getMouseMode(), GuiEditCtrl::MouseNone);
 }
 
 TEST_F(GuiEditorTest, DraggingIntoAContainerReparentsKeepingThePlace)
 {
    show();
-   run("Box.isContainer = 1; Ed.addSelection(A.getId());");
+   run("Box.isContainer = 1; Ed.addSelection(Acacia.getId());");
    press(30, 30);
    moveTo(230, 130);
    release();
-   GuiControl* a = find("A");
+   GuiControl* a = find("Acacia");
    EXPECT_EQ(a->getParent(), find("Box"));
    EXPECT_EQ(a->toGlobalCoords(Point2I(0, 0)).x, 220);
    EXPECT_EQ(editorRect(a), "20 20 40 30");
@@ -165,19 +166,19 @@ TEST_F(GuiEditorTest, DraggingIntoAContainerReparentsKeepingThePlace)
 TEST_F(GuiEditorTest, SizingByTheLeftKnobSnapsAndLockedControlsStay)
 {
    show(8);
-   run("A.position = \"10 16\"; A.extent = \"40 32\"; Ed.addSelection(A.getId());");
+   run("Acacia.position = \"10 16\"; Acacia.extent = \"40 32\"; Ed.addSelection(Acacia.getId());");
    // The left knob's centre: (x - 4, (16 + 47) >> 1).
    press(6, 31);
    moveTo(13, 31);
    release();
-   EXPECT_EQ(editorRect(find("A")), "8 16 40 32");
-   EXPECT_EQ(takeLog(), "onPreEdit:1 onSelect:A onSelect:A onPostEdit:1");
+   EXPECT_EQ(editorRect(find("Acacia")), "8 16 40 32");
+   EXPECT_EQ(takeLog(), "onPreEdit:1 onSelect:Acacia onSelect:Acacia onPostEdit:1");
 
-   run("A.locked = 1;");
+   run("Acacia.locked = 1;");
    press(4, 31);
    moveTo(30, 31);
    release();
-   EXPECT_EQ(editorRect(find("A")), "8 16 40 32");
+   EXPECT_EQ(editorRect(find("Acacia")), "8 16 40 32");
 }
 
 TEST_F(GuiEditorTest, RightClickOnTheAddSetGoesOneLevelUp)
@@ -194,7 +195,7 @@ TEST_F(GuiEditorTest, RightClickOnTheAddSetGoesOneLevelUp)
 
 TEST_F(GuiEditorTest, CallbacksDeletingWhatTheEditorHoldsStopQuietly)
 {
-   const char* const victims[] = {"A", "Screen", "Ed"};
+   const char* const victims[] = {"Acacia", "Screen", "Ed"};
    const char* const callbacks[] = {"onAddSelected", "onPreEdit", "onSelectionMoved", "onTrashSelection"};
    for (const char* callback : callbacks)
    {
@@ -231,7 +232,7 @@ TEST_F(GuiEditorTest, DeleteAndBackspaceTrashTheSelection)
    EXPECT_EQ(takeLog(), "");
    keyDown(KeyCode::Delete);
    EXPECT_EQ(takeLog(), "onTrashSelection:1 onDelete");
-   EXPECT_EQ(find("A")->getGroup(), editor->getTrash());
+   EXPECT_EQ(find("Acacia")->getGroup(), editor->getTrash());
    click(110, 30);
    takeLog();
    keyDown(KeyCode::Backspace);
@@ -266,7 +267,7 @@ TEST_F(GuiEditorTest, WakeTakesTheGridFromThePreferences)
 TEST_F(GuiEditorTest, CursorsFollowTheKnobUnderThePointer)
 {
    GuiEditCtrl* editor = show();
-   run("Ed.addSelection(A.getId());");
+   run("Ed.addSelection(Acacia.getId());");
    GuiEventInfo event;
    // Rectangle 20 20 40 30: left 16, right 63, top 16, bottom 53, middles 39 and 34.
    auto cursorAt = [&](S32 x, S32 y) {
