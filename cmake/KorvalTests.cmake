@@ -8,6 +8,17 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# A version manager's python3 (pyenv's shim) is a shell script that works out
+# which interpreter is in force and then starts it: a second or more at every
+# start on a busy machine, and a few hundred of the tests start one. The tests
+# run the interpreter it leads to, and find it first on their PATH, for the
+# helpers that start "python3" themselves.
+execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+  OUTPUT_VARIABLE KORVAL_TEST_PYTHON OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE python_asked)
+if(NOT python_asked EQUAL 0 OR NOT IS_ABSOLUTE "${KORVAL_TEST_PYTHON}" OR NOT EXISTS "${KORVAL_TEST_PYTHON}")
+  set(KORVAL_TEST_PYTHON ${Python3_EXECUTABLE})
+endif()
+get_filename_component(KORVAL_TEST_PYTHON_DIR ${KORVAL_TEST_PYTHON} DIRECTORY)
 
 include(cmake/KorvalTestInputs.cmake)
 
@@ -15,7 +26,7 @@ include(cmake/KorvalTestInputs.cmake)
 # it from there.
 configure_file(${CMAKE_SOURCE_DIR}/tests/fonts/none.conf ${CMAKE_BINARY_DIR}/tests/fonts/none.conf COPYONLY)
 # What every test runs with.
-set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE}")
+set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL_FONTCONFIG_FILE};PATH=${KORVAL_TEST_PYTHON_DIR}:$ENV{PATH}")
 
 # The unit tests' own sources (cases and helpers) are compiled alike in every
 # build: a sanitizer build doesn't instrument them, since what the sanitizers
@@ -162,7 +173,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
   if(EXISTS ${dir}/${name}.out)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests/scripts ${dir}/${name})
     add_test(NAME script.${rel}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptTest.py
+      COMMAND ${KORVAL_TEST_PYTHON} ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptTest.py
         --korval $<TARGET_FILE:korval>
         --sound-fixture $<TARGET_FILE:korval_sound_fixture>
         --shape-fixture $<TARGET_FILE:korval_shape_fixture>

@@ -2,7 +2,7 @@
 # the engine as it is, and the check itself on small trees that break the rule
 # and that keep it (tests/tools/checkBindingsCases.py).
 add_test(NAME layers.bindingsInBindingFiles
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/layers/checkBindings.py ${CMAKE_SOURCE_DIR}/engine)
+  COMMAND ${KORVAL_TEST_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/layers/checkBindings.py ${CMAKE_SOURCE_DIR}/engine)
 add_test(NAME layers.bindingCheckCases
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/checkBindingsCases.py
+  COMMAND ${KORVAL_TEST_PYTHON} ${CMAKE_SOURCE_DIR}/tests/tools/checkBindingsCases.py
     ${CMAKE_SOURCE_DIR}/cmake/layers/checkBindings.py ${CMAKE_BINARY_DIR}/tooltests/bindingPlaces)

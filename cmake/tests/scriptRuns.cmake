@@ -8,7 +8,7 @@ foreach(runs ${KORVAL_SCRIPT_RUNS})
   get_filename_component(name ${runs} NAME_WE)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests/scripts ${dir}/${name})
   add_test(NAME script.${rel}
-    COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptRuns.py
+    COMMAND ${KORVAL_TEST_PYTHON} -B ${CMAKE_SOURCE_DIR}/tests/scripts/runScriptRuns.py
       --korval $<TARGET_FILE:korval>
       --runs ${runs}
       --work ${CMAKE_BINARY_DIR}/scripttests/${rel})

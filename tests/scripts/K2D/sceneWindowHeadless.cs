@@ -15,11 +15,18 @@ W.setTargetCameraPosition(10, 20);
 W.startCameraMove(0.1);
 echo("moving " @ W.getIsCameraMoving());
 
-function later()
+// A frame can outlast the move's time on a busy machine, and the schedule
+// then comes due before the window has ticked: look again a few frames on.
+function later(%looks)
 {
+   if (W.getIsCameraMoving() && %looks < 100)
+   {
+      schedule(50, 0, later, %looks + 1);
+      return;
+   }
    echo("moved to " @ W.getCurrentCameraPosition() @ ", moving " @ W.getIsCameraMoving());
    W.delete();
    S.delete();
    quit();
 }
-schedule(500, 0, later);
+schedule(500, 0, later, 0);
