@@ -176,9 +176,11 @@ TEST_F(SampleMatch, PilotsJoinTheDedicatedServerFlyChatScoreAndLeave)
    // and stops cleanly.
    ScratchFolder stayerFolder;
    KorvalProcess stayer(stayerFolder, game(writePilot("Eve", kPassword, R"(
+      // The join can take more than a moment on a busy machine: the match
+      // is over once its connection is gone.
       function quitWhenOver()
       {
-         if ($Match::active || $Match::address $= "")
+         if ($Match::active || isObject(ServerConnection))
             return schedule(100, 0, quitWhenOver);
          quit();
       }
@@ -190,7 +192,7 @@ TEST_F(SampleMatch, PilotsJoinTheDedicatedServerFlyChatScoreAndLeave)
    EXPECT_EQ(0, server.waitForExit(30000));
    EXPECT_TRUE(containsInOrder(server.output(), {"Eve left the match (the server is shutting down).\n",
                                                  "Match server stopped.\n", "Dedicated server stopped after"}));
-   EXPECT_EQ(0, stayer.waitForExit(30000));
+   EXPECT_EQ(0, stayer.waitForExit(30000)) << stayer.output();
    EXPECT_TRUE(containsInOrder(stayer.output(), {"Connection with server lost.\n",
                                                  "The server ended the match: the server is shutting down.\n"}));
    for (const std::string& output :
