@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "support/drivenClock.h"
 
 #include <cstdio>
 #include <string>
@@ -38,12 +39,6 @@ DEFINE_SCRIPT_CLASS(GuiPreRenderCounter);
 
 namespace
 {
-U64 gTickNs = 0;
-U64 drivenClock()
-{
-   return gTickNs;
-}
-
 class CanvasOnDesktop : public OpenGLWindowFixture
 {
 protected:
@@ -54,8 +49,6 @@ protected:
       OpenGLWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      gTickNs = 0;
-      Platform::setClockSource(drivenClock);
       Sim::startUp();
       mCanvas = new GuiCanvas;
       ASSERT_TRUE(mCanvas->addToSimulationWithName("Canvas"));
@@ -77,7 +70,6 @@ protected:
          if (mCanvas.get())
             mCanvas->deleteSelf();
          Sim::closeDown();
-         Platform::setClockSource(nullptr);
       }
       OpenGLWindowFixture::TearDown();
    }
@@ -121,6 +113,7 @@ protected:
           "Canvas.setCursor(TestCursor);");
    }
 
+   DrivenClock mClock{0};
    SafeObjectPtr mCanvas;
 };
 
@@ -258,16 +251,15 @@ TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
        "  extent = \"100 50\"; tooltip = \"next\"; hovertime = 500; };"
        "Content.add(Tipped); Content.add(Next);");
    canvas()->setContent(find("Content"));
-   const auto advanceTo = [](U32 ms) { gTickNs = U64(ms) * 1000000u; };
 
    moveMouse(120, 110);
    frame();
-   advanceTo(499);
+   mClock.setMs(499);
    frame();
    // The box would be at the hover point + (0, 22).
    EXPECT_EQ(Blue, windowPixel(122, 134));
    EXPECT_FALSE(canvas()->isTooltipShown());
-   advanceTo(500);
+   mClock.setMs(500);
    frame();
    EXPECT_TRUE(canvas()->isTooltipShown());
    EXPECT_EQ(Magenta, windowPixel(122, 134));
@@ -275,10 +267,10 @@ TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
 
    // On the next control at once, since the last tooltip went only now.
    moveMouse(320, 110);
-   advanceTo(600);
+   mClock.setMs(600);
    frame();
    EXPECT_EQ(Blue, windowPixel(322, 134));
-   advanceTo(650);
+   mClock.setMs(650);
    frame();
    EXPECT_EQ(Magenta, windowPixel(322, 134));
 }

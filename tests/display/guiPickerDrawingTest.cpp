@@ -29,11 +29,11 @@
 #include "platform/platformPaths.h"
 #include "platform/platformWindow.h"
 #include "support/consoleCapture.h"
+#include "support/drivenClock.h"
 #include "support/scratchFolder.h"
 #include "support/theoraFixtures.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <cstdlib>
@@ -43,18 +43,6 @@
 
 namespace
 {
-// Read by the video player's thread too.
-std::atomic<U64> gPickerTickNs{0};
-U64 pickerDrivenClock()
-{
-   return gPickerTickNs.load();
-}
-
-void setTickMs(U64 ms)
-{
-   gPickerTickNs.store(ms * 1000000u);
-}
-
 // A picture of one colour, or of two split at column split.
 GBitmap* solidPicture(U32 width, U32 height, const ColorI& left, const ColorI& right = ColorI(), U32 split = ~0u)
 {
@@ -95,8 +83,6 @@ protected:
       OpenGLWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      setTickMs(0);
-      Platform::setClockSource(pickerDrivenClock);
       Sim::startUp();
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
@@ -125,7 +111,6 @@ protected:
          ResManager::closeDown();
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
          TextureManager::resetChunkedTexturesForTests();
-         Platform::setClockSource(nullptr);
       }
       OpenGLWindowFixture::TearDown();
    }
@@ -165,6 +150,8 @@ protected:
       return Pixel{colour.red, colour.green, colour.blue, 255};
    }
 
+   // Read by the video player's thread too.
+   DrivenClock mClock{0};
    ScratchFolder mFolder;
    std::string mPreviousDirectory;
    SafeObjectPtr mCanvas;
@@ -459,12 +446,12 @@ TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
    for (U64 wake : {U64(100), (U64(1) << 32) - 244})
    {
       SCOPED_TRACE(wake);
-      setTickMs(wake);
+      mClock.setMs(wake);
       show("new GuiFadeinBitmapCtrl(FB) { bitmap = \"splashWhite\"; extent = \"100 100\"; };");
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.elapsed);
-         setTickMs(wake + test.elapsed);
+         mClock.setMs(wake + test.elapsed);
          frame();
          EXPECT_NEAR(test.grey, windowPixel(50, 50)[0], 1);
          EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
@@ -491,10 +478,10 @@ TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
    {
       SCOPED_TRACE(test.fields);
       SCOPED_TRACE(test.elapsed);
-      setTickMs(1000);
+      mClock.setMs(1000);
       show(std::string("new GuiFadeinBitmapCtrl(FB) { bitmap = \"splashWhite\"; extent = \"100 100\"; ") +
            test.fields + " };");
-      setTickMs(1000 + test.elapsed);
+      mClock.setMs(1000 + test.elapsed);
       frame();
       EXPECT_NEAR(test.grey, windowPixel(50, 50)[0], 1);
       EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
@@ -616,7 +603,7 @@ TEST_F(PickersOnDesktop, AVideoPanelPlaysItsClipToTheEndAndAgainAfterSetFile)
       timeRose = timeRose || (lastTime >= 0.0f && time > lastTime);
       lastTime = time;
       tickMs += 10;
-      setTickMs(tickMs);
+      mClock.setMs(tickMs);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
    }
    EXPECT_TRUE(sawClipFrame);
