@@ -6,13 +6,13 @@
 // pre-render pass alone, screenshots of the frame on screen (a redraw that
 // runs scripts included), and the window
 // "createCanvas" opens once and "setCanvasTitle" retitles.
+#include "journalledGame.h"
 #include "openGLWindowFixture.h"
 #include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "console/objects/simManager.h"
-#include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
@@ -297,14 +297,9 @@ TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
 void expectShotOfTheLayers(const char* file)
 {
    GBitmap shot;
-   {
-      FileStream stream;
-      ASSERT_TRUE(stream.openFile(file, File::Read));
-      ASSERT_TRUE(shot.readPng(stream));
-   }
+   const bool read = readShot(file, shot, 640, 480);
    std::remove(file);
-   ASSERT_EQ(640u, shot.getWidth());
-   ASSERT_EQ(480u, shot.getHeight());
+   ASSERT_TRUE(read);
    ColorI colour;
    ASSERT_TRUE(shot.readPixel(50, 50, colour));
    EXPECT_EQ(ColorI(0, 255, 0), colour);
@@ -361,14 +356,8 @@ TEST_F(CanvasOnDesktop, AScreenShotWhoseRedrawRunsScriptsLandsAtItsName)
    run("$sceneUpdates = 0; screenShot(\"./sceneScreenShot.png\", \"PNG\");");
    EXPECT_STREQ("1", Con::readVariable("sceneUpdates"));
    GBitmap shot;
-   {
-      FileStream stream;
-      ASSERT_TRUE(stream.openFile("sceneScreenShot.png", File::Read));
-      ASSERT_TRUE(shot.readPng(stream));
-   }
+   EXPECT_TRUE(readShot("sceneScreenShot.png", shot, 640, 480));
    std::remove("sceneScreenShot.png");
-   EXPECT_EQ(640u, shot.getWidth());
-   EXPECT_EQ(480u, shot.getHeight());
 }
 
 TEST_F(CanvasOnDesktop, CreateCanvasOpensATitledWindowOnce)
