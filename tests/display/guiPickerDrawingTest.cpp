@@ -160,8 +160,7 @@ protected:
 // The hue bar's colour at fraction f of its span, from its stops.
 Pixel hueAt(F64 f)
 {
-   static const S32 stops[7][3] = {{255, 0, 255}, {0, 0, 255},   {0, 255, 255}, {0, 255, 0},
-                                   {255, 255, 0}, {255, 0, 0}, {0, 0, 0}};
+   static const Pixel stops[7] = {Magenta, Blue, Cyan, Green, Yellow, Red, Black};
    const F64 scaled = std::clamp(f, 0.0, 1.0) * 6.0;
    const S32 segment = std::min(S32(scaled), 5);
    const F64 t = scaled - segment;
@@ -251,14 +250,14 @@ TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
    show("new GuiColorPickerCtrl(Blend) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"BlendColor\";"
         "  BaseColor = \"0 0 1 1\"; };");
    frame();
-   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, windowPixel(11, 11), 8)) << text(windowPixel(11, 11));
+   EXPECT_TRUE(near(White, windowPixel(11, 11), 8)) << text(windowPixel(11, 11));
    EXPECT_TRUE(near(Blue, windowPixel(107, 11), 8)) << text(windowPixel(107, 11));
    // Column 11 holds the selector's guide line.
    EXPECT_TRUE(near(Black, windowPixel(12, 107), 8)) << text(windowPixel(12, 107));
    EXPECT_TRUE(near(Black, windowPixel(107, 107), 8)) << text(windowPixel(107, 107));
    run("Blend.setSelectorPos(\"0 0\");");
    frame();
-   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, picked("Blend"), 8)) << text(picked("Blend"));
+   EXPECT_TRUE(near(White, picked("Blend"), 8)) << text(picked("Blend"));
 }
 
 TEST_F(PickersOnDesktop, EachFieldShadesTowardItsCornerColours)
