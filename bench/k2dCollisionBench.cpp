@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <sys/resource.h>
 #include <cstdint>
 #include <cstring>
@@ -166,13 +165,6 @@ void collideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(uns
    runTicks(state, colliding);
 }
 
-double threadCpuMicroseconds()
-{
-   timespec now;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-   return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
 // The pile poured into its box for the whole of its ticks, once: the tick's
 // processor time and where the bodies ended, for bench/physicsCompare.sh to
 // set beside Box2D's pile.
@@ -186,7 +178,7 @@ void pileBench(benchmark::State& state)
    {
       for (int tick = 0; tick < PhysicsScenes::PileTicks; ++tick)
       {
-         const double start = threadCpuMicroseconds();
+         const double start = PhysicsScenes::threadCpuMicroseconds();
          if (tick < PhysicsScenes::PileTicks - 100)
             colliding.scene->processTick();
          else
@@ -195,7 +187,7 @@ void pileBench(benchmark::State& state)
             colliding.scene->processTick();
             allocations += counter.count();
          }
-         cpu += threadCpuMicroseconds() - start;
+         cpu += PhysicsScenes::threadCpuMicroseconds() - start;
       }
    }
    std::vector<PhysicsScenes::BodyEnd> ends;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 namespace PhysicsScenes
 {
@@ -222,5 +223,12 @@ const std::vector<Pair>& pairs()
       return made;
    }();
    return all;
+}
+
+double threadCpuMicroseconds()
+{
+   timespec now;
+   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+   return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 } // namespace PhysicsScenes

@@ -88,6 +88,9 @@ struct PileEnd
    float height = 0;
 };
 PileEnd judgePile(const Scene& scene, const std::vector<BodyEnd>& ends);
+// The processor time the calling thread has used, in microseconds: what the
+// pile's run is timed by on both sides.
+double threadCpuMicroseconds();
 // The pile judged into a benchmark's counters, with the CPU time of the
 // whole run (in microseconds) given per tick: the same counters on both sides.
 template <class Counters>

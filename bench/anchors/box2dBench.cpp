@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,13 +223,6 @@ void sceneCollideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene
    state.counters["contacts"] = double(world->GetContactCount());
 }
 
-double threadCpuMicroseconds()
-{
-   timespec now;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-   return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
 // The pile poured into its box for the whole of its ticks, once, with the
 // discrete solver (continuous collision off, every body awake each step, as
 // korval's tick) or with Box2D's defaults (continuous collision on, resting
@@ -245,10 +237,10 @@ void pileBench(benchmark::State& state, bool defaults)
    for (auto _ : state)
       for (int tick = 0; tick < PhysicsScenes::PileTicks; ++tick)
       {
-         const double start = threadCpuMicroseconds();
+         const double start = PhysicsScenes::threadCpuMicroseconds();
          world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
                      PhysicsScenes::Box2DPositionIterations);
-         cpu += threadCpuMicroseconds() - start;
+         cpu += PhysicsScenes::threadCpuMicroseconds() - start;
       }
    std::vector<PhysicsScenes::BodyEnd> ends;
    const float scale = scene.unitsPerMetre;

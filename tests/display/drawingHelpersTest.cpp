@@ -69,8 +69,8 @@ TEST_F(DrawingOnDesktop, AClearedRectangleTakesTheColourOverWhateverWasThere)
       S32 x, y;
       Pixel expected;
    } cases[] = {
-      {10, 20, Green}, {39, 24, Green}, {9, 20, Pixel{255, 0, 0, 255}}, {40, 24, Pixel{255, 0, 0, 255}},
-      {10, 19, Pixel{255, 0, 0, 255}}, {10, 25, Pixel{255, 0, 0, 255}}, {100, 100, Black},
+      {10, 20, Green}, {39, 24, Green}, {9, 20, Red}, {40, 24, Red},
+      {10, 19, Red}, {10, 25, Red}, {100, 100, Black},
    };
    for (const auto& c : cases)
       EXPECT_EQ(c.expected, windowPixel(c.x, c.y)) << c.x << "," << c.y;
@@ -112,8 +112,8 @@ TEST_F(DrawingOnDesktop, ABlitOfNoWidthChangesNothing)
 
    DGL::blitTextureAt(texture.entry(), Point2I(8, 8), 0);
    glFinish();
-   EXPECT_EQ((Pixel{255, 255, 255, 255}), windowPixel(8, 8));
-   EXPECT_EQ((Pixel{255, 255, 255, 255}), windowPixel(11, 11));
+   EXPECT_EQ(White, windowPixel(8, 8));
+   EXPECT_EQ(White, windowPixel(11, 11));
    EXPECT_EQ(Black, windowPixel(12, 12));
    EXPECT_FALSE(glIsEnabled(GL_BLEND));
    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -267,8 +267,8 @@ TEST_F(DrawingOnDesktop, ASilhouetteDrawsTheModulationColourInTheImagesShape)
    DGL::setDrawModulation(ColorF(1.0f, 0.0f, 1.0f, 1.0f));
    DGL::blitTextureStretched(texture.entry(), RectI(0, 0, 40, 20), 0, 0.0f, true);
    glFinish();
-   EXPECT_EQ((Pixel{255, 0, 255, 255}), windowPixel(0, 0));
-   EXPECT_EQ((Pixel{255, 0, 255, 255}), windowPixel(19, 19));
+   EXPECT_EQ(Magenta, windowPixel(0, 0));
+   EXPECT_EQ(Magenta, windowPixel(19, 19));
    EXPECT_EQ(Black, windowPixel(20, 0));
    EXPECT_EQ(Black, windowPixel(39, 19));
    GLfloat environment[4] = {1, 1, 1, 1};
@@ -375,16 +375,15 @@ TEST_F(DrawingOnDesktop, ARotatedSquareSpansItsTextureCorners)
    std::memcpy(bitmap->getBits(), colours, sizeof(colours));
    TextureRef texture(TextureManager::installBitmap(nullptr, bitmap, PlainTexture, false));
    texture.useNearestFiltering();
-   const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255};
    glEnable(GL_TEXTURE_2D);
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
    DGL::drawRotatedSquare(Point2F(100, 100), 40, 0.0f);
    glFinish();
-   EXPECT_EQ(red, windowPixel(81, 81));
-   EXPECT_EQ(green, windowPixel(118, 81));
-   EXPECT_EQ(blue, windowPixel(81, 118));
-   EXPECT_EQ(yellow, windowPixel(118, 118));
+   EXPECT_EQ(Red, windowPixel(81, 81));
+   EXPECT_EQ(Green, windowPixel(118, 81));
+   EXPECT_EQ(Blue, windowPixel(81, 118));
+   EXPECT_EQ(Yellow, windowPixel(118, 118));
    EXPECT_EQ(Black, windowPixel(79, 100));
    EXPECT_EQ(Black, windowPixel(120, 100));
 
@@ -393,10 +392,10 @@ TEST_F(DrawingOnDesktop, ARotatedSquareSpansItsTextureCorners)
    glClear(GL_COLOR_BUFFER_BIT);
    DGL::drawRotatedSquare(Point2F(100, 100), 40, F32(M_PI / 4));
    glFinish();
-   EXPECT_EQ(red, windowPixel(75, 100));
-   EXPECT_EQ(green, windowPixel(100, 75));
-   EXPECT_EQ(yellow, windowPixel(125, 100));
-   EXPECT_EQ(blue, windowPixel(100, 125));
+   EXPECT_EQ(Red, windowPixel(75, 100));
+   EXPECT_EQ(Green, windowPixel(100, 75));
+   EXPECT_EQ(Yellow, windowPixel(125, 100));
+   EXPECT_EQ(Blue, windowPixel(100, 125));
    EXPECT_EQ(Black, windowPixel(82, 82));
    glDisable(GL_TEXTURE_2D);
    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());

@@ -6,6 +6,7 @@
 // hundredth of the grab texture's width each driven tick until the live
 // screen is back after 102 ticks.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
@@ -136,7 +137,7 @@ TEST_F(EffectCanvasOnDesktop, AFixedScreenIsThePlainCanvassFramePixelForPixel)
    showScreen(plain);
    frame(plain);
    const Frame expected = backBuffer();
-   ASSERT_EQ(windowPixel(150, 150), (std::vector<U8>{0, 0, 255, 255}));
+   ASSERT_EQ(windowPixel(150, 150), Blue);
    plain->deleteSelf();
 
    PresentingEffectCanvas* canvas = makeCanvas<PresentingEffectCanvas>();

@@ -6,13 +6,13 @@
 // pre-render pass alone, screenshots of the frame on screen (a redraw that
 // runs scripts included), and the window
 // "createCanvas" opens once and "setCanvasTitle" retitles.
+#include "journalledGame.h"
 #include "openGLWindowFixture.h"
 #include "pixelColours.h"
 
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "console/objects/simManager.h"
-#include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "support/drivenClock.h"
 
 #include <cstdio>
 #include <string>
@@ -38,12 +39,6 @@ DEFINE_SCRIPT_CLASS(GuiPreRenderCounter);
 
 namespace
 {
-U64 gTickNs = 0;
-U64 drivenClock()
-{
-   return gTickNs;
-}
-
 class CanvasOnDesktop : public OpenGLWindowFixture
 {
 protected:
@@ -54,8 +49,6 @@ protected:
       OpenGLWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      gTickNs = 0;
-      Platform::setClockSource(drivenClock);
       Sim::startUp();
       mCanvas = new GuiCanvas;
       ASSERT_TRUE(mCanvas->addToSimulationWithName("Canvas"));
@@ -77,7 +70,6 @@ protected:
          if (mCanvas.get())
             mCanvas->deleteSelf();
          Sim::closeDown();
-         Platform::setClockSource(nullptr);
       }
       OpenGLWindowFixture::TearDown();
    }
@@ -121,6 +113,7 @@ protected:
           "Canvas.setCursor(TestCursor);");
    }
 
+   DrivenClock mClock{0};
    SafeObjectPtr mCanvas;
 };
 
@@ -258,16 +251,15 @@ TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
        "  extent = \"100 50\"; tooltip = \"next\"; hovertime = 500; };"
        "Content.add(Tipped); Content.add(Next);");
    canvas()->setContent(find("Content"));
-   const auto advanceTo = [](U32 ms) { gTickNs = U64(ms) * 1000000u; };
 
    moveMouse(120, 110);
    frame();
-   advanceTo(499);
+   mClock.setMs(499);
    frame();
    // The box would be at the hover point + (0, 22).
    EXPECT_EQ(Blue, windowPixel(122, 134));
    EXPECT_FALSE(canvas()->isTooltipShown());
-   advanceTo(500);
+   mClock.setMs(500);
    frame();
    EXPECT_TRUE(canvas()->isTooltipShown());
    EXPECT_EQ(Magenta, windowPixel(122, 134));
@@ -275,10 +267,10 @@ TEST_F(CanvasOnDesktop, TooltipsWaitForTheHoverTimeUnlessOneWasJustTakenAway)
 
    // On the next control at once, since the last tooltip went only now.
    moveMouse(320, 110);
-   advanceTo(600);
+   mClock.setMs(600);
    frame();
    EXPECT_EQ(Blue, windowPixel(322, 134));
-   advanceTo(650);
+   mClock.setMs(650);
    frame();
    EXPECT_EQ(Magenta, windowPixel(322, 134));
 }
@@ -305,14 +297,9 @@ TEST_F(CanvasOnDesktop, ThePreRenderPassAloneDrawsNothing)
 void expectShotOfTheLayers(const char* file)
 {
    GBitmap shot;
-   {
-      FileStream stream;
-      ASSERT_TRUE(stream.openFile(file, File::Read));
-      ASSERT_TRUE(shot.readPng(stream));
-   }
+   const bool read = readShot(file, shot, 640, 480);
    std::remove(file);
-   ASSERT_EQ(640u, shot.getWidth());
-   ASSERT_EQ(480u, shot.getHeight());
+   ASSERT_TRUE(read);
    ColorI colour;
    ASSERT_TRUE(shot.readPixel(50, 50, colour));
    EXPECT_EQ(ColorI(0, 255, 0), colour);
@@ -369,14 +356,8 @@ TEST_F(CanvasOnDesktop, AScreenShotWhoseRedrawRunsScriptsLandsAtItsName)
    run("$sceneUpdates = 0; screenShot(\"./sceneScreenShot.png\", \"PNG\");");
    EXPECT_STREQ("1", Con::readVariable("sceneUpdates"));
    GBitmap shot;
-   {
-      FileStream stream;
-      ASSERT_TRUE(stream.openFile("sceneScreenShot.png", File::Read));
-      ASSERT_TRUE(shot.readPng(stream));
-   }
+   EXPECT_TRUE(readShot("sceneScreenShot.png", shot, 640, 480));
    std::remove("sceneScreenShot.png");
-   EXPECT_EQ(640u, shot.getWidth());
-   EXPECT_EQ(480u, shot.getHeight());
 }
 
 TEST_F(CanvasOnDesktop, CreateCanvasOpensATitledWindowOnce)

@@ -93,7 +93,7 @@ TEST_F(GuiContainersDrawing, PlainTabsFillByStateAndTheFormShowsNoneOnlyWithoutC
    bool inked = false;
    for (S32 x = 60; x < 140 && !inked; ++x)
       for (S32 y = 20; y < 100 && !inked; ++y)
-         inked = windowPixel(x, y) != pixelOf(ColorI(255, 255, 255));
+         inked = windowPixel(x, y) != White;
    EXPECT_TRUE(inked);
 
    drawTree("new GuiFormCtrl(G) { profile = FormProfile; extent = \"200 100\";"
@@ -102,7 +102,7 @@ TEST_F(GuiContainersDrawing, PlainTabsFillByStateAndTheFormShowsNoneOnlyWithoutC
    bool clean = true;
    for (S32 x = 60; x < 140 && clean; ++x)
       for (S32 y = 20; y < 100 && clean; ++y)
-         clean = windowPixel(x, y) == pixelOf(ColorI(255, 255, 255));
+         clean = windowPixel(x, y) == White;
    EXPECT_TRUE(clean);
 }
 

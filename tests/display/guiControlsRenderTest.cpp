@@ -536,7 +536,7 @@ TEST_F(GuiControlsDrawing, ALabelDrawsOneLineJustifiedInItsProfilesColour)
    // The stems of the I's are drawn in the font colour, and nothing else.
    bool green = false;
    for (S32 x = ink; x < 220 && !green; ++x)
-      green = windowPixel(x, 40) == pixelOf(ColorI(0, 255, 0));
+      green = windowPixel(x, 40) == Green;
    EXPECT_TRUE(green);
    EXPECT_EQ(Black, windowPixel(30, 40)) << "no fill";
 }

@@ -29,11 +29,11 @@
 #include "platform/platformPaths.h"
 #include "platform/platformWindow.h"
 #include "support/consoleCapture.h"
+#include "support/drivenClock.h"
 #include "support/scratchFolder.h"
 #include "support/theoraFixtures.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <cstdlib>
@@ -43,18 +43,6 @@
 
 namespace
 {
-// Read by the video player's thread too.
-std::atomic<U64> gPickerTickNs{0};
-U64 pickerDrivenClock()
-{
-   return gPickerTickNs.load();
-}
-
-void setTickMs(U64 ms)
-{
-   gPickerTickNs.store(ms * 1000000u);
-}
-
 // A picture of one colour, or of two split at column split.
 GBitmap* solidPicture(U32 width, U32 height, const ColorI& left, const ColorI& right = ColorI(), U32 split = ~0u)
 {
@@ -95,8 +83,6 @@ protected:
       OpenGLWindowFixture::SetUp();
       if (IsSkipped() || HasFatalFailure())
          return;
-      setTickMs(0);
-      Platform::setClockSource(pickerDrivenClock);
       Sim::startUp();
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
@@ -125,7 +111,6 @@ protected:
          ResManager::closeDown();
          Platform::setWorkingDirectory(mPreviousDirectory.c_str());
          TextureManager::resetChunkedTexturesForTests();
-         Platform::setClockSource(nullptr);
       }
       OpenGLWindowFixture::TearDown();
    }
@@ -165,6 +150,8 @@ protected:
       return Pixel{colour.red, colour.green, colour.blue, 255};
    }
 
+   // Read by the video player's thread too.
+   DrivenClock mClock{0};
    ScratchFolder mFolder;
    std::string mPreviousDirectory;
    SafeObjectPtr mCanvas;
@@ -173,8 +160,7 @@ protected:
 // The hue bar's colour at fraction f of its span, from its stops.
 Pixel hueAt(F64 f)
 {
-   static const S32 stops[7][3] = {{255, 0, 255}, {0, 0, 255},   {0, 255, 255}, {0, 255, 0},
-                                   {255, 255, 0}, {255, 0, 0}, {0, 0, 0}};
+   static const Pixel stops[7] = {Magenta, Blue, Cyan, Green, Yellow, Red, Black};
    const F64 scaled = std::clamp(f, 0.0, 1.0) * 6.0;
    const S32 segment = std::min(S32(scaled), 5);
    const F64 t = scaled - segment;
@@ -264,14 +250,14 @@ TEST_F(PickersOnDesktop, ABlendBoxShowsWhiteTheBaseColourAndBlackInItsCorners)
    show("new GuiColorPickerCtrl(Blend) { position = \"10 10\"; extent = \"100 100\"; DisplayMode = \"BlendColor\";"
         "  BaseColor = \"0 0 1 1\"; };");
    frame();
-   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, windowPixel(11, 11), 8)) << text(windowPixel(11, 11));
+   EXPECT_TRUE(near(White, windowPixel(11, 11), 8)) << text(windowPixel(11, 11));
    EXPECT_TRUE(near(Blue, windowPixel(107, 11), 8)) << text(windowPixel(107, 11));
    // Column 11 holds the selector's guide line.
    EXPECT_TRUE(near(Black, windowPixel(12, 107), 8)) << text(windowPixel(12, 107));
    EXPECT_TRUE(near(Black, windowPixel(107, 107), 8)) << text(windowPixel(107, 107));
    run("Blend.setSelectorPos(\"0 0\");");
    frame();
-   EXPECT_TRUE(near(Pixel{255, 255, 255, 255}, picked("Blend"), 8)) << text(picked("Blend"));
+   EXPECT_TRUE(near(White, picked("Blend"), 8)) << text(picked("Blend"));
 }
 
 TEST_F(PickersOnDesktop, EachFieldShadesTowardItsCornerColours)
@@ -459,12 +445,12 @@ TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
    for (U64 wake : {U64(100), (U64(1) << 32) - 244})
    {
       SCOPED_TRACE(wake);
-      setTickMs(wake);
+      mClock.setMs(wake);
       show("new GuiFadeinBitmapCtrl(FB) { bitmap = \"splashWhite\"; extent = \"100 100\"; };");
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.elapsed);
-         setTickMs(wake + test.elapsed);
+         mClock.setMs(wake + test.elapsed);
          frame();
          EXPECT_NEAR(test.grey, windowPixel(50, 50)[0], 1);
          EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
@@ -491,10 +477,10 @@ TEST_F(PickersOnDesktop, TheSplashFadesInHoldsAndFadesOutOnTheTickCount)
    {
       SCOPED_TRACE(test.fields);
       SCOPED_TRACE(test.elapsed);
-      setTickMs(1000);
+      mClock.setMs(1000);
       show(std::string("new GuiFadeinBitmapCtrl(FB) { bitmap = \"splashWhite\"; extent = \"100 100\"; ") +
            test.fields + " };");
-      setTickMs(1000 + test.elapsed);
+      mClock.setMs(1000 + test.elapsed);
       frame();
       EXPECT_NEAR(test.grey, windowPixel(50, 50)[0], 1);
       EXPECT_EQ(test.done, find<GuiFadeinBitmapCtrl>("FB")->isDone());
@@ -616,7 +602,7 @@ TEST_F(PickersOnDesktop, AVideoPanelPlaysItsClipToTheEndAndAgainAfterSetFile)
       timeRose = timeRose || (lastTime >= 0.0f && time > lastTime);
       lastTime = time;
       tickMs += 10;
-      setTickMs(tickMs);
+      mClock.setMs(tickMs);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
    }
    EXPECT_TRUE(sawClipFrame);

@@ -247,10 +247,10 @@ TEST_F(GuiDrawing, ChildrenAreClippedToTheirOwnRectangles)
    DGL::setDrawClipRect(window());
    root->renderControl(Point2I(0, 0), window());
    glFinish();
-   EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(40, 40));
-   EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(59, 59));
-   EXPECT_EQ(pixelOf(ColorI(0, 0, 255)), windowPixel(60, 60)) << "cut at the parent's edge";
-   EXPECT_EQ(pixelOf(ColorI(0, 0, 255)), windowPixel(25, 25));
+   EXPECT_EQ(Red, windowPixel(40, 40));
+   EXPECT_EQ(Red, windowPixel(59, 59));
+   EXPECT_EQ(Blue, windowPixel(60, 60)) << "cut at the parent's edge";
+   EXPECT_EQ(Blue, windowPixel(25, 25));
 }
 
 TEST_F(GuiDrawing, JustifiedTextStartsWhereTheFontMeasuresIt)
@@ -341,9 +341,9 @@ TEST_F(GuiDrawing, ATooltipBoxStandsBelowTheHoverPointOrAboveItNearTheBottom)
       clearFrame();
       EXPECT_TRUE(tipped->drawTooltip(test.hover, nullptr));
       glFinish();
-      EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(test.box.x, test.box.y)) << test.hover.x << " " << test.hover.y;
-      EXPECT_EQ(pixelOf(ColorI(0, 255, 0)), windowPixel(test.box.x + 3, test.box.y + 1));
-      EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(test.box.x + 7, test.box.y + 3));
+      EXPECT_EQ(Red, windowPixel(test.box.x, test.box.y)) << test.hover.x << " " << test.hover.y;
+      EXPECT_EQ(Green, windowPixel(test.box.x + 3, test.box.y + 1));
+      EXPECT_EQ(Red, windowPixel(test.box.x + 7, test.box.y + 3));
       EXPECT_EQ(Black, windowPixel(test.box.x - 1, test.box.y - 1));
       EXPECT_EQ(Black, windowPixel(test.box.x + 8, test.box.y + 4));
    }
@@ -375,8 +375,8 @@ TEST_F(GuiDrawing, ACursorDrawsAtItsPointLessItsRenderOffset)
    ASSERT_NE(nullptr, cursor);
    cursor->render(Point2I(100, 100));
    glFinish();
-   EXPECT_EQ(pixelOf(ColorI(0, 255, 0)), windowPixel(96, 98));
-   EXPECT_EQ(pixelOf(ColorI(0, 255, 0)), windowPixel(103, 101));
+   EXPECT_EQ(Green, windowPixel(96, 98));
+   EXPECT_EQ(Green, windowPixel(103, 101));
    EXPECT_EQ(Black, windowPixel(95, 98));
    EXPECT_EQ(Black, windowPixel(104, 101));
    EXPECT_EQ(Black, windowPixel(100, 102));

@@ -149,14 +149,13 @@ TEST_F(ScrollingDrawing, GridCellsShowTheDefaultColoursCutAtTheContentEdge)
    scroll->awaken();
    find<GuiArrayCtrl>("G")->selectCell(0, 2);
    draw(scroll);
-   const ColorI magenta(255, 0, 255), cyan(0, 255, 255), yellow(255, 255, 0), red(255, 0, 0);
-   EXPECT_EQ(pixelOf(magenta), windowPixel(120, 15)) << "(1, 0): odd column, odd sum";
-   EXPECT_EQ(pixelOf(cyan), windowPixel(40, 45)) << "(0, 1): odd row, odd sum";
-   EXPECT_EQ(pixelOf(yellow), windowPixel(120, 45)) << "(1, 1): odd column and row";
-   EXPECT_EQ(pixelOf(red), windowPixel(40, 75)) << "(0, 2): selected";
-   EXPECT_EQ(pixelOf(cyan), windowPixel(195, 45)) << "(2, 1) inside the content";
+   EXPECT_EQ(Magenta, windowPixel(120, 15)) << "(1, 0): odd column, odd sum";
+   EXPECT_EQ(Cyan, windowPixel(40, 45)) << "(0, 1): odd row, odd sum";
+   EXPECT_EQ(Yellow, windowPixel(120, 45)) << "(1, 1): odd column and row";
+   EXPECT_EQ(Red, windowPixel(40, 75)) << "(0, 2): selected";
+   EXPECT_EQ(Cyan, windowPixel(195, 45)) << "(2, 1) inside the content";
    EXPECT_EQ(Black, windowPixel(199, 45)) << "(2, 1) past the content's right edge";
-   EXPECT_EQ(pixelOf(yellow), windowPixel(120, 95)) << "(1, 3) inside the content";
+   EXPECT_EQ(Yellow, windowPixel(120, 95)) << "(1, 3) inside the content";
    EXPECT_EQ(Black, windowPixel(120, 99)) << "(1, 3) past the content's bottom edge";
 }
 
@@ -179,7 +178,7 @@ TEST_F(ScrollingDrawing, TheRolloutDrawsItsFrameOrItsBarAndNothingWithoutTwelveP
    EXPECT_EQ(pixelOf(pieceFill(3)), windowPixel(2, 2)) << "top-left corner";
    EXPECT_EQ(pixelOf(pieceFill(6)), windowPixel(1, 35)) << "left edge";
    EXPECT_EQ(pixelOf(pieceFill(10)), windowPixel(100, 54)) << "bottom edge";
-   EXPECT_EQ(pixelOf(ColorI(0, 0, 255)), windowPixel(100, 35)) << "the content";
+   EXPECT_EQ(Blue, windowPixel(100, 35)) << "the content";
 
    rollout->instantCollapse();
    draw(rollout);

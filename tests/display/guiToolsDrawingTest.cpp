@@ -80,7 +80,7 @@ TEST_F(GuiToolsDrawing, FilterDrawsItsFrameDiagonalCurveAndKnots)
    // Over a blue background.
    EXPECT_EQ(windowPixel(0, 0), Black);
    EXPECT_EQ(windowPixel(123, 50), Black);
-   EXPECT_EQ(windowPixel(124, 50), Pixel({0, 0, 255, 255}));
+   EXPECT_EQ(windowPixel(124, 50), Blue);
    EXPECT_EQ(windowPixel(10, 20), White);
    // The diagonal from (2, 102) to (122, 2) in 0.9 grey where the curve isn't.
    EXPECT_TRUE(columnHas(100, 19, 23, Pixel{230, 230, 230, 255}));
@@ -112,7 +112,7 @@ TEST_F(GuiToolsDrawing, GraphDrawsBarsAndALineInThePlotsColours)
    EXPECT_NE(windowPixel(5, 2), Red);
    EXPECT_NE(windowPixel(50, 80), Red);
    // The line of 0.5 at a scale of 1: 100 - 47 = 53.
-   EXPECT_TRUE(columnHas(120, 52, 54, Pixel{0, 255, 0, 255}));
+   EXPECT_TRUE(columnHas(120, 52, 54, Green));
    root->deleteSelf();
 }
 
@@ -256,7 +256,7 @@ TEST_F(GuiToolsDrawing, MenuBarDrawsItsMenusBitmapsAndDropDown)
    EXPECT_EQ(windowPixel(listCorner.x + 5, listCorner.y + 5), pixelOf(pieceFill(3)));
    // Row 1: the separator's grey line at half the cell, the white one below.
    const S32 separatorY = listCorner.y + cell.y + cell.y / 2;
-   EXPECT_EQ(windowPixel(listCorner.x + cell.x / 2, separatorY), pixelOf(ColorI(128, 128, 128)));
+   EXPECT_EQ(windowPixel(listCorner.x + cell.x / 2, separatorY), Grey);
    EXPECT_EQ(windowPixel(listCorner.x + cell.x / 2, separatorY + 1), White);
    // Row 2: the submenu arrow in fontColor.
    const Point2I arrow(listCorner.x + cell.x - 12 + 2, listCorner.y + 2 * cell.y + cell.y / 2);

@@ -117,12 +117,10 @@ TEST_F(ImageMapPagesOnDesktop, NearestFilteringKeepsHardEdgesWhereSmoothBlends)
    DGL::blitTexture(smooth->getTexturePage(0).texture.entry(), RectI(64, 0, 32, 32), RectI(0, 0, 2, 2), 0, 0.0f,
                     false);
    glFinish();
-   const Pixel black{0, 0, 0, 255};
-   const Pixel white{255, 255, 255, 255};
-   EXPECT_EQ(black, windowPixel(15, 4));
-   EXPECT_EQ(white, windowPixel(16, 4));
-   EXPECT_EQ(black, windowPixel(4, 4));
-   EXPECT_EQ(white, windowPixel(20, 4));
+   EXPECT_EQ(Black, windowPixel(15, 4));
+   EXPECT_EQ(White, windowPixel(16, 4));
+   EXPECT_EQ(Black, windowPixel(4, 4));
+   EXPECT_EQ(White, windowPixel(20, 4));
    // At the seam the smooth page mixes both texels.
    const Pixel left = windowPixel(64 + 15, 4);
    const Pixel right = windowPixel(64 + 16, 4);

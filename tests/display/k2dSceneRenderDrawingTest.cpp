@@ -206,7 +206,7 @@ TEST_F(SceneRenderDrawing, EachDebugModeDrawsInItsColour)
    const Case cases[] = {
       // The box's top edge, turned by 30 degrees: the middle of its
       // corners (270.0, 214.0) and (356.6, 264.0) after turning.
-      {1, {0, 255, 255, 255}, Point2F(0, 0)},
+      {1, Cyan, Point2F(0, 0)},
       // The clip's left edge near its top, away from the box.
       {1, {0, 128, 128, 255}, Point2F(0, 0)},
       // The link point's cross at the centre.
@@ -215,7 +215,7 @@ TEST_F(SceneRenderDrawing, EachDebugModeDrawsInItsColour)
       // the parent at (500, 240) to it.
       {3, Red, Point2F(370, 240)},
       {3, {255, 0, 128, 255}, Point2F(460, 240)},
-      {4, {255, 255, 255, 255}, Point2F(320, 100)},
+      {4, White, Point2F(320, 100)},
       {5, Green, Point2F(320, 210)},
       {6, Red, Point2F(320, 237)},
       {7, {128, 0, 128, 255}, Point2F(325, 245)},

@@ -217,21 +217,18 @@ TEST_F(SceneWindowDrawing, TheBannerTakesItsColoursInEachForm)
       Pixel text;
    };
    const Case cases[] = {
-      {"name and size", "W.setDebugBanner(\"DejaVu Sans\", 12);", {26, 26, 26, 255}, {0, 0, 0, 255}},
-      {"packed colours", "W.setDebugBanner(\"DejaVu Sans\", 12, \"1 1 0\", \"0 0 1 0.5\");", {0, 0, 128, 255},
-       {255, 255, 0, 255}},
-      {"packed text colour only", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 1 0 1\");", {26, 26, 26, 255},
-       {0, 255, 0, 255}},
-      {"six numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 1, 0, 1, 1);", {26, 26, 26, 255}, {255, 0, 255, 255}},
-      {"eight numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 0, 1, 1, 1, 1, 1);", {255, 255, 255, 255},
-       {0, 255, 255, 255}},
+      {"name and size", "W.setDebugBanner(\"DejaVu Sans\", 12);", {26, 26, 26, 255}, Black},
+      {"packed colours", "W.setDebugBanner(\"DejaVu Sans\", 12, \"1 1 0\", \"0 0 1 0.5\");", {0, 0, 128, 255}, Yellow},
+      {"packed text colour only", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 1 0 1\");", {26, 26, 26, 255}, Green},
+      {"six numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 1, 0, 1, 1);", {26, 26, 26, 255}, Magenta},
+      {"eight numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 0, 1, 1, 1, 1, 1);", White, Cyan},
       {"ten numbers", "W.setDebugBanner(\"DejaVu Sans\", 12, 1, 1, 1, 1, 1, 0, 0, 0.5);", {128, 0, 0, 255},
-       {255, 255, 255, 255}},
+       White},
       {"a refused background keeps the colours", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 0 0\", \"1 1\");",
-       {128, 0, 0, 255}, {255, 255, 255, 255}},
+       {128, 0, 0, 255}, White},
       {"a refused text colour keeps them too", "W.setDebugBanner(\"DejaVu Sans\", 12, \"0 0\");", {128, 0, 0, 255},
-       {255, 255, 255, 255}},
-      {"a long text colour", longGreen.c_str(), {128, 128, 128, 255}, {0, 255, 0, 255}},
+       White},
+      {"a long text colour", longGreen.c_str(), Grey, Green},
    };
    const S32 lineHeight = 15;
    auto near = [](const Pixel& a, const Pixel& b) {

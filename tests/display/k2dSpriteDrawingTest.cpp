@@ -117,7 +117,7 @@ TEST_F(SpriteDrawing, AFrameFillsTheSpritesBoxAndFlipsWithIt)
    renderFrame();
    EXPECT_EQ(cell(0), windowPixel(240, 240));
    EXPECT_EQ(cell(1), windowPixel(400, 240));
-   EXPECT_EQ(Pixel({0, 0, 0, 255}), windowPixel(100, 240));
+   EXPECT_EQ(Black, windowPixel(100, 240));
    sprite->setFlipX(true);
    sprite->updateSpatialConfig(true);
    renderFrame();

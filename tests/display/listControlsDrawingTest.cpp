@@ -134,7 +134,7 @@ TEST_F(ListControlsDrawing, ColourBoxesShowInTheClosedControlAndOnTheirRow)
                                         "Pop");
    draw(popup);
    // The 15 x 10 box at (l + 4, t + 5), outlined in black.
-   EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(20 + 4 + 7, 20 + 5 + 5));
+   EXPECT_EQ(Red, windowPixel(20 + 4 + 7, 20 + 5 + 5));
    EXPECT_EQ(Black, windowPixel(20 + 4, 20 + 5 + 5));
 
    GuiPopupTextListCtrl* rows = new GuiPopupTextListCtrl(popup);
@@ -147,7 +147,7 @@ TEST_F(ListControlsDrawing, ColourBoxesShowInTheClosedControlAndOnTheirRow)
    draw(rows);
    const S32 row = rows->getCellSize().y;
    // Rows put the box at (x + 4, y + 2); "Blue|0|0" has one too, in black on black.
-   EXPECT_EQ(pixelOf(ColorI(255, 0, 0)), windowPixel(20 + 4 + 7, 60 + 2 + 5));
+   EXPECT_EQ(Red, windowPixel(20 + 4 + 7, 60 + 2 + 5));
    EXPECT_EQ(Black, windowPixel(20 + 4 + 7, 60 + row + 2 + 5));
    EXPECT_TRUE(hasInk(RectI(20 + 4 + 15 + 4, 60 + row, 40, row)));
 }
@@ -160,7 +160,7 @@ TEST_F(ListControlsDrawing, ASwatchCentreHasItsItemsColour)
    draw(box);
    const S32 row = box->itemSize().y;
    // Centred at (x + textOffset + 3, row top + 8): 5 x 5 inside a 7 x 7 outline.
-   EXPECT_EQ(pixelOf(ColorI(0, 255, 0)), windowPixel(20 + 4 + 3, 20 + row + 8));
+   EXPECT_EQ(Green, windowPixel(20 + 4 + 3, 20 + row + 8));
    EXPECT_EQ(Black, windowPixel(20 + 4 + 3 - 3, 20 + row + 8));
    EXPECT_EQ(Black, windowPixel(20 + 4, 20 + 8)) << "no swatch on a plain item";
 }

@@ -26,7 +26,7 @@
 namespace
 {
 const Pixel Greyed{90, 90, 255, 255};
-const Pixel Highlit{255, 255, 0, 255};
+const Pixel Highlit = Yellow;
 
 class MenuPopUpDrawing : public GuiWindowFixture
 {

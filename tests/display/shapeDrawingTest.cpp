@@ -70,13 +70,13 @@ protected:
          return;
       mPreviousDirectory = Platform::getWorkingDirectory();
       Platform::setWorkingDirectory(mFolder.path().c_str());
-      writePicture("shapes/red.png", {255, 0, 0, 255}, {255, 0, 0, 255});
+      writePicture("shapes/red.png", Red, Red);
       writePicture("shapes/redHalf.png", {255, 0, 0, 128}, {255, 0, 0, 128});
-      writePicture("shapes/stripes.png", {255, 0, 0, 255}, {0, 0, 255, 255});
+      writePicture("shapes/stripes.png", Red, Blue);
       writePicture("shapes/base.png", {100, 50, 200, 255}, {100, 50, 200, 255});
       writePicture("shapes/grain.png", {192, 128, 64, 255}, {192, 128, 64, 255});
-      writePicture("shapes/a.png", {0, 255, 0, 255}, {0, 255, 0, 255});
-      writePicture("shapes/b.png", {0, 0, 255, 255}, {0, 0, 255, 255});
+      writePicture("shapes/a.png", Green, Green);
+      writePicture("shapes/b.png", Blue, Blue);
       writePicture("shapes/cube.png", {200, 40, 40, 255}, {200, 40, 40, 255});
       writePicture("shapes/cubeSide.png", {40, 200, 40, 255}, {40, 200, 40, 255});
       mFolder.writeFile("shapes/frames.ifl", "a.png 2\nb 0\n");
@@ -189,7 +189,7 @@ TEST_F(ShapeDrawing, TheCubeShowsItsTextureAtItsCentre)
    cube->render();
    glFinish();
    expectNear({200, 40, 40}, windowPixel(Centre, Centre));
-   expectNear({0, 0, 0}, windowPixel(10, 10), 0);
+   expectNear(Black, windowPixel(10, 10), 0);
    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
 }
 
@@ -206,14 +206,14 @@ TEST_F(ShapeDrawing, MaterialsBlendLightAndWrapAsTheirFlagsSay)
       S32 x;
       Pixel colour;
    } cases[] = {
-      {"opaque", material("red.png", 3), 0, 1, 1, false, Centre, {255, 0, 0}},
+      {"opaque", material("red.png", 3), 0, 1, 1, false, Centre, Red},
       {"translucent", material("redHalf.png", 3 | 0x4), 0, 1, 1, false, Centre, {160, 32, 32}},
       {"additive", material("redHalf.png", 3 | 0x4 | 0x8), 0, 1, 1, false, Centre, {192, 64, 64}},
       {"subtractive", material("red.png", 3 | 0x4 | 0x10), 0, 1, 1, false, Centre, {0, 64, 64}},
-      {"selfIlluminated", material("red.png", 3 | 0x20), 0, 1, 1, true, Centre, {255, 0, 0}},
+      {"selfIlluminated", material("red.png", 3 | 0x20), 0, 1, 1, true, Centre, Red},
       {"litInTheDark", material("red.png", 3), 0, 1, 1, true, Centre, {51, 0, 0}},
-      {"wrapped", material("stripes.png", 3), 1, 1, 1, false, 213, {255, 0, 0}},
-      {"clamped", material("stripes.png", 0), 1, 1, 1, false, 213, {0, 0, 255}},
+      {"wrapped", material("stripes.png", 3), 1, 1, 1, false, 213, Red},
+      {"clamped", material("stripes.png", 0), 1, 1, 1, false, 213, Blue},
       {"halfVisible", material("red.png", 3), 0, 0.5f, 1, false, Centre, {160, 32, 32}},
       {"halfFaded", material("red.png", 3), 0, 1, 0.5f, false, Centre, {160, 32, 32}},
    };
@@ -247,11 +247,11 @@ TEST_F(ShapeDrawing, AnimatedMaterialsShowTheirCurrentFrame)
    QSThread* thread = instance->addThread();
    ASSERT_NE(nullptr, thread);
    draw(*instance);
-   expectNear({0, 255, 0}, windowPixel(Centre, Centre));
+   expectNear(Green, windowPixel(Centre, Centre));
    // Past a's two frames at 30 a second.
    instance->advanceTime(0.08f, thread);
    draw(*instance);
-   expectNear({0, 0, 255}, windowPixel(Centre, Centre));
+   expectNear(Blue, windowPixel(Centre, Centre));
 }
 
 TEST_F(ShapeDrawing, AMergeVertexSlidesOntoItsTargetAtIntraDetailZero)
@@ -264,7 +264,7 @@ TEST_F(ShapeDrawing, AMergeVertexSlidesOntoItsTargetAtIntraDetailZero)
       instance->setCurrentDetail(0, intra);
       draw(*instance);
       if (intra > 0)
-         expectNear({255, 0, 0}, windowPixel(224, 96));
+         expectNear(Red, windowPixel(224, 96));
       else
          expectNear({Background, Background, Background}, windowPixel(224, 96), 0);
    }
@@ -313,7 +313,7 @@ TEST_F(ShapeDrawing, SnapshotsTakeTheirAlphaFromBlackAndWhite)
       Pixel centre;
       int redTolerance;
    } cases[] = {
-      {"opaque", material("red.png", 3), {255, 0, 0, 255}, 0},
+      {"opaque", material("red.png", 3), Red, 0},
       {"translucent", material("redHalf.png", 3 | 0x4), {255, 0, 0, 128}, 2},
       // 128 over black, white over white: the colour divided by a coverage
       // of 128/765 is 765, clamped, not wrapped to 253.

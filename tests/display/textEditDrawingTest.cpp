@@ -122,8 +122,8 @@ TEST_F(TextEditDrawing, TheSliderDrawsItsArrowColumnBesideTheText)
    const S32 left = rect.point.x + 200 - GuiTextEditSliderCtrl::ArrowWidth;
    // The column's fill, its divider lines in fontColor and the black arrows.
    EXPECT_EQ((Pixel{0, 90, 0, 255}), windowPixel(left + 2, rect.point.y + 2));
-   EXPECT_EQ((Pixel{255, 255, 255, 255}), windowPixel(left, rect.point.y + 5));
-   EXPECT_EQ((Pixel{255, 255, 255, 255}), windowPixel(left + 5, rect.point.y + 12));
+   EXPECT_EQ(White, windowPixel(left, rect.point.y + 5));
+   EXPECT_EQ(White, windowPixel(left + 5, rect.point.y + 12));
    EXPECT_EQ(Black, windowPixel(left + 7, rect.point.y + 8));
    EXPECT_EQ(Black, windowPixel(left + 7, rect.point.y + 16));
    slider->deleteSelf();

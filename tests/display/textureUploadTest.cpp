@@ -3,6 +3,7 @@
 // bitmap format lands as, the whole chain of a mipmapped kind, and the texel
 // count. The window is opened as the canvas's creation will open it.
 #include "openGLWindowFixture.h"
+#include "pixelColours.h"
 
 #include "console/console.h"
 #include "dgl/dgl.h"
@@ -481,7 +482,7 @@ TEST_F(TexturesOnDesktop, AMipmappedImageOfAnySizeDrawsSmall)
    glFinish();
    for (const Point2I& at : {Point2I(0, 0), Point2I(37, 25), Point2I(74, 49)})
       EXPECT_EQ((std::vector<U8>{200, 40, 40, 255}), windowPixel(at.x, at.y)) << at.x << ", " << at.y;
-   EXPECT_EQ((std::vector<U8>{0, 0, 0, 255}), windowPixel(75, 50));
+   EXPECT_EQ(Black, windowPixel(75, 50));
    texture.release();
    TextureManager::clearHolds();
 }

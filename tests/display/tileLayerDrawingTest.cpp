@@ -217,11 +217,10 @@ TEST_F(TileLayerDrawing, GridLinesIconsAndOutlines)
 
    run("L.setTileCollisionActive(3, 3, 1); S.setDebugOn(5);");
    frame();
-   const Pixel green{0, 255, 0, 255};
    // The outline runs along the cell's edges: its left edge, not its
    // neighbour's.
-   EXPECT_TRUE(colourAround(192 + 3 * 64, 112 + 3 * 64 + 32, green));
-   EXPECT_FALSE(colourAround(192 + 2 * 64, 112 + 2 * 64 + 32, green));
+   EXPECT_TRUE(colourAround(192 + 3 * 64, 112 + 3 * 64 + 32, Green));
+   EXPECT_FALSE(colourAround(192 + 2 * 64, 112 + 2 * 64 + 32, Green));
 }
 
 TEST_F(TileLayerDrawing, TheCursorBlinksInPhases)

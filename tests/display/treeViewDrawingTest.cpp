@@ -109,10 +109,9 @@ TEST_F(TreeViewDrawing, TheDropMarkerLiesOnTheRowBoundaryWhileDragging)
    tree()->onMouseDragged(event);
    ASSERT_EQ(2, tree()->dropMode());
    draw();
-   const Pixel grey{128, 128, 128, 255};
    const S32 boundary = 2 * rowHeight;
-   const bool onBoundary = windowPixel(200, boundary) == grey || windowPixel(200, boundary - 1) == grey;
+   const bool onBoundary = windowPixel(200, boundary) == Grey || windowPixel(200, boundary - 1) == Grey;
    EXPECT_TRUE(onBoundary);
-   EXPECT_NE(grey, windowPixel(200, boundary + 3));
-   EXPECT_NE(grey, windowPixel(200, boundary - 4));
+   EXPECT_NE(Grey, windowPixel(200, boundary + 3));
+   EXPECT_NE(Grey, windowPixel(200, boundary - 4));
 }

@@ -167,7 +167,6 @@ TEST_F(NetStream, EachPollTakesABoundedShareOfASocket)
       ASSERT_LE(now - received, size_t(Net::MaxReceivePerPoll));
       received = now;
    }
-   EXPECT_GE(polls, sent.size() / Net::MaxReceivePerPoll);
    EXPECT_TRUE(receivedOn(accepted) == sent);
 }
 

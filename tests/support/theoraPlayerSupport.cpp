@@ -1,5 +1,4 @@
-// The clip folder fixture, the recording frames and the driven clock of the
-// video player tests.
+// The clip folder fixture and the recording frames of the video player tests.
 #include "support/theoraPlayerSupport.h"
 
 #include "core/resManager.h"
@@ -8,16 +7,6 @@
 
 #include <chrono>
 #include <thread>
-
-namespace
-{
-std::atomic<U64> gDrivenNanoseconds{0};
-
-U64 drivenClock()
-{
-   return gDrivenNanoseconds.load();
-}
-} // namespace
 
 class RecordingFrames::Frame : public VideoFrame
 {
@@ -53,27 +42,6 @@ std::vector<RecordingFrames::Upload> RecordingFrames::uploads() const
 {
    std::lock_guard<std::mutex> guard(mLock);
    return mUploads;
-}
-
-DrivenClock::DrivenClock()
-{
-   gDrivenNanoseconds.store(1000000000ull);
-   Platform::setClockSource(drivenClock);
-}
-
-DrivenClock::~DrivenClock()
-{
-   Platform::setClockSource(nullptr);
-}
-
-void DrivenClock::setMs(U64 ms)
-{
-   gDrivenNanoseconds.store(ms * 1000000ull);
-}
-
-U64 DrivenClock::nowMs() const
-{
-   return gDrivenNanoseconds.load() / 1000000ull;
 }
 
 void ClipFolderTest::SetUp()

@@ -1,6 +1,6 @@
 // Shared by the video player tests (their binaries start the console): a
 // game folder whose clips the resource manager knows, frame buffers that
-// record what reaches the front, and a tick clock the test drives.
+// record what reaches the front.
 #pragma once
 
 #include "core/video/theoraTexture.h"
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,17 +37,6 @@ private:
    mutable std::mutex mLock;
    std::vector<Upload> mUploads;
    U32 mFramesMade = 0;
-};
-
-// While it lives, the engine's clocks read the time the test sets.
-class DrivenClock
-{
-public:
-   DrivenClock();
-   ~DrivenClock();
-   void setMs(U64 ms);
-   void advanceMs(U64 ms) { setMs(nowMs() + ms); }
-   U64 nowMs() const;
 };
 
 class ClipFolderTest : public ::testing::Test

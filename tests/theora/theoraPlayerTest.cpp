@@ -8,6 +8,7 @@
 #include "core/resManager.h"
 #include "core/stream.h"
 #include "support/consoleCapture.h"
+#include "support/drivenClock.h"
 #include "support/soundFixtures.h"
 #include "support/zipWriter.h"
 

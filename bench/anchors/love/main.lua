@@ -56,14 +56,26 @@ local function readImage(path)
    return love.graphics.newImage(love.filesystem.newFileData(bytes, path:match("[^/]*$")))
 end
 
+-- A cell of the 128 x 128 sheet: 4 x 4 cells of 32 px, numbered from 0
+-- along the rows.
+local function sheetCell(cell)
+   return love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
+end
+
+-- The sheet's 16 cells, by number.
+local function sheetCells()
+   local quads = {}
+   for cell = 0, 15 do
+      quads[cell] = sheetCell(cell)
+   end
+   return quads
+end
+
 local spriteHalf = 8
 
 function cases.sprites(count, sheetPath, form)
    local image = readImage(sheetPath)
-   local quads = {}
-   for cell = 0, 15 do
-      quads[cell] = love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
-   end
+   local quads = sheetCells()
    local random = love.math.newRandomGenerator(1234)
    local sprites = {}
    for i = 1, count do
@@ -134,7 +146,7 @@ function cases.particles(live, sheetPath)
    local image = readImage(sheetPath)
    local rate = live / particleLife
    local system = love.graphics.newParticleSystem(image, math.ceil(live) + 64)
-   system:setQuads(love.graphics.newQuad(0, 0, 32, 32, 128, 128))
+   system:setQuads(sheetCell(0))
    system:setOffset(16, 16)
    system:setPosition(400, 300)
    system:setEmissionRate(rate)
@@ -159,10 +171,7 @@ end
 
 function cases.tilemap(tiles, sheetPath, form)
    local image = readImage(sheetPath)
-   local quads = {}
-   for cell = 0, 15 do
-      quads[cell] = love.graphics.newQuad((cell % 4) * 32, math.floor(cell / 4) * 32, 32, 32, 128, 128)
-   end
+   local quads = sheetCells()
    local size = 32
    local random = love.math.newRandomGenerator(1234)
    local map = {}
@@ -205,7 +214,7 @@ function cases.level(specPath, sheetPath)
    end
    local number = function(name) return tonumber(spec[name] or "0") end
    local image = readImage(sheetPath)
-   local cell = love.graphics.newQuad(0, 0, 32, 32, 128, 128)
+   local cell = sheetCell(0)
    local random = love.math.newRandomGenerator(1234)
    -- Sprites: "sprites COUNTxPIXELS COUNTxPIXELS ...".
    local sprites = {}

@@ -409,7 +409,6 @@ TEST_F(K2DParticleFile, RefusedEffectFilesLeaveTheEffectAsItWas)
 
       OutputCapture capture;
       EXPECT_FALSE(effect->loadEffect("bad.eff"));
-      EXPECT_TRUE(hasLine(capture, "k2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s) from File 'bad.eff'!"));
       EXPECT_EQ((std::vector<std::string>{c.warning, "k2dParticleEffect::loadEffect() - Error Loading "
                                                      "Effect/Emitter(s) from File 'bad.eff'!"}),
                 capture.texts());

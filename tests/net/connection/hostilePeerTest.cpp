@@ -12,6 +12,7 @@
 #include "net/support/processStatus.h"
 #include "net/support/tcpPeer.h"
 #include "support/korvalRun.h"
+#include "support/outputLines.h"
 #include "support/scratchFolder.h"
 #include "support/startedConsole.h"
 
@@ -307,14 +308,6 @@ U32 serverDataPacketsWithin(const Injector& injector, int port, InjectorEnd& end
    return end.dataPacketsRead - before;
 }
 
-size_t overlappingOccurrences(const std::string& text, const std::string& part)
-{
-   size_t count = 0;
-   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-      ++count;
-   return count;
-}
-
 const char* const kServer = R"(
    setNetPort($port);
    $Pref::Server::Password = "sesame";
@@ -453,12 +446,12 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
           for (U32 sequence = 0; sequence <= 126; ++sequence)
           {
              const std::string line = "Mapping string: gap" + std::to_string(sequence) + " to";
-             EXPECT_EQ(1u, overlappingOccurrences(output, line)) << line;
+             EXPECT_EQ(1u, occurrences(output, line)) << line;
              const size_t at = output.find(line);
              EXPECT_TRUE(at != std::string::npos && at >= previous) << line;
              previous = at == std::string::npos ? previous : at;
           }
-          EXPECT_EQ(0u, overlappingOccurrences(output, "Mapping string: beyond"));
+          EXPECT_EQ(0u, occurrences(output, "Mapping string: beyond"));
        }},
       {"100,000 net strings with distinct texts",
        [&](const Injector& injector, int port) {
@@ -541,9 +534,9 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
        },
        "No such file 'prefs.cs'.",
        [&](const std::string& output) {
-          EXPECT_EQ(1u, overlappingOccurrences(output, "No such file '../x'."));
-          EXPECT_EQ(1u, overlappingOccurrences(output, "No such file '" + absolutePath + "'."));
-          EXPECT_EQ(0u, overlappingOccurrences(output, "Sending file"));
+          EXPECT_EQ(1u, occurrences(output, "No such file '../x'."));
+          EXPECT_EQ(1u, occurrences(output, "No such file '" + absolutePath + "'."));
+          EXPECT_EQ(0u, occurrences(output, "Sending file"));
        }},
       {"100,000 ping and info requests",
        [](const Injector& injector, int port) {
@@ -625,7 +618,7 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    EXPECT_EQ(std::string::npos, server.output().find("BARE SERVERCMD"));
    EXPECT_EQ(std::string::npos, server.output().find("ONDROP forged"));
    // Only the rows with the right password got in.
-   EXPECT_EQ(7u, overlappingOccurrences(server.output(), "ONCONNECT injector"));
+   EXPECT_EQ(7u, occurrences(server.output(), "ONCONNECT injector"));
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
 }
 
@@ -768,9 +761,9 @@ TEST(HostilePeerTest, AKorvalClientRefusesCraftedGhostRowsAndThenJoinsARealServe
    }
    EXPECT_EQ(0, client.waitForExit(60000));
    const std::string output = client.output();
-   EXPECT_EQ(rows.size(), overlappingOccurrences(output, "Connection error: Invalid packet."));
-   EXPECT_EQ(rows.size(), overlappingOccurrences(output, "Connection error:"));
-   EXPECT_EQ(0u, overlappingOccurrences(output, "Injected"));
+   EXPECT_EQ(rows.size(), occurrences(output, "Connection error: Invalid packet."));
+   EXPECT_EQ(rows.size(), occurrences(output, "Connection error:"));
+   EXPECT_EQ(0u, occurrences(output, "Injected"));
    EXPECT_TRUE(server.waitForOutput("ONCONNECT honest", 30000));
    EXPECT_NE(std::string::npos, output.find("Got message: Hello World!")) << output;
    EXPECT_NE(std::string::npos, output.find("GHOST RECEIVED"));

@@ -6,7 +6,7 @@
 #include "net/remote/passwordGuard.h"
 #include "net/remote/telnetDebugger.h"
 #include "net/support/tcpPeer.h"
-#include "platform/platform.h"
+#include "support/drivenClock.h"
 #include "support/korvalRun.h"
 #include "support/startedConsole.h"
 
@@ -18,27 +18,18 @@ namespace
 {
 ::testing::Environment* const gDebuggerGuardTestEnvironment = ::testing::AddGlobalTestEnvironment(new StartedConsole);
 
-U64 gNowNs = 0;
-U64 handDrivenClock()
-{
-   return gNowNs;
-}
-
 class DebuggerGuardTest : public ::testing::Test
 {
 protected:
    void SetUp() override
    {
-      gNowNs = U64(1000) * 1000000;
-      Platform::setClockSource(&handDrivenClock);
       debugger.configure(port, "secret", false);
       ASSERT_TRUE(debugger.isListening());
    }
-   void TearDown() override { Platform::setClockSource(nullptr); }
 
    void advance(U32 ms)
    {
-      gNowNs += U64(ms) * 1000000;
+      clock.advanceMs(ms);
       debugger.pollConnection();
    }
 
@@ -70,6 +61,7 @@ protected:
    }
 
    const int port = freeStreamPort();
+   DrivenClock clock;
    TelnetDebugger debugger;
 };
 } // namespace
