@@ -127,11 +127,6 @@ std::string addressText(const TransportAddress& address)
    return text;
 }
 
-bool sameHost(const TransportAddress& a, const TransportAddress& b)
-{
-   return std::memcmp(a.network, b.network, sizeof(a.network)) == 0;
-}
-
 template <class List>
 typename List::iterator findAddress(List& list, const TransportAddress& address)
 {
@@ -306,7 +301,7 @@ bool isListedMaster(const TransportAddress& address)
 {
    for (const Master& master : readMasters())
    {
-      if (sameHost(master.address, address))
+      if (Net::sameHost(master.address, address))
          return true;
    }
    return false;

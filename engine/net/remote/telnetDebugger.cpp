@@ -153,7 +153,7 @@ bool TelnetDebugger::turnsAway(const TransportAddress& peer, U32 nowMs)
       return true;
    // One guess at a time from an address: the next waits for the refusal.
    for (const PendingRefusal& refusal : mRefusals)
-      if (std::memcmp(refusal.peer.network, peer.network, sizeof(peer.network)) == 0)
+      if (Net::sameHost(refusal.peer, peer))
          return true;
    return false;
 }
