@@ -239,10 +239,11 @@ void sendPacket(BitStream*, const TransportAddress& address)
 }
 
 // Answers to questions from outside go out within the interface's budget.
+// Only a server that allows connections answers (connectionsAllowed), so the
+// interface is there.
 void sendAnswer(BitStream* stream, const TransportAddress& address)
 {
-   if (DemoNetInterface* net = DemoNetInterface::instance())
-      net->sendAnswer(stream, address);
+   DemoNetInterface::instance()->sendAnswer(stream, address);
 }
 
 void sendRequest(U8 type, U32 key, const TransportAddress& address)
