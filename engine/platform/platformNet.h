@@ -63,6 +63,8 @@ bool parseAddress(const char* text, TransportAddress& address);
 // At most size - 1 characters.
 void formatAddress(const TransportAddress& address, char* text, U32 size = AddressTextSize);
 bool sameAddress(const TransportAddress& a, const TransportAddress& b);
+// One host whatever the ports: TransportAddress::hostKey of both agrees.
+bool sameHost(const TransportAddress& a, const TransportAddress& b);
 
 // Host-name look-ups: the IPv4 address (network order) of the first answer.
 // Called on the main thread (parseAddress) and on the look-up worker.

@@ -8,6 +8,13 @@
 static_assert(U32(TransportAddress::RecordSize) == U32(PlatformEventLayout::TransportAddressSize),
               "event records carry whole addresses");
 
+U32 TransportAddress::hostKey() const
+{
+   U32 key;
+   std::memcpy(&key, network, sizeof(key));
+   return key;
+}
+
 void TransportAddress::writeRecord(U8* at) const
 {
    writeU32LE(at, kind);

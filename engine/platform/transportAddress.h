@@ -26,6 +26,10 @@ struct TransportAddress
       RecordSize = 16
    };
 
+   // The host without the port: the four network bytes as one number, equal
+   // for every port of one machine (for IPX, of one network).
+   U32 hostKey() const;
+
    // Into and out of the RecordSize bytes at `at`.
    void writeRecord(U8* at) const;
    static TransportAddress readRecord(const U8* at);

@@ -153,4 +153,9 @@ bool sameAddress(const TransportAddress& a, const TransportAddress& b)
       return false;
    return a.kind != IPXAddress || std::memcmp(a.node, b.node, sizeof(a.node)) == 0;
 }
+
+bool sameHost(const TransportAddress& a, const TransportAddress& b)
+{
+   return a.hostKey() == b.hostKey();
+}
 } // namespace Net

@@ -112,10 +112,14 @@ TEST(NetAddress, AHostNameTheResolverDoesNotKnowDoesNotParse)
    Net::setHostResolver(previous);
 }
 
-TEST(NetAddress, SameAddressComparesKindNetworkPortAndTheNodeOfIpx)
+// The same address compares kind, network, port and the node of IPX; the
+// same host compares the network bytes alone.
+TEST(NetAddress, SameAddressComparesKindNetworkPortAndTheNodeOfIpxAndSameHostTheNetwork)
 {
    TransportAddress otherNetwork = untouched();
    otherNetwork.network[3] = 1;
+   TransportAddress otherFirstByte = untouched();
+   otherFirstByte.network[0] ^= 1;
    TransportAddress otherPort = untouched();
    otherPort.port = 10;
    TransportAddress otherKind = untouched();
@@ -128,20 +132,24 @@ TEST(NetAddress, SameAddressComparesKindNetworkPortAndTheNodeOfIpx)
       const char* name;
       TransportAddress a;
       TransportAddress b;
-      bool same;
+      bool sameAddress;
+      bool sameHost;
    } cases[] = {
-      {"equal", untouched(), untouched(), true},
-      {"network", untouched(), otherNetwork, false},
-      {"port", untouched(), otherPort, false},
-      {"kind", untouched(), otherKind, false},
-      {"node of IP", untouched(), otherNode, true},
-      {"node of IPX", ipx(1, 5), ipx(2, 5), false},
-      {"equal IPX", ipx(1, 5), ipx(1, 5), true},
+      {"equal", untouched(), untouched(), true, true},
+      {"network", untouched(), otherNetwork, false, false},
+      {"first network byte", untouched(), otherFirstByte, false, false},
+      {"port", untouched(), otherPort, false, true},
+      {"kind", untouched(), otherKind, false, true},
+      {"node of IP", untouched(), otherNode, true, true},
+      {"node of IPX", ipx(1, 5), ipx(2, 5), false, true},
+      {"equal IPX", ipx(1, 5), ipx(1, 5), true, true},
    };
    for (const auto& c : cases)
    {
-      EXPECT_EQ(c.same, Net::sameAddress(c.a, c.b)) << c.name;
-      EXPECT_EQ(c.same, Net::sameAddress(c.b, c.a)) << c.name;
+      EXPECT_EQ(c.sameAddress, Net::sameAddress(c.a, c.b)) << c.name;
+      EXPECT_EQ(c.sameAddress, Net::sameAddress(c.b, c.a)) << c.name;
+      EXPECT_EQ(c.sameHost, Net::sameHost(c.a, c.b)) << c.name;
+      EXPECT_EQ(c.sameHost, Net::sameHost(c.b, c.a)) << c.name;
    }
 }
 

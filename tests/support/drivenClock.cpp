@@ -8,9 +8,11 @@
 namespace
 {
 std::atomic<U64> gDrivenNanoseconds{0};
+std::atomic<U32> gDrivenReads{0};
 
 U64 drivenNanoseconds()
 {
+   ++gDrivenReads;
    return gDrivenNanoseconds.load();
 }
 } // namespace
@@ -34,4 +36,14 @@ void DrivenClock::setMs(U64 ms)
 U64 DrivenClock::nowMs() const
 {
    return gDrivenNanoseconds.load() / 1000000ull;
+}
+
+U32 DrivenClock::reads() const
+{
+   return gDrivenReads.load();
+}
+
+void DrivenClock::resetReads()
+{
+   gDrivenReads.store(0);
 }

@@ -15,4 +15,7 @@ public:
    void setMs(U64 ms);
    void advanceMs(U64 ms) { setMs(nowMs() + ms); }
    U64 nowMs() const;
+   // How often the engine read the clock since the count was last reset.
+   U32 reads() const;
+   void resetReads();
 };

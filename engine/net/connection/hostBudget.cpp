@@ -2,20 +2,12 @@
 #include "net/connection/hostBudget.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 // A full table is swept for hosts whose buckets are full again at most this
 // often, so a flood from many addresses costs no sweep per datagram.
 const U32 kSweepIntervalMs = 1000;
-
-U32 hostKey(const TransportAddress& host)
-{
-   U32 key;
-   std::memcpy(&key, host.network, sizeof(key));
-   return key;
-}
 
 U64 thousandths(U32 amount)
 {
@@ -37,7 +29,7 @@ void HostBudget::refill(Bucket& bucket, Rate rate, U32 nowMs)
 
 HostBudget::Bucket* HostBudget::bucketOf(const TransportAddress& host, U32 nowMs)
 {
-   const U32 key = hostKey(host);
+   const U32 key = host.hostKey();
    auto found = mHosts.find(key);
    if (found != mHosts.end())
    {

@@ -46,9 +46,7 @@ const U32 kClassGroup = 0;
 
 U32 bucketOf(const TransportAddress& address)
 {
-   const U32 number = U32(address.network[0]) | (U32(address.network[1]) << 8) | (U32(address.network[2]) << 16) |
-                      (U32(address.network[3]) << 24);
-   return number % kHashBuckets;
+   return address.hostKey() % kHashBuckets;
 }
 
 // Event notes come from a free list, so posting and acknowledging events

@@ -8,6 +8,7 @@
 #include "core/bitStream.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
+#include "core/separatedList.h"
 #include "net/connection/netConnection.h"
 #include "net/connection/netEvent.h"
 #include "platform/platformPaths.h"
@@ -142,20 +143,14 @@ bool NetConnection::mayServe(const char* path) const
    if (mNamedFiles.count(path))
       return true;
    const std::string folders = Con::readVariable("Pref::Server::DownloadFolders");
-   size_t start = 0;
-   while (start <= folders.size())
+   for (std::string folder : splitSeparatedList(folders.c_str(), ';'))
    {
-      size_t end = folders.find(';', start);
-      if (end == std::string::npos)
-         end = folders.size();
-      std::string folder = folders.substr(start, end - start);
       while (!folder.empty() && (folder.back() == '/' || folder.back() == ' '))
          folder.pop_back();
       folder.erase(0, folder.find_first_not_of(' '));
       // A folder matches only whole: "art" is not "artwork".
       if (!folder.empty() && std::strncmp(path, folder.c_str(), folder.size()) == 0 && path[folder.size()] == '/')
          return true;
-      start = end + 1;
    }
    return false;
 }

@@ -127,11 +127,6 @@ std::string addressText(const TransportAddress& address)
    return text;
 }
 
-bool sameHost(const TransportAddress& a, const TransportAddress& b)
-{
-   return std::memcmp(a.network, b.network, sizeof(a.network)) == 0;
-}
-
 template <class List>
 typename List::iterator findAddress(List& list, const TransportAddress& address)
 {
@@ -244,10 +239,11 @@ void sendPacket(BitStream*, const TransportAddress& address)
 }
 
 // Answers to questions from outside go out within the interface's budget.
+// Only a server that allows connections answers (connectionsAllowed), so the
+// interface is there.
 void sendAnswer(BitStream* stream, const TransportAddress& address)
 {
-   if (DemoNetInterface* net = DemoNetInterface::instance())
-      net->sendAnswer(stream, address);
+   DemoNetInterface::instance()->sendAnswer(stream, address);
 }
 
 void sendRequest(U8 type, U32 key, const TransportAddress& address)
@@ -306,7 +302,7 @@ bool isListedMaster(const TransportAddress& address)
 {
    for (const Master& master : readMasters())
    {
-      if (sameHost(master.address, address))
+      if (Net::sameHost(master.address, address))
          return true;
    }
    return false;

@@ -2,17 +2,6 @@
 #include "net/remote/passwordGuard.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace
-{
-U32 hostOf(const TransportAddress& address)
-{
-   U32 host;
-   std::memcpy(&host, address.network, sizeof(host));
-   return host;
-}
-} // namespace
 
 PasswordGuard::Source* PasswordGuard::find(U32 host, U32 nowMs)
 {
@@ -31,7 +20,7 @@ PasswordGuard::Source* PasswordGuard::find(U32 host, U32 nowMs)
 
 U32 PasswordGuard::noteWrongPassword(const TransportAddress& source, U32 nowMs)
 {
-   const U32 host = hostOf(source);
+   const U32 host = source.hostKey();
    Source* known = find(host, nowMs);
    if (!known)
    {
@@ -49,13 +38,13 @@ U32 PasswordGuard::noteWrongPassword(const TransportAddress& source, U32 nowMs)
 
 void PasswordGuard::noteRightPassword(const TransportAddress& source)
 {
-   const U32 host = hostOf(source);
+   const U32 host = source.hostKey();
    mSources.erase(std::remove_if(mSources.begin(), mSources.end(), [&](const Source& known) { return known.host == host; }),
                   mSources.end());
 }
 
 bool PasswordGuard::isLockedOut(const TransportAddress& source, U32 nowMs)
 {
-   const Source* known = find(hostOf(source), nowMs);
+   const Source* known = find(source.hostKey(), nowMs);
    return known && known->wrong >= LockOutAfter;
 }

@@ -153,26 +153,25 @@ bool TelnetDebugger::turnsAway(const TransportAddress& peer, U32 nowMs)
       return true;
    // One guess at a time from an address: the next waits for the refusal.
    for (const PendingRefusal& refusal : mRefusals)
-      if (std::memcmp(refusal.peer.network, peer.network, sizeof(peer.network)) == 0)
+      if (Net::sameHost(refusal.peer, peer))
          return true;
    return false;
 }
 
-void TelnetDebugger::acceptConnection()
+void TelnetDebugger::acceptConnection(U32 nowMs)
 {
    TransportAddress peer;
    const Net::Socket accepted = Net::acceptConnection(mListenSocket, peer);
    if (accepted == Net::NoSocket)
       return;
-   const U32 now = Platform::getRealMilliseconds();
-   if (turnsAway(peer, now))
+   if (turnsAway(peer, nowMs))
    {
       Net::closeAfterSending(accepted);
       return;
    }
    mClientSocket = accepted;
    mClientPeer = peer;
-   mAcceptedMs = now;
+   mAcceptedMs = nowMs;
    Con::printNormal("Debugger connection from %i.%i.%i.%i", peer.network[0], peer.network[1], peer.network[2],
                     peer.network[3]);
    mState = AwaitingPassword;
@@ -181,26 +180,24 @@ void TelnetDebugger::acceptConnection()
    Platform::addWaitDescriptor(mClientSocket);
 }
 
-void TelnetDebugger::refuseLater()
+void TelnetDebugger::refuseLater(U32 nowMs)
 {
-   const U32 now = Platform::getRealMilliseconds();
-   const U32 delay = mGuard.noteWrongPassword(mClientPeer, now);
-   if (mGuard.isLockedOut(mClientPeer, now))
+   const U32 delay = mGuard.noteWrongPassword(mClientPeer, nowMs);
+   if (mGuard.isLockedOut(mClientPeer, nowMs))
       Con::printWarning("Debugger: %i.%i.%i.%i locked out after %u wrong passwords.", mClientPeer.network[0],
                         mClientPeer.network[1], mClientPeer.network[2], mClientPeer.network[3],
                         PasswordGuard::LockOutAfter);
    Platform::removeWaitDescriptor(mClientSocket);
-   mRefusals.push_back(PendingRefusal{mClientSocket, mClientPeer, now + delay});
+   mRefusals.push_back(PendingRefusal{mClientSocket, mClientPeer, nowMs + delay});
    mClientSocket = Net::NoSocket;
    dropClient();
 }
 
-void TelnetDebugger::sendDueRefusals()
+void TelnetDebugger::sendDueRefusals(U32 nowMs)
 {
-   const U32 now = Platform::getRealMilliseconds();
    for (auto at = mRefusals.begin(); at != mRefusals.end();)
    {
-      if (S32(now - at->dueMs) < 0)
+      if (S32(nowMs - at->dueMs) < 0)
       {
          ++at;
          continue;
@@ -212,22 +209,23 @@ void TelnetDebugger::sendDueRefusals()
    }
 }
 
-void TelnetDebugger::closeSlowLogin()
+void TelnetDebugger::closeSlowLogin(U32 nowMs)
 {
-   if (mState == AwaitingPassword && Platform::getRealMilliseconds() - mAcceptedMs >= LoginTimeMs)
+   if (mState == AwaitingPassword && nowMs - mAcceptedMs >= LoginTimeMs)
       dropClient();
 }
 
 void TelnetDebugger::pollConnection()
 {
-   sendDueRefusals();
+   const U32 nowMs = Platform::getRealMilliseconds();
+   sendDueRefusals(nowMs);
    if (mListenSocket != Net::NoSocket)
-      acceptConnection();
+      acceptConnection(nowMs);
    if (mClientSocket == Net::NoSocket)
       return;
-   readClient();
+   readClient(nowMs);
    if (mClientSocket != Net::NoSocket)
-      closeSlowLogin();
+      closeSlowLogin(nowMs);
    if (mClientSocket == Net::NoSocket)
       dropAllBreakpoints();
 }
@@ -277,7 +275,7 @@ bool TelnetDebugger::takeLine(std::string& line)
    return false;
 }
 
-void TelnetDebugger::readClient()
+void TelnetDebugger::readClient(U32 nowMs)
 {
    std::string line;
    for (;;)
@@ -286,7 +284,7 @@ void TelnetDebugger::readClient()
       // a break, which reads the client again.
       while (takeLine(line))
       {
-         runCommandLine(line.data(), line.size());
+         runCommandLine(line.data(), line.size(), nowMs);
          if (mClientSocket == Net::NoSocket)
          {
             mLineLength = 0;
@@ -336,7 +334,7 @@ void TelnetDebugger::echoConsoleLine(ConsoleLogLevel, const char* text)
 // ---------------------------------------------------------------------------
 // Commands
 
-void TelnetDebugger::runCommandLine(const char* line, size_t length)
+void TelnetDebugger::runCommandLine(const char* line, size_t length, U32 nowMs)
 {
    const size_t textLength = length && line[length - 1] == '\n' ? length - 1 : length;
    if (mState == AwaitingPassword)
@@ -348,7 +346,7 @@ void TelnetDebugger::runCommandLine(const char* line, size_t length)
          mState = mWaitForClient ? HoldingStart : Running;
       }
       else
-         refuseLater();
+         refuseLater(nowMs);
       return;
    }
    runCommand(line, textLength);
@@ -724,7 +722,7 @@ void TelnetDebugger::holdAtBreak()
    while (mPaused)
    {
       Platform::sleepMs(10);
-      readClient();
+      readClient(Platform::getRealMilliseconds());
       if (mClientSocket == Net::NoSocket)
       {
          mPaused = false;

@@ -56,7 +56,8 @@ public:
    // Opens the listener (none for port 0 or -1), stores the password and,
    // when asked to, waits for a client's CONTINUE or STEPIN.
    void configure(S32 port, const char* password, bool waitForClient);
-   // Once a frame: takes one waiting connection and reads the client.
+   // Once a frame: takes one waiting connection and reads the client, all
+   // at one reading of the clock.
    void pollConnection();
    void dropClient();
 
@@ -88,11 +89,13 @@ private:
       Breakpoint* next;
    };
 
-   void readClient();
+   // Reads the client and runs its whole lines; nowMs is the time the poll
+   // read.
+   void readClient(U32 nowMs);
    // The next whole line (its end turned into a line feed) out of the
    // buffer, or false.
    bool takeLine(std::string& line);
-   void runCommandLine(const char* line, size_t length);
+   void runCommandLine(const char* line, size_t length, U32 nowMs);
    void sendText(const std::string& text);
    void sendText(const char* text);
 
@@ -111,14 +114,14 @@ private:
    void sendBreakableLines(const char* file);
    void sendFileList();
    void queueConsoleLine(const std::string& text, const char* line, size_t length);
-   void acceptConnection();
+   void acceptConnection(U32 nowMs);
    // Whether a caller from there is turned away without a word.
    bool turnsAway(const TransportAddress& peer, U32 nowMs);
    // The refusal of a wrong password leaves when its delay is over; the
    // client slot is free meanwhile.
-   void refuseLater();
-   void sendDueRefusals();
-   void closeSlowLogin();
+   void refuseLater(U32 nowMs);
+   void sendDueRefusals(U32 nowMs);
+   void closeSlowLogin(U32 nowMs);
 
    static void echoConsoleLine(ConsoleLogLevel level, const char* text);
 

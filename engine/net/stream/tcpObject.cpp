@@ -7,8 +7,10 @@
 #include "console/objects/simSet.h"
 #include "platform/socketEvents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 DEFINE_SCRIPT_CLASS(TCPObject);
 
@@ -25,6 +27,23 @@ TCPObject*& bucketOf(Net::Socket socket)
 // A socket closed for a line too long: what the layer read of it before the
 // close is still in the event queue, and is dropped without a word.
 Net::Socket gRefusedSocket = Net::NoSocket;
+
+// Accepted sockets offered to their listener and not yet taken over by an
+// object. Nobody else closes one of these, so its peer's disconnect does. A
+// disconnect for any other number without an owner is stale: its socket was
+// closed by its owner after the notice was posted, and the number may already
+// be that of a connection accepted since, whose offer is still to come.
+std::vector<Net::Socket> gUnadopted;
+
+// Whether the socket was offered and not taken over; it is forgotten.
+bool forgetUnadopted(Net::Socket socket)
+{
+   const auto found = std::find(gUnadopted.begin(), gUnadopted.end(), socket);
+   if (found == gUnadopted.end())
+      return false;
+   gUnadopted.erase(found);
+   return true;
+}
 } // namespace
 
 TCPObject::TCPObject() = default;
@@ -81,6 +100,7 @@ void TCPObject::adoptSocket(Net::Socket socket)
 {
    leaveTable();
    mSocket = socket;
+   forgetUnadopted(socket);
    if (socket == gRefusedSocket)
       gRefusedSocket = Net::NoSocket;
    enterTable();
@@ -224,9 +244,13 @@ void TCPObject::handleReceiveEvent(const PlatformEvent& event)
 void TCPObject::handleAcceptEvent(const PlatformEvent& event)
 {
    const SocketAcceptEvent accepted = SocketAcceptEvent::fromRecord(event);
+   const Net::Socket socket = Net::Socket(accepted.acceptedSocket);
+   // Offered or not (the listener may be gone), it is nobody's until taken over.
+   forgetUnadopted(socket);
+   gUnadopted.push_back(socket);
    DeferredDestructionScope deferDeletion;
    if (TCPObject* listener = find(Net::Socket(accepted.listeningSocket)))
-      listener->onConnectRequest(accepted.peer, Net::Socket(accepted.acceptedSocket));
+      listener->onConnectRequest(accepted.peer, socket);
 }
 
 void TCPObject::handleStateEvent(const PlatformEvent& event)
@@ -236,8 +260,9 @@ void TCPObject::handleStateEvent(const PlatformEvent& event)
    TCPObject* object = find(socket);
    if (!object)
    {
-      // A caller nobody took over: nothing more can come of it.
-      if (change.state == SocketDisconnected)
+      // A caller nobody took over: nothing more can come of it. A stale
+      // notice closes nothing (gUnadopted).
+      if (change.state == SocketDisconnected && forgetUnadopted(socket))
          Net::closeOutgoingConnection(socket);
       return;
    }

@@ -2,7 +2,8 @@
 // 127.0.0.1 with the engine's clock driven by hand: each wrong password is
 // refused only after a delay that doubles, a few lock the address out, a
 // caller that keeps quiet loses the client slot after LoginTimeMs, and a
-// caller with the password comes in as soon as the slot is free.
+// caller with the password comes in as soon as the slot is free. Each poll
+// reads the clock once.
 #include "net/remote/passwordGuard.h"
 #include "net/remote/telnetDebugger.h"
 #include "net/support/tcpPeer.h"
@@ -140,4 +141,22 @@ TEST_F(DebuggerGuardTest, ACallerWithoutThePasswordLosesTheSlotAfterTheLoginTime
       EXPECT_EQ(TelnetDebugger::Running, debugger.state());
       debugger.dropClient();
    }
+}
+
+TEST_F(DebuggerGuardTest, APollReadsTheClockOnce)
+{
+   // One poll looks for refusals due, takes a caller in and hears its wrong
+   // password, all at one reading of the clock.
+   TcpPeer peer;
+   ASSERT_TRUE(peer.connect(port, 30000));
+   ASSERT_TRUE(peer.send("wrong\r\n"));
+   clock.resetReads();
+   debugger.pollConnection();
+   EXPECT_EQ(1u, clock.reads());
+   EXPECT_EQ(TelnetDebugger::NotConnected, debugger.state());
+   // The refusal is timed from that reading.
+   advance(PasswordGuard::FirstDelayMs - 1);
+   EXPECT_TRUE(quiet(peer));
+   advance(1);
+   EXPECT_EQ("PASS WrongPassword.\r\n", answer(peer));
 }
