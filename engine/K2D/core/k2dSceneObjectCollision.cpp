@@ -16,8 +16,10 @@
 #include "platform/profiler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <initializer_list>
+#include <limits>
 
 namespace
 {
@@ -103,6 +105,16 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
    PROFILE_SCOPE(K2D_k2dSceneObject_testPotentialColliders);
    bool found = false;
    k2dCollisionStatus status;
+   // The time a further collision must come before to replace the earliest
+   // kept so far: before it when the first of equal times stays, at the
+   // latest at it when the last does. Any time counts until one is kept, and
+   // for the choices that keep no single earliest.
+   constexpr F32 unbounded = std::numeric_limits<F32>::infinity();
+   const auto keptIfEarlierThan = [&]() {
+      if (!found || choice == CandidateChoice::All)
+         return unbounded;
+      return choice == CandidateChoice::LastEarliest ? std::nextafter(earliest.time, unbounded) : earliest.time;
+   };
    for (k2dSceneObject* collider : sPotentialColliders)
    {
       if (!collider->receivesCollisions())
@@ -112,7 +124,7 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
       for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
       {
          status.destinationPhysics = body;
-         if (!mPhysics.calculateCollision(elapsed, status))
+         if (!mPhysics.calculateCollision(elapsed, status, false, keptIfEarlierThan()))
             continue;
          status.destinationObject = collider;
          if (choice == CandidateChoice::Any)
@@ -172,7 +184,7 @@ void k2dSceneObject::advanceAmongStill(F32 step)
             if (!body->getLinearMoving())
                continue;
             status.destinationPhysics = body;
-            if (mPhysics.calculateCollision(step, status, true) && !status.overlapped)
+            if (mPhysics.calculateCollision(step, status, true, reach) && !status.overlapped)
                reach = std::min(reach, status.time);
          }
       }
@@ -257,7 +269,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    if (mPhysics.getLinearMoving())
       eachBody([&](k2dPhysics& body, bool) {
          status.destinationPhysics = &body;
-         if (mPhysics.calculateCollision(remaining, status, true) && !status.overlapped)
+         if (mPhysics.calculateCollision(remaining, status, true, reach) && !status.overlapped)
             reach = std::min(reach, status.time);
          return reach > 0;
       });

@@ -38,6 +38,9 @@ inline Point2F transformed(const Point2F& p, const Matrix2F& m)
    return Point2F(m.m0 * p.x + m.m1 * p.y, m.m2 * p.x + m.m3 * p.y);
 }
 
+// How many polygon tests went on to their contact points.
+U64 gContactSearchCount = 0;
+
 // A scratch array of points left unset until written: a test fills only
 // what its polygons need of room for the largest, and clearing all of it
 // on every call would cost more than the test.
@@ -452,6 +455,13 @@ bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, const Motion& m
    return true;
 }
 
+// An overlap measured along an axis, as a length along the unit axis.
+inline F32 overlapAlong(const Point2F& axis, F32 overlap)
+{
+   const F32 length = axis.length();
+   return length > 0 ? overlap / length : overlap;
+}
+
 // The average of a body's world vertices.
 Point2F worldCentroid(const k2dPhysics& body)
 {
@@ -462,7 +472,11 @@ Point2F worldCentroid(const k2dPhysics& body)
    return sum * (1.0f / F32(shape.count())) + body.getPosition();
 }
 
-bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const Motion& motion,
+// A test asked only for a collision earlier than a time gives up on the pair
+// as soon as one axis shows it can't be: the time it reports is the largest
+// of its axes' values (entry times, else overlaps along unit axes), so one
+// value at or past the bound settles that.
+bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const Motion& motion, F32 earlierThan,
                     k2dCollisionStatus& status)
 {
    beginTest(status, elapsed);
@@ -538,13 +552,18 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
          if (t0 > t1)
             std::swap(t0, t1);
          const F32 t = t0 > 0 ? t0 : t1;
-         if (t < kFloatTolerance || t > elapsed)
+         if (t < kFloatTolerance || t > elapsed || t >= earlierThan)
             return false;
          values[k] = t;
          anyEntry = true;
       }
       else
+      {
          values[k] = std::max(d0, d1);
+         // Any time the pair can report is at least this axis's overlap.
+         if (earlierThan < 0 && overlapAlong(axes[k], values[k]) >= earlierThan)
+            return false;
+      }
    }
    if (axisCount == 0)
       return false;
@@ -560,10 +579,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    else
    {
       for (U32 k = 0; k < axisCount; ++k)
-      {
-         const F32 length = axes[k].length();
-         values[k] = length > 0 ? values[k] / length : values[k];
-      }
+         values[k] = overlapAlong(axes[k], values[k]);
       for (U32 k = 1; k < axisCount; ++k)
          if (values[k] > values[chosen])
             chosen = k;
@@ -577,6 +593,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
       normal = normal * -1;
    status.normal = normal;
 
+   ++gContactSearchCount;
    if (!findContactPoints(a, b, motion, status))
       return false;
    status.collided = true;
@@ -659,7 +676,12 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
 
 U64 k2dPhysics::sCalculateCollisionCount = 0;
 
-bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill)
+U64 k2dPhysics::getContactSearchCount()
+{
+   return gContactSearchCount;
+}
+
+bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill, F32 earlierThan)
 {
    ++sCalculateCollisionCount;
    status.resolved = false;
@@ -696,10 +718,10 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, boo
    case DetectFull:
       if (otherMode == DetectFull)
          return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(*this, other, false, elapsed, motion, status) &&
-                circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
+                circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, earlierThan, status);
       if (otherMode == DetectCircle)
          return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(other, *this, true, elapsed, motion, status);
-      return circlePolygon(*this, other, false, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
+      return circlePolygon(*this, other, false, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, earlierThan, status);
    case DetectCircle:
       if (otherMode == DetectFull)
          return circleCircle(*this, other, elapsed, motion, status) && circlePolygon(*this, other, false, elapsed, motion, status);
@@ -708,10 +730,10 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, boo
       return circlePolygon(*this, other, false, elapsed, motion, status);
    default:
       if (otherMode == DetectFull)
-         return circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, status);
+         return circlePolygon(other, *this, true, elapsed, motion, status) && polygonPolygon(*this, other, elapsed, motion, earlierThan, status);
       if (otherMode == DetectCircle)
          return circlePolygon(other, *this, true, elapsed, motion, status);
-      return polygonPolygon(*this, other, elapsed, motion, status);
+      return polygonPolygon(*this, other, elapsed, motion, earlierThan, status);
    }
 }
 

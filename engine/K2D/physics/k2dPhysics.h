@@ -23,6 +23,8 @@
 #include "math/point2.h"
 #include "platform/types.h"
 
+#include <limits>
+
 class k2dDebugDraw;
 class k2dPhysicsOwner;
 class Stream;
@@ -213,10 +215,17 @@ public:
    // Collision detection: this record is the source, status.destinationPhysics
    // the destination (status.sourcePhysics is set to this record). Both move
    // with their velocities over the step, unless the destination is taken as
-   // still where it stands.
-   bool calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill = false);
+   // still where it stands. A caller that only wants a collision earlier
+   // than a time (the earliest it has found so far) gives that bound: a
+   // test may then answer false as soon as it knows the pair's time can't
+   // be below it, without finishing.
+   bool calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill = false,
+                           F32 earlierThan = std::numeric_limits<F32>::infinity());
    // How many swept tests the program has made, for benchmarks.
    static U64 getCalculateCollisionCount() { return sCalculateCollisionCount; }
+   // How many polygon-against-polygon tests went as far as the contact
+   // points (the tests that a bound cut short are not among them).
+   static U64 getContactSearchCount();
    // The status as the destination sees it.
    static void mirrorCollisionStatus(const k2dCollisionStatus& status, k2dCollisionStatus& mirrored);
    // A segment against this body's shape: the entry time along it (0..1)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -212,5 +214,89 @@ TEST_F(K2DCollision, SenderDeletedByItsOwnCallbackStopsItsStep)
    EXPECT_EQ("GoneMover>GoneTarget", calls());
    EXPECT_EQ(nullptr, Sim::lookupObject("GoneMover"));
    scene->processTick();
+}
+
+// Boxes stacked at one spot all overlap the mover alike. The step keeps the
+// first of equal times and a cast the last: each test after the first
+// that can't come earlier stops before its contact points, while the cast
+// must finish every test to find the last of its equal times.
+class K2DStackedCollision : public K2DCollision
+{
+protected:
+   void SetUp() override
+   {
+      K2DCollision::SetUp();
+      for (U32 i = 0; i < StackSize; ++i)
+      {
+         auto* object = join<k2dSceneObject>();
+         object->setCollisionActive(true, true);
+         object->updateSpatialConfig(true);
+         stack.push_back(object);
+      }
+   }
+
+   // The boxes of the stack among the mover's potential colliders, in the
+   // order its tests take them.
+   std::vector<k2dSceneObject*> candidates(k2dSceneObject* mover)
+   {
+      std::vector<k2dSceneObject*> found;
+      RectF swept;
+      scene->getContainer().findPotentialCollisions(
+         mover, Tick, [](k2dSceneObject* object, void* data) {
+            static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
+         },
+         &found, swept);
+      found.erase(std::remove_if(found.begin(), found.end(),
+                                 [this](k2dSceneObject* object) {
+                                    return std::find(stack.begin(), stack.end(), object) == stack.end();
+                                 }),
+                  found.end());
+      return found;
+   }
+
+   static constexpr U32 StackSize = 24;
+   static constexpr F32 Tick = 0.032f;
+   std::vector<k2dSceneObject*> stack;
+};
+
+TEST_F(K2DStackedCollision, AStepFinishesOnlyTheTestsThatCouldComeEarliest)
+{
+   k2dSceneObject* mover = stack.front();
+   const std::vector<k2dSceneObject*> order = candidates(mover);
+   ASSERT_EQ(StackSize - 1, order.size());
+
+   k2dCollisionStatus cast;
+   U64 before = k2dPhysics::getContactSearchCount();
+   ASSERT_TRUE(mover->castCollision(Tick, cast));
+   EXPECT_EQ(StackSize - 1, k2dPhysics::getContactSearchCount() - before);
+   EXPECT_EQ(order.back(), cast.destinationObject);
+
+   k2dCollisionStatus step;
+   before = k2dPhysics::getContactSearchCount();
+   ASSERT_TRUE(mover->checkCollisionSend(Tick, step));
+   EXPECT_EQ(1u, k2dPhysics::getContactSearchCount() - before);
+   EXPECT_EQ(order.front(), step.destinationObject);
+   EXPECT_TRUE(step.overlapped);
+}
+
+// Deeper overlaps further down the list: each is earlier than every one
+// before it, so every test runs to its end and the deepest is kept.
+TEST_F(K2DStackedCollision, ADeeperOverlapFoundLaterIsStillKept)
+{
+   k2dSceneObject* mover = stack.front();
+   std::vector<k2dSceneObject*> order = candidates(mover);
+   ASSERT_EQ(StackSize - 1, order.size());
+   for (U32 i = 0; i < order.size(); ++i)
+   {
+      order[i]->setPosition(Point2F(0.2f * F32(order.size() - i), 0.1f));
+      order[i]->updateSpatialConfig(false);
+   }
+   ASSERT_EQ(order, candidates(mover));
+
+   k2dCollisionStatus step;
+   const U64 before = k2dPhysics::getContactSearchCount();
+   ASSERT_TRUE(mover->checkCollisionSend(Tick, step));
+   EXPECT_EQ(order.size(), k2dPhysics::getContactSearchCount() - before);
+   EXPECT_EQ(order.back(), step.destinationObject);
 }
 } // namespace
