@@ -40,7 +40,13 @@ bool ComponentInterfaceCache::add(const char* type, const char* name, SimCompone
       if (!mEntries[i].provider)
          mEntries.erase(mEntries.begin() + long(i));
    }
-   mEntries.push_back({face, internOrNull(type), internOrNull(name), SafeObjectPtr(provider)});
+   // The entry is made in place: a safe pointer copied from a temporary
+   // would be registered with the provider twice and dropped once.
+   Entry& entry = mEntries.emplace_back();
+   entry.face = face;
+   entry.type = internOrNull(type);
+   entry.name = internOrNull(name);
+   entry.provider = provider;
    return true;
 }
 

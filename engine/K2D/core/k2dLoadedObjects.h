@@ -15,6 +15,10 @@ class k2dLoadedObjects
 {
 public:
    void append(k2dSceneObject* object);
+   // Makes room for that many more objects at once: each entry is a safe
+   // pointer, which moving to larger storage would take from its object and
+   // give back one entry at a time.
+   void reserve(U32 more) { mObjects.reserve(mObjects.size() + more); }
    U32 count() const { return U32(mObjects.size()); }
    // Null past the end and for an object deleted since.
    k2dSceneObject* at(U32 index) const;

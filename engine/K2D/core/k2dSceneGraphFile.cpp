@@ -187,6 +187,9 @@ bool k2dSceneGraph::loadStream(Stream& stream, k2dSceneGraph*, k2dLoadedObjects&
       sceneBlock.reportInvalid();
       return false;
    }
+   // Every object read joins this scene and the list of loaded objects.
+   reserveMembers(count);
+   loadedObjects.reserve(count);
    for (U32 i = 0; i < count; ++i)
    {
       char className[256];

@@ -64,6 +64,10 @@ void BehaviorComponent::publishInterfaces(SimComponent* root)
 
 void BehaviorComponent::addBehaviors()
 {
+   // Saved behaviors are dynamic fields: an object without any (every object
+   // a scene file or a clone makes) has none to look up.
+   if (!dynamicFields())
+      return;
    for (U32 n = 0;; ++n)
    {
       const StringEntry field = behaviorFieldName(n);

@@ -94,7 +94,7 @@ bool SimObject::setClassFieldGuarded(ConsoleObject* object, const char* data)
 const char* SimObject::idText() const
 {
    static char text[64];
-   formatString(text, sizeof(text), "%d", S32(mId));
+   formatIntText(S32(mId), text);
    return text;
 }
 

@@ -116,6 +116,12 @@ void SimSet::appendNonMember(SimObject* object)
    watchDeletion(object);
 }
 
+void SimSet::reserveMembers(U32 more)
+{
+   MutexGuard guard(mutex());
+   mObjects.ensureCapacity(mObjects.count() + more);
+}
+
 void SimSet::removeMember(SimObject* object)
 {
    MutexGuard guard(mutex());

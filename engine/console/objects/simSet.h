@@ -58,6 +58,9 @@ protected:
    // Appends and watches an object the caller knows is no member, without
    // the search addObject makes.
    void appendNonMember(SimObject* object);
+   // Room for that many more members, so a caller about to append many does
+   // not have the list grow block by block, each time moved whole.
+   void reserveMembers(U32 more);
    void sortMembersById();
 
    Vector<SimObject*> mObjects;
