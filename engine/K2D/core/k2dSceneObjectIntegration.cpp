@@ -102,6 +102,8 @@ void k2dSceneObject::updateForces(F32 elapsed)
 void k2dSceneObject::updateLocalPhysics(F32 elapsed)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_updateLocalPhysics);
+   if (k2dSceneGraph* scene = getSceneGraph())
+      mPhysics.setTurnSerial(scene->getTickSerial());
    if (sendsCollisions())
    {
       // A body already held by what it would hit keeps the velocity and the

@@ -107,8 +107,12 @@ void k2dSceneObject::setDefaultWorldLimit()
 void k2dSceneObject::updateWorldLimit(F32 elapsed)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_updateWorldLimit);
-   const Point2F clipMin = mWorldClip.point;
-   const Point2F clipMax = mWorldClip.point + mWorldClip.extent;
+   // The sides are tested where the object's collision reaches: a circle
+   // reaches beyond a turned box's clip, and a side tested by the clip
+   // alone would let a circle sink into it and be thrown back tick after
+   // tick instead of resting on it.
+   const Point2F clipMin = mPickArea.point;
+   const Point2F clipMax = mPickArea.point + mPickArea.extent;
    const bool crosses[4] = {clipMin.x < mWorldLimitMin.x, clipMax.x > mWorldLimitMax.x, clipMin.y < mWorldLimitMin.y,
                             clipMax.y > mWorldLimitMax.y};
    bool handled = false;

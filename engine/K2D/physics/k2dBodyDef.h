@@ -34,6 +34,11 @@ struct k2dContactTuning
    // takes restitution 0, so a pile stops bouncing. Bodies that no force
    // pulls keep their restitution at any speed.
    static constexpr F32 RestingForceSteps = 20.0f;
+   // Of an overlap between two bodies that both give way, the part pushed
+   // apart in one tick, each body taking its share by mass: less than all
+   // of it, so that bodies a pile's weight presses together settle instead
+   // of being pushed apart and falling back tick after tick.
+   static constexpr F32 SharedCorrection = 0.75f;
    // One overlap correction moves a body by at most this many radii, so no
    // push carries a body's centre through a thin wall.
    static constexpr F32 MaxCorrectionPerRadius = 0.5f;

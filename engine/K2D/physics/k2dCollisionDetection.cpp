@@ -312,7 +312,11 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
          if (quadraticRoot(a, b, c0, bestTime, t))
          {
             contact = p;
-            normal = vertexNormal(vertices.points, count, i, centre + d * t);
+            // The circle meets a corner along the line from the corner
+            // to its centre: an edge's normal there could point away from
+            // the way it was coming, and the contact would then hold it
+            // without taking any of its speed.
+            normal = count >= 3 ? centre + d * t - p : vertexNormal(vertices.points, count, i, centre + d * t);
             bestTime = t;
             hit = true;
          }

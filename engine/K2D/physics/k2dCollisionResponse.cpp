@@ -50,7 +50,15 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
    const Point2F n = status.normal * -1;
    const F32 vn = dot(relative, n);
    if (vn > 0)
+   {
+      // The contact point turns away while the body itself still closes on
+      // the other: the sweep holds it there, so it gives up its closing
+      // speed rather than keep it for ever.
+      const F32 closing = dot(vB - vA, n);
+      if (onSource && closing < 0 && !a.isImmovableOrMassless())
+         a.setLinearVelocity(vA + n * closing);
       return;
+   }
    const bool fixedA = a.isImmovableOrMassless();
    const bool fixedB = b.isImmovableOrMassless();
    const F32 mA = fixedA ? 0 : a.getInverseMass();
@@ -168,14 +176,29 @@ void k2dPhysics::advanceShortOf(F32 time)
    setPosition(getPosition() + step - shortfall);
 }
 
+bool k2dPhysics::sharesOverlap(const k2dCollisionStatus& status)
+{
+   return status.solveDestination && !status.destinationPhysics->isImmovableOrMassless() &&
+          !status.sourcePhysics->isImmovableOrMassless();
+}
+
 F32 k2dPhysics::overlapShare(const k2dCollisionStatus& status)
 {
+   if (!sharesOverlap(status))
+      return 1;
    const k2dPhysics& source = *status.sourcePhysics;
    const k2dPhysics& destination = *status.destinationPhysics;
-   if (!status.solveDestination || destination.isImmovableOrMassless() || source.isImmovableOrMassless())
-      return 1;
+   // The two take their shares of the part pushed apart in a tick each on
+   // its own turn. The one that comes second finds the other's share
+   // already taken and scales its own to what remains, so that each moves
+   // by its share whichever goes first: a pile does not drift towards the
+   // bodies that take their turns first.
    const F32 total = source.getInverseMass() + destination.getInverseMass();
-   return total > 0 ? source.getInverseMass() / total : 1;
+   const F32 own = total > 0 ? source.getInverseMass() / total : 1;
+   const F32 part = k2dContactTuning::SharedCorrection;
+   if (source.mTurnSerial != 0 && destination.mTurnSerial == source.mTurnSerial)
+      return own * part / (1 - (1 - own) * part);
+   return own * part;
 }
 
 namespace
@@ -184,14 +207,14 @@ namespace
 // clearance; a body that shares the push with another moves no more than a
 // bounded step at a time, so that a body squeezed out of one overlap is not
 // thrown through another.
-void pushSourceOut(k2dCollisionStatus& status, F32 share, F32 clearance)
+void pushSourceOut(k2dCollisionStatus& status, F32 clearance)
 {
    k2dPhysics& source = *status.sourcePhysics;
    const Point2F apart = status.destinationContacts[0] - status.sourceContacts[0];
    const F32 depth = apart.length();
    Point2F direction = isZeroF32(depth) ? status.normal : apart;
-   F32 distance = share * depth + clearance;
-   if (share < 1)
+   F32 distance = k2dPhysics::overlapShare(status) * depth + clearance;
+   if (k2dPhysics::sharesOverlap(status))
       distance = std::min(distance, k2dContactTuning::MaxCorrectionPerRadius *
                                        pairRadius(source, *status.destinationPhysics));
    direction.normalizeIfNonZero(distance);
@@ -204,17 +227,14 @@ void k2dPhysics::resolveOverlap(k2dCollisionStatus& status)
    PROFILE_SCOPE(K2D_k2dPhysics_resolveOverlap);
    if (status.solveSource)
    {
-      // Two bodies that both give way each take their share on their own
-      // turn.
-      const F32 share = overlapShare(status);
-      pushSourceOut(status, share, share < 1 ? k2dContactTuning::Clearance : 0.01f);
+      pushSourceOut(status, sharesOverlap(status) ? k2dContactTuning::Clearance : 0.01f);
    }
    status.resolved = true;
 }
 
 void k2dPhysics::separateOverlap(k2dCollisionStatus& status)
 {
-   pushSourceOut(status, overlapShare(status), k2dContactTuning::Clearance);
+   pushSourceOut(status, k2dContactTuning::Clearance);
 }
 
 void k2dPhysics::resolveForwardCollision(k2dCollisionStatus& status)

@@ -178,6 +178,12 @@ public:
    // when no force acted): how fast a body held up by another closes on it
    // from one step to the next.
    F32 getForcedSpeedChange() const { return mForcedSpeedChange; }
+   // The serial of the scene tick in which the owner last took its turn (0
+   // before its first): of two bodies that share an overlap, the one whose
+   // partner's turn in this tick is already over finds the partner's share
+   // taken.
+   void setTurnSerial(U32 serial) { mTurnSerial = serial; }
+   U32 getTurnSerial() const { return mTurnSerial; }
    void updateGrossVelocity(F32 elapsed);
    F32 clipStepToPositionTarget(F32 step) const;
    void updateSpatials(F32 elapsed, bool rotationOnly);
@@ -238,8 +244,13 @@ public:
    // short of where that ends by the impact shortfall.
    void advanceShortOf(F32 time);
    static void resolveOverlap(k2dCollisionStatus& status);
+   // Whether the source shares an overlap's push-out with a destination
+   // that gives way too.
+   static bool sharesOverlap(const k2dCollisionStatus& status);
    // The part of an overlap's push-out that the source takes: all of it
-   // against a body that does not give way, else its share by mass.
+   // against a body that does not give way, else its share by mass of the
+   // part two bodies push apart in a tick (scaled to what remains when the
+   // other's turn in this tick is over).
    static F32 overlapShare(const k2dCollisionStatus& status);
    // Pushes the source out of an overlap by its share, leaving only the
    // contact clearance, without any other response.
@@ -348,6 +359,7 @@ private:
    bool mNetForceActive = false;
    bool mNetAngularForceActive = false;
    F32 mForcedSpeedChange = 0;
+   U32 mTurnSerial = 0;
    bool mLinearMoving;
    bool mAngularMoving;
    bool mPositionTargetBusy = false;

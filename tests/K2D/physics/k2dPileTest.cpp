@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -191,6 +192,52 @@ const EdgeCase edgeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drops, K2DEdgeCases, ::testing::ValuesIn(edgeCases),
                          [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+
+// A row of circles a script places each overlapping the next, without
+// gravity: pushed apart, the row widens about its centre whichever end's
+// bodies take their turns first, as a pile's pressed bodies must for the
+// pile not to creep towards one wall.
+TEST_F(K2DPile, OverlappingBodiesMoveApartAboutTheirCentre)
+{
+   scene->setConstantForce(Point2F(0, 0), true);
+   for (const U32 count : {3u, 5u})
+   {
+      SCOPED_TRACE(count);
+      bodies.clear();
+      const F32 y = 20 * F32(count);
+      for (U32 i = 0; i < count; ++i)
+         body(Shape::Circle, Point2F(1.2f * F32(i), y));
+      const F32 centre = 0.6f * F32(count - 1);
+      for (U32 tick = 0; tick < 12; ++tick)
+         scene->processTick();
+
+      F32 sumX = 0;
+      for (U32 i = 0; i < count; ++i)
+      {
+         const Point2F& at = bodies[i]->getPhysics().getPosition();
+         sumX += at.x;
+         EXPECT_NEAR(at.y, y, 0.001f) << "body " << i;
+         if (i > 0)
+            EXPECT_GT(at.x - bodies[i - 1]->getPhysics().getPosition().x, 1.99f) << "body " << i << " still overlaps";
+      }
+      // The bodies' first overlaps are 0.8 deep.
+      EXPECT_NEAR(sumX / F32(count), centre, 0.1f);
+   }
+}
+
+// A circle drawn round its box reaches past the box's clip: the world limit
+// holds the circle, not the box, so it does not sink into the limit.
+TEST_F(K2DPile, TheWorldLimitHoldsACircleWhereItReaches)
+{
+   scene->setConstantForce(Point2F(0, 0), true);
+   k2dSceneObject* object = body(Shape::Circle, Point2F(0, 10 - std::sqrt(2.0f) + 0.2f));
+   object->getPhysics().setCollisionCircleSuperscribed(true);
+   object->updateSpatialConfig(true);
+   ASSERT_TRUE(object->setWorldLimit(k2dSceneObject::LimitRigid, Point2F(-50, -50), Point2F(50, 10), false));
+   scene->processTick();
+   const F32 bottom = object->getPhysics().getPosition().y + object->getPhysics().getCollisionCircleRadius();
+   EXPECT_LE(bottom, 10.01f);
+}
 
 // Once a small pile has settled, with a body that handles every collision
 // of its step without a response resting among the others, ticks ask the
