@@ -218,7 +218,9 @@ TEST_F(K2DPile, OverlappingBodiesMoveApartAboutTheirCentre)
          sumX += at.x;
          EXPECT_NEAR(at.y, y, 0.001f) << "body " << i;
          if (i > 0)
+         {
             EXPECT_GT(at.x - bodies[i - 1]->getPhysics().getPosition().x, 1.99f) << "body " << i << " still overlaps";
+         }
       }
       // The bodies' first overlaps are 0.8 deep.
       EXPECT_NEAR(sumX / F32(count), centre, 0.1f);
