@@ -183,7 +183,6 @@ public:
    // partner's turn in this tick is already over finds the partner's share
    // taken.
    void setTurnSerial(U32 serial) { mTurnSerial = serial; }
-   U32 getTurnSerial() const { return mTurnSerial; }
    void updateGrossVelocity(F32 elapsed);
    F32 clipStepToPositionTarget(F32 step) const;
    void updateSpatials(F32 elapsed, bool rotationOnly);
