@@ -69,8 +69,27 @@ endforeach()
 set(KORVAL_HOT_LINKER_SCRIPT ${KORVAL_GENERATED_DIR}/hotFunctions.ld)
 file(CONFIGURE OUTPUT ${KORVAL_HOT_LINKER_SCRIPT}
   CONTENT "SECTIONS\n{\n  .text.hot_functions :\n  {\n${KORVAL_HOT_SECTIONS}  }\n}\nINSERT BEFORE .text;\n")
+# korval_linker_takes(VAR LINKER OPTION...): whether a program links with the
+# options, by the linker options given (KORVAL_LINK_OPTIONS: the one every
+# program links with, CMakeLists.txt) and the linker's warnings taken for
+# errors, since lld and GNU ld only warn of a -z option they don't know.
 include(CheckLinkerFlag)
-check_linker_flag(CXX "LINKER:-T,${KORVAL_HOT_LINKER_SCRIPT}" KORVAL_LINKER_PLACES_HOT_FUNCTIONS)
+function(korval_linker_takes var linker)
+  check_linker_flag(CXX "${linker};LINKER:--fatal-warnings;${ARGN}" ${var})
+endfunction()
+# Where lld can't pack relocations (before LLVM 15), korval alone links with
+# GNU ld, if that one can.
+set(KORVAL_KORVAL_LINKER ${KORVAL_LINK_OPTIONS})
+korval_linker_takes(KORVAL_LINKER_PACKS_RELOCATIONS "${KORVAL_KORVAL_LINKER}" "LINKER:-z,pack-relative-relocs")
+if(KORVAL_LINK_OPTIONS AND NOT KORVAL_LINKER_PACKS_RELOCATIONS)
+  korval_linker_takes(KORVAL_GNU_LD_PACKS_RELOCATIONS -fuse-ld=bfd "LINKER:-z,pack-relative-relocs")
+  if(KORVAL_GNU_LD_PACKS_RELOCATIONS)
+    set(KORVAL_KORVAL_LINKER -fuse-ld=bfd)
+    target_link_options(korval PRIVATE ${KORVAL_KORVAL_LINKER})
+    set(KORVAL_LINKER_PACKS_RELOCATIONS ON)
+  endif()
+endif()
+korval_linker_takes(KORVAL_LINKER_PLACES_HOT_FUNCTIONS "${KORVAL_KORVAL_LINKER}" "LINKER:-T,${KORVAL_HOT_LINKER_SCRIPT}")
 if(KORVAL_LINKER_PLACES_HOT_FUNCTIONS)
   target_link_options(korval PRIVATE "LINKER:-T,${KORVAL_HOT_LINKER_SCRIPT}")
   set_property(TARGET korval APPEND PROPERTY LINK_DEPENDS ${KORVAL_HOT_LINKER_SCRIPT})
@@ -79,7 +98,6 @@ endif()
 # The position-independent executable's ~14,000 relative relocations (tables
 # of pointers: vtables, bindings, class records) packed into a bitmap the
 # loader reads in a few pages, instead of a 320 KB table read at every start.
-check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KORVAL_LINKER_PACKS_RELOCATIONS)
 if(KORVAL_LINKER_PACKS_RELOCATIONS)
   target_link_options(korval PRIVATE "LINKER:-z,pack-relative-relocs")
 endif()
@@ -91,7 +109,7 @@ endif()
 # they talk C, and each side's new and delete stay its own. The sanitizer
 # builds keep the shared library, whose functions their run-times replace.
 if(NOT KORVAL_SANITIZERS)
-  check_linker_flag(CXX "-static-libstdc++" KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX)
+  korval_linker_takes(KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX "${KORVAL_KORVAL_LINKER}" -static-libstdc++)
   if(KORVAL_LINKER_TAKES_STATIC_LIBSTDCXX)
     target_link_options(korval PRIVATE -static-libstdc++)
   endif()

@@ -27,6 +27,21 @@
 include(${CMAKE_SOURCE_DIR}/cmake/layers/layerGraph.cmake)
 set(KORVAL_LAYER_INCLUDE_DIR ${CMAKE_BINARY_DIR}/layerInclude)
 
+# With KORVAL_UNITY_ENGINE (as CI builds) each layer's sources are compiled
+# KORVAL_UNITY_ENGINE_BATCH at a time, each batch one source including them,
+# so that the headers the engine's files share are read once a batch rather
+# than once a file. The batch's sources then share one translation unit: a
+# file's own helpers (static, or in its unnamed namespace) and macros carry
+# names no other engine file gives its own. Without it (the default) every
+# source is compiled alone, and an edit recompiles only its own file.
+# Two kinds of source are compiled alone in a unity build too, found by
+# reading them at configure time: one that includes Xlib's headers (itself or
+# through SDL's window-manager header), whose macros and types (None, Status,
+# KeyCode, ...) the engine's headers use as names, and one with a using
+# directive at file scope, which would reach the files after it.
+option(KORVAL_UNITY_ENGINE "Compile the engine's sources in batches (unity build), as CI builds" OFF)
+set(KORVAL_UNITY_ENGINE_BATCH 16 CACHE STRING "Engine sources compiled together in a unity build")
+
 # Fills the include root of a layer with links to the given exposures.
 function(korval_layer_root root)
   file(REMOVE_RECURSE ${root})
@@ -58,6 +73,19 @@ function(korval_layer name)
   set_property(GLOBAL APPEND PROPERTY KORVAL_LAYER_SOURCES ${LAYER_SOURCES})
   target_compile_options(${name} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${name} PRIVATE korval_build_settings)
+  if(KORVAL_UNITY_ENGINE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVAL_UNITY_ENGINE_BATCH})
+    # GCC takes the included sources for headers, and a class of a header
+    # whose members' types a source keeps in its unnamed namespace for one
+    # that units share.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    foreach(src ${LAYER_SOURCES})
+      file(STRINGS ${src} marks REGEX "^#include <X11/|^#include <SDL_syswm\\.h>|^using namespace ")
+      if(marks)
+        set_property(SOURCE ${src} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   target_sources(korval_engine INTERFACE $<TARGET_OBJECTS:${name}>)
 endfunction()
 

@@ -165,6 +165,11 @@ add_dependencies(test_netClasses korval_net_peer)
 
 # The display tests' Xvfb leaves its display number here (cmake/tests/display.cmake).
 set(KORVAL_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb)
+# One at a time, the display tests make the longest chain of the suite (some
+# seven minutes of its twenty processor-minutes): a high cost has ctest start
+# them first, before it has timed them, so that the chain runs beside the
+# other tests rather than after them, on processors left idle.
+set(KORVAL_DISPLAY_TEST_COST 1000)
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
 foreach(script ${KORVAL_SCRIPT_TESTS})
@@ -194,7 +199,7 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
     # display test at a time.
     if(EXISTS ${dir}/${name}.display)
       set_tests_properties(script.${rel} PROPERTIES LABELS display RESOURCE_LOCK display
-        FIXTURES_REQUIRED xvfb SKIP_RETURN_CODE 77)
+        FIXTURES_REQUIRED xvfb SKIP_RETURN_CODE 77 COST ${KORVAL_DISPLAY_TEST_COST})
     endif()
   endif()
 endforeach()

@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const reader = "readBmp";
+const char* const bmpReaderName = "readBmp";
 
 enum : U32
 {
@@ -73,9 +73,9 @@ bool GBitmap::readBmp(Stream& stream)
    const U32 fileBytes = streamBytesLeft(stream);
    BmpHeader header;
    if (!readHeader(stream, header))
-      return refuseBitmapFile(reader, "the headers are cut short");
+      return refuseBitmapFile(bmpReaderName, "the headers are cut short");
    if (header.headerSize != 40 && header.headerSize != 108 && header.headerSize != 124)
-      return refuseBitmapFile(reader, "an information header of %u bytes is not read", header.headerSize);
+      return refuseBitmapFile(bmpReaderName, "an information header of %u bytes is not read", header.headerSize);
 
    // The colour masks follow a 40-byte header when the compression names
    // them, and open the rest of a longer header.
@@ -85,55 +85,55 @@ bool GBitmap::readBmp(Stream& stream)
    if (header.headerSize > 40 || masksFollow)
    {
       if (!stream.read(&masks[0]) || !stream.read(&masks[1]) || !stream.read(&masks[2]))
-         return refuseBitmapFile(reader, "the headers are cut short");
+         return refuseBitmapFile(bmpReaderName, "the headers are cut short");
       if (masksFollow)
          headersEnd += MaskBytes;
       else if (!skipBytes(stream, header.headerSize - 40 - MaskBytes))
-         return refuseBitmapFile(reader, "the headers are cut short");
+         return refuseBitmapFile(bmpReaderName, "the headers are cut short");
    }
 
    if (header.bitCount != 8 && header.bitCount != 24 && header.bitCount != 32)
-      return refuseBitmapFile(reader, "%u bits per pixel are not read", header.bitCount);
+      return refuseBitmapFile(bmpReaderName, "%u bits per pixel are not read", header.bitCount);
    const bool usualMasks = masks[0] == 0x00FF0000 && masks[1] == 0x0000FF00 && masks[2] == 0x000000FF;
    if (header.compression != CompressionNone &&
        !(header.compression == CompressionBitFields && header.bitCount == 32 && usualMasks))
-      return refuseBitmapFile(reader, "compression %u is not read", header.compression);
+      return refuseBitmapFile(bmpReaderName, "compression %u is not read", header.compression);
 
    if (header.width <= 0 || header.height == 0 || header.height == S32(0x80000000))
-      return refuseBitmapFile(reader, "a size of %d x %d is not read", header.width, header.height);
+      return refuseBitmapFile(bmpReaderName, "a size of %d x %d is not read", header.width, header.height);
    const bool topRowFirst = header.height < 0;
    const U32 imageWidth = U32(header.width);
    const U32 imageHeight = topRowFirst ? U32(-header.height) : U32(header.height);
    const BitmapFormat imageFormat = header.bitCount == 8 ? Paletted : RGB;
    if (!isReadableSize(imageWidth, imageHeight, bytesPerPixelOf(imageFormat)))
-      return refuseBitmapFile(reader, "a size of %u x %u is not read", imageWidth, imageHeight);
+      return refuseBitmapFile(bmpReaderName, "a size of %u x %u is not read", imageWidth, imageHeight);
 
    std::unique_ptr<GPalette> imagePalette;
    if (imageFormat == Paletted)
    {
       const U32 colorCount = header.colorsUsed ? header.colorsUsed : U32(GPalette::ColorCount);
       if (colorCount > GPalette::ColorCount)
-         return refuseBitmapFile(reader, "%u colours are more than 256", colorCount);
+         return refuseBitmapFile(bmpReaderName, "%u colours are more than 256", colorCount);
       imagePalette.reset(new GPalette);
       // Entries the file doesn't give are opaque black.
       std::fill(std::begin(imagePalette->colors), std::end(imagePalette->colors), ColorI(0, 0, 0, 255));
       U8 entries[GPalette::ColorCount * 4];
       if (!stream.readExactly(colorCount * 4, entries))
-         return refuseBitmapFile(reader, "the colour table is cut short");
+         return refuseBitmapFile(bmpReaderName, "the colour table is cut short");
       for (U32 i = 0; i < colorCount; ++i)
          imagePalette->colors[i] = ColorI(entries[i * 4 + 2], entries[i * 4 + 1], entries[i * 4], 255);
       headersEnd += colorCount * 4;
    }
 
    if (header.pixelOffset < headersEnd)
-      return refuseBitmapFile(reader, "the pixel offset %u lies inside the headers", header.pixelOffset);
+      return refuseBitmapFile(bmpReaderName, "the pixel offset %u lies inside the headers", header.pixelOffset);
    if (header.pixelOffset > fileBytes)
-      return refuseBitmapFile(reader, "the pixel offset %u lies past the end of the file", header.pixelOffset);
+      return refuseBitmapFile(bmpReaderName, "the pixel offset %u lies past the end of the file", header.pixelOffset);
    const U32 fileBytesPerPixel = header.bitCount / 8;
    const size_t rowStride = (size_t(imageWidth) * fileBytesPerPixel + 3) & ~size_t(3);
    if (rowStride * imageHeight > fileBytes - header.pixelOffset ||
        !skipBytes(stream, header.pixelOffset - headersEnd))
-      return refuseBitmapFile(reader, "the rows are cut short");
+      return refuseBitmapFile(bmpReaderName, "the rows are cut short");
 
    allocate(imageWidth, imageHeight, false, imageFormat);
    palette = std::move(imagePalette);
@@ -141,7 +141,7 @@ bool GBitmap::readBmp(Stream& stream)
    for (U32 fileRow = 0; fileRow < imageHeight; ++fileRow)
    {
       if (!stream.readExactly(U32(rowStride), row.data()))
-         return refuseBitmapFile(reader, "the rows are cut short");
+         return refuseBitmapFile(bmpReaderName, "the rows are cut short");
       U8* out = pixelAddress(0, topRowFirst ? fileRow : imageHeight - 1 - fileRow);
       if (imageFormat == Paletted)
       {

@@ -14,9 +14,9 @@
 
 namespace
 {
-const char* const reader = "readGif";
+const char* const gifReaderName = "readGif";
 
-int readFromStream(GifFileType* gif, GifByteType* bytes, int count)
+int readGifBytes(GifFileType* gif, GifByteType* bytes, int count)
 {
    if (count <= 0)
       return 0;
@@ -31,7 +31,7 @@ const char* reasonOf(int error)
    return text ? text : "giflib failed";
 }
 
-// Closes the decoder on every way out of the reader.
+// Closes the decoder on every way out of the gifReaderName.
 class GifDecoder
 {
 public:
@@ -69,33 +69,33 @@ std::vector<U32> interlacedRowOrder(U32 rowCount)
 bool GBitmap::readGif(Stream& stream)
 {
    int error = 0;
-   GifDecoder gif(DGifOpen(&stream, &readFromStream, &error));
+   GifDecoder gif(DGifOpen(&stream, &readGifBytes, &error));
    if (!gif.get())
-      return refuseBitmapFile(reader, "%s", reasonOf(error));
+      return refuseBitmapFile(gifReaderName, "%s", reasonOf(error));
 
    const U32 screenWidth = gif->SWidth > 0 ? U32(gif->SWidth) : 0;
    const U32 screenHeight = gif->SHeight > 0 ? U32(gif->SHeight) : 0;
    const int background = gif->SBackGroundColor;
    const BitmapFormat screenFormat = background != 0 ? RGBA : RGB;
    if (!isReadableSize(screenWidth, screenHeight, bytesPerPixelOf(screenFormat)))
-      return refuseBitmapFile(reader, "a screen of %u x %u is not read", screenWidth, screenHeight);
+      return refuseBitmapFile(gifReaderName, "a screen of %u x %u is not read", screenWidth, screenHeight);
 
    for (;;)
    {
       GifRecordType record = UNDEFINED_RECORD_TYPE;
       if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
-         return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+         return refuseBitmapFile(gifReaderName, "%s", reasonOf(gif->Error));
       if (record == TERMINATE_RECORD_TYPE)
-         return refuseBitmapFile(reader, "the file ends before its first image");
+         return refuseBitmapFile(gifReaderName, "the file ends before its first image");
       if (record == EXTENSION_RECORD_TYPE)
       {
          int code = 0;
          GifByteType* block = nullptr;
          if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
-            return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+            return refuseBitmapFile(gifReaderName, "%s", reasonOf(gif->Error));
          while (block)
             if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
-               return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+               return refuseBitmapFile(gifReaderName, "%s", reasonOf(gif->Error));
          continue;
       }
       if (record == IMAGE_DESC_RECORD_TYPE)
@@ -103,11 +103,11 @@ bool GBitmap::readGif(Stream& stream)
    }
 
    if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-      return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+      return refuseBitmapFile(gifReaderName, "%s", reasonOf(gif->Error));
    const GifImageDesc& image = gif->Image;
    const ColorMapObject* colors = image.ColorMap ? image.ColorMap : gif->SColorMap;
    if (!colors || !colors->Colors)
-      return refuseBitmapFile(reader, "there is no colour table");
+      return refuseBitmapFile(gifReaderName, "there is no colour table");
    const U32 imageWidth = image.Width > 0 ? U32(image.Width) : screenWidth;
    const U32 imageHeight = image.Height > 0 ? U32(image.Height) : screenHeight;
    const U32 left = image.Left > 0 ? U32(image.Left) : 0;
@@ -123,7 +123,7 @@ bool GBitmap::readGif(Stream& stream)
    {
       rows.resize(size_t(index + 1) * imageWidth);
       if (DGifGetLine(gif.get(), rows.data() + size_t(index) * imageWidth, int(imageWidth)) == GIF_ERROR)
-         return refuseBitmapFile(reader, "%s", reasonOf(gif->Error));
+         return refuseBitmapFile(gifReaderName, "%s", reasonOf(gif->Error));
    }
 
    allocate(screenWidth, screenHeight, false, screenFormat);

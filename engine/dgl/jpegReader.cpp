@@ -12,7 +12,7 @@
 
 namespace
 {
-const char* const reader = "readJpeg";
+const char* const jpegReaderName = "readJpeg";
 
 struct StreamSource
 {
@@ -73,7 +73,7 @@ bool GBitmap::readJpeg(Stream& stream)
    if (setjmp(state.errors.jump))
    {
       jpeg_destroy_decompress(&state.decoder);
-      return refuseBitmapFile(reader, "%s", state.errors.message);
+      return refuseBitmapFile(jpegReaderName, "%s", state.errors.message);
    }
    jpeg_create_decompress(&state.decoder);
    state.source.stream = &stream;
@@ -87,7 +87,7 @@ bool GBitmap::readJpeg(Stream& stream)
    if (jpeg_read_header(&state.decoder, TRUE) != JPEG_HEADER_OK)
    {
       jpeg_destroy_decompress(&state.decoder);
-      return refuseBitmapFile(reader, "there is no image");
+      return refuseBitmapFile(jpegReaderName, "there is no image");
    }
    BitmapFormat imageFormat;
    if (state.decoder.out_color_space == JCS_GRAYSCALE)
@@ -97,7 +97,7 @@ bool GBitmap::readJpeg(Stream& stream)
    else
    {
       jpeg_destroy_decompress(&state.decoder);
-      return refuseBitmapFile(reader, "colour space %d is not read", int(state.decoder.jpeg_color_space));
+      return refuseBitmapFile(jpegReaderName, "colour space %d is not read", int(state.decoder.jpeg_color_space));
    }
    jpeg_calc_output_dimensions(&state.decoder);
    const U32 imageWidth = state.decoder.output_width;
@@ -106,7 +106,7 @@ bool GBitmap::readJpeg(Stream& stream)
        U32(state.decoder.output_components) != bytesPerPixelOf(imageFormat))
    {
       jpeg_destroy_decompress(&state.decoder);
-      return refuseBitmapFile(reader, "a size of %u x %u is not read", imageWidth, imageHeight);
+      return refuseBitmapFile(jpegReaderName, "a size of %u x %u is not read", imageWidth, imageHeight);
    }
 
    jpeg_start_decompress(&state.decoder);

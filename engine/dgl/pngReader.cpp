@@ -59,7 +59,7 @@ void checkChunkLength(png_structp png, PngReadContext& context)
    png_error(png, reason);
 }
 
-void readFromStream(png_structp png, png_bytep data, size_t length)
+void readPngBytes(png_structp png, png_bytep data, size_t length)
 {
    PngReadContext& context = *static_cast<PngReadContext*>(png_get_io_ptr(png));
    if (!context.stream->readExactly(U32(length), data))
@@ -130,7 +130,7 @@ bool decodePng(GBitmap& bitmap, PngReadContext& context)
    }
    if (!info)
       png_error(png, "libpng could not start");
-   png_set_read_fn(png, &context, &readFromStream);
+   png_set_read_fn(png, &context, &readPngBytes);
    png_set_sig_bytes(png, 8);
    png_set_user_limits(png, GBitmap::MaxSide, GBitmap::MaxSide);
    png_set_chunk_malloc_max(png, maxChunkBytes);

@@ -196,7 +196,7 @@ S32 reductionOf(TextureKind kind)
    }
 }
 
-bool isPowerOfTwo(U32 value)
+bool isZeroOrPowerOfTwo(U32 value)
 {
    return (value & (value - 1)) == 0;
 }
@@ -604,7 +604,7 @@ TextureEntry* installBitmap(const char* name, GBitmap* bitmap, TextureKind kind,
    U32 levels = 1;
    if (buildsMips(kind) && bitmap->format != GBitmap::Paletted)
    {
-      if (isPowerOfTwo(entry->bitmapWidth) && isPowerOfTwo(entry->bitmapHeight))
+      if (isZeroOrPowerOfTwo(entry->bitmapWidth) && isZeroOrPowerOfTwo(entry->bitmapHeight))
          bitmap->buildMipChain(kind == ClearBorderTexture);
       levels = GBitmap::chainLength(entry->texWidth, entry->texHeight);
    }

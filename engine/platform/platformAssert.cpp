@@ -15,13 +15,13 @@ const char* const assertReportFormat = "%s: (%s @ %ld) %s";
 
 // Marks the handler busy for one assertion and restores the previous state on
 // every way out, so a Warning or a retried Fatal never leaves it set.
-class BusyScope
+class AssertBusyScope
 {
 public:
-   explicit BusyScope(bool& busy) : mBusy(busy), mPrevious(busy) { mBusy = true; }
-   ~BusyScope() { mBusy = mPrevious; }
-   BusyScope(const BusyScope&) = delete;
-   BusyScope& operator=(const BusyScope&) = delete;
+   explicit AssertBusyScope(bool& busy) : mBusy(busy), mPrevious(busy) { mBusy = true; }
+   ~AssertBusyScope() { mBusy = mPrevious; }
+   AssertBusyScope(const AssertBusyScope&) = delete;
+   AssertBusyScope& operator=(const AssertBusyScope&) = delete;
 
 private:
    bool& mBusy;
@@ -115,7 +115,7 @@ bool PlatformAssert::processAssert(AssertKind kind, const char* sourceFile, U32 
 {
    if (mBusy)
       Platform::debugBreak();
-   BusyScope busy(mBusy);
+   AssertBusyScope busy(mBusy);
 
    const char* kindName = assertKindName(kind);
    if (Log::isReady())

@@ -38,11 +38,11 @@ struct VideoState
 VideoState gVideo;
 
 // Set while the layer is inside a call into the current device.
-class BusyScope
+class VideoBusyScope
 {
 public:
-   BusyScope() { gVideo.busy = true; }
-   ~BusyScope() { gVideo.busy = false; }
+   VideoBusyScope() { gVideo.busy = true; }
+   ~VideoBusyScope() { gVideo.busy = false; }
 };
 
 bool namesEqualIgnoringCase(const char* a, const char* b)
@@ -211,7 +211,7 @@ bool setDevice(const char* name, U32 width, U32 height, U32 bpp, bool fullScreen
    gVideo.current = findDevice(name);
    bool started;
    {
-      BusyScope busy;
+      VideoBusyScope busy;
       started = gVideo.current->startDevice(width, height, bpp, fullScreen);
       gVideo.deactivated = false;
    }
@@ -236,7 +236,7 @@ bool setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    if (!gVideo.current)
       return false;
-   BusyScope busy;
+   VideoBusyScope busy;
    return gVideo.current->setScreenMode(width ? width : 320, height ? height : 320, bpp ? bpp : 16, fullScreen, false,
                                         true);
 }
@@ -245,7 +245,7 @@ bool setResolution(U32 width, U32 height, U32 bpp)
 {
    if (!gVideo.current)
       return false;
-   BusyScope busy;
+   VideoBusyScope busy;
    return gVideo.current->setRes(width, height, bpp ? bpp : gVideo.resolution.bpp);
 }
 
@@ -253,7 +253,7 @@ bool toggleFullScreen()
 {
    if (!gVideo.current)
       return false;
-   BusyScope busy;
+   VideoBusyScope busy;
    return gVideo.current->toggleFullScreen();
 }
 
@@ -261,7 +261,7 @@ bool prevResolution()
 {
    if (!gVideo.current)
       return false;
-   BusyScope busy;
+   VideoBusyScope busy;
    return gVideo.current->prevResolution();
 }
 
@@ -269,7 +269,7 @@ bool nextResolution()
 {
    if (!gVideo.current)
       return false;
-   BusyScope busy;
+   VideoBusyScope busy;
    return gVideo.current->nextResolution();
 }
 
@@ -333,7 +333,7 @@ void deactivate(bool force)
    deactivateGameWindow(act);
    if (gVideo.current && act)
    {
-      BusyScope busy;
+      VideoBusyScope busy;
       Game->onTexturesLost();
       gVideo.current->stopDevice();
       Platform::minimizeWindow();
@@ -349,7 +349,7 @@ void reactivate(bool force)
    if (gVideo.current && act)
    {
       {
-         BusyScope busy;
+         VideoBusyScope busy;
          gVideo.reactivating = true;
          gVideo.current->startDevice(gVideo.resolution.width, gVideo.resolution.height, gVideo.resolution.bpp,
                                      gVideo.fullScreen);
@@ -432,7 +432,7 @@ void destroy()
 {
    if (gVideo.current)
    {
-      BusyScope busy;
+      VideoBusyScope busy;
       gVideo.current->stopDevice();
    }
    gVideo.current = nullptr;

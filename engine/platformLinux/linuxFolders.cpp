@@ -13,7 +13,7 @@
 
 namespace
 {
-StringEntry internPath(const std::string& path)
+StringEntry internFolderPath(const std::string& path)
 {
    return StringTable::intern(path.c_str(), true);
 }
@@ -78,8 +78,8 @@ const ExecutableInfo& executableInfo()
       }
       const std::string path(buffer.data());
       const size_t slash = path.rfind('/');
-      info.name = internPath(slash == std::string::npos ? path : path.substr(slash + 1));
-      info.directory = internPath(slash == std::string::npos ? std::string() : path.substr(0, slash));
+      info.name = internFolderPath(slash == std::string::npos ? path : path.substr(slash + 1));
+      info.directory = internFolderPath(slash == std::string::npos ? std::string() : path.substr(0, slash));
    }
    return info;
 }
@@ -95,10 +95,10 @@ StringEntry getWorkingDirectory()
    while (!getcwd(buffer.data(), buffer.size()))
    {
       if (errno != ERANGE)
-         return internPath(std::string());
+         return internFolderPath(std::string());
       buffer.resize(buffer.size() * 2);
    }
-   return internPath(buffer.data());
+   return internFolderPath(buffer.data());
 }
 
 bool setWorkingDirectory(const char* path)
@@ -130,7 +130,7 @@ StringEntry getSystemTempDirectory()
       folder = fromEnvironment;
    while (folder.size() > 1 && folder.back() == '/')
       folder.pop_back();
-   return internPath(folder);
+   return internFolderPath(folder);
 }
 
 StringEntry getTempDirectory()
@@ -149,14 +149,14 @@ StringEntry getAppDataDirectory()
    {
       const std::string home = homeDirectory();
       if (home.empty())
-         return internPath(std::string());
+         return internFolderPath(std::string());
       folder = home + "/.local/share";
    }
    while (folder.size() > 1 && folder.back() == '/')
       folder.pop_back();
    if (!isFolder(folder.c_str()) && !makeFolders(folder, 0700))
-      return internPath(std::string());
-   return internPath(folder);
+      return internFolderPath(std::string());
+   return internFolderPath(folder);
 }
 
 StringEntry getMainScriptDirectory()
@@ -171,7 +171,7 @@ StringEntry getMainScriptDirectory()
 
 void setMainScriptDirectory(const char* directory)
 {
-   gMainScriptDirectory = internPath(directory ? directory : "");
+   gMainScriptDirectory = internFolderPath(directory ? directory : "");
 }
 
 bool hasMainScript(const char* directory)

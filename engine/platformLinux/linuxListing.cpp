@@ -121,7 +121,7 @@ std::string joinPath(const std::string& folder, const std::string& name)
    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-StringEntry internPath(const std::string& path)
+StringEntry internListingPath(const std::string& path)
 {
    return StringTable::intern(path.c_str(), true);
 }
@@ -132,11 +132,11 @@ bool walkFiles(const std::string& given, const std::string& onDisk, S32 depth, W
    std::vector<FolderEntry> entries;
    if (!readFolder(onDisk, walk, entries))
       return false;
-   StringEntry directory = internPath(given);
+   StringEntry directory = internListingPath(given);
    for (const FolderEntry& entry : entries)
    {
       if (!entry.isFolder)
-         files.pushBack(Platform::FileInfo{directory, internPath(entry.name), entry.size});
+         files.pushBack(Platform::FileInfo{directory, internListingPath(entry.name), entry.size});
       else if ((depth > 0 || depth == -1) && !Platform::isExcludedDirectory(entry.name.c_str()))
       {
          LinkedFolder child{joinPath(given, entry.name), joinPath(onDisk, entry.name), depth == -1 ? -1 : depth - 1};
@@ -156,9 +156,9 @@ void walkFolders(const std::string& base, const std::string& relative, S32 depth
    if (!Platform::isExcludedDirectory(relative.c_str()))
    {
       if (!namesWithoutBase)
-         folders.pushBack(internPath(relative.empty() ? base : joinPath(base, relative)));
+         folders.pushBack(internListingPath(relative.empty() ? base : joinPath(base, relative)));
       else if (!relative.empty())
-         folders.pushBack(internPath(relative));
+         folders.pushBack(internListingPath(relative));
    }
    for (const FolderEntry& entry : entries)
    {

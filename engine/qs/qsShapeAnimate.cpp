@@ -118,7 +118,7 @@ void postScale(Matrix4F& m, U32 kind, const ScaleKey& key)
    }
 }
 
-bool inRange(U32 bit, S32 first, S32 end)
+bool inAnimationRange(U32 bit, S32 first, S32 end)
 {
    return S64(bit) >= first && S64(bit) < end;
 }
@@ -223,7 +223,7 @@ void QSShapeInstance::animateNodes(S32 subShape)
       S32 j = 0;
       for (U32 n = seq.rotationMatters.start(); n < QSIntegerSet::BitCount; n = seq.rotationMatters.next(n + 1), ++j)
       {
-         if (!inRange(n, first, end) || gPose.rotationThreads[n])
+         if (!inAnimationRange(n, first, end) || gPose.rotationThreads[n])
             continue;
          const S32 base = seq.baseRotation + j * keys;
          gPose.rotations[n] = QSThreadSteps::interpolate(shape.mNodeRotations[U32(base + thread->mKeyNum1)].getQuat(),
@@ -235,7 +235,7 @@ void QSShapeInstance::animateNodes(S32 subShape)
       for (U32 n = seq.translationMatters.start(); n < QSIntegerSet::BitCount;
            n = seq.translationMatters.next(n + 1), ++j)
       {
-         if (!inRange(n, first, end) || gPose.translationThreads[n])
+         if (!inAnimationRange(n, first, end) || gPose.translationThreads[n])
             continue;
          const S32 base = seq.baseTranslation + j * keys;
          gPose.translations[n] = lerp(shape.mNodeTranslations[U32(base + thread->mKeyNum1)],
@@ -248,7 +248,7 @@ void QSShapeInstance::animateNodes(S32 subShape)
       j = 0;
       for (U32 n = seq.scaleMatters.start(); n < QSIntegerSet::BitCount; n = seq.scaleMatters.next(n + 1), ++j)
       {
-         if (!inRange(n, first, end) || gPose.scaleThreads[n])
+         if (!inAnimationRange(n, first, end) || gPose.scaleThreads[n])
             continue;
          const S32 base = seq.baseScale + j * keys;
          const ScaleKey key = readScale(shape, sequenceKind, base + thread->mKeyNum1, base + thread->mKeyNum2,
@@ -370,7 +370,7 @@ void QSShapeInstance::handleBlendSequence(QSThread* thread, S32 first, S32 end)
          const S32 base = seq.baseScale + scaleRank++ * keys;
          postScale(delta, kind, readScale(shape, kind, base + thread->mKeyNum1, base + thread->mKeyNum2, thread->mKeyPos));
       }
-      if (inRange(n, first, end))
+      if (inAnimationRange(n, first, end))
          mNodeTransforms[n].multiplyBy(delta);
    }
 }
@@ -427,7 +427,7 @@ void walkObjectStates(const QSShape& shape, const std::vector<QSThread*>& thread
       S32 j = 0;
       for (U32 o = objects.start(); o < QSIntegerSet::BitCount; o = objects.next(o + 1), ++j)
       {
-         if (!inRange(o, first, end) || !(seq.*wanted).test(o) || set[o - U32(first)])
+         if (!inAnimationRange(o, first, end) || !(seq.*wanted).test(o) || set[o - U32(first)])
             continue;
          const S32 base = seq.baseObjectState + j * seq.numKeyframes;
          take(o, shape.mObjectStates[base + thread->mKeyNum1], shape.mObjectStates[base + thread->mKeyNum2],
@@ -484,7 +484,7 @@ void QSShapeInstance::animateDecals(S32 subShape)
       S32 j = 0;
       for (U32 d = seq.decalMatters.start(); d < QSIntegerSet::BitCount; d = seq.decalMatters.next(d + 1), ++j)
       {
-         if (!inRange(d, first, end) || set[d - U32(first)])
+         if (!inAnimationRange(d, first, end) || set[d - U32(first)])
             continue;
          const S32 base = seq.baseDecalState + j * seq.numKeyframes;
          mDecalObjects[d].frame =

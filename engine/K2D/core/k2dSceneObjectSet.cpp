@@ -28,7 +28,7 @@ void collectInto(k2dSceneObjectSet* set, ContainerPath& path, Vector<k2dSceneObj
    }
 }
 
-void placeAt(k2dSceneObject* object, const Point2F& position)
+void placeSetMemberAt(k2dSceneObject* object, const Point2F& position)
 {
    object->setPosition(position);
    object->updateSpatialConfig(true);
@@ -98,7 +98,7 @@ void k2dSceneObjectSet::moveTo(const Point2F& centre)
    Vector<k2dSceneObject*> objects;
    collectSceneObjects(objects);
    for (k2dSceneObject* object : objects)
-      placeAt(object, centre + (object->getPhysics().getPosition() - oldCentre));
+      placeSetMemberAt(object, centre + (object->getPhysics().getPosition() - oldCentre));
    updateArea();
 }
 
@@ -126,7 +126,7 @@ void k2dSceneObjectSet::resizeTo(const Point2F& size)
    updateArea();
    const Point2F newCentre = getCentre();
    for (U32 i = 0; i < objects.count(); ++i)
-      placeAt(objects[i], newCentre + Point2F(offsets[i].x * size.x, offsets[i].y * size.y));
+      placeSetMemberAt(objects[i], newCentre + Point2F(offsets[i].x * size.x, offsets[i].y * size.y));
    updateArea();
 }
 
@@ -158,7 +158,7 @@ void k2dSceneObjectSet::flipX()
    {
       object->setFlip(!object->getFlipX(), object->getFlipY());
       const Point2F position = object->getPhysics().getPosition();
-      placeAt(object, Point2F(2 * centre.x - position.x, position.y));
+      placeSetMemberAt(object, Point2F(2 * centre.x - position.x, position.y));
    }
    mFlipX = !mFlipX;
 }
@@ -172,7 +172,7 @@ void k2dSceneObjectSet::flipY()
    {
       object->setFlip(object->getFlipX(), !object->getFlipY());
       const Point2F position = object->getPhysics().getPosition();
-      placeAt(object, Point2F(position.x, 2 * centre.y - position.y));
+      placeSetMemberAt(object, Point2F(position.x, 2 * centre.y - position.y));
    }
    mFlipY = !mFlipY;
 }

@@ -22,7 +22,7 @@ const EnumNameTable::Entry lifeModeEntries[] = {
 const EnumNameTable lifeModeTable = {S32(sizeof(lifeModeEntries) / sizeof(lifeModeEntries[0])), lifeModeEntries};
 
 // The effect's graphs are read at its age in seconds.
-constexpr F32 effectTimeRange = 1000.0f;
+constexpr F32 effectGraphTimeRange = 1000.0f;
 
 k2dParticleEffect* effectOf(ConsoleObject* object)
 {
@@ -50,7 +50,7 @@ k2dParticleEffect::k2dParticleEffect() : mGraphs("k2dParticleEffect")
    for (const ScaleGraph& scale : scales)
    {
       mGraphs.add(scale.name, &scale.holder->graph);
-      scale.holder->graph.setBounds(effectTimeRange, scale.minValue, 100.0f, 1.0f);
+      scale.holder->graph.setBounds(effectGraphTimeRange, scale.minValue, 100.0f, 1.0f);
    }
    mGraphs.add("emissionforce_base", &mEmissionForce.base);
    mGraphs.add("emissionforce_var", &mEmissionForce.variation);
@@ -58,12 +58,12 @@ k2dParticleEffect::k2dParticleEffect() : mGraphs("k2dParticleEffect")
    mGraphs.add("emissionangle_var", &mEmissionAngle.variation);
    mGraphs.add("emissionarc_base", &mEmissionArc.base);
    mGraphs.add("emissionarc_var", &mEmissionArc.variation);
-   mEmissionForce.base.setBounds(effectTimeRange, -1000.0f, 1000.0f, 5.0f);
-   mEmissionForce.variation.setBounds(effectTimeRange, 0.0f, 2000.0f, 0.0f);
-   mEmissionAngle.base.setBounds(effectTimeRange, -3600.0f, 3600.0f, 0.0f);
-   mEmissionAngle.variation.setBounds(effectTimeRange, 0.0f, 720.0f, 0.0f);
-   mEmissionArc.base.setBounds(effectTimeRange, 0.0f, 360.0f, 360.0f);
-   mEmissionArc.variation.setBounds(effectTimeRange, 0.0f, 720.0f, 0.0f);
+   mEmissionForce.base.setBounds(effectGraphTimeRange, -1000.0f, 1000.0f, 5.0f);
+   mEmissionForce.variation.setBounds(effectGraphTimeRange, 0.0f, 2000.0f, 0.0f);
+   mEmissionAngle.base.setBounds(effectGraphTimeRange, -3600.0f, 3600.0f, 0.0f);
+   mEmissionAngle.variation.setBounds(effectGraphTimeRange, 0.0f, 720.0f, 0.0f);
+   mEmissionArc.base.setBounds(effectGraphTimeRange, 0.0f, 360.0f, 360.0f);
+   mEmissionArc.variation.setBounds(effectGraphTimeRange, 0.0f, 720.0f, 0.0f);
 
    stopImmediately(false);
    mGraphsInitialised = true;

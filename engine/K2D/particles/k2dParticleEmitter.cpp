@@ -33,14 +33,14 @@ const EnumNameTable emitterTypeTable = {S32(sizeof(emitterTypeEntries) / sizeof(
 
 // Bounds of the base and variation graphs read at the effect's age, and of
 // the life graphs read at a particle's life fraction.
-constexpr F32 effectTimeRange = 1000.0f;
+constexpr F32 emitterEffectTimeRange = 1000.0f;
 constexpr F32 lifeTimeRange = 1.0f;
 
 void setBaseVariation(k2dGraphField& base, k2dGraphField& variation, F32 minBase, F32 maxBase, F32 defaultBase,
                       F32 maxVariation)
 {
-   base.setBounds(effectTimeRange, minBase, maxBase, defaultBase);
-   variation.setBounds(effectTimeRange, 0.0f, maxVariation, 0.0f);
+   base.setBounds(emitterEffectTimeRange, minBase, maxBase, defaultBase);
+   variation.setBounds(emitterEffectTimeRange, 0.0f, maxVariation, 0.0f);
 }
 
 void setLifeMultiplier(k2dGraphField& life)

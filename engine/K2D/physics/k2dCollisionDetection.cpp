@@ -20,7 +20,7 @@ constexpr U32 MaxVertices = k2dPhysics::MaxPolygonVertices;
 // The relative motion, every edge of both polygons and the two segment axes.
 constexpr U32 MaxAxes = 1 + 2 * MaxVertices + 2;
 
-F32 dot(const Point2F& a, const Point2F& b)
+F32 detectionDot(const Point2F& a, const Point2F& b)
 {
    return a.x * b.x + a.y * b.y;
 }
@@ -162,7 +162,7 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    // or no time to move in) only meet when they overlap.
    if (gap > moveLength || isZeroF32(relativeSpeed) || moveLength <= 0)
       return false;
-   const F32 projection = dot(move * (1 / moveLength), between);
+   const F32 projection = detectionDot(move * (1 / moveLength), between);
    if (projection <= 0)
       return false;
    const F32 closestSquared = between.lengthSquared() - projection * projection;
@@ -201,7 +201,7 @@ Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2
    if (count == 2)
    {
       Point2F n(-(vertices[1].y - vertices[0].y), vertices[1].x - vertices[0].x);
-      if (dot(toCentre, n) < 0)
+      if (detectionDot(toCentre, n) < 0)
          n = n * -1;
       return n;
    }
@@ -209,9 +209,9 @@ Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2
    const Point2F b = vertex - vertices[(index + 1) % count];
    const Point2F previousNormal(a.y, -a.x);
    const Point2F nextNormal(-b.y, b.x);
-   if (dot(toCentre, previousNormal) <= 0)
+   if (detectionDot(toCentre, previousNormal) <= 0)
       return nextNormal;
-   if (dot(toCentre, nextNormal) > 0)
+   if (detectionDot(toCentre, nextNormal) > 0)
       return previousNormal + nextNormal;
    return previousNormal;
 }
@@ -247,7 +247,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       if ((centre.y - p.y) * (q.x - p.x) - (q.y - p.y) * (centre.x - p.x) > 0)
          inside = false;
       const Point2F edge = q - p;
-      const F32 along = dot(centre - p, edge);
+      const F32 along = detectionDot(centre - p, edge);
       Point2F candidate;
       if (along >= 0)
       {
@@ -306,7 +306,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
          const Point2F& q = vertices[previousIndex(i, count)];
          const Point2F e = q - p;
          const Point2F w = p - centre;
-         const F32 b = 2 * dot(d, w);
+         const F32 b = 2 * detectionDot(d, w);
          const F32 c0 = radius * radius - w.lengthSquared();
          F32 t;
          if (quadraticRoot(a, b, c0, bestTime, t))
@@ -321,8 +321,8 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
             hit = true;
          }
          const F32 edgeSquared = e.lengthSquared();
-         const F32 de = dot(d, e);
-         const F32 we = dot(w, e);
+         const F32 de = detectionDot(d, e);
+         const F32 we = detectionDot(w, e);
          if (quadraticRoot(edgeSquared * a + de * de, edgeSquared * b - 2 * we * de, edgeSquared * c0 + we * we,
                            bestTime, t))
          {
@@ -361,9 +361,9 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, co
    const Vector<Point2F>& shape = body.getCollisionPolygon();
    const U32 count = shape.count();
    const Point2F localDirection = transformed(direction, body.getInverseRotationMatrix());
-   F32 smallest = dot(shape[0], localDirection);
+   F32 smallest = detectionDot(shape[0], localDirection);
    for (U32 i = 1; i < count; ++i)
-      smallest = std::min(smallest, dot(shape[i], localDirection));
+      smallest = std::min(smallest, detectionDot(shape[i], localDirection));
    Point2F offset = body.getPosition();
    if (time > 0)
       offset = offset + motion.of(body) * time;
@@ -371,7 +371,7 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, co
    U32 kept = 0;
    for (U32 i = 0; i < count; ++i)
    {
-      if (!(dot(shape[i], localDirection) < smallest + 0.001f))
+      if (!(detectionDot(shape[i], localDirection) < smallest + 0.001f))
          continue;
       const Point2F world = transformed(shape[i], body.getRotationMatrix()) + offset;
       if (kept < 2)
@@ -399,7 +399,7 @@ Point2F closestOnSegment(const Point2F& point, const Point2F& start, const Point
    const F32 lengthSquared = along.lengthSquared();
    if (lengthSquared <= 0)
       return start;
-   const F32 t = std::clamp(dot(point - start, along) / lengthSquared, 0.0f, 1.0f);
+   const F32 t = std::clamp(detectionDot(point - start, along) / lengthSquared, 0.0f, 1.0f);
    return start + along * t;
 }
 
@@ -425,14 +425,14 @@ bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, const Motion& m
       pointsA[1] = pointsA[0];
    if (countB == 1)
       pointsB[1] = pointsB[0];
-   if (dot(tangent, pointsA[0]) > dot(tangent, pointsA[1]))
+   if (detectionDot(tangent, pointsA[0]) > detectionDot(tangent, pointsA[1]))
       std::swap(pointsA[0], pointsA[1]);
-   if (dot(tangent, pointsB[0]) > dot(tangent, pointsB[1]))
+   if (detectionDot(tangent, pointsB[0]) > detectionDot(tangent, pointsB[1]))
       std::swap(pointsB[0], pointsB[1]);
-   const F32 minA = dot(tangent, pointsA[0]);
-   const F32 maxA = dot(tangent, pointsA[1]);
-   const F32 minB = dot(tangent, pointsB[0]);
-   const F32 maxB = dot(tangent, pointsB[1]);
+   const F32 minA = detectionDot(tangent, pointsA[0]);
+   const F32 maxA = detectionDot(tangent, pointsA[1]);
+   const F32 minB = detectionDot(tangent, pointsB[0]);
+   const F32 maxB = detectionDot(tangent, pointsB[1]);
    if ((maxB < minA || maxA < minB) && status.time >= 0)
       return false;
    // Each end of the overlap is the inner of the two edges' ends there, met
@@ -527,28 +527,28 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    for (U32 k = 0; k < axisCount; ++k)
    {
       const Point2F& axis = axes[k];
-      F32 minA = dot(verticesA[0], axis);
+      F32 minA = detectionDot(verticesA[0], axis);
       F32 maxA = minA;
       for (U32 i = 1; i < countA; ++i)
       {
-         const F32 projection = dot(verticesA[i], axis);
+         const F32 projection = detectionDot(verticesA[i], axis);
          minA = std::min(minA, projection);
          maxA = std::max(maxA, projection);
       }
-      F32 minB = dot(shapeB[0], axis);
+      F32 minB = detectionDot(shapeB[0], axis);
       F32 maxB = minB;
       for (U32 i = 1; i < countB; ++i)
       {
-         const F32 projection = dot(shapeB[i], axis);
+         const F32 projection = detectionDot(shapeB[i], axis);
          minB = std::min(minB, projection);
          maxB = std::max(maxB, projection);
       }
-      const F32 offset = dot(axis, dp);
+      const F32 offset = detectionDot(axis, dp);
       const F32 d0 = (offset + minA) - maxB;
       const F32 d1 = minB - (offset + maxA);
       if (d0 > -kFloatTolerance || d1 > -kFloatTolerance)
       {
-         const F32 closing = dot(axis, dv);
+         const F32 closing = detectionDot(axis, dv);
          if (std::fabs(closing) < kFloatTolerance)
             return false;
          F32 t0 = -d0 / closing;
@@ -593,7 +593,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    status.overlapped = status.time < 0;
 
    Point2F normal = normalised(transformed(normalised(axes[chosen]), b.getRotationMatrix()));
-   if (dot(normal, worldCentroid(a) - worldCentroid(b)) < 0)
+   if (detectionDot(normal, worldCentroid(a) - worldCentroid(b)) < 0)
       normal = normal * -1;
    status.normal = normal;
 
@@ -618,7 +618,7 @@ bool circleCast(const k2dPhysics& body, const Point2F& start, const Point2F& end
    const F32 lengthSquared = d.lengthSquared();
    if (lengthSquared <= 0)
       return false;
-   const F32 t = dot(centre - start, d) / lengthSquared;
+   const F32 t = detectionDot(centre - start, d) / lengthSquared;
    if (t < 0 || t > 1 || ((start + d * t) - centre).length() > radius)
       return false;
    time = t;
@@ -644,8 +644,8 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
       const Point2F& p0 = shape[(i + count - 1) % count];
       const Point2F& p1 = shape[i];
       const Point2F n(p1.y - p0.y, -(p1.x - p0.x));
-      const F32 numerator = dot(p0 - localStart, n);
-      const F32 denominator = dot(d, n);
+      const F32 numerator = detectionDot(p0 - localStart, n);
+      const F32 denominator = detectionDot(d, n);
       if (isZeroF32(denominator))
       {
          if (numerator < 0)

@@ -14,7 +14,7 @@
 
 namespace
 {
-F32 dot(const Point2F& a, const Point2F& b)
+F32 responseDot(const Point2F& a, const Point2F& b)
 {
    return a.x * b.x + a.y * b.y;
 }
@@ -48,13 +48,13 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
    const Point2F vB = b.getLinearVelocity();
    const Point2F relative = (vB + spinAt(wB, rB)) - (vA + spinAt(wA, rA));
    const Point2F n = status.normal * -1;
-   const F32 vn = dot(relative, n);
+   const F32 vn = responseDot(relative, n);
    if (vn > 0)
    {
       // The contact point turns away while the body itself still closes on
       // the other: the sweep holds it there, so it gives up its closing
       // speed rather than keep it for ever.
-      const F32 closing = dot(vB - vA, n);
+      const F32 closing = responseDot(vB - vA, n);
       if (onSource && closing < 0 && !a.isImmovableOrMassless())
          a.setLinearVelocity(vA + n * closing);
       return;
@@ -97,7 +97,7 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
 void reflect(k2dPhysics& body, const Point2F& n, bool bounce)
 {
    const Point2F v = body.getLinearVelocity();
-   const F32 into = dot(v, n);
+   const F32 into = responseDot(v, n);
    if (!(into < 0))
       return;
    if (bounce)

@@ -13,7 +13,7 @@
 
 namespace
 {
-F32 dot(const Point2F& a, const Point2F& b)
+F32 motionDot(const Point2F& a, const Point2F& b)
 {
    return a.x * b.x + a.y * b.y;
 }
@@ -234,7 +234,7 @@ void k2dPhysics::checkPositionTarget(F32 elapsed)
       const Point2F end = start + mLinearVelocity * elapsed;
       setPosition(end);
       const Point2F step = end - start;
-      const F32 t = dot(step, mPositionTarget - start) / step.lengthSquared();
+      const F32 t = motionDot(step, mPositionTarget - start) / step.lengthSquared();
       if (t >= 0 && t <= 1)
          reached = ((start + step * t) - mPositionTarget).length() <= mPositionTargetMargin;
    }
@@ -266,7 +266,7 @@ F32 k2dPhysics::clipStepToPositionTarget(F32 step) const
    const F32 moveSquared = move.lengthSquared();
    if (moveSquared <= 0)
       return step;
-   const F32 t = dot(move, toTarget) / moveSquared;
+   const F32 t = motionDot(move, toTarget) / moveSquared;
    if (t >= 0 && t <= 1 && ((mPosition + move * t) - mPositionTarget).length() <= mPositionTargetMargin)
       return t * step;
    return step;

@@ -14,7 +14,7 @@ DEFINE_SCRIPT_CLASS(k2dAnimatedSprite);
 
 namespace
 {
-const k2dStreamBlock spriteBlock("k2dAnimatedSprite", "2DAS", {{4, false}});
+const k2dStreamBlock animatedSpriteBlock("k2dAnimatedSprite", "2DAS", {{4, false}});
 } // namespace
 
 k2dAnimatedSprite::k2dAnimatedSprite()
@@ -113,19 +113,19 @@ bool k2dAnimatedSprite::saveStream(Stream& stream, U32 savePass, U32 serial)
       return false;
    if (k2dStreamBlock::alreadySaved(mSpriteLastSavePass, savePass))
       return true;
-   return spriteBlock.writeHeader(stream) && stream.write(mEndReported) && mController.saveStream(stream, savePass);
+   return animatedSpriteBlock.writeHeader(stream) && stream.write(mEndReported) && mController.saveStream(stream, savePass);
 }
 
 bool k2dAnimatedSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2dLoadedObjects& loadedObjects,
                                    U32 flags)
 {
    U32 version = 0;
-   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !spriteBlock.readHeader(stream, version))
+   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !animatedSpriteBlock.readHeader(stream, version))
       return false;
    bool endReported = false;
    if (!stream.read(&endReported))
    {
-      spriteBlock.reportInvalid();
+      animatedSpriteBlock.reportInvalid();
       return false;
    }
    if (!mController.loadStream(stream))

@@ -14,7 +14,7 @@ DEFINE_SCRIPT_CLASS(k2dChunkedSprite);
 
 namespace
 {
-const k2dStreamBlock spriteBlock("k2dChunkedSprite", "2DCS", {{1, false}});
+const k2dStreamBlock chunkedSpriteBlock("k2dChunkedSprite", "2DCS", {{1, false}});
 
 Point2F dividedBy(const Point2F& point, F32 divisor)
 {
@@ -142,7 +142,7 @@ bool k2dChunkedSprite::saveStream(Stream& stream, U32 savePass, U32 serial)
       return false;
    if (k2dStreamBlock::alreadySaved(mSpriteLastSavePass, savePass))
       return true;
-   if (!spriteBlock.writeHeader(stream))
+   if (!chunkedSpriteBlock.writeHeader(stream))
       return false;
    k2dChunkedImageDatablock* image = getChunkedImage();
    if (!stream.write(image != nullptr))
@@ -156,7 +156,7 @@ bool k2dChunkedSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2
                                   U32 flags)
 {
    U32 version = 0;
-   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !spriteBlock.readHeader(stream, version))
+   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !chunkedSpriteBlock.readHeader(stream, version))
       return false;
    bool hasImage = false;
    char name[256] = {};
@@ -165,7 +165,7 @@ bool k2dChunkedSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2
    if (!stream.read(&hasImage) || (hasImage && !k2dReadName(stream, name)) || !stream.read(&repeatX) ||
        !stream.read(&repeatY))
    {
-      spriteBlock.reportInvalid();
+      chunkedSpriteBlock.reportInvalid();
       return false;
    }
    if (hasImage)

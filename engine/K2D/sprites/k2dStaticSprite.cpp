@@ -17,7 +17,7 @@ DEFINE_SCRIPT_CLASS(k2dStaticSprite);
 
 namespace
 {
-const k2dStreamBlock spriteBlock("k2dStaticSprite", "2DSS", {{3, false}, {4, false}});
+const k2dStreamBlock staticSpriteBlock("k2dStaticSprite", "2DSS", {{3, false}, {4, false}});
 
 void flushSpriteBatches()
 {
@@ -261,7 +261,7 @@ bool k2dStaticSprite::saveStream(Stream& stream, U32 savePass, U32 serial)
       return false;
    if (k2dStreamBlock::alreadySaved(mSpriteLastSavePass, savePass))
       return true;
-   if (!spriteBlock.writeHeader(stream))
+   if (!staticSpriteBlock.writeHeader(stream))
       return false;
    k2dImageMapDatablock* map = getImageMap();
    if (!stream.write(map != nullptr))
@@ -282,7 +282,7 @@ bool k2dStaticSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2d
                                  U32 flags)
 {
    U32 version = 0;
-   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !spriteBlock.readHeader(stream, version))
+   if (!Parent::loadStream(stream, scene, loadedObjects, flags) || !staticSpriteBlock.readHeader(stream, version))
       return false;
    bool hasMap = false;
    char mapName[256] = {};
@@ -294,7 +294,7 @@ bool k2dStaticSprite::loadStream(Stream& stream, k2dSceneGraph* scene, const k2d
       ok = stream.read(&useSourceRect) && (!useSourceRect || k2dReadName(stream, rectText));
    if (!ok)
    {
-      spriteBlock.reportInvalid();
+      staticSpriteBlock.reportInvalid();
       return false;
    }
 

@@ -141,19 +141,19 @@ SCRIPT_METHOD(StreamObject, copyFrom, bool, 3, 3, "(StreamObject other) Copies s
 
 namespace
 {
-struct ModeName
+struct StreamModeName
 {
    const char* name;
    File::AccessMode mode;
 };
-const ModeName fileStreamModes[] = {
+const StreamModeName fileStreamModes[] = {
    {"read", File::Read}, {"write", File::Write}, {"readwrite", File::ReadWrite}, {"writeappend", File::WriteAppend}};
 } // namespace
 
 SCRIPT_METHOD(FileStreamObject, open, bool, 4, 4,
               "(filename, mode) Open a file. Mode can be one of Read, Write, ReadWrite or WriteAppend.")
 {
-   for (const ModeName& mode : fileStreamModes)
+   for (const StreamModeName& mode : fileStreamModes)
    {
       if (compareStringNoCase(args.text(1), mode.name) == 0)
          return object->open(args.text(0), mode.mode);

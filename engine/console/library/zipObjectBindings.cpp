@@ -9,18 +9,18 @@
 
 namespace
 {
-struct ModeName
+struct ZipModeName
 {
    const char* name;
    Zip::ZipArchive::AccessMode mode;
 };
-const ModeName archiveModes[] = {
+const ZipModeName archiveModes[] = {
    {"read", Zip::ZipArchive::Read}, {"write", Zip::ZipArchive::Write}, {"readwrite", Zip::ZipArchive::ReadWrite}};
 
 // Read for a name it does not know, and for none.
 Zip::ZipArchive::AccessMode archiveMode(const char* name)
 {
-   for (const ModeName& mode : archiveModes)
+   for (const ZipModeName& mode : archiveModes)
    {
       if (compareStringNoCase(name, mode.name) == 0)
          return mode.mode;

@@ -9,7 +9,7 @@ namespace Zip
 namespace
 {
 // Raw deflate: a window of 2^15 bytes and no zlib header or trailer.
-const int rawDeflateWindowBits = -15;
+const int rawInflateWindowBits = -15;
 } // namespace
 
 ZipSubRStream::ZipSubRStream()
@@ -44,7 +44,7 @@ bool ZipSubRStream::attachEntry(Stream* source, U32 dataStart, U32 dataSize, U32
    mUncompressedSize = uncompressedSize;
    mInput.resize(std::max<U32>(1, std::min<U32>(MaxInputPiece, dataSize)));
    std::memset(&mInflate, 0, sizeof(mInflate));
-   if (inflateInit2(&mInflate, rawDeflateWindowBits) != Z_OK)
+   if (inflateInit2(&mInflate, rawInflateWindowBits) != Z_OK)
    {
       mSource = nullptr;
       mStatus = IOError;

@@ -34,7 +34,7 @@ const ColorI brightnessStops[9] = {ColorI(255, 255, 255), ColorI(255, 255, 255),
                                    ColorI(0, 0, 255),     ColorI(0, 255, 255),   ColorI(0, 255, 0),
                                    ColorI(255, 255, 0),   ColorI(255, 0, 0),     ColorI(0, 0, 0)};
 const ColorI White(255, 255, 255);
-const ColorI Black(0, 0, 0);
+const ColorI pickerBlack(0, 0, 0);
 const ColorI Clear(0, 0, 0, 0);
 // (1, 1, 1, 0.75)
 const ColorI SelectorColor(255, 255, 255, 191);
@@ -193,17 +193,17 @@ void GuiColorPickerCtrl::renderField(const RectI& inner)
    {
       drawGradientBar(inner, false, 9, brightnessStops);
       const RectI shaded(inner.point.x, inner.point.y + 1, inner.extent.x, inner.extent.y - 2);
-      drawBlendBox(shaded, Clear, Clear, Black, Black);
-      DGL::drawRectOutline(RectI(shaded.point.x, shaded.point.y + shaded.extent.y - 1, shaded.extent.x, 2), Black);
+      drawBlendBox(shaded, Clear, Clear, pickerBlack, pickerBlack);
+      DGL::drawRectOutline(RectI(shaded.point.x, shaded.point.y + shaded.extent.y - 1, shaded.extent.x, 2), pickerBlack);
       break;
    }
    case VertBrightnessColor:
       drawGradientBar(inner, true, 9, brightnessStops);
-      drawBlendBox(inner, Clear, Black, Black, Clear);
+      drawBlendBox(inner, Clear, pickerBlack, pickerBlack, Clear);
       break;
-   case BlendColor: drawBlendBox(inner, White, ColorI(mBaseColor), Black, Black); break;
-   case HorizAlpha: drawBlendBox(inner, Black, White, White, Black); break;
-   case VertAlpha: drawBlendBox(inner, Black, Black, White, White); break;
+   case BlendColor: drawBlendBox(inner, White, ColorI(mBaseColor), pickerBlack, pickerBlack); break;
+   case HorizAlpha: drawBlendBox(inner, pickerBlack, White, White, pickerBlack); break;
+   case VertAlpha: drawBlendBox(inner, pickerBlack, pickerBlack, White, White); break;
    case Dropper: break;
    default: DGL::fillRect(inner, ColorI(mBaseColor)); break;
    }

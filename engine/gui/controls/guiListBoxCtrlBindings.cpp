@@ -12,7 +12,7 @@
 namespace
 {
 // Exactly three numbers, else false.
-bool readColor(const char* text, ColorF& color)
+bool readItemColor(const char* text, ColorF& color)
 {
    F32 channels[3];
    S32 count = 0;
@@ -111,7 +111,7 @@ GUI_SCRIPT_METHOD(GuiListBoxCtrl, addItem, void, 3, 4, "(text, [color]) Appends 
       return;
    }
    ColorF color;
-   if (!readColor(args.text(1), color))
+   if (!readItemColor(args.text(1), color))
    {
       Con::printError("GuiListBoxCtrl::addItem() - Invalid number of parameters for the color!");
       return;
@@ -122,7 +122,7 @@ GUI_SCRIPT_METHOD(GuiListBoxCtrl, addItem, void, 3, 4, "(text, [color]) Appends 
 GUI_SCRIPT_METHOD(GuiListBoxCtrl, setItemColor, void, 4, 4, "(index, color) Gives the item a colour r g b.")
 {
    ColorF color;
-   if (!readColor(args.text(1), color))
+   if (!readItemColor(args.text(1), color))
    {
       Con::printError("GuiListBoxCtrl::setItemColor - Invalid number of parameters for the color!");
       return;

@@ -349,7 +349,7 @@ namespace
       return -1;
    }
 
-   bool readColor(const UTF16* text, U32 length, ColorI& colour)
+   bool readTagColour(const UTF16* text, U32 length, ColorI& colour)
    {
       if (length != 6 && length != 8)
          return false;
@@ -761,7 +761,7 @@ void GuiMLTextCtrl::Layout::scanTag(U32& i)
    {
       scan.pos = i + 1;
       ColorI colour;
-      if (scan.name(tag.name) && scan.argument('>', start, length) && readColor(mText + start, length, colour))
+      if (scan.name(tag.name) && scan.argument('>', start, length) && readTagColour(mText + start, length, colour))
       {
          done();
          editableStyle()->*tag.member = colour;

@@ -26,7 +26,7 @@ DEFINE_SCRIPT_CLASS(GuiPopUpMenuCtrlEx);
 
 namespace
 {
-const ColorI Black(0, 0, 0, 255);
+const ColorI popUpBlack(0, 0, 0, 255);
 
 // The widths of the fields of a text with two or more tab-separated fields:
 // field 0 runs to the first tab, field 1 to the next tab or the end.
@@ -110,7 +110,7 @@ void GuiPopupTextListCtrl::drawRowContents(const Point2I& offset, const Point2I&
    {
       const RectI box(offset.x + profile->mTextOffset.x, offset.y + 2, 15, 10);
       DGL::fillRect(box, entry->colorBox);
-      DGL::drawRectOutline(box, Black);
+      DGL::drawRectOutline(box, popUpBlack);
       x += profile->mTextOffset.x + 15;
    }
    DGL::setModulationColor(popup->getFontColor(row.id, selected, mouseOver));
@@ -139,7 +139,7 @@ void GuiPopupTextListCtrl::drawRowText(GFont* font, const Point2I& at, S32 right
 void GuiPopupTextListCtrl::drawRowHighlight(const RectI& cell, bool selected, bool mouseOver)
 {
    if (mouseOver)
-      DGL::fillRect(cell, Black);
+      DGL::fillRect(cell, popUpBlack);
    else if (selected)
       DGL::fillRect(cell, ColorI(128, 128, 128, 255));
 }
@@ -694,7 +694,7 @@ void GuiPopUpMenuCtrl::drawColorBox(const Point2I& at, const ColorI& color)
 {
    const RectI box(at, Point2I(15, 10));
    DGL::fillRect(box, color);
-   DGL::drawRectOutline(box, Black);
+   DGL::drawRectOutline(box, popUpBlack);
 }
 
 void GuiPopUpMenuCtrl::renderControl(const Point2I& offset, const RectI& updateRect)

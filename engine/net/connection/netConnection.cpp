@@ -42,7 +42,7 @@ const U32 kMaxSendDelayCredit = 1000;
 const U32 kMinPacketSize = 100;
 const U32 kRateBits = 10;
 // Event class ids travel in this group.
-const U32 kClassGroup = 0;
+const U32 kConnectionClassGroup = 0;
 
 U32 bucketOf(const TransportAddress& address)
 {
@@ -213,16 +213,16 @@ void NetConnection::checkMaxRate()
 
 void NetConnection::writeConnectRequest(BitStream& stream)
 {
-   stream.write(kClassGroup);
-   stream.write(AbstractClassRep::classCrc(kClassGroup));
+   stream.write(kConnectionClassGroup);
+   stream.write(AbstractClassRep::classCrc(kConnectionClassGroup));
 }
 
 bool NetConnection::readConnectRequest(BitStream& stream, const char*& error)
 {
    U32 group = ~0u;
    U32 crc = 0;
-   if (!stream.read(&group) || !stream.read(&crc) || group != kClassGroup ||
-       crc != AbstractClassRep::classCrc(kClassGroup))
+   if (!stream.read(&group) || !stream.read(&crc) || group != kConnectionClassGroup ||
+       crc != AbstractClassRep::classCrc(kConnectionClassGroup))
    {
       error = "CHR_INVALID";
       return false;
@@ -541,8 +541,8 @@ void NetConnection::writeEvents(BitStream& stream, PacketNotify* notify)
       if (!mUnorderedSendEventQueueHead)
          mUnorderedSendEventQueueTail = nullptr;
       stream.putFlag(true);
-      stream.writeClassIndex(U32(note->event->classRecord()->classId(kClassGroup)), AbstractClassRep::NetEventClass,
-                             kClassGroup);
+      stream.writeClassIndex(U32(note->event->classRecord()->classId(kConnectionClassGroup)), AbstractClassRep::NetEventClass,
+                             kConnectionClassGroup);
       note->event->writePayload(this, &stream);
       pack(note);
    }
@@ -560,8 +560,8 @@ void NetConnection::writeEvents(BitStream& stream, PacketNotify* notify)
       if (!stream.putFlag(note->sequence == previous + 1))
          stream.writeUnsigned(U32(note->sequence) & 127, 7);
       previous = note->sequence;
-      stream.writeClassIndex(U32(note->event->classRecord()->classId(kClassGroup)), AbstractClassRep::NetEventClass,
-                             kClassGroup);
+      stream.writeClassIndex(U32(note->event->classRecord()->classId(kConnectionClassGroup)), AbstractClassRep::NetEventClass,
+                             kConnectionClassGroup);
       note->event->writePayload(this, &stream);
       pack(note);
    }
@@ -598,9 +598,9 @@ ReadResult NetConnection::readEvents(BitStream& stream)
          previous = sequence;
       }
 
-      const S32 classId = stream.readClassIndex(AbstractClassRep::NetEventClass, kClassGroup);
+      const S32 classId = stream.readClassIndex(AbstractClassRep::NetEventClass, kConnectionClassGroup);
       AbstractClassRep* record =
-         classId < 0 ? nullptr : AbstractClassRep::classById(kClassGroup, AbstractClassRep::NetEventClass, U32(classId));
+         classId < 0 ? nullptr : AbstractClassRep::classById(kConnectionClassGroup, AbstractClassRep::NetEventClass, U32(classId));
       if (!record)
          return ReadResult::invalidPacket();
       const S32 direction = record->netDirection();

@@ -22,7 +22,7 @@ extern S32 gNetGhostUpdates;
 
 namespace
 {
-const U32 kClassGroup = 0;
+const U32 kGhostClassGroup = 0;
 const U32 kAllBits = 0xFFFFFFFFu;
 const U32 kLookupMask = NetConnection::MaxGhostCount - 1;
 const U32 kControlTypeBits = 3;
@@ -33,7 +33,7 @@ AbstractClassRep* ghostClassRecord(S32 classId)
 {
    if (classId < 0)
       return nullptr;
-   AbstractClassRep* record = AbstractClassRep::classById(kClassGroup, AbstractClassRep::NetObjectClass, U32(classId));
+   AbstractClassRep* record = AbstractClassRep::classById(kGhostClassGroup, AbstractClassRep::NetObjectClass, U32(classId));
    if (!record || !record->isDerivedFrom(NetObject::ownClassRep()))
       return nullptr;
    return record;
@@ -43,7 +43,7 @@ AbstractClassRep* ghostClassRecord(S32 classId)
 // id names no net object.
 NetObject* readNewGhost(BitStream* stream, U32 index)
 {
-   AbstractClassRep* record = ghostClassRecord(stream->readClassIndex(AbstractClassRep::NetObjectClass, kClassGroup));
+   AbstractClassRep* record = ghostClassRecord(stream->readClassIndex(AbstractClassRep::NetObjectClass, kGhostClassGroup));
    ConsoleObject* made = record ? record->newObject() : nullptr;
    NetObject* ghost = dynamic_cast<NetObject*>(made);
    if (!ghost)
@@ -172,8 +172,8 @@ public:
       NetObject* object = mSource.getAs<NetObject>();
       if (stream->putFlag(object != nullptr))
       {
-         stream->writeClassIndex(U32(object->classRecord()->classId(kClassGroup)), AbstractClassRep::NetObjectClass,
-                                 kClassGroup);
+         stream->writeClassIndex(U32(object->classRecord()->classId(kGhostClassGroup)), AbstractClassRep::NetObjectClass,
+                                 kGhostClassGroup);
          object->writeUpdate(connection, kAllBits, stream);
       }
    }
@@ -585,8 +585,8 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
          stream.putFlag(false);
          if (entry->flags & GhostEntry::NotYetCreated)
          {
-            stream.writeClassIndex(U32(entry->object->classRecord()->classId(kClassGroup)),
-                                   AbstractClassRep::NetObjectClass, kClassGroup);
+            stream.writeClassIndex(U32(entry->object->classRecord()->classId(kGhostClassGroup)),
+                                   AbstractClassRep::NetObjectClass, kGhostClassGroup);
             entry->flags = (entry->flags & ~U32(GhostEntry::NotYetCreated)) | GhostEntry::CreationInFlight;
             send->flag = GhostEntry::CreationInFlight;
          }
