@@ -298,10 +298,10 @@ void k2dPhysics::calculateMassInertia()
    else
    {
       F32 doubleArea = 0;
-      for (U32 i = 0; i < count; ++i)
+      for (U32 i = 0, before = count - 1; i < count; before = i++)
       {
          const Point2F& current = v[i];
-         const Point2F& previous = v[(i + count - 1) % count];
+         const Point2F& previous = v[before];
          doubleArea += std::fabs(current.y * previous.x - current.x * previous.y);
       }
       mass = doubleArea * mDensity * 0.5f;
@@ -313,10 +313,10 @@ void k2dPhysics::calculateMassInertia()
    {
       F32 sumCross = 0;
       F32 sumWeighted = 0;
-      for (U32 i = 0; i < count; ++i)
+      for (U32 i = 0, before = count - 1; i < count; before = i++)
       {
          const Point2F& a = v[i];
-         const Point2F& b = v[(i + count - 1) % count];
+         const Point2F& b = v[before];
          const F32 cross = std::fabs(a.y * b.x - b.y * a.x);
          sumCross += cross;
          sumWeighted += cross * ((a.x * b.x + b.y * a.y) + (a.y * a.y + a.x * a.x) + (b.y * b.y + b.x * b.x));
