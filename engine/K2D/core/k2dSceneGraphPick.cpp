@@ -103,8 +103,7 @@ U32 k2dSceneGraph::pickRect(const Point2F& cornerA, const Point2F& cornerB, U32 
    const RectF area = rectBetween(cornerA, cornerB);
    clearPickLists();
    mContainer.findObjectsInArea(area, layerMask, groupMask, includeInvisible, appendToLayer, mPickLayers, exclude);
-   k2dPhysics pickBody;
-   pickBody.resetForOwner(nullptr, "");
+   k2dPhysics pickBody(nullptr);
    pickBody.setPosition(area.point + area.extent * 0.5f);
    pickBody.setSize(area.extent);
    collectPickLayers([&pickBody](k2dSceneObject* candidate) { return pickBodyTouches(pickBody, candidate); });
@@ -123,8 +122,7 @@ U32 k2dSceneGraph::pickRadius(const Point2F& centre, F32 radius, U32 groupMask, 
    }
    const RectF area(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
    mContainer.findObjectsInArea(area, layerMask, groupMask, includeInvisible, appendToLayer, mPickLayers, exclude);
-   k2dPhysics pickBody;
-   pickBody.resetForOwner(nullptr, "");
+   k2dPhysics pickBody(nullptr);
    pickBody.setPosition(centre);
    pickBody.setSize(area.extent);
    pickBody.setCollisionDetection(k2dPhysics::DetectCircle);

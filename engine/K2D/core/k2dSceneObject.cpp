@@ -10,9 +10,8 @@
 
 DEFINE_SCRIPT_CLASS(k2dSceneObject);
 
-k2dSceneObject::k2dSceneObject()
+k2dSceneObject::k2dSceneObject() : mPhysics(this)
 {
-   mPhysics.resetForOwner(this, "");
    mMountMatrix.setRotation(mMountRotation);
    mCollisionPhysicsList.pushBack(&mPhysics);
 }

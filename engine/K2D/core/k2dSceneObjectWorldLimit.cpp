@@ -26,8 +26,7 @@ const F32 halfWall = 5000.0f;
 k2dPhysics& sharedWall()
 {
    static k2dPhysics* const wall = [] {
-      auto* made = new k2dPhysics;
-      made->resetForOwner(nullptr, "");
+      auto* made = new k2dPhysics(nullptr);
       made->setDensity(0);
       made->setFriction(0);
       made->setSize(Point2F(10000, 10000));

@@ -33,6 +33,13 @@ const EnumNameTable::Entry gResponseEntries[] = {
 const EnumNameTable gResponseTable = {S32(sizeof(gResponseEntries) / sizeof(gResponseEntries[0])),
                                       gResponseEntries};
 
+// The name of every unnamed record, interned once.
+StringEntry emptyName()
+{
+   static const StringEntry name = StringTable::intern("", true);
+   return name;
+}
+
 // A size component at or below zero would make a degenerate body.
 F32 sanitisedSizeComponent(F32 value)
 {
@@ -73,7 +80,7 @@ const char* k2dPhysics::collisionResponseText(S32 mode)
 k2dPhysics::k2dPhysics()
 {
    const k2dBodyDef def;
-   mName = StringTable::intern("", true);
+   mName = emptyName();
    mCollisionMaxIterations = def.collisionMaxIterations;
    mCollisionDetection = def.collisionDetection;
    mCollisionResponse = def.collisionResponse;
@@ -106,6 +113,24 @@ k2dPhysics::k2dPhysics()
    setSize(def.size);
 }
 
+k2dPhysics::k2dPhysics(k2dPhysicsOwner* owner) : k2dPhysics(readyRecord())
+{
+   mOwner = owner;
+}
+
+const k2dPhysics& k2dPhysics::readyRecord()
+{
+   // Made once and kept for the program's life: the settings of every
+   // record reset for an owner, its box, mass and inertia among them, are
+   // worked out here and copied from then on.
+   static const k2dPhysics* const ready = [] {
+      auto* made = new k2dPhysics;
+      made->resetForOwner(nullptr, "");
+      return made;
+   }();
+   return *ready;
+}
+
 void k2dPhysics::resetForOwner(k2dPhysicsOwner* owner, const char* name)
 {
    mOwner = owner;
@@ -135,7 +160,8 @@ void k2dPhysics::resetForOwner(k2dPhysicsOwner* owner, const char* name)
 
 void k2dPhysics::setName(const char* name)
 {
-   mName = StringTable::intern(name ? name : "", true);
+   // Nearly every record is unnamed: the empty name is looked up only once.
+   mName = name && *name ? StringTable::intern(name, true) : emptyName();
 }
 
 void k2dPhysics::setSize(const Point2F& size)
@@ -272,10 +298,10 @@ void k2dPhysics::calculateMassInertia()
    else
    {
       F32 doubleArea = 0;
-      for (U32 i = 0; i < count; ++i)
+      for (U32 i = 0, before = count - 1; i < count; before = i++)
       {
          const Point2F& current = v[i];
-         const Point2F& previous = v[(i + count - 1) % count];
+         const Point2F& previous = v[before];
          doubleArea += std::fabs(current.y * previous.x - current.x * previous.y);
       }
       mass = doubleArea * mDensity * 0.5f;
@@ -287,10 +313,10 @@ void k2dPhysics::calculateMassInertia()
    {
       F32 sumCross = 0;
       F32 sumWeighted = 0;
-      for (U32 i = 0; i < count; ++i)
+      for (U32 i = 0, before = count - 1; i < count; before = i++)
       {
          const Point2F& a = v[i];
-         const Point2F& b = v[(i + count - 1) % count];
+         const Point2F& b = v[before];
          const F32 cross = std::fabs(a.y * b.x - b.y * a.x);
          sumCross += cross;
          sumWeighted += cross * ((a.x * b.x + b.y * a.y) + (a.y * a.y + a.x * a.x) + (b.y * b.y + b.x * b.x));

@@ -46,6 +46,11 @@ public:
    static const char* collisionResponseText(S32 mode);
 
    k2dPhysics();
+   // A record made ready for its owner in one go, as a new record given
+   // resetForOwner(owner, "") is, for an owner that may itself be being
+   // made: the owner is not asked for anything, its flips among them (a new
+   // owner has none).
+   explicit k2dPhysics(k2dPhysicsOwner* owner);
    virtual ~k2dPhysics() = default;
    k2dPhysics(const k2dPhysics&) = default;
    k2dPhysics& operator=(const k2dPhysics&) = default;
@@ -281,6 +286,9 @@ public:
    void applyStream(const StreamFields& fields);
 
 private:
+   // A new record reset for no owner: what a record made for an owner
+   // starts as.
+   static const k2dPhysics& readyRecord();
    bool readStreamFields(Stream& stream, U32 version, StreamFields& fields);
    void applyStreamFields(const StreamFields& fields, U32 version);
 

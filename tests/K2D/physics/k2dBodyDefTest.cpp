@@ -225,8 +225,20 @@ TEST_F(K2DBodyDef, EveryWayOfMakingABodyEndsWithTheDefinition)
       expectDefinition(k2dPhysics(), false);
    }
    {
+      // Ready for its owner as a constructed record reset for it is.
+      SCOPED_TRACE("made for an owner");
+      const k2dPhysics made(nullptr);
+      expectDefinition(made, true);
+      EXPECT_TRUE(made.isInitialised());
+      EXPECT_STREQ("", made.getName());
+      EXPECT_EQ(made.getPosition(), made.getRenderPosition());
+   }
+   {
       SCOPED_TRACE("made by script");
-      expectDefinition(scriptObject("Made")->getPhysics(), true);
+      k2dSceneObject* object = scriptObject("Made");
+      expectDefinition(object->getPhysics(), true);
+      EXPECT_TRUE(object->getPhysics().isInitialised());
+      EXPECT_EQ(object, object->getPhysics().getOwner());
    }
    {
       // A datablock has no physics suppress field.

@@ -11,6 +11,7 @@ namespace
 {
 const F32 detectionTick = 0.032f;
 const F32 rootHalf = std::sqrt(0.5f);
+const F32 rootThree = std::sqrt(3.0f);
 
 struct BodySpec
 {
@@ -76,6 +77,11 @@ const DetectionRow detectionRows[] = {
    {"circles missing", {CIRCLE, {2, 2}, {0, 0}, {100, 0}}, {CIRCLE, {2, 2}, {0, 5}, {0, 0}}, detectionTick, false},
    {"circle onto a polygon corner", {CIRCLE, {2, 2}, {8, 8}, {-100, -100}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
     detectionTick, true, false, cornerTime, cornerTime / detectionTick, {rootHalf, rootHalf}, {{5, 5}}, {{5, 5}}},
+   // Past the corner's two edges, off their diagonal: the normal runs from
+   // the corner to the centre, not along either edge's normal nor between them.
+   {"circle onto a polygon corner off its diagonal", {CIRCLE, {2, 2}, {7 + rootThree / 2, 7.5f}, {-100, -100}},
+    {POLYGON, {10, 10}, {0, 0}, {0, 0}}, detectionTick, true, false, 0.02f, 0.625f, {rootThree / 2, 0.5f}, {{5, 5}},
+    {{5, 5}}},
    {"circle grazing a polygon corner, moving off along the tangent", {CIRCLE, {10, 10}, {8, 9}, {16, -12}},
     {POLYGON, {10, 10}, {0, 0}, {0, 0}}, 0.25f, false},
    {"circle overlapping a polygon edge", {CIRCLE, {2, 2}, {5.5f, 0}, {0, 0}}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},

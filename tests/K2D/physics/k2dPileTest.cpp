@@ -241,6 +241,25 @@ TEST_F(K2DPile, TheWorldLimitHoldsACircleWhereItReaches)
    EXPECT_LE(bottom, 10.01f);
 }
 
+// A circle that meets a box's corner on its way past it, beside the corner's
+// diagonal, moving away from the box along that diagonal while it still
+// closes on the corner itself: the contact turns it off the corner and it
+// goes on its way, rather than being stopped at the corner tick after tick.
+TEST_F(K2DPile, ACirclePassingACornerIsNotHeldThere)
+{
+   scene->setConstantForce(Point2F(0, 0), true);
+   wall(Point2F(0, 0), Point2F(10, 10));
+   // It would reach the corner (5, 5) a third of the way into the first
+   // tick, its centre then at 30 degrees from the corner.
+   k2dSceneObject* object = body(Shape::Circle, Point2F(5 + std::sqrt(3.0f) / 2 + 0.5f, 4.9f));
+   object->getPhysics().setLinearVelocity(Point2F(-50, 60));
+   for (U32 tick = 0; tick < 10; ++tick)
+      scene->processTick();
+   const k2dPhysics& physics = object->getPhysics();
+   EXPECT_GT(physics.getPosition().y, 15.0f);
+   EXPECT_GT(physics.getLinearVelocity().y, 30.0f);
+}
+
 // Once a small pile has settled, with a body that handles every collision
 // of its step without a response resting among the others, ticks ask the
 // heap for nothing.

@@ -2,6 +2,7 @@
 // the advance to impact, merged contacts and the contact history.
 #include "K2D/support/k2dTestSupport.h"
 #include "console/console.h"
+#include "math/mathScalar.h"
 
 namespace
 {
@@ -100,6 +101,49 @@ TEST_F(K2DResponse, RigidOffCentreSetsBothSpinning)
    // K = 2 + 2 x 3^2 / 16.6667, j = -10 / K, the spin 3 x 2 |j| / 16.6667 rad/s.
    EXPECT_NEAR(66.969, source.getAngularVelocity(), 1e-2);
    EXPECT_NEAR(-66.969, destination.getAngularVelocity(), 1e-2);
+}
+
+// The source's contact point at (5, 3) spins away from the destination at 5
+// radians per second (it moves by (-15, 25) on the spin alone) while the
+// source's centre may still close on it. The sweep stops the body at the
+// contact, so a body that kept that closing speed would be held there tick
+// after tick with it: it gives up the part along the normal, and keeps the
+// rest and its spin.
+TEST_F(K2DResponse, AContactPointTurningAwayGivesUpTheBodysClosingSpeed)
+{
+   struct Row
+   {
+      const char* what;
+      Point2F sourceVelocity;
+      Point2F destinationVelocity;
+      bool solveSource;
+      Point2F sourceAfter;
+   };
+   const Row rows[] = {
+      {"the body closing on a still one", {10, 4}, {0, 0}, true, {0, 4}},
+      {"the body closing on one that moves off slower", {10, 0}, {6, 0}, true, {6, 0}},
+      {"the body moving off", {-2, 4}, {0, 0}, true, {-2, 4}},
+      {"the other moving off faster", {10, 0}, {12, 0}, true, {10, 0}},
+      {"the source not solved", {10, 4}, {0, 0}, false, {10, 4}},
+   };
+   const F32 spin = 5 * 180 / kPiF32;
+   for (const Row& row : rows)
+   {
+      SCOPED_TRACE(row.what);
+      SetUp();
+      modes(RIGID, RIGID);
+      status.sourceContacts[0] = status.destinationContacts[0] = Point2F(5, 3);
+      status.solveSource = row.solveSource;
+      source.setLinearVelocity(row.sourceVelocity);
+      source.setAngularVelocity(spin);
+      destination.setLinearVelocity(row.destinationVelocity);
+      k2dPhysics::resolveForwardCollision(status);
+      EXPECT_POINT_NEAR(row.sourceAfter.x, row.sourceAfter.y, source.getLinearVelocity(), 1e-4);
+      EXPECT_NEAR(spin, source.getAngularVelocity(), 1e-3);
+      // The destination is not the one held: it takes nothing.
+      EXPECT_EQ(row.destinationVelocity, destination.getLinearVelocity());
+      EXPECT_EQ(0, destination.getAngularVelocity());
+   }
 }
 
 TEST_F(K2DResponse, RigidBetweenTwoFixedBodiesChangesNeither)
