@@ -32,6 +32,22 @@ namespace
 constexpr int WarmUpTicks = 60;
 constexpr int TimedTicks = 300;
 
+// FNV-1a over the bits of every body's position.
+uint32_t hashPositions(const std::vector<k2dSceneObject*>& bodies)
+{
+   uint32_t hash = 2166136261u;
+   for (const k2dSceneObject* body : bodies)
+   {
+      const Point2F& position = body->getPhysics().getPosition();
+      const float coordinates[2] = {position.x, position.y};
+      unsigned char bytes[sizeof(coordinates)];
+      std::memcpy(bytes, coordinates, sizeof(bytes));
+      for (unsigned char byte : bytes)
+         hash = (hash ^ byte) * 16777619u;
+   }
+   return hash;
+}
+
 // A registered scene holding a physics scene's walls (immovable boxes) and
 // bodies, all colliding with the RIGID response.
 struct CollidingScene
@@ -80,21 +96,7 @@ struct CollidingScene
       return object;
    }
 
-   // FNV-1a over the bits of every body's position.
-   uint32_t positionHash() const
-   {
-      uint32_t hash = 2166136261u;
-      for (const k2dSceneObject* body : bodies)
-      {
-         const Point2F& position = body->getPhysics().getPosition();
-         const float coordinates[2] = {position.x, position.y};
-         unsigned char bytes[sizeof(coordinates)];
-         std::memcpy(bytes, coordinates, sizeof(bytes));
-         for (unsigned char byte : bytes)
-            hash = (hash ^ byte) * 16777619u;
-      }
-      return hash;
-   }
+   uint32_t positionHash() const { return hashPositions(bodies); }
 
    k2dSceneGraph* scene;
    std::vector<k2dSceneObject*> bodies;
@@ -216,18 +218,21 @@ void stackedBench(benchmark::State& state)
    ensureSimulationStarted();
    auto* scene = new k2dSceneGraph;
    scene->addToSimulation();
+   std::vector<k2dSceneObject*> objects;
    for (int i = 0; i < state.range(0); ++i)
    {
       auto* object = new k2dSceneObject;
       object->addToSimulation();
       object->setCollisionActive(true, true);
       scene->addToScene(object, false);
+      objects.push_back(object);
    }
    const long before = peakResidentKilobytes();
    for (auto _ : state)
       for (int tick = 0; tick < 10; ++tick)
          scene->processTick();
    state.counters["peakGrowthMB"] = double(peakResidentKilobytes() - before) / 1024.0;
+   state.counters["positionHash"] = double(hashPositions(objects));
    scene->deleteSelf();
 }
 

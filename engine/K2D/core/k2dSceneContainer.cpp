@@ -16,6 +16,8 @@ namespace
 // list, so that "filed" reads the same for every object.
 k2dSceneBinReference gAlwaysInScopeToken = {nullptr, nullptr, nullptr, nullptr};
 
+U64 gCollisionReferenceWalks = 0;
+
 bool isFinitePoint(const Point2F& point)
 {
    return std::isfinite(point.x) && std::isfinite(point.y);
@@ -75,6 +77,7 @@ void k2dSceneContainer::init(k2dSceneGraph* scene, F32 binSize, U32 binCount)
    mBinSize = binSize;
    mBinCount = binCount;
    mSpan = binSize * F32(binCount);
+   mCollisionWalk.valid = false;
    mBins = new k2dSceneBinReference[size_t(binCount) * binCount]();
    mOverflow = {nullptr, nullptr, nullptr, nullptr};
    mFreeReferences = nullptr;
@@ -91,6 +94,7 @@ void k2dSceneContainer::destroy()
    delete[] mBins;
    mBins = nullptr;
    mOverflow = {nullptr, nullptr, nullptr, nullptr};
+   mCollisionWalk.valid = false;
 }
 
 F32 k2dSceneContainer::wrap(F32 value) const
@@ -189,6 +193,8 @@ void k2dSceneContainer::fileInBins(k2dSceneObject* object, const k2dBinRange& ra
 {
    k2dContainerEntry& entry = object->getContainerEntry();
    entry.binRange = range;
+   if (object != mCollisionWalk.walker)
+      mCollisionWalk.valid = false;
    auto insertAtHead = [object](k2dSceneBinReference& head, k2dSceneBinReference* reference) {
       reference->object = object;
       reference->binPrevious = &head;
@@ -236,6 +242,8 @@ void k2dSceneContainer::removeSceneObject(k2dSceneObject* object)
       return;
    }
 
+   if (object != mCollisionWalk.walker)
+      mCollisionWalk.valid = false;
    k2dSceneBinReference* reference = entry.firstReference;
    while (reference)
    {
@@ -287,6 +295,11 @@ void k2dSceneContainer::countBinCollisions(U32 count)
 {
    if (mScene)
       mScene->getDebugStats().binCollisions += count;
+}
+
+U64 k2dSceneContainer::getCollisionReferenceWalks()
+{
+   return gCollisionReferenceWalks;
 }
 
 U32 k2dSceneContainer::nextQueryStamp()
@@ -536,38 +549,58 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
 
    sweptArea = sweptAreaOf(object, elapsed);
 
-   const U32 stamp = nextQueryStamp();
+   const k2dBinRange range = getBinRange(sweptArea);
+   CollisionWalk& walk = mCollisionWalk;
+   if (!walk.valid || walk.walker != object || walk.range != range)
+   {
+      walk.walker = object;
+      walk.range = range;
+      walk.visits = 0;
+      walk.objects.clear();
+      // The stamp first: an object filed in several bins costs one look
+      // after the first.
+      const U32 stamp = nextQueryStamp();
+      auto meet = [&](k2dSceneObject* candidate) {
+         ++gCollisionReferenceWalks;
+         k2dContainerEntry& entry = candidate->getContainerEntry();
+         if (entry.queryStamp == stamp)
+            return;
+         entry.queryStamp = stamp;
+         if (candidate != object)
+            walk.objects.push_back(candidate);
+      };
+      for (U32 row = range.minRow; row <= range.maxRow; ++row)
+         for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
+         {
+            ++walk.visits;
+            for (k2dSceneBinReference* reference = binAt(column, row).binNext; reference;
+                 reference = reference->binNext)
+               meet(reference->object);
+         }
+      for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
+      {
+         ++walk.visits;
+         meet(reference->object);
+      }
+      walk.valid = true;
+   }
+
    const U32 groups = object->getCollisionGroupMask();
    const U32 layers = object->getCollisionLayerMask();
    U32 found = 0;
-   U32 visits = 0;
-   auto consider = [&](k2dSceneObject* candidate) {
-      if (candidate == object || !candidate->isEnabled() || candidate->getSafeDeletePending())
-         return;
-      k2dContainerEntry& entry = candidate->getContainerEntry();
-      if (entry.queryStamp == stamp)
-         return;
-      entry.queryStamp = stamp;
+   // By index: a callback that queries again refills the list.
+   for (size_t i = 0; i < walk.objects.size(); ++i)
+   {
+      k2dSceneObject* candidate = walk.objects[i];
+      if (!candidate->isEnabled() || candidate->getSafeDeletePending())
+         continue;
       if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
-         return;
+         continue;
       if (!k2dRectsOverlap(sweptArea, candidate->getPickArea()))
-         return;
+         continue;
       ++found;
       callback(candidate, data);
-   };
-   const k2dBinRange range = getBinRange(sweptArea);
-   for (U32 row = range.minRow; row <= range.maxRow; ++row)
-      for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
-      {
-         ++visits;
-         for (k2dSceneBinReference* reference = binAt(column, row).binNext; reference; reference = reference->binNext)
-            consider(reference->object);
-      }
-   for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
-   {
-      ++visits;
-      consider(reference->object);
    }
-   countBinCollisions(visits);
+   countBinCollisions(walk.visits);
    return found;
 }

@@ -11,6 +11,8 @@
 #include "math/rect.h"
 #include "platform/types.h"
 
+#include <vector>
+
 class k2dSceneGraph;
 class k2dSceneObject;
 
@@ -126,10 +128,26 @@ public:
    // How many references the pool holds (free or in use), for tests and
    // benchmarks.
    U32 getReferenceCapacity() const { return mReferenceBlocks.count() * ReferenceBlockSize; }
+   // How many bin references the broad phase has walked so far, for tests.
+   static U64 getCollisionReferenceWalks();
    U32 getAlwaysInScopeCount() const { return mAlwaysInScope.count(); }
 
 private:
    struct LineWalk;
+
+   // The objects the last broad phase met in its bins, each once and in the
+   // order it met them first, the walking object left out. That object's
+   // next query over the same bins takes them from here, while no other
+   // object has entered or left a bin: its own moves change no other
+   // object's place in the bins.
+   struct CollisionWalk
+   {
+      const k2dSceneObject* walker = nullptr;
+      k2dBinRange range;
+      U32 visits = 0;
+      bool valid = false;
+      std::vector<k2dSceneObject*> objects;
+   };
 
    // Files an object that is not always in scope in the bins of the range,
    // or in the overflow list when the range covers the whole grid.
@@ -154,4 +172,5 @@ private:
    k2dSceneBinReference mOverflow = {nullptr, nullptr, nullptr, nullptr};
    Vector<k2dSceneObject*> mAlwaysInScope;
    U32 mQueryStamp = 1;
+   CollisionWalk mCollisionWalk;
 };

@@ -501,32 +501,15 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    for (U32 i = 0; i < countA; ++i)
       verticesA[i] = transformed(shapeA[i], aToB);
 
+   // Each axis is tested as soon as it is made: a test that gives up early
+   // makes no more of them.
    ScratchPoints<MaxAxes> axes;
-   U32 axisCount = 0;
-   if (dv.lengthSquared() > kFloatTolerance)
-      axes[axisCount++] = Point2F(-dv.y, dv.x);
-   if (countA > 1)
-      for (U32 i = 0; i < countA; ++i)
-      {
-         const Point2F e = shapeA[i] - shapeA[previousIndex(i, countA)];
-         axes[axisCount++] = transformed(Point2F(-e.y, e.x), aToB);
-      }
-   if (countB > 1)
-      for (U32 i = 0; i < countB; ++i)
-      {
-         const Point2F e = shapeB[i] - shapeB[previousIndex(i, countB)];
-         axes[axisCount++] = Point2F(-e.y, e.x);
-      }
-   if (countB == 2)
-      axes[axisCount++] = shapeB[1] - shapeB[0];
-   if (countA == 2)
-      axes[axisCount++] = transformed(shapeA[1] - shapeA[0], aToB);
-
    F32 values[MaxAxes];
+   U32 axisCount = 0;
    bool anyEntry = false;
-   for (U32 k = 0; k < axisCount; ++k)
-   {
-      const Point2F& axis = axes[k];
+   const auto testAxis = [&](const Point2F& axis) {
+      const U32 k = axisCount++;
+      axes[k] = axis;
       F32 minA = detectionDot(verticesA[0], axis);
       F32 maxA = minA;
       for (U32 i = 1; i < countA; ++i)
@@ -565,10 +548,31 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
       {
          values[k] = std::max(d0, d1);
          // Any time the pair can report is at least this axis's overlap.
-         if (earlierThan < 0 && overlapAlong(axes[k], values[k]) >= earlierThan)
+         if (earlierThan < 0 && overlapAlong(axis, values[k]) >= earlierThan)
             return false;
       }
-   }
+      return true;
+   };
+   if (dv.lengthSquared() > kFloatTolerance && !testAxis(Point2F(-dv.y, dv.x)))
+      return false;
+   if (countA > 1)
+      for (U32 i = 0; i < countA; ++i)
+      {
+         const Point2F e = shapeA[i] - shapeA[previousIndex(i, countA)];
+         if (!testAxis(transformed(Point2F(-e.y, e.x), aToB)))
+            return false;
+      }
+   if (countB > 1)
+      for (U32 i = 0; i < countB; ++i)
+      {
+         const Point2F e = shapeB[i] - shapeB[previousIndex(i, countB)];
+         if (!testAxis(Point2F(-e.y, e.x)))
+            return false;
+      }
+   if (countB == 2 && !testAxis(shapeB[1] - shapeB[0]))
+      return false;
+   if (countA == 2 && !testAxis(transformed(shapeA[1] - shapeA[0], aToB)))
+      return false;
    if (axisCount == 0)
       return false;
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -475,5 +476,100 @@ TEST_F(K2DSceneContainer, BroadPhaseSweepsThePickAreaByTheStepsMotion)
    ahead->safeDelete();
    EXPECT_TRUE(candidates(mover, 0.1f).empty());
    EXPECT_GT(scene->getDebugStats().binCollisions, 0u);
+}
+
+// Objects stacked at one spot fill the same bins: the broad phase asked again
+// by the same object over the same bins walks them only once another object
+// has entered or left a bin, and reports what a fresh walk would.
+TEST_F(K2DSceneContainer, BroadPhaseWalksItsBinsAgainOnlyWhenAnotherObjectEnteredOrLeftThem)
+{
+   // Each filed in the four bins around the origin.
+   ProbeObject* mover = place(Point2F(0, 0));
+   mover->setCollisionActiveSend(true);
+   std::vector<k2dSceneObject*> stack;
+   for (int i = 0; i < 6; ++i)
+      stack.push_back(place(Point2F(0, 0)));
+   ProbeObject* other = place(Point2F(0, 0));
+   other->setCollisionActiveSend(true);
+   stack.push_back(other);
+
+   std::vector<k2dSceneObject*> found;
+   const auto walked = [&](k2dSceneObject* asking) {
+      const U64 before = k2dSceneContainer::getCollisionReferenceWalks();
+      const U32 visits = scene->getDebugStats().binCollisions;
+      found = candidates(asking, 0.1f);
+      // Every query counts the bins it covers, walked or not.
+      EXPECT_EQ(4u, scene->getDebugStats().binCollisions - visits);
+      return k2dSceneContainer::getCollisionReferenceWalks() - before;
+   };
+   // The first walk meets every object of the four bins, the mover too.
+   EXPECT_EQ(4 * (found.size() + 1), walked(mover));
+   const std::vector<k2dSceneObject*> fresh = found;
+   for (k2dSceneObject* object : stack)
+      EXPECT_TRUE(holds(fresh, object));
+   const auto without = [&](std::initializer_list<k2dSceneObject*> gone) {
+      std::vector<k2dSceneObject*> left;
+      for (k2dSceneObject* object : fresh)
+         if (std::find(gone.begin(), gone.end(), object) == gone.end())
+            left.push_back(object);
+      return left;
+   };
+
+   struct Case
+   {
+      const char* what;
+      std::function<void()> change;
+      bool walksAgain;
+      std::vector<k2dSceneObject*> reported;
+   };
+   ProbeObject* added = nullptr;
+   const Case cases[] = {
+      {"nothing changed", [] {}, false, fresh},
+      {"a stacked object moved within its bins",
+       [&] {
+          stack[1]->setPosition(Point2F(1, 1));
+          stack[1]->updateSpatialConfig(false);
+       },
+       false, fresh},
+      {"the mover moved within its bins",
+       [&] {
+          mover->setPosition(Point2F(-1, 1));
+          mover->updateSpatialConfig(false);
+       },
+       false, fresh},
+      {"a stacked object waits for its safe delete",
+       [&] { stack[2]->safeDelete(); },
+       false, without({stack[2]})},
+      {"a stacked object moved to other bins",
+       [&] {
+          stack[3]->setPosition(Point2F(100, 100));
+          stack[3]->updateSpatialConfig(false);
+       },
+       true, without({stack[2], stack[3]})},
+      {"an object joined the stack",
+       [&] { added = place(Point2F(0, 0)); },
+       true, {}},
+   };
+   for (const Case& c : cases)
+   {
+      c.change();
+      const U64 references = walked(mover);
+      if (c.walksAgain)
+         EXPECT_GT(references, 0u) << c.what;
+      else
+         EXPECT_EQ(0u, references) << c.what;
+      if (added)
+         EXPECT_TRUE(holds(found, added)) << c.what;
+      else
+         EXPECT_EQ(c.reported, found) << c.what;
+   }
+
+   // Another object's query walks its own way; the mover then walks again.
+   EXPECT_GT(walked(other), 0u);
+   EXPECT_FALSE(holds(found, other));
+   EXPECT_TRUE(holds(found, mover));
+   EXPECT_GT(walked(mover), 0u);
+   EXPECT_TRUE(holds(found, other));
+   EXPECT_FALSE(holds(found, mover));
 }
 } // namespace
