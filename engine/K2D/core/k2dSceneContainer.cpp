@@ -99,7 +99,9 @@ void k2dSceneContainer::destroy()
 
 F32 k2dSceneContainer::wrap(F32 value) const
 {
-   F32 wrapped = std::fmod(value, mSpan);
+   // Within a span of 0 the remainder is the value itself: most positions
+   // are, and the division is the dearest step of a query.
+   F32 wrapped = std::fabs(value) < mSpan ? value : std::fmod(value, mSpan);
    if (wrapped < 0)
    {
       wrapped += mSpan;

@@ -445,8 +445,21 @@ private:
    std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;
 
+   // What the broad phase and the collision processing read of every object a
+   // step meets, kept together beside the body: a crowded scene reads it of
+   // each neighbour many times a tick.
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
+   bool mSafeDeletePending = false;
+   bool mCollisionSuppress = false;
+   bool mCollisionActiveReceive = false;
+   bool mCollisionPhysicsReceive = true;
+   bool mNoCollisionResponse = false;
+   bool mCollisionCallback = false;
+   S32 mLayer = 0;
+   S32 mGraphGroup = 0;
+   F32 mMountForce = 0;
+   SafeObjectPtr mMountParent;
    // Whether the configuration (else the default one) gives the field that
    // value, so that writing it would say nothing.
    bool configurationHolds(StringEntry fieldName, const char* value) const;
@@ -491,11 +504,7 @@ private:
    bool mLifetimeActive = false;
    bool mUpdateCallback = false;
    bool mCollisionActiveSend = false;
-   bool mCollisionSuppress = false;
-   bool mCollisionActiveReceive = false;
    bool mCollisionPhysicsSend = true;
-   bool mCollisionPhysicsReceive = true;
-   bool mCollisionCallback = false;
    bool mSendCollisionAllowed = true;
    bool mReceiveCollisionAllowed = true;
    S32 mCollisionGroups = -1;
@@ -512,7 +521,6 @@ private:
    // dropped when neither the object nor its scene asks for it any more.
    bool mOverlayContactHistory = false;
    Point2F mSortPoint;
-   S32 mGraphGroup = 0;
    bool mQueryable = true;
    bool mAlwaysInScope = false;
    F32 mMountRotation = 0;
@@ -536,13 +544,11 @@ private:
    std::vector<MountedChild> mMountedChildren;
    Point2F mMountOffset;
    S32 mMountLinkId = 0;
-   F32 mMountForce = 0;
    bool mMountTrackRotation = true;
    F32 mPreMountRotation = 0;
    bool mMountInheritAttributes = true;
 
    SafeObjectPtr mSceneGraph;
-   SafeObjectPtr mMountParent;
    SafeObjectPtr mAttachedToPath;
    SafeObjectPtr mConfig;
    SafeObjectPtr mObjectGroup;
@@ -552,16 +558,13 @@ private:
    SafeObjectPtr mAttachedViewer;
    bool mAttachedSizesControl = false;
    bool mIsChild = false;
-   bool mSafeDeletePending = false;
    bool mHaltWhenDeletePending = true;
    bool mIntegratedOnce = false;
-   bool mNoCollisionResponse = false;
    bool mVisible = true;
    bool mPaused = false;
    bool mFlipX = false;
    bool mFlipY = false;
    bool mMountOwned = true;
-   S32 mLayer = 0;
    S32 mSceneOrder = 0;
    U32 mStreamSerial = 0;
    U32 mLastSavePass = 1;

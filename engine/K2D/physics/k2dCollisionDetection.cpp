@@ -157,10 +157,13 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    }
 
    const F32 moveLength = move.length();
-   const F32 relativeSpeed = relativeVelocity.length();
    // Bodies that don't move towards each other this step (no relative speed,
-   // or no time to move in) only meet when they overlap.
-   if (gap > moveLength || isZeroF32(relativeSpeed) || moveLength <= 0)
+   // or no time to move in) only meet when they overlap. Most bodies a step
+   // meets are farther than their move: their relative speed is not needed.
+   if (gap > moveLength)
+      return false;
+   const F32 relativeSpeed = relativeVelocity.length();
+   if (isZeroF32(relativeSpeed) || moveLength <= 0)
       return false;
    const F32 projection = detectionDot(move * (1 / moveLength), between);
    if (projection <= 0)

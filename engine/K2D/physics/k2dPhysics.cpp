@@ -403,11 +403,6 @@ void k2dPhysics::setAutoRotation(F32 degreesPerSecond)
    mAutoRotationActive = !isZeroF32(degreesPerSecond);
 }
 
-bool k2dPhysics::isImmovableOrMassless() const
-{
-   return mImmovable || isZeroF32(mMass);
-}
-
 bool k2dPhysics::isAtRest() const
 {
    return isZeroF32(mLinearVelocity.lengthSquared()) && isZeroF32(mAngularVelocity);

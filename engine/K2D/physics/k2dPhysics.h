@@ -19,6 +19,7 @@
 #include "K2D/physics/k2dCollisionStatus.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
+#include "math/mathScalar.h"
 #include "math/matrix2.h"
 #include "math/point2.h"
 #include "platform/types.h"
@@ -133,7 +134,7 @@ public:
    void setAutoRotation(F32 degreesPerSecond);
    F32 getAutoRotation() const { return mAutoRotation; }
    bool getAutoRotationActive() const { return mAutoRotationActive; }
-   bool isImmovableOrMassless() const;
+   bool isImmovableOrMassless() const { return mImmovable || isZeroF32(mMass); }
    bool isAtRest() const;
 
    // Position and rotation. setRotation stores fmodf(degrees, 360), keeping
@@ -302,19 +303,37 @@ private:
    static U64 sCalculateCollisionCount;
 
    // The settings a body definition gives, and what derives from them, are
-   // set by the constructor from the default definition.
+   // set by the constructor from the default definition. What the swept
+   // tests and the responses read of every body a step meets comes first,
+   // in the record's first two cache lines: a crowded scene reads it of each
+   // neighbour many times a tick.
    bool mInitialised = false;
    bool mChanged = true;
+   bool mLinearMoving;
+   bool mAngularMoving;
+   bool mImmovable;
+   bool mPhysicsSuppress;
    k2dPhysicsOwner* mOwner = nullptr;
+   S32 mCollisionDetection;
+   S32 mCollisionResponse;
+   Point2F mPosition;
+   Point2F mLinearVelocity;
+   F32 mCollisionCircleRadius;
+   F32 mAngularVelocity;
+   F32 mInverseMass;
+   F32 mInverseInertialMoment;
+   F32 mMass;
+   F32 mForcedSpeedChange = 0;
+   U32 mTurnSerial = 0;
+   F32 mMinLinearVelocity;
+   F32 mMaxLinearVelocity;
+   F32 mMinAngularVelocity;
+   F32 mMaxAngularVelocity;
    StringEntry mName;
    Vector<Point2F> mLocalPolygon;
    Vector<Point2F> mCollisionPolygon;
    U32 mCollisionMaxIterations;
-   S32 mCollisionDetection;
-   S32 mCollisionResponse;
    bool mCollisionCircleSuperscribed;
-   bool mPhysicsSuppress;
-   Point2F mPosition;
    Point2F mSize;
    F32 mCollisionCircleScale;
    Point2F mCollisionPolyScale;
@@ -326,7 +345,6 @@ private:
    F32 mAutoRotation;
    bool mAutoRotationActive;
    F32 mDensity;
-   F32 mMass;
    F32 mInertialMoment;
    F32 mFriction;
    F32 mRestitution;
@@ -334,7 +352,6 @@ private:
    F32 mDamping;
    bool mDampingActive;
    bool mAutoMassInertia;
-   bool mImmovable;
    Point2F mPreviousPosition;
    Point2F mCurrentPosition;
    Point2F mRenderPosition;
@@ -353,28 +370,15 @@ private:
    bool mRotationTargetCallback = false;
    bool mRotationTargetSnap = false;
    F32 mRotationTargetMargin = 0;
-   Point2F mLinearVelocity;
-   F32 mAngularVelocity;
-   F32 mMinLinearVelocity;
-   F32 mMinAngularVelocity;
-   F32 mMaxLinearVelocity;
-   F32 mMaxAngularVelocity;
    Matrix2F mRotationMatrix;
    Matrix2F mInverseRotationMatrix;
    Point2F mNetForce;
    F32 mNetAngularForce = 0;
    bool mNetForceActive = false;
    bool mNetAngularForceActive = false;
-   F32 mForcedSpeedChange = 0;
-   U32 mTurnSerial = 0;
-   bool mLinearMoving;
-   bool mAngularMoving;
    bool mPositionTargetBusy = false;
    bool mRotationTargetBusy = false;
-   F32 mInverseMass;
-   F32 mInverseInertialMoment;
    Point2F mHalfSize;
-   F32 mCollisionCircleRadius;
    Vector<k2dCollisionStatus> mContactHistory;
    bool mContactHistoryEnabled = false;
    U32 mLastSavePass = 1;
