@@ -30,10 +30,13 @@ korval_install_packages() {
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# korval_build [TARGET...]: builds the targets named, or everything.
+# korval_build [TARGET...]: builds the targets named, or everything. A new
+# build folder compiles the engine's sources in batches (a first build takes
+# half the processor time); KORVAL_CMAKE_ARGS come after, so
+# -DKORVAL_UNITY_ENGINE=OFF there compiles every file alone.
 korval_build() {
   if [ ! -f "$KORVAL_BUILD/build.ninja" ]; then
-    cmake -S "$KORVAL_ROOT" -B "$KORVAL_BUILD" -G Ninja ${KORVAL_CMAKE_ARGS:-}
+    cmake -S "$KORVAL_ROOT" -B "$KORVAL_BUILD" -G Ninja -DKORVAL_UNITY_ENGINE=ON ${KORVAL_CMAKE_ARGS:-}
   fi
   cmake --build "$KORVAL_BUILD" ${KORVAL_BUILD_JOBS:+-j "$KORVAL_BUILD_JOBS"} ${1:+--target "$@"}
 }
