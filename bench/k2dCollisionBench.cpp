@@ -201,6 +201,7 @@ void pileBench(benchmark::State& state)
    }
    PhysicsScenes::countPileEnd(state.counters, source, ends, cpu);
    state.counters["allocsPerTick"] = double(allocations) / 100.0;
+   state.counters["positionHash"] = double(hashPositions(colliding.bodies));
 }
 
 long peakResidentKilobytes()
