@@ -41,6 +41,15 @@ set(KORVAL_LAYER_INCLUDE_DIR ${CMAKE_BINARY_DIR}/layerInclude)
 # directive at file scope, which would reach the files after it.
 option(KORVAL_UNITY_ENGINE "Compile the engine's sources in batches (unity build), as CI builds" OFF)
 set(KORVAL_UNITY_ENGINE_BATCH 16 CACHE STRING "Engine sources compiled together in a unity build")
+# korval_unity_batches(TARGET BATCH): the target's sources compiled BATCH at
+# a time (the engine's layers here, the unit tests in cmake/KorvalTests.cmake).
+function(korval_unity_batches target batch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # GCC takes the included sources for headers, and a class of a header
+  # whose members' types a source keeps in its unnamed namespace (a test's
+  # fixture among them) for one that units share.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
 
 # Fills the include root of a layer with links to the given exposures.
 function(korval_layer_root root)
@@ -74,11 +83,7 @@ function(korval_layer name)
   target_compile_options(${name} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${name} PRIVATE korval_build_settings)
   if(KORVAL_UNITY_ENGINE)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVAL_UNITY_ENGINE_BATCH})
-    # GCC takes the included sources for headers, and a class of a header
-    # whose members' types a source keeps in its unnamed namespace for one
-    # that units share.
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    korval_unity_batches(${name} ${KORVAL_UNITY_ENGINE_BATCH})
     foreach(src ${LAYER_SOURCES})
       file(STRINGS ${src} marks REGEX "^#include <X11/|^#include <SDL_syswm\\.h>|^using namespace ")
       if(marks)

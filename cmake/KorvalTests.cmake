@@ -55,10 +55,7 @@ set(KORVAL_UNITY_TEST_BATCH 16 CACHE STRING "Test sources compiled together in a
 function(korval_plain_test_objects target)
   set_property(TARGET ${target} PROPERTY KORVAL_PLAIN_TEST_OBJECTS ON)
   if(KORVAL_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVAL_UNITY_TEST_BATCH})
-    # GCC takes the included sources for headers, and a case whose fixture
-    # lies in the unnamed namespace for one a header shares between units.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    korval_unity_batches(${target} ${KORVAL_UNITY_TEST_BATCH})
   endif()
   target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0)
   if(target STREQUAL "korval_test_support")
