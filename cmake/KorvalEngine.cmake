@@ -1,8 +1,9 @@
 # The engine and the korval executable. The engine is built as layers
 # (cmake/KorvalLayers.cmake); korval_engine gathers the object files of every
 # layer, so korval and every test and benchmark binary link the whole engine
-# and self-registering code is never dropped. The process entry is only the
-# executable's (test and benchmark binaries have their own).
+# and self-registering code is never dropped (in a sanitizer build, through
+# one shared library: below). The process entry is only the executable's
+# (test and benchmark binaries have their own).
 
 set(KORVAL_ENTRY_SOURCE ${CMAKE_SOURCE_DIR}/engine/platformLinux/main.cpp)
 # The script front end's generated sources (cmake/engine/scriptParser.cmake).
@@ -20,6 +21,28 @@ endif()
 add_library(korval_engine INTERFACE)
 target_include_directories(korval_engine INTERFACE ${CMAKE_SOURCE_DIR}/engine ${KORVAL_GENERATED_DIR})
 target_link_libraries(korval_engine INTERFACE korval_build_settings)
+
+# A sanitizer build links a hundred programs (korval, the test binaries, the
+# fixtures and the fuzz corpus runners), and the instrumented engine linked
+# into each of them would be most of the build's link time. There the layers'
+# objects, compiled as position-independent code, make one shared library
+# (libkorvalEngine.so in the build folder, which the programs find by their
+# run path) that every program of the build links instead. It holds every
+# object of every layer, as a program would, so self-registering code is
+# never dropped, and a process loads it, and registers, once. An engine
+# variable that a program's own code names directly (a class record, a table)
+# is copied into that program when it starts, and the library's code then
+# uses the copy, which has no red zone: there AddressSanitizer doesn't see
+# the engine read past that variable's end, as it does in the programs that
+# don't name it. The plain build, and so the korval a game runs, links the
+# objects into each program; so does a fuzzing build (tools/fuzz.sh), each of
+# whose targets is one program.
+if(KORVAL_SANITIZERS AND NOT KORVAL_FUZZ)
+  add_library(korval_engine_library SHARED)
+  set_target_properties(korval_engine_library PROPERTIES LINKER_LANGUAGE CXX OUTPUT_NAME korvalEngine)
+  target_link_libraries(korval_engine_library PRIVATE korval_build_settings)
+  target_link_libraries(korval_engine INTERFACE korval_engine_library)
+endif()
 
 include(cmake/KorvalLayers.cmake)
 

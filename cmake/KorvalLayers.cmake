@@ -91,7 +91,12 @@ function(korval_layer name)
       endif()
     endforeach()
   endif()
-  target_sources(korval_engine INTERFACE $<TARGET_OBJECTS:${name}>)
+  if(TARGET korval_engine_library)
+    set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    target_sources(korval_engine_library PRIVATE $<TARGET_OBJECTS:${name}>)
+  else()
+    target_sources(korval_engine INTERFACE $<TARGET_OBJECTS:${name}>)
+  endif()
 endfunction()
 
 # Once every layer is declared: the graph's rules, then each layer's include
