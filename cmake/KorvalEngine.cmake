@@ -29,12 +29,10 @@ target_link_libraries(korval_engine INTERFACE korval_build_settings)
 # (libkorvalEngine.so in the build folder, which the programs find by their
 # run path) that every program of the build links instead. It holds every
 # object of every layer, as a program would, so self-registering code is
-# never dropped, and a process loads it, and registers, once. An engine
-# variable that a program's own code names directly (a class record, a table)
-# is copied into that program when it starts, and the library's code then
-# uses the copy, which has no red zone: there AddressSanitizer doesn't see
-# the engine read past that variable's end, as it does in the programs that
-# don't name it. The plain build, and so the korval a game runs, links the
+# never dropped, and a process loads it, and registers, once. Every program's
+# own code is position-independent there too (CMakeLists.txt), so that no
+# engine variable is copied into a program, where it would have no red zone.
+# The plain build, and so the korval a game runs, links the
 # objects into each program; so does a fuzzing build (tools/fuzz.sh), each of
 # whose targets is one program.
 if(KORVAL_SANITIZERS AND NOT KORVAL_FUZZ)

@@ -38,7 +38,9 @@ set(KORVAL_TEST_ENVIRONMENT "${KORVAL_LSAN_ENVIRONMENT};FONTCONFIG_FILE=${KORVAL
 # leave out. They keep their frame pointers in every build, so that a
 # sanitizer's report walks the stack through the test's own functions, and
 # are not optimised: the time goes to the engine under them, and unoptimised
-# they compile in half the time. GoogleTest's header, which every one of them
+# they compile in half the time. They are position-independent code in every
+# build, so that in a sanitizer build, where the engine is a shared library,
+# they reach its variables where the engine keeps them (see CMakeLists.txt). GoogleTest's header, which every one of them
 # includes, is precompiled once, with the shared helpers, and every test
 # binary reuses that one file (some 75 MB a copy, so one per binary would take
 # two gigabytes of a build folder); the compiler cache keeps it too, so a
@@ -57,7 +59,7 @@ function(korval_plain_test_objects target)
   if(KORVAL_UNITY_TESTS)
     korval_unity_batches(${target} ${KORVAL_UNITY_TEST_BATCH})
   endif()
-  target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0)
+  target_compile_options(${target} PRIVATE -fno-omit-frame-pointer -O0 -fPIC)
   if(target STREQUAL "korval_test_support")
     target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   else()
