@@ -162,12 +162,29 @@ target_include_directories(korval_net_peer PRIVATE ${CMAKE_SOURCE_DIR}/engine)
 target_link_libraries(korval_net_peer PRIVATE korval_engine)
 add_dependencies(test_netClasses korval_net_peer)
 
-# The display tests' Xvfb leaves its display number here (cmake/tests/display.cmake).
+# The display tests' Xvfb servers leave their display numbers here, server N
+# in N/display (cmake/tests/display.cmake). Each display test has a server to
+# itself: ctest hands them out as the resource "displays" of the spec file
+# below, and tells the test which one in CTEST_RESOURCE_GROUP_0_DISPLAYS
+# ("id:N,slots:1"); a test run without ctest takes server 0. More servers
+# shorten the display tests' chain while processors are free for them.
 set(KORVAL_XVFB_STATE ${CMAKE_BINARY_DIR}/xvfb)
-# One at a time, the display tests make the longest chain of the suite (some
-# seven minutes of its twenty processor-minutes): a high cost has ctest start
-# them first, before it has timed them, so that the chain runs beside the
-# other tests rather than after them, on processors left idle.
+set(KORVAL_TEST_DISPLAYS 2 CACHE STRING "How many Xvfb servers the display tests share")
+set(KORVAL_DISPLAY_IDS "")
+math(EXPR KORVAL_LAST_DISPLAY "${KORVAL_TEST_DISPLAYS} - 1")
+foreach(number RANGE ${KORVAL_LAST_DISPLAY})
+  list(APPEND KORVAL_DISPLAY_IDS "{\"id\": \"${number}\"}")
+endforeach()
+list(JOIN KORVAL_DISPLAY_IDS ", " KORVAL_DISPLAY_IDS)
+file(WRITE ${CMAKE_BINARY_DIR}/ctestResources.json
+  "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${KORVAL_DISPLAY_IDS}]}]}\n")
+# ctest reads it from the build whenever no other spec file is given.
+set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_BINARY_DIR}/ctestResources.json)
+# Limited by their servers, the display tests make the longest chain of the
+# suite (some five minutes on one server, of its twenty processor-minutes): a
+# high cost has ctest start them first, before it has timed them, so that the
+# chain runs beside the other tests rather than after them, on processors
+# left idle.
 set(KORVAL_DISPLAY_TEST_COST 1000)
 
 file(GLOB_RECURSE KORVAL_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.cs)
@@ -189,15 +206,19 @@ foreach(script ${KORVAL_SCRIPT_TESTS})
     # runner that hangs.
     set_tests_properties(script.${rel} PROPERTIES TIMEOUT 300 ENVIRONMENT "${KORVAL_TEST_ENVIRONMENT}")
     # NAME.labels: ctest labels, one a line ("realtime": timed against a
-    # device that plays in real time, left out of the sanitizer pass).
+    # device that plays in real time, left out of the sanitizer pass, and run
+    # alone as the unit tests' realtime areas are).
     if(EXISTS ${dir}/${name}.labels)
       file(STRINGS ${dir}/${name}.labels labels)
       set_tests_properties(script.${rel} PROPERTIES LABELS "${labels}")
+      if("realtime" IN_LIST labels)
+        set_tests_properties(script.${rel} PROPERTIES RUN_SERIAL TRUE)
+      endif()
     endif()
-    # NAME.display: korval opens its window on the display tests' Xvfb, one
-    # display test at a time.
+    # NAME.display: korval opens its window on one of the display tests' Xvfb
+    # servers, which no other test uses meanwhile.
     if(EXISTS ${dir}/${name}.display)
-      set_tests_properties(script.${rel} PROPERTIES LABELS display RESOURCE_LOCK display
+      set_tests_properties(script.${rel} PROPERTIES LABELS display RESOURCE_GROUPS displays:1
         FIXTURES_REQUIRED xvfb SKIP_RETURN_CODE 77 COST ${KORVAL_DISPLAY_TEST_COST})
     endif()
   endif()

@@ -47,8 +47,14 @@ korval_setup() {
   korval_build "$@"
 }
 
-# Runs the tests of the build through ctest, as many at once as there are
-# processors; the arguments go to ctest.
+# Runs the tests of the build through ctest, twice as many at once as there
+# are processors, since a third of the tests' time is spent waiting (network
+# cases on their loss and latency timers, processes on one another, display
+# cases on their X server); the cases timed against real time run alone
+# (RUN_SERIAL, cmake/KorvalTests.cmake). KORVAL_TEST_JOBS sets another count.
+# The arguments go to ctest.
 korval_test() {
-  ctest --test-dir "$KORVAL_BUILD" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+  local processors
+  processors=$(nproc 2>/dev/null || echo 2)
+  ctest --test-dir "$KORVAL_BUILD" --output-on-failure -j "${KORVAL_TEST_JOBS:-$((2 * processors))}" "$@"
 }

@@ -16,12 +16,26 @@ namespace
 // display is the fixture's Xvfb when it runs.
 class DisplayEnvironment : public StartedConsole
 {
+   // The number of the Xvfb server that ctest gave the case, from
+   // CTEST_RESOURCE_GROUP_0_DISPLAYS ("id:N,slots:1"); server 0 when the
+   // case runs without ctest.
+   static std::string givenServer()
+   {
+      const char* given = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
+      const std::string allocation = given ? given : "";
+      const std::string key = "id:";
+      if (allocation.compare(0, key.size(), key) != 0)
+         return "0";
+      return allocation.substr(key.size(), allocation.find(',') - key.size());
+   }
+
 public:
    void SetUp() override
    {
       StartedConsole::SetUp();
-      // The fixture keeps its state in the build folder (cmake/tests/display.cmake).
-      std::ifstream file(buildPaths::binaryDir() + "/xvfb/display");
+      // The fixture keeps each server's state in the build folder, and ctest
+      // names the server this case was given (cmake/KorvalTests.cmake).
+      std::ifstream file(buildPaths::binaryDir() + "/xvfb/" + givenServer() + "/display");
       std::string display;
       if (std::getline(file, display) && !display.empty())
       {

@@ -27,8 +27,9 @@ Optional files beside the script change the run:
               $KORVAL_IMAGE_SHEET the one that writes picture sheets, and
               $KORVAL_TEST_SUPPORT the folder of the shared test helpers
   NAME.env    extra environment variables, one NAME=VALUE per line
-  NAME.display  korval runs on the display tests' Xvfb (--xvfb-state names the
-              folder where it left its display), with Mesa's software renderer
+  NAME.display  korval runs on the display tests' Xvfb server that ctest gave
+              the test (--xvfb-state names the folder where server N left its
+              display, in N/display), with Mesa's software renderer
               and SDL's x11 driver; without that display the test skips (exit
               code 77)
 
@@ -173,6 +174,16 @@ def run_korval(korval, command_args, work, env, stdin_bytes, limits):
     return result
 
 
+def given_display_server():
+    """The number of the Xvfb server that ctest gave the test, from
+    CTEST_RESOURCE_GROUP_0_DISPLAYS ("id:N,slots:1"); server 0 when the test
+    runs without ctest."""
+    allocation = os.environ.get("CTEST_RESOURCE_GROUP_0_DISPLAYS", "")
+    if not allocation.startswith("id:"):
+        return "0"
+    return allocation[len("id:"):].split(",")[0]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--korval", required=True)
@@ -192,7 +203,8 @@ def main():
     work = make_scratch(source_dir, args.work)
     env = korval_environment(work, read_optional(base + ".env"))
     if os.path.exists(base + ".display"):
-        display = read_optional(os.path.join(args.xvfb_state, "display")) if args.xvfb_state else None
+        server = given_display_server()
+        display = read_optional(os.path.join(args.xvfb_state, server, "display")) if args.xvfb_state else None
         if not display or not display.strip():
             print("No display for the test: skipped.")
             return SKIPPED
