@@ -212,8 +212,9 @@ long peakResidentKilobytes()
 }
 
 // Objects stacked at one spot, each sending and receiving collisions with
-// the default body and response, for their first ten ticks: the time and
-// how far the process's peak memory grew (run it alone for that figure).
+// the default body and response, for their first ten ticks: the time, how
+// far the process's peak memory grew (run it alone for that figure), the
+// swept tests made and how many of them the bodies' turned boxes settled.
 void stackedBench(benchmark::State& state)
 {
    ensureSimulationStarted();
@@ -229,10 +230,14 @@ void stackedBench(benchmark::State& state)
       objects.push_back(object);
    }
    const long before = peakResidentKilobytes();
+   const U64 testsBefore = k2dPhysics::getCalculateCollisionCount();
+   const U64 boxedOutBefore = k2dPhysics::getBoxedOutCount();
    for (auto _ : state)
       for (int tick = 0; tick < 10; ++tick)
          scene->processTick();
    state.counters["peakGrowthMB"] = double(peakResidentKilobytes() - before) / 1024.0;
+   state.counters["tests"] = double(k2dPhysics::getCalculateCollisionCount() - testsBefore);
+   state.counters["boxedOut"] = double(k2dPhysics::getBoxedOutCount() - boxedOutBefore);
    state.counters["positionHash"] = double(hashPositions(objects));
    scene->deleteSelf();
 }

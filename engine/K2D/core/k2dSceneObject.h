@@ -431,6 +431,22 @@ private:
    bool receivesCollisions() const { return !mCollisionSuppress && mCollisionActiveReceive; }
    bool takesResponse() const { return receivesCollisions() && !mNoCollisionResponse; }
    bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
+   // Asks the processor for what a swept test against this object reads
+   // (its flags, its bodies' list and its own body), ahead of the test: the
+   // object first, what its lists point at in a second call once the object
+   // is there. Hints that change nothing.
+   void prefetchCollisionData() const
+   {
+      __builtin_prefetch(this);
+      __builtin_prefetch(&mCollisionPhysicsList);
+      __builtin_prefetch(&mCollisionActiveReceive);
+      mPhysics.prefetchForTests();
+   }
+   void prefetchCollisionLists() const
+   {
+      __builtin_prefetch(mCollisionPhysicsList.address());
+      mPhysics.prefetchPolygonForTests();
+   }
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
 

@@ -28,6 +28,11 @@ void collectCollider(k2dSceneObject* object, void* data)
    static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
 }
 
+// How many candidates ahead a walk asks for the data its tests will read:
+// in a crowd, the candidates' records are far more than the processor's
+// caches hold, and waiting for each in turn costs more than the tests.
+constexpr size_t PrefetchDistance = 8;
+
 bool earlier(const k2dCollisionStatus& a, const k2dCollisionStatus& b)
 {
    return a.time < b.time;
@@ -115,8 +120,14 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          return unbounded;
       return choice == CandidateChoice::LastEarliest ? std::nextafter(earliest.time, unbounded) : earliest.time;
    };
-   for (k2dSceneObject* collider : sPotentialColliders)
+   const size_t candidates = sPotentialColliders.size();
+   for (size_t i = 0; i < candidates; ++i)
    {
+      if (i + PrefetchDistance < candidates)
+         sPotentialColliders[i + PrefetchDistance]->prefetchCollisionData();
+      if (i + PrefetchDistance / 2 < candidates)
+         sPotentialColliders[i + PrefetchDistance / 2]->prefetchCollisionLists();
+      k2dSceneObject* collider = sPotentialColliders[i];
       if (!collider->receivesCollisions())
          continue;
       if (skipDeletePending && collider->mSafeDeletePending)

@@ -38,8 +38,18 @@ inline Point2F transformed(const Point2F& p, const Matrix2F& m)
    return Point2F(m.m0 * p.x + m.m1 * p.y, m.m2 * p.x + m.m3 * p.y);
 }
 
+// a turned by the transpose of b, as Matrix2F::multiplyTransposed does,
+// written here for the same reason.
+inline Matrix2F multipliedTransposed(const Matrix2F& a, const Matrix2F& b)
+{
+   return Matrix2F(a.m0 * b.m0 + a.m1 * b.m1, a.m0 * b.m2 + a.m1 * b.m3, a.m2 * b.m0 + a.m3 * b.m1,
+                   a.m2 * b.m2 + a.m3 * b.m3);
+}
+
 // How many polygon tests went on to their contact points.
 U64 gContactSearchCount = 0;
+// How many polygon tests the two bodies' boxes settled before any axis.
+U64 gBoxedOutCount = 0;
 
 // A scratch array of points left unset until written: a test fills only
 // what its polygons need of room for the largest, and clearing all of it
@@ -495,8 +505,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
       return false;
 
    // Everything in B's frame.
-   Matrix2F aToB;
-   a.getRotationMatrix().multiplyTransposed(aToB, b.getRotationMatrix());
+   const Matrix2F aToB = multipliedTransposed(a.getRotationMatrix(), b.getRotationMatrix());
    const Matrix2F& worldToB = b.getInverseRotationMatrix();
    const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
    const Point2F dv = transformed(motion.of(a) - motion.of(b), worldToB);
@@ -611,6 +620,40 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    return true;
 }
 
+// Whether the boxes around two convex polygons show that their test can't
+// report a time below earlierThan. That time is the largest of the test's
+// axis values: an entry time (above 0) on an axis along which the two stand
+// apart, else the overlap along it, negated. The least overlap over the edge
+// normals of two convex polygons is their least overlap along any direction,
+// so it is at most their boxes' overlap along x and along y: a pair's time
+// is never below the larger of the boxes' two overlaps negated, nor below 0
+// when the boxes stand apart. Only a time below 0 can be ruled out this way
+// (a kept overlap), and only by more than the allowance for rounding, which
+// grows with the size of the coordinates: a pair whose time may equal the
+// bound is always tested.
+bool boxesRuleOut(const k2dPhysics& a, const k2dPhysics& b, F32 earlierThan)
+{
+   if (!(earlierThan < 0) || !a.getTurnedPolygonBoxed() || !b.getTurnedPolygonBoxed())
+      return false;
+   const Point2F& positionA = a.getPosition();
+   const Point2F& positionB = b.getPosition();
+   const Point2F& lowA = a.getTurnedPolygonMin();
+   const Point2F& highA = a.getTurnedPolygonMax();
+   const Point2F& lowB = b.getTurnedPolygonMin();
+   const Point2F& highB = b.getTurnedPolygonMax();
+   const F32 overlapX = std::min(positionA.x + highA.x, positionB.x + highB.x) -
+                        std::max(positionA.x + lowA.x, positionB.x + lowB.x);
+   const F32 overlapY = std::min(positionA.y + highA.y, positionB.y + highB.y) -
+                        std::max(positionA.y + lowA.y, positionB.y + lowB.y);
+   const F32 bound = std::min(-std::min(overlapX, overlapY), 0.0f);
+   const F32 size = std::fabs(positionA.x) + std::fabs(positionA.y) + std::fabs(positionB.x) +
+                    std::fabs(positionB.y) + std::fabs(lowA.x) + std::fabs(lowA.y) + std::fabs(highA.x) +
+                    std::fabs(highA.y) + std::fabs(lowB.x) + std::fabs(lowB.y) + std::fabs(highB.x) +
+                    std::fabs(highB.y);
+   constexpr F32 RoundingAllowance = 1e-4f;
+   return bound - size * RoundingAllowance >= earlierThan;
+}
+
 bool circleCast(const k2dPhysics& body, const Point2F& start, const Point2F& end, Point2F& normal, F32& time)
 {
    const Point2F d = end - start;
@@ -692,6 +735,11 @@ U64 k2dPhysics::getContactSearchCount()
    return gContactSearchCount;
 }
 
+U64 k2dPhysics::getBoxedOutCount()
+{
+   return gBoxedOutCount;
+}
+
 bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill, F32 earlierThan)
 {
    ++sCalculateCollisionCount;
@@ -724,6 +772,14 @@ bool k2dPhysics::calculateCollision(F32 elapsed, k2dCollisionStatus& status, boo
    const S32 otherMode = other.mCollisionDetection;
    if (otherMode == DetectCustom)
       return false;
+   // Every pair of modes that ends with the polygon test answers no when
+   // that test does.
+   if (mCollisionDetection != DetectCircle && otherMode != DetectCircle && boxesRuleOut(*this, other, earlierThan))
+   {
+      ++gBoxedOutCount;
+      status.elapsed = elapsed;
+      return false;
+   }
    switch (mCollisionDetection)
    {
    case DetectFull:

@@ -225,6 +225,7 @@ void k2dPhysics::generateCollisionPoly()
       const Point2F& local = mLocalPolygon[i];
       mCollisionPolygon[reverse ? count - 1 - i : i] = Point2F(local.x * scaleX, local.y * scaleY);
    }
+   updateTurnedPolygonBounds();
    calculateMassInertia();
 }
 
@@ -433,4 +434,24 @@ void k2dPhysics::rebuildRotationMatrices(F32 degrees)
       mRotationMatrix.setRotation(degrees < 0 ? degrees + 360 : degrees);
    const Matrix2F& m = mRotationMatrix;
    mInverseRotationMatrix = Matrix2F(m.m0, m.m2, m.m1, m.m3);
+   updateTurnedPolygonBounds();
+}
+
+void k2dPhysics::updateTurnedPolygonBounds()
+{
+   const Matrix2F& m = mRotationMatrix;
+   Point2F low(0, 0);
+   Point2F high(0, 0);
+   for (U32 i = 0; i < mCollisionPolygon.count(); ++i)
+   {
+      const Point2F& v = mCollisionPolygon[i];
+      const Point2F turned(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y);
+      if (i == 0)
+         low = high = turned;
+      low = Point2F(std::min(low.x, turned.x), std::min(low.y, turned.y));
+      high = Point2F(std::max(high.x, turned.x), std::max(high.y, turned.y));
+   }
+   mTurnedPolygonMin = low;
+   mTurnedPolygonMax = high;
+   mTurnedPolygonBoxed = mCollisionPolygon.count() >= 3;
 }

@@ -91,6 +91,13 @@ public:
    bool setCollisionPolyCustom(U32 count, const Point2F* vertices);
    const Vector<Point2F>& getLocalPolygon() const { return mLocalPolygon; }
    const Vector<Point2F>& getCollisionPolygon() const { return mCollisionPolygon; }
+   // The box around the collision polygon as the rotation turns it, about
+   // the position: kept with the polygon and the rotation, so that a test
+   // learns where a body lies without turning its vertices.
+   // Whether that box holds: a polygon of three vertices or more.
+   bool getTurnedPolygonBoxed() const { return mTurnedPolygonBoxed; }
+   const Point2F& getTurnedPolygonMin() const { return mTurnedPolygonMin; }
+   const Point2F& getTurnedPolygonMax() const { return mTurnedPolygonMax; }
    void generateCollisionCircle();
    void generateCollisionPoly();
    void calculateMassInertia();
@@ -232,11 +239,26 @@ public:
    // be below it, without finishing.
    bool calculateCollision(F32 elapsed, k2dCollisionStatus& status, bool destinationStill = false,
                            F32 earlierThan = std::numeric_limits<F32>::infinity());
+   // Asks the processor for what a swept test against this record reads,
+   // ahead of the test: the record first, its polygon's vertices in a
+   // second call once the record is there. Hints that change nothing.
+   void prefetchForTests() const
+   {
+      const char* record = reinterpret_cast<const char*>(this);
+      __builtin_prefetch(record);
+      __builtin_prefetch(record + 64);
+      __builtin_prefetch(record + 128);
+      __builtin_prefetch(&mRotationMatrix);
+   }
+   void prefetchPolygonForTests() const { __builtin_prefetch(mCollisionPolygon.address()); }
    // How many swept tests the program has made, for benchmarks.
    static U64 getCalculateCollisionCount() { return sCalculateCollisionCount; }
    // How many polygon-against-polygon tests went as far as the contact
    // points (the tests that a bound cut short are not among them).
    static U64 getContactSearchCount();
+   // How many polygon tests the bodies' turned boxes settled before the
+   // test began: pairs that can't come before the bound given.
+   static U64 getBoxedOutCount();
    // The status as the destination sees it.
    static void mirrorCollisionStatus(const k2dCollisionStatus& status, k2dCollisionStatus& mirrored);
    // A segment against this body's shape: the entry time along it (0..1)
@@ -294,6 +316,7 @@ private:
    void applyStreamFields(const StreamFields& fields, U32 version);
 
    void rebuildRotationMatrices(F32 degrees);
+   void updateTurnedPolygonBounds();
    // Previous = current, current = degrees, the previous shifted by a turn
    // when that is the shorter way.
    void shiftInterpolationRotation(F32 degrees);
@@ -313,11 +336,14 @@ private:
    bool mAngularMoving;
    bool mImmovable;
    bool mPhysicsSuppress;
+   bool mTurnedPolygonBoxed = false;
    k2dPhysicsOwner* mOwner = nullptr;
    S32 mCollisionDetection;
    S32 mCollisionResponse;
    Point2F mPosition;
    Point2F mLinearVelocity;
+   Point2F mTurnedPolygonMin;
+   Point2F mTurnedPolygonMax;
    F32 mCollisionCircleRadius;
    F32 mAngularVelocity;
    F32 mInverseMass;

@@ -150,6 +150,138 @@ TEST(K2DDetection, Table)
    }
 }
 
+namespace
+{
+// A pair asked for a collision earlier than a bound, and how many polygon
+// tests the bodies' turned boxes settled on the way.
+struct BoundedAnswer
+{
+   bool hit;
+   U64 boxedOut;
+};
+
+BoundedAnswer askBounded(k2dPhysics& source, k2dPhysics& destination, F32 earlierThan)
+{
+   k2dCollisionStatus status;
+   status.destinationPhysics = &destination;
+   const U64 before = k2dPhysics::getBoxedOutCount();
+   const bool hit = source.calculateCollision(detectionTick, status, false, earlierThan);
+   return {hit, k2dPhysics::getBoxedOutCount() - before};
+}
+
+// The polygon pairs of the bound's table: still and moving, turned, other
+// shapes, shallow and deep overlaps along either axis, apart.
+struct BoundPair
+{
+   const char* what;
+   BodySpec source;
+   BodySpec destination;
+   // 0: the 4-vertex box; else that many vertices, or the triangle (3).
+   U32 sourceVertices = 0;
+   U32 destinationVertices = 0;
+};
+
+const BoundPair boundPairs[] = {
+   {"shallow along x", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {9, 0.5f}, {0, 0}}},
+   {"shallow along y", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {0.5f, 9.5f}, {0, 0}}},
+   {"at one spot", {POLYGON, {10, 10}, {3, 4}, {0, 0}}, {POLYGON, {10, 10}, {3, 4}, {0, 0}}},
+   {"a long box across a short one", {POLYGON, {40, 2}, {0, 0}, {0, 0}}, {POLYGON, {4, 4}, {1, 2.5f}, {0, 0}}},
+   {"turned a quarter", {POLYGON, {10, 10}, {0, 0}, {0, 0}, 45}, {POLYGON, {10, 10}, {10, 1}, {0, 0}}},
+   {"both turned", {POLYGON, {12, 6}, {0, 0}, {0, 0}, 30}, {POLYGON, {8, 8}, {7, 3}, {0, 0}, 200}},
+   {"turned the other way", {POLYGON, {12, 6}, {100, -50}, {0, 0}, -75}, {POLYGON, {8, 8}, {105, -47}, {0, 0}, 10}},
+   {"moving into each other", {POLYGON, {10, 10}, {0, 0}, {300, 0}}, {POLYGON, {10, 10}, {9, 0}, {-100, 20}}},
+   {"moving apart, turned", {POLYGON, {10, 10}, {0, 0}, {-300, 50}, 20}, {POLYGON, {10, 10}, {6, 6}, {0, 0}}},
+   {"apart, closing", {POLYGON, {10, 10}, {0, 0}, {600, 0}}, {POLYGON, {10, 10}, {12, 1}, {0, 0}}},
+   {"apart", {POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {30, 0}, {0, 0}}},
+   {"hexagon on a triangle", {POLYGON, {10, 10}, {0, 0}, {0, 0}, 15}, {POLYGON, {10, 10}, {4, -6}, {0, 0}, 95}, 6, 3},
+   {"full mode bodies", {FULL, {10, 10}, {0, 0}, {0, 0}, 60, true}, {FULL, {10, 10}, {7, 2}, {0, 0}, 0, true}},
+   {"a full body against a polygon", {FULL, {10, 10}, {0, 0}, {0, 0}, 0, true}, {POLYGON, {6, 6}, {1, 7}, {0, 0}, 33}},
+   {"far from the origin", {POLYGON, {10, 10}, {5000, 7000}, {0, 0}, 12}, {POLYGON, {10, 10}, {5008, 7001}, {0, 0}, 3}},
+};
+
+void shape(k2dPhysics& body, U32 vertices)
+{
+   if (vertices == 3)
+   {
+      const Point2F triangle[] = {{-1, -1}, {1, -1}, {0, 1}};
+      ASSERT_TRUE(body.setCollisionPolyCustom(3, triangle));
+   }
+   else if (vertices != 0)
+      ASSERT_TRUE(body.setCollisionPolyPrimitive(vertices));
+}
+} // namespace
+
+// A test asked for a collision earlier than a bound answers as the whole
+// test would (a collision, and earlier than the bound), whether or not the
+// turned boxes settle it first; the boxes settle only pairs that can't come
+// before a kept overlap by more than the rounding allowance, never a tie,
+// and they do settle a pair that plainly can't.
+TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
+{
+   U64 boxedOut = 0;
+   for (const BoundPair& pair : boundPairs)
+   {
+      SCOPED_TRACE(pair.what);
+      FakeOwner sourceOwner;
+      FakeOwner destinationOwner;
+      k2dPhysics source;
+      k2dPhysics destination;
+      build(source, sourceOwner, pair.source);
+      build(destination, destinationOwner, pair.destination);
+      // A shape given after the rotation, as a script may.
+      shape(source, pair.sourceVertices);
+      shape(destination, pair.destinationVertices);
+
+      k2dCollisionStatus whole;
+      whole.destinationPhysics = &destination;
+      const bool hit = source.calculateCollision(detectionTick, whole);
+      const F32 time = whole.time;
+      std::vector<F32> bounds = {-50, -8, -1, -0.01f, 0.001f, 1};
+      if (hit)
+         for (F32 offset : {-3.0f, -1.0f, -0.1f, 0.0f, 0.1f})
+            bounds.push_back(time + offset);
+      if (hit)
+      {
+         bounds.push_back(std::nextafter(time, -INFINITY));
+         bounds.push_back(std::nextafter(time, INFINITY));
+      }
+      for (F32 bound : bounds)
+      {
+         SCOPED_TRACE(bound);
+         const BoundedAnswer answer = askBounded(source, destination, bound);
+         EXPECT_EQ(hit && time < bound, answer.hit);
+         if (answer.boxedOut != 0)
+            EXPECT_GT(F32(hit ? time : 0), bound) << "a pair that may tie the bound was settled";
+         boxedOut += answer.boxedOut;
+      }
+   }
+   EXPECT_GT(boxedOut, 0u);
+
+   // Two boxes overlapping by 1 along x, 10 along y: no earlier than -1.
+   FakeOwner sourceOwner;
+   FakeOwner destinationOwner;
+   k2dPhysics source;
+   k2dPhysics destination;
+   build(source, sourceOwner, {POLYGON, {10, 10}, {0, 0}, {0, 0}});
+   build(destination, destinationOwner, {POLYGON, {10, 10}, {9, 0}, {0, 0}});
+   const BoundedAnswer deeperKept = askBounded(source, destination, -3);
+   EXPECT_FALSE(deeperKept.hit);
+   EXPECT_EQ(1u, deeperKept.boxedOut);
+   const BoundedAnswer tie = askBounded(source, destination, -1);
+   EXPECT_FALSE(tie.hit);
+   EXPECT_EQ(0u, tie.boxedOut);
+   const BoundedAnswer earlier = askBounded(source, destination, -0.5f);
+   EXPECT_TRUE(earlier.hit);
+   EXPECT_EQ(0u, earlier.boxedOut);
+
+   // Turned a quarter, the destination's box reaches past its unturned one.
+   destination.setPosition(Point2F(11.5f, 0));
+   destination.setRotation(45);
+   const BoundedAnswer turned = askBounded(source, destination, -0.5f);
+   EXPECT_TRUE(turned.hit);
+   EXPECT_EQ(0u, turned.boxedOut);
+}
+
 TEST(K2DDetection, ACircleOverlapsAOneVertexPolygonAtItsVertex)
 {
    FakeOwner sourceOwner;
