@@ -164,7 +164,7 @@ add_dependencies(test_netClasses korval_net_peer)
 
 # The display tests' Xvfb servers leave their display numbers here, server N
 # in N/display (cmake/tests/display.cmake). Each display test has a server to
-# itself: ctest hands them out as the resource "displays" of the spec file
+# itself: ctest hands them out as the resource "displays" of the resource file
 # below, and tells the test which one in CTEST_RESOURCE_GROUP_0_DISPLAYS
 # ("id:N,slots:1"); a test run without ctest takes server 0. More servers
 # shorten the display tests' chain while processors are free for them.
@@ -178,7 +178,7 @@ endforeach()
 list(JOIN KORVAL_DISPLAY_IDS ", " KORVAL_DISPLAY_IDS)
 file(WRITE ${CMAKE_BINARY_DIR}/ctestResources.json
   "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [${KORVAL_DISPLAY_IDS}]}]}\n")
-# ctest reads it from the build whenever no other spec file is given.
+# ctest reads it from the build whenever no other resource file is given.
 set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_BINARY_DIR}/ctestResources.json)
 # Limited by their servers, the display tests make the longest chain of the
 # suite (some five minutes on one server, of its twenty processor-minutes): a
