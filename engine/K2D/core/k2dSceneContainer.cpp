@@ -1,5 +1,6 @@
-// The spatial container: the bin grid, the reference pool, filing and
-// relocation, and the area, line and broad-phase queries.
+// The spatial container: the bin grid, the slots and the pool of bin
+// entries, filing and relocation, and the area, line and broad-phase
+// queries.
 #include "K2D/core/k2dSceneContainer.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -9,13 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
-// Stands as the first reference of an object kept in the always-in-scope
-// list, so that "filed" reads the same for every object.
-k2dSceneBinReference gAlwaysInScopeToken = {nullptr, nullptr, nullptr, nullptr};
-
 U64 gCollisionReferenceWalks = 0;
 
 bool isFinitePoint(const Point2F& point)
@@ -65,6 +64,11 @@ bool clipLineToBox(const Point2F& start, const Point2F& end, const Point2F& boxM
    return true;
 }
 
+k2dSceneContainer::k2dSceneContainer()
+{
+   std::fill(std::begin(mFreeBlocks), std::end(mFreeBlocks), NoBlock);
+}
+
 k2dSceneContainer::~k2dSceneContainer()
 {
    destroy();
@@ -78,22 +82,25 @@ void k2dSceneContainer::init(k2dSceneGraph* scene, F32 binSize, U32 binCount)
    mBinCount = binCount;
    mSpan = binSize * F32(binCount);
    mCollisionWalk.valid = false;
-   mBins = new k2dSceneBinReference[size_t(binCount) * binCount]();
-   mOverflow = {nullptr, nullptr, nullptr, nullptr};
-   mFreeReferences = nullptr;
+   mBins = new Bin[size_t(binCount) * binCount]();
+   mOverflow = Bin();
+   mBinPool.clear();
+   std::fill(std::begin(mFreeBlocks), std::end(mFreeBlocks), NoBlock);
 }
 
 void k2dSceneContainer::destroy()
 {
    if (!mBins)
       return;
-   for (k2dSceneBinReference* block : mReferenceBlocks)
-      delete[] block;
-   mReferenceBlocks.clear();
-   mFreeReferences = nullptr;
    delete[] mBins;
    mBins = nullptr;
-   mOverflow = {nullptr, nullptr, nullptr, nullptr};
+   mOverflow = Bin();
+   std::vector<U32>().swap(mBinPool);
+   std::fill(std::begin(mFreeBlocks), std::end(mFreeBlocks), NoBlock);
+   mSlotObjects.clear();
+   mSlotBounds.clear();
+   mSlotStamps.clear();
+   mFreeSlots.clear();
    mCollisionWalk.valid = false;
 }
 
@@ -148,46 +155,121 @@ k2dBinRange k2dSceneContainer::getBinRange(const RectF& area) const
    return range;
 }
 
-k2dSceneBinReference* k2dSceneContainer::allocateSceneBinReference()
+U32 k2dSceneContainer::sizeClassOf(U32 capacity)
 {
-   PROFILE_SCOPE(k2dSceneContainer_allocateSceneBinReference);
-   if (!mFreeReferences)
-      addSceneReferenceBlock();
-   k2dSceneBinReference* reference = mFreeReferences;
-   mFreeReferences = reference->objectNext;
-   reference->objectNext = nullptr;
-   return reference;
+   U32 sizeClass = 0;
+   while ((MinBlock << sizeClass) < capacity)
+      ++sizeClass;
+   return sizeClass;
 }
 
-void k2dSceneContainer::freeSceneBinReference(k2dSceneBinReference* reference)
+U32 k2dSceneContainer::allocateBlock(U32 sizeClass)
 {
-   PROFILE_SCOPE(k2dSceneContainer_freeSceneBinReference);
-   reference->object = nullptr;
-   reference->binNext = nullptr;
-   reference->binPrevious = nullptr;
-   reference->objectNext = mFreeReferences;
-   mFreeReferences = reference;
+   if (mFreeBlocks[sizeClass] != NoBlock)
+   {
+      const U32 offset = mFreeBlocks[sizeClass];
+      mFreeBlocks[sizeClass] = mBinPool[offset];
+      return offset;
+   }
+   PROFILE_SCOPE(k2dSceneContainer_growBinPool);
+   const size_t offset = mBinPool.size();
+   mBinPool.resize(offset + (size_t(MinBlock) << sizeClass));
+   return U32(offset);
 }
 
-void k2dSceneContainer::addSceneReferenceBlock()
+void k2dSceneContainer::freeBlock(U32 offset, U32 capacity)
 {
-   PROFILE_SCOPE(k2dSceneContainer_addSceneReferenceBlock);
-   auto* block = new k2dSceneBinReference[ReferenceBlockSize]();
-   mReferenceBlocks.pushBack(block);
-   for (U32 i = 0; i + 1 < ReferenceBlockSize; ++i)
-      block[i].objectNext = &block[i + 1];
-   block[ReferenceBlockSize - 1].objectNext = mFreeReferences;
-   mFreeReferences = block;
+   const U32 sizeClass = sizeClassOf(capacity);
+   mBinPool[offset] = mFreeBlocks[sizeClass];
+   mFreeBlocks[sizeClass] = offset;
+}
+
+void k2dSceneContainer::insertFirst(Bin& bin, U32 slot)
+{
+   if (bin.count == bin.capacity)
+   {
+      const U32 sizeClass = bin.capacity == 0 ? 0 : sizeClassOf(bin.capacity) + 1;
+      const U32 offset = allocateBlock(sizeClass);
+      if (bin.count != 0)
+      {
+         std::memcpy(&mBinPool[offset + 1], &mBinPool[bin.offset], bin.count * sizeof(U32));
+         freeBlock(bin.offset, bin.capacity);
+      }
+      bin.offset = offset;
+      bin.capacity = MinBlock << sizeClass;
+   }
+   else if (bin.count != 0)
+      std::memmove(&mBinPool[bin.offset + 1], &mBinPool[bin.offset], bin.count * sizeof(U32));
+   mBinPool[bin.offset] = slot;
+   ++bin.count;
+}
+
+void k2dSceneContainer::erase(Bin& bin, U32 slot)
+{
+   U32* const first = mBinPool.data() + bin.offset;
+   U32* const end = first + bin.count;
+   U32* const found = std::find(first, end, slot);
+   if (found == end)
+      return;
+   std::memmove(found, found + 1, size_t(end - found - 1) * sizeof(U32));
+   if (--bin.count == 0)
+   {
+      freeBlock(bin.offset, bin.capacity);
+      bin = Bin();
+   }
+}
+
+bool k2dSceneContainer::holdsSlotOf(const k2dSceneObject* object) const
+{
+   const k2dContainerEntry& entry = object->getContainerEntry();
+   return entry.filing == k2dContainerEntry::InBins && entry.slot < mSlotObjects.size() &&
+          mSlotObjects[entry.slot] == object;
+}
+
+U32 k2dSceneContainer::acquireSlot(k2dSceneObject* object)
+{
+   if (!mFreeSlots.empty())
+   {
+      const U32 slot = mFreeSlots.back();
+      mFreeSlots.pop_back();
+      mSlotObjects[slot] = object;
+      return slot;
+   }
+   const U32 slot = U32(mSlotObjects.size());
+   mSlotObjects.push_back(object);
+   mSlotBounds.emplace_back();
+   mSlotStamps.push_back(0);
+   mFreeSlots.reserve(mSlotObjects.capacity());
+   // Room in the pool for the bins of every object at once, with the
+   // blocks a changing crowd leaves free beside them, so that objects
+   // moving about ask for no memory once the scene has been filled.
+   const size_t room = mSlotObjects.capacity() * PoolRoomPerSlot;
+   if (mBinPool.capacity() < room)
+      mBinPool.reserve(room);
+   return slot;
+}
+
+void k2dSceneContainer::releaseSlot(U32 slot)
+{
+   // A broad phase whose callback took the object out reads a free slot as
+   // one that overlaps nothing.
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   mSlotBounds[slot] = {nan, nan, nan, nan};
+   mSlotObjects[slot] = nullptr;
+   mFreeSlots.push_back(slot);
 }
 
 void k2dSceneContainer::addSceneObject(k2dSceneObject* object)
 {
+   k2dContainerEntry& entry = object->getContainerEntry();
    if (object->getAlwaysInScope())
    {
       mAlwaysInScope.pushBack(object);
-      object->getContainerEntry().firstReference = &gAlwaysInScopeToken;
+      entry.filing = k2dContainerEntry::AlwaysInScope;
       return;
    }
+   entry.filing = k2dContainerEntry::InBins;
+   entry.slot = acquireSlot(object);
    fileInBins(object, getBinRange(object->getPickArea()));
 }
 
@@ -195,42 +277,41 @@ void k2dSceneContainer::fileInBins(k2dSceneObject* object, const k2dBinRange& ra
 {
    k2dContainerEntry& entry = object->getContainerEntry();
    entry.binRange = range;
+   mSlotBounds[entry.slot] = k2dRectBounds::of(object->getPickArea());
+   ++mChanges;
    if (object != mCollisionWalk.walker)
       mCollisionWalk.valid = false;
-   auto insertAtHead = [object](k2dSceneBinReference& head, k2dSceneBinReference* reference) {
-      reference->object = object;
-      reference->binPrevious = &head;
-      reference->binNext = head.binNext;
-      if (head.binNext)
-         head.binNext->binPrevious = reference;
-      head.binNext = reference;
-   };
-
-   const U32 columns = range.maxColumn - range.minColumn + 1;
-   const U32 rows = range.maxRow - range.minRow + 1;
-   if (columns >= mBinCount && rows >= mBinCount)
+   if (coversWholeGrid(range))
    {
-      k2dSceneBinReference* reference = allocateSceneBinReference();
-      insertAtHead(mOverflow, reference);
-      entry.firstReference = reference;
+      insertFirst(mOverflow, entry.slot);
       return;
    }
-
-   k2dSceneBinReference** tail = &entry.firstReference;
    for (U32 row = range.minRow; row <= range.maxRow; ++row)
       for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
-      {
-         k2dSceneBinReference* reference = allocateSceneBinReference();
-         insertAtHead(binAt(column, row), reference);
-         *tail = reference;
-         tail = &reference->objectNext;
-      }
+         insertFirst(binAt(column, row), entry.slot);
+}
+
+void k2dSceneContainer::unfileFromBins(k2dSceneObject* object)
+{
+   const k2dContainerEntry& entry = object->getContainerEntry();
+   ++mChanges;
+   if (object != mCollisionWalk.walker)
+      mCollisionWalk.valid = false;
+   const k2dBinRange& range = entry.binRange;
+   if (coversWholeGrid(range))
+   {
+      erase(mOverflow, entry.slot);
+      return;
+   }
+   for (U32 row = range.minRow; row <= range.maxRow; ++row)
+      for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
+         erase(binAt(column, row), entry.slot);
 }
 
 void k2dSceneContainer::removeSceneObject(k2dSceneObject* object)
 {
    k2dContainerEntry& entry = object->getContainerEntry();
-   if (entry.firstReference == &gAlwaysInScopeToken || (object->getAlwaysInScope() && !entry.firstReference))
+   if (entry.filing == k2dContainerEntry::AlwaysInScope || (object->getAlwaysInScope() && !entry.isFiled()))
    {
       const S32 index = mAlwaysInScope.findIndex(object);
       if (index < 0)
@@ -240,23 +321,21 @@ void k2dSceneContainer::removeSceneObject(k2dSceneObject* object)
          return;
       }
       mAlwaysInScope.eraseSwap(U32(index));
-      entry.firstReference = nullptr;
+      entry.filing = k2dContainerEntry::NotFiled;
       return;
    }
-
-   if (object != mCollisionWalk.walker)
-      mCollisionWalk.valid = false;
-   k2dSceneBinReference* reference = entry.firstReference;
-   while (reference)
+   // An object filed before the bins were last set up holds a slot of
+   // the container as it was.
+   if (!holdsSlotOf(object))
    {
-      k2dSceneBinReference* next = reference->objectNext;
-      reference->binPrevious->binNext = reference->binNext;
-      if (reference->binNext)
-         reference->binNext->binPrevious = reference->binPrevious;
-      freeSceneBinReference(reference);
-      reference = next;
+      entry.filing = k2dContainerEntry::NotFiled;
+      entry.slot = k2dContainerEntry::NoSlot;
+      return;
    }
-   entry.firstReference = nullptr;
+   unfileFromBins(object);
+   releaseSlot(entry.slot);
+   entry.slot = k2dContainerEntry::NoSlot;
+   entry.filing = k2dContainerEntry::NotFiled;
 }
 
 bool k2dSceneContainer::checkSceneObjectBins(k2dSceneObject* object)
@@ -264,18 +343,23 @@ bool k2dSceneContainer::checkSceneObjectBins(k2dSceneObject* object)
    if (!object->isEnabled())
       return false;
    k2dContainerEntry& entry = object->getContainerEntry();
-   if (!entry.firstReference)
+   if (!entry.isFiled())
    {
       addSceneObject(object);
       return true;
    }
-   if (entry.firstReference == &gAlwaysInScopeToken)
+   if (entry.filing == k2dContainerEntry::AlwaysInScope)
       return false;
    const k2dBinRange range = getBinRange(object->getPickArea());
    if (range == entry.binRange)
+   {
+      // The area may have moved within the same bins.
+      mSlotBounds[entry.slot] = k2dRectBounds::of(object->getPickArea());
+      ++mChanges;
       return false;
+   }
    PROFILE_SCOPE(k2dSceneContainer_BinRelocation);
-   removeSceneObject(object);
+   unfileFromBins(object);
    fileInBins(object, range);
    countBinRelocation();
    return true;
@@ -302,6 +386,31 @@ void k2dSceneContainer::countBinCollisions(U32 count)
 U64 k2dSceneContainer::getCollisionReferenceWalks()
 {
    return gCollisionReferenceWalks;
+}
+
+U32 k2dSceneContainer::countFilings(const k2dSceneObject* object) const
+{
+   const k2dContainerEntry& entry = object->getContainerEntry();
+   if (!holdsSlotOf(object))
+      return 0;
+   const auto countIn = [&](const Bin& bin) {
+      return U32(std::count(mBinPool.begin() + bin.offset, mBinPool.begin() + bin.offset + bin.count, entry.slot));
+   };
+   const k2dBinRange& range = entry.binRange;
+   if (coversWholeGrid(range))
+      return countIn(mOverflow);
+   // A bin the range covers twice is looked at once (it holds the object
+   // twice).
+   U32 count = 0;
+   for (U32 row = range.minRow; row <= range.maxRow && row < range.minRow + mBinCount; ++row)
+      for (U32 column = range.minColumn; column <= range.maxColumn && column < range.minColumn + mBinCount; ++column)
+         count += countIn(binAt(column, row));
+   return count;
+}
+
+const k2dRectBounds* k2dSceneContainer::getFiledBounds(const k2dSceneObject* object) const
+{
+   return holdsSlotOf(object) ? &mSlotBounds[object->getContainerEntry().slot] : nullptr;
 }
 
 U32 k2dSceneContainer::nextQueryStamp()
@@ -362,13 +471,14 @@ U32 k2dSceneContainer::findObjects(const RectF& area, U32 layerMask, U32 groupMa
       for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
       {
          ++searches;
-         for (k2dSceneBinReference* reference = binAt(column, row).binNext; reference; reference = reference->binNext)
-            consider(reference->object, true);
+         const Bin& bin = binAt(column, row);
+         for (U32 i = 0; k2dSceneObject* object = objectAt(bin, i); ++i)
+            consider(object, true);
       }
-   for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
+   for (U32 i = 0; k2dSceneObject* object = objectAt(mOverflow, i); ++i)
    {
       ++searches;
-      consider(reference->object, true);
+      consider(object, true);
    }
    for (k2dSceneObject* object : mAlwaysInScope)
    {
@@ -427,9 +537,9 @@ struct k2dSceneContainer::LineWalk
    void visitBin(U32 column, U32 row)
    {
       ++searches;
-      for (k2dSceneBinReference* reference = container.binAt(column, row).binNext; reference;
-           reference = reference->binNext)
-         consider(reference->object);
+      const Bin& bin = container.binAt(column, row);
+      for (U32 i = 0; k2dSceneObject* object = container.objectAt(bin, i); ++i)
+         consider(object);
    }
 
    void visitRows(U32 column, U32 firstRow, U32 lastRow)
@@ -454,10 +564,10 @@ bool k2dSceneContainer::findObjectsOnLine(const Point2F& start, const Point2F& e
    LineWalk walk{*this, start, end, {exclude, layerMask, groupMask, includeInvisible, true, nextQueryStamp()},
                  callback, data};
 
-   for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
+   for (U32 i = 0; k2dSceneObject* object = objectAt(mOverflow, i); ++i)
    {
       ++walk.searches;
-      walk.consider(reference->object);
+      walk.consider(object);
    }
 
    // A segment with an end that is not a finite number touches no bin.
@@ -558,50 +668,81 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
       walk.walker = object;
       walk.range = range;
       walk.visits = 0;
-      walk.objects.clear();
+      walk.slots.clear();
       // The stamp first: an object filed in several bins costs one look
       // after the first.
       const U32 stamp = nextQueryStamp();
-      auto meet = [&](k2dSceneObject* candidate) {
-         ++gCollisionReferenceWalks;
-         k2dContainerEntry& entry = candidate->getContainerEntry();
-         if (entry.queryStamp == stamp)
-            return;
-         entry.queryStamp = stamp;
-         if (candidate != object)
-            walk.objects.push_back(candidate);
+      const k2dContainerEntry& own = object->getContainerEntry();
+      const U32 ownSlot = own.filing == k2dContainerEntry::InBins ? own.slot : k2dContainerEntry::NoSlot;
+      U32* const stamps = mSlotStamps.data();
+      U64 met = 0;
+      const auto meet = [&](const Bin& bin) {
+         const U32* const slots = mBinPool.data() + bin.offset;
+         met += bin.count;
+         for (U32 i = 0; i < bin.count; ++i)
+         {
+            const U32 slot = slots[i];
+            if (stamps[slot] == stamp)
+               continue;
+            stamps[slot] = stamp;
+            if (slot != ownSlot)
+               walk.slots.push_back(slot);
+         }
       };
       for (U32 row = range.minRow; row <= range.maxRow; ++row)
          for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
          {
             ++walk.visits;
-            for (k2dSceneBinReference* reference = binAt(column, row).binNext; reference;
-                 reference = reference->binNext)
-               meet(reference->object);
+            meet(binAt(column, row));
          }
-      for (k2dSceneBinReference* reference = mOverflow.binNext; reference; reference = reference->binNext)
-      {
-         ++walk.visits;
-         meet(reference->object);
-      }
+      walk.visits += mOverflow.count;
+      meet(mOverflow);
+      gCollisionReferenceWalks += met;
       walk.valid = true;
+      ++mChanges;
    }
 
    const U32 groups = object->getCollisionGroupMask();
    const U32 layers = object->getCollisionLayerMask();
+   const k2dRectBounds swept = k2dRectBounds::of(sweptArea);
    U32 found = 0;
-   // By index: a callback that queries again refills the list.
-   for (size_t i = 0; i < walk.objects.size(); ++i)
+   // The areas first, from the slots' copies and a batch at a time: most of
+   // a crowded neighbourhood lies outside the swept area, and is then never
+   // read from its object. The rest are reported in the list's order.
+   U32 passed[FilterBatch];
+   size_t next = 0;
+   while (next < walk.slots.size())
    {
-      k2dSceneObject* candidate = walk.objects[i];
-      if (!candidate->isEnabled() || candidate->getSafeDeletePending())
-         continue;
-      if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
-         continue;
-      if (!k2dRectsOverlap(sweptArea, candidate->getPickArea()))
-         continue;
-      ++found;
-      callback(candidate, data);
+      const size_t first = next;
+      const size_t end = std::min(walk.slots.size(), first + FilterBatch);
+      const U32* const slots = walk.slots.data();
+      U32 count = 0;
+      for (size_t i = first; i < end; ++i)
+      {
+         passed[count] = U32(i - first);
+         count += swept.overlaps(mSlotBounds[slots[i]]) ? 1 : 0;
+      }
+      next = end;
+      const U64 changes = mChanges;
+      for (U32 j = 0; j < count; ++j)
+      {
+         const size_t index = first + passed[j];
+         k2dSceneObject* candidate = mSlotObjects[walk.slots[index]];
+         if (!candidate->isEnabled() || candidate->getSafeDeletePending())
+            continue;
+         if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
+            continue;
+         ++found;
+         callback(candidate, data);
+         // A callback that queried again (refilling the list), moved an
+         // object or refiled one leaves the rest of the batch to be read
+         // anew.
+         if (mChanges != changes)
+         {
+            next = index + 1;
+            break;
+         }
+      }
    }
    countBinCollisions(walk.visits);
    return found;

@@ -4,6 +4,12 @@
 // cover the whole grid in one overflow list, and objects that are always in
 // scope in a list of their own. Area, point and line queries and the broad
 // phase of collision detection visit only the bins they cover.
+//
+// Each object filed in bins holds a slot of the container: the slot's row
+// of small arrays keeps the object, a copy of its pick area and the broad
+// phase's stamp, so that a walk over a crowded neighbourhood reads a few
+// contiguous arrays instead of every object it meets. A bin is a run of
+// slot numbers in one shared pool, the object filed last first.
 #pragma once
 
 #include "core/tVector.h"
@@ -15,19 +21,6 @@
 
 class k2dSceneGraph;
 class k2dSceneObject;
-
-// One filing of an object in one bin. A bin head has the same layout with no
-// object, so the first reference of a chain can point back at its head.
-struct k2dSceneBinReference
-{
-   k2dSceneObject* object;
-   k2dSceneBinReference* binNext;
-   // The previous reference of the bin, or the bin head.
-   k2dSceneBinReference* binPrevious;
-   // The object's next reference; in the free list, the next free one.
-   k2dSceneBinReference* objectNext;
-};
-static_assert(sizeof(k2dSceneBinReference) == 4 * sizeof(void*), "a bin reference is four pointers");
 
 // Columns and rows an area covers; the last may exceed the bin count when the
 // area crosses the edge of the repeating span (every use takes them modulo
@@ -50,9 +43,20 @@ struct k2dBinRange
 // What the container keeps in each scene object.
 struct k2dContainerEntry
 {
-   // The object's chain of references; for an object always in scope, the
-   // container's token instead.
-   k2dSceneBinReference* firstReference = nullptr;
+   enum Filing : U8
+   {
+      NotFiled,
+      // In the bins of its range, or in the overflow list.
+      InBins,
+      AlwaysInScope
+   };
+   static constexpr U32 NoSlot = ~0u;
+
+   bool isFiled() const { return filing != NotFiled; }
+
+   Filing filing = NotFiled;
+   // The container's slot of an object filed in bins.
+   U32 slot = NoSlot;
    U32 queryStamp = 0;
    k2dBinRange binRange;
    // The hit of the last line walk that reported the object: the time along
@@ -68,6 +72,27 @@ struct k2dContainerEntry
 // is not a number overlaps nothing.
 bool k2dRectsOverlap(const RectF& a, const RectF& b);
 
+// A rectangle by its corners, the far one summed once from the rectangle's
+// point and extent.
+struct k2dRectBounds
+{
+   F32 minX = 0;
+   F32 minY = 0;
+   F32 maxX = 0;
+   F32 maxY = 0;
+
+   static k2dRectBounds of(const RectF& area)
+   {
+      return {area.point.x, area.point.y, area.point.x + area.extent.x, area.point.y + area.extent.y};
+   }
+   // k2dRectsOverlap of the two rectangles, without a branch: a loop over
+   // many candidates, most of them apart, mispredicts no jump.
+   bool overlaps(const k2dRectBounds& other) const
+   {
+      return (minX < other.maxX) & (other.minX < maxX) & (minY < other.maxY) & (other.minY < maxY);
+   }
+};
+
 // The slab test of the segment against the axis-aligned box: false when it
 // misses; otherwise true, with the entry time along the segment (0 when the
 // start lies inside).
@@ -79,9 +104,7 @@ class k2dSceneContainer
 public:
    using FoundCallback = void (*)(k2dSceneObject* object, void* data);
 
-   static constexpr U32 ReferenceBlockSize = 4096;
-
-   k2dSceneContainer() = default;
+   k2dSceneContainer();
    virtual ~k2dSceneContainer();
    k2dSceneContainer(const k2dSceneContainer&) = delete;
    k2dSceneContainer& operator=(const k2dSceneContainer&) = delete;
@@ -125,17 +148,24 @@ public:
    // within elapsed: the area findPotentialCollisions searches.
    static RectF sweptAreaOf(const k2dSceneObject* object, F32 elapsed);
 
-   // How many references the pool holds (free or in use), for tests and
-   // benchmarks.
-   U32 getReferenceCapacity() const { return mReferenceBlocks.count() * ReferenceBlockSize; }
-   // How many bin references the broad phase has walked so far, for tests.
+   // How many times the object is filed in the bins of its range, or 1 in
+   // the overflow list (the bins of a range that wraps onto itself hold it
+   // twice), for tests.
+   U32 countFilings(const k2dSceneObject* object) const;
+   // The corners of the pick area the container keeps for a filed object,
+   // for tests.
+   const k2dRectBounds* getFiledBounds(const k2dSceneObject* object) const;
+   // How many slot numbers the bins' pool has room for, free or in use, for
+   // tests.
+   size_t getBinPoolCapacity() const { return mBinPool.size(); }
+   // How many bin entries the broad phase has walked so far, for tests.
    static U64 getCollisionReferenceWalks();
    U32 getAlwaysInScopeCount() const { return mAlwaysInScope.count(); }
 
 private:
    struct LineWalk;
 
-   // The objects the last broad phase met in its bins, each once and in the
+   // The slots the last broad phase met in its bins, each once and in the
    // order it met them first, the walking object left out. That object's
    // next query over the same bins takes them from here, while no other
    // object has entered or left a bin: its own moves change no other
@@ -146,16 +176,54 @@ private:
       k2dBinRange range;
       U32 visits = 0;
       bool valid = false;
-      std::vector<k2dSceneObject*> objects;
+      std::vector<U32> slots;
    };
+
+   // A run of slot numbers in the pool: the objects a bin holds, the one
+   // filed last first. A bin without objects holds no block.
+   struct Bin
+   {
+      U32 offset = 0;
+      U32 count = 0;
+      U32 capacity = 0;
+   };
+   // Blocks of the pool hold MinBlock << sizeClass numbers; a free block's
+   // first number links the next free block of its class.
+   static constexpr U32 MinBlock = 4;
+   static constexpr U32 SizeClasses = 32;
+   static constexpr U32 NoBlock = ~0u;
+   // Numbers of pool room kept ready for each slot.
+   static constexpr size_t PoolRoomPerSlot = 32;
+   // How many candidates the broad phase tests before it reports those
+   // that passed.
+   static constexpr U32 FilterBatch = 64;
 
    // Files an object that is not always in scope in the bins of the range,
    // or in the overflow list when the range covers the whole grid.
    void fileInBins(k2dSceneObject* object, const k2dBinRange& range);
-   k2dSceneBinReference* allocateSceneBinReference();
-   void freeSceneBinReference(k2dSceneBinReference* reference);
-   void addSceneReferenceBlock();
-   k2dSceneBinReference& binAt(U32 column, U32 row) { return mBins[(row % mBinCount) * mBinCount + column % mBinCount]; }
+   // Takes the object out of every bin it is filed in; its slot stays.
+   void unfileFromBins(k2dSceneObject* object);
+   bool coversWholeGrid(const k2dBinRange& range) const
+   {
+      return range.maxColumn - range.minColumn + 1 >= mBinCount && range.maxRow - range.minRow + 1 >= mBinCount;
+   }
+   // Whether the object is filed in this container's bins.
+   bool holdsSlotOf(const k2dSceneObject* object) const;
+   U32 acquireSlot(k2dSceneObject* object);
+   void releaseSlot(U32 slot);
+   void insertFirst(Bin& bin, U32 slot);
+   void erase(Bin& bin, U32 slot);
+   U32 allocateBlock(U32 sizeClass);
+   void freeBlock(U32 offset, U32 capacity);
+   static U32 sizeClassOf(U32 capacity);
+   // The object of the bin's entry at index, or null past its end: a walk
+   // whose callbacks may refile objects reads the bin again at each step.
+   k2dSceneObject* objectAt(const Bin& bin, U32 index) const
+   {
+      return index < bin.count ? mSlotObjects[mBinPool[bin.offset + index]] : nullptr;
+   }
+   Bin& binAt(U32 column, U32 row) { return mBins[(row % mBinCount) * mBinCount + column % mBinCount]; }
+   const Bin& binAt(U32 column, U32 row) const { return mBins[(row % mBinCount) * mBinCount + column % mBinCount]; }
    F32 wrap(F32 value) const;
    void countBinRelocation();
    void countBinSearches(U32 count);
@@ -166,11 +234,23 @@ private:
    F32 mBinSize = 0;
    U32 mBinCount = 0;
    F32 mSpan = 0;
-   Vector<k2dSceneBinReference*> mReferenceBlocks;
-   k2dSceneBinReference* mFreeReferences = nullptr;
-   k2dSceneBinReference* mBins = nullptr;
-   k2dSceneBinReference mOverflow = {nullptr, nullptr, nullptr, nullptr};
+   Bin* mBins = nullptr;
+   Bin mOverflow;
+   std::vector<U32> mBinPool;
+   U32 mFreeBlocks[SizeClasses];
+   // By slot: the object, its pick area as last filed or checked, and the
+   // stamp of the last broad-phase walk that met it.
+   std::vector<k2dSceneObject*> mSlotObjects;
+   std::vector<k2dRectBounds> mSlotBounds;
+   std::vector<U32> mSlotStamps;
+   // Free slots, with room for every slot, so that freeing one never asks
+   // for memory.
+   std::vector<U32> mFreeSlots;
    Vector<k2dSceneObject*> mAlwaysInScope;
    U32 mQueryStamp = 1;
+   // Counts every change of a bin, a slot's area or the last walk: a broad
+   // phase whose callback changed any of them goes on as it would have
+   // had it read each candidate after the callbacks before it.
+   U64 mChanges = 0;
    CollisionWalk mCollisionWalk;
 };

@@ -190,7 +190,7 @@ bool k2dSceneGraph::resizeContainerBins(F32 binSize, S32 binCount)
    std::vector<k2dSceneObject*>& filed = mLayerObjects;
    takeRingSnapshot(filed);
    filed.erase(std::remove_if(filed.begin(), filed.end(),
-                              [](k2dSceneObject* object) { return !object->getContainerEntry().firstReference; }),
+                              [](k2dSceneObject* object) { return !object->getContainerEntry().isFiled(); }),
                filed.end());
    for (k2dSceneObject* object : filed)
       mContainer.removeSceneObject(object);
@@ -260,7 +260,7 @@ void k2dSceneGraph::removeFromScene(k2dSceneObject* object)
       object->unlink();
       --mObjectCount;
    }
-   if (object->getContainerEntry().firstReference)
+   if (object->getContainerEntry().isFiled())
       mContainer.removeSceneObject(object);
    object->mSceneGraph = nullptr;
    // The lock belongs to the scene's windows: an object that left takes no

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace
@@ -75,14 +77,7 @@ public:
       return std::find(found.begin(), found.end(), object) != found.end();
    }
 
-   static U32 referenceCount(k2dSceneObject* object)
-   {
-      U32 count = 0;
-      for (k2dSceneBinReference* reference = object->getContainerEntry().firstReference; reference;
-           reference = reference->objectNext)
-         ++count;
-      return count;
-   }
+   U32 referenceCount(k2dSceneObject* object) { return container().countFilings(object); }
 };
 
 TEST_F(K2DSceneContainer, IntervalsMapToBinsAcrossTheRepeatingSpan)
@@ -223,7 +218,7 @@ TEST_F(K2DSceneContainer, QueriesKeepToMasksVisibilityAndQueryability)
    EXPECT_FALSE(holds(line(Point2F(-3100, 700), Point2F(-2900, 700)), scoped));
    scene->removeFromScene(scoped);
    EXPECT_EQ(0u, container().getAlwaysInScopeCount());
-   EXPECT_EQ(nullptr, scoped->getContainerEntry().firstReference);
+   EXPECT_FALSE(scoped->getContainerEntry().isFiled());
 
    // Taking out an always-in-scope object the list does not hold warns and
    // changes nothing.
@@ -571,5 +566,255 @@ TEST_F(K2DSceneContainer, BroadPhaseWalksItsBinsAgainOnlyWhenAnotherObjectEntere
    EXPECT_GT(walked(mover), 0u);
    EXPECT_TRUE(holds(found, other));
    EXPECT_FALSE(holds(found, mover));
+}
+
+// The broad phase reports what a walk of the bins over the swept area meets,
+// in the order it meets it: bins row by row, in each bin the object filed
+// there last first, an object filed in several bins where it is met first,
+// the asking object left out; then only those whose area overlaps the swept
+// area and that are enabled, not waiting for deletion and within the masks.
+// A model of that order follows a crowd of objects being moved within and
+// between bins, added, taken out, disabled and deleted, and every answer,
+// from a walk kept from the last query or a fresh one, must be the model's.
+TEST_F(K2DSceneContainer, BroadPhaseReportsWhatAFreshWalkMeetsInItsOrder)
+{
+   // Bins are 20 units: the objects keep to the 3 x 3 bins from (100, 100),
+   // some 2 units wide (one bin, or two or four on a boundary), some 12.
+   ProbeObject* mover = place(Point2F(130, 130), Point2F(30, 30));
+   mover->setCollisionActiveSend(true);
+   std::mt19937 random(89);
+   const auto coordinate = [&] { return 102.0f + F32(random() % 5600) / 100.0f; };
+   const auto size = [&] { return random() % 3 == 0 ? Point2F(12, 12) : Point2F(2, 2); };
+
+   std::vector<ProbeObject*> crowd;
+   std::map<const k2dSceneObject*, U64> filedAt;
+   U64 filings = 0;
+   const auto noteFiling = [&](ProbeObject* object, const k2dBinRange& before, bool wasFiled) {
+      if (!wasFiled || object->getContainerEntry().binRange != before)
+         filedAt[object] = ++filings;
+   };
+   const auto join = [&] {
+      ProbeObject* object = place(Point2F(coordinate(), coordinate()), size());
+      filedAt[object] = ++filings;
+      crowd.push_back(object);
+   };
+   for (int i = 0; i < 40; ++i)
+      join();
+
+   const auto expected = [&](const RectF& swept) {
+      const k2dBinRange range = container().getBinRange(swept);
+      std::vector<k2dSceneObject*> met;
+      for (U32 row = range.minRow; row <= range.maxRow; ++row)
+         for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
+         {
+            std::vector<ProbeObject*> bin;
+            for (ProbeObject* object : crowd)
+            {
+               const k2dBinRange& own = object->getContainerEntry().binRange;
+               if (own.minColumn <= column && column <= own.maxColumn && own.minRow <= row && row <= own.maxRow)
+                  bin.push_back(object);
+            }
+            std::sort(bin.begin(), bin.end(),
+                      [&](ProbeObject* a, ProbeObject* b) { return filedAt[a] > filedAt[b]; });
+            for (ProbeObject* object : bin)
+               if (!holds(met, object))
+                  met.push_back(object);
+         }
+      std::vector<k2dSceneObject*> reported;
+      for (k2dSceneObject* object : met)
+         if (object->isEnabled() && !object->getSafeDeletePending() && (object->getLayerMask() & (1u << 2)) == 0 &&
+             k2dRectsOverlap(swept, object->getPickArea()))
+            reported.push_back(object);
+      return reported;
+   };
+   // Layer 2 is outside the mover's collision layers.
+   mover->assignCollisionMasks(~0u, ~(1u << 2));
+
+   ProbeObject* other = place(Point2F(500, 500));
+   other->setCollisionActiveSend(true);
+   const auto check = [&](int step) {
+      mover->getPhysics().setLinearVelocity(Point2F(F32(int(random() % 41) - 20), F32(int(random() % 41) - 20)));
+      RectF swept;
+      const std::vector<k2dSceneObject*> asked = candidates(mover, 0.5f, &swept);
+      EXPECT_EQ(expected(swept), asked) << "step " << step;
+      // Another object's query in between: the mover's next walks afresh.
+      candidates(other, 0.5f);
+      EXPECT_EQ(asked, candidates(mover, 0.5f)) << "step " << step << ", walked afresh";
+   };
+
+   for (int step = 0; step < 400; ++step)
+   {
+      ProbeObject* object = crowd[random() % crowd.size()];
+      const k2dBinRange before = object->getContainerEntry().binRange;
+      switch (random() % 8)
+      {
+      case 0:
+      case 1:
+      case 2:
+         object->setPosition(Point2F(coordinate(), coordinate()));
+         object->updateSpatialConfig(false);
+         noteFiling(object, before, true);
+         break;
+      case 3:
+         // A small move, mostly within the same bins.
+         object->setPosition(object->getPhysics().getPosition() + Point2F(0.5f, -0.5f));
+         object->updateSpatialConfig(false);
+         noteFiling(object, before, true);
+         break;
+      case 4:
+         if (crowd.size() > 10)
+         {
+            scene->removeFromScene(object);
+            crowd.erase(std::find(crowd.begin(), crowd.end(), object));
+            filedAt.erase(object);
+            object->deleteSelf();
+         }
+         break;
+      case 5:
+         join();
+         break;
+      case 6:
+         object->setEnabled(!object->isEnabled());
+         object->updateSpatialConfig(false);
+         noteFiling(object, before, true);
+         break;
+      case 7:
+         if (random() % 4 == 0)
+            object->assignLayer(2);
+         else if (random() % 4 == 0)
+            object->safeDelete();
+         break;
+      }
+      check(step);
+   }
+}
+
+// A callback that moves a candidate the broad phase has yet to report,
+// disables it or takes it out of the scene is answered as if each candidate
+// were read after the callbacks before it.
+TEST_F(K2DSceneContainer, BroadPhaseReadsEachCandidateAfterTheCallbacksBeforeIt)
+{
+   ProbeObject* mover = place(Point2F(100, 100), Point2F(4, 4));
+   mover->setCollisionActiveSend(true);
+   // Filed in the same bin, the later first.
+   ProbeObject* second = place(Point2F(104, 100), Point2F(4, 4));
+   ProbeObject* first = place(Point2F(105, 100), Point2F(4, 4));
+   mover->getPhysics().setLinearVelocity(Point2F(20, 0));
+   ASSERT_EQ((std::vector<k2dSceneObject*>{first, second}), candidates(mover, 0.1f));
+
+   struct Probe
+   {
+      ProbeObject* second;
+      std::function<void(ProbeObject*)> change;
+      std::vector<k2dSceneObject*> found;
+   };
+   const auto report = [](k2dSceneObject* object, void* data) {
+      auto* probe = static_cast<Probe*>(data);
+      probe->found.push_back(object);
+      if (probe->found.size() == 1)
+         probe->change(probe->second);
+   };
+   struct Case
+   {
+      const char* what;
+      std::function<void(ProbeObject*)> change;
+      std::vector<k2dSceneObject*> reported;
+   } cases[] = {
+      {"moved within its bin out of the way",
+       [](ProbeObject* object) {
+          object->setPosition(Point2F(115, 100));
+          object->updateSpatialConfig(false);
+       },
+       {first}},
+      {"moved to another bin", [](ProbeObject* object) {
+          object->setPosition(Point2F(300, 300));
+          object->updateSpatialConfig(false);
+       },
+       {first}},
+      {"disabled", [](ProbeObject* object) { object->setEnabled(false); }, {first}},
+      {"taken out of the scene", [this](ProbeObject* object) { scene->removeFromScene(object); }, {first}},
+      {"changed nothing", [](ProbeObject*) {}, {first, second}},
+   };
+   for (const Case& c : cases)
+   {
+      if (second->getSceneGraph() != scene)
+         scene->addToScene(second, false);
+      second->setEnabled(true);
+      second->setPosition(Point2F(104, 100));
+      second->updateSpatialConfig(false);
+      // Filed again in its bin: once more the later.
+      first->setPosition(Point2F(300, 300));
+      first->updateSpatialConfig(false);
+      first->setPosition(Point2F(105, 100));
+      first->updateSpatialConfig(false);
+      Probe probe{second, c.change, {}};
+      RectF swept;
+      container().findPotentialCollisions(mover, 0.1f, report, &probe, swept);
+      EXPECT_EQ(c.reported, probe.found) << c.what;
+   }
+}
+
+// The container's copy of each object's pick area follows every way the
+// area can change: moves within and across bins, a disabled object moved
+// and enabled again, new bin settings and another scene.
+TEST_F(K2DSceneContainer, TheFiledAreaFollowsTheObjectsPickArea)
+{
+   const auto filedAsItStands = [&](k2dSceneContainer& where, k2dSceneObject* object) {
+      const k2dRectBounds* bounds = where.getFiledBounds(object);
+      if (!bounds)
+         return false;
+      const RectF& area = object->getPickArea();
+      return bounds->minX == area.point.x && bounds->minY == area.point.y &&
+             bounds->maxX == area.point.x + area.extent.x && bounds->maxY == area.point.y + area.extent.y;
+   };
+   ProbeObject* object = place(Point2F(30, 30), Point2F(4, 4));
+   EXPECT_TRUE(filedAsItStands(container(), object));
+   object->setPosition(Point2F(31, 32));
+   object->updateSpatialConfig(false);
+   EXPECT_TRUE(filedAsItStands(container(), object)) << "within its bin";
+   object->setPosition(Point2F(95, 32));
+   object->updateSpatialConfig(false);
+   EXPECT_TRUE(filedAsItStands(container(), object)) << "in other bins";
+   object->setSize(Point2F(7, 3));
+   object->updateSpatialConfig(false);
+   EXPECT_TRUE(filedAsItStands(container(), object)) << "resized";
+   object->setEnabled(false);
+   object->setPosition(Point2F(97, 32));
+   object->updateSpatialConfig(false);
+   object->setEnabled(true);
+   object->updateSpatialConfig(false);
+   EXPECT_TRUE(filedAsItStands(container(), object)) << "moved while disabled";
+   ASSERT_TRUE(scene->resizeContainerBins(50, 64));
+   EXPECT_TRUE(filedAsItStands(container(), object)) << "new bins";
+   auto* other = make<k2dSceneGraph>();
+   other->addToScene(object, false);
+   EXPECT_EQ(nullptr, container().getFiledBounds(object));
+   EXPECT_TRUE(filedAsItStands(other->getContainer(), object)) << "another scene";
+}
+
+// Bins are runs of one shared pool: objects filling a bin and leaving it
+// again, or moving from bin to bin, reuse the room they left.
+TEST_F(K2DSceneContainer, ObjectsMovingFromBinToBinReuseThePoolsRoom)
+{
+   std::vector<ProbeObject*> crowd;
+   for (int i = 0; i < 50; ++i)
+      crowd.push_back(place(Point2F(10, 10), Point2F(2, 2)));
+   const auto sweep = [&] {
+      // The whole crowd walks, one at a time, through five bins of a row and
+      // back into the first.
+      for (int column = 1; column <= 5; ++column)
+         for (ProbeObject* object : crowd)
+         {
+            object->setPosition(Point2F(F32(10 + 20 * (column % 5)), 10));
+            object->updateSpatialConfig(false);
+         }
+   };
+   sweep();
+   const size_t room = container().getBinPoolCapacity();
+   for (int round = 0; round < 3; ++round)
+      sweep();
+   EXPECT_EQ(room, container().getBinPoolCapacity());
+   for (ProbeObject* object : crowd)
+      EXPECT_EQ(1u, container().countFilings(object));
 }
 } // namespace
