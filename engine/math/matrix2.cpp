@@ -24,9 +24,3 @@ void Matrix2F::scaleColumns(Matrix2F& out, const Point2F& scale) const
 {
    out = Matrix2F(m0 * scale.x, m1 * scale.y, m2 * scale.x, m3 * scale.y);
 }
-
-void Matrix2F::multiplyTransposed(Matrix2F& out, const Matrix2F& other) const
-{
-   out = Matrix2F(m0 * other.m0 + m1 * other.m1, m0 * other.m2 + m1 * other.m3,
-                  m2 * other.m0 + m3 * other.m1, m2 * other.m2 + m3 * other.m3);
-}

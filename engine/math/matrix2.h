@@ -24,8 +24,13 @@ public:
 
    // (m0 s.x, m1 s.y, m2 s.x, m3 s.y)
    void scaleColumns(Matrix2F& out, const Point2F& scale) const;
-   // this x transpose(other); out may be this or other.
-   void multiplyTransposed(Matrix2F& out, const Matrix2F& other) const;
+   // this x transpose(other); out may be this or other. Defined here, as a
+   // collision test's inner loop calls it.
+   void multiplyTransposed(Matrix2F& out, const Matrix2F& other) const
+   {
+      out = Matrix2F(m0 * other.m0 + m1 * other.m1, m0 * other.m2 + m1 * other.m3,
+                     m2 * other.m0 + m3 * other.m1, m2 * other.m2 + m3 * other.m3);
+   }
 
    bool operator!=(const Matrix2F& other) const
    {

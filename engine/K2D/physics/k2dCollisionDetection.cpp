@@ -38,14 +38,6 @@ inline Point2F transformed(const Point2F& p, const Matrix2F& m)
    return Point2F(m.m0 * p.x + m.m1 * p.y, m.m2 * p.x + m.m3 * p.y);
 }
 
-// a turned by the transpose of b, as Matrix2F::multiplyTransposed does,
-// written here for the same reason.
-inline Matrix2F multipliedTransposed(const Matrix2F& a, const Matrix2F& b)
-{
-   return Matrix2F(a.m0 * b.m0 + a.m1 * b.m1, a.m0 * b.m2 + a.m1 * b.m3, a.m2 * b.m0 + a.m3 * b.m1,
-                   a.m2 * b.m2 + a.m3 * b.m3);
-}
-
 // How many polygon tests went on to their contact points.
 U64 gContactSearchCount = 0;
 // How many polygon tests the two bodies' boxes settled before any axis.
@@ -505,7 +497,8 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
       return false;
 
    // Everything in B's frame.
-   const Matrix2F aToB = multipliedTransposed(a.getRotationMatrix(), b.getRotationMatrix());
+   Matrix2F aToB;
+   a.getRotationMatrix().multiplyTransposed(aToB, b.getRotationMatrix());
    const Matrix2F& worldToB = b.getInverseRotationMatrix();
    const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
    const Point2F dv = transformed(motion.of(a) - motion.of(b), worldToB);

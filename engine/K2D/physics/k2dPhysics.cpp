@@ -444,8 +444,8 @@ void k2dPhysics::updateTurnedPolygonBounds()
    Point2F high(0, 0);
    for (U32 i = 0; i < mCollisionPolygon.count(); ++i)
    {
-      const Point2F& v = mCollisionPolygon[i];
-      const Point2F turned(m.m0 * v.x + m.m1 * v.y, m.m2 * v.x + m.m3 * v.y);
+      Point2F turned;
+      mCollisionPolygon[i].transformBy(turned, m);
       if (i == 0)
          low = high = turned;
       low = Point2F(std::min(low.x, turned.x), std::min(low.y, turned.y));

@@ -32,6 +32,21 @@ void build(k2dPhysics& body, FakeOwner& owner, const BodySpec& spec)
    body.setCollisionDetection(spec.mode);
 }
 
+// Two bodies built from their specs, each with an owner.
+struct BodyPair
+{
+   FakeOwner sourceOwner;
+   FakeOwner destinationOwner;
+   k2dPhysics source;
+   k2dPhysics destination;
+
+   BodyPair(const BodySpec& sourceSpec, const BodySpec& destinationSpec)
+   {
+      build(source, sourceOwner, sourceSpec);
+      build(destination, destinationOwner, destinationSpec);
+   }
+};
+
 struct DetectionRow
 {
    const char* what;
@@ -124,12 +139,8 @@ TEST(K2DDetection, Table)
    for (const DetectionRow& row : detectionRows)
    {
       SCOPED_TRACE(row.what);
-      FakeOwner sourceOwner;
-      FakeOwner destinationOwner;
-      k2dPhysics source;
-      k2dPhysics destination;
-      build(source, sourceOwner, row.source);
-      build(destination, destinationOwner, row.destination);
+      BodyPair bodies(row.source, row.destination);
+      auto& [sourceOwner, destinationOwner, source, destination] = bodies;
       k2dCollisionStatus status;
       status.destinationPhysics = &destination;
       ASSERT_EQ(row.collided, source.calculateCollision(row.elapsed, status));
@@ -207,7 +218,9 @@ void shape(k2dPhysics& body, U32 vertices)
       ASSERT_TRUE(body.setCollisionPolyCustom(3, triangle));
    }
    else if (vertices != 0)
+   {
       ASSERT_TRUE(body.setCollisionPolyPrimitive(vertices));
+   }
 }
 } // namespace
 
@@ -222,12 +235,8 @@ TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
    for (const BoundPair& pair : boundPairs)
    {
       SCOPED_TRACE(pair.what);
-      FakeOwner sourceOwner;
-      FakeOwner destinationOwner;
-      k2dPhysics source;
-      k2dPhysics destination;
-      build(source, sourceOwner, pair.source);
-      build(destination, destinationOwner, pair.destination);
+      BodyPair bodies(pair.source, pair.destination);
+      auto& [sourceOwner, destinationOwner, source, destination] = bodies;
       // A shape given after the rotation, as a script may.
       shape(source, pair.sourceVertices);
       shape(destination, pair.destinationVertices);
@@ -238,10 +247,9 @@ TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
       const F32 time = whole.time;
       std::vector<F32> bounds = {-50, -8, -1, -0.01f, 0.001f, 1};
       if (hit)
+      {
          for (F32 offset : {-3.0f, -1.0f, -0.1f, 0.0f, 0.1f})
             bounds.push_back(time + offset);
-      if (hit)
-      {
          bounds.push_back(std::nextafter(time, -INFINITY));
          bounds.push_back(std::nextafter(time, INFINITY));
       }
@@ -251,19 +259,17 @@ TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
          const BoundedAnswer answer = askBounded(source, destination, bound);
          EXPECT_EQ(hit && time < bound, answer.hit);
          if (answer.boxedOut != 0)
+         {
             EXPECT_GT(F32(hit ? time : 0), bound) << "a pair that may tie the bound was settled";
+         }
          boxedOut += answer.boxedOut;
       }
    }
    EXPECT_GT(boxedOut, 0u);
 
    // Two boxes overlapping by 1 along x, 10 along y: no earlier than -1.
-   FakeOwner sourceOwner;
-   FakeOwner destinationOwner;
-   k2dPhysics source;
-   k2dPhysics destination;
-   build(source, sourceOwner, {POLYGON, {10, 10}, {0, 0}, {0, 0}});
-   build(destination, destinationOwner, {POLYGON, {10, 10}, {9, 0}, {0, 0}});
+   BodyPair bodies({POLYGON, {10, 10}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {9, 0}, {0, 0}});
+   auto& [sourceOwner, destinationOwner, source, destination] = bodies;
    const BoundedAnswer deeperKept = askBounded(source, destination, -3);
    EXPECT_FALSE(deeperKept.hit);
    EXPECT_EQ(1u, deeperKept.boxedOut);
@@ -284,12 +290,8 @@ TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
 
 TEST(K2DDetection, ACircleOverlapsAOneVertexPolygonAtItsVertex)
 {
-   FakeOwner sourceOwner;
-   FakeOwner destinationOwner;
-   k2dPhysics source;
-   k2dPhysics destination;
-   build(source, sourceOwner, {CIRCLE, {2, 2}, {0, 0}, {0, 0}});
-   build(destination, destinationOwner, {POLYGON, {10, 10}, {0.5f, 0}, {0, 0}});
+   BodyPair bodies({CIRCLE, {2, 2}, {0, 0}, {0, 0}}, {POLYGON, {10, 10}, {0.5f, 0}, {0, 0}});
+   auto& [sourceOwner, destinationOwner, source, destination] = bodies;
    ASSERT_TRUE(destination.setCollisionPolyPrimitive(1));
    k2dCollisionStatus status;
    status.destinationPhysics = &destination;
@@ -340,12 +342,8 @@ TEST(K2DDetection, RefusedRequests)
 
 TEST(K2DDetection, TheMirroredStatusReadsFromTheDestination)
 {
-   FakeOwner sourceOwner;
-   FakeOwner destinationOwner;
-   k2dPhysics source;
-   k2dPhysics destination;
-   build(source, sourceOwner, boxMoving);
-   build(destination, destinationOwner, {POLYGON, {10, 10}, {30, 2}, {0, 0}});
+   BodyPair bodies(boxMoving, {POLYGON, {10, 10}, {30, 2}, {0, 0}});
+   auto& [sourceOwner, destinationOwner, source, destination] = bodies;
    k2dCollisionStatus status;
    status.destinationPhysics = &destination;
    ASSERT_TRUE(source.calculateCollision(detectionTick, status));
