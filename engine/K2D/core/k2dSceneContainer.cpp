@@ -13,6 +13,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
 U64 gCollisionReferenceWalks = 0;
@@ -21,6 +25,39 @@ bool isFinitePoint(const Point2F& point)
 {
    return std::isfinite(point.x) && std::isfinite(point.y);
 }
+
+#if defined(__SSE2__)
+// k2dRectBounds::overlaps of one fixed rectangle against many, in one
+// comparison of four lanes: the other rectangle's far corner and the fixed
+// one's near corner are negated (exactly), so that all four tests read
+// "lane < lane", with the same result, a coordinate that is not a number
+// included.
+struct OverlapTest
+{
+   __m128 limits;
+   __m128 negateFar;
+
+   explicit OverlapTest(const k2dRectBounds& area)
+      : limits(_mm_setr_ps(area.maxX, area.maxY, -area.minX, -area.minY)),
+        negateFar(_mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f))
+   {
+   }
+   bool operator()(const k2dRectBounds& other) const
+   {
+      static_assert(sizeof(k2dRectBounds) == 4 * sizeof(F32), "four corners in a row");
+      const __m128 corners = _mm_xor_ps(_mm_loadu_ps(&other.minX), negateFar);
+      return _mm_movemask_ps(_mm_cmplt_ps(corners, limits)) == 0xF;
+   }
+};
+#else
+struct OverlapTest
+{
+   k2dRectBounds area;
+
+   explicit OverlapTest(const k2dRectBounds& bounds) : area(bounds) {}
+   bool operator()(const k2dRectBounds& other) const { return area.overlaps(other); }
+};
+#endif
 } // namespace
 
 bool k2dRectsOverlap(const RectF& a, const RectF& b)
@@ -102,57 +139,6 @@ void k2dSceneContainer::destroy()
    mSlotStamps.clear();
    mFreeSlots.clear();
    mCollisionWalk.valid = false;
-}
-
-F32 k2dSceneContainer::wrap(F32 value) const
-{
-   // Within a span of 0 the remainder is the value itself: most positions
-   // are, and the division is the dearest step of a query.
-   F32 wrapped = std::fabs(value) < mSpan ? value : std::fmod(value, mSpan);
-   if (wrapped < 0)
-   {
-      wrapped += mSpan;
-      // A tiny negative value rounds up to the span itself: keep it in the
-      // last bin.
-      if (wrapped == mSpan)
-         wrapped = mSpan - 0.01f;
-   }
-   return wrapped;
-}
-
-void k2dSceneContainer::getBinRange1D(F32 a, F32 b, U32& first, U32& last) const
-{
-   if (!std::isfinite(a) || !std::isfinite(b))
-   {
-      first = last = 0;
-      return;
-   }
-   const F32 wrappedA = wrap(a);
-   first = U32(wrappedA / mBinSize);
-   // An interval as long as the span covers every bin of the axis: its two
-   // ends wrap onto the same place.
-   if (b - a >= mSpan)
-   {
-      last = first + mBinCount - 1;
-      return;
-   }
-   const F32 wrappedB = wrap(b);
-   last = U32(wrappedB / mBinSize);
-   if (a != b && wrappedA > wrappedB)
-      last += mBinCount;
-}
-
-k2dBinRange k2dSceneContainer::getBinRange(const RectF& area) const
-{
-   k2dBinRange range;
-   const F32 right = area.point.x + area.extent.x;
-   const F32 bottom = area.point.y + area.extent.y;
-   if (!std::isfinite(area.point.x) || !std::isfinite(right) || !std::isfinite(area.point.y) ||
-       !std::isfinite(bottom))
-      return range;
-   getBinRange1D(area.point.x, right, range.minColumn, range.maxColumn);
-   getBinRange1D(area.point.y, bottom, range.minRow, range.maxRow);
-   return range;
 }
 
 U32 k2dSceneContainer::sizeClassOf(U32 capacity)
@@ -704,7 +690,7 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
 
    const U32 groups = object->getCollisionGroupMask();
    const U32 layers = object->getCollisionLayerMask();
-   const k2dRectBounds swept = k2dRectBounds::of(sweptArea);
+   const OverlapTest overlapsSwept(k2dRectBounds::of(sweptArea));
    U32 found = 0;
    // The areas first, from the slots' copies and a batch at a time: most of
    // a crowded neighbourhood lies outside the swept area, and is then never
@@ -720,7 +706,7 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
       for (size_t i = first; i < end; ++i)
       {
          passed[count] = U32(i - first);
-         count += swept.overlaps(mSlotBounds[slots[i]]) ? 1 : 0;
+         count += overlapsSwept(mSlotBounds[slots[i]]) ? 1 : 0;
       }
       next = end;
       const U64 changes = mChanges;

@@ -17,6 +17,7 @@
 #include "math/rect.h"
 #include "platform/types.h"
 
+#include <cmath>
 #include <vector>
 
 class k2dSceneGraph;
@@ -119,8 +120,27 @@ public:
 
    // The bins an interval of one axis covers (a <= b). A bound that is not a
    // finite number gives bin 0, never an integer made from it.
-   void getBinRange1D(F32 a, F32 b, U32& first, U32& last) const;
-   k2dBinRange getBinRange(const RectF& area) const;
+   void getBinRange1D(F32 a, F32 b, U32& first, U32& last) const
+   {
+      if (!std::isfinite(a) || !std::isfinite(b))
+      {
+         first = last = 0;
+         return;
+      }
+      binRange1DOfFinite(a, b, first, last);
+   }
+   k2dBinRange getBinRange(const RectF& area) const
+   {
+      k2dBinRange range;
+      const F32 right = area.point.x + area.extent.x;
+      const F32 bottom = area.point.y + area.extent.y;
+      if (!std::isfinite(area.point.x) || !std::isfinite(right) || !std::isfinite(area.point.y) ||
+          !std::isfinite(bottom))
+         return range;
+      binRange1DOfFinite(area.point.x, right, range.minColumn, range.maxColumn);
+      binRange1DOfFinite(area.point.y, bottom, range.minRow, range.maxRow);
+      return range;
+   }
 
    void addSceneObject(k2dSceneObject* object);
    void removeSceneObject(k2dSceneObject* object);
@@ -224,7 +244,39 @@ private:
    }
    Bin& binAt(U32 column, U32 row) { return mBins[(row % mBinCount) * mBinCount + column % mBinCount]; }
    const Bin& binAt(U32 column, U32 row) const { return mBins[(row % mBinCount) * mBinCount + column % mBinCount]; }
-   F32 wrap(F32 value) const;
+   // The value moved into the repeating span [0, span).
+   F32 wrap(F32 value) const
+   {
+      // Within a span of 0 the remainder is the value itself: most positions
+      // are, and the division is the dearest step of a query.
+      F32 wrapped = std::fabs(value) < mSpan ? value : std::fmod(value, mSpan);
+      if (wrapped < 0)
+      {
+         wrapped += mSpan;
+         // A tiny negative value rounds up to the span itself: keep it in the
+         // last bin.
+         if (wrapped == mSpan)
+            wrapped = mSpan - 0.01f;
+      }
+      return wrapped;
+   }
+   // getBinRange1D of two finite bounds.
+   void binRange1DOfFinite(F32 a, F32 b, U32& first, U32& last) const
+   {
+      const F32 wrappedA = wrap(a);
+      first = U32(wrappedA / mBinSize);
+      // An interval as long as the span covers every bin of the axis: its two
+      // ends wrap onto the same place.
+      if (b - a >= mSpan)
+      {
+         last = first + mBinCount - 1;
+         return;
+      }
+      const F32 wrappedB = wrap(b);
+      last = U32(wrappedB / mBinSize);
+      if (a != b && wrappedA > wrappedB)
+         last += mBinCount;
+   }
    void countBinRelocation();
    void countBinSearches(U32 count);
    void countBinCollisions(U32 count);

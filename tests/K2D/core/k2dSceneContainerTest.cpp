@@ -164,6 +164,53 @@ TEST_F(K2DSceneContainer, RectanglesThatOnlyTouchDoNotOverlap)
    EXPECT_TRUE(find(RectF(-0.5f, 10, 1, 1)).empty());
 }
 
+// The broad phase tells overlapping areas from the rest by the same rule as
+// the area queries: an area touching the swept one on any side is no
+// candidate, one reaching a hair into it is, and an area at coordinates that
+// are not finite meets nothing.
+TEST_F(K2DSceneContainer, BroadPhaseKeepsTheRectangleRuleAtEverySide)
+{
+   // Swept over 95 .. 105 across and 95 .. 115 down.
+   ProbeObject* mover = place(Point2F(100, 100));
+   mover->setCollisionActiveSend(true);
+   mover->getPhysics().setLinearVelocity(Point2F(0, 100));
+   const F32 hair = 0.25f;
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   const F32 infinity = std::numeric_limits<F32>::infinity();
+   struct Case
+   {
+      const char* what;
+      Point2F position;
+      Point2F size;
+      bool candidate;
+   } cases[] = {
+      {"touching the left side", Point2F(90, 105), Point2F(10, 10), false},
+      {"a hair into the left side", Point2F(90 + hair, 105), Point2F(10, 10), true},
+      {"touching the right side", Point2F(110, 105), Point2F(10, 10), false},
+      {"a hair into the right side", Point2F(110 - hair, 105), Point2F(10, 10), true},
+      {"touching the top", Point2F(100, 90), Point2F(10, 10), false},
+      {"a hair into the top", Point2F(100, 90 + hair), Point2F(10, 10), true},
+      {"touching the bottom", Point2F(100, 120), Point2F(10, 10), false},
+      {"a hair into the bottom", Point2F(100, 120 - hair), Point2F(10, 10), true},
+      {"inside, without width", Point2F(100, 110), Point2F(0, 4), true},
+      {"covering it all", Point2F(100, 105), Point2F(40, 40), true},
+      {"beside it, level with it", Point2F(120, 105), Point2F(10, 10), false},
+      {"below it, in line with it", Point2F(100, 130), Point2F(10, 10), false},
+      {"at a coordinate that is not a number", Point2F(nan, 105), Point2F(10, 10), false},
+      {"at an infinite coordinate", Point2F(100, infinity), Point2F(10, 10), false},
+   };
+   for (const Case& c : cases)
+   {
+      ProbeObject* other = place(c.position, c.size);
+      RectF swept;
+      const std::vector<k2dSceneObject*> found = candidates(mover, 0.1f, &swept);
+      EXPECT_EQ(c.candidate, holds(found, other)) << c.what;
+      EXPECT_EQ(c.candidate, k2dRectsOverlap(swept, other->getPickArea())) << c.what;
+      EXPECT_EQ(c.candidate ? 1u : 0u, found.size()) << c.what;
+      scene->removeFromScene(other);
+   }
+}
+
 TEST_F(K2DSceneContainer, QueriesKeepToMasksVisibilityAndQueryability)
 {
    ProbeObject* plain = place(Point2F(50, 50));
