@@ -489,6 +489,7 @@ public:
    void setNoCollisionResponse(bool noResponse) { mNoCollisionResponse = noResponse; }
    bool detectCustomCollision(F32, k2dCollisionStatus&) override { return false; }
    void resolveCustomCollision(k2dCollisionStatus& status) override;
+   k2dSceneObject* getOwnerSceneObject() override { return this; }
 
 private:
    friend class k2dSceneGraph;

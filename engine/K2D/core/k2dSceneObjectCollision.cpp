@@ -66,7 +66,7 @@ bool containsRect(const RectF& outer, const RectF& inner)
 
 k2dSceneObject* sceneObjectOf(k2dPhysicsOwner* owner)
 {
-   return dynamic_cast<k2dSceneObject*>(owner);
+   return owner ? owner->getOwnerSceneObject() : nullptr;
 }
 
 // The texts of "onCollision", each whole: the numbers are written by the
