@@ -325,7 +325,7 @@ public:
    bool getCollisionActiveSend() const { return mCollisionActiveSend; }
    void setCollisionActiveSend(bool active);
    bool sendsCollisions() const { return mCollisionActiveSend && !mCollisionSuppress; }
-   bool isRigidlyMounted() const;
+   bool isRigidlyMounted() const { return getMountParent() && isZeroF32(mMountForce); }
 
    const RectF& getWorldClip() const { return mWorldClip; }
    RectF worldClipBounds() const { return mWorldClip; }
@@ -457,6 +457,10 @@ private:
    // step or cast.
    static std::vector<k2dSceneObject*> sPotentialColliders;
    static std::vector<k2dCollisionStatus> sStepCollisions;
+   // Of a crowded step's finds, those that take part in a response: those
+   // that give way, and the fixed ones.
+   static std::vector<k2dSceneObject*> sGivingWayColliders;
+   static std::vector<k2dSceneObject*> sFixedColliders;
    // What castCollisionList found, for its caller to read and clear.
    std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;

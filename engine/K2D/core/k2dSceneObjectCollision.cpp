@@ -102,6 +102,8 @@ const Vector<k2dPhysics*>& k2dSceneObject::getCollisionPhysicsList(const RectF&)
 
 std::vector<k2dSceneObject*> k2dSceneObject::sPotentialColliders;
 std::vector<k2dCollisionStatus> k2dSceneObject::sStepCollisions;
+std::vector<k2dSceneObject*> k2dSceneObject::sGivingWayColliders;
+std::vector<k2dSceneObject*> k2dSceneObject::sFixedColliders;
 
 bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending,
                                             CandidateChoice choice, k2dCollisionStatus& earliest,
@@ -235,17 +237,44 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // trigger's), those that give way first and fixed ones last, so that
    // the object never ends up moving into, or lying inside, a fixed body.
    // A visit answers whether to go on.
+   const auto givesWayOf = [](const k2dSceneObject* collider) {
+      return collider->physicsReceives() && collider->solvesOwnCollisions();
+   };
+   // The finds are sorted once for the walks below: the responses only
+   // change velocities, and nothing else runs meanwhile unless the object's
+   // own move reaches a target, whose callback may change anything. With a
+   // target, each walk sorts them as it goes.
+   const bool sortedOnce = !mPhysics.getPositionTargetActive() && !mPhysics.getRotationTargetActive();
+   const auto sortColliders = [&]() {
+      sGivingWayColliders.clear();
+      sFixedColliders.clear();
+      if (!sortedOnce)
+         return;
+      for (k2dSceneObject* collider : sPotentialColliders)
+         if (collider->takesResponse())
+            (givesWayOf(collider) ? sGivingWayColliders : sFixedColliders).push_back(collider);
+   };
+   sortColliders();
    const auto eachBody = [&](auto&& visit) {
+      if (sortedOnce)
+      {
+         for (bool fixedPass : {false, true})
+            for (k2dSceneObject* collider : fixedPass ? sFixedColliders : sGivingWayColliders)
+               for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+                  if (!visit(*body, !fixedPass))
+                     return;
+         return;
+      }
       for (bool fixedPass : {false, true})
          for (k2dSceneObject* collider : sPotentialColliders)
          {
             if (!collider->takesResponse())
                continue;
-            const bool givesWay = collider->physicsReceives() && collider->solvesOwnCollisions();
-            if (givesWay == fixedPass)
+            const bool gives = givesWayOf(collider);
+            if (gives == fixedPass)
                continue;
             for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
-               if (!visit(*body, givesWay))
+               if (!visit(*body, gives))
                   return;
          }
    };
@@ -275,7 +304,10 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // turned it are found again.
    const RectF turnedArea = k2dSceneContainer::sweptAreaOf(this, remaining);
    if (!containsRect(sweptArea, turnedArea))
+   {
       gatherPotentialColliders(remaining, sweptArea);
+      sortColliders();
+   }
    F32 reach = remaining;
    if (mPhysics.getLinearMoving())
       eachBody([&](k2dPhysics& body, bool) {
@@ -295,9 +327,11 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       status.solveSource = true;
       status.solveDestination = givesWay;
       k2dPhysics::separateOverlap(status);
-         return mayGoOn(givesWay);
+      return mayGoOn(givesWay);
    });
    sPotentialColliders.clear();
+   sGivingWayColliders.clear();
+   sFixedColliders.clear();
 }
 
 bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)

@@ -13,11 +13,6 @@
 #include <cmath>
 #include <cstring>
 
-bool k2dSceneObject::isRigidlyMounted() const
-{
-   return getMountParent() && isZeroF32(mMountForce);
-}
-
 void k2dSceneObject::preIntegrate(F32, F32)
 {
    if (isRigidlyMounted())
