@@ -457,10 +457,6 @@ private:
    // step or cast.
    static std::vector<k2dSceneObject*> sPotentialColliders;
    static std::vector<k2dCollisionStatus> sStepCollisions;
-   // Of a crowded step's finds, those that take part in a response: those
-   // that give way, and the fixed ones.
-   static std::vector<k2dSceneObject*> sGivingWayColliders;
-   static std::vector<k2dSceneObject*> sFixedColliders;
    // What castCollisionList found, for its caller to read and clear.
    std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;
@@ -476,6 +472,9 @@ private:
    bool mCollisionPhysicsReceive = true;
    bool mNoCollisionResponse = false;
    bool mCollisionCallback = false;
+   // The part the object takes in the crowded step that found it last
+   // (a CrowdedRole): worked out once for the step's walks.
+   U8 mCrowdedRole = 0;
    S32 mLayer = 0;
    S32 mGraphGroup = 0;
    F32 mMountForce = 0;

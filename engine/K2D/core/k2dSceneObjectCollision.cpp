@@ -102,8 +102,6 @@ const Vector<k2dPhysics*>& k2dSceneObject::getCollisionPhysicsList(const RectF&)
 
 std::vector<k2dSceneObject*> k2dSceneObject::sPotentialColliders;
 std::vector<k2dCollisionStatus> k2dSceneObject::sStepCollisions;
-std::vector<k2dSceneObject*> k2dSceneObject::sGivingWayColliders;
-std::vector<k2dSceneObject*> k2dSceneObject::sFixedColliders;
 
 bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea, bool skipDeletePending,
                                             CandidateChoice choice, k2dCollisionStatus& earliest,
@@ -240,37 +238,42 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    const auto givesWayOf = [](const k2dSceneObject* collider) {
       return collider->physicsReceives() && collider->solvesOwnCollisions();
    };
-   // The finds are sorted once for the walks below: the responses only
-   // change velocities, and nothing else runs meanwhile unless the object's
-   // own move reaches a target, whose callback may change anything. With a
-   // target, each walk sorts them as it goes.
-   const bool sortedOnce = !mPhysics.getPositionTargetActive() && !mPhysics.getRotationTargetActive();
-   const auto sortColliders = [&]() {
-      sGivingWayColliders.clear();
-      sFixedColliders.clear();
-      if (!sortedOnce)
-         return;
-      for (k2dSceneObject* collider : sPotentialColliders)
-         if (collider->takesResponse())
-            (givesWayOf(collider) ? sGivingWayColliders : sFixedColliders).push_back(collider);
+   // Each find's part is worked out once for the walks below: the responses
+   // only change velocities, and nothing else runs meanwhile unless the
+   // object's own move reaches a target, whose callback may change anything.
+   // With a target, each walk works the parts out as it goes.
+   enum CrowdedRole : U8
+   {
+      TakesNoPart,
+      GivesWay,
+      Fixed,
    };
-   sortColliders();
+   const bool partsKept = !mPhysics.getPositionTargetActive() && !mPhysics.getRotationTargetActive();
+   const auto keepParts = [&]() {
+      if (partsKept)
+         for (k2dSceneObject* collider : sPotentialColliders)
+            collider->mCrowdedRole = !collider->takesResponse() ? TakesNoPart
+                                     : givesWayOf(collider)     ? GivesWay
+                                                                : Fixed;
+   };
+   keepParts();
    const auto eachBody = [&](auto&& visit) {
-      if (sortedOnce)
-      {
-         for (bool fixedPass : {false, true})
-            for (k2dSceneObject* collider : fixedPass ? sFixedColliders : sGivingWayColliders)
-               for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
-                  if (!visit(*body, !fixedPass))
-                     return;
-         return;
-      }
       for (bool fixedPass : {false, true})
          for (k2dSceneObject* collider : sPotentialColliders)
          {
-            if (!collider->takesResponse())
-               continue;
-            const bool gives = givesWayOf(collider);
+            bool gives;
+            if (partsKept)
+            {
+               if (collider->mCrowdedRole == TakesNoPart)
+                  continue;
+               gives = collider->mCrowdedRole == GivesWay;
+            }
+            else
+            {
+               if (!collider->takesResponse())
+                  continue;
+               gives = givesWayOf(collider);
+            }
             if (gives == fixedPass)
                continue;
             for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
@@ -306,7 +309,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    if (!containsRect(sweptArea, turnedArea))
    {
       gatherPotentialColliders(remaining, sweptArea);
-      sortColliders();
+      keepParts();
    }
    F32 reach = remaining;
    if (mPhysics.getLinearMoving())
@@ -330,8 +333,6 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       return mayGoOn(givesWay);
    });
    sPotentialColliders.clear();
-   sGivingWayColliders.clear();
-   sFixedColliders.clear();
 }
 
 bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
