@@ -12,6 +12,7 @@ DEFINE_SCRIPT_CLASS(k2dSceneObject);
 
 k2dSceneObject::k2dSceneObject() : mPhysics(this)
 {
+   mMountAngle = mMountMatrixAngle = mMountRotation;
    mMountMatrix.setRotation(mMountRotation);
    mCollisionPhysicsList.pushBack(&mPhysics);
 }

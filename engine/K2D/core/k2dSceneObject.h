@@ -325,7 +325,7 @@ public:
    bool getCollisionActiveSend() const { return mCollisionActiveSend; }
    void setCollisionActiveSend(bool active);
    bool sendsCollisions() const { return mCollisionActiveSend && !mCollisionSuppress; }
-   bool isRigidlyMounted() const;
+   bool isRigidlyMounted() const { return getMountParent() && isZeroF32(mMountForce); }
 
    const RectF& getWorldClip() const { return mWorldClip; }
    RectF worldClipBounds() const { return mWorldClip; }
@@ -472,6 +472,9 @@ private:
    bool mCollisionPhysicsReceive = true;
    bool mNoCollisionResponse = false;
    bool mCollisionCallback = false;
+   // The part the object takes in the crowded step that found it last
+   // (a CrowdedRole): worked out once for the step's walks.
+   U8 mCrowdedRole = 0;
    S32 mLayer = 0;
    S32 mGraphGroup = 0;
    F32 mMountForce = 0;
@@ -489,6 +492,7 @@ public:
    void setNoCollisionResponse(bool noResponse) { mNoCollisionResponse = noResponse; }
    bool detectCustomCollision(F32, k2dCollisionStatus&) override { return false; }
    void resolveCustomCollision(k2dCollisionStatus& status) override;
+   k2dSceneObject* getOwnerSceneObject() override { return this; }
 
 private:
    friend class k2dSceneGraph;
@@ -498,6 +502,8 @@ private:
    // mounted on it.
    void dropLinkPoint(U32 index);
    void refreshLinkPointWorld(LinkPoint& point) const;
+   // The matrix of the mount angle, built again when the angle changed.
+   const Matrix2F& mountMatrix() const;
    void countChild(k2dSceneObject* child, S32 change);
    // Whether any object is mounted on this one now.
    bool hasMountedChildren() const;
@@ -516,6 +522,14 @@ private:
    Point2F mLocalBox[4];
    Point2F mWorldBox[4];
    RectF mWorldClip;
+   // The local box's corners turned by the rotation, kept with the corners
+   // and the rotation matrix they came from: an object mostly moves without
+   // turning between the refreshes of its world box, which then only adds
+   // the position. (Told apart by their bits: the same values turn the same.)
+   Point2F mTurnedBox[4];
+   Point2F mTurnedBoxFrom[4];
+   Matrix2F mTurnedBoxRotation;
+   bool mTurnedBoxHeld = false;
    F32 mLifetime = 0;
    bool mLifetimeActive = false;
    bool mUpdateCallback = false;
@@ -542,7 +556,12 @@ private:
    F32 mMountRotation = 0;
    F32 mAutoMountRotation = 0;
    bool mAutoMountRotationActive = false;
-   Matrix2F mMountMatrix;
+   // The angle the link points turn by, as the mount nodes were last worked
+   // out; its matrix is built when a link point is placed, for the angle it
+   // was last built for is kept beside it (most objects have no link point).
+   F32 mMountAngle = 0;
+   mutable F32 mMountMatrixAngle = 0;
+   mutable Matrix2F mMountMatrix;
 
    struct MountedChild
    {

@@ -66,7 +66,7 @@ bool containsRect(const RectF& outer, const RectF& inner)
 
 k2dSceneObject* sceneObjectOf(k2dPhysicsOwner* owner)
 {
-   return dynamic_cast<k2dSceneObject*>(owner);
+   return owner ? owner->getOwnerSceneObject() : nullptr;
 }
 
 // The texts of "onCollision", each whole: the numbers are written by the
@@ -235,17 +235,49 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // trigger's), those that give way first and fixed ones last, so that
    // the object never ends up moving into, or lying inside, a fixed body.
    // A visit answers whether to go on.
+   const auto givesWayOf = [](const k2dSceneObject* collider) {
+      return collider->physicsReceives() && collider->solvesOwnCollisions();
+   };
+   // Each find's part is worked out once for the walks below: the responses
+   // only change velocities, and nothing else runs meanwhile unless the
+   // object's own move reaches a target, whose callback may change anything.
+   // With a target, each walk works the parts out as it goes.
+   enum CrowdedRole : U8
+   {
+      TakesNoPart,
+      GivesWay,
+      Fixed,
+   };
+   const bool partsKept = !mPhysics.getPositionTargetActive() && !mPhysics.getRotationTargetActive();
+   const auto keepParts = [&]() {
+      if (partsKept)
+         for (k2dSceneObject* collider : sPotentialColliders)
+            collider->mCrowdedRole = !collider->takesResponse() ? TakesNoPart
+                                     : givesWayOf(collider)     ? GivesWay
+                                                                : Fixed;
+   };
+   keepParts();
    const auto eachBody = [&](auto&& visit) {
       for (bool fixedPass : {false, true})
          for (k2dSceneObject* collider : sPotentialColliders)
          {
-            if (!collider->takesResponse())
-               continue;
-            const bool givesWay = collider->physicsReceives() && collider->solvesOwnCollisions();
-            if (givesWay == fixedPass)
+            bool gives;
+            if (partsKept)
+            {
+               if (collider->mCrowdedRole == TakesNoPart)
+                  continue;
+               gives = collider->mCrowdedRole == GivesWay;
+            }
+            else
+            {
+               if (!collider->takesResponse())
+                  continue;
+               gives = givesWayOf(collider);
+            }
+            if (gives == fixedPass)
                continue;
             for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
-               if (!visit(*body, givesWay))
+               if (!visit(*body, gives))
                   return;
          }
    };
@@ -275,7 +307,10 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
    // turned it are found again.
    const RectF turnedArea = k2dSceneContainer::sweptAreaOf(this, remaining);
    if (!containsRect(sweptArea, turnedArea))
+   {
       gatherPotentialColliders(remaining, sweptArea);
+      keepParts();
+   }
    F32 reach = remaining;
    if (mPhysics.getLinearMoving())
       eachBody([&](k2dPhysics& body, bool) {
@@ -295,7 +330,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       status.solveSource = true;
       status.solveDestination = givesWay;
       k2dPhysics::separateOverlap(status);
-         return mayGoOn(givesWay);
+      return mayGoOn(givesWay);
    });
    sPotentialColliders.clear();
 }

@@ -11,11 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-bool k2dSceneObject::isRigidlyMounted() const
-{
-   return getMountParent() && isZeroF32(mMountForce);
-}
+#include <cstring>
 
 void k2dSceneObject::preIntegrate(F32, F32)
 {
@@ -223,12 +219,23 @@ void k2dSceneObject::updatePickArea()
 void k2dSceneObject::updateWorldClip(const Point2F& position)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_updateWorldClip);
+   const Matrix2F& rotation = mPhysics.getRotationMatrix();
+   if (!mTurnedBoxHeld || std::memcmp(&rotation, &mTurnedBoxRotation, sizeof(Matrix2F)) != 0 ||
+       std::memcmp(mLocalBox, mTurnedBoxFrom, sizeof(mLocalBox)) != 0)
+   {
+      for (U32 i = 0; i < 4; ++i)
+      {
+         mLocalBox[i].transformBy(mTurnedBox[i], rotation);
+         mTurnedBoxFrom[i] = mLocalBox[i];
+      }
+      mTurnedBoxRotation = rotation;
+      mTurnedBoxHeld = true;
+   }
    Point2F minimum(0, 0);
    Point2F maximum(0, 0);
    for (U32 i = 0; i < 4; ++i)
    {
-      mLocalBox[i].transformBy(mWorldBox[i], mPhysics.getRotationMatrix());
-      mWorldBox[i] = mWorldBox[i] + position;
+      mWorldBox[i] = mTurnedBox[i] + position;
       minimum = i == 0 ? mWorldBox[i] : Point2F(std::min(minimum.x, mWorldBox[i].x), std::min(minimum.y, mWorldBox[i].y));
       maximum = i == 0 ? mWorldBox[i] : Point2F(std::max(maximum.x, mWorldBox[i].x), std::max(maximum.y, mWorldBox[i].y));
    }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -28,7 +29,7 @@ void k2dSceneObject::refreshLinkPointWorld(LinkPoint& point) const
 {
    Point2F turned;
    Point2F(point.localOffset.x * mPhysics.getHalfSize().x, point.localOffset.y * mPhysics.getHalfSize().y)
-      .transformBy(turned, mMountMatrix);
+      .transformBy(turned, mountMatrix());
    point.worldPosition = turned + mPhysics.getPosition();
 }
 
@@ -107,16 +108,29 @@ bool k2dSceneObject::setLinkPoint(S32 id, const Point2F& offset)
 void k2dSceneObject::calculateMountNodes(const Point2F& position)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_calculateMountNodes);
-   mMountMatrix.setRotation(mPhysics.getRotation() + mMountRotation);
+   mMountAngle = mPhysics.getRotation() + mMountRotation;
+   if (mLinkPoints.isEmpty())
+      return;
+   const Matrix2F& turn = mountMatrix();
    const Point2F& half = mPhysics.getHalfSize();
    for (LinkPoint& point : mLinkPoints)
    {
       const Point2F flipped(mFlipX ? -point.localOffset.x : point.localOffset.x,
                             mFlipY ? -point.localOffset.y : point.localOffset.y);
       Point2F turned;
-      Point2F(flipped.x * half.x, flipped.y * half.y).transformBy(turned, mMountMatrix);
+      Point2F(flipped.x * half.x, flipped.y * half.y).transformBy(turned, turn);
       point.worldPosition = turned + position;
    }
+}
+
+const Matrix2F& k2dSceneObject::mountMatrix() const
+{
+   if (std::memcmp(&mMountAngle, &mMountMatrixAngle, sizeof(F32)) != 0)
+   {
+      mMountMatrix.setRotation(mMountAngle);
+      mMountMatrixAngle = mMountAngle;
+   }
+   return mMountMatrix;
 }
 
 void k2dSceneObject::setMountRotation(F32 degrees)

@@ -22,12 +22,20 @@ F32 motionDot(const Point2F& a, const Point2F& b)
 void k2dPhysics::setLinearVelocity(const Point2F& velocity)
 {
    Point2F v = velocity;
-   const F32 speed = v.length();
+   // The speed of the velocity kept: a velocity within the limits is kept
+   // as given, and its speed is the one already measured.
+   F32 speed = v.length();
    if (speed > mMaxLinearVelocity)
+   {
       v = v * (mMaxLinearVelocity / speed);
+      speed = v.length();
+   }
    else if (speed < mMinLinearVelocity)
+   {
       v = Point2F(0, 0);
-   mLinearMoving = v.length() > kFloatTolerance;
+      speed = 0;
+   }
+   mLinearMoving = speed > kFloatTolerance;
    mLinearVelocity = mLinearMoving ? v : Point2F(0, 0);
 }
 

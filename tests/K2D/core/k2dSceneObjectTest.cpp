@@ -258,3 +258,77 @@ TEST_F(K2DSceneObject, ASceneWrittenAsScriptReadsBackWithItsMounts)
    EXPECT_STREQ("", readChild->lookupFieldValue(StringTable::intern("mountToID"), nullptr));
 }
 } // namespace
+
+// However a script turns, moves, sizes or mirrors an object, its world box,
+// world clip and link points after the next tick are those of an object
+// given the same state at once.
+TEST_F(K2DSceneObject, TheWorldBoxAndLinkPointsFollowEveryWayOfChangingTheObject)
+{
+   struct Case
+   {
+      const char* script;
+   };
+   const Case cases[] = {
+      {"Shaped.setRotation(30);"},
+      {"Shaped.rotation = -45;"},
+      {"Shaped.setAngularVelocity(600);"},
+      {"Shaped.setAutoRotation(-90);"},
+      {"Shaped.setPosition(\"5 -3\");"},
+      {"Shaped.setLinearVelocity(\"40 0\");"},
+      {"Shaped.setSize(\"6 1\");"},
+      {"Shaped.setFlip(true, false);"},
+      {"Shaped.setFlipY(true);"},
+      {"Shaped.setArea(\"-2 -1 4 7\");"},
+      {"Shaped.setRotation(30); Shaped.setRotation(10);"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.script);
+      k2dSceneObject* shaped = addObject();
+      shaped->assignName("Shaped");
+      shaped->setSize(Point2F(4, 2));
+      shaped->setPosition(Point2F(1, 2));
+      shaped->setRotation(10);
+      const S32 before = shaped->addLinkPoint(Point2F(1, 1));
+      scene->processTick();
+
+      Con::evaluateText(c.script);
+      scene->processTick();
+      // A point placed after the change turns with it too.
+      const S32 after = shaped->addLinkPoint(Point2F(-1, 0.5f));
+
+      k2dSceneObject* fresh = addObject();
+      fresh->setSize(shaped->getPhysics().getSize());
+      fresh->setFlip(shaped->getFlipX(), shaped->getFlipY());
+      fresh->setPosition(shaped->getPhysics().getPosition());
+      fresh->setRotation(shaped->getPhysics().getRotation());
+      fresh->updateSpatialConfig(true);
+      for (U32 i = 0; i < 4; ++i)
+      {
+         EXPECT_EQ(fresh->getWorldBox()[i].x, shaped->getWorldBox()[i].x) << "corner " << i;
+         EXPECT_EQ(fresh->getWorldBox()[i].y, shaped->getWorldBox()[i].y) << "corner " << i;
+      }
+      EXPECT_EQ(fresh->getWorldClip().point.x, shaped->getWorldClip().point.x);
+      EXPECT_EQ(fresh->getWorldClip().point.y, shaped->getWorldClip().point.y);
+      EXPECT_EQ(fresh->getWorldClip().extent.x, shaped->getWorldClip().extent.x);
+      EXPECT_EQ(fresh->getWorldClip().extent.y, shaped->getWorldClip().extent.y);
+      // A point is placed unmirrored when added, and mirrored with the
+      // object's flips when the tick lays out the points again.
+      const Point2F addedAfter = fresh->findLinkPoint(fresh->addLinkPoint(Point2F(-1, 0.5f)))->worldPosition;
+      const S32 laidOut = fresh->addLinkPoint(Point2F(1, 1));
+      fresh->updateSpatialConfig(true);
+      const struct
+      {
+         S32 id;
+         Point2F expected;
+      } points[] = {{before, fresh->findLinkPoint(laidOut)->worldPosition}, {after, addedAfter}};
+      for (const auto& point : points)
+      {
+         const Point2F placed = shaped->findLinkPoint(point.id)->worldPosition;
+         EXPECT_EQ(point.expected.x, placed.x) << "link point " << point.id;
+         EXPECT_EQ(point.expected.y, placed.y) << "link point " << point.id;
+      }
+      shaped->deleteSelf();
+      fresh->deleteSelf();
+   }
+}
