@@ -501,7 +501,7 @@ private:
    // Removes the record at index, first letting go every child and camera
    // mounted on it.
    void dropLinkPoint(U32 index);
-   void refreshLinkPointWorld(LinkPoint& point) const;
+   void refreshLinkPointWorld(LinkPoint& point, const Point2F& position) const;
    // The matrix of the mount angle, built again when the angle changed.
    const Matrix2F& mountMatrix() const;
    void countChild(k2dSceneObject* child, S32 change);

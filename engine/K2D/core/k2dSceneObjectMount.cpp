@@ -25,12 +25,16 @@ bool sameOffset(const Point2F& a, const Point2F& b)
 
 // --- Link points ----------------------------------------------------------
 
-void k2dSceneObject::refreshLinkPointWorld(LinkPoint& point) const
+// A point's offset is mirrored by the object's flips, scaled by its half
+// size and turned by the mount angle, from the object's position.
+void k2dSceneObject::refreshLinkPointWorld(LinkPoint& point, const Point2F& position) const
 {
+   const Point2F flipped(mFlipX ? -point.localOffset.x : point.localOffset.x,
+                         mFlipY ? -point.localOffset.y : point.localOffset.y);
+   const Point2F& half = mPhysics.getHalfSize();
    Point2F turned;
-   Point2F(point.localOffset.x * mPhysics.getHalfSize().x, point.localOffset.y * mPhysics.getHalfSize().y)
-      .transformBy(turned, mountMatrix());
-   point.worldPosition = turned + mPhysics.getPosition();
+   Point2F(flipped.x * half.x, flipped.y * half.y).transformBy(turned, mountMatrix());
+   point.worldPosition = turned + position;
 }
 
 S32 k2dSceneObject::addLinkPoint(const Point2F& offset)
@@ -45,7 +49,7 @@ S32 k2dSceneObject::addLinkPoint(const Point2F& offset)
    while (findLinkPoint(id))
       ++id;
    LinkPoint point{id, 1, offset, Point2F(0, 0)};
-   refreshLinkPointWorld(point);
+   refreshLinkPointWorld(point, mPhysics.getPosition());
    mLinkPoints.pushBack(point);
    return id;
 }
@@ -99,7 +103,7 @@ bool k2dSceneObject::setLinkPoint(S32 id, const Point2F& offset)
       if (point.id == id)
       {
          point.localOffset = offset;
-         refreshLinkPointWorld(point);
+         refreshLinkPointWorld(point, mPhysics.getPosition());
          return true;
       }
    return false;
@@ -111,16 +115,8 @@ void k2dSceneObject::calculateMountNodes(const Point2F& position)
    mMountAngle = mPhysics.getRotation() + mMountRotation;
    if (mLinkPoints.isEmpty())
       return;
-   const Matrix2F& turn = mountMatrix();
-   const Point2F& half = mPhysics.getHalfSize();
    for (LinkPoint& point : mLinkPoints)
-   {
-      const Point2F flipped(mFlipX ? -point.localOffset.x : point.localOffset.x,
-                            mFlipY ? -point.localOffset.y : point.localOffset.y);
-      Point2F turned;
-      Point2F(flipped.x * half.x, flipped.y * half.y).transformBy(turned, turn);
-      point.worldPosition = turned + position;
-   }
+      refreshLinkPointWorld(point, position);
 }
 
 const Matrix2F& k2dSceneObject::mountMatrix() const

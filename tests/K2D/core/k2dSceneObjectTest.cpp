@@ -312,16 +312,17 @@ TEST_F(K2DSceneObject, TheWorldBoxAndLinkPointsFollowEveryWayOfChangingTheObject
       EXPECT_EQ(fresh->getWorldClip().point.y, shaped->getWorldClip().point.y);
       EXPECT_EQ(fresh->getWorldClip().extent.x, shaped->getWorldClip().extent.x);
       EXPECT_EQ(fresh->getWorldClip().extent.y, shaped->getWorldClip().extent.y);
-      // A point is placed unmirrored when added, and mirrored with the
-      // object's flips when the tick lays out the points again.
-      const Point2F addedAfter = fresh->findLinkPoint(fresh->addLinkPoint(Point2F(-1, 0.5f)))->worldPosition;
-      const S32 laidOut = fresh->addLinkPoint(Point2F(1, 1));
+      // A point added since the tick stands where the next layout would put
+      // it, mirrored by the object's flips.
+      const S32 laidOutBefore = fresh->addLinkPoint(Point2F(1, 1));
+      const S32 laidOutAfter = fresh->addLinkPoint(Point2F(-1, 0.5f));
       fresh->updateSpatialConfig(true);
       const struct
       {
          S32 id;
          Point2F expected;
-      } points[] = {{before, fresh->findLinkPoint(laidOut)->worldPosition}, {after, addedAfter}};
+      } points[] = {{before, fresh->findLinkPoint(laidOutBefore)->worldPosition},
+                    {after, fresh->findLinkPoint(laidOutAfter)->worldPosition}};
       for (const auto& point : points)
       {
          const Point2F placed = shaped->findLinkPoint(point.id)->worldPosition;
