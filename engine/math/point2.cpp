@@ -16,8 +16,6 @@ const Point2F& Point2F::zero()
    return origin;
 }
 
-F32 Point2F::length() const { return sqrtF32(lengthSquared()); }
-
 F32 Point2F::normalizeToUnitIfNonZero()
 {
    const F32 before = length();
