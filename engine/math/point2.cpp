@@ -16,11 +16,18 @@ const Point2F& Point2F::zero()
    return origin;
 }
 
+// While the portable kernels are installed, the length already found does
+// their scaling without a second root or an indirect call.
 F32 Point2F::normalizeToUnitIfNonZero()
 {
    const F32 before = length();
    if (before > 0)
-      point2FNormalize(*this);
+   {
+      if (point2FNormalize == PortableMath::point2FNormalize)
+         scalePoint2FToLength(*this, 1.0f, before);
+      else
+         point2FNormalize(*this);
+   }
    return before;
 }
 
@@ -28,7 +35,12 @@ F32 Point2F::normalizeIfNonZero(F32 newLength)
 {
    const F32 before = length();
    if (before > 0)
-      point2FNormalizeTo(*this, newLength);
+   {
+      if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
+         scalePoint2FToLength(*this, newLength, before);
+      else
+         point2FNormalizeTo(*this, newLength);
+   }
    return before;
 }
 
