@@ -62,10 +62,7 @@ void Point2F::rotateByDegrees(F32 degrees)
 
 void Point2F::transformBy(Point2F& out, const Matrix2F& m) const
 {
-   const F32 transformedX = m.m0 * x + m.m1 * y;
-   const F32 transformedY = m.m2 * x + m.m3 * y;
-   out.x = transformedX;
-   out.y = transformedY;
+   out = m.multiplyPoint(*this);
 }
 
 void Point2F::transformByTranspose(Point2F& out, const Matrix2F& m) const
