@@ -22,6 +22,14 @@ extern F32 (*catmullRom)(F32 t, F32 p0, F32 p1, F32 p2, F32 p3);
 // Scale by one reciprocal of the length; callers rule out a zero length first.
 extern void (*point2FNormalize)(Point2F& point);
 extern void (*point2FNormalizeTo)(Point2F& point, F32 length);
+// The portable forms' scaling, point x (length / current), current being the
+// point's length: for callers that have worked that out already.
+inline void scalePoint2FToLength(Point2F& point, F32 length, F32 current)
+{
+   const F32 factor = length / current;
+   point.x *= factor;
+   point.y *= factor;
+}
 extern void (*point2F64Normalize)(Point2F64& point);
 extern void (*point2F64NormalizeTo)(Point2F64& point, F64 length);
 // A zero vector becomes (0, 0, 1).

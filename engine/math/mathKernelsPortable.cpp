@@ -90,16 +90,12 @@ F32 catmullRom(F32 t, F32 p0, F32 p1, F32 p2, F32 p3)
 
 void point2FNormalize(Point2F& point)
 {
-   const F32 factor = 1.0f / sqrtF32(point.x * point.x + point.y * point.y);
-   point.x *= factor;
-   point.y *= factor;
+   scalePoint2FToLength(point, 1.0f, point.length());
 }
 
 void point2FNormalizeTo(Point2F& point, F32 length)
 {
-   const F32 factor = length / sqrtF32(point.x * point.x + point.y * point.y);
-   point.x *= factor;
-   point.y *= factor;
+   scalePoint2FToLength(point, length, point.length());
 }
 
 void point2F64Normalize(Point2F64& point)

@@ -10,7 +10,6 @@
 F32 absF32(F32 value) { return F32(std::fabs(F64(value))); }
 F32 floorF32(F32 value) { return F32(std::floor(F64(value))); }
 F32 ceilF32(F32 value) { return F32(std::ceil(F64(value))); }
-F32 sqrtF32(F32 value) { return F32(std::sqrt(F64(value))); }
 F32 sinF32(F32 radians) { return F32(std::sin(F64(radians))); }
 F32 cosF32(F32 radians) { return F32(std::cos(F64(radians))); }
 F32 acosF32(F32 value) { return F32(std::acos(F64(value))); }

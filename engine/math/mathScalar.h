@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+#include <cmath>
+
 // The one value of pi used for degree and radian conversions.
 constexpr F64 kPi = 3.141592653589793;
 constexpr F32 kPiF32 = F32(kPi);
@@ -17,7 +19,9 @@ constexpr F32 kFloatTolerance = 0.0001f;
 F32 absF32(F32 value);
 F32 floorF32(F32 value);
 F32 ceilF32(F32 value);
-F32 sqrtF32(F32 value);
+// Defined here so that the collision tests' inner loops make no call for it:
+// the double root rounded to float is the correctly rounded float root.
+inline F32 sqrtF32(F32 value) { return F32(std::sqrt(F64(value))); }
 F32 sinF32(F32 radians);
 F32 cosF32(F32 radians);
 F32 acosF32(F32 value);

@@ -32,6 +32,10 @@ public:
                      m2 * other.m0 + m3 * other.m1, m2 * other.m2 + m3 * other.m3);
    }
 
+   // This x p: (m0 p.x + m1 p.y, m2 p.x + m3 p.y). Defined here, as the
+   // collision tests and a body's turned outline call it in their loops.
+   Point2F multiplyPoint(const Point2F& p) const { return Point2F(m0 * p.x + m1 * p.y, m2 * p.x + m3 * p.y); }
+
    bool operator!=(const Matrix2F& other) const
    {
       return m0 != other.m0 || m1 != other.m1 || m2 != other.m2 || m3 != other.m3;

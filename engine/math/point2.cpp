@@ -16,13 +16,18 @@ const Point2F& Point2F::zero()
    return origin;
 }
 
-F32 Point2F::length() const { return sqrtF32(lengthSquared()); }
-
+// While the portable kernels are installed, the length already found does
+// their scaling without a second root or an indirect call.
 F32 Point2F::normalizeToUnitIfNonZero()
 {
    const F32 before = length();
    if (before > 0)
-      point2FNormalize(*this);
+   {
+      if (point2FNormalize == PortableMath::point2FNormalize)
+         scalePoint2FToLength(*this, 1.0f, before);
+      else
+         point2FNormalize(*this);
+   }
    return before;
 }
 
@@ -30,7 +35,12 @@ F32 Point2F::normalizeIfNonZero(F32 newLength)
 {
    const F32 before = length();
    if (before > 0)
-      point2FNormalizeTo(*this, newLength);
+   {
+      if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
+         scalePoint2FToLength(*this, newLength, before);
+      else
+         point2FNormalizeTo(*this, newLength);
+   }
    return before;
 }
 
@@ -52,10 +62,7 @@ void Point2F::rotateByDegrees(F32 degrees)
 
 void Point2F::transformBy(Point2F& out, const Matrix2F& m) const
 {
-   const F32 transformedX = m.m0 * x + m.m1 * y;
-   const F32 transformedY = m.m2 * x + m.m3 * y;
-   out.x = transformedX;
-   out.y = transformedY;
+   out = m.multiplyPoint(*this);
 }
 
 void Point2F::transformByTranspose(Point2F& out, const Matrix2F& m) const

@@ -2,6 +2,7 @@
 // scene positions, sizes and velocities, Point2F64 for double-precision work.
 #pragma once
 
+#include "math/mathScalar.h"
 #include "platform/types.h"
 
 class Matrix2F;
@@ -41,7 +42,7 @@ struct Point2F
    static const Point2F& zero();
    void setZero() { *this = zero(); }
 
-   F32 length() const;
+   F32 length() const { return sqrtF32(lengthSquared()); }
    F32 lengthSquared() const { return x * x + y * y; }
 
    // Scale through the installed normalise kernels when the length is above 0;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(MathTypes, Matrix2Rotation)
 {
    const Matrix2F quarter(90);
@@ -132,6 +134,68 @@ TEST(MathTypes, PointOperations)
    Point3F lerped;
    point3FLerp(Point3F(0, 10, -2), Point3F(4, 0, 2), 0.25f, lerped);
    EXPECT_EQ(lerped, Point3F(1, 7.5f, -1));
+}
+
+namespace
+{
+bool sameBits(const Point2F& a, const Point2F& b)
+{
+   return std::memcmp(&a.x, &b.x, sizeof(F32)) == 0 && std::memcmp(&a.y, &b.y, sizeof(F32)) == 0;
+}
+
+U32 gReplacedNormaliseCalls = 0;
+void replacedNormalize(Point2F& point)
+{
+   ++gReplacedNormaliseCalls;
+   point = Point2F(7, 7);
+}
+void replacedNormalizeTo(Point2F& point, F32 length)
+{
+   ++gReplacedNormaliseCalls;
+   point = Point2F(length, -length);
+}
+} // namespace
+
+// With the portable kernels installed the point's own normalising gives what
+// those kernels give, to the bit; with others installed it goes through them.
+TEST(MathTypes, PointNormalisingFollowsTheInstalledKernels)
+{
+   const Point2F samples[] = {{3, 4}, {0.1f, 0.2f}, {-1e-20f, 3e-21f}, {1e19f, -7e18f}, {1, 0},
+                              {0.3f, -0.7f}, {1.0e-19f, 1.0e-19f}, {123.456f, 0.001f}};
+   for (const Point2F& sample : samples)
+   {
+      Point2F unit = sample;
+      Point2F expectedUnit = sample;
+      PortableMath::point2FNormalize(expectedUnit);
+      EXPECT_EQ(unit.normalizeToUnitIfNonZero(), sample.length());
+      EXPECT_TRUE(sameBits(unit, expectedUnit)) << sample.x << ", " << sample.y;
+
+      Point2F scaled = sample;
+      Point2F expectedScaled = sample;
+      PortableMath::point2FNormalizeTo(expectedScaled, 2.5f);
+      EXPECT_EQ(scaled.normalizeIfNonZero(2.5f), sample.length());
+      EXPECT_TRUE(sameBits(scaled, expectedScaled)) << sample.x << ", " << sample.y;
+   }
+
+   const auto keptNormalize = point2FNormalize;
+   const auto keptNormalizeTo = point2FNormalizeTo;
+   point2FNormalize = replacedNormalize;
+   point2FNormalizeTo = replacedNormalizeTo;
+   gReplacedNormaliseCalls = 0;
+   Point2F unit(3, 4);
+   const F32 unitBefore = unit.normalizeToUnitIfNonZero();
+   Point2F scaled(3, 4);
+   const F32 scaledBefore = scaled.normalizeIfNonZero(2);
+   Point2F zero;
+   zero.normalizeToUnitIfNonZero();
+   point2FNormalize = keptNormalize;
+   point2FNormalizeTo = keptNormalizeTo;
+   EXPECT_EQ(unitBefore, 5.0f);
+   EXPECT_EQ(unit, Point2F(7, 7));
+   EXPECT_EQ(scaledBefore, 5.0f);
+   EXPECT_EQ(scaled, Point2F(2, -2));
+   EXPECT_EQ(zero, Point2F());
+   EXPECT_EQ(gReplacedNormaliseCalls, 2u);
 }
 
 TEST(MathTypes, Matrix4Transforms)

@@ -31,11 +31,10 @@ Point2F normalised(Point2F p)
    return p;
 }
 
-// p turned by m, as Point2F::transformBy does, written here so that the
-// tests' inner loops need no call.
+// p turned by m, as Point2F::transformBy does, without a call.
 inline Point2F transformed(const Point2F& p, const Matrix2F& m)
 {
-   return Point2F(m.m0 * p.x + m.m1 * p.y, m.m2 * p.x + m.m3 * p.y);
+   return m.multiplyPoint(p);
 }
 
 // How many polygon tests went on to their contact points.

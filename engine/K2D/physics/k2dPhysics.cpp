@@ -444,8 +444,7 @@ void k2dPhysics::updateTurnedPolygonBounds()
    Point2F high(0, 0);
    for (U32 i = 0; i < mCollisionPolygon.count(); ++i)
    {
-      Point2F turned;
-      mCollisionPolygon[i].transformBy(turned, m);
+      const Point2F turned = m.multiplyPoint(mCollisionPolygon[i]);
       if (i == 0)
          low = high = turned;
       low = Point2F(std::min(low.x, turned.x), std::min(low.y, turned.y));
