@@ -113,8 +113,6 @@ void k2dSceneObject::calculateMountNodes(const Point2F& position)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_calculateMountNodes);
    mMountAngle = mPhysics.getRotation() + mMountRotation;
-   if (mLinkPoints.isEmpty())
-      return;
    for (LinkPoint& point : mLinkPoints)
       refreshLinkPointWorld(point, position);
 }
