@@ -31,12 +31,6 @@ Point2F normalised(Point2F p)
    return p;
 }
 
-// p turned by m, as Point2F::transformBy does, without a call.
-inline Point2F transformed(const Point2F& p, const Matrix2F& m)
-{
-   return m.multiplyPoint(p);
-}
-
 // How many polygon tests went on to their contact points.
 U64 gContactSearchCount = 0;
 // How many polygon tests the two bodies' boxes settled before any axis.
@@ -233,7 +227,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       return false;
    ScratchPoints<MaxVertices> vertices;
    for (U32 i = 0; i < count; ++i)
-      vertices[i] = transformed(shape[i], polygon.getRotationMatrix());
+      vertices[i] = polygon.getRotationMatrix().multiplyPoint(shape[i]);
    const Point2F polygonPosition = polygon.getPosition();
    const Point2F centre = circle.getPosition() - polygonPosition;
    const F32 radius = circle.getCollisionCircleRadius();
@@ -364,7 +358,7 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, co
 {
    const Vector<Point2F>& shape = body.getCollisionPolygon();
    const U32 count = shape.count();
-   const Point2F localDirection = transformed(direction, body.getInverseRotationMatrix());
+   const Point2F localDirection = body.getInverseRotationMatrix().multiplyPoint(direction);
    F32 smallest = detectionDot(shape[0], localDirection);
    for (U32 i = 1; i < count; ++i)
       smallest = std::min(smallest, detectionDot(shape[i], localDirection));
@@ -377,7 +371,7 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, co
    {
       if (!(detectionDot(shape[i], localDirection) < smallest + 0.001f))
          continue;
-      const Point2F world = transformed(shape[i], body.getRotationMatrix()) + offset;
+      const Point2F world = body.getRotationMatrix().multiplyPoint(shape[i]) + offset;
       if (kept < 2)
          points[kept++] = world;
       else
@@ -476,7 +470,7 @@ Point2F worldCentroid(const k2dPhysics& body)
    const Vector<Point2F>& shape = body.getCollisionPolygon();
    Point2F sum(0, 0);
    for (const Point2F& vertex : shape)
-      sum = sum + transformed(vertex, body.getRotationMatrix());
+      sum = sum + body.getRotationMatrix().multiplyPoint(vertex);
    return sum * (1.0f / F32(shape.count())) + body.getPosition();
 }
 
@@ -499,11 +493,11 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    Matrix2F aToB;
    a.getRotationMatrix().multiplyTransposed(aToB, b.getRotationMatrix());
    const Matrix2F& worldToB = b.getInverseRotationMatrix();
-   const Point2F dp = transformed(a.getPosition() - b.getPosition(), worldToB);
-   const Point2F dv = transformed(motion.of(a) - motion.of(b), worldToB);
+   const Point2F dp = worldToB.multiplyPoint(a.getPosition() - b.getPosition());
+   const Point2F dv = worldToB.multiplyPoint(motion.of(a) - motion.of(b));
    ScratchPoints<MaxVertices> verticesA;
    for (U32 i = 0; i < countA; ++i)
-      verticesA[i] = transformed(shapeA[i], aToB);
+      verticesA[i] = aToB.multiplyPoint(shapeA[i]);
 
    // Each axis is tested as soon as it is made: a test that gives up early
    // makes no more of them.
@@ -563,7 +557,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
       for (U32 i = 0; i < countA; ++i)
       {
          const Point2F e = shapeA[i] - shapeA[previousIndex(i, countA)];
-         if (!testAxis(transformed(Point2F(-e.y, e.x), aToB)))
+         if (!testAxis(aToB.multiplyPoint(Point2F(-e.y, e.x))))
             return false;
       }
    if (countB > 1)
@@ -575,7 +569,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
       }
    if (countB == 2 && !testAxis(shapeB[1] - shapeB[0]))
       return false;
-   if (countA == 2 && !testAxis(transformed(shapeA[1] - shapeA[0], aToB)))
+   if (countA == 2 && !testAxis(aToB.multiplyPoint(shapeA[1] - shapeA[0])))
       return false;
    if (axisCount == 0)
       return false;
@@ -600,7 +594,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    status.timeFraction = elapsed > 0 ? status.time / elapsed : 0;
    status.overlapped = status.time < 0;
 
-   Point2F normal = normalised(transformed(normalised(axes[chosen]), b.getRotationMatrix()));
+   Point2F normal = normalised(b.getRotationMatrix().multiplyPoint(normalised(axes[chosen])));
    if (detectionDot(normal, worldCentroid(a) - worldCentroid(b)) < 0)
       normal = normal * -1;
    status.normal = normal;
@@ -674,8 +668,8 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
    const U32 count = shape.count();
    if (count == 0)
       return false;
-   const Point2F localStart = transformed(start - body.getPosition(), body.getInverseRotationMatrix());
-   const Point2F d = transformed(end - start, body.getInverseRotationMatrix());
+   const Point2F localStart = body.getInverseRotationMatrix().multiplyPoint(start - body.getPosition());
+   const Point2F d = body.getInverseRotationMatrix().multiplyPoint(end - start);
    F32 entry = 0;
    F32 exit = 1;
    // A segment that starts inside crosses no entering edge: it gets the
@@ -708,7 +702,7 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
          if (t > entry)
          {
             entry = t;
-            entryNormal = normalised(transformed(n, body.getRotationMatrix()));
+            entryNormal = normalised(body.getRotationMatrix().multiplyPoint(n));
          }
       }
    }
