@@ -6,6 +6,7 @@
 
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "console/console.h"
+#include "math/mathKernels.h"
 #include "math/mathScalar.h"
 #include "platform/profiler.h"
 
@@ -28,6 +29,16 @@ F32 cross(const Point2F& a, const Point2F& b)
 F32 pairRadius(const k2dPhysics& a, const k2dPhysics& b)
 {
    return std::min(a.getCollisionCircleRadius(), b.getCollisionCircleRadius());
+}
+
+// The point scaled to the length given, its own length (above 0) already
+// known: what normalizeIfNonZero does, without working the length out again.
+void scaleToLength(Point2F& point, F32 length, F32 current)
+{
+   if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
+      scalePoint2FToLength(point, length, current);
+   else
+      point2FNormalizeTo(point, length);
 }
 
 // w x r for an angular velocity w in radians per second.
@@ -73,7 +84,14 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
       return;
    const F32 j = vn / k;
    Point2F tangent = relative - n * vn;
-   tangent.normalizeToUnitIfNonZero();
+   const F32 tangentSpeed = tangent.length();
+   if (tangentSpeed > 0)
+   {
+      if (point2FNormalize == PortableMath::point2FNormalize)
+         scalePoint2FToLength(tangent, 1.0f, tangentSpeed);
+      else
+         point2FNormalize(tangent);
+   }
    const F32 friction = a.getFriction();
    const F32 restingSpeed =
       k2dContactTuning::RestingForceSteps * std::max(a.getForcedSpeedChange(), b.getForcedSpeedChange());
@@ -207,17 +225,22 @@ namespace
 // clearance; a body that shares the push with another moves no more than a
 // bounded step at a time, so that a body squeezed out of one overlap is not
 // thrown through another.
-void pushSourceOut(k2dCollisionStatus& status, F32 clearance)
+void pushSourceOut(k2dCollisionStatus& status, bool shares, F32 clearance)
 {
    k2dPhysics& source = *status.sourcePhysics;
    const Point2F apart = status.destinationContacts[0] - status.sourceContacts[0];
    const F32 depth = apart.length();
-   Point2F direction = isZeroF32(depth) ? status.normal : apart;
-   F32 distance = k2dPhysics::overlapShare(status) * depth + clearance;
-   if (k2dPhysics::sharesOverlap(status))
+   // A source that does not share the push takes all of it.
+   F32 distance = (shares ? k2dPhysics::overlapShare(status) : 1) * depth + clearance;
+   if (shares)
       distance = std::min(distance, k2dContactTuning::MaxCorrectionPerRadius *
                                        pairRadius(source, *status.destinationPhysics));
-   direction.normalizeIfNonZero(distance);
+   Point2F direction = isZeroF32(depth) ? status.normal : apart;
+   if (isZeroF32(depth))
+      direction.normalizeIfNonZero(distance);
+   else if (depth > 0)
+      // The depth is the length of the contacts' difference already.
+      scaleToLength(direction, distance, depth);
    source.setPosition(source.getPosition() + direction);
 }
 } // namespace
@@ -227,14 +250,15 @@ void k2dPhysics::resolveOverlap(k2dCollisionStatus& status)
    PROFILE_SCOPE(K2D_k2dPhysics_resolveOverlap);
    if (status.solveSource)
    {
-      pushSourceOut(status, sharesOverlap(status) ? k2dContactTuning::Clearance : 0.01f);
+      const bool shares = sharesOverlap(status);
+      pushSourceOut(status, shares, shares ? k2dContactTuning::Clearance : 0.01f);
    }
    status.resolved = true;
 }
 
 void k2dPhysics::separateOverlap(k2dCollisionStatus& status)
 {
-   pushSourceOut(status, k2dContactTuning::Clearance);
+   pushSourceOut(status, sharesOverlap(status), k2dContactTuning::Clearance);
 }
 
 void k2dPhysics::resolveForwardCollision(k2dCollisionStatus& status)
