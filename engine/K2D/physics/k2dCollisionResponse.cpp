@@ -6,7 +6,6 @@
 
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "console/console.h"
-#include "math/mathKernels.h"
 #include "math/mathScalar.h"
 #include "platform/profiler.h"
 
@@ -29,16 +28,6 @@ F32 cross(const Point2F& a, const Point2F& b)
 F32 pairRadius(const k2dPhysics& a, const k2dPhysics& b)
 {
    return std::min(a.getCollisionCircleRadius(), b.getCollisionCircleRadius());
-}
-
-// The point scaled to the length given, its own length (above 0) already
-// known: what normalizeIfNonZero does, without working the length out again.
-void scaleToLength(Point2F& point, F32 length, F32 current)
-{
-   if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
-      scalePoint2FToLength(point, length, current);
-   else
-      point2FNormalizeTo(point, length);
 }
 
 // w x r for an angular velocity w in radians per second.
@@ -84,14 +73,7 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
       return;
    const F32 j = vn / k;
    Point2F tangent = relative - n * vn;
-   const F32 tangentSpeed = tangent.length();
-   if (tangentSpeed > 0)
-   {
-      if (point2FNormalize == PortableMath::point2FNormalize)
-         scalePoint2FToLength(tangent, 1.0f, tangentSpeed);
-      else
-         point2FNormalize(tangent);
-   }
+   tangent.normalizeToUnitIfNonZero();
    const F32 friction = a.getFriction();
    const F32 restingSpeed =
       k2dContactTuning::RestingForceSteps * std::max(a.getForcedSpeedChange(), b.getForcedSpeedChange());
@@ -240,7 +222,7 @@ void pushSourceOut(k2dCollisionStatus& status, bool shares, F32 clearance)
       direction.normalizeIfNonZero(distance);
    else if (depth > 0)
       // The depth is the length of the contacts' difference already.
-      scaleToLength(direction, distance, depth);
+      direction.normalizeFromLength(depth, distance);
    source.setPosition(source.getPosition() + direction);
 }
 } // namespace
