@@ -35,13 +35,16 @@ F32 Point2F::normalizeIfNonZero(F32 newLength)
 {
    const F32 before = length();
    if (before > 0)
-   {
-      if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
-         scalePoint2FToLength(*this, newLength, before);
-      else
-         point2FNormalizeTo(*this, newLength);
-   }
+      normalizeFromLength(before, newLength);
    return before;
+}
+
+void Point2F::normalizeFromLength(F32 currentLength, F32 newLength)
+{
+   if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
+      scalePoint2FToLength(*this, newLength, currentLength);
+   else
+      point2FNormalizeTo(*this, newLength);
 }
 
 void Point2F::lerpTo(const Point2F& target, F32 t, Point2F& out) const

@@ -207,17 +207,22 @@ namespace
 // clearance; a body that shares the push with another moves no more than a
 // bounded step at a time, so that a body squeezed out of one overlap is not
 // thrown through another.
-void pushSourceOut(k2dCollisionStatus& status, F32 clearance)
+void pushSourceOut(k2dCollisionStatus& status, bool shares, F32 clearance)
 {
    k2dPhysics& source = *status.sourcePhysics;
    const Point2F apart = status.destinationContacts[0] - status.sourceContacts[0];
    const F32 depth = apart.length();
-   Point2F direction = isZeroF32(depth) ? status.normal : apart;
-   F32 distance = k2dPhysics::overlapShare(status) * depth + clearance;
-   if (k2dPhysics::sharesOverlap(status))
+   // A source that does not share the push takes all of it.
+   F32 distance = (shares ? k2dPhysics::overlapShare(status) : 1) * depth + clearance;
+   if (shares)
       distance = std::min(distance, k2dContactTuning::MaxCorrectionPerRadius *
                                        pairRadius(source, *status.destinationPhysics));
-   direction.normalizeIfNonZero(distance);
+   Point2F direction = isZeroF32(depth) ? status.normal : apart;
+   if (isZeroF32(depth))
+      direction.normalizeIfNonZero(distance);
+   else if (depth > 0)
+      // The depth is the length of the contacts' difference already.
+      direction.normalizeFromLength(depth, distance);
    source.setPosition(source.getPosition() + direction);
 }
 } // namespace
@@ -227,14 +232,15 @@ void k2dPhysics::resolveOverlap(k2dCollisionStatus& status)
    PROFILE_SCOPE(K2D_k2dPhysics_resolveOverlap);
    if (status.solveSource)
    {
-      pushSourceOut(status, sharesOverlap(status) ? k2dContactTuning::Clearance : 0.01f);
+      const bool shares = sharesOverlap(status);
+      pushSourceOut(status, shares, shares ? k2dContactTuning::Clearance : 0.01f);
    }
    status.resolved = true;
 }
 
 void k2dPhysics::separateOverlap(k2dCollisionStatus& status)
 {
-   pushSourceOut(status, k2dContactTuning::Clearance);
+   pushSourceOut(status, sharesOverlap(status), k2dContactTuning::Clearance);
 }
 
 void k2dPhysics::resolveForwardCollision(k2dCollisionStatus& status)

@@ -24,6 +24,7 @@
 #include "math/point2.h"
 #include "platform/types.h"
 
+#include <cmath>
 #include <limits>
 
 class k2dDebugDraw;
@@ -154,9 +155,41 @@ public:
    const Matrix2F& getInverseRotationMatrix() const { return mInverseRotationMatrix; }
 
    // Velocities and their limits.
-   void setLinearVelocity(const Point2F& velocity);
+   // A velocity beyond the maximum speed is scaled down to it, one below
+   // the minimum becomes none; a body moves when its speed is above the
+   // tolerance. Inline: a crowded scene's responses set velocities many
+   // times a tick.
+   void setLinearVelocity(const Point2F& velocity)
+   {
+      Point2F v = velocity;
+      // The speed of the velocity kept: a velocity within the limits is
+      // kept as given, and its speed is the one already measured.
+      F32 speed = v.length();
+      if (speed > mMaxLinearVelocity)
+      {
+         v = v * (mMaxLinearVelocity / speed);
+         speed = v.length();
+      }
+      else if (speed < mMinLinearVelocity)
+      {
+         v = Point2F(0, 0);
+         speed = 0;
+      }
+      mLinearMoving = speed > kFloatTolerance;
+      mLinearVelocity = mLinearMoving ? v : Point2F(0, 0);
+   }
    const Point2F& getLinearVelocity() const { return mLinearVelocity; }
-   void setAngularVelocity(F32 degreesPerSecond);
+   // Clamped to the maximum turning speed, none below the minimum.
+   void setAngularVelocity(F32 degreesPerSecond)
+   {
+      F32 w = degreesPerSecond;
+      if (std::fabs(w) > mMaxAngularVelocity)
+         w = w < 0 ? -mMaxAngularVelocity : mMaxAngularVelocity;
+      else if (std::fabs(w) < mMinAngularVelocity)
+         w = 0;
+      mAngularMoving = !isZeroF32(w);
+      mAngularVelocity = mAngularMoving ? w : 0;
+   }
    F32 getAngularVelocity() const { return mAngularVelocity; }
    void setMinLinearVelocity(F32 speed);
    void setMaxLinearVelocity(F32 speed);

@@ -19,37 +19,6 @@ F32 motionDot(const Point2F& a, const Point2F& b)
 }
 } // namespace
 
-void k2dPhysics::setLinearVelocity(const Point2F& velocity)
-{
-   Point2F v = velocity;
-   // The speed of the velocity kept: a velocity within the limits is kept
-   // as given, and its speed is the one already measured.
-   F32 speed = v.length();
-   if (speed > mMaxLinearVelocity)
-   {
-      v = v * (mMaxLinearVelocity / speed);
-      speed = v.length();
-   }
-   else if (speed < mMinLinearVelocity)
-   {
-      v = Point2F(0, 0);
-      speed = 0;
-   }
-   mLinearMoving = speed > kFloatTolerance;
-   mLinearVelocity = mLinearMoving ? v : Point2F(0, 0);
-}
-
-void k2dPhysics::setAngularVelocity(F32 degreesPerSecond)
-{
-   F32 w = degreesPerSecond;
-   if (std::fabs(w) > mMaxAngularVelocity)
-      w = w < 0 ? -mMaxAngularVelocity : mMaxAngularVelocity;
-   else if (std::fabs(w) < mMinAngularVelocity)
-      w = 0;
-   mAngularMoving = !isZeroF32(w);
-   mAngularVelocity = mAngularMoving ? w : 0;
-}
-
 void k2dPhysics::setMinLinearVelocity(F32 speed)
 {
    mMinLinearVelocity = std::min(speed, mMaxLinearVelocity);
