@@ -91,24 +91,21 @@ ThreadId Thread::getId() const
 
 namespace
 {
-// The kernel id is stable for the thread's life; asking once saves a system
-// call on every later test for the main thread. The thread that forks goes on
-// in the child under a new id, so the child asks again.
-thread_local ThreadId tCurrentThreadId = 0;
-
+// Asking once saves a system call on every later test for the main thread.
+// The thread that forks goes on in the child under a new id, so the child
+// asks again.
 void forgetThreadIdInChild()
 {
-   tCurrentThreadId = 0;
+   threadDetail::tCurrentThreadId = 0;
 }
 
 const int gForkHandlerInstalled = pthread_atfork(nullptr, nullptr, forgetThreadIdInChild);
 } // namespace
 
-ThreadId Thread::getCurrentThreadId()
+ThreadId Thread::askCurrentThreadId()
 {
-   if (tCurrentThreadId == 0)
-      tCurrentThreadId = ThreadId(gettid());
-   return tCurrentThreadId;
+   threadDetail::tCurrentThreadId = ThreadId(gettid());
+   return threadDetail::tCurrentThreadId;
 }
 
 void* Thread::entry(void* argument)

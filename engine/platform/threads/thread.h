@@ -12,6 +12,13 @@ typedef void (*ThreadRunFunction)(void* argument);
 
 struct ThreadRecord;
 
+namespace threadDetail
+{
+// The calling thread's kernel id, stable for the thread's life; 0 until
+// first asked, and again in a forked child.
+inline thread_local ThreadId tCurrentThreadId = 0;
+} // namespace threadDetail
+
 class Thread
 {
 public:
@@ -45,7 +52,13 @@ public:
 
    bool isStopRequested() const { return mStopRequested.load(std::memory_order_acquire); }
 
-   static ThreadId getCurrentThreadId();
+   // Inline: the profiler asks on every zone entry and exit.
+   static ThreadId getCurrentThreadId()
+   {
+      if (KORVAL_LIKELY(threadDetail::tCurrentThreadId != 0))
+         return threadDetail::tCurrentThreadId;
+      return askCurrentThreadId();
+   }
 
 protected:
    // Written by the owner, read by the body.
@@ -53,6 +66,8 @@ protected:
 
 private:
    static void* entry(void* record);
+   // Asks the kernel once per thread (and again in a forked child).
+   static ThreadId askCurrentThreadId();
 
    ThreadRecord* mRecord;
 };
