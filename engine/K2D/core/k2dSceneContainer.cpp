@@ -136,6 +136,7 @@ void k2dSceneContainer::destroy()
    std::fill(std::begin(mFreeBlocks), std::end(mFreeBlocks), NoBlock);
    mSlotObjects.clear();
    mSlotBounds.clear();
+   mSlotEnabled.clear();
    mSlotStamps.clear();
    mFreeSlots.clear();
    mCollisionWalk.valid = false;
@@ -219,11 +220,13 @@ U32 k2dSceneContainer::acquireSlot(k2dSceneObject* object)
       const U32 slot = mFreeSlots.back();
       mFreeSlots.pop_back();
       mSlotObjects[slot] = object;
+      mSlotEnabled[slot] = object->isEnabled();
       return slot;
    }
    const U32 slot = U32(mSlotObjects.size());
    mSlotObjects.push_back(object);
    mSlotBounds.emplace_back();
+   mSlotEnabled.push_back(object->isEnabled());
    mSlotStamps.push_back(0);
    mFreeSlots.reserve(mSlotObjects.capacity());
    // Room in the pool for the bins of every object at once, with the
@@ -242,7 +245,14 @@ void k2dSceneContainer::releaseSlot(U32 slot)
    const F32 nan = std::numeric_limits<F32>::quiet_NaN();
    mSlotBounds[slot] = {nan, nan, nan, nan};
    mSlotObjects[slot] = nullptr;
+   mSlotEnabled[slot] = false;
    mFreeSlots.push_back(slot);
+}
+
+void k2dSceneContainer::noteEnabled(const k2dSceneObject* object)
+{
+   if (holdsSlotOf(object))
+      mSlotEnabled[object->getContainerEntry().slot] = object->isEnabled();
 }
 
 void k2dSceneContainer::addSceneObject(k2dSceneObject* object)
@@ -713,8 +723,11 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
       for (U32 j = 0; j < count; ++j)
       {
          const size_t index = first + passed[j];
-         k2dSceneObject* candidate = mSlotObjects[walk.slots[index]];
-         if (!candidate->isEnabled() || candidate->getSafeDeletePending())
+         const U32 slot = walk.slots[index];
+         if (!mSlotEnabled[slot])
+            continue;
+         k2dSceneObject* candidate = mSlotObjects[slot];
+         if (candidate->getSafeDeletePending())
             continue;
          if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
             continue;

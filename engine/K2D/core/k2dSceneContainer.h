@@ -175,6 +175,9 @@ public:
    // The corners of the pick area the container keeps for a filed object,
    // for tests.
    const k2dRectBounds* getFiledBounds(const k2dSceneObject* object) const;
+   // Takes the object's enabled flag into the copy the broad phase tests;
+   // every change of the flag of an object filed here comes through.
+   void noteEnabled(const k2dSceneObject* object);
    // How many slot numbers the bins' pool has room for, free or in use, for
    // tests.
    size_t getBinPoolCapacity() const { return mBinPool.size(); }
@@ -290,10 +293,13 @@ private:
    Bin mOverflow;
    std::vector<U32> mBinPool;
    U32 mFreeBlocks[SizeClasses];
-   // By slot: the object, its pick area as last filed or checked, and the
-   // stamp of the last broad-phase walk that met it.
+   // By slot: the object, its pick area as last filed or checked, whether
+   // it is enabled, and the stamp of the last broad-phase walk that met it.
+   // The broad phase reads of an object whose area passed only what these
+   // cannot tell.
    std::vector<k2dSceneObject*> mSlotObjects;
    std::vector<k2dRectBounds> mSlotBounds;
+   std::vector<U8> mSlotEnabled;
    std::vector<U32> mSlotStamps;
    // Free slots, with room for every slot, so that freeing one never asks
    // for memory.

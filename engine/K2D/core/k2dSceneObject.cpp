@@ -23,6 +23,13 @@ k2dSceneObject::~k2dSceneObject()
       scene->removeFromScene(this);
 }
 
+void k2dSceneObject::setEnabled(bool enabled)
+{
+   Parent::setEnabled(enabled);
+   if (k2dSceneGraph* scene = getSceneGraph())
+      scene->getContainer().noteEnabled(this);
+}
+
 bool k2dSceneObject::onAdd()
 {
    if (!Parent::onAdd())

@@ -33,6 +33,8 @@ public:
 
    bool onAdd() override;
    void onUnregister() override;
+   // Also tells the scene's container, whose broad phase keeps a copy.
+   void setEnabled(bool enabled) override;
    // Behaviors are made after the object joined the default scene.
    bool defersBehaviorCreation() override { return true; }
 
@@ -306,7 +308,9 @@ public:
    // room for every body it once met.
    void clearCollisionCandidates() { std::vector<k2dCollisionStatus>().swap(mCollisionCandidates); }
    // The bodies other objects test against within the area; by default the
-   // object's own.
+   // object's own. A class that lists other bodies says so at construction
+   // (assignListsCollisionBodies): the swept tests ask it for its list only
+   // then.
    virtual const Vector<k2dPhysics*>& getCollisionPhysicsList(const RectF& area);
 
    // Whether the world point lies within the collision shape of the current
@@ -388,6 +392,9 @@ protected:
       mSendCollisionAllowed = send;
       mReceiveCollisionAllowed = receive;
    }
+   // For a class whose getCollisionPhysicsList lists other bodies than the
+   // object's own.
+   void assignListsCollisionBodies() { mListsCollisionBodies = true; }
 
 private:
    void updatePickArea();
@@ -431,22 +438,35 @@ private:
    bool receivesCollisions() const { return !mCollisionSuppress && mCollisionActiveReceive; }
    bool takesResponse() const { return receivesCollisions() && !mNoCollisionResponse; }
    bool solvesOwnCollisions() const { return !isRigidlyMounted() && !mPhysics.isImmovableOrMassless(); }
+   // The bodies a swept test meets of the object within the area: its own
+   // body, known without reading a list or calling through the class, unless
+   // the class lists its bodies itself.
+   class CollisionBodies
+   {
+   public:
+      explicit CollisionBodies(k2dPhysics* own) : mOwn(own) {}
+      explicit CollisionBodies(const Vector<k2dPhysics*>& listed) : mListed(&listed) {}
+      k2dPhysics* const* begin() const { return mListed ? mListed->begin() : &mOwn; }
+      k2dPhysics* const* end() const { return mListed ? mListed->end() : &mOwn + 1; }
+
+   private:
+      k2dPhysics* mOwn = nullptr;
+      const Vector<k2dPhysics*>* mListed = nullptr;
+   };
+   CollisionBodies collisionBodiesWithin(const RectF& area)
+   {
+      return mListsCollisionBodies ? CollisionBodies(getCollisionPhysicsList(area)) : CollisionBodies(&mPhysics);
+   }
    // Asks the processor for what a swept test against this object reads
-   // (its flags, its bodies' list and its own body), ahead of the test: the
-   // object first, what its lists point at in a second call once the object
-   // is there. Hints that change nothing.
+   // (its flags and its own body), ahead of the test: the record first, its
+   // polygon's vertices in a second call once the record is there. Hints
+   // that change nothing.
    void prefetchCollisionData() const
    {
-      __builtin_prefetch(this);
-      __builtin_prefetch(&mCollisionPhysicsList);
       __builtin_prefetch(&mCollisionActiveReceive);
       mPhysics.prefetchForTests();
    }
-   void prefetchCollisionLists() const
-   {
-      __builtin_prefetch(mCollisionPhysicsList.address());
-      mPhysics.prefetchPolygonForTests();
-   }
+   void prefetchCollisionLists() const { mPhysics.prefetchPolygonForTests(); }
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
 
@@ -460,12 +480,16 @@ private:
    // What castCollisionList found, for its caller to read and clear.
    std::vector<k2dCollisionStatus> mCollisionCandidates;
    Vector<k2dPhysics*> mCollisionPhysicsList;
-
-   // What the broad phase and the collision processing read of every object a
-   // step meets, kept together beside the body: a crowded scene reads it of
-   // each neighbour many times a tick.
+   // The container's record of the object and the area it is filed by: read
+   // of the object's own step (the container keeps copies of what its
+   // searches test of others).
    k2dContainerEntry mContainerEntry;
    RectF mPickArea;
+
+   // What the broad phase and the collision processing read of every object a
+   // step meets, kept together and just before the body, whose first lines
+   // the swept tests read: a crowded scene reads it of each neighbour many
+   // times a tick.
    bool mSafeDeletePending = false;
    bool mCollisionSuppress = false;
    bool mCollisionActiveReceive = false;
@@ -475,10 +499,12 @@ private:
    // The part the object takes in the crowded step that found it last
    // (a CrowdedRole): worked out once for the step's walks.
    U8 mCrowdedRole = 0;
+   bool mListsCollisionBodies = false;
    S32 mLayer = 0;
    S32 mGraphGroup = 0;
    F32 mMountForce = 0;
    SafeObjectPtr mMountParent;
+   SafeObjectPtr mSceneGraph;
    // Whether the configuration (else the default one) gives the field that
    // value, so that writing it would say nothing.
    bool configurationHolds(StringEntry fieldName, const char* value) const;
@@ -583,7 +609,6 @@ private:
    F32 mPreMountRotation = 0;
    bool mMountInheritAttributes = true;
 
-   SafeObjectPtr mSceneGraph;
    SafeObjectPtr mAttachedToPath;
    SafeObjectPtr mConfig;
    SafeObjectPtr mObjectGroup;

@@ -132,7 +132,7 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
          continue;
       if (skipDeletePending && collider->mSafeDeletePending)
          continue;
-      for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+      for (k2dPhysics* body : collider->collisionBodiesWithin(sweptArea))
       {
          status.destinationPhysics = body;
          if (!mPhysics.calculateCollision(elapsed, status, false, keptIfEarlierThan()))
@@ -189,7 +189,7 @@ void k2dSceneObject::advanceAmongStill(F32 step)
       {
          if (!collider->takesResponse())
             continue;
-         for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+         for (k2dPhysics* body : collider->collisionBodiesWithin(sweptArea))
          {
             // A body that stands still was tested as it stands already.
             if (!body->getLinearMoving())
@@ -276,7 +276,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
             }
             if (gives == fixedPass)
                continue;
-            for (k2dPhysics* body : collider->getCollisionPhysicsList(sweptArea))
+            for (k2dPhysics* body : collider->collisionBodiesWithin(sweptArea))
                if (!visit(*body, gives))
                   return;
          }

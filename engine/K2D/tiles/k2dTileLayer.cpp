@@ -37,6 +37,7 @@ k2dTileLayer::k2dTileLayer()
 {
    mLayerFile = emptyText();
    assignCollisionPermissions(false, true);
+   assignListsCollisionBodies();
 }
 
 k2dTileLayer::~k2dTileLayer()

@@ -4,16 +4,19 @@
 // broad phase of collision detection, relocation counting, the refused bin
 // settings, and objects whose coordinates are not finite.
 #include "K2D/support/k2dSceneTest.h"
+#include "console/console.h"
 #include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -798,6 +801,40 @@ TEST_F(K2DSceneContainer, BroadPhaseReadsEachCandidateAfterTheCallbacksBeforeIt)
       RectF swept;
       container().findPotentialCollisions(mover, 0.1f, report, &probe, swept);
       EXPECT_EQ(c.reported, probe.found) << c.what;
+   }
+}
+
+// The broad phase tests a candidate's enabled flag from the container's
+// copy: every way a script disables or enables an object is seen by the
+// very next query.
+TEST_F(K2DSceneContainer, BroadPhaseSeesAScriptsChangeOfTheEnabledFlagAtOnce)
+{
+   ProbeObject* mover = place(Point2F(100, 100), Point2F(4, 4));
+   mover->setCollisionActiveSend(true);
+   mover->getPhysics().setLinearVelocity(Point2F(20, 0));
+   ProbeObject* other = place(Point2F(104, 100), Point2F(4, 4));
+   ASSERT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f));
+   const std::string id = std::to_string(other->getId());
+   struct Case
+   {
+      const char* off;
+      const char* on;
+   } cases[] = {
+      {"%s.setEnabled(false);", "%s.setEnabled(true);"},
+      {"%s.enabled = false;", "%s.enabled = true;"},
+      {"%s.setFieldValue(\"enabled\", 0);", "%s.setFieldValue(\"enabled\", 1);"},
+   };
+   for (const Case& c : cases)
+   {
+      char script[128];
+      std::snprintf(script, sizeof script, c.off, id.c_str());
+      Con::evaluateText(script);
+      ASSERT_FALSE(other->isEnabled()) << script;
+      EXPECT_TRUE(candidates(mover, 0.1f).empty()) << script;
+      std::snprintf(script, sizeof script, c.on, id.c_str());
+      Con::evaluateText(script);
+      ASSERT_TRUE(other->isEnabled()) << script;
+      EXPECT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f)) << script;
    }
 }
 
