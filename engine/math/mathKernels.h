@@ -120,3 +120,28 @@ namespace SSEMath
 {
    void matrixMultiply(const Matrix4F& a, const Matrix4F& b, Matrix4F& out);
 }
+
+// Point2F::normalizeToUnitIfNonZero and Point2F::normalizeFromLength, inline
+// for callers that normalise many times a frame: while the portable kernels
+// are installed, the length already found does their scaling without a
+// second root or an indirect call.
+inline F32 normalizePoint2FToUnitIfNonZero(Point2F& point)
+{
+   const F32 before = point.length();
+   if (before > 0)
+   {
+      if (point2FNormalize == PortableMath::point2FNormalize)
+         scalePoint2FToLength(point, 1.0f, before);
+      else
+         point2FNormalize(point);
+   }
+   return before;
+}
+
+inline void normalizePoint2FFromLength(Point2F& point, F32 currentLength, F32 newLength)
+{
+   if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
+      scalePoint2FToLength(point, newLength, currentLength);
+   else
+      point2FNormalizeTo(point, newLength);
+}

@@ -16,19 +16,9 @@ const Point2F& Point2F::zero()
    return origin;
 }
 
-// While the portable kernels are installed, the length already found does
-// their scaling without a second root or an indirect call.
 F32 Point2F::normalizeToUnitIfNonZero()
 {
-   const F32 before = length();
-   if (before > 0)
-   {
-      if (point2FNormalize == PortableMath::point2FNormalize)
-         scalePoint2FToLength(*this, 1.0f, before);
-      else
-         point2FNormalize(*this);
-   }
-   return before;
+   return normalizePoint2FToUnitIfNonZero(*this);
 }
 
 F32 Point2F::normalizeIfNonZero(F32 newLength)
@@ -41,10 +31,7 @@ F32 Point2F::normalizeIfNonZero(F32 newLength)
 
 void Point2F::normalizeFromLength(F32 currentLength, F32 newLength)
 {
-   if (point2FNormalizeTo == PortableMath::point2FNormalizeTo)
-      scalePoint2FToLength(*this, newLength, currentLength);
-   else
-      point2FNormalizeTo(*this, newLength);
+   normalizePoint2FFromLength(*this, currentLength, newLength);
 }
 
 void Point2F::lerpTo(const Point2F& target, F32 t, Point2F& out) const

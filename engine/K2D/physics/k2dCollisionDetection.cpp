@@ -8,6 +8,7 @@
 
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "console/console.h"
+#include "math/mathKernels.h"
 #include "math/mathScalar.h"
 #include "platform/profiler.h"
 
@@ -27,7 +28,7 @@ F32 detectionDot(const Point2F& a, const Point2F& b)
 
 Point2F normalised(Point2F p)
 {
-   p.normalizeToUnitIfNonZero();
+   normalizePoint2FToUnitIfNonZero(p);
    return p;
 }
 

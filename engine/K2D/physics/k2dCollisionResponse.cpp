@@ -6,6 +6,7 @@
 
 #include "K2D/physics/k2dPhysicsOwner.h"
 #include "console/console.h"
+#include "math/mathKernels.h"
 #include "math/mathScalar.h"
 #include "platform/profiler.h"
 
@@ -73,7 +74,7 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
       return;
    const F32 j = vn / k;
    Point2F tangent = relative - n * vn;
-   tangent.normalizeToUnitIfNonZero();
+   normalizePoint2FToUnitIfNonZero(tangent);
    const F32 friction = a.getFriction();
    const F32 restingSpeed =
       k2dContactTuning::RestingForceSteps * std::max(a.getForcedSpeedChange(), b.getForcedSpeedChange());
@@ -222,7 +223,7 @@ void pushSourceOut(k2dCollisionStatus& status, bool shares, F32 clearance)
       direction.normalizeIfNonZero(distance);
    else if (depth > 0)
       // The depth is the length of the contacts' difference already.
-      direction.normalizeFromLength(depth, distance);
+      normalizePoint2FFromLength(direction, depth, distance);
    source.setPosition(source.getPosition() + direction);
 }
 } // namespace
