@@ -467,6 +467,15 @@ private:
       mPhysics.prefetchForTests();
    }
    void prefetchCollisionLists() const { mPhysics.prefetchPolygonForTests(); }
+   // Asks the processor for what handling a collision with this object as
+   // the destination reads of it first (its kinds and its scene), once a
+   // test has kept it as the earliest so far. A hint that changes nothing.
+   void prefetchCollisionHandling() const
+   {
+      __builtin_prefetch(this);
+      __builtin_prefetch(static_cast<const k2dPhysicsOwner*>(this));
+      __builtin_prefetch(&mSceneGraph);
+   }
    // Still registered and in the scene the collision processing began in.
    bool isStillIn(const k2dSceneGraph* scene) const { return isRegistered() && getSceneGraph() == scene; }
 

@@ -147,7 +147,10 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
             all->push_back(status);
          else if (!found || status.time < earliest.time ||
                   (choice == CandidateChoice::LastEarliest && status.time == earliest.time))
+         {
             earliest = status;
+            collider->prefetchCollisionHandling();
+         }
          found = true;
       }
    }
