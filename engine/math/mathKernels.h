@@ -121,10 +121,10 @@ namespace SSEMath
    void matrixMultiply(const Matrix4F& a, const Matrix4F& b, Matrix4F& out);
 }
 
-// Point2F::normalizeToUnitIfNonZero and Point2F::normalizeFromLength, inline
-// for callers that normalise many times a frame: while the portable kernels
-// are installed, the length already found does their scaling without a
-// second root or an indirect call.
+// Point2F::normalizeToUnitIfNonZero, and the scaling of a point whose length,
+// above 0, is known already, inline for callers that normalise many times a
+// frame: while the portable kernels are installed, the length already found
+// does their scaling without a second root or an indirect call.
 inline F32 normalizePoint2FToUnitIfNonZero(Point2F& point)
 {
    const F32 before = point.length();

@@ -25,13 +25,8 @@ F32 Point2F::normalizeIfNonZero(F32 newLength)
 {
    const F32 before = length();
    if (before > 0)
-      normalizeFromLength(before, newLength);
+      normalizePoint2FFromLength(*this, before, newLength);
    return before;
-}
-
-void Point2F::normalizeFromLength(F32 currentLength, F32 newLength)
-{
-   normalizePoint2FFromLength(*this, currentLength, newLength);
 }
 
 void Point2F::lerpTo(const Point2F& target, F32 t, Point2F& out) const

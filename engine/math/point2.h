@@ -49,8 +49,6 @@ struct Point2F
    // both answer the length before scaling.
    F32 normalizeToUnitIfNonZero();
    F32 normalizeIfNonZero(F32 length);
-   // normalizeIfNonZero of a point whose length, above 0, is known already.
-   void normalizeFromLength(F32 currentLength, F32 newLength);
 
    // out = this + t x (target - this)
    void lerpTo(const Point2F& target, F32 t, Point2F& out) const;
