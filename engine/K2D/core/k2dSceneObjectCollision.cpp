@@ -234,13 +234,6 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       mPhysics.updateSpatials(remaining, false);
       return;
    }
-   // Bodies that take part in a response (not suppressed, receiving, not a
-   // trigger's), those that give way first and fixed ones last, so that
-   // the object never ends up moving into, or lying inside, a fixed body.
-   // A visit answers whether to go on.
-   const auto givesWayOf = [](const k2dSceneObject* collider) {
-      return collider->physicsReceives() && collider->solvesOwnCollisions();
-   };
    // Each find's part is worked out once for the walks below: the responses
    // only change velocities, and nothing else runs meanwhile unless the
    // object's own move reaches a target, whose callback may change anything.
@@ -251,32 +244,30 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       GivesWay,
       Fixed,
    };
+   const auto roleOf = [](const k2dSceneObject* collider) {
+      return !collider->takesResponse()                                         ? TakesNoPart
+             : collider->physicsReceives() && collider->solvesOwnCollisions() ? GivesWay
+                                                                                : Fixed;
+   };
    const bool partsKept = !mPhysics.getPositionTargetActive() && !mPhysics.getRotationTargetActive();
    const auto keepParts = [&]() {
       if (partsKept)
          for (k2dSceneObject* collider : sPotentialColliders)
-            collider->mCrowdedRole = !collider->takesResponse() ? TakesNoPart
-                                     : givesWayOf(collider)     ? GivesWay
-                                                                : Fixed;
+            collider->mCrowdedRole = roleOf(collider);
    };
    keepParts();
+   // Bodies that take part in a response (not suppressed, receiving, not a
+   // trigger's), those that give way first and fixed ones last, so that
+   // the object never ends up moving into, or lying inside, a fixed body.
+   // A visit answers whether to go on.
    const auto eachBody = [&](auto&& visit) {
       for (bool fixedPass : {false, true})
          for (k2dSceneObject* collider : sPotentialColliders)
          {
-            bool gives;
-            if (partsKept)
-            {
-               if (collider->mCrowdedRole == TakesNoPart)
-                  continue;
-               gives = collider->mCrowdedRole == GivesWay;
-            }
-            else
-            {
-               if (!collider->takesResponse())
-                  continue;
-               gives = givesWayOf(collider);
-            }
+            const CrowdedRole role = partsKept ? CrowdedRole(collider->mCrowdedRole) : roleOf(collider);
+            if (role == TakesNoPart)
+               continue;
+            const bool gives = role == GivesWay;
             if (gives == fixedPass)
                continue;
             for (k2dPhysics* body : collider->collisionBodiesWithin(sweptArea))

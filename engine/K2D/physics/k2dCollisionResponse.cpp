@@ -185,8 +185,6 @@ bool k2dPhysics::sharesOverlap(const k2dCollisionStatus& status)
 
 F32 k2dPhysics::overlapShare(const k2dCollisionStatus& status)
 {
-   if (!sharesOverlap(status))
-      return 1;
    const k2dPhysics& source = *status.sourcePhysics;
    const k2dPhysics& destination = *status.destinationPhysics;
    // The two take their shares of the part pushed apart in a tick each on

@@ -307,10 +307,10 @@ public:
    // Whether the source shares an overlap's push-out with a destination
    // that gives way too.
    static bool sharesOverlap(const k2dCollisionStatus& status);
-   // The part of an overlap's push-out that the source takes: all of it
-   // against a body that does not give way, else its share by mass of the
-   // part two bodies push apart in a tick (scaled to what remains when the
-   // other's turn in this tick is over).
+   // The part of an overlap's push-out that a source sharing it (above)
+   // takes: its share by mass of the part two bodies push apart in a tick
+   // (scaled to what remains when the other's turn in this tick is over).
+   // A source that doesn't share the push takes all of it.
    static F32 overlapShare(const k2dCollisionStatus& status);
    // Pushes the source out of an overlap by its share, leaving only the
    // contact clearance, without any other response.
