@@ -651,6 +651,21 @@ RectF k2dSceneContainer::sweptAreaOf(const k2dSceneObject* object, F32 elapsed)
 U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elapsed, FoundCallback callback,
                                                void* data, RectF& sweptArea)
 {
+   return walkPotentialCollisions(
+      object, elapsed, [callback, data](k2dSceneObject* found) { callback(found, data); }, sweptArea);
+}
+
+U32 k2dSceneContainer::collectPotentialCollisions(k2dSceneObject* object, F32 elapsed,
+                                                  std::vector<k2dSceneObject*>& found, RectF& sweptArea)
+{
+   return walkPotentialCollisions(
+      object, elapsed, [&found](k2dSceneObject* candidate) { found.push_back(candidate); }, sweptArea);
+}
+
+template <class Report>
+U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elapsed, Report&& report,
+                                               RectF& sweptArea)
+{
    PROFILE_SCOPE(k2dSceneContainer_findPotentialCollisions);
    if (!object->sendsCollisions() || !object->isEnabled())
       return 0;
@@ -732,7 +747,7 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
          if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
             continue;
          ++found;
-         callback(candidate, data);
+         report(candidate);
          // A callback that queried again (refilling the list), moved an
          // object or refiled one leaves the rest of the batch to be read
          // anew.

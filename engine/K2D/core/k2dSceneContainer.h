@@ -164,6 +164,10 @@ public:
    // over elapsed may meet, by its collision masks.
    U32 findPotentialCollisions(k2dSceneObject* object, F32 elapsed, FoundCallback callback, void* data,
                                RectF& sweptArea);
+   // The same, each object found added to the list: the form a step uses,
+   // with no call per object found.
+   U32 collectPotentialCollisions(k2dSceneObject* object, F32 elapsed, std::vector<k2dSceneObject*>& found,
+                                  RectF& sweptArea);
    // The object's pick area stretched over where its velocity takes it
    // within elapsed: the area findPotentialCollisions searches.
    static RectF sweptAreaOf(const k2dSceneObject* object, F32 elapsed);
@@ -187,6 +191,11 @@ public:
 
 private:
    struct LineWalk;
+
+   // The broad phase of one object's step, each object found handed to
+   // report.
+   template <class Report>
+   U32 walkPotentialCollisions(k2dSceneObject* object, F32 elapsed, Report&& report, RectF& sweptArea);
 
    // The slots the last broad phase met in its bins, each once and in the
    // order it met them first, the walking object left out. That object's

@@ -23,11 +23,6 @@
 
 namespace
 {
-void collectCollider(k2dSceneObject* object, void* data)
-{
-   static_cast<std::vector<k2dSceneObject*>*>(data)->push_back(object);
-}
-
 // How many candidates ahead a walk asks for the data its tests will read:
 // in a crowd, the candidates' records are far more than the processor's
 // caches hold, and waiting for each in turn costs more than the tests.
@@ -220,8 +215,7 @@ U32 k2dSceneObject::gatherPotentialColliders(F32 elapsed, RectF& sweptArea)
    k2dSceneGraph* scene = getSceneGraph();
    if (!scene)
       return 0;
-   return scene->getContainer().findPotentialCollisions(this, elapsed, collectCollider, &sPotentialColliders,
-                                                        sweptArea);
+   return scene->getContainer().collectPotentialCollisions(this, elapsed, sPotentialColliders, sweptArea);
 }
 
 void k2dSceneObject::finishCrowdedStep(F32 remaining)
