@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -814,27 +813,24 @@ TEST_F(K2DSceneContainer, BroadPhaseSeesAScriptsChangeOfTheEnabledFlagAtOnce)
    mover->getPhysics().setLinearVelocity(Point2F(20, 0));
    ProbeObject* other = place(Point2F(104, 100), Point2F(4, 4));
    ASSERT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f));
-   const std::string id = std::to_string(other->getId());
+   const U32 id = U32(other->getId());
    struct Case
    {
       const char* off;
       const char* on;
    } cases[] = {
-      {"%s.setEnabled(false);", "%s.setEnabled(true);"},
-      {"%s.enabled = false;", "%s.enabled = true;"},
-      {"%s.setFieldValue(\"enabled\", 0);", "%s.setFieldValue(\"enabled\", 1);"},
+      {"%u.setEnabled(false);", "%u.setEnabled(true);"},
+      {"%u.enabled = false;", "%u.enabled = true;"},
+      {"%u.setFieldValue(\"enabled\", 0);", "%u.setFieldValue(\"enabled\", 1);"},
    };
    for (const Case& c : cases)
    {
-      char script[128];
-      std::snprintf(script, sizeof script, c.off, id.c_str());
-      Con::evaluateText(script);
-      ASSERT_FALSE(other->isEnabled()) << script;
-      EXPECT_TRUE(candidates(mover, 0.1f).empty()) << script;
-      std::snprintf(script, sizeof script, c.on, id.c_str());
-      Con::evaluateText(script);
-      ASSERT_TRUE(other->isEnabled()) << script;
-      EXPECT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f)) << script;
+      Con::evaluateFormatted(c.off, id);
+      ASSERT_FALSE(other->isEnabled()) << c.off;
+      EXPECT_TRUE(candidates(mover, 0.1f).empty()) << c.off;
+      Con::evaluateFormatted(c.on, id);
+      ASSERT_TRUE(other->isEnabled()) << c.on;
+      EXPECT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f)) << c.on;
    }
 }
 
