@@ -498,8 +498,9 @@ private:
    // What the broad phase and the collision processing read of every object a
    // step meets, kept together and just before the body, whose first lines
    // the swept tests read: a crowded scene reads it of each neighbour many
-   // times a tick.
-   bool mSafeDeletePending = false;
+   // times a tick. It begins a line of memory (the object is aligned to
+   // one), so that it and the body's first fields take three lines, not four.
+   alignas(64) bool mSafeDeletePending = false;
    bool mCollisionSuppress = false;
    bool mCollisionActiveReceive = false;
    bool mCollisionPhysicsReceive = true;
@@ -550,10 +551,34 @@ private:
    void updateLifetime(F32 elapsed);
 
    k2dPhysics mPhysics;
+   // What the object's own turn in a tick reads of it, together just after
+   // the body: a scene's passes visit every object each tick, and a large
+   // scene's tick waits mostly on the lines of memory each visit reads.
+   bool mIntegratedOnce = false;
+   bool mPaused = false;
+   bool mFlipX = false;
+   bool mFlipY = false;
+   bool mMountOwned = true;
+   bool mLifetimeActive = false;
+   bool mUpdateCallback = false;
+   bool mCollisionActiveSend = false;
+   bool mCollisionPhysicsSend = true;
+   bool mAutoMountRotationActive = false;
+   bool mTurnedBoxHeld = false;
    S32 mWorldLimitMode = LimitOff;
-   Point2F mWorldLimitMin;
-   Point2F mWorldLimitMax;
-   bool mWorldLimitCallback = false;
+   S32 mCollisionGroups = -1;
+   S32 mCollisionLayers = -1;
+   F32 mMountRotation = 0;
+   F32 mAutoMountRotation = 0;
+   // The angle the link points turn by, as the mount nodes were last worked
+   // out; its matrix (below) is built when a link point is placed, for the
+   // angle it was last built for is kept beside it (most objects have no
+   // link point).
+   F32 mMountAngle = 0;
+   Vector<LinkPoint> mLinkPoints;
+   SafeObjectPtr mAttachedControl;
+   SafeObjectPtr mAttachedViewer;
+   SafeObjectPtr mCameraMountViewer;
    Point2F mLocalBox[4];
    Point2F mWorldBox[4];
    RectF mWorldClip;
@@ -564,16 +589,14 @@ private:
    Point2F mTurnedBox[4];
    Point2F mTurnedBoxFrom[4];
    Matrix2F mTurnedBoxRotation;
-   bool mTurnedBoxHeld = false;
+
+   // The rest, read when a script, a file, the drawing or a mount asks.
+   Point2F mWorldLimitMin;
+   Point2F mWorldLimitMax;
+   bool mWorldLimitCallback = false;
    F32 mLifetime = 0;
-   bool mLifetimeActive = false;
-   bool mUpdateCallback = false;
-   bool mCollisionActiveSend = false;
-   bool mCollisionPhysicsSend = true;
    bool mSendCollisionAllowed = true;
    bool mReceiveCollisionAllowed = true;
-   S32 mCollisionGroups = -1;
-   S32 mCollisionLayers = -1;
    bool mBlendingEnabled = true;
    S32 mSrcBlendFactor = 0x302;
    S32 mDstBlendFactor = 0x303;
@@ -588,13 +611,6 @@ private:
    Point2F mSortPoint;
    bool mQueryable = true;
    bool mAlwaysInScope = false;
-   F32 mMountRotation = 0;
-   F32 mAutoMountRotation = 0;
-   bool mAutoMountRotationActive = false;
-   // The angle the link points turn by, as the mount nodes were last worked
-   // out; its matrix is built when a link point is placed, for the angle it
-   // was last built for is kept beside it (most objects have no link point).
-   F32 mMountAngle = 0;
    mutable F32 mMountMatrixAngle = 0;
    mutable Matrix2F mMountMatrix;
 
@@ -603,7 +619,6 @@ private:
       SafeObjectPtr child;
       S32 count;
    };
-   Vector<LinkPoint> mLinkPoints;
    // What the fields kept in the body or the link points point at. Never
    // written: each such field's getter reads the body or the link points.
    Point2F mFieldStandPoint;
@@ -621,19 +636,11 @@ private:
    SafeObjectPtr mAttachedToPath;
    SafeObjectPtr mConfig;
    SafeObjectPtr mObjectGroup;
-   SafeObjectPtr mCameraMountViewer;
    S32 mCameraMountLinkId = 0;
-   SafeObjectPtr mAttachedControl;
-   SafeObjectPtr mAttachedViewer;
    bool mAttachedSizesControl = false;
    bool mIsChild = false;
    bool mHaltWhenDeletePending = true;
-   bool mIntegratedOnce = false;
    bool mVisible = true;
-   bool mPaused = false;
-   bool mFlipX = false;
-   bool mFlipY = false;
-   bool mMountOwned = true;
    S32 mSceneOrder = 0;
    U32 mStreamSerial = 0;
    U32 mLastSavePass = 1;
