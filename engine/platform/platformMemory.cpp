@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -233,4 +234,85 @@ void operator delete(void* pointer, const char*, U32) noexcept
 void operator delete[](void* pointer, const char*, U32) noexcept
 {
    ::operator delete[](pointer);
+}
+
+// Types declared with an alignment beyond the 16 bytes every block has: a
+// plain block from the forms above, with room to move the start up to the
+// alignment, and the plain block's own start kept just before the one handed
+// out. Counted, refused and released as every other block.
+namespace
+{
+size_t paddedForAlignment(size_t size, std::align_val_t alignment)
+{
+   const size_t extra = size_t(alignment);
+   // A size that would wrap asks for all there is, which is refused.
+   return size > SIZE_MAX - extra ? SIZE_MAX : size + extra;
+}
+
+void* alignWithin(void* block, std::align_val_t alignment)
+{
+   if (!block)
+      return nullptr;
+   const uintptr_t mask = uintptr_t(alignment) - 1;
+   const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + uintptr_t(alignment)) & ~mask;
+   reinterpret_cast<void**>(start)[-1] = block;
+   return reinterpret_cast<void*>(start);
+}
+
+void* plainBlockOf(void* pointer)
+{
+   return static_cast<void**>(pointer)[-1];
+}
+} // namespace
+
+void* operator new(size_t size, std::align_val_t alignment)
+{
+   return alignWithin(::operator new(paddedForAlignment(size, alignment)), alignment);
+}
+
+void* operator new[](size_t size, std::align_val_t alignment)
+{
+   return alignWithin(::operator new[](paddedForAlignment(size, alignment)), alignment);
+}
+
+void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+   return alignWithin(::operator new(paddedForAlignment(size, alignment), std::nothrow), alignment);
+}
+
+void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+   return alignWithin(::operator new[](paddedForAlignment(size, alignment), std::nothrow), alignment);
+}
+
+void operator delete(void* pointer, std::align_val_t) noexcept
+{
+   if (pointer)
+      ::operator delete(plainBlockOf(pointer));
+}
+
+void operator delete[](void* pointer, std::align_val_t) noexcept
+{
+   if (pointer)
+      ::operator delete[](plainBlockOf(pointer));
+}
+
+void operator delete(void* pointer, size_t, std::align_val_t alignment) noexcept
+{
+   ::operator delete(pointer, alignment);
+}
+
+void operator delete[](void* pointer, size_t, std::align_val_t alignment) noexcept
+{
+   ::operator delete[](pointer, alignment);
+}
+
+void operator delete(void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+   ::operator delete(pointer, alignment);
+}
+
+void operator delete[](void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+   ::operator delete[](pointer, alignment);
 }

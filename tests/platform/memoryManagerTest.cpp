@@ -873,6 +873,42 @@ TEST_F(ThreadCacheTest, FourThreadsSharingBlocksLoseNoneAndHandNoneOutTwice)
    expectEveryPoolWhole(manager);
 }
 
+// A type aligned beyond the heap's 16 bytes gets its block through the
+// engine's own entry points, as any other: aligned, counted, whole, and
+// given back.
+struct alignas(64) LineAligned
+{
+   unsigned char bytes[100];
+};
+
+TEST(EngineMemory, OverAlignedTypesGetAlignedCountedBlocksFromTheEnginesHeap)
+{
+   for (int round = 0; round < 4; ++round)
+   {
+      const U64 before = heapRequestCount();
+      LineAligned* one = new LineAligned;
+      LineAligned* row = new LineAligned[3];
+      LineAligned* spare = new (std::nothrow) LineAligned;
+      EXPECT_EQ(before + 3, heapRequestCount());
+      for (const void* block : {static_cast<const void*>(one), static_cast<const void*>(row),
+                                static_cast<const void*>(spare)})
+         EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block) % alignof(LineAligned));
+      // Every byte of each is there to write (a sanitizer run reports any
+      // that is not).
+      std::memset(one, 1, sizeof(LineAligned));
+      std::memset(row, 2, 3 * sizeof(LineAligned));
+      std::memset(spare, 3, sizeof(LineAligned));
+      EXPECT_EQ(1, one->bytes[99]);
+      EXPECT_EQ(2, row[2].bytes[99]);
+      delete one;
+      delete[] row;
+      delete spare;
+   }
+#if !KORVAL_SYSTEM_ALLOCATOR
+   EXPECT_EQ(nullptr, getEngineMemoryManager()->findInvariantViolation());
+#endif
+}
+
 #if !KORVAL_SYSTEM_ALLOCATOR
 
 TEST(EngineMemory, ZeroSizeNewGivesUniqueBlocksAndNullDeleteIsHarmless)
@@ -927,6 +963,25 @@ TEST(EngineMemoryDeathTest, RunningOutOfMemoryExitsWith255)
    EXPECT_EXIT(allocateAndSurvive(SIZE_MAX, true), ::testing::ExitedWithCode(255), message);
    EXPECT_EXIT(allocateAndSurvive(SIZE_MAX - 8, false), ::testing::ExitedWithCode(255), message);
    EXPECT_EXIT(allocateAndSurvive(size_t(1) << 32, false), ::testing::ExitedWithCode(255), message);
+   // So are those of a type aligned beyond the heap's blocks, the room for
+   // moving the start up included.
+   EXPECT_EXIT(
+      {
+         setPoolHeapHook(refusingHeap);
+         volatile size_t request = 64 << 20;
+         void* block = ::operator new(request, std::align_val_t(64));
+         (void)block;
+         std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(255), message);
+   EXPECT_EXIT(
+      {
+         volatile size_t request = SIZE_MAX - 8;
+         void* block = ::operator new[](request, std::align_val_t(64));
+         (void)block;
+         std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(255), message);
    EXPECT_EXIT(
       {
          void* block = ::operator new(16);
