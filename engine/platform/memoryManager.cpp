@@ -570,14 +570,22 @@ void MemoryManager::refillLocked(ThreadCache& cache, U32 size)
 {
    // Fills the bin to half under the lock already held, but only with blocks
    // of exactly this size, carved from free space the tree already has.
+   // Blocks carved one after another mostly lie one after another: they go
+   // into the bin last first, so that they are handed out in the order they
+   // lie, and what a thread makes in a row (a scene's objects, say, which
+   // the scene then walks in that order) lies in memory in that order too.
    const U32 bin = binOf(size);
-   while (cache.binCounts[bin] < cacheBinCapacity(size) / 2)
+   MemoryBlockHeader* carved[cacheBinCapacity(Granularity) / 2];
+   U32 count = 0;
+   while (cache.binCounts[bin] + count < cacheBinCapacity(size) / 2)
    {
       FreeSizeNode* node = findBestFit(size);
       if (!node || (node->size != size && node->size < size + SmallestSplit))
          break;
-      giveToCache(cache, takeFromNode(node, size));
+      carved[count++] = takeFromNode(node, size);
    }
+   while (count > 0)
+      giveToCache(cache, carved[--count]);
 }
 
 void MemoryManager::giveToCache(ThreadCache& cache, MemoryBlockHeader* block)

@@ -609,6 +609,24 @@ TEST_F(ThreadCacheTest, KeepsFreedSmallBlocksForItsThreadOutsideTheTree)
    expectEveryPoolWhole(manager);
 }
 
+// What a thread makes one after another (a scene's objects, walked in the
+// order they were made) lies in memory in that order, across the refills of
+// its bin: freshly carved blocks are handed out in the order they lie.
+TEST_F(ThreadCacheTest, BlocksTakenInARowFromFreshSpaceLieInRisingOrder)
+{
+   for (size_t size : {100u, 1536u})
+   {
+      std::vector<void*> row = {take(size)};
+      const U32 half = MemoryManager::cacheBinCapacity(MemoryManager::getBlockSize(row[0])) / 2;
+      for (U32 i = 0; i < 3 * half; ++i)
+         row.push_back(take(size));
+      for (size_t i = 1; i < row.size(); ++i)
+         EXPECT_LT(row[i - 1], row[i]) << "size " << size << ", block " << i;
+      for (void* block : row)
+         manager.release(block);
+   }
+}
+
 TEST_F(ThreadCacheTest, ReallocatesBetweenCachedSizesThroughTheCache)
 {
    std::vector<void*> blocks = {take(200), take(200)};
