@@ -552,8 +552,8 @@ private:
 
    k2dPhysics mPhysics;
    // What the object's own turn in a tick reads of it, together just after
-   // the body: a scene's passes visit every object each tick, and a large
-   // scene's tick waits mostly on the lines of memory each visit reads.
+   // the body: a scene's passes visit every object each tick, and each visit
+   // then reads as few lines of memory as it can.
    bool mIntegratedOnce = false;
    bool mPaused = false;
    bool mFlipX = false;
