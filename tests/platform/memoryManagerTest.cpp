@@ -901,13 +901,19 @@ struct alignas(64) LineAligned
 
 TEST(EngineMemory, OverAlignedTypesGetAlignedCountedBlocksFromTheEnginesHeap)
 {
+   // What a plain new counts: one, or none where a sanitizer's run-time
+   // library serves new and delete in the engine's place.
+   const U64 mark = heapRequestCount();
+   void* volatile probe = ::operator new(8);
+   ::operator delete(probe);
+   const U64 perBlock = heapRequestCount() - mark;
    for (int round = 0; round < 4; ++round)
    {
       const U64 before = heapRequestCount();
       LineAligned* one = new LineAligned;
       LineAligned* row = new LineAligned[3];
       LineAligned* spare = new (std::nothrow) LineAligned;
-      EXPECT_EQ(before + 3, heapRequestCount());
+      EXPECT_EQ(before + 3 * perBlock, heapRequestCount());
       for (const void* block : {static_cast<const void*>(one), static_cast<const void*>(row),
                                 static_cast<const void*>(spare)})
          EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block) % alignof(LineAligned));
