@@ -13,7 +13,8 @@ class MemoryManager;
 void* systemAlloc(size_t size);
 void systemFree(void* pointer);
 
-// Resizes a block from operator new (null allocates, size 0 releases).
+// Resizes a block from plain operator new, not from the forms for types
+// aligned beyond the heap's blocks (null allocates, size 0 releases).
 // The source file and line are accepted for callers' convenience only.
 void* reallocateMemory(void* pointer, size_t newSize, const char* sourceFile = nullptr, U32 line = 0);
 

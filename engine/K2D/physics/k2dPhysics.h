@@ -310,7 +310,8 @@ public:
    // The part of an overlap's push-out that a source sharing it (above)
    // takes: its share by mass of the part two bodies push apart in a tick
    // (scaled to what remains when the other's turn in this tick is over).
-   // A source that doesn't share the push takes all of it.
+   // Asked only of a source that shares the push: one that doesn't takes
+   // all of it, which its caller applies without asking.
    static F32 overlapShare(const k2dCollisionStatus& status);
    // Pushes the source out of an overlap by its share, leaving only the
    // contact clearance, without any other response.
