@@ -95,6 +95,7 @@ void dumpTree(ProfilerNode* node, std::string& indent, F64 grandTotal, EmitLine 
 } // namespace
 
 Profiler* Profiler::smInstance = nullptr;
+std::atomic<bool> Profiler::smEnabled{false};
 
 ProfilerZone::ProfilerZone(const char* zoneName)
    : name(zoneName), nameHash(StringTable::computeHash(zoneName)), firstNode(nullptr), nextZone(nullptr),
@@ -146,9 +147,10 @@ Profiler* Profiler::construct()
 }
 
 Profiler::Profiler()
-   : mMainThread(Thread::getCurrentThreadId()), mCurrent(&mRoot), mAllNodes(nullptr), mEnabled(false), mNestingDepth(0),
-     mPendingEnable(false), mDumpToConsole(false), mDumpToFile(false)
+   : mMainThread(Thread::getCurrentThreadId()), mCurrent(&mRoot), mAllNodes(nullptr), mPendingEnable(false),
+     mDumpToConsole(false), mDumpToFile(false)
 {
+   smEnabled.store(false, std::memory_order_relaxed);
    clearNode(&mRoot, nullptr, nullptr);
    mRoot.startTime = now();
    mDumpFileName[0] = 0;
@@ -194,6 +196,26 @@ ProfilerNode* Profiler::findOrMakeChild(ProfilerZone* zone)
    return node;
 }
 
+void Profiler::enterRecordedZone(ProfilerZone* zone)
+{
+   Profiler* profiler = smInstance;
+   if (profiler && profiler->isMainThread() && smEnabled.load(std::memory_order_relaxed))
+      profiler->recordEntry(zone);
+}
+
+void Profiler::leaveNoticedZone(S32 depth)
+{
+   // Asked anew: a zone still open while the process exits outlives the
+   // profiler.
+   Profiler* profiler = get();
+   if (!profiler || !profiler->isMainThread())
+      return;
+   if (smEnabled.load(std::memory_order_relaxed))
+      profiler->recordExit();
+   if (depth == 0)
+      profiler->leaveOutermostZone();
+}
+
 void Profiler::recordEntry(ProfilerZone* zone)
 {
    if (zone->enabled && zone != mCurrent->zone)
@@ -236,9 +258,9 @@ void Profiler::leaveOutermostZone()
       dump();
       mCurrent->startTime = now();
    }
-   if (!mEnabled && mPendingEnable)
+   if (!isEnabled() && mPendingEnable)
       mCurrent->startTime = now();
-   mEnabled = mPendingEnable;
+   smEnabled.store(mPendingEnable, std::memory_order_relaxed);
 }
 
 void Profiler::freeNodes()
@@ -254,7 +276,7 @@ void Profiler::freeNodes()
 
 void Profiler::reset()
 {
-   mEnabled = false;
+   smEnabled.store(false, std::memory_order_relaxed);
    freeNodes();
    for (ProfilerZone* zone = gZoneList; zone; zone = zone->nextZone)
    {
@@ -314,9 +336,11 @@ bool Profiler::requestDumpToFile(const char* fileName)
 
 void Profiler::dump()
 {
-   const bool wasEnabled = mEnabled;
-   mEnabled = false;
-   ++mNestingDepth;
+   // Zones entered meanwhile (printing may allocate) are neither recorded
+   // nor the outermost.
+   const bool wasEnabled = isEnabled();
+   smEnabled.store(false, std::memory_order_relaxed);
+   ++profilerDetail::tZoneDepth;
 
    // Zones are collected first: printing may allocate, and so enter zones.
    U32 zoneCount = 0;
@@ -339,8 +363,8 @@ void Profiler::dump()
    else if (mDumpToFile && mDumpFileName[0])
       dumpToFile(grandTotal, zones.data(), U32(zones.size()));
 
-   --mNestingDepth;
-   mEnabled = wasEnabled;
+   --profilerDetail::tZoneDepth;
+   smEnabled.store(wasEnabled, std::memory_order_relaxed);
    mDumpToConsole = false;
    mDumpToFile = false;
    mDumpFileName[0] = 0;

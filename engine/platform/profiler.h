@@ -1,12 +1,21 @@
 // The call-path profiler. Engine code marks hot paths with PROFILE_SCOPE(Name),
 // or with PROFILE_START(Name) ... PROFILE_END() pairs; Name is a plain
 // identifier that also serves as the zone's name. Zones record processor ticks
-// into a call tree on the main thread; everywhere else, and while the profiler
-// is switched off, a mark costs a thread test and a counter.
+// into a call tree on the main thread. While the profiler is switched off, a
+// mark costs a count of the thread's open zones and the test of one flag.
 #pragma once
 
 #include "platform/threads/thread.h"
 #include "platform/types.h"
+
+#include <atomic>
+
+namespace profilerDetail
+{
+// The zones open on the calling thread: the main thread's last leave applies
+// what was asked of the profiler meanwhile.
+inline thread_local S32 tZoneDepth = 0;
+} // namespace profilerDetail
 
 struct ProfilerNode;
 
@@ -64,24 +73,20 @@ public:
    }
 
    // Zones are entered and left many times a frame, mostly with recording
-   // off: that path is inline.
-   void enterZone(ProfilerZone* zone)
+   // off: that path is inline, and reads nothing of the profiler but whether
+   // it records. Only the main thread's zones are recorded, and only its
+   // outermost leave applies what was asked.
+   static void enterZone(ProfilerZone* zone)
    {
-      if (!isMainThread())
-         return;
-      ++mNestingDepth;
-      if (mEnabled)
-         recordEntry(zone);
+      ++profilerDetail::tZoneDepth;
+      if (KORVAL_UNLIKELY(smEnabled.load(std::memory_order_relaxed)))
+         enterRecordedZone(zone);
    }
-   void leaveZone()
+   static void leaveZone()
    {
-      if (!isMainThread())
-         return;
-      --mNestingDepth;
-      if (mEnabled)
-         recordExit();
-      if (mNestingDepth == 0)
-         leaveOutermostZone();
+      const S32 depth = --profilerDetail::tZoneDepth;
+      if (KORVAL_UNLIKELY(depth == 0 || smEnabled.load(std::memory_order_relaxed)))
+         leaveNoticedZone(depth);
    }
 
    // Forgets everything recorded and switches recording off until the
@@ -98,7 +103,7 @@ public:
    bool requestDumpToFile(const char* fileName);
    void dump();
 
-   bool isEnabled() const { return mEnabled; }
+   bool isEnabled() const { return smEnabled.load(std::memory_order_relaxed); }
    ProfilerNode* getRoot() { return &mRoot; }
    ProfilerNode* getCurrentNode() { return mCurrent; }
    static ProfilerZone* getZoneList();
@@ -119,6 +124,8 @@ private:
    friend struct ProfilerLifetime;
 
    bool isMainThread() const { return sameThreadId(Thread::getCurrentThreadId(), mMainThread); }
+   static void enterRecordedZone(ProfilerZone* zone);
+   static void leaveNoticedZone(S32 depth);
    void recordEntry(ProfilerZone* zone);
    void recordExit();
    // Enabling, disabling and dumps asked for take effect here.
@@ -129,13 +136,14 @@ private:
    void dumpToFile(F64 grandTotal, ProfilerZone** zones, U32 zoneCount);
 
    static Profiler* smInstance;
+   // Whether zones are recorded: written on the main thread, read by every
+   // zone of every thread.
+   static std::atomic<bool> smEnabled;
 
    ThreadId mMainThread;
    ProfilerNode mRoot;
    ProfilerNode* mCurrent;
    ProfilerNode* mAllNodes;
-   bool mEnabled;
-   S32 mNestingDepth;
    bool mPendingEnable;
    bool mDumpToConsole;
    bool mDumpToFile;
@@ -146,35 +154,17 @@ private:
 class ProfilerScope
 {
 public:
-   explicit ProfilerScope(ProfilerZone* zone) : mProfiler(Profiler::get())
-   {
-      if (mProfiler)
-         mProfiler->enterZone(zone);
-   }
-   ~ProfilerScope()
-   {
-      // Asked again: a scope still open while the process exits outlives the profiler.
-      if (mProfiler && Profiler::get())
-         mProfiler->leaveZone();
-   }
+   explicit ProfilerScope(ProfilerZone* zone) { Profiler::enterZone(zone); }
+   ~ProfilerScope() { Profiler::leaveZone(); }
    ProfilerScope(const ProfilerScope&) = delete;
    ProfilerScope& operator=(const ProfilerScope&) = delete;
-
-private:
-   Profiler* mProfiler;
 };
 
 #define PROFILE_START(name)                                      \
    static ProfilerZone profilerZone_##name(#name);               \
-   if (Profiler* profilerOf_##name = Profiler::get())            \
-   profilerOf_##name->enterZone(&profilerZone_##name)
+   Profiler::enterZone(&profilerZone_##name)
 
-#define PROFILE_END()                                            \
-   do                                                            \
-   {                                                             \
-      if (Profiler* profilerAtEnd = Profiler::get())             \
-         profilerAtEnd->leaveZone();                             \
-   } while (0)
+#define PROFILE_END() Profiler::leaveZone()
 
 #define PROFILE_SCOPE(name)                                      \
    static ProfilerZone profilerZone_##name(#name);               \

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -331,4 +332,31 @@ TEST_F(ProfilerTest, ASecondZoneOfOneNameIsReported)
    EXPECT_EQ(capture.texts(), std::vector<std::string>{"ProfilerZone - A second zone named 'ProfilerTestTwin' "
                                                        "was made; give each zone its own name."});
    EXPECT_EQ(Profiler::getZoneList(), &second);
+}
+
+TEST_F(ProfilerTest, OtherThreadsZonesAreNotRecordedAndApplyNothing)
+{
+   {
+      PROFILE_SCOPE(ProfilerTestThreadOuter);
+      profiler->requestEnable(false);
+      // The worker's zone is the outermost on its thread, and it leaves it
+      // while the main thread's request waits.
+      std::thread worker([] {
+         PROFILE_SCOPE(ProfilerTestWorker);
+         gTicks += 7;
+      });
+      worker.join();
+      EXPECT_TRUE(profiler->isEnabled());
+      inner(4);
+   }
+   EXPECT_FALSE(profiler->isEnabled());
+   ProfilerNode* outer = childNamed(profiler->getRoot(), "ProfilerTestThreadOuter");
+   ASSERT_NE(outer, nullptr);
+   EXPECT_EQ(outer->totalTime, 11.0);
+   EXPECT_EQ(outer->subTime, 4.0);
+   EXPECT_EQ(childNamed(outer, "ProfilerTestWorker"), nullptr);
+   EXPECT_EQ(childNamed(profiler->getRoot(), "ProfilerTestWorker"), nullptr);
+   ProfilerZone* workerZone = findZone("ProfilerTestWorker");
+   ASSERT_NE(workerZone, nullptr);
+   EXPECT_EQ(workerZone->invocations, 0u);
 }
