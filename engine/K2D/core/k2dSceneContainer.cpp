@@ -687,18 +687,24 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
       const U32 ownSlot = own.filing == k2dContainerEntry::InBins ? own.slot : k2dContainerEntry::NoSlot;
       U32* const stamps = mSlotStamps.data();
       U64 met = 0;
+      // Each slot is written after those kept so far and kept by a count,
+      // not a jump: in a crowd most objects lie in several of the bins, and
+      // which of them a bin meets for the first time follows no pattern.
       const auto meet = [&](const Bin& bin) {
          const U32* const slots = mBinPool.data() + bin.offset;
          met += bin.count;
+         size_t kept = walk.slots.size();
+         walk.slots.resize(kept + bin.count);
+         U32* const list = walk.slots.data();
          for (U32 i = 0; i < bin.count; ++i)
          {
             const U32 slot = slots[i];
-            if (stamps[slot] == stamp)
-               continue;
+            const bool firstMet = stamps[slot] != stamp;
             stamps[slot] = stamp;
-            if (slot != ownSlot)
-               walk.slots.push_back(slot);
+            list[kept] = slot;
+            kept += firstMet & (slot != ownSlot);
          }
+         walk.slots.resize(kept);
       };
       for (U32 row = range.minRow; row <= range.maxRow; ++row)
          for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
