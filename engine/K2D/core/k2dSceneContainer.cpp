@@ -679,7 +679,7 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
       walk.walker = object;
       walk.range = range;
       walk.visits = 0;
-      walk.slots.clear();
+      walk.count = 0;
       // The stamp first: an object filed in several bins costs one look
       // after the first.
       const U32 stamp = nextQueryStamp();
@@ -693,8 +693,9 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
       const auto meet = [&](const Bin& bin) {
          const U32* const slots = mBinPool.data() + bin.offset;
          met += bin.count;
-         size_t kept = walk.slots.size();
-         walk.slots.resize(kept + bin.count);
+         size_t kept = walk.count;
+         if (walk.slots.size() < kept + bin.count)
+            walk.slots.resize(kept + bin.count);
          U32* const list = walk.slots.data();
          for (U32 i = 0; i < bin.count; ++i)
          {
@@ -704,7 +705,7 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
             list[kept] = slot;
             kept += firstMet & (slot != ownSlot);
          }
-         walk.slots.resize(kept);
+         walk.count = kept;
       };
       for (U32 row = range.minRow; row <= range.maxRow; ++row)
          for (U32 column = range.minColumn; column <= range.maxColumn; ++column)
@@ -728,10 +729,10 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
    // read from its object. The rest are reported in the list's order.
    U32 passed[FilterBatch];
    size_t next = 0;
-   while (next < walk.slots.size())
+   while (next < walk.count)
    {
       const size_t first = next;
-      const size_t end = std::min(walk.slots.size(), first + FilterBatch);
+      const size_t end = std::min(walk.count, first + FilterBatch);
       const U32* const slots = walk.slots.data();
       U32 count = 0;
       for (size_t i = first; i < end; ++i)

@@ -208,7 +208,10 @@ private:
       k2dBinRange range;
       U32 visits = 0;
       bool valid = false;
+      // The slots are the list's first count entries: the list only grows,
+      // so that a refill writes into room it already has.
       std::vector<U32> slots;
+      size_t count = 0;
    };
 
    // A run of slot numbers in the pool: the objects a bin holds, the one
