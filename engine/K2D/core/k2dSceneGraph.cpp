@@ -408,6 +408,9 @@ namespace
 // The tick's passes each walk every object, and objects are large and apart
 // in memory: without being asked for ahead, each visit waits for its lines.
 const size_t TickPrefetchDistance = 4;
+// A pass that only reads a few fields of each object goes through them so
+// fast that it asks further ahead.
+const size_t LightPassPrefetchDistance = 16;
 } // namespace
 
 void k2dSceneGraph::prefetchForTick(const k2dSceneObject* object, bool whole)
@@ -430,10 +433,11 @@ template <class Visit>
 void k2dSceneGraph::forEachIn(const std::vector<k2dSceneObject*>& snapshot, Visit visit, bool wholeObjects)
 {
    const size_t count = snapshot.size();
+   const size_t distance = wholeObjects ? TickPrefetchDistance : LightPassPrefetchDistance;
    for (size_t index = 0; index < count; ++index)
    {
-      if (index + TickPrefetchDistance < count)
-         prefetchForTick(snapshot[index + TickPrefetchDistance], wholeObjects);
+      if (index + distance < count)
+         prefetchForTick(snapshot[index + distance], wholeObjects);
       k2dSceneObject* object = snapshot[index];
       if (isStillHere(object))
          visit(object);
