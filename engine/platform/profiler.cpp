@@ -150,7 +150,6 @@ Profiler::Profiler()
    : mMainThread(Thread::getCurrentThreadId()), mCurrent(&mRoot), mAllNodes(nullptr), mPendingEnable(false),
      mDumpToConsole(false), mDumpToFile(false)
 {
-   smEnabled.store(false, std::memory_order_relaxed);
    clearNode(&mRoot, nullptr, nullptr);
    mRoot.startTime = now();
    mDumpFileName[0] = 0;
@@ -198,8 +197,9 @@ ProfilerNode* Profiler::findOrMakeChild(ProfilerZone* zone)
 
 void Profiler::enterRecordedZone(ProfilerZone* zone)
 {
+   // Recording is only ever switched on in a profiler that is there.
    Profiler* profiler = smInstance;
-   if (profiler && profiler->isMainThread() && smEnabled.load(std::memory_order_relaxed))
+   if (profiler && profiler->isMainThread())
       profiler->recordEntry(zone);
 }
 
