@@ -136,7 +136,7 @@ void k2dSceneContainer::destroy()
    std::fill(std::begin(mFreeBlocks), std::end(mFreeBlocks), NoBlock);
    mSlotObjects.clear();
    mSlotBounds.clear();
-   mSlotEnabled.clear();
+   mSlotFilters.clear();
    mSlotStamps.clear();
    mFreeSlots.clear();
    mCollisionWalk.valid = false;
@@ -220,13 +220,13 @@ U32 k2dSceneContainer::acquireSlot(k2dSceneObject* object)
       const U32 slot = mFreeSlots.back();
       mFreeSlots.pop_back();
       mSlotObjects[slot] = object;
-      mSlotEnabled[slot] = object->isEnabled();
+      mSlotFilters[slot] = SlotFilter::of(object);
       return slot;
    }
    const U32 slot = U32(mSlotObjects.size());
    mSlotObjects.push_back(object);
    mSlotBounds.emplace_back();
-   mSlotEnabled.push_back(object->isEnabled());
+   mSlotFilters.push_back(SlotFilter::of(object));
    mSlotStamps.push_back(0);
    mFreeSlots.reserve(mSlotObjects.capacity());
    // Room in the pool for the bins of every object at once, with the
@@ -245,14 +245,21 @@ void k2dSceneContainer::releaseSlot(U32 slot)
    const F32 nan = std::numeric_limits<F32>::quiet_NaN();
    mSlotBounds[slot] = {nan, nan, nan, nan};
    mSlotObjects[slot] = nullptr;
-   mSlotEnabled[slot] = false;
+   mSlotFilters[slot] = SlotFilter();
    mFreeSlots.push_back(slot);
 }
 
-void k2dSceneContainer::noteEnabled(const k2dSceneObject* object)
+k2dSceneContainer::SlotFilter k2dSceneContainer::SlotFilter::of(const k2dSceneObject* object)
+{
+   if (!object->isEnabled() || object->getSafeDeletePending())
+      return SlotFilter();
+   return {object->getGraphGroupMask(), object->getLayerMask()};
+}
+
+void k2dSceneContainer::noteFilter(const k2dSceneObject* object)
 {
    if (holdsSlotOf(object))
-      mSlotEnabled[object->getContainerEntry().slot] = object->isEnabled();
+      mSlotFilters[object->getContainerEntry().slot] = SlotFilter::of(object);
 }
 
 void k2dSceneContainer::addSceneObject(k2dSceneObject* object)
@@ -658,8 +665,15 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
 U32 k2dSceneContainer::collectPotentialCollisions(k2dSceneObject* object, F32 elapsed,
                                                   std::vector<k2dSceneObject*>& found, RectF& sweptArea)
 {
+   // Each candidate's first line is asked for as it is found: the step's
+   // tests come to it once the walk is done.
    return walkPotentialCollisions(
-      object, elapsed, [&found](k2dSceneObject* candidate) { found.push_back(candidate); }, sweptArea);
+      object, elapsed,
+      [&found](k2dSceneObject* candidate) {
+         candidate->prefetchAsCandidate();
+         found.push_back(candidate);
+      },
+      sweptArea);
 }
 
 template <class Report>
@@ -746,13 +760,10 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
       {
          const size_t index = first + passed[j];
          const U32 slot = walk.slots[index];
-         if (!mSlotEnabled[slot])
+         const SlotFilter filter = mSlotFilters[slot];
+         if (!(filter.groupMask & groups) || !(filter.layerMask & layers))
             continue;
          k2dSceneObject* candidate = mSlotObjects[slot];
-         if (candidate->getSafeDeletePending())
-            continue;
-         if (!(candidate->getGraphGroupMask() & groups) || !(candidate->getLayerMask() & layers))
-            continue;
          ++found;
          report(candidate);
          // A callback that queried again (refilling the list), moved an

@@ -179,9 +179,11 @@ public:
    // The corners of the pick area the container keeps for a filed object,
    // for tests.
    const k2dRectBounds* getFiledBounds(const k2dSceneObject* object) const;
-   // Takes the object's enabled flag into the copy the broad phase tests;
-   // every change of the flag of an object filed here comes through.
-   void noteEnabled(const k2dSceneObject* object);
+   // Takes what decides whether the object is met at all (enabled, not
+   // waiting for deletion, its graph group and layer) into the copy the
+   // broad phase tests; every change of them for an object filed here comes
+   // through.
+   void noteFilter(const k2dSceneObject* object);
    // How many slot numbers the bins' pool has room for, free or in use, for
    // tests.
    size_t getBinPoolCapacity() const { return mBinPool.size(); }
@@ -305,13 +307,23 @@ private:
    Bin mOverflow;
    std::vector<U32> mBinPool;
    U32 mFreeBlocks[SizeClasses];
-   // By slot: the object, its pick area as last filed or checked, whether
-   // it is enabled, and the stamp of the last broad-phase walk that met it.
-   // The broad phase reads of an object whose area passed only what these
-   // cannot tell.
+   // Of a slot's object, the bits of its graph group and layer; both 0 when
+   // it is disabled or waiting for deletion, so that a query's masks meet
+   // nothing of it.
+   struct SlotFilter
+   {
+      U32 groupMask = 0;
+      U32 layerMask = 0;
+
+      static SlotFilter of(const k2dSceneObject* object);
+   };
+   // By slot: the object, its pick area as last filed or checked, its
+   // filter, and the stamp of the last broad-phase walk that met it. The
+   // broad phase reads nothing of an object before its area and filter
+   // pass: a crowd's neighbours lie far apart in memory.
    std::vector<k2dSceneObject*> mSlotObjects;
    std::vector<k2dRectBounds> mSlotBounds;
-   std::vector<U8> mSlotEnabled;
+   std::vector<SlotFilter> mSlotFilters;
    std::vector<U32> mSlotStamps;
    // Free slots, with room for every slot, so that freeing one never asks
    // for memory.

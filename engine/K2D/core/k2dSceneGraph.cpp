@@ -296,6 +296,7 @@ void k2dSceneGraph::queueSafeDelete(k2dSceneObject* object)
       return;
    mDeleteQueue.pushBack(DeleteRequest{object->getId(), false});
    object->mSafeDeletePending = true;
+   object->noteFilterChanged();
 }
 
 void k2dSceneGraph::processDeleteRequests(bool force)

@@ -26,8 +26,13 @@ k2dSceneObject::~k2dSceneObject()
 void k2dSceneObject::setEnabled(bool enabled)
 {
    Parent::setEnabled(enabled);
+   noteFilterChanged();
+}
+
+void k2dSceneObject::noteFilterChanged()
+{
    if (k2dSceneGraph* scene = getSceneGraph())
-      scene->getContainer().noteEnabled(this);
+      scene->getContainer().noteFilter(this);
 }
 
 bool k2dSceneObject::onAdd()

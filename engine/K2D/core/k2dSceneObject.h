@@ -368,6 +368,9 @@ public:
    // The world clip rectangle, widened on each axis to the collision
    // circle's diameter under circle or full detection.
    const RectF& getPickArea() const { return mPickArea; }
+   // Asks the processor for the line a step's tests read of the object
+   // first, as the broad phase finds it: a hint that changes nothing.
+   void prefetchAsCandidate() const { __builtin_prefetch(&mCollisionActiveReceive); }
    U32 getCollisionGroupMask() const { return U32(mCollisionGroups); }
    U32 getCollisionLayerMask() const { return U32(mCollisionLayers); }
 
@@ -375,8 +378,19 @@ protected:
    // Unchecked stores of the state the container reads, for the scene's
    // draw-order moves and for subclasses; scripts go through the checked
    // setters, which print why they refuse a value.
-   void assignLayer(S32 layer) { mLayer = layer & 31; }
-   void assignGraphGroup(S32 group) { mGraphGroup = group & 31; }
+   void assignLayer(S32 layer)
+   {
+      mLayer = layer & 31;
+      noteFilterChanged();
+   }
+   void assignGraphGroup(S32 group)
+   {
+      mGraphGroup = group & 31;
+      noteFilterChanged();
+   }
+   // Tells the scene's container that whether the broad phase meets the
+   // object may have changed: enabled, deletion, graph group or layer.
+   void noteFilterChanged();
    void assignCollisionMasks(U32 groups, U32 layers)
    {
       mCollisionGroups = S32(groups);

@@ -24,6 +24,7 @@ bool k2dSceneObject::setLayer(S32 layer)
       return false;
    }
    mLayer = layer;
+   noteFilterChanged();
    return true;
 }
 
@@ -35,6 +36,7 @@ bool k2dSceneObject::setGraphGroup(S32 group)
       return false;
    }
    mGraphGroup = group;
+   noteFilterChanged();
    return true;
 }
 

@@ -803,16 +803,20 @@ TEST_F(K2DSceneContainer, BroadPhaseReadsEachCandidateAfterTheCallbacksBeforeIt)
    }
 }
 
-// The broad phase tests a candidate's enabled flag from the container's
-// copy: every way a script disables or enables an object is seen by the
-// very next query.
-TEST_F(K2DSceneContainer, BroadPhaseSeesAScriptsChangeOfTheEnabledFlagAtOnce)
+// The broad phase tests whether a candidate is met at all (enabled, its
+// graph group and layer, waiting for deletion) from the container's copy:
+// every way a script changes them is seen by the very next query.
+TEST_F(K2DSceneContainer, BroadPhaseSeesAScriptsChangeOfWhatDecidesWhetherAnObjectIsMetAtOnce)
 {
    ProbeObject* mover = place(Point2F(100, 100), Point2F(4, 4));
    mover->setCollisionActiveSend(true);
    mover->getPhysics().setLinearVelocity(Point2F(20, 0));
+   // Graph group 3 and layers 5 and 31 lie outside what the mover collides
+   // with.
+   mover->assignCollisionMasks(~(1u << 3), ~((1u << 5) | (1u << 31)));
    ProbeObject* other = place(Point2F(104, 100), Point2F(4, 4));
-   ASSERT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f));
+   const std::vector<k2dSceneObject*> met{other};
+   ASSERT_EQ(met, candidates(mover, 0.1f));
    const U32 id = U32(other->getId());
    struct Case
    {
@@ -822,16 +826,22 @@ TEST_F(K2DSceneContainer, BroadPhaseSeesAScriptsChangeOfTheEnabledFlagAtOnce)
       {"%u.setEnabled(false);", "%u.setEnabled(true);"},
       {"%u.enabled = false;", "%u.enabled = true;"},
       {"%u.setFieldValue(\"enabled\", 0);", "%u.setFieldValue(\"enabled\", 1);"},
+      {"%u.setLayer(5);", "%u.setLayer(0);"},
+      {"%u.Layer = 5;", "%u.Layer = 0;"},
+      {"%u.setGraphGroup(3);", "%u.setGraphGroup(0);"},
+      {"%u.GraphGroup = 3;", "%u.GraphGroup = 0;"},
+      // To the back of the draw order: the last layer.
+      {"%1$u.getSceneGraph().setSceneDrawOrder(%1$u, \"BACK\");", "%u.setLayer(0);"},
    };
    for (const Case& c : cases)
    {
       Con::evaluateFormatted(c.off, id);
-      ASSERT_FALSE(other->isEnabled()) << c.off;
       EXPECT_TRUE(candidates(mover, 0.1f).empty()) << c.off;
       Con::evaluateFormatted(c.on, id);
-      ASSERT_TRUE(other->isEnabled()) << c.on;
-      EXPECT_EQ((std::vector<k2dSceneObject*>{other}), candidates(mover, 0.1f)) << c.on;
+      EXPECT_EQ(met, candidates(mover, 0.1f)) << c.on;
    }
+   Con::evaluateFormatted("%u.safeDelete();", id);
+   EXPECT_TRUE(candidates(mover, 0.1f).empty());
 }
 
 // The container's copy of each object's pick area follows every way the
