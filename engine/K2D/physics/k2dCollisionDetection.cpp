@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -107,6 +109,25 @@ bool quadraticRoot(F32 a, F32 b, F32 c, F32 best, F32& root)
    return true;
 }
 
+// Whether the square root of square, rounded to a float, lies below limit:
+// sqrtF32(square) - limit < 0, answered without waiting for the root. The
+// rounded root lies below limit exactly when the root lies below the
+// midpoint between limit and the float before it, whose square a double
+// holds exactly (and no float square equals it). Limits that aren't
+// positive normal numbers take the root.
+bool roundedRootBelow(F32 square, F32 limit)
+{
+   if (!(limit > std::numeric_limits<F32>::min()) || !(limit <= std::numeric_limits<F32>::max()))
+      return sqrtF32(square) - limit < 0;
+   U32 bits;
+   std::memcpy(&bits, &limit, sizeof(bits));
+   --bits;
+   F32 below;
+   std::memcpy(&below, &bits, sizeof(below));
+   const F64 midpoint = 0.5 * (F64(limit) + F64(below));
+   return square >= 0 && F64(square) < midpoint * midpoint;
+}
+
 bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 elapsed, const Motion& motion,
                   k2dCollisionStatus& status)
 {
@@ -119,10 +140,13 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    const Point2F relativeVelocity = motion.of(source) - motion.of(destination);
    const Point2F move = relativeVelocity * elapsed;
    const F32 radii = sourceRadius + destinationRadius;
-   const F32 distance = between.length();
+   const F32 distanceSquared = between.lengthSquared();
+   const F32 distance = sqrtF32(distanceSquared);
    const F32 gap = distance - radii;
 
-   if (gap < 0)
+   // In a crowd whether two bodies overlap follows no pattern: the answer
+   // comes before the root, so that a wrong guess costs less.
+   if (roundedRootBelow(distanceSquared, radii))
    {
       if (!isZeroF32(distance))
       {

@@ -4,6 +4,7 @@
 #include "support/consoleCapture.h"
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,56 @@ TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
    const BoundedAnswer turned = askBounded(source, destination, -0.5f);
    EXPECT_TRUE(turned.hit);
    EXPECT_EQ(0u, turned.boxedOut);
+}
+
+// Two circles at rest overlap exactly when the distance between their
+// centres, measured as every length is (the rounded root of the summed
+// squares), falls below the sum of their radii: at the boundary and up to
+// sixteen floats either side of it on each axis, in every direction, for
+// circles of many sizes. Apart, circles at rest don't collide.
+TEST(K2DDetection, CirclesOverlapExactlyWhenTheirMeasuredDistanceFallsBelowTheirRadii)
+{
+   std::mt19937 random(17);
+   const auto nudged = [](F32 value, int floats) {
+      const F32 towards = floats < 0 ? -INFINITY : INFINITY;
+      for (int i = 0; i < std::abs(floats); ++i)
+         value = std::nextafter(value, towards);
+      return value;
+   };
+   U32 overlapping = 0;
+   U32 apart = 0;
+   for (int sizes = 0; sizes < 300; ++sizes)
+   {
+      const F32 size = std::ldexp(1 + F32(random() % 1000000) / 1e6f, int(random() % 20) - 8);
+      BodyPair bodies({CIRCLE, {size, size}, {0, 0}, {0, 0}}, {CIRCLE, {size, size}, {0, 0}, {0, 0}});
+      auto& [sourceOwner, destinationOwner, source, destination] = bodies;
+      const F32 radii = source.getCollisionCircleRadius() + destination.getCollisionCircleRadius();
+      for (int i = 0; i < 100; ++i)
+      {
+         const F32 angle = F32(random() % 36000) * 3.14159265f / 18000;
+         const Point2F offset(nudged(std::cos(angle) * radii, int(random() % 33) - 16),
+                              nudged(std::sin(angle) * radii, int(random() % 33) - 16));
+         destination.setPosition(offset);
+         k2dCollisionStatus status;
+         status.destinationPhysics = &destination;
+         const bool collided = source.calculateCollision(detectionTick, status);
+         const F32 gap = offset.length() - radii;
+         if (gap < 0)
+         {
+            ++overlapping;
+            ASSERT_TRUE(collided && status.overlapped) << size << " at " << offset.x << ", " << offset.y;
+            EXPECT_EQ(gap, status.time);
+         }
+         else
+         {
+            ++apart;
+            ASSERT_FALSE(collided) << size << " at " << offset.x << ", " << offset.y;
+         }
+      }
+   }
+   // Both sides of the boundary were met.
+   EXPECT_GT(overlapping, 10000u);
+   EXPECT_GT(apart, 10000u);
 }
 
 TEST(K2DDetection, ACircleOverlapsAOneVertexPolygonAtItsVertex)
