@@ -377,7 +377,7 @@ public:
 protected:
    // Unchecked stores of the state the container reads, for the scene's
    // draw-order moves and for subclasses; scripts go through the checked
-   // setters, which print why they refuse a value.
+   // setters, which print why they refuse a value and store through these.
    void assignLayer(S32 layer)
    {
       mLayer = layer & 31;
@@ -477,7 +477,7 @@ private:
    // that change nothing.
    void prefetchCollisionData() const
    {
-      __builtin_prefetch(&mCollisionActiveReceive);
+      prefetchAsCandidate();
       mPhysics.prefetchForTests();
    }
    void prefetchCollisionLists() const { mPhysics.prefetchPolygonForTests(); }

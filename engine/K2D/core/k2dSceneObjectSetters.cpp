@@ -23,8 +23,7 @@ bool k2dSceneObject::setLayer(S32 layer)
       Con::printWarning("k2dSceneObject::setLayer() - Invalid Layer '%d' (0-31).", layer);
       return false;
    }
-   mLayer = layer;
-   noteFilterChanged();
+   assignLayer(layer);
    return true;
 }
 
@@ -35,8 +34,7 @@ bool k2dSceneObject::setGraphGroup(S32 group)
       Con::printWarning("k2dSceneObject::setGroup() - Invalid Group '%d' (0-31).", group);
       return false;
    }
-   mGraphGroup = group;
-   noteFilterChanged();
+   assignGraphGroup(group);
    return true;
 }
 
