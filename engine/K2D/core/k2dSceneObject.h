@@ -471,12 +471,6 @@ private:
    {
       return mListsCollisionBodies ? CollisionBodies(getCollisionPhysicsList(area)) : CollisionBodies(&mPhysics);
    }
-   // Asks the processor for what a swept test against this object reads of
-   // its own body, ahead of the test (its flags were asked for as the broad
-   // phase found it): the record first, its polygon's vertices in a second
-   // call once the record is there. Hints that change nothing.
-   void prefetchCollisionData() const { mPhysics.prefetchForTests(); }
-   void prefetchCollisionLists() const { mPhysics.prefetchPolygonForTests(); }
    // Asks the processor for what handling a collision with this object as
    // the destination reads of it first (its kinds and its scene), once a
    // test has kept it as the earliest so far. A hint that changes nothing.

@@ -118,10 +118,13 @@ bool k2dSceneObject::testPotentialColliders(F32 elapsed, const RectF& sweptArea,
    const size_t candidates = sPotentialColliders.size();
    for (size_t i = 0; i < candidates; ++i)
    {
+      // What a test reads of a candidate's own body is asked for ahead (its
+      // flags were asked for as the broad phase found it): the record first,
+      // its polygon's vertices once the record is there.
       if (i + PrefetchDistance < candidates)
-         sPotentialColliders[i + PrefetchDistance]->prefetchCollisionData();
+         sPotentialColliders[i + PrefetchDistance]->getPhysics().prefetchForTests();
       if (i + PrefetchDistance / 2 < candidates)
-         sPotentialColliders[i + PrefetchDistance / 2]->prefetchCollisionLists();
+         sPotentialColliders[i + PrefetchDistance / 2]->getPhysics().prefetchPolygonForTests();
       k2dSceneObject* collider = sPotentialColliders[i];
       if (!collider->receivesCollisions())
          continue;
