@@ -225,7 +225,7 @@ void k2dPhysics::generateCollisionPoly()
       const Point2F& local = mLocalPolygon[i];
       mCollisionPolygon[reverse ? count - 1 - i : i] = Point2F(local.x * scaleX, local.y * scaleY);
    }
-   updateTurnedPolygonBounds();
+   mTurnedPolygonStale = true;
    calculateMassInertia();
 }
 
@@ -434,10 +434,10 @@ void k2dPhysics::rebuildRotationMatrices(F32 degrees)
       mRotationMatrix.setRotation(degrees < 0 ? degrees + 360 : degrees);
    const Matrix2F& m = mRotationMatrix;
    mInverseRotationMatrix = Matrix2F(m.m0, m.m2, m.m1, m.m3);
-   updateTurnedPolygonBounds();
+   mTurnedPolygonStale = true;
 }
 
-void k2dPhysics::updateTurnedPolygonBounds()
+void k2dPhysics::updateTurnedPolygonBounds() const
 {
    const Matrix2F& m = mRotationMatrix;
    Point2F low(0, 0);
@@ -453,4 +453,5 @@ void k2dPhysics::updateTurnedPolygonBounds()
    mTurnedPolygonMin = low;
    mTurnedPolygonMax = high;
    mTurnedPolygonBoxed = mCollisionPolygon.count() >= 3;
+   mTurnedPolygonStale = false;
 }

@@ -93,12 +93,26 @@ public:
    const Vector<Point2F>& getLocalPolygon() const { return mLocalPolygon; }
    const Vector<Point2F>& getCollisionPolygon() const { return mCollisionPolygon; }
    // The box around the collision polygon as the rotation turns it, about
-   // the position: kept with the polygon and the rotation, so that a test
-   // learns where a body lies without turning its vertices.
+   // the position, so that a test learns where a body lies without turning
+   // its vertices. It is worked out when first asked for after the polygon
+   // or the rotation changed: a body only ever tested by its circle, turning
+   // every tick, never turns its vertices for it.
    // Whether that box holds: a polygon of three vertices or more.
-   bool getTurnedPolygonBoxed() const { return mTurnedPolygonBoxed; }
-   const Point2F& getTurnedPolygonMin() const { return mTurnedPolygonMin; }
-   const Point2F& getTurnedPolygonMax() const { return mTurnedPolygonMax; }
+   bool getTurnedPolygonBoxed() const
+   {
+      refreshTurnedPolygonBounds();
+      return mTurnedPolygonBoxed;
+   }
+   const Point2F& getTurnedPolygonMin() const
+   {
+      refreshTurnedPolygonBounds();
+      return mTurnedPolygonMin;
+   }
+   const Point2F& getTurnedPolygonMax() const
+   {
+      refreshTurnedPolygonBounds();
+      return mTurnedPolygonMax;
+   }
    void generateCollisionCircle();
    void generateCollisionPoly();
    void calculateMassInertia();
@@ -350,7 +364,12 @@ private:
    void applyStreamFields(const StreamFields& fields, U32 version);
 
    void rebuildRotationMatrices(F32 degrees);
-   void updateTurnedPolygonBounds();
+   void refreshTurnedPolygonBounds() const
+   {
+      if (mTurnedPolygonStale)
+         updateTurnedPolygonBounds();
+   }
+   void updateTurnedPolygonBounds() const;
    // Previous = current, current = degrees, the previous shifted by a turn
    // when that is the shorter way.
    void shiftInterpolationRotation(F32 degrees);
@@ -370,14 +389,15 @@ private:
    bool mAngularMoving;
    bool mImmovable;
    bool mPhysicsSuppress;
-   bool mTurnedPolygonBoxed = false;
+   mutable bool mTurnedPolygonBoxed = false;
+   mutable bool mTurnedPolygonStale = true;
    k2dPhysicsOwner* mOwner = nullptr;
    S32 mCollisionDetection;
    S32 mCollisionResponse;
    Point2F mPosition;
    Point2F mLinearVelocity;
-   Point2F mTurnedPolygonMin;
-   Point2F mTurnedPolygonMax;
+   mutable Point2F mTurnedPolygonMin;
+   mutable Point2F mTurnedPolygonMax;
    F32 mCollisionCircleRadius;
    F32 mAngularVelocity;
    F32 mInverseMass;

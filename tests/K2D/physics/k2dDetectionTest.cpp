@@ -287,6 +287,19 @@ TEST(K2DDetection, TheTurnedBoxesSettleOnlyPairsThatCantComeBeforeTheBound)
    const BoundedAnswer turned = askBounded(source, destination, -0.5f);
    EXPECT_TRUE(turned.hit);
    EXPECT_EQ(0u, turned.boxedOut);
+
+   // A polygon scaled after a test read its box: half size, the boxes stand
+   // 2 apart and settle the pair; full size again, they overlap by 0.5.
+   destination.setRotation(0);
+   destination.setPosition(Point2F(9.5f, 0));
+   destination.setCollisionPolyScale(Point2F(0.5f, 0.5f));
+   const BoundedAnswer shrunk = askBounded(source, destination, -0.3f);
+   EXPECT_FALSE(shrunk.hit);
+   EXPECT_EQ(1u, shrunk.boxedOut);
+   destination.setCollisionPolyScale(Point2F(1, 1));
+   const BoundedAnswer grown = askBounded(source, destination, -0.3f);
+   EXPECT_TRUE(grown.hit);
+   EXPECT_EQ(0u, grown.boxedOut);
 }
 
 // Two circles at rest overlap exactly when the distance between their
