@@ -665,6 +665,10 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
 U32 k2dSceneContainer::collectPotentialCollisions(k2dSceneObject* object, F32 elapsed,
                                                   std::vector<k2dSceneObject*>& found, RectF& sweptArea)
 {
+   // Room for every object filed, so that a neighbourhood denser than any
+   // before asks for no memory in a tick.
+   if (found.capacity() < mSlotObjects.size())
+      found.reserve(mSlotObjects.size());
    // Each candidate's first line is asked for as it is found: the step's
    // tests come to it once the walk is done.
    return walkPotentialCollisions(
@@ -697,6 +701,12 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
       // The stamp first: an object filed in several bins costs one look
       // after the first.
       const U32 stamp = nextQueryStamp();
+      // The list keeps each slot once and writes every entry it meets just
+      // past those kept: one more than the slots is all the room it ever
+      // needs, made once, so that a neighbourhood denser than any before
+      // asks for no memory in a tick.
+      if (walk.slots.size() <= mSlotObjects.size())
+         walk.slots.resize(mSlotObjects.size() + 1);
       const k2dContainerEntry& own = object->getContainerEntry();
       const U32 ownSlot = own.filing == k2dContainerEntry::InBins ? own.slot : k2dContainerEntry::NoSlot;
       U32* const stamps = mSlotStamps.data();
@@ -708,8 +718,6 @@ U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elaps
          const U32* const slots = mBinPool.data() + bin.offset;
          met += bin.count;
          size_t kept = walk.count;
-         if (walk.slots.size() < kept + bin.count)
-            walk.slots.resize(kept + bin.count);
          U32* const list = walk.slots.data();
          for (U32 i = 0; i < bin.count; ++i)
          {

@@ -278,4 +278,29 @@ TEST_F(K2DPile, ASteadyTickAsksTheHeapForNothing)
       scene->processTick();
    EXPECT_EQ(before, heapRequestCount());
 }
+
+// Bodies that came into the scene far apart and then crowd together, a
+// neighbourhood far denser than any a tick met before, ask the heap for
+// nothing on the way either: the broad phase's lists have room for every
+// body from the start.
+TEST_F(K2DPile, ACrowdGatheringAsksTheHeapForNothing)
+{
+   scene->setConstantForce(Point2F(0, 0), true);
+   for (U32 i = 0; i < 200; ++i)
+      body(Shape::Circle, Point2F(-1000 + 10 * F32(i), 0));
+   for (U32 tick = 0; tick < 2; ++tick)
+      scene->processTick();
+
+   const U64 before = heapRequestCount();
+   for (U32 i = 0; i < bodies.size(); ++i)
+   {
+      k2dPhysics& physics = bodies[i]->getPhysics();
+      physics.setLinearVelocity(Point2F(0, 0));
+      physics.setPosition(Point2F(F32(i % 20), F32(i / 20)));
+      bodies[i]->updateSpatialConfig(false);
+   }
+   for (U32 tick = 0; tick < 5; ++tick)
+      scene->processTick();
+   EXPECT_EQ(before, heapRequestCount());
+}
 } // namespace
