@@ -452,6 +452,5 @@ void k2dPhysics::updateTurnedPolygonBounds() const
    }
    mTurnedPolygonMin = low;
    mTurnedPolygonMax = high;
-   mTurnedPolygonBoxed = mCollisionPolygon.count() >= 3;
    mTurnedPolygonStale = false;
 }

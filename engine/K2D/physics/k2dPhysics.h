@@ -98,11 +98,7 @@ public:
    // or the rotation changed: a body only ever tested by its circle, turning
    // every tick, never turns its vertices for it.
    // Whether that box holds: a polygon of three vertices or more.
-   bool getTurnedPolygonBoxed() const
-   {
-      refreshTurnedPolygonBounds();
-      return mTurnedPolygonBoxed;
-   }
+   bool getTurnedPolygonBoxed() const { return mCollisionPolygon.count() >= 3; }
    const Point2F& getTurnedPolygonMin() const
    {
       refreshTurnedPolygonBounds();
@@ -389,7 +385,6 @@ private:
    bool mAngularMoving;
    bool mImmovable;
    bool mPhysicsSuppress;
-   mutable bool mTurnedPolygonBoxed = false;
    mutable bool mTurnedPolygonStale = true;
    k2dPhysicsOwner* mOwner = nullptr;
    S32 mCollisionDetection;
