@@ -48,6 +48,9 @@ bool removeFileOrDirectory(const char* path);
 // The path with every part that exists in another letter case spelled as it
 // is on disk; the parts that don't exist stay as given.
 std::string getOnDiskSpelling(const char* path);
+// The absolute path of the file or folder with every symbolic link, "." and
+// ".." resolved, as the system reaches it; "" when it doesn't exist.
+std::string getRealPath(const char* path);
 
 // Folders.
 StringEntry getWorkingDirectory();

@@ -20,10 +20,12 @@
 #include "support/scratchFolder.h"
 #include "support/simTest.h"
 #include "support/startedConsole.h"
+#include "support/zipWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -99,6 +101,22 @@ protected:
       return stat((mGame / name).c_str(), &info) == 0;
    }
    std::string chunksReported() { return Con::readVariable("chunks"); }
+
+   // Asks the server for the path on the client's behalf: whether the file
+   // was sent and saved, the server's refusal checked alike.
+   bool fetched(const std::string& path)
+   {
+      OutputCapture capture;
+      client->missingFiles().assign(1, "fetched.bin");
+      server->onFileRequest({path});
+      exchange(20);
+      const bool sent = onDisk("fetched.bin");
+      EXPECT_EQ(sent ? 1u : 0u, linesWith(capture, "Sending file").size());
+      EXPECT_EQ(sent ? 0u : 1u, linesWith(capture, "No such file '" + path + "'.").size());
+      std::remove((mGame / "fetched.bin").c_str());
+      ResManager::removeMatchingPaths((mGame / "fetched.bin").c_str());
+      return sent;
+   }
 
    ScratchFolder mGame;
    std::string mPrevious;
@@ -241,24 +259,67 @@ TEST_F(DownloadTest, OnlyFilesNamedToTheClientOrInADownloadFolderAreSent)
       {"x.cs", false},
    };
    for (const auto& c : cases)
-   {
-      SCOPED_TRACE(c.path);
-      OutputCapture capture;
-      client->missingFiles().assign(1, "fetched.bin");
-      server->onFileRequest({c.path});
-      exchange(20);
-      EXPECT_EQ(c.sent ? 1u : 0u, linesWith(capture, "Sending file").size());
-      EXPECT_EQ(c.sent ? 0u : 1u, linesWith(capture, std::string("No such file '") + c.path + "'.").size());
-      EXPECT_EQ(c.sent, onDisk("fetched.bin"));
-      std::remove((mGame / "fetched.bin").c_str());
-      ResManager::removeMatchingPaths((mGame / "fetched.bin").c_str());
-   }
+      EXPECT_EQ(c.sent, fetched(c.path)) << c.path;
    // Named to one client is named to that one only.
    GameConnection other;
    EXPECT_FALSE(other.mayServe("level/named.txt"));
    EXPECT_TRUE(other.mayServe("art/pic.png"));
    Con::writeVariable("Pref::Server::DownloadFolders", "");
    EXPECT_FALSE(other.mayServe("art/pic.png"));
+}
+
+// A link in the game is judged by the file behind it as well as by its own
+// name: that file must lie in the game, be no script, and lie under a
+// download folder unless the link itself was named to the client.
+TEST_F(DownloadTest, ALinkIsSentOnlyWhenTheFileBehindItMayBe)
+{
+   ScratchFolder outside;
+   outside.writeFile("secret.txt", "outside");
+   outside.writeFile("pack.zip", makeStoredZip({{"pic.png", "outside"}}));
+   mGame.writeFile("prefs.cs", "$Pref::Server::Password = \"secret\";");
+   mGame.writeFile("level/pilot.txt", "pilot");
+   mGame.writeFile("art/real.png", "png");
+   mGame.writeFile("art/good.zip", makeStoredZip({{"pic.png", "zipped"}}));
+   mGame.writeFile("private/pack.zip", makeStoredZip({{"pic.png", "private"}}));
+   const struct
+   {
+      const char* link;
+      std::string target;
+   } links[] = {
+      {"art/pcs.png", "../prefs.cs"},
+      {"art/pilot.png", "../level/pilot.txt"},
+      {"art/outside.png", outside / "secret.txt"},
+      {"art/etc", outside.path()},
+      {"art/also.png", "real.png"},
+      {"art/pack.zip", "../private/pack.zip"},
+      {"art/far.zip", outside / "pack.zip"},
+      {"level/named.png", "../prefs.cs"},
+      {"level/namedPilot.png", "pilot.txt"},
+   };
+   for (const auto& l : links)
+      ASSERT_EQ(0, symlink(l.target.c_str(), (mGame / l.link).c_str())) << l.link;
+   connectPair();
+   Con::writeVariable("Pref::Server::DownloadFolders", "art");
+   server->nameFile("level/named.png");
+   server->nameFile("level/namedPilot.png");
+   const struct
+   {
+      const char* path;
+      bool sent;
+   } cases[] = {
+      {"art/real.png", true},          {"art/also.png", true},       {"art/good/pic.png", true},
+      {"level/namedPilot.png", true},  {"art/pcs.png", false},       {"art/pilot.png", false},
+      {"art/outside.png", false},      {"art/etc/secret.txt", false}, {"art/pack/pic.png", false},
+      {"art/far/pic.png", false},      {"level/named.png", false},
+   };
+   for (const auto& c : cases)
+      EXPECT_EQ(c.sent, fetched(c.path)) << c.path;
+   // The folder named in another letter case than the disk's: the file
+   // behind a link is still found in it, and only there.
+   Con::writeVariable("Pref::Server::DownloadFolders", "ART");
+   EXPECT_TRUE(fetched("art/also.png"));
+   EXPECT_FALSE(fetched("art/pilot.png"));
+   Con::writeVariable("Pref::Server::DownloadFolders", "");
 }
 
 TEST_F(DownloadTest, ChunkPastTheAnnouncedSizeIsAnInvalidChunk)

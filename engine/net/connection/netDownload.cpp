@@ -3,7 +3,8 @@
 // time in 63-byte chunks, 32 in flight; the client saves each file and then
 // tries the object again. Only game files that are no scripts leave the
 // server, only those it named to that client or keeps in its download
-// folders, and only such files inside the writable folders are saved.
+// folders, by the name asked for and by the real path behind its links; and
+// only such files inside the writable folders are saved.
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "core/fileStream.h"
@@ -12,6 +13,7 @@
 #include "net/connection/netConnection.h"
 #include "net/connection/netEvent.h"
 #include "platform/platformPaths.h"
+#include "platform/platformString.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,6 +48,73 @@ bool isScriptPath(const char* path)
          return true;
    }
    return false;
+}
+
+// Whether a folder of "$Pref::Server::DownloadFolders" holds the game path. A
+// folder matches only whole ("art" is not "artwork"), letter case ignored as
+// the game's files are found.
+bool isUnderDownloadFolder(const char* path)
+{
+   const std::string folders = Con::readVariable("Pref::Server::DownloadFolders");
+   for (std::string folder : splitSeparatedList(folders.c_str(), ';'))
+   {
+      while (!folder.empty() && (folder.back() == '/' || folder.back() == ' '))
+         folder.pop_back();
+      folder.erase(0, folder.find_first_not_of(' '));
+      if (!folder.empty() && compareStringNoCaseN(path, folder.c_str(), folder.size()) == 0 &&
+          path[folder.size()] == '/')
+         return true;
+   }
+   return false;
+}
+
+// Where the bytes of a known file really come from, every link resolved: a
+// loose file's own path; for a zip entry, the folder its archive mounts as
+// (/game/pack.zip holds /game/pack/...) taken at the archive's real path.
+// "" when there is no such file.
+std::string realPathOf(const ResourceObject* object)
+{
+   if (object->isFile())
+      return Platform::getRealPath(object->getFullPath().c_str());
+   if (!object->isZipEntry() || !object->archive || !object->archive->archive.path())
+      return std::string();
+   const std::string archive = object->archive->archive.path();
+   const std::string mountPoint = archive.substr(0, archive.rfind('.'));
+   const std::string entry = object->getFullPath();
+   const std::string archiveReal = Platform::getRealPath(archive.c_str());
+   if (archiveReal.empty() || entry.size() <= mountPoint.size() || entry[mountPoint.size()] != '/' ||
+       compareStringNoCaseN(entry.c_str(), mountPoint.c_str(), mountPoint.size()) != 0)
+      return std::string();
+   return archiveReal.substr(0, archiveReal.rfind('.')) + entry.substr(mountPoint.size());
+}
+
+// The real path of the file relative to the game folder's own, or "" when the
+// file really lies outside the game folder.
+std::string realGamePath(const ResourceObject* object)
+{
+   const std::string real = realPathOf(object);
+   std::string game = Platform::getRealPath(Platform::getWorkingDirectory());
+   if (real.empty() || game.empty())
+      return std::string();
+   if (game.back() != '/')
+      game += '/';
+   if (real.compare(0, game.size(), game) != 0)
+      return std::string();
+   return real.substr(game.size());
+}
+
+// Opens the file a request names once the file behind it passes the rules
+// the name passed: a link in the game may lead anywhere, to a script or out of
+// a download folder or the game. Null when it may not be sent.
+Stream* openServedFile(const char* path, bool named)
+{
+   ResourceObject* object = ResManager::lookupResource(path);
+   if (!object)
+      return nullptr;
+   const std::string real = realGamePath(object);
+   if (!NetConnection::isSendablePath(real.c_str()) || (!named && !isUnderDownloadFolder(real.c_str())))
+      return nullptr;
+   return ResManager::openObjectStream(object);
 }
 } // namespace
 
@@ -140,19 +209,7 @@ bool NetConnection::mayServe(const char* path) const
 {
    if (!isSendablePath(path))
       return false;
-   if (mNamedFiles.count(path))
-      return true;
-   const std::string folders = Con::readVariable("Pref::Server::DownloadFolders");
-   for (std::string folder : splitSeparatedList(folders.c_str(), ';'))
-   {
-      while (!folder.empty() && (folder.back() == '/' || folder.back() == ' '))
-         folder.pop_back();
-      folder.erase(0, folder.find_first_not_of(' '));
-      // A folder matches only whole: "art" is not "artwork".
-      if (!folder.empty() && std::strncmp(path, folder.c_str(), folder.size()) == 0 && path[folder.size()] == '/')
-         return true;
-   }
-   return false;
+   return mNamedFiles.count(path) || isUnderDownloadFolder(path);
 }
 
 bool NetConnection::isSavablePath(const char* path)
@@ -191,7 +248,7 @@ bool NetConnection::startSendingFile(const char* path)
       sendControlMessage(SendNextDownloadRequest, 0);
       return false;
    }
-   Stream* stream = mayServe(path) ? ResManager::openReadStream(path) : nullptr;
+   Stream* stream = mayServe(path) ? openServedFile(path, mNamedFiles.count(path) != 0) : nullptr;
    if (!stream)
    {
       Con::printNormal("No such file '%s'.", path);

@@ -56,6 +56,13 @@ void hookApplyBreakpoints(CodeBlock* code)
       gDebugger->applyBreakpoints(code);
 }
 
+// Closes a caller's or the client's connection once what was sent to it left.
+void hangUp(Net::Socket socket)
+{
+   Platform::removeWaitDescriptor(socket);
+   Net::closeAfterSending(socket);
+}
+
 bool sameFile(StringEntry a, StringEntry b)
 {
    return a && b && compareStringNoCase(a, b) == 0;
@@ -147,15 +154,20 @@ void TelnetDebugger::configure(S32 port, const char* password, bool waitForClien
    }
 }
 
-bool TelnetDebugger::turnsAway(const TransportAddress& peer, U32 nowMs)
+bool TelnetDebugger::mustNotGuess(const TransportAddress& peer, U32 nowMs)
 {
-   if (mClientSocket != Net::NoSocket || mRefusals.size() >= MaxPendingRefusals || mGuard.isLockedOut(peer, nowMs))
+   if (mGuard.isLockedOut(peer, nowMs))
       return true;
    // One guess at a time from an address: the next waits for the refusal.
    for (const PendingRefusal& refusal : mRefusals)
       if (Net::sameHost(refusal.peer, peer))
          return true;
    return false;
+}
+
+bool TelnetDebugger::turnsAway(const TransportAddress& peer, U32 nowMs)
+{
+   return mClientSocket != Net::NoSocket || mRefusals.size() >= MaxPendingRefusals || mustNotGuess(peer, nowMs);
 }
 
 void TelnetDebugger::acceptConnection(U32 nowMs)
@@ -169,28 +181,95 @@ void TelnetDebugger::acceptConnection(U32 nowMs)
       Net::closeAfterSending(accepted);
       return;
    }
-   mClientSocket = accepted;
-   mClientPeer = peer;
-   mAcceptedMs = nowMs;
+   // The oldest caller has had the longest to send its password.
+   if (mCallers.size() >= MaxWaitingCallers)
+   {
+      hangUp(mCallers.front().socket);
+      mCallers.erase(mCallers.begin());
+   }
    Con::printNormal("Debugger connection from %i.%i.%i.%i", peer.network[0], peer.network[1], peer.network[2],
                     peer.network[3]);
-   mState = AwaitingPassword;
-   mLineLength = 0;
-   Net::setSocketBlocking(mClientSocket, false);
-   Platform::addWaitDescriptor(mClientSocket);
+   Net::setSocketBlocking(accepted, false);
+   Platform::addWaitDescriptor(accepted);
+   mCallers.push_back(Caller{accepted, peer, nowMs, {}});
+   settleWaitingState();
 }
 
-void TelnetDebugger::refuseLater(U32 nowMs)
+TelnetDebugger::Hearing TelnetDebugger::hearCaller(Caller& caller, U32 nowMs, std::string& line)
 {
-   const U32 delay = mGuard.noteWrongPassword(mClientPeer, nowMs);
-   if (mGuard.isLockedOut(mClientPeer, nowMs))
-      Con::printWarning("Debugger: %i.%i.%i.%i locked out after %u wrong passwords.", mClientPeer.network[0],
-                        mClientPeer.network[1], mClientPeer.network[2], mClientPeer.network[3],
+   for (;;)
+   {
+      if (caller.lines.takeLine(line))
+         return Hearing::Password;
+      // No password is that long.
+      if (caller.lines.isFull())
+         return Hearing::Gone;
+      switch (receiveInto(caller.socket, caller.lines))
+      {
+      case Receipt::Bytes:
+         break;
+      case Receipt::NothingYet:
+         return nowMs - caller.acceptedMs >= LoginTimeMs ? Hearing::Gone : Hearing::Waiting;
+      case Receipt::Ended:
+         return Hearing::Gone;
+      }
+   }
+}
+
+void TelnetDebugger::readCallers(U32 nowMs)
+{
+   std::string line;
+   for (size_t at = 0; at < mCallers.size();)
+   {
+      Caller& caller = mCallers[at];
+      const Hearing heard = hearCaller(caller, nowMs, line);
+      if (heard == Hearing::Waiting)
+      {
+         ++at;
+         continue;
+      }
+      // A caller of an address whose guess waits for its refusal, or that
+      // was locked out meanwhile, guesses nothing, and nobody does while
+      // refusals can't be queued: it is closed without a word.
+      if (heard == Hearing::Password && mRefusals.size() < MaxPendingRefusals && !mustNotGuess(caller.peer, nowMs))
+      {
+         const size_t length = line.size() - 1;
+         if (!mPassword.empty() && sameSecret(line.data(), length, mPassword.data(), mPassword.size()))
+         {
+            logIn(caller);
+            return;
+         }
+         refuseLater(caller, nowMs);
+      }
+      else
+         hangUp(caller.socket);
+      mCallers.erase(mCallers.begin() + std::ptrdiff_t(at));
+   }
+   settleWaitingState();
+}
+
+void TelnetDebugger::logIn(Caller& caller)
+{
+   mGuard.noteRightPassword(caller.peer);
+   mClientSocket = caller.socket;
+   // What came after the password are the client's first commands.
+   mClientLines = caller.lines;
+   caller.socket = Net::NoSocket;
+   // One client at a time: the others would be turned away now.
+   closeCallers();
+   sendText("PASS Connected.\r\n");
+   mState = mWaitForClient ? HoldingStart : Running;
+}
+
+void TelnetDebugger::refuseLater(const Caller& caller, U32 nowMs)
+{
+   const U32 delay = mGuard.noteWrongPassword(caller.peer, nowMs);
+   if (mGuard.isLockedOut(caller.peer, nowMs))
+      Con::printWarning("Debugger: %i.%i.%i.%i locked out after %u wrong passwords.", caller.peer.network[0],
+                        caller.peer.network[1], caller.peer.network[2], caller.peer.network[3],
                         PasswordGuard::LockOutAfter);
-   Platform::removeWaitDescriptor(mClientSocket);
-   mRefusals.push_back(PendingRefusal{mClientSocket, mClientPeer, nowMs + delay});
-   mClientSocket = Net::NoSocket;
-   dropClient();
+   Platform::removeWaitDescriptor(caller.socket);
+   mRefusals.push_back(PendingRefusal{caller.socket, caller.peer, nowMs + delay});
 }
 
 void TelnetDebugger::sendDueRefusals(U32 nowMs)
@@ -209,10 +288,18 @@ void TelnetDebugger::sendDueRefusals(U32 nowMs)
    }
 }
 
-void TelnetDebugger::closeSlowLogin(U32 nowMs)
+void TelnetDebugger::closeCallers()
 {
-   if (mState == AwaitingPassword && nowMs - mAcceptedMs >= LoginTimeMs)
-      dropClient();
+   for (const Caller& caller : mCallers)
+      if (caller.socket != Net::NoSocket)
+         hangUp(caller.socket);
+   mCallers.clear();
+}
+
+void TelnetDebugger::settleWaitingState()
+{
+   if (mClientSocket == Net::NoSocket)
+      mState = mCallers.empty() ? NotConnected : AwaitingPassword;
 }
 
 void TelnetDebugger::pollConnection()
@@ -221,92 +308,103 @@ void TelnetDebugger::pollConnection()
    sendDueRefusals(nowMs);
    if (mListenSocket != Net::NoSocket)
       acceptConnection(nowMs);
+   readCallers(nowMs);
    if (mClientSocket == Net::NoSocket)
       return;
-   readClient(nowMs);
-   if (mClientSocket != Net::NoSocket)
-      closeSlowLogin(nowMs);
+   readClient();
    if (mClientSocket == Net::NoSocket)
       dropAllBreakpoints();
 }
 
 void TelnetDebugger::dropClient()
 {
+   closeCallers();
    if (mClientSocket != Net::NoSocket)
    {
-      Platform::removeWaitDescriptor(mClientSocket);
-      Net::closeAfterSending(mClientSocket);
+      hangUp(mClientSocket);
       mClientSocket = Net::NoSocket;
    }
    dropAllBreakpoints();
    if (mStepTrap)
       setStepTrap(false);
    mStepFrameLimit = -1;
-   mLineLength = 0;
+   mClientLines.length = 0;
    mState = NotConnected;
    mPaused = false;
 }
 
-bool TelnetDebugger::takeLine(std::string& line)
+bool TelnetDebugger::LineBuffer::takeLine(std::string& line)
 {
    U32 start = 0;
-   while (start < mLineLength && (mLineBuffer[start] == 0 || mLineBuffer[start] == '\r' || mLineBuffer[start] == '\n'))
+   while (start < length && (bytes[start] == 0 || bytes[start] == '\r' || bytes[start] == '\n'))
       ++start;
    if (start)
    {
-      std::memmove(mLineBuffer, mLineBuffer + start, mLineLength - start);
-      mLineLength -= start;
+      std::memmove(bytes, bytes + start, length - start);
+      length -= start;
    }
-   for (U32 at = 0; at < mLineLength; ++at)
+   for (U32 at = 0; at < length; ++at)
    {
-      char& byte = mLineBuffer[at];
+      char& byte = bytes[at];
       if (byte == 0)
          byte = '_';
       else if (byte == '\r' || byte == '\n')
       {
          byte = '\n';
          const U32 lineLength = at + 1;
-         line.assign(mLineBuffer, lineLength);
-         std::memmove(mLineBuffer, mLineBuffer + lineLength, mLineLength - lineLength);
-         mLineLength -= lineLength;
+         line.assign(bytes, lineLength);
+         std::memmove(bytes, bytes + lineLength, length - lineLength);
+         length -= lineLength;
          return true;
       }
    }
    return false;
 }
 
-void TelnetDebugger::readClient(U32 nowMs)
+TelnetDebugger::Receipt TelnetDebugger::receiveInto(Net::Socket socket, LineBuffer& buffer)
+{
+   S32 count = -1;
+   const S32 error =
+      Net::receiveFromSocket(socket, buffer.bytes + buffer.length, LineBufferSize - buffer.length, count);
+   if (error == Net::WouldBlock)
+      return Receipt::NothingYet;
+   if (error != Net::NoError || count <= 0)
+      return Receipt::Ended;
+   buffer.length += U32(count);
+   return Receipt::Bytes;
+}
+
+void TelnetDebugger::readClient()
 {
    std::string line;
    for (;;)
    {
       // Each line leaves the buffer before it runs: running it may hold at
       // a break, which reads the client again.
-      while (takeLine(line))
+      while (mClientLines.takeLine(line))
       {
-         runCommandLine(line.data(), line.size(), nowMs);
+         runCommandLine(line.data(), line.size());
          if (mClientSocket == Net::NoSocket)
          {
-            mLineLength = 0;
+            mClientLines.length = 0;
             return;
          }
       }
-      if (mLineLength >= LineBufferSize || mClientSocket == Net::NoSocket)
+      if (mClientLines.isFull() || mClientSocket == Net::NoSocket)
       {
          dropClient();
          return;
       }
-      S32 count = -1;
-      const S32 error =
-         Net::receiveFromSocket(mClientSocket, mLineBuffer + mLineLength, LineBufferSize - mLineLength, count);
-      if (error == Net::WouldBlock)
-         return;
-      if (error != Net::NoError || count <= 0)
+      switch (receiveInto(mClientSocket, mClientLines))
       {
+      case Receipt::Bytes:
+         break;
+      case Receipt::NothingYet:
+         return;
+      case Receipt::Ended:
          dropClient();
          return;
       }
-      mLineLength += U32(count);
    }
 }
 
@@ -334,21 +432,9 @@ void TelnetDebugger::echoConsoleLine(ConsoleLogLevel, const char* text)
 // ---------------------------------------------------------------------------
 // Commands
 
-void TelnetDebugger::runCommandLine(const char* line, size_t length, U32 nowMs)
+void TelnetDebugger::runCommandLine(const char* line, size_t length)
 {
    const size_t textLength = length && line[length - 1] == '\n' ? length - 1 : length;
-   if (mState == AwaitingPassword)
-   {
-      if (!mPassword.empty() && sameSecret(line, textLength, mPassword.data(), mPassword.size()))
-      {
-         mGuard.noteRightPassword(mClientPeer);
-         sendText("PASS Connected.\r\n");
-         mState = mWaitForClient ? HoldingStart : Running;
-      }
-      else
-         refuseLater(nowMs);
-      return;
-   }
    runCommand(line, textLength);
 }
 
@@ -722,7 +808,7 @@ void TelnetDebugger::holdAtBreak()
    while (mPaused)
    {
       Platform::sleepMs(10);
-      readClient(Platform::getRealMilliseconds());
+      readClient();
       if (mClientSocket == Net::NoSocket)
       {
          mPaused = false;

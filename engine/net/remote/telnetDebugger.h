@@ -4,13 +4,15 @@
 // debugger in plain ASCII lines: breakpoints with pass counts, conditions and
 // clear-on-hit, stops with the call stack, stepping, evaluation in any call
 // frame, queued console lines, the loaded files and their breakable lines,
-// and every console line forwarded. A wrong password is refused after a
-// delay that grows for each one from the same address, which a few lock out
-// for a while (PasswordGuard); a caller that has not logged in within
-// LoginTimeMs is closed, so nobody holds the one client slot without the
-// password. While execution is held at a break, or while start-up waits for
-// the client, the main thread stays inside the debugger and reads the client
-// every 10 ms; no frame runs meanwhile.
+// and every console line forwarded. Callers wait for their password side
+// by side (at most MaxWaitingCallers, the oldest making room for a new one),
+// each closed if it has not logged in within LoginTimeMs, and the first with
+// the right password takes the one client slot: callers without it can't
+// keep the owner out. A wrong password is refused after a delay that grows
+// for each one from the same address, which a few lock out for a while
+// (PasswordGuard). While execution is held at a break, or while start-up
+// waits for the client, the main thread stays inside the debugger and reads
+// the client every 10 ms; no frame runs meanwhile.
 #pragma once
 
 #include "core/stringTable.h"
@@ -42,6 +44,8 @@ public:
    static const S32 ProtocolVersion = 2;
    // How long a caller may take to send the right password.
    static constexpr U32 LoginTimeMs = 10000;
+   // Callers waiting for their password at once.
+   static constexpr U32 MaxWaitingCallers = 8;
    // Refusals waiting for their time at once; callers beyond are closed.
    static constexpr U32 MaxPendingRefusals = 16;
 
@@ -89,13 +93,37 @@ private:
       Breakpoint* next;
    };
 
-   // Reads the client and runs its whole lines; nowMs is the time the poll
-   // read.
-   void readClient(U32 nowMs);
-   // The next whole line (its end turned into a line feed) out of the
-   // buffer, or false.
-   bool takeLine(std::string& line);
-   void runCommandLine(const char* line, size_t length, U32 nowMs);
+   // Bytes received from one connection and not yet used.
+   struct LineBuffer
+   {
+      char bytes[LineBufferSize];
+      U32 length = 0;
+
+      // The next whole line (its end turned into a line feed), or false.
+      bool takeLine(std::string& line);
+      bool isFull() const { return length >= LineBufferSize; }
+   };
+   enum class Receipt
+   {
+      Bytes,
+      NothingYet,
+      // The peer closed, or the stream failed.
+      Ended
+   };
+   static Receipt receiveInto(Net::Socket socket, LineBuffer& buffer);
+
+   // A caller that has not sent its password yet.
+   struct Caller
+   {
+      Net::Socket socket;
+      TransportAddress peer;
+      U32 acceptedMs;
+      LineBuffer lines;
+   };
+
+   // Reads the client and runs its whole lines.
+   void readClient();
+   void runCommandLine(const char* line, size_t length);
    void sendText(const std::string& text);
    void sendText(const char* text);
 
@@ -117,11 +145,28 @@ private:
    void acceptConnection(U32 nowMs);
    // Whether a caller from there is turned away without a word.
    bool turnsAway(const TransportAddress& peer, U32 nowMs);
-   // The refusal of a wrong password leaves when its delay is over; the
-   // client slot is free meanwhile.
-   void refuseLater(U32 nowMs);
+   // Whether the address may not try a password now: it is locked out, or
+   // its last guess still waits for its refusal.
+   bool mustNotGuess(const TransportAddress& peer, U32 nowMs);
+   // Reads the waiting callers: the first with the right password logs in,
+   // and those with a wrong one, too slow or gone leave.
+   void readCallers(U32 nowMs);
+   enum class Hearing
+   {
+      Waiting,
+      // Its first line came (in line): the password to check.
+      Password,
+      // It closed, sent a line too long, or took too long.
+      Gone
+   };
+   Hearing hearCaller(Caller& caller, U32 nowMs, std::string& line);
+   void logIn(Caller& caller);
+   // The refusal of a wrong password leaves when its delay is over.
+   void refuseLater(const Caller& caller, U32 nowMs);
    void sendDueRefusals(U32 nowMs);
-   void closeSlowLogin(U32 nowMs);
+   void closeCallers();
+   // Waiting for a password while callers wait and no client is logged in.
+   void settleWaitingState();
 
    static void echoConsoleLine(ConsoleLogLevel level, const char* text);
 
@@ -130,8 +175,7 @@ private:
    Net::Socket mClientSocket = Net::NoSocket;
    std::string mPassword;
    State mState = NotConnected;
-   char mLineBuffer[LineBufferSize];
-   U32 mLineLength = 0;
+   LineBuffer mClientLines;
    bool mWaitForClient = false;
    Breakpoint* mBreakpoints = nullptr;
    bool mPaused = false;
@@ -144,8 +188,7 @@ private:
       TransportAddress peer;
       U32 dueMs;
    };
-   TransportAddress mClientPeer = {};
-   U32 mAcceptedMs = 0;
+   std::vector<Caller> mCallers;
    PasswordGuard mGuard;
    std::vector<PendingRefusal> mRefusals;
 };

@@ -1,12 +1,27 @@
-// HTTP objects: the request and the connection's side of the reply.
+// HTTP objects: the request and the connection's side of the reply: where it
+// ends, and how long it may keep silent.
 #include "net/stream/httpObject.h"
 
 #include "console/console.h"
+#include "console/objects/simEvents.h"
+#include "console/objects/simManager.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstring>
 
 DEFINE_SCRIPT_CLASS(HTTPObject);
+
+// Looks at a reply when its silence may have lasted too long.
+class HttpReplyWatch : public SimEvent
+{
+public:
+   void run(SimObject* destination) override
+   {
+      DeferredDestructionScope deferDeletion;
+      static_cast<HTTPObject*>(destination)->watchReply();
+   }
+};
 
 namespace
 {
@@ -61,6 +76,9 @@ void HTTPObject::get(const char* address, const char* path, const char* query)
    mQuery = query ? query : "";
    mHasPost = false;
    mPost.clear();
+   // A reply still coming on the old connection is no longer wanted.
+   mAwaitingReply = false;
+   stopWatching();
    connect(httpConnectAddress(address).c_str());
 }
 
@@ -77,8 +95,10 @@ std::string HTTPObject::requestText() const
    if (mHasQuery)
       target += "?" + mQuery;
    const std::string host = mHost.substr(0, mHost.find(':'));
+   // Without "Connection: close" an HTTP/1.1 server keeps the connection open
+   // for another request after the reply.
    std::string request = (mHasPost ? "POST " : "GET ") + percentEncodeTarget(target) + " HTTP/1.1\r\nHost: " + host +
-                         "\r\n";
+                         "\r\nConnection: close\r\n";
    if (mHasPost)
    {
       char length[32];
@@ -101,7 +121,49 @@ void HTTPObject::forgetRequest()
 
 U32 HTTPObject::onReceive(const U8* data, U32 length)
 {
-   return mReply.receive(data, length);
+   const Net::Socket replySocket = socket();
+   mLastHeardMs = Platform::virtualTimeMs();
+   const U32 consumed = mReply.receive(data, length);
+   // A line's script may have closed the connection, started another or
+   // deleted the object.
+   if (mAwaitingReply && mReply.isOver() && isRegistered() && replySocket != Net::NoSocket && socket() == replySocket)
+      endReply();
+   return consumed;
+}
+
+void HTTPObject::endReply()
+{
+   closeHere();
+   onDisconnect();
+}
+
+void HTTPObject::watchReplyIn(U32 ms)
+{
+   stopWatching();
+   mWatchEvent = Sim::queueEvent(this, new HttpReplyWatch, Sim::currentTime() + ms);
+}
+
+void HTTPObject::stopWatching()
+{
+   if (mWatchEvent)
+      Sim::withdrawEvent(mWatchEvent);
+   mWatchEvent = 0;
+}
+
+void HTTPObject::watchReply()
+{
+   mWatchEvent = 0;
+   if (!mAwaitingReply || socket() == Net::NoSocket)
+      return;
+   const U32 silentMs = Platform::virtualTimeMs() - mLastHeardMs;
+   if (silentMs < ReplyTimeoutMs)
+   {
+      watchReplyIn(ReplyTimeoutMs - silentMs);
+      return;
+   }
+   mTimedOut = true;
+   mReply.abandon();
+   endReply();
 }
 
 void HTTPObject::onLine(const char* line)
@@ -127,16 +189,32 @@ void HTTPObject::onConnected()
    beginReply();
    const std::string request = requestText();
    send(request.data(), U32(request.size()));
+   mAwaitingReply = true;
+   mTimedOut = false;
+   mLastHeardMs = Platform::virtualTimeMs();
+   watchReplyIn(ReplyTimeoutMs);
 }
 
 void HTTPObject::onConnectFailed()
 {
+   mAwaitingReply = false;
+   stopWatching();
    forgetRequest();
    TCPObject::onConnectFailed();
 }
 
 void HTTPObject::onDisconnect()
 {
+   if (mAwaitingReply && mReply.isCutShort())
+   {
+      if (mTimedOut)
+         Con::printWarning("HTTPObject: the reply from %s for %s was cut short: nothing came for %u s.",
+                           mHost.c_str(), mPath.c_str(), ReplyTimeoutMs / 1000);
+      else
+         Con::printWarning("HTTPObject: the reply from %s for %s was cut short.", mHost.c_str(), mPath.c_str());
+   }
+   mAwaitingReply = false;
+   stopWatching();
    forgetRequest();
    TCPObject::onDisconnect();
 }

@@ -11,7 +11,34 @@ void HttpReply::begin()
    mChunked = false;
    mChunkLeft = 0;
    mChunkEndDue = false;
+   mHasLength = false;
+   mBodyLeft = 0;
+   mBroken = false;
    mLines.clear();
+}
+
+void HttpReply::abandon()
+{
+   if (mState == Done)
+      return;
+   mState = Done;
+   mBroken = true;
+}
+
+bool HttpReply::isCutShort() const
+{
+   switch (mState)
+   {
+   case StatusLine:
+   case Headers:
+   case ChunkSize:
+      return true;
+   case Body:
+      return mChunked || mHasLength;
+   case Done:
+      return mBroken;
+   }
+   return false;
 }
 
 U32 HttpReply::splitInto(const U8* data, U32 length)
@@ -20,24 +47,37 @@ U32 HttpReply::splitInto(const U8* data, U32 length)
       mLines, data, length, [this](const char* line) { takeLine(line); }, [this] { mSink.onLineTooLong(); });
 }
 
+U32 HttpReply::splitCounted(const U8* data, U32 length, U64& left)
+{
+   const U32 taken = length < left ? length : U32(left);
+   const State before = mState;
+   const U32 consumed = splitInto(data, taken);
+   // A line may have ended the reply (a sink that closed the connection).
+   if (mState == before)
+      left -= consumed;
+   return consumed;
+}
+
 U32 HttpReply::receive(const U8* data, U32 length)
 {
    if (mState == Done)
       return length;
-   if (mState != Body || !mChunked)
+   if (mState != Body || (!mChunked && !mHasLength))
       return splitInto(data, length);
-   const U32 inChunk = length < mChunkLeft ? length : mChunkLeft;
-   const State before = mState;
-   const U32 consumed = splitInto(data, inChunk);
-   // A line may have ended the reply (a sink that closed the connection).
-   if (mState != before)
-      return consumed;
-   mChunkLeft -= consumed;
-   if (mChunkLeft == 0)
+   if (mChunked)
    {
-      mLines.setAside();
-      mState = ChunkSize;
+      const U32 consumed = splitCounted(data, length, mChunkLeft);
+      if (mState == Body && mChunkLeft == 0)
+      {
+         mLines.setAside();
+         mState = ChunkSize;
+      }
+      return consumed;
    }
+   // What follows the body's length is no part of this reply.
+   const U32 consumed = splitCounted(data, length, mBodyLeft);
+   if (mState == Body && mBodyLeft == 0)
+      mState = Done;
    return consumed;
 }
 
@@ -55,6 +95,30 @@ bool HttpReply::readChunkSize(const char* line, U32& size)
    return digits > 0;
 }
 
+bool HttpReply::readContentLength(const char* line, U64& length)
+{
+   static const char name[] = "content-length:";
+   if (compareStringNoCaseN(line, name, sizeof(name) - 1) != 0)
+      return false;
+   const char* at = line + sizeof(name) - 1;
+   while (*at == ' ' || *at == '\t')
+      ++at;
+   U64 value = 0;
+   U32 digits = 0;
+   for (; std::isdigit(U8(*at)); ++at)
+   {
+      if (++digits > 18)
+         return false;
+      value = value * 10 + U64(*at - '0');
+   }
+   while (*at == ' ' || *at == '\t')
+      ++at;
+   if (!digits || *at)
+      return false;
+   length = value;
+   return true;
+}
+
 void HttpReply::takeLine(const char* line)
 {
    switch (mState)
@@ -63,11 +127,25 @@ void HttpReply::takeLine(const char* line)
       mState = Headers;
       return;
    case Headers:
+   {
+      U64 length = 0;
       if (!*line)
-         mState = mChunked ? ChunkSize : Body;
+      {
+         // Chunks say where they end whatever length is given.
+         if (mChunked)
+            mState = ChunkSize;
+         else
+            mState = mHasLength && mBodyLeft == 0 ? Done : Body;
+      }
       else if (compareStringNoCase(line, "transfer-encoding: chunked") == 0)
          mChunked = true;
+      else if (readContentLength(line, length))
+      {
+         mHasLength = true;
+         mBodyLeft = length;
+      }
       return;
+   }
    case ChunkSize:
    {
       if (!*line && mChunkEndDue)
@@ -81,6 +159,7 @@ void HttpReply::takeLine(const char* line)
       {
          mLines.clear();
          mState = Done;
+         mBroken = true;
          return;
       }
       mLines.restoreSetAside();

@@ -24,9 +24,10 @@ TCPObject*& bucketOf(Net::Socket socket)
    return gBuckets[U32(socket) & (BucketCount - 1)];
 }
 
-// A socket closed for a line too long: what the layer read of it before the
-// close is still in the event queue, and is dropped without a word.
-Net::Socket gRefusedSocket = Net::NoSocket;
+// A socket closed from this side (a line too long, an HTTP reply over): what
+// the layer read of it before the close is still in the event queue, and is
+// dropped without a word.
+Net::Socket gClosedHereSocket = Net::NoSocket;
 
 // Accepted sockets offered to their listener and not yet taken over by an
 // object. Nobody else closes one of these, so its peer's disconnect does. A
@@ -101,8 +102,8 @@ void TCPObject::adoptSocket(Net::Socket socket)
    leaveTable();
    mSocket = socket;
    forgetUnadopted(socket);
-   if (socket == gRefusedSocket)
-      gRefusedSocket = Net::NoSocket;
+   if (socket == gClosedHereSocket)
+      gClosedHereSocket = Net::NoSocket;
    enterTable();
 }
 
@@ -152,12 +153,17 @@ TCPObject* TCPObject::find(Net::Socket socket)
    return nullptr;
 }
 
+void TCPObject::closeHere()
+{
+   const Net::Socket socket = mSocket;
+   dropSocket();
+   gClosedHereSocket = socket;
+}
+
 void TCPObject::refuseLongLine()
 {
    Con::printWarning("TCPObject: a line longer than %u bytes; connection closed.", LineSplitter::MaxPartialLine);
-   const Net::Socket socket = mSocket;
-   dropSocket();
-   gRefusedSocket = socket;
+   closeHere();
    mLines.clear();
    Con::callScriptMethod(this, 1, "onDisconnect");
 }
@@ -223,7 +229,7 @@ void TCPObject::handleReceiveEvent(const PlatformEvent& event)
    TCPObject* object = find(socket);
    if (!object)
    {
-      if (socket != gRefusedSocket)
+      if (socket != gClosedHereSocket)
          Con::printNormal("Got bad connected receive event.");
       return;
    }

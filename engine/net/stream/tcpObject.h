@@ -63,6 +63,9 @@ public:
 protected:
    // A line too long to keep: the warning, the socket closed and onDisconnect.
    void refuseLongLine();
+   // Closes the socket from this side; what the socket layer had already
+   // read of it is dropped without a word.
+   void closeHere();
 
    LineSplitter mLines;
 

@@ -1,9 +1,9 @@
 // The script debugger against callers without the password, in process on
 // 127.0.0.1 with the engine's clock driven by hand: each wrong password is
 // refused only after a delay that doubles, a few lock the address out, a
-// caller that keeps quiet loses the client slot after LoginTimeMs, and a
-// caller with the password comes in as soon as the slot is free. Each poll
-// reads the clock once.
+// caller that keeps quiet is closed after LoginTimeMs, and callers that never
+// send a password keep no caller with the password out. Each poll reads the
+// clock once.
 #include "net/remote/passwordGuard.h"
 #include "net/remote/telnetDebugger.h"
 #include "net/support/tcpPeer.h"
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -111,7 +112,7 @@ TEST_F(DebuggerGuardTest, WrongPasswordsWaitLongerEachTimeAndLockTheAddressOut)
    EXPECT_EQ("PASS WrongPassword.\r\n", answer(again));
 }
 
-TEST_F(DebuggerGuardTest, ACallerWithoutThePasswordLosesTheSlotAfterTheLoginTime)
+TEST_F(DebuggerGuardTest, ACallerWithoutThePasswordIsClosedAfterTheLoginTime)
 {
    // Silent, or sending a password a byte at a time: the time counts from
    // the call either way.
@@ -125,9 +126,6 @@ TEST_F(DebuggerGuardTest, ACallerWithoutThePasswordLosesTheSlotAfterTheLoginTime
          idle.send(dribble);
       advance(TelnetDebugger::LoginTimeMs / 2 - 1);
       EXPECT_TRUE(quiet(idle));
-      // The slot is taken meanwhile.
-      TcpPeer refused = caller("secret");
-      EXPECT_EQ("", answer(refused));
       advance(1);
       EXPECT_EQ("", answer(idle));
       EXPECT_EQ(TelnetDebugger::NotConnected, debugger.state());
@@ -141,6 +139,61 @@ TEST_F(DebuggerGuardTest, ACallerWithoutThePasswordLosesTheSlotAfterTheLoginTime
       EXPECT_EQ(TelnetDebugger::Running, debugger.state());
       debugger.dropClient();
    }
+}
+
+TEST_F(DebuggerGuardTest, CallersThatNeverSendAPasswordKeepNobodyOut)
+{
+   // More silent callers than may wait: the oldest make room for the newest.
+   const U32 callers = TelnetDebugger::MaxWaitingCallers + 3;
+   std::vector<TcpPeer> silent;
+   for (U32 i = 0; i < callers; ++i)
+      silent.push_back(caller(""));
+   for (U32 i = 0; i < callers; ++i)
+   {
+      if (i < callers - TelnetDebugger::MaxWaitingCallers)
+         EXPECT_EQ("", answer(silent[i])) << i;
+      else
+         EXPECT_TRUE(quiet(silent[i])) << i;
+   }
+   EXPECT_EQ(TelnetDebugger::AwaitingPassword, debugger.state());
+
+   // The owner logs in whenever it calls, the silent ones calling again
+   // each time they are closed, and the others waiting are closed then:
+   // one client at a time.
+   const U32 attempts = 13;
+   U32 logins = 0;
+   for (U32 attempt = 0; attempt < attempts; ++attempt)
+   {
+      for (TcpPeer& peer : silent)
+         if (peer.waitForClose(0))
+            peer = caller("");
+      TcpPeer owner = caller("secret");
+      std::string reply;
+      if (owner.readLine(reply, 30000) && reply == "PASS Connected.")
+         ++logins;
+      owner.send("EVAL tag 0 6*7\r\n");
+      debugger.pollConnection();
+      EXPECT_TRUE(owner.readLine(reply, 30000));
+      EXPECT_EQ("EVALOUT tag 42", reply);
+      for (TcpPeer& peer : silent)
+         EXPECT_TRUE(peer.waitForClose(30000));
+      debugger.dropClient();
+      advance(TelnetDebugger::LoginTimeMs / 4);
+   }
+   EXPECT_EQ(attempts, logins);
+}
+
+// What follows the password in the same packet are the client's first
+// commands.
+TEST_F(DebuggerGuardTest, CommandsSentWithThePasswordRunOnceLoggedIn)
+{
+   TcpPeer peer = caller("secret\r\nEVAL a 0 1+2\nFILELIST");
+   std::string reply;
+   ASSERT_TRUE(peer.readLine(reply, 30000));
+   EXPECT_EQ("PASS Connected.", reply);
+   ASSERT_TRUE(peer.readLine(reply, 30000));
+   EXPECT_EQ("EVALOUT a 3", reply);
+   ASSERT_TRUE(peer.readLineStarting("FILELISTOUT", reply, 30000));
 }
 
 TEST_F(DebuggerGuardTest, APollReadsTheClockOnce)

@@ -3,21 +3,15 @@
 // callback that closes its own connection and starts a request, as the
 // peer's close of that connection still waits to be dispatched, must not
 // hand that close to the new request. Every run and every wait is bounded.
-#include "support/buildPaths.h"
+#include "net/support/pythonPeer.h"
 #include "support/korvalRun.h"
 #include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -34,46 +28,18 @@ std::vector<std::string> linesOf(const std::string& text)
 class RequestLogServer
 {
 public:
-   explicit RequestLogServer(const ScratchFolder& folder) : mFolder(folder)
+   explicit RequestLogServer(const ScratchFolder& folder)
+      : mFolder(folder),
+        mPeer("tests/net/stream/requestLogServer.py", folder / "port.txt", {folder / "requests.log", "60"})
    {
-      const std::string script = buildPaths::sourceDir() + "/tests/net/stream/requestLogServer.py";
-      const std::string portFile = folder / "port.txt";
-      const std::string logFile = folder / "requests.log";
-      mPid = fork();
-      if (mPid == 0)
-      {
-         execlp("python3", "python3", script.c_str(), portFile.c_str(), logFile.c_str(), "60",
-                static_cast<char*>(nullptr));
-         _exit(127);
-      }
    }
-   ~RequestLogServer()
-   {
-      if (mPid <= 0)
-         return;
-      kill(mPid, SIGTERM);
-      waitpid(mPid, nullptr, 0);
-   }
-   RequestLogServer(const RequestLogServer&) = delete;
-   RequestLogServer& operator=(const RequestLogServer&) = delete;
 
-   // The port once the server listens; 0 when it didn't within ten seconds.
-   int port() const
-   {
-      for (int wait = 0; wait < 500; ++wait)
-      {
-         const std::string text = mFolder.readFile("port.txt");
-         if (!text.empty())
-            return std::stoi(text);
-         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      return 0;
-   }
+   int port() const { return mPeer.port(); }
    std::vector<std::string> requests() const { return linesOf(mFolder.readFile("requests.log")); }
 
 private:
    const ScratchFolder& mFolder;
-   pid_t mPid = -1;
+   PythonPeer mPeer;
 };
 
 // Each step starts the next from a callback: a TCP object's line, an HTTP

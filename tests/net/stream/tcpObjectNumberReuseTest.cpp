@@ -6,8 +6,8 @@
 // caller's socket open. Every wait is bounded.
 #include "console/console.h"
 #include "net/stream/tcpObject.h"
+#include "net/support/tcpGame.h"
 #include "net/support/tcpPeer.h"
-#include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "support/simTest.h"
 
@@ -18,33 +18,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
-// Hands the socket events to the TCP objects, as the game does; a test may
-// run something once right after the next received bytes were handled.
-class TcpGame : public GameInterface
-{
-public:
-   std::function<void()> afterReceive;
-
-   void onSocketAccept(const PlatformEvent& event) override { TCPObject::handleAcceptEvent(event); }
-   void onSocketReceive(const PlatformEvent& event) override
-   {
-      TCPObject::handleReceiveEvent(event);
-      if (afterReceive)
-      {
-         const std::function<void()> run = std::move(afterReceive);
-         afterReceive = nullptr;
-         run();
-      }
-   }
-   void onSocketNotify(const PlatformEvent& event) override { TCPObject::handleStateEvent(event); }
-};
-
 class TcpObjectNumberReuseTest : public SimTest
 {
 protected:
@@ -66,12 +44,7 @@ protected:
       Con::evaluateText("$Pref::Net::BindAddress = \"\";");
    }
 
-   // One frame's TCP poll and the dispatch of what it posted.
-   void frame()
-   {
-      Net::processStreamSockets();
-      game.processEvents();
-   }
+   void frame() { game.frame(); }
    // Frames until $offers reaches the count; false when it doesn't in 5 seconds.
    bool framesUntilOffers(S32 count)
    {

@@ -193,10 +193,11 @@ TEST(HttpProcessTest, RequestsAreSentWhole)
       const char* call;
       std::string request;
    } cases[] = {
-      {"H.get($address, \"/a b\", \"x=1&y=2\");", "GET /a%20b?x=1%26y=2 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
-      {"H.get($address, \"/caf\xC3\xA9\");", "GET /caf%C3%A9 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+      {"H.get($address, \"/a b\", \"x=1&y=2\");",
+       "GET /a%20b?x=1%26y=2 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"},
+      {"H.get($address, \"/caf\xC3\xA9\");", "GET /caf%C3%A9 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"},
       {"H.post($address, \"/form\", \"\", \"name=bob\");",
-       "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+       "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
        "Content-Length: 8\r\n\r\nname=bob"},
    };
    for (const auto& test : cases)

@@ -153,6 +153,11 @@ TEST(HttpReplyTest, BodiesReachTheSinkAsLines)
       {"negative", chunkedHead + "-5\r\nabc\n", {}, HttpReply::Done},
       {"empty size line", chunkedHead + "\r\nabc\n", {}, HttpReply::Done},
       {"bad size after a chunk", chunkedHead + "2\r\nab\r\n\r\nz1\r\ncd\n", {}, HttpReply::Done},
+      {"length", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\none\ntwo\nXnext reply\n", {"one", "two", "X"},
+       HttpReply::Done},
+      {"length 0", "HTTP/1.1 302 Found\r\ncontent-length: 0\r\n\r\nnext reply\n", {}, HttpReply::Done},
+      {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 9x\r\n\r\none\ntwo\nthree", {"one", "two", "three"},
+       HttpReply::Body},
    };
    for (const auto& test : cases)
    {
@@ -183,6 +188,36 @@ TEST(HttpReplyTest, ChunkSizesAreOneToEightHexDigits)
       if (test.valid)
       {
          EXPECT_EQ(test.size, size) << test.line;
+      }
+   }
+}
+
+TEST(HttpReplyTest, ContentLengthsAreDecimalNumbers)
+{
+   const struct
+   {
+      const char* line;
+      bool valid;
+      U64 length;
+   } cases[] = {
+      {"Content-Length: 12", true, 12},
+      {"content-length:0", true, 0},
+      {"CONTENT-LENGTH: \t7 ", true, 7},
+      {"Content-Length: 999999999999999999", true, 999999999999999999ull},
+      {"Content-Length: 1000000000000000000", false, 0},
+      {"Content-Length: 1 2", false, 0},
+      {"Content-Length: -1", false, 0},
+      {"Content-Length:", false, 0},
+      {"Content-Type: 12", false, 0},
+      {"X-Content-Length: 12", false, 0},
+   };
+   for (const auto& test : cases)
+   {
+      U64 length = 12345;
+      EXPECT_EQ(test.valid, HttpReply::readContentLength(test.line, length)) << test.line;
+      if (test.valid)
+      {
+         EXPECT_EQ(test.length, length) << test.line;
       }
    }
 }
