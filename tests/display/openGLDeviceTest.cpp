@@ -173,9 +173,19 @@ TEST_F(OpenGLDeviceOnDesktop, ASavedSizeNoWindowTakesStillOpensTheNearestOrTheDe
 TEST_F(OpenGLDeviceOnDesktop, FullScreenTakesADisplayModeAndTheWindowAnyListedSize)
 {
    Platform::initDisplay(Point2I(320, 320), "Korval");
+   OutputCapture capture;
    EXPECT_EQ(evaluate("return setScreenMode(800, 600, 32, true) @ \"/\" @ getRes();"), "1/1280 1024 32");
+   EXPECT_TRUE(contains(capture.texts(), "OpenGLDevice::setScreenMode -- the display has no 800x600 mode for full "
+                                         "screen: 1280x1024, the nearest, is taken."));
    EXPECT_EQ(evaluate("return setScreenMode(800, 600, 32, false) @ \"/\" @ getRes();"), "1/800 600 32");
    EXPECT_EQ(windowSize(), Point2I(800, 600));
+   capture.clear();
+   EXPECT_EQ(evaluate("return setScreenMode(1280, 1024, 32, true) @ \"/\" @ getRes();"), "1/1280 1024 32");
+   const Lines printed = capture.texts();
+   EXPECT_TRUE(contains(printed, "Setting screen mode to 1280x1024x32 (fs)..."));
+   EXPECT_FALSE(std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+      return line.find("mode for full screen") != std::string::npos;
+   })) << "a mode the display has is taken without a word";
 }
 
 TEST_F(OpenGLDeviceOnDesktop, FullScreenAndBackThroughTheEnginesOwnState)
