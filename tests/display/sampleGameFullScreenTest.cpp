@@ -64,25 +64,8 @@ function fullScreenStep(%step)
 fullScreenStep(0);
 )";
 
-class SampleGameFullScreen : public DisplayFixture, public ::testing::WithParamInterface<Desktop>
+class SampleGameFullScreen : public EachDesktopFixture
 {
-protected:
-   void SetUp() override
-   {
-      DisplayFixture::SetUp();
-      if (IsSkipped())
-         return;
-      if (GetParam() == Desktop::Openbox && !mWindowManager.start())
-         GTEST_SKIP() << mWindowManager.error();
-   }
-
-   void TearDown() override
-   {
-      mWindowManager.stop();
-      DisplayFixture::TearDown();
-   }
-
-   WindowManager mWindowManager;
 };
 
 TEST_P(SampleGameFullScreen, StartsInFullScreenAndGoesToTheWindowAndBackDrawn)

@@ -17,25 +17,8 @@
 
 namespace
 {
-class WindowDestroyedFromOutside : public DisplayFixture, public ::testing::WithParamInterface<Desktop>
+class WindowDestroyedFromOutside : public EachDesktopFixture
 {
-protected:
-   void SetUp() override
-   {
-      DisplayFixture::SetUp();
-      if (IsSkipped())
-         return;
-      if (GetParam() == Desktop::Openbox && !mWindowManager.start())
-         GTEST_SKIP() << mWindowManager.error();
-   }
-
-   void TearDown() override
-   {
-      mWindowManager.stop();
-      DisplayFixture::TearDown();
-   }
-
-   WindowManager mWindowManager;
 };
 
 // What the game saved as "prefs.cs", in its folder or its per-user folder
