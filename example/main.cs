@@ -136,6 +136,9 @@ function countFrame()
 
 function onExit()
 {
+   // A match this game still serves ends with it; its pilots are told why.
+   if ($Match::serving)
+      stopMatchServer("the host left");
    if (isObject(Canvas))
       savePrefs();
    echo("Goodbye after " @ getSimTime() @ " ms of simulation time.");

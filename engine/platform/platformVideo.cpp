@@ -12,6 +12,7 @@
 #include "platform/platformWindow.h"
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -106,12 +107,20 @@ DisplayDevice* lastDeviceNamed(const char* name)
    return found;
 }
 
+// The smallest side a display mode has, and what a missing width, height or
+// depth reads as.
+const S32 SmallestSide = 320;
+const U32 DefaultDepth = 16;
+
 // Starts the preferred device, then "OpenGL", "D3D" and "Voodoo2", in the
-// saved full-screen or windowed mode; false when none starts.
+// saved full-screen or windowed mode; false when none starts. A saved size
+// no display takes still opens one, with a line saying what was taken: a
+// side below the smallest is raised to it, and text that is no size at all
+// reads as an unset preference.
 bool startSavedMode(bool fullScreen)
 {
-   const std::string text =
-      Settings::readText(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
+   const char* const preference = fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes";
+   const std::string text = Settings::readText(preference);
 
    // Width and height are the first two pieces between blanks and 'x'; the
    // depth is the whole rest.
@@ -130,13 +139,27 @@ bool startSavedMode(bool fullScreen)
    while (position < text.size() && isSeparator(text[position]))
       ++position;
    const std::string bppText = text.substr(position);
-   const U32 width = widthText.empty() ? 320 : U32(parseInt(widthText.c_str()));
-   const U32 height = heightText.empty() ? 320 : U32(parseInt(heightText.c_str()));
-   const U32 bpp = bppText.empty() ? 16 : U32(parseInt(bppText.c_str()));
+   S32 width = widthText.empty() ? SmallestSide : parseInt(widthText.c_str());
+   S32 height = heightText.empty() ? SmallestSide : parseInt(heightText.c_str());
+   U32 bpp = bppText.empty() ? DefaultDepth : U32(parseInt(bppText.c_str()));
+   if (width <= 0 || height <= 0)
+   {
+      Log::warning("%s is \"%s\", which is not a size (width height depth): the default %d x %d is taken instead.",
+                   preference, text.c_str(), SmallestSide, SmallestSide);
+      width = height = SmallestSide;
+      bpp = DefaultDepth;
+   }
+   else if (width < SmallestSide || height < SmallestSide)
+   {
+      width = std::max(width, SmallestSide);
+      height = std::max(height, SmallestSide);
+      Log::warning("%s is \"%s\", below the smallest size (%d x %d): %d x %d is taken instead.", preference,
+                   text.c_str(), SmallestSide, SmallestSide, width, height);
+   }
 
    const std::string preferred = Settings::readText("$pref::Video::displayDevice");
    for (const char* name : {preferred.c_str(), "OpenGL", "D3D", "Voodoo2"})
-      if (Video::setDevice(name, width, height, bpp, fullScreen))
+      if (Video::setDevice(name, U32(width), U32(height), bpp, fullScreen))
       {
          Platform::centerWindow(Platform::hasMenuBar());
          return true;
@@ -457,7 +480,7 @@ void shutdownVideo()
    Video::destroy();
 }
 
-void initDisplay(Point2I initialSize, const char* title)
+bool initDisplay(Point2I initialSize, const char* title)
 {
    Log::normal("Video Init:");
    shutdownVideo();
@@ -478,6 +501,7 @@ void initDisplay(Point2I initialSize, const char* title)
    display.changeWindowTitle(title);
    recordInitialWindow(initialSize);
    chooseDisplayDevice();
+   return display.window() && !Video::listResolutions().empty();
 }
 
 void chooseDisplayDevice()

@@ -82,8 +82,10 @@ namespace Platform
 // shut-down).
 void shutdownVideo();
 // Probes the devices, records the window's first size and title and chooses
-// a device from the preferences (the canvas's creation calls it).
-void initDisplay(Point2I initialSize, const char* title);
+// a device from the preferences (the canvas's creation calls it). True when
+// a device started with its window open and lists modes: only then is there
+// a canvas to make.
+bool initDisplay(Point2I initialSize, const char* title);
 // Tries the preferred device, then "OpenGL", "D3D" and "Voodoo2".
 void chooseDisplayDevice();
 // The NT platform from version 6 on: class 0.

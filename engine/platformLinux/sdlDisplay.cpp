@@ -115,6 +115,7 @@ void SdlDisplay::destroyWindow()
    if (mWaitDescriptor >= 0)
       Platform::removeWaitDescriptor(mWaitDescriptor);
    mWaitDescriptor = -1;
+   X11WindowWatch::settleGoneWindow();
    mWindow.reset();
    X11WindowWatch::release();
 }

@@ -15,6 +15,7 @@ using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using Sync = int (*)(Display*, Bool);
 using QueryExtension = Bool (*)(Display*, const char*, int*, int*, int*);
+using PutBackEvent = int (*)(Display*, XEvent*);
 
 // GLX numbers its errors from the extension's first one; a drawable it
 // no longer knows is its third.
@@ -27,6 +28,7 @@ Window gWatched = None;
 bool gGone = false;
 ErrorHandler gPreviousHandler = nullptr;
 Sync gSync = nullptr;
+PutBackEvent gPutBackEvent = nullptr;
 // GLX's error for a drawable that is gone (a swap that reached the server
 // after the window was destroyed); 0 without GLX.
 int gGlxBadDrawable = 0;
@@ -54,6 +56,7 @@ void installHandler(Display* display)
       return;
    const SetErrorHandler setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
    gSync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
+   gPutBackEvent = reinterpret_cast<PutBackEvent>(dlsym(library, "XPutBackEvent"));
    const QueryExtension queryExtension = reinterpret_cast<QueryExtension>(dlsym(library, "XQueryExtension"));
    int opcode = 0, firstEvent = 0, firstError = 0;
    gGlxBadDrawable = queryExtension && queryExtension(display, "GLX", &opcode, &firstEvent, &firstError)
@@ -85,6 +88,23 @@ void watch(SDL_Window* window)
    gWatched = info.info.x11.window;
    // The destruction comes as one of the window system's own messages.
    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void settleGoneWindow()
+{
+   if (!gGone || gWatched == None || !gDisplay || !gPutBackEvent)
+      return;
+   // SDL hides a window before destroying it and then waits for the
+   // server's word that it is unmapped, which never comes for a window that
+   // no longer exists. That word, put at the head of Xlib's queue, answers
+   // the wait at once; when SDL doesn't wait, it is left unread as the
+   // event of a window SDL no longer knows.
+   XEvent unmapped{};
+   unmapped.xunmap.type = UnmapNotify;
+   unmapped.xunmap.display = gDisplay;
+   unmapped.xunmap.event = gWatched;
+   unmapped.xunmap.window = gWatched;
+   gPutBackEvent(gDisplay, &unmapped);
 }
 
 void release()
@@ -119,6 +139,7 @@ bool isGone()
 namespace X11WindowWatch
 {
 void watch(SDL_Window*) {}
+void settleGoneWindow() {}
 void release() {}
 bool isDestruction(const SDL_Event&)
 {

@@ -14,6 +14,9 @@ namespace X11WindowWatch
 {
 // Watches the X window behind the SDL window, in place of one watched before.
 void watch(SDL_Window* window);
+// Before the program destroys a watched window that is gone: its
+// destruction then waits for nothing from the window system.
+void settleGoneWindow();
 // After the program destroyed the watched window itself (SDL's destruction
 // of a window already gone still reaches the X server).
 void release();

@@ -267,6 +267,13 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       };
       target = *std::min_element(modes.begin(), modes.end(),
                                  [&distance](const Resolution& a, const Resolution& b) { return distance(a) < distance(b); });
+      // A window takes any size, full screen only the display's modes: the
+      // script asking learns what it gets instead.
+      if (target.width != width || target.height != height)
+         Con::printWarningOfType(ConsoleMessageGeneral,
+                                 "OpenGLDevice::setScreenMode -- the display has no %dx%d mode for full screen: "
+                                 "%dx%d, the nearest, is taken.",
+                                 width, height, target.width, target.height);
    }
    else
       target.bpp = U32(desktop.bitsPerPixel);

@@ -71,6 +71,12 @@ function joinMatch(%address, %password)
 {
    if ($Match::active)
       return false;
+   // The match this game still serves ends as its host goes elsewhere.
+   if ($Match::hosting)
+   {
+      stopMatchServer("the host left");
+      $Match::hosting = false;
+   }
    if (!$Match::portOpen)
       $Match::portOpen = setNetPort(0);
    %fault = matchPortFault(matchAddress(%address));
@@ -139,12 +145,14 @@ function collectMatchServers()
 }
 
 // This game becomes the server on the port of the options and joins
-// itself; a second player joins it from another game.
+// itself; a second player joins it from another game. While the game still
+// serves the match its pilot left, its pilot joins it again.
 function hostMatch()
 {
    if ($Match::active)
       return;
-   if (!startMatchServer(false))
+   %starting = !$Match::serving;
+   if (%starting && !startMatchServer(false))
    {
       matchShowMessage("No match", $Match::serverError);
       return;
@@ -156,8 +164,12 @@ function hostMatch()
    %error = ServerConnection.connectLocal();
    if (%error !$= "")
    {
-      stopMatchServer("");
-      $Match::hosting = false;
+      // A match the others fly in goes on without this pilot.
+      if (%starting)
+      {
+         stopMatchServer("");
+         $Match::hosting = false;
+      }
       matchShowMessage("No match", "The game could not join its own server: " @ %error);
    }
 }
@@ -221,7 +233,9 @@ function matchOver(%reason)
 }
 
 // The level calls this when it ends (won, lost or quit): the player leaves
-// the match, and a hosting game stops serving.
+// the match. A hosting game stops serving only when its pilot quits: a pilot
+// out of ships (or through the level) leaves the others flying, and Host
+// takes the pilot back in.
 function matchLevelEnded(%result)
 {
    if ($Match::leaving || !$Match::active)
@@ -231,9 +245,22 @@ function matchLevelEnded(%result)
    if (isObject(ServerConnection) && !$Match::serverGone)
       ServerConnection.delete(%result);
    $Match::serverGone = false;
-   if ($Match::hosting)
-      stopMatchServer("the host left");
-   $Match::hosting = false;
+   if ($Match::hosting && $Match::serving && %result !$= "quit")
+   {
+      // The server's end of this game's own connection goes too: the
+      // others see the pilot leave.
+      if (isObject(LocalClientConnection))
+         LocalClientConnection.delete(%result);
+      %text = "Your game still serves the match for the other pilots; Host flies you back in.";
+      echo(%text);
+      matchShowMessage("The match goes on", %text);
+   }
+   else
+   {
+      if ($Match::hosting)
+         stopMatchServer("the host left");
+      $Match::hosting = false;
+   }
    for (%i = 0; %i < getWordCount($Match::players); %i++)
       matchForget(getWord($Match::players, %i));
    $Match::players = "";

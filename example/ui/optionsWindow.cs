@@ -56,10 +56,12 @@ function applyMusicVolume()
    $Music::reported = $pref::Audio::musicVolume;
 }
 
-// Full screen takes the desktop's mode; the window comes back at the size
-// it had.
+// Full screen takes the window's size when the display has it as a mode,
+// else the nearest mode it has (often only the desktop's); the window comes
+// back at the size it had.
 function applyFullScreen()
 {
+   %asked = getWords(getRes(), 0, 1);
    if ($pref::Video::fullScreen && !isFullScreen())
       toggleFullScreen();
    else if (!$pref::Video::fullScreen && isFullScreen())
@@ -68,6 +70,25 @@ function applyFullScreen()
       setScreenMode(getWord(%mode, 0), getWord(%mode, 1), getWord(%mode, 2), false);
    }
    echo("Options: full screen " @ (isFullScreen() ? "on" : "off"));
+   showResolution(%asked);
+}
+
+// The resolution shown is the one the screen has. When full screen could
+// not take the size asked for (it takes only the display's own modes), the
+// window says so.
+function showResolution(%asked)
+{
+   %current = getWords(getRes(), 0, 1);
+   %chosen = ResolutionChoice.findText(%current);
+   if (%chosen != -1)
+      ResolutionChoice.setSelected(%chosen, false);
+   else
+      ResolutionChoice.setText(%current);
+   if (%asked $= "" || %asked $= %current || !isFullScreen())
+      return;
+   %note = "Full screen is " @ %current @ ": no " @ %asked @ " mode here.";
+   OptionsStatus.setText(%note);
+   echo("Options: " @ %note);
 }
 
 // Whether mode a ("width height") comes before mode b: narrower first, then
@@ -117,12 +138,7 @@ function OptionsScreen::onWake(%this)
    %modes = sortedResolutions(getResolutionList($pref::Video::displayDevice));
    for (%i = 0; %i < getFieldCount(%modes); %i++)
       ResolutionChoice.add(getField(%modes, %i), %i + 1);
-   %current = getWords(getRes(), 0, 1);
-   %chosen = ResolutionChoice.findText(%current);
-   if (%chosen != -1)
-      ResolutionChoice.setSelected(%chosen, false);
-   else
-      ResolutionChoice.setText(%current);
+   showResolution("");
 }
 
 function ResolutionChoice::onSelect(%this, %id, %text)
@@ -130,6 +146,7 @@ function ResolutionChoice::onSelect(%this, %id, %text)
    echo("Options: resolution " @ %text);
    if (%text !$= getWords(getRes(), 0, 1))
       setRes(getWord(%text, 0), getWord(%text, 1));
+   showResolution(%text);
 }
 
 function NameEdit::onWake(%this)

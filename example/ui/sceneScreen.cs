@@ -10,7 +10,9 @@ new GuiControl(SceneScreen) { Profile = "ScreenProfile"; Extent = "800 600"; Hor
    VertSizing = "height"; menu = "SceneBack";
    new GuiTextCtrl() { Profile = "TitleProfile"; text = "Scene"; Position = "0 30"; Extent = "800 40";
       HorizSizing = "width"; };
-   new k2dSceneWindow(GallerySceneWindow) { Profile = "SceneWindowProfile"; Position = "100 80"; Extent = "600 360";
+   // The window is the box, with its outline just inside (see onWake): the
+   // statistics banner, as wide as the window, spans the box.
+   new k2dSceneWindow(GallerySceneWindow) { Profile = "SceneWindowProfile"; Position = "159 109"; Extent = "482 322";
       HorizSizing = "center"; useObjectMouseEvents = 1; };
    new GuiTextCtrl(SceneHint) { Profile = "HintProfile"; text = "B shows the statistics, a click recolours a body.";
       Position = "0 450"; Extent = "800 20"; HorizSizing = "width"; };
@@ -69,7 +71,9 @@ function GallerySceneWindow::onMouseDown(%this, %modifiers, %point, %clicks)
 function SceneScreen::onWake(%this)
 {
    GallerySceneWindow.setSceneGraph(GalleryScene);
-   GallerySceneWindow.setCurrentCameraPosition(0, -7.5, 150, 90);
+   // Four pixels a unit: the box (-60 -45 to 60 35, the bodies' world
+   // limit) and a quarter unit around it.
+   GallerySceneWindow.setCurrentCameraPosition(0, -5, 120.5, 80.5);
    if (GalleryScene.getSceneObjectCount() <= 1)
       for (%i = 0; %i < 24; %i++)
          dropSceneBody(%i);

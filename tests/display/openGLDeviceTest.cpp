@@ -146,12 +146,46 @@ TEST_F(OpenGLDeviceOnDesktop, WindowedSwitchesWarnClampAndCentre)
    EXPECT_EQ(capture.texts(), (Lines{"OpenGLDevice::setScreenMode -- can't go smaller than 320x320!"}));
 }
 
+// A saved window size below the smallest, or text that is no size, still
+// opens a window (the nearest size, or the default), and only an open window
+// counts as a display opened.
+TEST_F(OpenGLDeviceOnDesktop, ASavedSizeNoWindowTakesStillOpensTheNearestOrTheDefault)
+{
+   for (const char* saved : {"320 240 32", "100 100 32", "banana"})
+   {
+      SCOPED_TRACE(saved);
+      Con::writeVariable("$pref::Video::windowedRes", saved);
+      OutputCapture capture;
+      EXPECT_TRUE(Platform::initDisplay(Point2I(320, 320), "Korval"));
+      ASSERT_NE(display().window(), nullptr);
+      EXPECT_EQ(windowSize(), Point2I(320, 320));
+      EXPECT_EQ(evaluate("return getRes() @ \"/\" @ $pref::Video::windowedRes;"), "320 320 32/320 320 32");
+      const Lines printed = capture.texts();
+      EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                              [saved](const std::string& line) {
+                                 return line.rfind(std::string("$pref::Video::windowedRes is \"") + saved + "\"", 0) == 0;
+                              }),
+                1);
+      EXPECT_FALSE(contains(printed, "OpenGLDevice::setScreenMode -- can't go smaller than 320x320!"));
+   }
+}
+
 TEST_F(OpenGLDeviceOnDesktop, FullScreenTakesADisplayModeAndTheWindowAnyListedSize)
 {
    Platform::initDisplay(Point2I(320, 320), "Korval");
+   OutputCapture capture;
    EXPECT_EQ(evaluate("return setScreenMode(800, 600, 32, true) @ \"/\" @ getRes();"), "1/1280 1024 32");
+   EXPECT_TRUE(contains(capture.texts(), "OpenGLDevice::setScreenMode -- the display has no 800x600 mode for full "
+                                         "screen: 1280x1024, the nearest, is taken."));
    EXPECT_EQ(evaluate("return setScreenMode(800, 600, 32, false) @ \"/\" @ getRes();"), "1/800 600 32");
    EXPECT_EQ(windowSize(), Point2I(800, 600));
+   capture.clear();
+   EXPECT_EQ(evaluate("return setScreenMode(1280, 1024, 32, true) @ \"/\" @ getRes();"), "1/1280 1024 32");
+   const Lines printed = capture.texts();
+   EXPECT_TRUE(contains(printed, "Setting screen mode to 1280x1024x32 (fs)..."));
+   EXPECT_FALSE(std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+      return line.find("mode for full screen") != std::string::npos;
+   })) << "a mode the display has is taken without a word";
 }
 
 TEST_F(OpenGLDeviceOnDesktop, FullScreenAndBackThroughTheEnginesOwnState)

@@ -64,25 +64,8 @@ function fullScreenStep(%step)
 fullScreenStep(0);
 )";
 
-class SampleGameFullScreen : public DisplayFixture, public ::testing::WithParamInterface<Desktop>
+class SampleGameFullScreen : public EachDesktopFixture
 {
-protected:
-   void SetUp() override
-   {
-      DisplayFixture::SetUp();
-      if (IsSkipped())
-         return;
-      if (GetParam() == Desktop::Openbox && !mWindowManager.start())
-         GTEST_SKIP() << mWindowManager.error();
-   }
-
-   void TearDown() override
-   {
-      mWindowManager.stop();
-      DisplayFixture::TearDown();
-   }
-
-   WindowManager mWindowManager;
 };
 
 TEST_P(SampleGameFullScreen, StartsInFullScreenAndGoesToTheWindowAndBackDrawn)
@@ -98,8 +81,11 @@ TEST_P(SampleGameFullScreen, StartsInFullScreenAndGoesToTheWindowAndBackDrawn)
 
    const KorvalRun run = runKorval(folder, "fullScreenRun.cs", "");
    ASSERT_EQ(0, run.exitCode) << run.out << folder.readFile("stderr.txt");
+   // Xvfb's one mode is the desktop's: full screen says it took that for
+   // the window's size.
    for (const char* line : {"Shot start: 1280 1024 32 full screen\n", "Options: full screen off\n",
                             "Shot window: 800 600 32 window\n", "Options: full screen on\n",
+                            "Options: Full screen is 1280 1024: no 800 600 mode here.\n",
                             "Shot full: 1280 1024 32 full screen\n"})
       EXPECT_NE(std::string::npos, run.out.find(line)) << line << run.out;
    size_t stops = 0;

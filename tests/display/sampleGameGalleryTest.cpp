@@ -51,10 +51,10 @@ Point2I middleOf(const RectI& area)
 const ColorI buttonFill(30, 45, 80);
 const Point2I galleryAwayFromTheMenu(10, 90);
 
-// The scene window (600 x 360, centred) shows 150 x 90 units around
-// (0, -7.5): four pixels a unit. This point lies 110 pixels right of its
-// middle and 80 above.
-const Point2I scenePoint(1024 / 2 + 110, 80 + 180 - 80);
+// The scene window (482 x 322 at y 109, centred) shows 120.5 x 80.5 units
+// around (0, -5): four pixels a unit. This point lies 110 pixels right of
+// its middle and 90 above.
+const Point2I scenePoint(1024 / 2 + 110, 109 + 161 - 90);
 
 // F8 takes the window back to 800 x 600 and F9 prints the scene's hint.
 const char* const probeKeys = "GlobalActionMap.bindCmd(keyboard, \"f8\", \"setRes(800, 600);\", \"\");\n"

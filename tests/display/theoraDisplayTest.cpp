@@ -61,7 +61,9 @@ TEST_F(TheoraOnDesktop, TheUploadedTextureIsTheFrontFrame)
    TheoraTexture player(frames);
    OutputCapture quiet;
    ASSERT_TRUE(player.setFile("fast.ogv", true, false));
-   for (int i = 0; i < 300 && player.isPlaying(); ++i)
+   // The clip takes 0.3 s; a busy machine may hold the thread up far longer.
+   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+   while (player.isPlaying() && std::chrono::steady_clock::now() < deadline)
    {
       player.uploadPendingFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

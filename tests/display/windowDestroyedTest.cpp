@@ -1,9 +1,11 @@
 // korval's window destroyed by another X client while the game runs, as a
-// tool or a window manager may: the run ends as by the window's close box,
-// the game's "onExit" runs (here it saves its preferences) and the exit code
-// is 0, with no error from the X server on the way.
+// tool or a window manager may, on a bare desktop and under openbox: the run
+// ends as by the window's close box, the game's "onExit" runs (here it saves
+// its preferences) and the exit code is 0, with no error from the X server
+// on the way and no wait for a window that no longer exists.
 #include "displayFixture.h"
 #include "otherXClient.h"
+#include "windowManager.h"
 
 #include "support/korvalRun.h"
 #include "support/scopedEnvironment.h"
@@ -15,7 +17,9 @@
 
 namespace
 {
-using WindowDestroyedFromOutside = DisplayFixture;
+class WindowDestroyedFromOutside : public EachDesktopFixture
+{
+};
 
 // What the game saved as "prefs.cs", in its folder or its per-user folder
 // below it; "" when it saved nothing.
@@ -27,7 +31,7 @@ std::string savedPreferences(const ScratchFolder& folder)
    return "";
 }
 
-TEST_F(WindowDestroyedFromOutside, TheRunEndsThroughOnExitWithCodeZero)
+TEST_P(WindowDestroyedFromOutside, TheRunEndsThroughOnExitWithCodeZero)
 {
    ScratchFolder folder;
    ScopedEnvironment environment;
@@ -60,4 +64,7 @@ TEST_F(WindowDestroyedFromOutside, TheRunEndsThroughOnExitWithCodeZero)
    EXPECT_NE(std::string::npos, savedPreferences(folder).find("blue")) << korval.output();
    EXPECT_EQ(std::string::npos, folder.readFile("stderr.txt").find("X Error")) << folder.readFile("stderr.txt");
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowDestroyedFromOutside, ::testing::Values(Desktop::Bare, Desktop::Openbox),
+                         [](const ::testing::TestParamInfo<Desktop>& info) { return desktopName(info.param); });
 } // namespace

@@ -1,4 +1,5 @@
-// Starting and ending openbox for one case.
+// Starting and ending openbox for one case, and the fixture of cases run on
+// each desktop.
 #include "windowManager.h"
 
 #include "support/scratchFolder.h"
@@ -72,4 +73,19 @@ void WindowManager::stop()
    kill(mPid, SIGTERM);
    waitpid(mPid, nullptr, 0);
    mPid = -1;
+}
+
+void EachDesktopFixture::SetUp()
+{
+   DisplayFixture::SetUp();
+   if (IsSkipped())
+      return;
+   if (GetParam() == Desktop::Openbox && !mWindowManager.start())
+      GTEST_SKIP() << mWindowManager.error();
+}
+
+void EachDesktopFixture::TearDown()
+{
+   mWindowManager.stop();
+   DisplayFixture::TearDown();
 }

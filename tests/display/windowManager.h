@@ -1,8 +1,12 @@
 // WindowManager: an openbox window manager on the display tests' Xvfb for the
 // cases that must hold with one as well as without, started by the case and
-// ended with it, so the other cases keep a desktop without window frames.
+// ended with it, so the other cases keep a desktop without window frames;
+// and the fixture of cases run on both desktops.
 #pragma once
 
+#include "displayFixture.h"
+
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -38,3 +42,14 @@ inline const char* desktopName(Desktop desktop)
 {
    return desktop == Desktop::Bare ? "WithoutWindowManager" : "UnderOpenbox";
 }
+
+// A display case run on the desktop its parameter names: under openbox the
+// case starts one of its own, and skips when openbox doesn't start.
+class EachDesktopFixture : public DisplayFixture, public ::testing::WithParamInterface<Desktop>
+{
+protected:
+   void SetUp() override;
+   void TearDown() override;
+
+   WindowManager mWindowManager;
+};

@@ -225,6 +225,10 @@ TEST_F(ListControlsTest, TheListOpensBelowShortenedOrAboveTheControl)
       ASSERT_TRUE(scroll && list);
       EXPECT_EQ(Point2I(10, test.scrollY), scroll->getPosition());
       EXPECT_EQ(test.height, scroll->getExtent().y);
+      // Without a choice to scroll to, the list starts at the top of the
+      // content area: its first row shows whole, under the border.
+      EXPECT_EQ(Point2I(0, 0), scroll->getScrollOffset());
+      EXPECT_EQ(scroll->getContentPosition(), list->getPosition());
       EXPECT_EQ(99, popup->openBackground()->getLayer());
       const bool above = test.scrollY < test.y;
       const S32 nearRow = above ? S32(list->rowCount()) - 1 : 0;

@@ -169,6 +169,27 @@ TEST_F(TheoraPlayer, ShowsEachFrameWhenItsPeriodEndsOnTheTickClock)
    EXPECT_EQ(0U, TheoraTexture::runningPlayerCount());
 }
 
+// A thread held up until the clock is past the whole clip (a busy machine):
+// every frame it decodes is late and passed over, but the clip still ends
+// on its last frame.
+TEST_F(TheoraPlayer, AThreadFarBehindTheClockStillEndsOnTheLastFrame)
+{
+   addFile("clips/b.ogv", makeTheoraClip(clipB()));
+   DrivenClock clock;
+   TheoraTexture player(mFrames);
+   ASSERT_TRUE(player.setFile("clips/b.ogv", true, false));
+   // Each look puts the clock 10 s on: the frame the thread waits for, if
+   // any, is then due, and every frame after it is late.
+   ASSERT_TRUE(waitFor(
+      [&] {
+         clock.advanceMs(10000);
+         return !player.isPlaying();
+      },
+      60000));
+   player.uploadPendingFrame();
+   EXPECT_EQ(29U, frameOfGrey(player.frontFrame()->pixels()[0]));
+}
+
 TEST_F(TheoraPlayer, StopReturnsAtOnceFromALongFrameWait)
 {
    // Frame 0 shows after a minute: a stop that waited for it would take

@@ -309,6 +309,8 @@ struct StartUpCase
    const char* fullScreen;
    const char* preference;
    const char* started;
+   // The one line about a size no display takes; null when none is due.
+   const char* warning = nullptr;
 };
 
 class StartUpPreferenceTest : public VideoLayerTest, public ::testing::WithParamInterface<StartUpCase>
@@ -321,16 +323,45 @@ TEST_P(StartUpPreferenceTest, TheModePreferenceIsSplitAtBlanksAndX)
    install("OpenGL");
    Con::writeVariable("$pref::Video::fullScreen", c.fullScreen);
    Con::writeVariable(*c.fullScreen == '1' ? "$pref::Video::resolution" : "$pref::Video::windowedRes", c.preference);
+   Con::writeVariable("$pref::Video::displayDevice", "OpenGL");
+   SCOPED_TRACE(c.preference);
+   capture.clear();
    Platform::chooseDisplayDevice();
    ASSERT_FALSE(gLog.empty());
    EXPECT_EQ(gLog.front(), c.started);
+   const Lines printed = capture.texts();
+   ASSERT_FALSE(printed.empty());
+   if (c.warning)
+      EXPECT_EQ(printed.front(), c.warning);
+   else
+      EXPECT_EQ(printed.front(), "Activating the OpenGL display device...");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartUpPreferenceTest,
-                         ::testing::Values(StartUpCase{"0", "1024 768", "start OpenGL 1024 768 16 w"},
-                                           StartUpCase{"1", "1024x768x32", "start OpenGL 1024 768 32 f"},
-                                           StartUpCase{"0", "", "start OpenGL 320 320 16 w"},
-                                           StartUpCase{"0", "  800  600 24", "start OpenGL 800 600 24 w"}));
+INSTANTIATE_TEST_SUITE_P(
+   Cases, StartUpPreferenceTest,
+   ::testing::Values(
+      StartUpCase{"0", "1024 768", "start OpenGL 1024 768 16 w"},
+      StartUpCase{"1", "1024x768x32", "start OpenGL 1024 768 32 f"},
+      StartUpCase{"0", "", "start OpenGL 320 320 16 w"},
+      StartUpCase{"0", "  800  600 24", "start OpenGL 800 600 24 w"},
+      StartUpCase{"0", "320 240 32", "start OpenGL 320 320 32 w",
+                  "$pref::Video::windowedRes is \"320 240 32\", below the smallest size (320 x 320): 320 x 320 is "
+                  "taken instead."},
+      StartUpCase{"0", "100 100 32", "start OpenGL 320 320 32 w",
+                  "$pref::Video::windowedRes is \"100 100 32\", below the smallest size (320 x 320): 320 x 320 is "
+                  "taken instead."},
+      StartUpCase{"0", "1024 200 32", "start OpenGL 1024 320 32 w",
+                  "$pref::Video::windowedRes is \"1024 200 32\", below the smallest size (320 x 320): 1024 x 320 is "
+                  "taken instead."},
+      StartUpCase{"0", "banana", "start OpenGL 320 320 16 w",
+                  "$pref::Video::windowedRes is \"banana\", which is not a size (width height depth): the default "
+                  "320 x 320 is taken instead."},
+      StartUpCase{"0", "-640 480 32", "start OpenGL 320 320 16 w",
+                  "$pref::Video::windowedRes is \"-640 480 32\", which is not a size (width height depth): the "
+                  "default 320 x 320 is taken instead."},
+      StartUpCase{"1", "200x150x32", "start OpenGL 320 320 32 f",
+                  "$pref::Video::resolution is \"200x150x32\", below the smallest size (320 x 320): 320 x 320 is "
+                  "taken instead."}));
 
 TEST_F(VideoLayerTest, StartUpTriesThePreferredDeviceThenTheKnownNames)
 {

@@ -268,6 +268,9 @@ bool TheoraClip::readyVideo(const std::function<F64()>& clock, F64* frameTime)
 {
    PROFILE_SCOPE(TheoraTexture_readyVideo);
    ogg_packet packet;
+   // A late frame decoded here, passed over only once another follows.
+   bool lateFrame = false;
+   F64 lateTime = 0.0;
    for (;;)
    {
       const int result = ogg_stream_packetout(&mVideoStream, &packet);
@@ -275,9 +278,11 @@ bool TheoraClip::readyVideo(const std::function<F64()>& clock, F64* frameTime)
          continue; // a gap in the stream: the packets after it follow
       if (result == 0)
       {
-         if (!nextPage())
-            return false;
-         continue;
+         if (nextPage())
+            continue;
+         if (lateFrame)
+            *frameTime = lateTime;
+         return lateFrame;
       }
       if (theora_decode_packetin(&mVideoDecoder, &packet) != 0)
          continue;
@@ -289,6 +294,8 @@ bool TheoraClip::readyVideo(const std::function<F64()>& clock, F64* frameTime)
          *frameTime = time;
          return true;
       }
+      lateFrame = true;
+      lateTime = time;
    }
 }
 

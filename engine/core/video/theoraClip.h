@@ -56,7 +56,9 @@ public:
    void dropAudio();
 
    // Decoding thread. The next frame that is not late by the clock (in
-   // seconds): true with the time the frame shows; false at the end.
+   // seconds): true with the time the frame shows; false at the end. The
+   // clip's last frame is never passed over as late: a finished clip shows
+   // its end, however far behind the decoding fell.
    bool readyVideo(const std::function<F64()>& clock, F64* frameTime);
    // Fills every free buffer of the sound. True while there is more sound to
    // feed; false at the end of the sound or when it is gone.

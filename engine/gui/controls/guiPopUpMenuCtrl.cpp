@@ -613,6 +613,10 @@ void GuiPopUpMenuCtrl::onAction()
       return;
    }
    scroll->addObject(list);
+   // The list was made at the scroll control's corner, under its border: a
+   // list longer than the scroll control stays there, its first row cut by
+   // the border, unless it is put at the top of the content area.
+   scroll->moveContentTo(0, 0);
    background->addObject(scroll);
    mBackgroundCancel = false;
    mListOpen = true;

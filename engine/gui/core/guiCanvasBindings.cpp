@@ -52,8 +52,7 @@ SCRIPT_FUNCTION(createCanvas, bool, 2, 2, "(string windowTitle) Opens the window
       Con::printError("CreateCanvas: canvas has already been instantiated");
       return false;
    }
-   Platform::initDisplay(Point2I(320, 320), args.text(0));
-   if (Video::listResolutions().empty())
+   if (!Platform::initDisplay(Point2I(320, 320), args.text(0)))
       return false;
    GuiCanvas* canvas = new GuiCanvas;
    if (!canvas->addToSimulationWithName("Canvas"))

@@ -21,8 +21,7 @@ SCRIPT_FUNCTION(createEffectCanvas, bool, 2, 2,
    }
    if (!Platform::claimSingleInstance("KorvalTest"))
       return false;
-   Platform::initDisplay(Point2I(320, 320), args.text(0));
-   if (Video::listResolutions().empty())
+   if (!Platform::initDisplay(Point2I(320, 320), args.text(0)))
       return false;
    GuiEffectCanvas* canvas = new GuiEffectCanvas;
    if (!canvas->addToSimulationWithName("Canvas"))

@@ -242,6 +242,65 @@ TEST_F(SampleMatch, APilotJoinsAHostingGame)
       EXPECT_EQ(std::string::npos, output.find(kPassword)) << output;
 }
 
+// The host's ship is lost while a pilot flies in its match: the host's game
+// goes on serving, the pilot sees the host leave and keeps flying, and Host
+// takes the host's pilot back in.
+TEST_F(SampleMatch, AHostWhoseShipIsLostKeepsServingItsMatch)
+{
+   ScratchFolder hostFolder;
+   KorvalProcess host(hostFolder, game(writePilot("Hal", kPassword, R"(
+      $pref::Net::port = $port;
+      $pref::Net::password = $password;
+      function levelAddRemoteShip(%id, %name) { echo("LEVEL ADD" SPC %name); }
+      function levelRemoveRemoteShip(%id)
+      {
+         echo("LEVEL REMOVE" SPC $Match::name[%id]);
+         if ($back)
+            schedule(300, 0, quit);
+      }
+      function loseOnceJoined()
+      {
+         if ($Match::players $= "")
+            return schedule(100, 0, loseOnceJoined);
+         matchLevelEnded("lost");
+         schedule(500, 0, backIn);
+      }
+      function backIn()
+      {
+         $back = true;
+         hostMatch();
+      }
+      hostMatch();
+      loseOnceJoined();
+   )")));
+   ASSERT_TRUE(host.waitForOutput("Hosting a match on port " + std::to_string(mPort), 30000)) << host.output();
+   const std::string joiner = runPilot("Jo", kPassword, R"(
+      function levelAddRemoteShip(%id, %name)
+      {
+         echo("LEVEL ADD" SPC %name);
+         $adds++;
+         if ($adds == 2)
+            schedule(500, 0, leave);
+      }
+      function levelRemoveRemoteShip(%id) { echo("LEVEL REMOVE" SPC $Match::name[%id]); }
+      function leave() { matchLevelEnded("quit"); schedule(300, 0, quit); }
+      joinMatch($address, $password);
+   )");
+   EXPECT_EQ(0, host.waitForExit(60000));
+   EXPECT_TRUE(containsInOrder(joiner, {"Joined the match at", "LEVEL ADD Hal\n", "Chat: Hal left the match.\n",
+                                        "LEVEL REMOVE Hal\n", "LEVEL ADD Hal\n", "Chat: Hal joined the match.\n"}))
+      << joiner;
+   EXPECT_EQ(std::string::npos, joiner.find("The server ended the match")) << joiner;
+   EXPECT_TRUE(containsInOrder(host.output(),
+                               {"Hal joined the match from local.\n", "Jo joined the match from IP:127.0.0.1:",
+                                "Hal left the match (lost).\n",
+                                "Your game still serves the match for the other pilots; Host flies you back in.\n",
+                                "Hal joined the match from local.\n", "LEVEL ADD Jo\n", "Jo left the match (quit).\n",
+                                "LEVEL REMOVE Jo\n"}))
+      << host.output();
+   EXPECT_EQ(std::string::npos, host.output().find("Match server stopped.")) << host.output();
+}
+
 // A player's query of the dedicated server: its info answer carries the
 // match's state in a line, which the server gives without a script error,
 // and the game lists it once, with its whole name. The query is asked again

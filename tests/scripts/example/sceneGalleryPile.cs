@@ -1,6 +1,8 @@
-// The gallery's scene screen, headless: waking it drops its 24 bodies into the
-// box, and after half a minute of the scene's own time the pile lies inside
-// the box and at rest.
+// The gallery's scene screen, headless: its window frames the box (the box's
+// outline lies on the window's first and last pixels, so the statistics
+// banner, as wide as the window, is as wide as the box); waking it drops its
+// 24 bodies into the box, and after half a minute of the scene's own time the
+// pile lies inside the box and at rest.
 $timeAdvance = 32;
 // The profiles the screen names, stood in for.
 new GuiControlProfile(ScreenProfile) { fontType = "DejaVu Sans"; fontSize = 13; };
@@ -9,6 +11,24 @@ new GuiControlProfile(HintProfile) { fontType = "DejaVu Sans"; fontSize = 13; };
 new GuiControlProfile(GuiButtonProfile) { fontType = "DejaVu Sans"; fontSize = 13; };
 exec("sceneScreen.cs");
 SceneScreen.onWake();
+
+// The window pixel of a world point, through the camera's area.
+function windowPixel(%x, %y)
+{
+   %area = GallerySceneWindow.getCurrentCameraArea();
+   %extent = GallerySceneWindow.getExtent();
+   %left = getWord(%area, 0);
+   %top = getWord(%area, 1);
+   %px = (%x - %left) * getWord(%extent, 0) / (getWord(%area, 2) - %left);
+   %py = (%y - %top) * getWord(%extent, 1) / (getWord(%area, 3) - %top);
+   return mFloor(%px + 0.5) SPC mFloor(%py + 0.5);
+}
+
+// The box is the bodies' world limit.
+%limit = GalleryScene.getSceneObject(GalleryScene.getSceneObjectCount() - 1).getWorldLimit();
+echo("window " @ GallerySceneWindow.getExtent());
+echo("box from " @ windowPixel(getWord(%limit, 1), getWord(%limit, 2)) @ " to " @
+   windowPixel(getWord(%limit, 3), getWord(%limit, 4)));
 
 // The bodies inside the box (their world limit, with a unit of leeway) and
 // those still moving at half a unit a second or more.
