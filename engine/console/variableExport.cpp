@@ -47,7 +47,7 @@ std::string exportLine(const VariableEntry* entry)
 }
 } // namespace
 
-void VariableTable::exportVariables(const char* wildcard, const char* fileName, bool append)
+bool VariableTable::exportVariables(const char* wildcard, const char* fileName, bool append)
 {
    Vector<VariableEntry*> all;
    collect(all);
@@ -58,7 +58,7 @@ void VariableTable::exportVariables(const char* wildcard, const char* fileName, 
          matched.pushBack(entry);
    }
    if (matched.isEmpty())
-      return;
+      return false;
    sortArray(matched.address(), matched.count(), sizeof(VariableEntry*), compareEntryNames);
 
    // Through the resource manager, so the file lands only where writes are
@@ -70,7 +70,7 @@ void VariableTable::exportVariables(const char* wildcard, const char* fileName, 
                                       append ? File::ReadWrite : File::Write))
       {
          Con::printError("Unable to open file '%s for writing.", fileName);
-         return;
+         return false;
       }
       if (append)
          file.seek(file.totalSize());
@@ -86,4 +86,5 @@ void VariableTable::exportVariables(const char* wildcard, const char* fileName, 
       else
          Con::printNormal("%s", line.c_str());
    }
+   return fileName != nullptr;
 }

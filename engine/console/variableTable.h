@@ -267,8 +267,8 @@ public:
 
    // Lines "name = value;" of every matching variable, sorted by name without
    // letter case: to the file (CR LF line ends, appended when asked) or, with no
-   // file name, to the console.
-   void exportVariables(const char* wildcard, const char* fileName, bool append);
+   // file name, to the console. True when the file was written.
+   bool exportVariables(const char* wildcard, const char* fileName, bool append);
    void deleteVariables(const char* wildcard);
    const char* completeName(const char* previousText, U32 typedLength, bool forward) const;
 

@@ -560,12 +560,17 @@ void resetForTests()
    gState = ManagerState();
 }
 
-GBitmap* searchBitmap(const char* name, bool recurse)
+GBitmap* searchBitmap(const char* name, bool recurse, bool* refused)
 {
+   if (refused)
+      *refused = false;
    if (!name || !*name)
       return nullptr;
    ImageSearch search;
-   return recurse ? searchUp(search, name, 0) : search.find(name);
+   GBitmap* bitmap = recurse ? searchUp(search, name, 0) : search.find(name);
+   if (refused)
+      *refused = search.refused();
+   return bitmap;
 }
 
 TextureEntry* obtainTexture(const char* name, TextureKind kind, bool clamp, bool quiet)

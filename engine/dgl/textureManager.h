@@ -105,8 +105,9 @@ void refreshTexture(TextureEntry* entry);
 // with its ".alpha.jpg"; with recurse also one folder up, and up again. Each
 // path is read once, and an image that doesn't decode ends the search. Null
 // when nothing is found or decodes, and for a name longer than any path can
-// be.
-GBitmap* searchBitmap(const char* name, bool recurse);
+// be; `refused` (when given) then tells an image that didn't decode (its
+// reader said why) from no image at all.
+GBitmap* searchBitmap(const char* name, bool recurse, bool* refused = nullptr);
 
 // Frees every held entry no handle uses; a held entry in use loses the flag.
 // Returns the number freed.

@@ -133,7 +133,7 @@ bool DemoGame::startUp(S32 argc, const char** argv)
    if (initGame(services(), argc, argv))
       return true;
    problems.writeToStandardError();
-   Platform::alertInfo("Error", "Failed to initialize game, shutting down.");
+   Platform::alertStartUpFailure("Error", "Failed to initialize game, shutting down.");
    shutdownGame();
    shutdownLibraries(services());
    services().useHeadlessDevices();

@@ -40,10 +40,10 @@ namespace
 const U32 frameAllocatorSize = 0x300000;
 const char* const defaultScript = "main.cs";
 
-void showOpenFailure(const char* name)
+void showOpenFailure(const std::string& name)
 {
-   std::string text = std::string("Failed to open \"") + name + "\".";
-   Platform::alertInfo("Error", text.c_str());
+   const std::string text = "Failed to open \"" + name + "\".";
+   Platform::alertStartUpFailure("Error", text.c_str());
 }
 
 // The whole file as text, or false when it isn't a readable regular file.
@@ -67,7 +67,7 @@ bool initLibraries(ApplicationServices& services)
 {
    if (!Net::init())
    {
-      Platform::alertInfo("Network Error", "Unable to initialize the network... aborting.");
+      Platform::alertStartUpFailure("Network Error", "Unable to initialize the network... aborting.");
       return false;
    }
    PlatformAssert::install();
@@ -176,7 +176,7 @@ bool runEntryScript(S32 argc, const char** argv)
       Platform::resolveFullPath(gameFolder.c_str(), path, sizeof(path));
       if (!path[0] || !Platform::setWorkingDirectory(path))
       {
-         showOpenFailure(gameFolder.c_str());
+         showOpenFailure(gameFolder);
          return false;
       }
    }
@@ -194,7 +194,8 @@ bool runEntryScript(S32 argc, const char** argv)
       scriptName = defaultScript;
       if (!readScript(scriptName, text))
       {
-         showOpenFailure(defaultScript);
+         // Named in its folder: the folder is what a person got wrong.
+         showOpenFailure(Platform::fullPath(defaultScript));
          return false;
       }
    }

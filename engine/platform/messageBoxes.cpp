@@ -85,6 +85,14 @@ void alertInfo(const char* title, const char* text)
    currentBoxes().info(title, text);
 }
 
+void alertStartUpFailure(const char* title, const char* text)
+{
+   MessageBoxes& boxes = currentBoxes();
+   if (boxes.waitsOnScreen())
+      PrintedMessageBoxes().info(title, text);
+   boxes.info(title, text);
+}
+
 bool askRetry(const char* title, const char* text)
 {
    return currentBoxes().askRetry(title, text);

@@ -55,6 +55,9 @@ class MessageBoxes : public BackEnd
 public:
    const char* deviceName() const override { return "message boxes"; }
 
+   // Whether a box shown now waits on the screen for a person (false where
+   // it is printed).
+   virtual bool waitsOnScreen() const { return false; }
    // Shows the box and gives the pressed button's result code.
    virtual S32 show(const char* title, const char* text, MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
 

@@ -29,6 +29,10 @@ void process();
 // person to answer (no desktop, or KORVAL_HEADLESS=1) they print title and
 // text to stderr and take their default answer.
 void alertInfo(const char* title, const char* text);
+// A failure that stops the start: on stderr in every run, since the terminal
+// that started the game is where a person looks and a box may go unseen,
+// and in its box too where one waits on the screen.
+void alertStartUpFailure(const char* title, const char* text);
 // Retry/Cancel; true for Retry. The default answer is Cancel.
 bool askRetry(const char* title, const char* text);
 // OK/Cancel; true for OK. The default answer is Cancel.

@@ -6,6 +6,7 @@
 #include "platform/childProcess.h"
 #include "platform/logSink.h"
 #include "platform/winConsole.h"
+#include "platformLinux/linuxMessageBoxProcess.h"
 
 #include <atomic>
 #include <csignal>
@@ -35,15 +36,17 @@ S64 monotonicNowNs()
 
 void onQuitSignal(int signalNumber)
 {
-   // The first signal asks the game to end its run (so "onExit" still runs);
-   // a second one, when that doesn't come, ends the process the usual way.
-   // Copies sent together (timeout signals the process, then its group) are
-   // one request: only a signal a second or more after the first ends it.
+   // The first signal asks the game to end its run (so "onExit" still runs),
+   // ending a message box that waits for a person meanwhile; a second one,
+   // when that doesn't come, ends the process the usual way. Copies sent
+   // together (timeout signals the process, then its group) are one request:
+   // only a signal a second or more after the first ends it.
    const S64 now = monotonicNowNs();
    S64 first = 0;
    if (gFirstQuitSignal.compare_exchange_strong(first, now))
    {
       gQuitRequested.store(true);
+      MessageBoxProcess::endFromSignal();
       return;
    }
    if (now - first < secondSignalDelayNs)
@@ -53,6 +56,11 @@ void onQuitSignal(int signalNumber)
    std::raise(signalNumber);
 }
 } // namespace
+
+bool MessageBoxProcess::quitSignalled()
+{
+   return gFirstQuitSignal.load() != 0;
+}
 
 namespace Platform
 {

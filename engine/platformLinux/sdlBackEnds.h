@@ -25,7 +25,8 @@ private:
 
 // Real boxes that wait for the person at the desktop. They are printed with
 // KORVAL_HEADLESS=1, on another thread than the one that made them (SDL shows
-// boxes on the main thread only) and when SDL can't show one.
+// boxes on the main thread only), once a quit signal came, and when SDL
+// can't show one.
 class SdlMessageBoxes : public MessageBoxes
 {
 public:
@@ -35,11 +36,10 @@ public:
    }
 
    bool usesDisplay() const override { return true; }
+   bool waitsOnScreen() const override;
    S32 show(const char* title, const char* text, MessageBoxButtons buttons, MessageBoxIcon icon) override;
 
 private:
-   bool printsHere() const;
-
    std::shared_ptr<SdlVideo> mVideo;
    ThreadId mThread;
    PrintedMessageBoxes mPrinted;

@@ -1,7 +1,8 @@
 // Message boxes as SDL message boxes on the desktop, over the main window
 // once it exists; printed instead with KORVAL_HEADLESS=1, off the main
-// thread, or when SDL can't show one.
+// thread, after a quit signal, or when SDL can't show one.
 #include "platformLinux/sdlBackEnds.h"
+#include "platformLinux/linuxMessageBoxProcess.h"
 #include "platformLinux/sdlMessageBoxData.h"
 
 #include "platform/displayConnection.h"
@@ -77,20 +78,22 @@ SdlMessageBoxData::SdlMessageBoxData(const char* title, const char* text, Messag
           nullptr};
 }
 
-bool SdlMessageBoxes::printsHere() const
+bool SdlMessageBoxes::waitsOnScreen() const
 {
-   return Platform::isHeadless() || !sameThreadId(Thread::getCurrentThreadId(), mThread);
+   return !Platform::isHeadless() && sameThreadId(Thread::getCurrentThreadId(), mThread) &&
+          !MessageBoxProcess::quitSignalled();
 }
 
 S32 SdlMessageBoxes::show(const char* title, const char* text, MessageBoxButtons buttons, MessageBoxIcon icon)
 {
-   if (printsHere())
+   if (!waitsOnScreen())
       return mPrinted.show(title, text, buttons, icon);
    NativeCursorWhileUp nativeCursor;
    const SdlMessageBoxData data(title, text, buttons, icon, Game ? Game->services().display().window() : nullptr);
    int pressed = MessageBoxNone;
+   MessageBoxProcess::Showing showing;
    if (SDL_ShowMessageBox(&data.box, &pressed) != 0)
-      return mPrinted.show(title, text, buttons, icon);
+      return showing.endedBySignal() ? S32(MessageBoxNone) : mPrinted.show(title, text, buttons, icon);
    // Closing the box without a button (pressed -1) answers as nothing pressed.
    return pressed < 0 ? S32(MessageBoxNone) : S32(pressed);
 }

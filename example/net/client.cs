@@ -64,9 +64,21 @@ function matchNewConnection(%password)
    ServerConnection.setJoinPassword(%password);
 }
 
+// Whether the host of an address made by matchAddress is a machine's name
+// (letters, digits, '-' and '.', not all of them digits and dots), which
+// the engine reads by looking it up.
+function matchHostIsName(%address)
+{
+   %host = getSubStr(%address, 3, strlen(%address) - strlen(strrchr(%address, ":")) - 3);
+   %nameLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.";
+   return %host !$= "" && strlen(%host) <= 253 && stripChars(%host, %nameLetters) $= "" &&
+      stripChars(%host, "0123456789.") !$= "";
+}
+
 // Joins the server at the address; the connection's callbacks tell how it
-// went. An address that can't be joined is refused at once with the
-// reason, and false is given.
+// went. An address that can't be joined (one that isn't an address, or a
+// name no machine has) is refused at once with the reason, and false is
+// given.
 function joinMatch(%address, %password)
 {
    if ($Match::active)
@@ -86,11 +98,12 @@ function joinMatch(%address, %password)
       $Match::hosting = false;
       matchNewConnection(%password);
       ServerConnection.connect($Match::address);
-      // A connection keeps no address when the engine could not read it.
+      // A connection keeps no address when the engine could not read it,
+      // or found no machine of its name.
       if (ServerConnection.getAddress() $= "IP:0.0.0.0:0")
       {
          ServerConnection.delete();
-         %fault = "that is not an address";
+         %fault = matchHostIsName($Match::address) ? "that name can't be found" : "that is not an address";
       }
    }
    if (%fault !$= "")

@@ -235,6 +235,7 @@ bool k2dImageMapDatablock::compile()
    callGlobal("onImageMapPackStart", 2, name);
    if (!stillAlive())
       return false;
+   mMissingSource.clear();
    const S32 code = compileFrames();
    callGlobal("onImageMapPackEnd", 2, name);
    if (!stillAlive())
@@ -253,9 +254,12 @@ bool k2dImageMapDatablock::compile()
    callGlobal("onImageMapError", 4, name, codeText, text ? text : "");
    if (!stillAlive())
       return false;
+   // A picture that isn't there is said so, with the path looked for; the
+   // callback keeps the error's own text.
+   const std::string shown = mMissingSource.empty() ? std::string(text ? text : "") : "No such file: " + mMissingSource;
    if (Con::readBoolVariable("$pref::K2D::imageMapEchoErrors", true))
       Con::printError("ImageMap(%s)SrcBitmap(%s) Error: '%s' (%d)", name, mImageName ? mImageName : "",
-                      text ? text : "", code);
+                      shown.c_str(), code);
    recompileLinkingMaps();
    return false;
 }
@@ -328,9 +332,15 @@ bool k2dImageMapDatablock::loadSourceBitmap()
    char expanded[1024];
    if (!Con::expandRelativeFilename(expanded, sizeof(expanded), mImageName ? mImageName : ""))
       return false;
-   GBitmap* bitmap = TextureManager::searchBitmap(StringTable::intern(expanded, true), true);
+   bool refused = false;
+   GBitmap* bitmap = TextureManager::searchBitmap(StringTable::intern(expanded, true), true, &refused);
    if (!bitmap)
+   {
+      // A file of the very name that no reader takes is there all the same.
+      if (!refused && expanded[0] && !ResManager::hasResource(expanded))
+         mMissingSource = expanded;
       return false;
+   }
    bitmap->prefer16Bit = U8(mForce16Bit);
    mSourceBitmap.reset(bitmap);
    mSourceWidth = std::max<S32>(1, S32(bitmap->getWidth()));

@@ -12,6 +12,7 @@
 #include "math/rect.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // One texture page of a map. A LINK map's pages are copies of its linked
@@ -171,6 +172,9 @@ private:
    U32 mCompileStart = 0;
    S32 mListenerKey = -1;
    S32 mErrorCode = 0;
+   // The path of a source picture that isn't there, for the error line; ""
+   // when the last compile found it (or didn't look).
+   std::string mMissingSource;
 };
 
 // The holder through which an object uses an image map: it counts one use of

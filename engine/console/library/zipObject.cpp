@@ -24,15 +24,27 @@ void ZipObject::onUnregister()
 
 bool ZipObject::openArchive(const char* fileName, Zip::ZipArchive::AccessMode mode)
 {
-   // An archive opened to be written is the file the writing rule names; its
-   // folder is made, as for every file a script writes.
-   const bool writing = mode != Zip::ZipArchive::Read;
-   const std::string path =
-      writing ? scriptFileToWrite(fileName, "ZipObject::openArchive") : scriptFileToRead(fileName);
    closeArchive();
+   if (mode == Zip::ZipArchive::Read)
+      return openArchiveAt(scriptFileToRead(fileName), fileName, mode);
+   if (mode == Zip::ZipArchive::Write)
+      return openArchiveAt(scriptFileToWrite(fileName, "ZipObject::openArchive"), fileName, mode);
+   // Rebuilt in place, a player's archive keeps the game's entries.
+   ScriptFileToChange change(fileName, "ZipObject::openArchive");
+   if (!openArchiveAt(change.path(), fileName, mode))
+      return false;
+   change.keep();
+   return true;
+}
+
+bool ZipObject::openArchiveAt(const std::string& path, const char* fileName, Zip::ZipArchive::AccessMode mode)
+{
    if (path.empty())
       return false;
-   // An existing file that is no archive is the archive reader's to report.
+   // An archive opened to be written is the file the writing rule names; its
+   // folder is made, as for every file a script writes. An existing file that
+   // is no archive is the archive reader's to report.
+   const bool writing = mode != Zip::ZipArchive::Read;
    const bool making = writing && (mode == Zip::ZipArchive::Write || !Platform::isRegularFile(path.c_str()));
    mArchive = new Zip::ZipArchive;
    if ((writing && !Platform::createPath(path.c_str())) || !mArchive->openArchive(path.c_str(), mode))

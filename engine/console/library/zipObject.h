@@ -7,6 +7,7 @@
 #include "console/objects/simObject.h"
 #include "core/zip/zipArchive.h"
 
+#include <string>
 #include <vector>
 
 class Stream;
@@ -38,6 +39,8 @@ public:
    void onWatchedDeleted(SimObject* object) override;
 
 private:
+   // Opens the archive at the path a script's name gave; "" was refused.
+   bool openArchiveAt(const std::string& path, const char* fileName, Zip::ZipArchive::AccessMode mode);
    SimId handOut(Stream* stream);
    bool isHandedOut(SimObject* object) const;
    void closeEntryOf(StreamObject* streamObject);

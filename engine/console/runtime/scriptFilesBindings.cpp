@@ -86,9 +86,16 @@ SCRIPT_FUNCTION(export, void, 2, 4,
       gEvalState.mGlobalVars.exportVariables(args.text(0), nullptr, false);
       return;
    }
+   if (args.getBool(2))
+   {
+      ScriptFileToChange change(args.text(1), "export");
+      if (!change.path().empty() && gEvalState.mGlobalVars.exportVariables(args.text(0), change.path().c_str(), true))
+         change.keep();
+      return;
+   }
    const std::string path = scriptFileToWrite(args.text(1), "export");
    if (!path.empty())
-      gEvalState.mGlobalVars.exportVariables(args.text(0), path.c_str(), args.getBool(2));
+      gEvalState.mGlobalVars.exportVariables(args.text(0), path.c_str(), false);
 }
 
 SCRIPT_FUNCTION(deleteVariables, void, 2, 2, "( wildCard ) Deletes the global variables whose names match.")

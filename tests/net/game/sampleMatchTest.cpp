@@ -355,7 +355,8 @@ TEST_F(SampleMatch, AQueryListsTheServerWithItsStateAndCountsOnlyServersThatAnsw
 }
 
 // An address that can't be joined is named with the reason at once, and no
-// connection is left waiting on it.
+// connection is left waiting on it. A name no machine has (".invalid" names
+// none, RFC 6761) is one that can't be found, not one that isn't an address.
 TEST_F(SampleMatch, AJoinToAnAddressThatDoesNotParseSaysWhyAndWaitsForNothing)
 {
    const std::string longHost(300, 'b');
@@ -366,6 +367,9 @@ TEST_F(SampleMatch, AJoinToAnAddressThatDoesNotParseSaysWhyAndWaitsForNothing)
    };
    const Case cases[] = {
       {longHost, "that is not an address"},
+      {"127.0.0.1127.0.0.1", "that is not an address"},
+      {"nobody-here.invalid", "that name can't be found"},
+      {"nobody-here.invalid:28001", "that name can't be found"},
       {"127.0.0.1:70000", "the port must be from 1 to 65535"},
       {"127.0.0.1:", "the port must be from 1 to 65535"},
       {"127.0.0.1:28k", "the port must be from 1 to 65535"},

@@ -1,7 +1,9 @@
 // The global callbacks of a compile: start and end around a good compile,
-// the error callback and the error line after a failed one, no error line
-// while echoing is off, and a callback that deletes its map ends the compile
-// quietly.
+// the error callback and the error line after a failed one (a picture that
+// isn't there is said so, with the path looked for; one that is there but
+// doesn't decode, or that no reader takes, is an invalid bitmap file), no
+// error line while echoing is off, and a callback that deletes its map ends
+// the compile quietly.
 $pref::K2D::imageMapFixedMaxTextureSize = 1024;
 
 echo("-- no callbacks defined yet: no unknown-command lines");
@@ -19,6 +21,10 @@ echo(Good.getFrameCount() SPC Good.getIsValid());
 echo("-- a missing file, named beside the script that declares it");
 exec("art/declare.cs");
 echo(Missing.getFrameCount() SPC Missing.getIsValid() SPC Missing.getSrcBitmapSize() SPC isObject(Missing));
+
+echo("-- pictures that are there: one that doesn't decode, one no reader takes");
+datablock k2dImageMapDatablock(Damaged) { imageName = "img/damaged"; };
+datablock k2dImageMapDatablock(Unread) { imageName = "img/notes.txt"; };
 
 echo("-- compiled again with other cells");
 Good.cellWidth = 50;
