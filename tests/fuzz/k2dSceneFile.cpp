@@ -2,7 +2,9 @@
 // chooses: even loads the bytes as a scene file into a scene holding an
 // object, odd loads them as a copy into an object of a scene. A refused scene
 // file leaves the scene empty; a refused copy leaves the object as it was. A
-// scene or copy that loads is saved and loaded again, and must read back.
+// scene or copy that loads is saved and loaded again, and must read back: a
+// scene with the objects that were not waiting for deletion when it was
+// saved.
 #include "fuzzEngine.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -32,6 +34,19 @@ std::vector<U8> objectState(k2dSceneObject* object)
    return std::vector<U8>(stream.data(), stream.data() + stream.totalSize());
 }
 
+// The objects a save writes: those of the scene not waiting for deletion.
+// The deletions carried out after a tick may queue others (a mounted child
+// its parent owned), which the save leaves out.
+U32 objectsStaying(k2dSceneGraph* scene)
+{
+   Vector<k2dSceneObject*> objects;
+   scene->getSceneObjectList(objects);
+   U32 staying = 0;
+   for (const k2dSceneObject* object : objects)
+      staying += object->getSafeDeletePending() ? 0 : 1;
+   return staying;
+}
+
 void loadScene(k2dSceneGraph* scene, const std::vector<U8>& bytes)
 {
    Fuzz::writeScratchFile("fuzzed.scn", bytes.data(), bytes.size());
@@ -45,7 +60,7 @@ void loadScene(k2dSceneGraph* scene, const std::vector<U8>& bytes)
    // The scene as loaded advances, then is written and read again whole.
    scene->processTick();
    scene->processDeleteRequests(true);
-   const U32 ticked = scene->getSceneObjectCount();
+   const U32 ticked = objectsStaying(scene);
    if (!scene->saveScene(Fuzz::scratchPath("again.scn").c_str()))
       fail("was read, and the scene could not be saved");
    if (!scene->loadScene(Fuzz::scratchPath("again.scn").c_str()))

@@ -332,7 +332,7 @@ TEST_F(K2DSceneContainer, RefusedBinSettingsChangeNothing)
       const char* printed;
    } cases[] = {
       {0, 256, "0.000000, 256"},    {-5, 256, "-5.000000, 256"}, {nan, 256, "nan, 256"},
-      {infinity, 256, "inf, 256"},
+      {infinity, 256, "inf, 256"},  {2e36f, 1024, "1999999923380632490730831200416432128.000000, 1024"},
       {20, 0, "20.000000, 0"},      {20, -3, "20.000000, -3"},   {20, 1025, "20.000000, 1025"},
    };
    for (const Case& c : cases)
