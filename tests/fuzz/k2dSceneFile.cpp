@@ -1,4 +1,6 @@
-// Fuzz target: 2-D scene files and object copies. The first operation byte
+// Fuzz target: 2-D scene files and object copies, in the world the seeds
+// were made in (support/k2dSceneSeedWorld.h: the pictures, animation, 3-D
+// shape and tile datablocks their objects name). The first operation byte
 // chooses: even loads the bytes as a scene file into a scene holding an
 // object, odd loads them as a copy into an object of a scene. A refused scene
 // file leaves the scene empty; a refused copy leaves the object as it was. A
@@ -11,9 +13,11 @@
 #include "K2D/core/k2dSceneObject.h"
 #include "core/growingMemStream.h"
 #include "core/resManager.h"
+#include "support/k2dSceneSeedWorld.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -94,6 +98,9 @@ void loadCopy(k2dSceneGraph* scene, k2dSceneObject* object, const std::vector<U8
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    Fuzz::beginInput();
+   // The files and datablocks the seeds' objects name, as they were made.
+   K2DSceneSeedWorld::writeFiles(std::filesystem::path(Fuzz::scratchPath("seed")).parent_path().string());
+   K2DSceneSeedWorld::declareDatablocks();
    const Fuzz::SplitInput input = Fuzz::splitInput(data, size);
    const bool asCopy = input.operationCount > 0 && (input.operations[0] & 1);
    const std::vector<U8> bytes(input.data, input.data + input.size);
