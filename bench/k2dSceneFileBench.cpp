@@ -3,7 +3,11 @@
 // reads the same fields one by one through the same stream with no object
 // made or looked up (targets: saving at most 2 x the floor, loading at most
 // 4 x, as loading also makes, registers and adds every object); a file of
-// 20,000 objects each mounted to the one before (target: at most 4 s); and clones
+// 20,000 objects each mounted to the one before (target: at most 4 s); a file
+// of 20,000 objects at one spot, all in one bin, loaded and cleared, and a
+// tile map of 6,000 layers read again as loadTileMap does, its layers
+// deleted first (targets: within 2 x the time of a tenth as many, times
+// ten: time in proportion to the objects or layers); and clones
 // of a default object, with and without a configuration datablock, beside
 // one save and one load of its own block (target: a clone at most 2 x that).
 #include "benchConsole.h"
@@ -11,6 +15,7 @@
 #include "K2D/core/k2dLoadedObjects.h"
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
+#include "K2D/tiles/k2dTileMap.h"
 #include "core/growingMemStream.h"
 
 #include <benchmark/benchmark.h>
@@ -21,8 +26,9 @@ namespace
 {
 constexpr unsigned sceneObjects = 10000;
 
-// A scene of objects spread over a square, each a little different.
-k2dSceneGraph* makeScene(unsigned count)
+// A scene of objects spread over a square, or all at one spot (in one bin),
+// each a little different.
+k2dSceneGraph* makeScene(unsigned count, bool atOneSpot = false)
 {
    ensureSimulationStarted();
    auto* scene = new k2dSceneGraph;
@@ -31,7 +37,7 @@ k2dSceneGraph* makeScene(unsigned count)
    {
       auto* object = new k2dSceneObject;
       object->addToSimulation();
-      object->setPosition(Point2F(F32(i % 100) * 12, F32(i / 100) * 12));
+      object->setPosition(atOneSpot ? Point2F(10, 10) : Point2F(F32(i % 100) * 12, F32(i / 100) * 12));
       object->setLayer(S32(i % 32));
       object->getPhysics().setLinearVelocity(Point2F(F32(i % 7), -F32(i % 5)));
       scene->addToScene(object, false);
@@ -119,6 +125,56 @@ void BM_SceneFileLoadChain(benchmark::State& state)
    scene->deleteSelf();
 }
 BENCHMARK(BM_SceneFileLoadChain)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A scene file of range(0) objects at one spot, filed in one bin: loaded,
+// then cleared (both timed: the load files each object in front of the
+// others, the clearing takes the last filed out first).
+void BM_SceneFileLoadOneBin(benchmark::State& state)
+{
+   const unsigned count = unsigned(state.range(0));
+   k2dSceneGraph* scene = makeScene(count, true);
+   GrowingMemStream stream;
+   scene->saveStream(stream, scene->beginSavePass(), 1);
+   for (auto _ : state)
+   {
+      stream.seek(0);
+      k2dLoadedObjects loaded;
+      if (!scene->loadStream(stream, scene, loaded, 0))
+         state.SkipWithError("the scene could not be loaded");
+      scene->clearScene(true);
+      scene->processDeleteRequests(true);
+   }
+   reportBytes(state, stream.totalSize(), count);
+   scene->deleteSelf();
+}
+BENCHMARK(BM_SceneFileLoadOneBin)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A tile map of range(0) layers of one tile each, read again from its own
+// stream as loadTileMap reads a file: every layer it has deleted, then the
+// stream's layers made.
+void BM_TileMapReload(benchmark::State& state)
+{
+   const unsigned count = unsigned(state.range(0));
+   ensureSimulationStarted();
+   auto* scene = new k2dSceneGraph;
+   scene->addToSimulation();
+   auto* map = static_cast<k2dTileMap*>(scene->getGlobalTileMap());
+   for (unsigned i = 0; i < count; ++i)
+      map->createTileLayer(1, 1, 1, 1);
+   GrowingMemStream stream;
+   map->saveStream(stream, scene->beginSavePass(), 1);
+   for (auto _ : state)
+   {
+      map->deleteAllLayers();
+      stream.seek(0);
+      k2dLoadedObjects loaded;
+      if (!map->loadStream(stream, scene, loaded, 0) || map->getTileLayerCount() != count)
+         state.SkipWithError("the tile map could not be read");
+   }
+   reportBytes(state, stream.totalSize(), count);
+   scene->deleteSelf();
+}
+BENCHMARK(BM_TileMapReload)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 // The floor: the fields of each object's block (the scene object's and its
 // physics record's, of the same types and in the same order) written and read

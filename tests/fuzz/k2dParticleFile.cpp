@@ -2,7 +2,8 @@
 // chooses: even loads the bytes as an effect file into an effect of a scene
 // holding two emitters, odd as an emitter file into the first of them. A
 // refused file leaves the effect's graphs, emitters and play state as they
-// were; one that loads ticks the scene, is saved and loads again.
+// were; one that loads ticks the scene, is saved and loads again, unless the
+// tick ended the effect.
 #include "fuzzEngine.h"
 
 #include "K2D/core/k2dSceneGraph.h"
@@ -36,18 +37,21 @@ std::vector<U8> effectState(k2dParticleEffect* effect)
    return std::vector<U8>(stream.data() + objectBlock.totalSize(), stream.data() + stream.totalSize());
 }
 
-void loadEffect(k2dSceneGraph* scene, k2dParticleEffect* effect)
+void loadEffect(k2dSceneGraph* scene, k2dParticleEffect* loading)
 {
-   const std::vector<U8> before = effectState(effect);
-   if (!effect->loadEffect(Fuzz::scratchPath("fuzzed.eff").c_str()))
+   const std::vector<U8> before = effectState(loading);
+   if (!loading->loadEffect(Fuzz::scratchPath("fuzzed.eff").c_str()))
    {
-      if (effectState(effect) != before)
+      if (effectState(loading) != before)
          fail("was refused, yet changed the effect");
       return;
    }
+   // A loaded effect may end, and delete itself, on its first tick.
+   const SafeObjectPtr held(loading);
    scene->processTick();
    scene->processDeleteRequests(true);
-   if (!effect->isRegistered() || effect->getSceneGraph() != scene)
+   auto* effect = held.getAs<k2dParticleEffect>();
+   if (!effect || effect->getSceneGraph() != scene)
       return;
    if (!effect->saveEffect(Fuzz::scratchPath("again.eff").c_str()))
       fail("was read, and the effect could not be saved");
@@ -55,18 +59,23 @@ void loadEffect(k2dSceneGraph* scene, k2dParticleEffect* effect)
       fail("was read, and the file its effect saved was refused");
 }
 
-void loadEmitter(k2dSceneGraph* scene, k2dParticleEffect* effect)
+void loadEmitter(k2dSceneGraph* scene, k2dParticleEffect* loading)
 {
-   k2dParticleEmitter* emitter = effect->getEmitter(0);
-   const std::vector<U8> before = effectState(effect);
-   if (!emitter->loadEmitter(Fuzz::scratchPath("fuzzed.eff").c_str()))
+   k2dParticleEmitter* loadingEmitter = loading->getEmitter(0);
+   const std::vector<U8> before = effectState(loading);
+   if (!loadingEmitter->loadEmitter(Fuzz::scratchPath("fuzzed.eff").c_str()))
    {
-      if (effectState(effect) != before)
+      if (effectState(loading) != before)
          fail("was refused as an emitter, yet changed the effect");
       return;
    }
+   // The effect may end on its first tick, and its emitters go with it.
+   const SafeObjectPtr heldEffect(loading);
+   const SafeObjectPtr heldEmitter(loadingEmitter);
    scene->processTick();
-   if (!emitter->isRegistered() || emitter->getParentEffect() != effect || !effect->getSceneGraph())
+   auto* effect = heldEffect.getAs<k2dParticleEffect>();
+   auto* emitter = heldEmitter.getAs<k2dParticleEmitter>();
+   if (!effect || !emitter || emitter->getParentEffect() != effect || !effect->getSceneGraph())
       return;
    if (!emitter->saveEmitter(Fuzz::scratchPath("again.eff").c_str()))
       fail("was read as an emitter, and the emitter could not be saved");

@@ -1,17 +1,23 @@
-// Fuzz target: 2-D scene files and object copies. The first operation byte
+// Fuzz target: 2-D scene files and object copies, in the world the seeds
+// were made in (support/k2dSceneSeedWorld.h: the pictures, animation, 3-D
+// shape and tile datablocks their objects name). The first operation byte
 // chooses: even loads the bytes as a scene file into a scene holding an
 // object, odd loads them as a copy into an object of a scene. A refused scene
 // file leaves the scene empty; a refused copy leaves the object as it was. A
-// scene or copy that loads is saved and loaded again, and must read back.
+// scene or copy that loads is saved and loaded again, and must read back: a
+// scene with the objects that were not waiting for deletion when it was
+// saved.
 #include "fuzzEngine.h"
 
 #include "K2D/core/k2dSceneGraph.h"
 #include "K2D/core/k2dSceneObject.h"
 #include "core/growingMemStream.h"
 #include "core/resManager.h"
+#include "support/k2dSceneSeedWorld.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -32,6 +38,19 @@ std::vector<U8> objectState(k2dSceneObject* object)
    return std::vector<U8>(stream.data(), stream.data() + stream.totalSize());
 }
 
+// The objects a save writes: those of the scene not waiting for deletion.
+// The deletions carried out after a tick may queue others (a mounted child
+// its parent owned), which the save leaves out.
+U32 objectsStaying(k2dSceneGraph* scene)
+{
+   Vector<k2dSceneObject*> objects;
+   scene->getSceneObjectList(objects);
+   U32 staying = 0;
+   for (const k2dSceneObject* object : objects)
+      staying += object->getSafeDeletePending() ? 0 : 1;
+   return staying;
+}
+
 void loadScene(k2dSceneGraph* scene, const std::vector<U8>& bytes)
 {
    Fuzz::writeScratchFile("fuzzed.scn", bytes.data(), bytes.size());
@@ -45,7 +64,7 @@ void loadScene(k2dSceneGraph* scene, const std::vector<U8>& bytes)
    // The scene as loaded advances, then is written and read again whole.
    scene->processTick();
    scene->processDeleteRequests(true);
-   const U32 ticked = scene->getSceneObjectCount();
+   const U32 ticked = objectsStaying(scene);
    if (!scene->saveScene(Fuzz::scratchPath("again.scn").c_str()))
       fail("was read, and the scene could not be saved");
    if (!scene->loadScene(Fuzz::scratchPath("again.scn").c_str()))
@@ -79,6 +98,9 @@ void loadCopy(k2dSceneGraph* scene, k2dSceneObject* object, const std::vector<U8
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    Fuzz::beginInput();
+   // The files and datablocks the seeds' objects name, as they were made.
+   K2DSceneSeedWorld::writeFiles(std::filesystem::path(Fuzz::scratchPath("seed")).parent_path().string());
+   K2DSceneSeedWorld::declareDatablocks();
    const Fuzz::SplitInput input = Fuzz::splitInput(data, size);
    const bool asCopy = input.operationCount > 0 && (input.operations[0] & 1);
    const std::vector<U8> bytes(input.data, input.data + input.size);

@@ -22,6 +22,18 @@ inline void require(bool condition, const char* what)
 
 inline bool inside(S64 start, S64 count, S64 total) { return count == 0 || (start >= 0 && start + count <= total); }
 
+// How many of a mesh's frames (or material frames) the walk along its
+// indices visits: none without indices, which draw nothing of any frame,
+// and one when a frame holds no vertices, as every frame then reads the same
+// places. Otherwise each frame, until one lies past what the mesh holds,
+// which stops the run: the count from the file is never walked further.
+inline S32 framesToWalk(S32 frames, U32 indices, U32 perFrame)
+{
+   if (indices == 0 || frames <= 0)
+      return 0;
+   return perFrame == 0 ? 1 : frames;
+}
+
 inline void walkMesh(const QSMesh& mesh, U32 materials, S32 nodes)
 {
    for (U32 p = 0; p < mesh.mNumPrimitives; ++p)
@@ -75,14 +87,16 @@ inline void walkMesh(const QSMesh& mesh, U32 materials, S32 nodes)
    const U32 perFrame = U32(mesh.mVertsPerFrame);
    // Read what drawing would read, for the address sanitizer to see.
    volatile F32 touched = 0;
-   for (S32 f = 0; f < mesh.mNumFrames; ++f)
+   const S32 frames = framesToWalk(mesh.mNumFrames, mesh.mNumIndices, perFrame);
+   for (S32 f = 0; f < frames; ++f)
       for (U32 i = 0; i < mesh.mNumIndices; ++i)
       {
          require(mesh.mIndices[i] < perFrame, "an index past its frame");
          require(U64(f) * perFrame + mesh.mIndices[i] < positionCount, "a frame past the vertices");
          touched = positions[U64(f) * perFrame + mesh.mIndices[i]].x;
       }
-   for (S32 g = 0; g < mesh.mNumMatFrames; ++g)
+   const S32 materialFrames = framesToWalk(mesh.mNumMatFrames, mesh.mNumIndices, perFrame);
+   for (S32 g = 0; g < materialFrames; ++g)
       for (U32 i = 0; i < mesh.mNumIndices; ++i)
          require(U64(g) * perFrame + mesh.mIndices[i] < mesh.mNumTVerts, "a material frame past the coordinates");
    (void)touched;

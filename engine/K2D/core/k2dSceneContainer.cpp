@@ -20,6 +20,7 @@
 namespace
 {
 U64 gCollisionReferenceWalks = 0;
+U64 gBinEntryMoves = 0;
 
 bool isFinitePoint(const Point2F& point)
 {
@@ -173,35 +174,76 @@ void k2dSceneContainer::freeBlock(U32 offset, U32 capacity)
 
 void k2dSceneContainer::insertFirst(Bin& bin, U32 slot)
 {
-   if (bin.count == bin.capacity)
+   if (bin.offset == bin.block)
+      makeRoomInFront(bin);
+   mBinPool[--bin.offset] = slot;
+   ++bin.count;
+}
+
+void k2dSceneContainer::makeRoomInFront(Bin& bin)
+{
+   // A full bin moves into a block twice its size: as many objects as it
+   // holds are then filed in front of them before it moves again, so that
+   // filing many objects in one bin costs each a constant share.
+   const bool full = bin.count == bin.capacity;
+   U32 block = bin.block;
+   U32 capacity = bin.capacity;
+   if (full)
    {
       const U32 sizeClass = bin.capacity == 0 ? 0 : sizeClassOf(bin.capacity) + 1;
-      const U32 offset = allocateBlock(sizeClass);
-      if (bin.count != 0)
-      {
-         std::memcpy(&mBinPool[offset + 1], &mBinPool[bin.offset], bin.count * sizeof(U32));
-         freeBlock(bin.offset, bin.capacity);
-      }
-      bin.offset = offset;
-      bin.capacity = MinBlock << sizeClass;
+      block = allocateBlock(sizeClass);
+      capacity = MinBlock << sizeClass;
    }
-   else if (bin.count != 0)
-      std::memmove(&mBinPool[bin.offset + 1], &mBinPool[bin.offset], bin.count * sizeof(U32));
-   mBinPool[bin.offset] = slot;
-   ++bin.count;
+   const U32 offset = block + capacity - bin.count;
+   if (bin.count != 0)
+   {
+      std::memmove(&mBinPool[offset], &mBinPool[bin.offset], bin.count * sizeof(U32));
+      gBinEntryMoves += bin.count;
+   }
+   if (full && bin.capacity != 0)
+      freeBlock(bin.block, bin.capacity);
+   bin.block = block;
+   bin.capacity = capacity;
+   bin.offset = offset;
 }
 
 void k2dSceneContainer::erase(Bin& bin, U32 slot)
 {
+   // Looked for from both ends at once, and the gap closed from the nearer
+   // end: taking out the object filed first or the one filed last moves no
+   // other entry, as a whole crowd or a tile map's layers leave one by one.
    U32* const first = mBinPool.data() + bin.offset;
-   U32* const end = first + bin.count;
-   U32* const found = std::find(first, end, slot);
-   if (found == end)
+   U32 found = bin.count;
+   for (U32 front = 0, back = bin.count; front < back; ++front)
+   {
+      if (first[front] == slot)
+      {
+         found = front;
+         break;
+      }
+      if (first[--back] == slot)
+      {
+         found = back;
+         break;
+      }
+   }
+   if (found == bin.count)
       return;
-   std::memmove(found, found + 1, size_t(end - found - 1) * sizeof(U32));
+   const U32 after = bin.count - 1 - found;
+   if (found < after)
+   {
+      std::memmove(first + 1, first, found * sizeof(U32));
+      ++bin.offset;
+      gBinEntryMoves += found;
+   }
+   else
+   {
+      std::memmove(first + found, first + found + 1, after * sizeof(U32));
+      gBinEntryMoves += after;
+   }
    if (--bin.count == 0)
    {
-      freeBlock(bin.offset, bin.capacity);
+      freeBlock(bin.block, bin.capacity);
       bin = Bin();
    }
 }
@@ -389,6 +431,11 @@ void k2dSceneContainer::countBinCollisions(U32 count)
 U64 k2dSceneContainer::getCollisionReferenceWalks()
 {
    return gCollisionReferenceWalks;
+}
+
+U64 k2dSceneContainer::getBinEntryMoves()
+{
+   return gBinEntryMoves;
 }
 
 U32 k2dSceneContainer::countFilings(const k2dSceneObject* object) const

@@ -189,6 +189,9 @@ public:
    size_t getBinPoolCapacity() const { return mBinPool.size(); }
    // How many bin entries the broad phase has walked so far, for tests.
    static U64 getCollisionReferenceWalks();
+   // How many bin entries filing and unfiling objects have moved within the
+   // pool so far, for tests.
+   static U64 getBinEntryMoves();
    U32 getAlwaysInScopeCount() const { return mAlwaysInScope.count(); }
 
 private:
@@ -217,12 +220,15 @@ private:
    };
 
    // A run of slot numbers in the pool: the objects a bin holds, the one
-   // filed last first. A bin without objects holds no block.
+   // filed last first, from offset within the bin's block. The run keeps
+   // room free before it, so that filing an object in front of the others
+   // moves none of them. A bin without objects holds no block.
    struct Bin
    {
       U32 offset = 0;
       U32 count = 0;
       U32 capacity = 0;
+      U32 block = 0;
    };
    // Blocks of the pool hold MinBlock << sizeClass numbers; a free block's
    // first number links the next free block of its class.
@@ -249,6 +255,9 @@ private:
    U32 acquireSlot(k2dSceneObject* object);
    void releaseSlot(U32 slot);
    void insertFirst(Bin& bin, U32 slot);
+   // Moves the bin's run to the end of its block, or of a block twice its
+   // size when it is full, so that room lies before it.
+   void makeRoomInFront(Bin& bin);
    void erase(Bin& bin, U32 slot);
    U32 allocateBlock(U32 sizeClass);
    void freeBlock(U32 offset, U32 capacity);

@@ -156,7 +156,10 @@ void k2dSceneGraph::addObject(SimObject* object)
 
 bool k2dSceneGraph::validBins(F32 binSize, S32 binCount, const char* caller) const
 {
-   if (std::isfinite(binSize) && binSize > 0 && binCount >= 1 && binCount <= MaxBinCount)
+   // The span of all the bins is finite too: a position's bin comes from its
+   // remainder within the span.
+   if (std::isfinite(binSize) && binSize > 0 && binCount >= 1 && binCount <= MaxBinCount &&
+       std::isfinite(binSize * F32(binCount)))
       return true;
    Con::printWarning("k2dSceneGraph::%s() - Invalid container bins (%f, %d)!", caller, F64(binSize), binCount);
    return false;
@@ -225,8 +228,19 @@ void k2dSceneGraph::addToScene(k2dSceneObject* object, bool raiseCallback)
       object->linkBefore(mRingHead);
       ++mObjectCount;
    }
-   if (!mLoading)
-      object->mSceneOrder = mLastInFrontSorting ? mNextSceneOrder++ : --mNextSceneOrder;
+   // The next order wraps round past either end of its range, as a counter
+   // of its width does, rather than overflow: a scene file may start it at
+   // any value.
+   if (!mLoading && mLastInFrontSorting)
+   {
+      object->mSceneOrder = mNextSceneOrder;
+      mNextSceneOrder = S32(U32(mNextSceneOrder) + 1u);
+   }
+   else if (!mLoading)
+   {
+      mNextSceneOrder = S32(U32(mNextSceneOrder) - 1u);
+      object->mSceneOrder = mNextSceneOrder;
+   }
 
    object->preIntegrate(mSceneTime, 0);
    object->integrateObject(mSceneTime, 0);

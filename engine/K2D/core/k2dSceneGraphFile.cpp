@@ -43,6 +43,14 @@ AbstractClassRep* sceneObjectClass(const char* name)
    return record && record->isDerivedFrom(k2dSceneObject::ownClassRep()) ? record : nullptr;
 }
 
+// The objects a scene file holds: not those another object made and saves
+// itself, nor those waiting for deletion, which a deletion carried out by
+// the save may have queued (a mounted child its parent owned).
+bool isWritten(const k2dSceneObject* object)
+{
+   return !object->getIsChild() && !object->getSafeDeletePending();
+}
+
 bool isTileMap(const k2dSceneObject* object)
 {
    const AbstractClassRep* tileMapClass = AbstractClassRep::findClassRep("k2dTileMap");
@@ -81,7 +89,7 @@ bool k2dSceneGraph::saveStream(Stream& stream, U32 savePass, U32 serialStart)
 
    U32 count = 0;
    for (const k2dProcessLink* link = mRingHead.processNext; link != &mRingHead; link = link->processNext)
-      if (!static_cast<const k2dSceneObject*>(link)->getIsChild())
+      if (isWritten(static_cast<const k2dSceneObject*>(link)))
          ++count;
    const bool written = stream.write(mContainer.getBinSize()) && stream.write(mContainer.getBinCount()) &&
                         stream.write(mUseLayerSorting) && stream.write(mLastInFrontSorting) &&
@@ -95,7 +103,7 @@ bool k2dSceneGraph::saveStream(Stream& stream, U32 savePass, U32 serialStart)
    for (k2dProcessLink* link = mRingHead.processNext; link != &mRingHead; link = link->processNext)
    {
       auto* object = static_cast<k2dSceneObject*>(link);
-      if (object->getIsChild())
+      if (!isWritten(object))
          continue;
       const char* className = object->getClassName();
       if (!stream.writeString8(className) || !object->saveStream(stream, savePass, serial++))

@@ -8,6 +8,9 @@
 #include "core/streamBytesLeft.h"
 #include "math/mathScalar.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 const k2dStreamBlock graphBlock("k2dGraphField", "2DGF", {{1, false}, {2, false}});
@@ -15,6 +18,8 @@ const k2dStreamBlock graphBlock("k2dGraphField", "2DGF", {{1, false}, {2, false}
 // The repeat period of a graph is its time range and this much more, so that
 // the last key of one pass and the first of the next stay apart.
 constexpr F32 repeatGap = 0.0001f;
+
+U64 gKeysMovedByInserts = 0;
 
 F32 finishSample(const k2dGraphField& base, F32 value, bool wrap, F32 modulus)
 {
@@ -68,15 +73,20 @@ void k2dGraphField::clearDataKeys()
    mKeys.pushBack(DataKey{0.0f, mDefaultValue});
 }
 
-S32 k2dGraphField::addDataKey(F32 time, F32 value)
+bool k2dGraphField::acceptsKeyTime(F32 time) const
 {
    // Keys below 0 are refused as well: the first key stays at time 0, where
    // the graph starts, and is never removed.
-   if (!(time >= 0.0f && time <= mMaxTime))
-   {
-      Con::printWarning("k2dGraphField::addDataKey() - Time is out of bounds! (time:%f)", time);
+   if (time >= 0.0f && time <= mMaxTime)
+      return true;
+   Con::printWarning("k2dGraphField::addDataKey() - Time is out of bounds! (time:%f)", time);
+   return false;
+}
+
+S32 k2dGraphField::addDataKey(F32 time, F32 value)
+{
+   if (!acceptsKeyTime(time))
       return -1;
-   }
    const U32 index = firstKeyAtOrAfter(time);
    if (index < mKeys.count() && mKeys[index].time == time)
    {
@@ -86,8 +96,39 @@ S32 k2dGraphField::addDataKey(F32 time, F32 value)
    // An editor adds keys one by one: grow by doubling rather than by blocks.
    if (mKeys.count() == mKeys.capacity())
       mKeys.ensureCapacity(mKeys.count() * 2);
+   gKeysMovedByInserts += mKeys.count() - index;
    mKeys.insertAt(index, DataKey{time, value});
    return S32(index);
+}
+
+void k2dGraphField::addDataKeys(const Vector<DataKey>& added)
+{
+   // The keys held, then those added that the range takes, in their order;
+   // sorted once by time, stably, so that keys at one time keep that order:
+   // the first of them keeps its time (0 and -0 are one time) and the last
+   // gives the value, as adding them one by one would. Keys that come in
+   // falling time order would otherwise each move every key after them.
+   std::vector<DataKey> keys(mKeys.begin(), mKeys.end());
+   keys.reserve(keys.size() + added.count());
+   for (const DataKey& key : added)
+      if (acceptsKeyTime(key.time))
+         keys.push_back(key);
+   std::stable_sort(keys.begin(), keys.end(), [](const DataKey& a, const DataKey& b) { return a.time < b.time; });
+   U32 kept = 0;
+   for (size_t i = 0; i < keys.size(); ++i)
+   {
+      if (kept != 0 && keys[kept - 1].time == keys[i].time)
+         keys[kept - 1].value = keys[i].value;
+      else
+         keys[kept++] = keys[i];
+   }
+   mKeys.setCount(kept);
+   std::copy(keys.begin(), keys.begin() + kept, mKeys.begin());
+}
+
+U64 k2dGraphField::getKeysMovedByInserts()
+{
+   return gKeysMovedByInserts;
 }
 
 U32 k2dGraphField::firstKeyAtOrAfter(F32 time) const
@@ -208,8 +249,7 @@ void k2dGraphField::copyTo(k2dGraphField& target) const
    target.mMinValue = mMinValue;
    target.mMaxValue = mMaxValue;
    target.mDefaultValue = mDefaultValue;
-   for (const DataKey& key : mKeys)
-      target.addDataKey(key.time, key.value);
+   target.addDataKeys(mKeys);
 }
 
 F32 k2dGraphField::sampleBaseVariation(const k2dGraphField& base, const k2dGraphField& variation, F32 time, bool wrap,
@@ -263,8 +303,7 @@ bool k2dGraphField::loadStream(Stream& stream)
    mValueScale = valueScale;
    setBounds(maxTime, minValue, maxValue, defaultValue);
    mRepeatFactor = repeatFactor;
-   for (const DataKey& key : keys)
-      addDataKey(key.time, key.value);
+   addDataKeys(keys);
    return true;
 }
 

@@ -29,6 +29,9 @@ public:
    // The index of the key at that time, added or given the value; -1, with a
    // warning, for a time below 0 or beyond the maximum time.
    S32 addDataKey(F32 time, F32 value);
+   // How many held keys adding a key has moved aside, over all graphs, for
+   // tests.
+   static U64 getKeysMovedByInserts();
    // The first key is never removed.
    bool removeDataKey(U32 index);
    bool setDataKeyValue(U32 index, F32 value);
@@ -78,6 +81,11 @@ public:
    bool saveStream(Stream& stream, U32 savePass);
 
 private:
+   // Whether a key may stand at that time; a warning when not.
+   bool acceptsKeyTime(F32 time) const;
+   // Adds the keys as addDataKey would, one after another in their order,
+   // in time that grows with their number as n log n whatever their order.
+   void addDataKeys(const Vector<DataKey>& keys);
    // The index of the first key whose time is not below the time; the key
    // count when there is none.
    U32 firstKeyAtOrAfter(F32 time) const;

@@ -189,10 +189,11 @@ void k2dTileMap::freeNode(cRootTileNode* node, bool destroyActiveTile)
 
 void k2dTileMap::onWatchedDeleted(SimObject* object)
 {
-   auto layer = std::find(mLayers.begin(), mLayers.end(), object);
-   if (layer != mLayers.end())
+   // From the last layer, which the map and its scene delete first.
+   auto layer = std::find(mLayers.rbegin(), mLayers.rend(), object);
+   if (layer != mLayers.rend())
    {
-      mLayers.erase(layer);
+      mLayers.erase(std::next(layer).base());
       return;
    }
    onActiveTileDeleted(object);
@@ -316,13 +317,24 @@ void k2dTileMap::deleteAllLayers()
 {
    DeferredDestructionScope scope;
    // Each deletion takes its layer out of the list; one whose deletion has to
-   // wait (its removal is already under way) is let go here instead.
+   // wait (its removal is already under way) is let go here instead. The
+   // last layer goes first: the scene's members, the map's deletion watches
+   // and a bin's objects are each found from the end a layer joined last, so
+   // that thousands of layers go in time that grows with their number, not
+   // with its square.
+   // A deleted layer lets go of the map at once, not at its destruction,
+   // which this scope holds back: its note among the map's would otherwise
+   // lie before those of every layer still to go.
    const std::vector<k2dTileLayer*> snapshot = mLayers;
-   for (k2dTileLayer* layer : snapshot)
-      if (findLayerIndex(layer) >= 0)
-         layer->deleteSelf();
+   for (auto layer = snapshot.rbegin(); layer != snapshot.rend(); ++layer)
+      if (findLayerIndex(*layer) >= 0)
+      {
+         (*layer)->deleteSelf();
+         if (!(*layer)->isRegistered())
+            (*layer)->setTileMap(nullptr);
+      }
    while (!mLayers.empty())
-      removeTileLayer(mLayers.front());
+      removeTileLayer(mLayers.back());
 }
 
 S32 k2dTileMap::getTileLayer(U32 index) const
@@ -346,8 +358,9 @@ k2dTileLayer* k2dTileMap::findLayerById(SimId id) const
 
 S32 k2dTileMap::findLayerIndex(const k2dTileLayer* layer) const
 {
-   auto found = std::find(mLayers.begin(), mLayers.end(), layer);
-   return found == mLayers.end() ? -1 : S32(found - mLayers.begin());
+   // From the last layer, which the map deletes first.
+   auto found = std::find(mLayers.rbegin(), mLayers.rend(), layer);
+   return found == mLayers.rend() ? -1 : S32(mLayers.rend() - found) - 1;
 }
 
 void k2dTileMap::setAllLayersToParent()

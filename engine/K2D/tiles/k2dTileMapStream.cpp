@@ -140,9 +140,12 @@ bool k2dTileMap::loadTileMap(const char* fileName)
    if (!alive || isDeleted())
       return false;
    const std::vector<k2dTileLayer*> layers = mLayers;
-   for (k2dTileLayer* layer : layers)
+   for (size_t i = 0; i < layers.size(); ++i)
    {
-      if (findLayerIndex(layer) < 0)
+      // A layer is where it was unless a script run on the way took layers
+      // out: only then is it looked for.
+      k2dTileLayer* layer = layers[i];
+      if (!(i < mLayers.size() && mLayers[i] == layer) && findLayerIndex(layer) < 0)
          continue;
       layer->resetLayer();
       layer->setEnabled(true);

@@ -41,12 +41,15 @@ void pushNote(NotifyNote*& head, NotifyNote::Kind kind, void* pointer)
    head = note;
 }
 
+U64 gNotesExamined = 0;
+
 // Removes and frees the first note of that kind and pointer.
 void removeNote(NotifyNote*& head, NotifyNote::Kind kind, const void* pointer)
 {
    for (NotifyNote** link = &head; *link; link = &(*link)->next)
    {
       NotifyNote* note = *link;
+      ++gNotesExamined;
       if (note->kind == kind && note->pointer == pointer)
       {
          *link = note->next;
@@ -56,6 +59,11 @@ void removeNote(NotifyNote*& head, NotifyNote::Kind kind, const void* pointer)
    }
 }
 } // namespace
+
+U64 SimObject::getNotesExamined()
+{
+   return gNotesExamined;
+}
 
 void SafeObjectPtr::set(SimObject* object)
 {

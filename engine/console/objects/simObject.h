@@ -317,6 +317,9 @@ public:
    void dropReference(SimObject** slot);
    // Tells the watchers and clears the safe pointers, once, as the object leaves.
    void notifyWatchers();
+   // How many notes the searches of notes lists have stepped over so far, in
+   // every object, for tests.
+   static U64 getNotesExamined();
 
 private:
    friend class SimGroup;

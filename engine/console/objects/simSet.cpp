@@ -14,6 +14,8 @@ DEFINE_SCRIPT_CLASS(SimGroup);
 
 namespace
 {
+U64 gMembersExamined = 0;
+
 // The polling form of a set's lock: the work goes on whether or not the lock
 // was taken, and only a lock taken is released.
 class PollingLock
@@ -81,9 +83,18 @@ S32 SimSet::indexOfMember(SimObject* object) const
    for (U32 i = mObjects.count(); i-- > 0;)
    {
       if (mObjects[i] == object)
+      {
+         gMembersExamined += mObjects.count() - i;
          return S32(i);
+      }
    }
+   gMembersExamined += mObjects.count();
    return -1;
+}
+
+U64 SimSet::getMembersExamined()
+{
+   return gMembersExamined;
 }
 
 bool SimSet::isMember(SimObject* object) const

@@ -38,6 +38,9 @@ public:
    void listObjects();
 
    U32 count() const { return mObjects.count(); }
+   // How many members the look-ups of every set have examined so far, for
+   // tests.
+   static U64 getMembersExamined();
    SimObject* at(U32 index) const { return mObjects[index]; }
    SimObject* first() const { return mObjects.isEmpty() ? nullptr : mObjects.first(); }
    SimObject* last() const { return mObjects.isEmpty() ? nullptr : mObjects.last(); }

@@ -332,7 +332,7 @@ TEST_F(K2DSceneContainer, RefusedBinSettingsChangeNothing)
       const char* printed;
    } cases[] = {
       {0, 256, "0.000000, 256"},    {-5, 256, "-5.000000, 256"}, {nan, 256, "nan, 256"},
-      {infinity, 256, "inf, 256"},
+      {infinity, 256, "inf, 256"},  {2e36f, 1024, "1999999923380632490730831200416432128.000000, 1024"},
       {20, 0, "20.000000, 0"},      {20, -3, "20.000000, -3"},   {20, 1025, "20.000000, 1025"},
    };
    for (const Case& c : cases)
@@ -908,3 +908,42 @@ TEST_F(K2DSceneContainer, ObjectsMovingFromBinToBinReuseThePoolsRoom)
       EXPECT_EQ(1u, container().countFilings(object));
 }
 } // namespace
+
+// A crowd filed in one bin, then taken out in the order it came or in the
+// reverse (a scene's own teardown): each object filed or taken out moves a
+// constant share of the bin's other entries, however many the bin holds,
+// and the bin keeps the object filed last first throughout.
+TEST_F(K2DSceneContainer, ACrowdInOneBinFilesAndLeavesMovingEachEntryAConstantNumberOfTimes)
+{
+   const U32 count = 3000;
+   for (bool oldestFirst : {true, false})
+   {
+      const U64 before = k2dSceneContainer::getBinEntryMoves();
+      std::vector<ProbeObject*> crowd;
+      for (U32 i = 0; i < count; ++i)
+         crowd.push_back(place(Point2F(10, 10), Point2F(2, 2)));
+      const U64 filing = k2dSceneContainer::getBinEntryMoves() - before;
+      std::vector<k2dSceneObject*> found = find(RectF(9, 9, 2, 2));
+      ASSERT_EQ(count, found.size());
+      EXPECT_EQ(crowd.back(), found.front());
+      EXPECT_EQ(crowd.front(), found.back());
+
+      if (!oldestFirst)
+         std::reverse(crowd.begin(), crowd.end());
+      for (U32 i = 0; i < count; ++i)
+      {
+         scene->removeFromScene(crowd[i]);
+         if (i == count / 2)
+         {
+            found = find(RectF(9, 9, 2, 2));
+            ASSERT_EQ(count - i - 1, found.size());
+            EXPECT_EQ(oldestFirst ? crowd.back() : crowd[i + 1], found.front());
+         }
+      }
+      const U64 leaving = k2dSceneContainer::getBinEntryMoves() - before - filing;
+      EXPECT_LE(filing, U64(2 * count)) << (oldestFirst ? "oldest first" : "newest first");
+      EXPECT_LE(leaving, U64(count)) << (oldestFirst ? "oldest first" : "newest first");
+      for (ProbeObject* object : crowd)
+         object->deleteSelf();
+   }
+}

@@ -222,6 +222,16 @@ TEST_F(K2DSceneFile, BadFilesFailTheLoadAndLeaveTheSceneCleared)
          {"a negative bin size", w.bytes, {"k2dSceneGraph::loadStream() - Invalid container bins (-1.000000, 256)!"}});
    }
    {
+      // Each bin is finite, but not the span of them all.
+      SceneFileWriter w;
+      SceneBlockFields sceneFields;
+      sceneFields.binSize = 3e38f;
+      w.sceneHeader(3, sceneFields, 0);
+      cases.push_back({"bins whose span overflows", w.bytes,
+                       {"k2dSceneGraph::loadStream() - Invalid container bins "
+                        "(300000000549775575777803994281145270272.000000, 256)!"}});
+   }
+   {
       SceneFileWriter w;
       w.sceneHeader(3, SceneBlockFields(), 4000000000u);
       cases.push_back({"more objects than bytes", w.bytes, {"k2dSceneGraph::loadStream() - Invalid stream contents!"}});
@@ -413,6 +423,57 @@ TEST_F(K2DSceneFile, AMountOnAParentTheFileLacksLoadsUnmounted)
    ASSERT_TRUE(scene->loadScene(path("mounted.scn").c_str()));
    ASSERT_EQ(3u, scene->getSceneObjectCount());
    EXPECT_EQ(scene->getSceneObject(0), scene->getSceneObject(1)->getMountParent());
+}
+
+// The save carries out the scene's delete requests first, and a deletion
+// may queue another: a mounted child its parent owned. Objects waiting for
+// deletion are not written, so the file holds the objects that stay.
+TEST_F(K2DSceneFile, ObjectsWaitingForDeletionAreNotWritten)
+{
+   k2dSceneObject* parent = join(Point2F(10, 20));
+   k2dSceneObject* child = join(Point2F(30, 20));
+   k2dSceneObject* bystander = join(Point2F(50, 20));
+   bystander->setLayer(7);
+   ASSERT_GE(child->mount(parent, Point2F(1, 0), 0, true, false, true, true), 0);
+   parent->safeDelete();
+   ASSERT_TRUE(scene->saveScene(path("going.scn").c_str()));
+   EXPECT_TRUE(child->getSafeDeletePending());
+
+   auto* other = new k2dSceneGraph;
+   ASSERT_TRUE(other->addToSimulation());
+   ASSERT_TRUE(other->loadScene(path("going.scn").c_str()));
+   ASSERT_EQ(2u, other->getSceneObjectCount()) << "the tile map and the bystander";
+   EXPECT_EQ(7, other->getSceneObject(1)->getLayer());
+}
+
+// A file may start the next draw order at either end of its range: the
+// orders of the objects added then wrap round to the other end.
+TEST_F(K2DSceneFile, TheNextDrawOrderWrapsRoundAtEitherEndOfItsRange)
+{
+   const struct
+   {
+      bool lastInFront;
+      S32 next;
+      S32 mapOrder;
+      S32 objectOrder;
+   } cases[] = {
+      {true, std::numeric_limits<S32>::max(), std::numeric_limits<S32>::max(), std::numeric_limits<S32>::min()},
+      {false, std::numeric_limits<S32>::min() + 1, std::numeric_limits<S32>::min(), std::numeric_limits<S32>::max()},
+   };
+   for (const auto& c : cases)
+   {
+      SceneFileWriter w;
+      SceneBlockFields sceneFields;
+      sceneFields.lastInFrontSorting = c.lastInFront;
+      sceneFields.nextSceneOrder = c.next;
+      w.sceneHeader(3, sceneFields, 0);
+      writeFile("edge.scn", w.bytes);
+      ASSERT_TRUE(scene->loadScene(path("edge.scn").c_str()));
+      // The file holds no tile map: the scene makes one, then an object joins.
+      ASSERT_EQ(1u, scene->getSceneObjectCount());
+      EXPECT_EQ(c.mapOrder, scene->getSceneObject(0)->getSceneOrder());
+      EXPECT_EQ(c.objectOrder, join(Point2F(0, 0))->getSceneOrder());
+   }
 }
 
 TEST_F(K2DSceneFile, ASavedSceneComesBackWhole)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,53 @@ TEST(K2DGraphField, BlockBoundsAreRepairedAndStrayKeysRefused)
                 "k2dGraphField::addDataKey() - Time is out of bounds! (time:-1.000000)",
                 "k2dGraphField::addDataKey() - Time is out of bounds! (time:11.000000)"}),
              capture.texts());
+}
+
+// A block's keys, in whatever order they come, load as adding them one by
+// one in that order would: sorted, a time given twice keeping the last
+// value, a key at -0 giving the first key its value, keys out of range
+// refused with their warnings. Each moves no key held before it: a block of
+// keys in falling time order loads in time that grows with its keys as
+// n log n.
+TEST(K2DGraphField, BlockKeysInAnyOrderLoadAsAddedOneByOneMovingNoKey)
+{
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   const std::vector<std::vector<std::pair<F32, F32>>> cases = {
+      {{9, 1}, {7, 2}, {5, 3}, {3, 4}, {1, 5}},
+      {{4, 1}, {2, 2}, {4, 3}, {0, 4}, {2, 5}, {4, 6}},
+      {{-0.0f, 7}, {6, 1}, {0, 8}, {12, 2}, {nan, 3}, {6, 9}, {-2, 4}},
+      {{1e-30f, 1}, {10, 2}, {1e-30f, 3}, {5, 4}},
+   };
+   for (const auto& keys : cases)
+   {
+      k2dGraphField added;
+      added.setBounds(10, 0, 20, 0.5f);
+      OutputCapture addedCapture;
+      for (const auto& key : keys)
+         added.addDataKey(key.first, key.second);
+
+      k2dGraphField loaded;
+      OutputCapture loadedCapture;
+      const U64 movedBefore = k2dGraphField::getKeysMovedByInserts();
+      ASSERT_TRUE(load(loaded, block(2, 1, 1, 10, 0, 20, 0.5f, keys)));
+      EXPECT_EQ(movedBefore, k2dGraphField::getKeysMovedByInserts());
+      EXPECT_EQ(keysOf(added), keysOf(loaded));
+      EXPECT_EQ(addedCapture.texts(), loadedCapture.texts());
+      EXPECT_FALSE(std::signbit(loaded.getDataKeyTime(0))) << "the first key keeps time 0";
+   }
+
+   const U32 count = 20000;
+   std::vector<std::pair<F32, F32>> falling;
+   for (U32 i = count; i > 0; --i)
+      falling.emplace_back(F32(i), F32(i % 7));
+   k2dGraphField graph;
+   const U64 movedBefore = k2dGraphField::getKeysMovedByInserts();
+   ASSERT_TRUE(load(graph, block(2, 1, 1, F32(count), 0, 10, 0, falling)));
+   EXPECT_LE(k2dGraphField::getKeysMovedByInserts() - movedBefore, U64(count));
+   ASSERT_EQ(count + 1, graph.getDataKeyCount());
+   for (U32 i = 0; i <= count; ++i)
+      ASSERT_EQ(F32(i), graph.getDataKeyTime(i));
+   EXPECT_EQ(F32(count % 7), graph.getDataKeyValue(count));
 }
 
 TEST(K2DGraphField, RefusedBlocksLeaveTheGraphAsItWas)

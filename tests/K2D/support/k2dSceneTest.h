@@ -8,6 +8,18 @@
 
 #include <gtest/gtest.h>
 
+// A registered object of class T placed in the scene without callbacks.
+template <class T>
+T* joinScene(k2dSceneGraph* scene, const Point2F& position = Point2F(0, 0), const Point2F& size = Point2F(10, 10))
+{
+   T* object = new T;
+   EXPECT_TRUE(object->addToSimulation());
+   object->setPosition(position);
+   object->setSize(size);
+   scene->addToScene(object, false);
+   return object;
+}
+
 class K2DSceneTest : public SimTest
 {
 protected:
@@ -23,16 +35,10 @@ protected:
       SimTest::TearDown();
    }
 
-   // A registered object of class T, added to the scene without callbacks.
    template <class T>
    T* join(const Point2F& position = Point2F(0, 0), const Point2F& size = Point2F(10, 10))
    {
-      T* object = new T;
-      EXPECT_TRUE(object->addToSimulation());
-      object->setPosition(position);
-      object->setSize(size);
-      scene->addToScene(object, false);
-      return object;
+      return joinScene<T>(scene, position, size);
    }
 
    k2dSceneGraph* scene = nullptr;

@@ -583,3 +583,35 @@ TEST_F(K2DTileFileTest, EveryPrefixOfAValidFileIsRefused)
    EXPECT_TRUE(otherMap->loadStream(whole, scene, k2dLoadedObjects(), 0));
    EXPECT_EQ(2u, otherMap->getTileLayerCount());
 }
+
+// A map of thousands of layers read again from its file (which deletes the
+// layers it had first), deleted layer by layer and taken down with its
+// scene: each layer costs a constant number of look-ups among the scene's
+// members and the objects' deletion notes, however many the map holds.
+TEST_F(K2DTileFileTest, AMapOfManyLayersGoesWithAConstantNumberOfLookUpsALayer)
+{
+   const U32 count = 2000;
+   for (U32 i = 0; i < count; ++i)
+      ASSERT_NE(nullptr, newLayer(1, 1));
+   ASSERT_TRUE(tileMap->saveTileMap("many.tm"));
+   const auto lookUps = [] { return SimSet::getMembersExamined() + SimObject::getNotesExamined(); };
+   const U64 bound = U64(20) * count;
+
+   U64 before = lookUps();
+   ASSERT_TRUE(tileMap->loadTileMap("many.tm"));
+   ASSERT_EQ(count, tileMap->getTileLayerCount());
+   EXPECT_LE(lookUps() - before, bound) << "read again";
+
+   before = lookUps();
+   tileMap->deleteAllLayers();
+   EXPECT_EQ(0u, tileMap->getTileLayerCount());
+   EXPECT_LE(lookUps() - before, bound) << "deleted";
+
+   ASSERT_TRUE(tileMap->loadTileMap("many.tm"));
+   const SimId mapId = tileMap->getId();
+   before = lookUps();
+   scene->clearScene(true);
+   scene->processDeleteRequests(true);
+   EXPECT_EQ(nullptr, Sim::findObjectById(mapId));
+   EXPECT_LE(lookUps() - before, bound) << "taken down with the scene";
+}
