@@ -58,7 +58,15 @@ public:
    {
       NetEvent* event;
       S32 sequence;
+      // What the event counted against its queue's bound.
+      U32 bytes;
       EventNote* next;
+   };
+   // Events in a queue and the bytes they hold.
+   struct EventLoad
+   {
+      U32 events = 0;
+      U32 bytes = 0;
    };
    struct PacketNotify
    {
@@ -215,6 +223,21 @@ public:
    void nameFile(const char* path);
    bool mayServe(const char* path) const;
 
+   // --- Bounds. A networked connection holds at most so many events, and
+   // bytes of events, each way: queued to send and not yet acknowledged, and
+   // received and waiting their turn ("$Pref::Net::MaxQueuedEvents",
+   // "$Pref::Net::MaxQueuedBytes"). A client sends a server at most so many
+   // events in a packet and a second ("$Pref::Net::MaxEventsPerPacket",
+   // "$Pref::Net::MaxEventsPerSecond", bursts of twice that). A connection
+   // over a bound queues nothing more and is dropped as after an error of
+   // its packet, the bound in the error's text: while a packet of its is
+   // read, at the packet's end; otherwise at its next send.
+   const EventLoad& outgoingEvents() const { return mOutgoing; }
+   const EventLoad& incomingEvents() const { return mIncoming; }
+   // Event notes kept for reuse, by every connection together. A connection
+   // that goes leaves no more than a few thousand.
+   static U32 spareEventNotes();
+
    // --- Strings
    ConnectionStringTable* stringTable() const { return mStringTable.get(); }
    void enableStringTranslation();
@@ -263,6 +286,10 @@ private:
    friend class DemoNetInterface;
 
    void unlinkFromLists();
+   EventNote* takeNote(NetEvent* event, S32 sequence, EventLoad& load);
+   void releaseNote(EventNote* note, EventLoad& load);
+   bool takeEventAllowance();
+   void dropOverBound();
    ReadResult registerGhostAlways(bool filesWereDownloaded);
    void deleteGhostAlwaysWaiting();
    void deleteLocalGhosts();
@@ -317,7 +344,14 @@ private:
    S32 mNextSendEventSeq = 0;
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;
-   U32 mWaitingEventCount = 0;
+   EventLoad mOutgoing;
+   EventLoad mIncoming;
+   std::string mBoundError;
+   // The events a client may still send at once, in thousandths, and when
+   // that was worked out.
+   U64 mEventAllowance = 0;
+   U32 mEventAllowanceTime = 0;
+   bool mEventAllowanceStarted = false;
 
    std::unique_ptr<ConnectionStringTable> mStringTable;
 

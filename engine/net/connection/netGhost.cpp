@@ -117,6 +117,18 @@ void GhostSend::giveBack(GhostSend* send)
    freeSends().push_back(send);
 }
 
+void GhostSend::trimSpares()
+{
+   const size_t kept = 4096;
+   std::vector<GhostSend*>& pool = freeSends();
+   if (pool.size() <= kept)
+      return;
+   for (size_t i = kept; i < pool.size(); ++i)
+      delete pool[i];
+   pool.resize(kept);
+   pool.shrink_to_fit();
+}
+
 // ---------------------------------------------------------------------------
 // The events of ghosting
 

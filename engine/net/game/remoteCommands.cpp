@@ -136,6 +136,14 @@ public:
       return ReadResult();
    }
 
+   U32 heldBytes() const override
+   {
+      U32 bytes = BaseHeldBytes;
+      for (const std::string& argument : mArguments)
+         bytes += U32(sizeof(argument) + argument.size());
+      return bytes;
+   }
+
    ReadResult perform(NetConnection* connection) override
    {
       ConnectionStringTable* table = connection->stringTable();
