@@ -158,10 +158,14 @@ public:
       FileDownloadSizeMessage = 5
    };
    // A connection to a server gets the ghost table, one to a client the
-   // ghost array; made when the connection is.
-   void allocateGhostTables();
-   bool hasGhostArray() const { return mGhostArray != nullptr; }
-   bool hasLocalGhosts() const { return mLocalGhosts != nullptr; }
+   // ghost array; opened when the connection is made, they take memory only
+   // as ghosts come: entries and slots are made in blocks of indexes, a
+   // block when an index of it is first used.
+   void openGhostTables();
+   bool hasGhostArray() const { return mGhostsToClient; }
+   bool hasLocalGhosts() const { return mLocalGhostTable; }
+   // What the ghost tables take in memory.
+   U32 ghostTableBytes() const;
    bool isGhosting() const { return mGhosting; }
    bool isScoping() const { return mScoping; }
    U32 ghostingSequence() const { return mGhostingSequence; }
@@ -299,6 +303,10 @@ private:
    ReadResult saveDownloadedFile();
    ReadResult onDownloadRefused();
    void unlinkEntry(GhostEntry* entry);
+   GhostEntry* makeGhostEntry(U32 index);
+   GhostEntry** lookupBucket(SimId id);
+   void growGhostLookup();
+   NetObject** localGhostSlot(U32 index, bool make);
    void clearGhostingState();
    GhostEntry* findEntry(NetObject* object) const;
    void moveToUpdateRegion(GhostEntry* entry);
@@ -355,18 +363,26 @@ private:
 
    std::unique_ptr<ConnectionStringTable> mStringTable;
 
-   // Server side ghosting.
-   GhostEntry* mGhostEntries = nullptr;
-   GhostEntry** mGhostArray = nullptr;
-   GhostEntry** mGhostLookup = nullptr;
+   // Server side ghosting. Entries live in blocks by index, each block made
+   // when an index of it is first used and never moved. The array lists the
+   // entries made, in the regions' order; the entries not made yet follow
+   // it in the order activateGhosting gave (the ghost-always objects' high
+   // indexes first, then the rest from 0). The lookup's buckets (a power of
+   // two) grow with the array.
+   bool mGhostsToClient = false;
+   std::vector<GhostEntry*> mGhostBlocks;
+   std::vector<GhostEntry*> mGhostArray;
+   std::vector<GhostEntry*> mGhostLookup;
+   U32 mGhostAlwaysCount = 0;
    U32 mGhostZeroUpdateIndex = 0;
    U32 mGhostFreeIndex = 0;
    SafeObjectPtr mScopeObject;
    bool mGhosting = false;
    bool mScoping = false;
    U32 mGhostingSequence = 0;
-   // Client side ghosting.
-   NetObject** mLocalGhosts = nullptr;
+   // Client side ghosting: the slots by index, in blocks made on first use.
+   bool mLocalGhostTable = false;
+   std::vector<NetObject**> mLocalGhosts;
    U32 mGhostsActive = 0;
    std::vector<NetObject*> mGhostAlwaysWaiting;
 

@@ -129,7 +129,7 @@ void GameConnection::onConnectionMade(bool isInitiator)
    enableStringTranslation();
    if (isInitiator)
       setConnectionToServer();
-   allocateGhostTables();
+   openGhostTables();
    if (isInitiator)
    {
       gServerConnection = this;

@@ -1,7 +1,8 @@
 // What a peer can make a connection hold, through one in-process interface:
 // the events queued each way and what a client may send in a packet and a
-// second, each dropping the peer at its bound; and the event notes a gone
-// connection gives back.
+// second, each dropping the peer at its bound; the event notes a gone
+// connection gives back; ghost tables that take memory only as ghosts come;
+// and the connections a server takes before it refuses the rest.
 #include "net/support/netHarness.h"
 
 #include "console/console.h"
@@ -269,6 +270,106 @@ TEST_F(PeerBoundsTest, AConnectionThatGoesGivesItsEventNotesBack)
       client->queueEvent(new SimpleMessageEvent("queued"));
    client->deleteSelf();
    EXPECT_LE(NetConnection::spareEventNotes(), 4096u);
+}
+
+// A joined connection holds no ghost table until ghosting starts; then it
+// holds about what its ghosts need, a block of entries for a few objects
+// and a few hundred bytes an object for many, each end.
+TEST_F(PeerBoundsTest, GhostTablesTakeMemoryOnlyAsGhostsCome)
+{
+   GameConnection* client = join();
+   EXPECT_EQ(0u, server->ghostTableBytes());
+   EXPECT_EQ(0u, client->ghostTableBytes());
+   for (U32 objects : {3u, 300u})
+   {
+      SCOPED_TRACE(std::to_string(objects) + " objects");
+      run(("for ($i = 0; $i < " + std::to_string(objects) + "; $i++) (new SimpleNetObject()).setScopeAlways();").c_str());
+      server->activateGhosting();
+      pump(200, false);
+      EXPECT_EQ(objects, client->ghostsActive());
+      EXPECT_LE(server->ghostTableBytes(), 8192 + 200 * objects);
+      EXPECT_LE(client->ghostTableBytes(), 1024 + 16 * objects);
+      run("while (GhostAlwaysSet.getCount()) GhostAlwaysSet.getObject(0).delete();");
+      server->resetGhosting();
+      pump(20, false);
+   }
+}
+
+// A server takes "$Pref::Server::MaxPlayers" connections from clients (64
+// when it names none), a local one counted, and four more for joins under
+// way; it rejects the rest with "CR_SERVERFULL" and takes one again once a
+// connection has gone.
+TEST_F(PeerBoundsTest, AServerTakesItsPlayersAndAFewMoreAndRejectsTheRest)
+{
+   struct Row
+   {
+      const char* maxPlayers;
+      bool localPlayer;
+      U32 taken;
+   };
+   const Row rows[] = {{"3", false, 7}, {"3", true, 7}, {"", false, 68}};
+   for (const Row& row : rows)
+   {
+      SCOPED_TRACE(std::string("MaxPlayers \"") + row.maxPlayers + (row.localPlayer ? "\" and a local player" : "\""));
+      ScopedPreference players("Pref::Server::MaxPlayers", row.maxPlayers);
+      if (row.localPlayer)
+      {
+         ASSERT_EQ("", make<GameConnection>()->connectLocal());
+      }
+      queue().clear();
+      const auto requestFrom = [&](U16 port) {
+         TransportAddress from = testClientAddress();
+         from.port = port;
+         const U32 sequence = 77;
+         U32 digest[4];
+         net->computeChallengeDigest(from, sequence, digest);
+         U8 buffer[BitStream::PacketSize];
+         BitStream stream(buffer, sizeof(buffer));
+         stream.write(U8(DemoNetInterface::ConnectRequest));
+         stream.write(sequence);
+         for (U32 word : digest)
+            stream.write(word);
+         stream.writeString8("GameConnection");
+         GameConnection request;
+         const char* args[] = {"joiner"};
+         request.setConnectArgs(1, args);
+         request.writeConnectRequest(stream);
+         net->dispatchDatagram(from, buffer, stream.tell());
+      };
+      const U32 attempts = row.taken + 5;
+      for (U32 i = 0; i < attempts; ++i)
+         requestFrom(U16(3000 + i));
+      U32 accepted = 0;
+      U32 full = 0;
+      for (Datagram datagram : queue())
+      {
+         BitStream reply(&datagram.bytes[0], U32(datagram.bytes.size()), 0);
+         U8 type = 0;
+         U32 sequence = 0;
+         reply.read(&type);
+         reply.read(&sequence);
+         accepted += type == DemoNetInterface::ConnectAccept ? 1 : 0;
+         char reason[BitStream::StringBufferSize] = {};
+         if (type == DemoNetInterface::ConnectReject)
+            reply.readString8(reason);
+         full += std::string(reason) == DemoNetInterface::ServerFullReason ? 1 : 0;
+      }
+      EXPECT_EQ(row.taken - (row.localPlayer ? 1 : 0), accepted);
+      EXPECT_EQ(attempts - accepted, full);
+      EXPECT_EQ(row.taken, DemoNetInterface::clientConnectionCount());
+
+      NetConnection* leaving = NetConnection::firstConnection();
+      while (leaving->isConnectionToServer() || leaving->isLocal())
+         leaving = leaving->nextConnection();
+      leaving->deleteSelf();
+      queue().clear();
+      requestFrom(U16(3000 + attempts));
+      ASSERT_EQ(1u, queue().size());
+      EXPECT_EQ(DemoNetInterface::ConnectAccept, U8(queue().front().bytes[0]));
+
+      while (NetConnection* walk = NetConnection::firstConnection())
+         walk->deleteSelf();
+   }
 }
 
 } // namespace
