@@ -10,6 +10,7 @@
 #include "core/bitStream.h"
 #include "net/connection/netInterface.h"
 #include "net/game/gameConnection.h"
+#include "support/connectRequest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,9 +58,6 @@ void BM_ServerJoinAttempts(benchmark::State& state)
    const BitStream::DatagramSender previous = BitStream::setDatagramSender(&countAnswer);
    DemoNetInterface* net = DemoNetInterface::instance() ? nullptr : new DemoNetInterface;
    DemoNetInterface* server = DemoNetInterface::instance();
-   GameConnection request;
-   const char* args[] = {"joiner"};
-   request.setConnectArgs(1, args);
    for (auto _ : state)
    {
       acceptedJoins = rejectedJoins = 0;
@@ -74,17 +72,9 @@ void BM_ServerJoinAttempts(benchmark::State& state)
             from.network[2] = U8(host / 250);
             from.network[3] = U8(2 + host % 250);
             from.port = U16(20000 + port);
-            const U32 sequence = 1000 + port;
-            U32 digest[4];
-            server->computeChallengeDigest(from, sequence, digest);
             U8 buffer[BitStream::PacketSize];
             BitStream stream(buffer, sizeof(buffer));
-            stream.write(U8(DemoNetInterface::ConnectRequest));
-            stream.write(sequence);
-            for (U32 word : digest)
-               stream.write(word);
-            stream.writeString8("GameConnection");
-            request.writeConnectRequest(stream);
+            writeConnectRequest(stream, *server, from, 1000 + port, "GameConnection", "joiner");
             server->dispatchDatagram(from, buffer, stream.tell());
          }
       }

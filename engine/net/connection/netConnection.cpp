@@ -11,6 +11,7 @@
 #include "net/connection/netInterface.h"
 #include "net/connection/netObject.h"
 #include "net/connection/netStringTable.h"
+#include "net/connection/sparePool.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 
@@ -72,42 +73,11 @@ U32 bucketOf(const TransportAddress& address)
    return address.hostKey() % kHashBuckets;
 }
 
-// Event notes come from a free list, so posting and acknowledging events
-// make no system allocation once the list has grown. The list owns the notes
-// it holds, and frees them when the program ends; a connection that goes
-// gives back what it made the list grow beyond this.
-const size_t kSpareNotesKept = 4096;
-
-struct FreeNoteList
+// Event notes are kept for reuse by every connection together.
+SparePool<NetConnection::EventNote>& spareNotes()
 {
-   ~FreeNoteList()
-   {
-      for (NetConnection::EventNote* note : notes)
-         delete note;
-   }
-   std::vector<NetConnection::EventNote*> notes;
-};
-
-std::vector<NetConnection::EventNote*>& freeNotes()
-{
-   static FreeNoteList list;
-   return list.notes;
-}
-
-void giveBackNote(NetConnection::EventNote* note)
-{
-   freeNotes().push_back(note);
-}
-
-void trimSpareNotes()
-{
-   std::vector<NetConnection::EventNote*>& pool = freeNotes();
-   if (pool.size() <= kSpareNotesKept)
-      return;
-   for (size_t i = kSpareNotesKept; i < pool.size(); ++i)
-      delete pool[i];
-   pool.resize(kSpareNotesKept);
-   pool.shrink_to_fit();
+   static SparePool<NetConnection::EventNote> pool;
+   return pool;
 }
 
 // Inserts into a list kept sorted by sequence.
@@ -324,7 +294,7 @@ void NetConnection::onUnregister()
    clearGhostingState();
    closeSendingFile();
    releaseAllEvents();
-   trimSpareNotes();
+   spareNotes().trim();
    GhostSend::trimSpares();
    Parent::onUnregister();
 }
@@ -532,15 +502,7 @@ void NetConnection::onPacketLost(PacketNotify* notify)
 
 NetConnection::EventNote* NetConnection::takeNote(NetEvent* event, S32 sequence, EventLoad& load)
 {
-   std::vector<EventNote*>& pool = freeNotes();
-   EventNote* note;
-   if (pool.empty())
-      note = new EventNote;
-   else
-   {
-      note = pool.back();
-      pool.pop_back();
-   }
+   EventNote* note = spareNotes().take();
    note->event = event;
    note->sequence = sequence;
    note->bytes = event->heldBytes();
@@ -555,12 +517,12 @@ void NetConnection::releaseNote(EventNote* note, EventLoad& load)
    --load.events;
    load.bytes -= note->bytes;
    note->event->decRef();
-   giveBackNote(note);
+   spareNotes().giveBack(note);
 }
 
 U32 NetConnection::spareEventNotes()
 {
-   return U32(freeNotes().size());
+   return U32(spareNotes().size());
 }
 
 void NetConnection::dropOverBound()

@@ -12,6 +12,7 @@
 #include "net/connection/netConnection.h"
 #include "net/connection/netEvent.h"
 #include "net/connection/netObject.h"
+#include "net/connection/sparePool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,21 +76,10 @@ void discardMissingFiles()
       delete[] path;
 }
 
-// The free list owns the sends it holds and frees them when the program ends.
-struct FreeSendList
+SparePool<GhostSend>& spareSends()
 {
-   ~FreeSendList()
-   {
-      for (GhostSend* send : sends)
-         delete send;
-   }
-   std::vector<GhostSend*> sends;
-};
-
-std::vector<GhostSend*>& freeSends()
-{
-   static FreeSendList list;
-   return list.sends;
+   static SparePool<GhostSend> pool;
+   return pool;
 }
 
 U32 bitLength(U32 value)
@@ -106,30 +96,19 @@ U32 bitLength(U32 value)
 
 GhostSend* GhostSend::take()
 {
-   std::vector<GhostSend*>& pool = freeSends();
-   if (pool.empty())
-      return new GhostSend;
-   GhostSend* send = pool.back();
-   pool.pop_back();
+   GhostSend* send = spareSends().take();
    *send = GhostSend();
    return send;
 }
 
 void GhostSend::giveBack(GhostSend* send)
 {
-   freeSends().push_back(send);
+   spareSends().giveBack(send);
 }
 
 void GhostSend::trimSpares()
 {
-   const size_t kept = 4096;
-   std::vector<GhostSend*>& pool = freeSends();
-   if (pool.size() <= kept)
-      return;
-   for (size_t i = kept; i < pool.size(); ++i)
-      delete pool[i];
-   pool.resize(kept);
-   pool.shrink_to_fit();
+   spareSends().trim();
 }
 
 // ---------------------------------------------------------------------------

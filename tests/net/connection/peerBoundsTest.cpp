@@ -14,6 +14,7 @@
 #include "net/game/gameConnection.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
+#include "support/connectRequest.h"
 #include "support/consoleCapture.h"
 #include "support/startedConsole.h"
 
@@ -320,20 +321,9 @@ TEST_F(PeerBoundsTest, AServerTakesItsPlayersAndAFewMoreAndRejectsTheRest)
       const auto requestFrom = [&](U16 port) {
          TransportAddress from = testClientAddress();
          from.port = port;
-         const U32 sequence = 77;
-         U32 digest[4];
-         net->computeChallengeDigest(from, sequence, digest);
          U8 buffer[BitStream::PacketSize];
          BitStream stream(buffer, sizeof(buffer));
-         stream.write(U8(DemoNetInterface::ConnectRequest));
-         stream.write(sequence);
-         for (U32 word : digest)
-            stream.write(word);
-         stream.writeString8("GameConnection");
-         GameConnection request;
-         const char* args[] = {"joiner"};
-         request.setConnectArgs(1, args);
-         request.writeConnectRequest(stream);
+         writeConnectRequest(stream, *net, from, 77, "GameConnection", "joiner");
          net->dispatchDatagram(from, buffer, stream.tell());
       };
       const U32 attempts = row.taken + 5;
