@@ -627,10 +627,11 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
 }
 
-// A client past its bounds against a server with the bounds as they ship:
-// tagged formats that would multiply one command, commands faster than a
-// client may send them, and commands within that rate whose replies it never
-// acknowledges. Each is dropped with a line naming it, the server's size
+// A client past its bounds against a server with the bounds as they ship
+// (but a quarter of the bytes a connection may hold, which a client reaches
+// sooner): tagged formats that would multiply one command, commands faster
+// than a client may send them, and commands well within that rate whose
+// replies it never acknowledges. Each is dropped with a line naming it, the server's size
 // comes back within a few megabytes of its start, and a real client is
 // answered after each.
 TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
@@ -641,9 +642,11 @@ TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
    serverFolder.writeFile("server.cs", portLine + R"(
       setNetPort($port);
       $Pref::Server::Password = "sesame";
+      $Pref::Net::MaxQueuedBytes = 262144;
       $padding = "";
       for ($i = 0; $i < 200; $i++) $padding = $padding @ "p";
       function serverCmdHello(%client, %n) { commandToClient(%client, 'Reply', %n, $padding); }
+      function serverCmdQuiet(%client, %n) {}
       function GameConnection::onDrop(%this, %reason) { echo("ONDROP" SPC %reason); }
       schedule(120000, 0, quit);)");
    KorvalProcess server(serverFolder, "server.cs");
@@ -657,10 +660,10 @@ TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
    for (U32 i = 0; i < 127; ++i)
       manyTimes += "%1";
    // Unordered events, performed as they are read: the names the commands
-   // use ("Hello" at 0, "%1" 127 times at 1), then commands of "Hello" and a
-   // number.
-   const auto addNames = [&](DataPacket& packet) {
-      writeNetString(packet.unordered(stringClass), 0, "Hello");
+   // use (the command's at 0, "%1" 127 times at 1), then commands of that
+   // name and a number.
+   const auto addNames = [&](DataPacket& packet, const char* command) {
+      writeNetString(packet.unordered(stringClass), 0, command);
       writeNetString(packet.unordered(stringClass), 1, manyTimes);
    };
    const auto addCommands = [&](DataPacket& packet, U32 first, U32 count) {
@@ -680,7 +683,7 @@ TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
           ASSERT_TRUE(injector.join(port, 6000));
           InjectorEnd end(6000);
           DataPacket packet(end);
-          addNames(packet);
+          addNames(packet, "Hello");
           BitStream& command = packet.unordered(commandClass);
           command.writeUnsigned(4, 5);
           for (U32 index : {0u, 1u, 1u})
@@ -693,7 +696,7 @@ TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
           packet.send(injector, port);
        },
        "packet error: Remote command argument expands past 4096 bytes.", nullptr},
-      {"commands as fast as the acknowledgements allow",
+      {"commands that ask nothing back, as fast as the acknowledgements allow",
        [&](const Injector& injector, int port) {
           ASSERT_TRUE(injector.join(port, 6100));
           InjectorEnd end(6100);
@@ -705,7 +708,7 @@ TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
                 break;
              DataPacket packet(end);
              if (!sent)
-                addNames(packet);
+                addNames(packet, "Quiet");
              addCommands(packet, sent, 150);
              packet.send(injector, port);
           }
@@ -715,17 +718,17 @@ TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
        [&](const Injector& injector, int port) {
           ASSERT_TRUE(injector.join(port, 6200));
           InjectorEnd end(6200);
-          for (U32 sent = 0; sent < 8000; sent += 80)
+          for (U32 sent = 0; sent < 4000; sent += 40)
           {
              DataPacket packet(end);
              if (!sent)
-                addNames(packet);
-             addCommands(packet, sent, 80);
+                addNames(packet, "Hello");
+             addCommands(packet, sent, 40);
              packet.send(injector, port);
              usleep(100000);
           }
        },
-       "packet error: More than 1048576 bytes of events queued to send.", nullptr},
+       "packet error: More than 262144 bytes of events queued to send.", nullptr},
    };
    for (const Row& row : rows)
    {
