@@ -11,8 +11,8 @@ if(KORVAL_BENCH_SOURCES)
     korval_run_time_libraries)
 endif()
 if(KORVAL_BENCH_SOURCES)
-  # Benchmarks that build zip archives, sound files, video clips, shapes or picture sheets share the tests' small
-  # writers, scratch folders and fake OpenAL.
+  # Benchmarks that build zip archives, sound files, video clips, shapes, picture sheets or connect requests share
+  # the tests' small writers, scratch folders and fake OpenAL.
   target_sources(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/zipWriter.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/scratchFolder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/soundFixtures.cpp
@@ -23,7 +23,8 @@ if(KORVAL_BENCH_SOURCES)
     ${CMAKE_SOURCE_DIR}/tests/support/buildPaths.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/shapeWriter.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/imageSheets.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/shapeFixtures.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/shapeFixtures.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/connectRequest.cpp)
   target_include_directories(korval_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   pkg_check_modules(KORVAL_BENCH_VORBISENC REQUIRED IMPORTED_TARGET theoraenc vorbisenc theora vorbis ogg)
   target_link_libraries(korval_bench PRIVATE PkgConfig::KORVAL_BENCH_VORBISENC)

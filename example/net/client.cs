@@ -17,6 +17,8 @@ function matchRefusalText(%reason)
       %text = "another game";
    case "CHR_INVALID" or "CR_INVALID_ARGS":
       %text = "the join could not be read";
+   case "CR_SERVERFULL":
+      %text = "the server is full";
    default:
       return %reason;
    }

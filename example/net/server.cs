@@ -176,15 +176,35 @@ function serverCmdScore(%client, %score)
 }
 
 // Chat lines go to everyone, the sender too, so that every chat box shows
-// the same lines in the same order.
+// the same lines in the same order. A pilot's lines pass a few at once and
+// then one a second: what a pilot sends faster is dropped, so a flood from
+// one pilot never holds back the others' lines.
 function serverCmdChat(%client, %text)
 {
    %text = getSubStr(trim(stripChars(%text, "\t\n\r")), 0, 120);
-   if (%client.playerName $= "" || %text $= "")
+   if (%client.playerName $= "" || %text $= "" || !matchChatAllowed(%client))
       return;
    %line = %client.playerName @ ": " @ %text;
    echo("Chat: " @ %line);
    matchSendToOthers(0, 'ChatLine', %line);
+}
+
+// Whether the pilot may send a chat line now: a burst of $Match::chatBurst
+// lines, then one a second.
+$Match::chatBurst = 5;
+function matchChatAllowed(%client)
+{
+   %now = getSimTime();
+   %allowance = %client.chatAllowance $= "" ? $Match::chatBurst :
+      %client.chatAllowance + (%now - %client.chatTime) / 1000;
+   if (%allowance > $Match::chatBurst)
+      %allowance = $Match::chatBurst;
+   %client.chatTime = %now;
+   %client.chatAllowance = %allowance;
+   if (%allowance < 1)
+      return false;
+   %client.chatAllowance = %allowance - 1;
+   return true;
 }
 
 // The dedicated server's asteroids drift across the level's extent and

@@ -11,6 +11,7 @@
 #include "net/connection/netInterface.h"
 #include "net/connection/netObject.h"
 #include "net/connection/netStringTable.h"
+#include "net/connection/sparePool.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 
@@ -34,6 +35,29 @@ S32 gPacketRateToClient = 10;
 S32 gPacketSize = 200;
 U32 gSendDelayToServer = 1024 / 32;
 
+// What one networked connection may hold and what a client may send a
+// server; a program that ghosts thousands of objects at once still fits.
+S32 gMaxQueuedEvents = 8192;
+S32 gMaxQueuedBytes = 1024 * 1024;
+S32 gMaxEventsPerPacket = 256;
+S32 gMaxEventsPerSecond = 1000;
+
+U32 boundOf(S32 preference)
+{
+   return U32(std::max<S32>(preference, 1));
+}
+
+// The bound a queue would pass by taking one more event of these bytes, as
+// an error's text, or "".
+std::string queueBoundPassed(const NetConnection::EventLoad& load, U32 bytes, const char* queue)
+{
+   if (load.events + 1 > boundOf(gMaxQueuedEvents))
+      return "More than " + std::to_string(boundOf(gMaxQueuedEvents)) + " " + queue;
+   if (load.bytes + bytes > boundOf(gMaxQueuedBytes))
+      return "More than " + std::to_string(boundOf(gMaxQueuedBytes)) + " bytes of " + queue;
+   return std::string();
+}
+
 const U32 kHashBuckets = 127;
 NetConnection* gAddressHash[kHashBuckets];
 
@@ -49,45 +73,11 @@ U32 bucketOf(const TransportAddress& address)
    return address.hostKey() % kHashBuckets;
 }
 
-// Event notes come from a free list, so posting and acknowledging events
-// make no system allocation once the list has grown. The list owns the notes
-// it holds, and frees them when the program ends.
-struct FreeNoteList
+// Event notes are kept for reuse by every connection together.
+SparePool<NetConnection::EventNote>& spareNotes()
 {
-   ~FreeNoteList()
-   {
-      for (NetConnection::EventNote* note : notes)
-         delete note;
-   }
-   std::vector<NetConnection::EventNote*> notes;
-};
-
-std::vector<NetConnection::EventNote*>& freeNotes()
-{
-   static FreeNoteList list;
-   return list.notes;
-}
-
-NetConnection::EventNote* takeNote(NetEvent* event, S32 sequence)
-{
-   std::vector<NetConnection::EventNote*>& pool = freeNotes();
-   NetConnection::EventNote* note;
-   if (pool.empty())
-      note = new NetConnection::EventNote;
-   else
-   {
-      note = pool.back();
-      pool.pop_back();
-   }
-   note->event = event;
-   note->sequence = sequence;
-   note->next = nullptr;
-   return note;
-}
-
-void giveBackNote(NetConnection::EventNote* note)
-{
-   freeNotes().push_back(note);
+   static SparePool<NetConnection::EventNote> pool;
+   return pool;
 }
 
 // Inserts into a list kept sorted by sequence.
@@ -167,20 +157,23 @@ NetConnection::~NetConnection()
       for (EventNote* note = notify->eventList; note;)
       {
          EventNote* next = note->next;
-         note->event->decRef();
-         giveBackNote(note);
+         releaseNote(note, mOutgoing);
          note = next;
       }
       delete notify;
    }
-   for (EventNote** list : {&mSendEventQueueHead, &mUnorderedSendEventQueueHead, &mWaitSeqEvents, &mNotifyEventList})
+   for (EventNote** list : {&mSendEventQueueHead, &mUnorderedSendEventQueueHead, &mNotifyEventList})
    {
       while (EventNote* note = *list)
       {
          *list = note->next;
-         note->event->decRef();
-         giveBackNote(note);
+         releaseNote(note, mOutgoing);
       }
+   }
+   while (EventNote* note = mWaitSeqEvents)
+   {
+      mWaitSeqEvents = note->next;
+      releaseNote(note, mIncoming);
    }
    freeGhostTables();
 }
@@ -194,6 +187,10 @@ void NetConnection::declareFields()
    Con::bindVariable("Stats::netBitsSent", TypeS32, &sBytesSent);
    Con::bindVariable("Stats::netBitsReceived", TypeS32, &sBytesReceived);
    Con::bindVariable("Stats::netGhostUpdates", TypeS32, &gNetGhostUpdates);
+   Con::bindVariable("Pref::Net::MaxQueuedEvents", TypeS32, &gMaxQueuedEvents);
+   Con::bindVariable("Pref::Net::MaxQueuedBytes", TypeS32, &gMaxQueuedBytes);
+   Con::bindVariable("Pref::Net::MaxEventsPerPacket", TypeS32, &gMaxEventsPerPacket);
+   Con::bindVariable("Pref::Net::MaxEventsPerSecond", TypeS32, &gMaxEventsPerSecond);
 }
 
 void NetConnection::checkMaxRate()
@@ -297,6 +294,8 @@ void NetConnection::onUnregister()
    clearGhostingState();
    closeSendingFile();
    releaseAllEvents();
+   spareNotes().trim();
+   GhostSend::trimSpares();
    Parent::onUnregister();
 }
 
@@ -330,6 +329,11 @@ bool NetConnection::keepAliveExpired(U32 now)
 
 void NetConnection::sendPacketIfDue(bool force)
 {
+   if (!mBoundError.empty())
+   {
+      dropOverBound();
+      return;
+   }
    const U32 now = Platform::virtualTimeMs();
    const U32 delay = isConnectionToServer() ? gSendDelayToServer : mCurrentRate.updateDelay;
    if (!force)
@@ -461,6 +465,8 @@ void NetConnection::readPacketBody(BitStream& stream)
    ReadResult read = readPacketData(stream);
    if (!read.failed() && stream.hasError())
       read = ReadResult::invalidPacket();
+   if (!read.failed() && !mBoundError.empty())
+      read = ReadResult::error(mBoundError.c_str());
    if (read.failed() && isRegistered() && !isDeleted())
       onConnectionError(read.errorText());
 }
@@ -494,12 +500,74 @@ void NetConnection::onPacketLost(PacketNotify* notify)
 // ---------------------------------------------------------------------------
 // Events
 
+NetConnection::EventNote* NetConnection::takeNote(NetEvent* event, S32 sequence, EventLoad& load)
+{
+   EventNote* note = spareNotes().take();
+   note->event = event;
+   note->sequence = sequence;
+   note->bytes = event->heldBytes();
+   note->next = nullptr;
+   ++load.events;
+   load.bytes += note->bytes;
+   return note;
+}
+
+void NetConnection::releaseNote(EventNote* note, EventLoad& load)
+{
+   --load.events;
+   load.bytes -= note->bytes;
+   note->event->decRef();
+   spareNotes().giveBack(note);
+}
+
+U32 NetConnection::spareEventNotes()
+{
+   return U32(spareNotes().size());
+}
+
+void NetConnection::dropOverBound()
+{
+   const std::string text = mBoundError;
+   const SimId id = getId();
+   onConnectionError(text.c_str());
+   if (Sim::findObjectById(id) == this && !isDeleted())
+      deleteSelf();
+}
+
+bool NetConnection::takeEventAllowance()
+{
+   const U64 perSecond = boundOf(gMaxEventsPerSecond);
+   const U64 most = 2 * perSecond * 1000;
+   const U32 now = Platform::virtualTimeMs();
+   if (!mEventAllowanceStarted)
+      mEventAllowance = most;
+   else
+      mEventAllowance = std::min(most, mEventAllowance + U64(now - mEventAllowanceTime) * perSecond);
+   mEventAllowanceStarted = true;
+   mEventAllowanceTime = now;
+   if (mEventAllowance < 1000)
+      return false;
+   mEventAllowance -= 1000;
+   return true;
+}
+
 bool NetConnection::queueEvent(NetEvent* event)
 {
    event->incRef();
+   if (isNetworked())
+   {
+      if (mBoundError.empty())
+         mBoundError = queueBoundPassed(mOutgoing, event->heldBytes(), "events queued to send");
+      // Nothing more goes to a peer about to be dropped.
+      if (!mBoundError.empty())
+      {
+         event->decRef();
+         return false;
+      }
+   }
    if (event->mGuaranteeType == NetEvent::GuaranteedOrdered)
    {
-      EventNote* note = takeNote(event, mNextSendEventSeq++);
+      EventNote* note = takeNote(event, mNextSendEventSeq++, mOutgoing);
       if (mSendEventQueueTail)
          mSendEventQueueTail->next = note;
       else
@@ -508,7 +576,7 @@ bool NetConnection::queueEvent(NetEvent* event)
    }
    else
    {
-      EventNote* note = takeNote(event, -1);
+      EventNote* note = takeNote(event, -1, mOutgoing);
       if (mUnorderedSendEventQueueTail)
          mUnorderedSendEventQueueTail->next = note;
       else
@@ -573,6 +641,10 @@ void NetConnection::writeEvents(BitStream& stream, PacketNotify* notify)
 
 ReadResult NetConnection::readEvents(BitStream& stream)
 {
+   // What a client may send a server is bounded; a server's events are
+   // bounded by the client's queues only.
+   const bool fromClient = isNetworked() && !isConnectionToServer();
+   U32 eventsInPacket = 0;
    S32 previous = -2;
    bool unorderedPhase = true;
    for (;;)
@@ -587,6 +659,15 @@ ReadResult NetConnection::readEvents(BitStream& stream)
          return ReadResult::invalidPacket();
       if (!more)
          break;
+      if (fromClient)
+      {
+         if (++eventsInPacket > boundOf(gMaxEventsPerPacket))
+            return ReadResult::error(
+               ("More than " + std::to_string(boundOf(gMaxEventsPerPacket)) + " events in a packet").c_str());
+         if (!takeEventAllowance())
+            return ReadResult::error(
+               ("More than " + std::to_string(boundOf(gMaxEventsPerSecond)) + " events a second").c_str());
+      }
 
       S32 sequence = -1;
       if (!unorderedPhase)
@@ -627,6 +708,8 @@ ReadResult NetConnection::readEvents(BitStream& stream)
          event->decRef();
          if (read.failed() || isDeleted())
             return read;
+         if (!mBoundError.empty())
+            return ReadResult::error(mBoundError.c_str());
          continue;
       }
 
@@ -646,7 +729,14 @@ ReadResult NetConnection::readEvents(BitStream& stream)
          event->decRef();
          continue;
       }
-      insertBySequence(mWaitSeqEvents, takeNote(event, sequence));
+      const std::string over =
+         isNetworked() ? queueBoundPassed(mIncoming, event->heldBytes(), "received events waiting") : std::string();
+      if (!over.empty())
+      {
+         event->decRef();
+         return ReadResult::error(over.c_str());
+      }
+      insertBySequence(mWaitSeqEvents, takeNote(event, sequence, mIncoming));
    }
 
    while (mWaitSeqEvents && mWaitSeqEvents->sequence == mNextRecvEventSeq)
@@ -654,11 +744,16 @@ ReadResult NetConnection::readEvents(BitStream& stream)
       ++mNextRecvEventSeq;
       EventNote* note = mWaitSeqEvents;
       mWaitSeqEvents = note->next;
-      const ReadResult read = note->event->perform(this);
-      note->event->decRef();
-      giveBackNote(note);
+      // Counted out before it runs: the queue no longer holds it.
+      NetEvent* event = note->event;
+      event->incRef();
+      releaseNote(note, mIncoming);
+      const ReadResult read = event->perform(this);
+      event->decRef();
       if (read.failed() || isDeleted())
          return read;
+      if (!mBoundError.empty())
+         return ReadResult::error(mBoundError.c_str());
    }
    return ReadResult();
 }
@@ -673,8 +768,7 @@ void NetConnection::eventsDelivered(PacketNotify* notify)
       if (note->sequence < 0)
       {
          note->event->onDeliveryResult(this, true);
-         note->event->decRef();
-         giveBackNote(note);
+         releaseNote(note, mOutgoing);
       }
       else
          insertBySequence(mNotifyEventList, note);
@@ -686,8 +780,7 @@ void NetConnection::eventsDelivered(PacketNotify* notify)
       EventNote* head = mNotifyEventList;
       mNotifyEventList = head->next;
       head->event->onDeliveryResult(this, true);
-      head->event->decRef();
-      giveBackNote(head);
+      releaseNote(head, mOutgoing);
    }
 }
 
@@ -714,8 +807,7 @@ void NetConnection::eventsLost(PacketNotify* notify)
       else
       {
          note->event->onDeliveryResult(this, false);
-         note->event->decRef();
-         giveBackNote(note);
+         releaseNote(note, mOutgoing);
       }
       note = next;
    }
@@ -730,8 +822,7 @@ void NetConnection::releaseAllEvents()
       {
          head = note->next;
          note->event->onDeliveryResult(this, delivered);
-         note->event->decRef();
-         giveBackNote(note);
+         releaseNote(note, mOutgoing);
       }
       if (tail)
          *tail = nullptr;
@@ -742,8 +833,7 @@ void NetConnection::releaseAllEvents()
    while (EventNote* note = mWaitSeqEvents)
    {
       mWaitSeqEvents = note->next;
-      note->event->decRef();
-      giveBackNote(note);
+      releaseNote(note, mIncoming);
    }
 }
 

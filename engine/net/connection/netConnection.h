@@ -58,7 +58,15 @@ public:
    {
       NetEvent* event;
       S32 sequence;
+      // What the event counted against its queue's bound.
+      U32 bytes;
       EventNote* next;
+   };
+   // Events in a queue and the bytes they hold.
+   struct EventLoad
+   {
+      U32 events = 0;
+      U32 bytes = 0;
    };
    struct PacketNotify
    {
@@ -150,10 +158,14 @@ public:
       FileDownloadSizeMessage = 5
    };
    // A connection to a server gets the ghost table, one to a client the
-   // ghost array; made when the connection is.
-   void allocateGhostTables();
-   bool hasGhostArray() const { return mGhostArray != nullptr; }
-   bool hasLocalGhosts() const { return mLocalGhosts != nullptr; }
+   // ghost array; opened when the connection is made, they take memory only
+   // as ghosts come: entries and slots are made in blocks of indexes, a
+   // block when an index of it is first used.
+   void openGhostTables();
+   bool hasGhostArray() const { return mGhostsToClient; }
+   bool hasLocalGhosts() const { return mLocalGhostTable; }
+   // What the ghost tables take in memory.
+   U32 ghostTableBytes() const;
    bool isGhosting() const { return mGhosting; }
    bool isScoping() const { return mScoping; }
    U32 ghostingSequence() const { return mGhostingSequence; }
@@ -215,6 +227,21 @@ public:
    void nameFile(const char* path);
    bool mayServe(const char* path) const;
 
+   // --- Bounds. A networked connection holds at most so many events, and
+   // bytes of events, each way: queued to send and not yet acknowledged, and
+   // received and waiting their turn ("$Pref::Net::MaxQueuedEvents",
+   // "$Pref::Net::MaxQueuedBytes"). A client sends a server at most so many
+   // events in a packet and a second ("$Pref::Net::MaxEventsPerPacket",
+   // "$Pref::Net::MaxEventsPerSecond", bursts of twice that). A connection
+   // over a bound queues nothing more and is dropped as after an error of
+   // its packet, the bound in the error's text: while a packet of its is
+   // read, at the packet's end; otherwise at its next send.
+   const EventLoad& outgoingEvents() const { return mOutgoing; }
+   const EventLoad& incomingEvents() const { return mIncoming; }
+   // Event notes kept for reuse, by every connection together. A connection
+   // that goes leaves no more than a few thousand.
+   static U32 spareEventNotes();
+
    // --- Strings
    ConnectionStringTable* stringTable() const { return mStringTable.get(); }
    void enableStringTranslation();
@@ -263,6 +290,10 @@ private:
    friend class DemoNetInterface;
 
    void unlinkFromLists();
+   EventNote* takeNote(NetEvent* event, S32 sequence, EventLoad& load);
+   void releaseNote(EventNote* note, EventLoad& load);
+   bool takeEventAllowance();
+   void dropOverBound();
    ReadResult registerGhostAlways(bool filesWereDownloaded);
    void deleteGhostAlwaysWaiting();
    void deleteLocalGhosts();
@@ -272,6 +303,10 @@ private:
    ReadResult saveDownloadedFile();
    ReadResult onDownloadRefused();
    void unlinkEntry(GhostEntry* entry);
+   GhostEntry* makeGhostEntry(U32 index);
+   GhostEntry** lookupBucket(SimId id);
+   void growGhostLookup();
+   NetObject** localGhostSlot(U32 index, bool make);
    void clearGhostingState();
    GhostEntry* findEntry(NetObject* object) const;
    void moveToUpdateRegion(GhostEntry* entry);
@@ -317,22 +352,37 @@ private:
    S32 mNextSendEventSeq = 0;
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;
-   U32 mWaitingEventCount = 0;
+   EventLoad mOutgoing;
+   EventLoad mIncoming;
+   std::string mBoundError;
+   // The events a client may still send at once, in thousandths, and when
+   // that was worked out.
+   U64 mEventAllowance = 0;
+   U32 mEventAllowanceTime = 0;
+   bool mEventAllowanceStarted = false;
 
    std::unique_ptr<ConnectionStringTable> mStringTable;
 
-   // Server side ghosting.
-   GhostEntry* mGhostEntries = nullptr;
-   GhostEntry** mGhostArray = nullptr;
-   GhostEntry** mGhostLookup = nullptr;
+   // Server side ghosting. Entries live in blocks by index, each block made
+   // when an index of it is first used and never moved. The array lists the
+   // entries made, in the regions' order; the entries not made yet follow
+   // it in the order activateGhosting gave (the ghost-always objects' high
+   // indexes first, then the rest from 0). The lookup's buckets (a power of
+   // two) grow with the array.
+   bool mGhostsToClient = false;
+   std::vector<GhostEntry*> mGhostBlocks;
+   std::vector<GhostEntry*> mGhostArray;
+   std::vector<GhostEntry*> mGhostLookup;
+   U32 mGhostAlwaysCount = 0;
    U32 mGhostZeroUpdateIndex = 0;
    U32 mGhostFreeIndex = 0;
    SafeObjectPtr mScopeObject;
    bool mGhosting = false;
    bool mScoping = false;
    U32 mGhostingSequence = 0;
-   // Client side ghosting.
-   NetObject** mLocalGhosts = nullptr;
+   // Client side ghosting: the slots by index, in blocks made on first use.
+   bool mLocalGhostTable = false;
+   std::vector<NetObject**> mLocalGhosts;
    U32 mGhostsActive = 0;
    std::vector<NetObject*> mGhostAlwaysWaiting;
 

@@ -44,6 +44,12 @@ public:
    virtual ReadResult perform(NetConnection* connection) { return ReadResult(); }
    virtual void onSent(NetConnection* connection) {}
    virtual void onDeliveryResult(NetConnection* connection, bool delivered) {}
+   // About the memory the event holds while it waits in a queue, counted
+   // against its connection's bound; what it read must be counted by then.
+   virtual U32 heldBytes() const { return BaseHeldBytes; }
+
+   // An event and its place in a queue.
+   static const U32 BaseHeldBytes = 64;
 
    S32 mRefCount = 0;
    S32 mGuaranteeType = GuaranteedOrdered;

@@ -12,6 +12,7 @@
 #include "net/connection/netConnection.h"
 #include "net/connection/netEvent.h"
 #include "net/connection/netObject.h"
+#include "net/connection/sparePool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,10 @@ namespace
 {
 const U32 kGhostClassGroup = 0;
 const U32 kAllBits = 0xFFFFFFFFu;
-const U32 kLookupMask = NetConnection::MaxGhostCount - 1;
+// Entries are made in blocks of this many indexes.
+const U32 kGhostBlockSize = 64;
+// The array position of an entry the array doesn't list.
+const U32 kNotInArray = ~0u;
 const U32 kControlTypeBits = 3;
 const U32 kControlCountBits = 13;
 
@@ -72,21 +76,10 @@ void discardMissingFiles()
       delete[] path;
 }
 
-// The free list owns the sends it holds and frees them when the program ends.
-struct FreeSendList
+SparePool<GhostSend>& spareSends()
 {
-   ~FreeSendList()
-   {
-      for (GhostSend* send : sends)
-         delete send;
-   }
-   std::vector<GhostSend*> sends;
-};
-
-std::vector<GhostSend*>& freeSends()
-{
-   static FreeSendList list;
-   return list.sends;
+   static SparePool<GhostSend> pool;
+   return pool;
 }
 
 U32 bitLength(U32 value)
@@ -103,18 +96,19 @@ U32 bitLength(U32 value)
 
 GhostSend* GhostSend::take()
 {
-   std::vector<GhostSend*>& pool = freeSends();
-   if (pool.empty())
-      return new GhostSend;
-   GhostSend* send = pool.back();
-   pool.pop_back();
+   GhostSend* send = spareSends().take();
    *send = GhostSend();
    return send;
 }
 
 void GhostSend::giveBack(GhostSend* send)
 {
-   freeSends().push_back(send);
+   spareSends().giveBack(send);
+}
+
+void GhostSend::trimSpares()
+{
+   spareSends().trim();
 }
 
 // ---------------------------------------------------------------------------
@@ -217,51 +211,89 @@ DEFINE_NET_EVENT_CLASS(GhostAlwaysObjectEvent, AbstractClassRep::NetServerToClie
 // ---------------------------------------------------------------------------
 // Tables
 
-void NetConnection::allocateGhostTables()
+void NetConnection::openGhostTables()
 {
    if (isConnectionToServer())
-   {
-      if (!mLocalGhosts)
-         mLocalGhosts = new NetObject*[MaxGhostCount]();
-      return;
-   }
-   if (mGhostArray)
-      return;
-   mGhostEntries = new GhostEntry[MaxGhostCount];
-   mGhostArray = new GhostEntry*[MaxGhostCount];
-   mGhostLookup = new GhostEntry*[MaxGhostCount]();
-   for (U32 i = 0; i < MaxGhostCount; ++i)
-   {
-      mGhostEntries[i].index = i;
-      mGhostEntries[i].arrayIndex = i;
-      mGhostEntries[i].connection = this;
-      mGhostArray[i] = &mGhostEntries[i];
-   }
-   mGhostZeroUpdateIndex = 0;
-   mGhostFreeIndex = 0;
+      mLocalGhostTable = true;
+   else
+      mGhostsToClient = true;
 }
 
 void NetConnection::freeGhostTables()
 {
-   if (mGhostArray)
-   {
-      for (U32 i = 0; i < mGhostFreeIndex; ++i)
-         unlinkEntry(mGhostArray[i]);
-   }
-   delete[] mGhostEntries;
-   delete[] mGhostArray;
-   delete[] mGhostLookup;
-   delete[] mLocalGhosts;
-   mGhostEntries = nullptr;
-   mGhostArray = nullptr;
-   mGhostLookup = nullptr;
-   mLocalGhosts = nullptr;
+   for (U32 i = 0; i < mGhostFreeIndex; ++i)
+      unlinkEntry(mGhostArray[i]);
+   for (GhostEntry* block : mGhostBlocks)
+      delete[] block;
+   std::vector<GhostEntry*>().swap(mGhostBlocks);
+   std::vector<GhostEntry*>().swap(mGhostArray);
+   std::vector<GhostEntry*>().swap(mGhostLookup);
+   for (NetObject** block : mLocalGhosts)
+      delete[] block;
+   std::vector<NetObject**>().swap(mLocalGhosts);
    mGhostZeroUpdateIndex = mGhostFreeIndex = 0;
+}
+
+U32 NetConnection::ghostTableBytes() const
+{
+   size_t bytes = (mGhostBlocks.capacity() + mGhostArray.capacity() + mGhostLookup.capacity()) * sizeof(GhostEntry*) +
+                  mLocalGhosts.capacity() * sizeof(NetObject**);
+   for (const GhostEntry* block : mGhostBlocks)
+      bytes += block ? kGhostBlockSize * sizeof(GhostEntry) : 0;
+   for (NetObject* const* block : mLocalGhosts)
+      bytes += block ? kGhostBlockSize * sizeof(NetObject*) : 0;
+   return U32(bytes);
 }
 
 GhostEntry* NetConnection::ghostEntry(U32 index) const
 {
-   return mGhostEntries && index < MaxGhostCount ? &mGhostEntries[index] : nullptr;
+   if (index >= MaxGhostCount || mGhostBlocks.empty())
+      return nullptr;
+   GhostEntry* block = mGhostBlocks[index / kGhostBlockSize];
+   return block ? &block[index % kGhostBlockSize] : nullptr;
+}
+
+GhostEntry* NetConnection::makeGhostEntry(U32 index)
+{
+   if (mGhostBlocks.empty())
+      mGhostBlocks.assign(MaxGhostCount / kGhostBlockSize, nullptr);
+   GhostEntry*& block = mGhostBlocks[index / kGhostBlockSize];
+   if (!block)
+   {
+      block = new GhostEntry[kGhostBlockSize];
+      const U32 first = index - index % kGhostBlockSize;
+      for (U32 i = 0; i < kGhostBlockSize; ++i)
+      {
+         block[i].index = first + i;
+         block[i].arrayIndex = kNotInArray;
+         block[i].connection = this;
+      }
+   }
+   return &block[index % kGhostBlockSize];
+}
+
+GhostEntry** NetConnection::lookupBucket(SimId id)
+{
+   return &mGhostLookup[id & (mGhostLookup.size() - 1)];
+}
+
+void NetConnection::growGhostLookup()
+{
+   if (mGhostArray.size() <= mGhostLookup.size())
+      return;
+   std::vector<GhostEntry*> entries;
+   for (GhostEntry* bucket : mGhostLookup)
+   {
+      for (GhostEntry* walk = bucket; walk; walk = walk->nextLookup)
+         entries.push_back(walk);
+   }
+   mGhostLookup.assign(std::max<size_t>(kGhostBlockSize, 2 * mGhostLookup.size()), nullptr);
+   for (GhostEntry* entry : entries)
+   {
+      GhostEntry** bucket = lookupBucket(entry->object->getId());
+      entry->nextLookup = *bucket;
+      *bucket = entry;
+   }
 }
 
 void NetConnection::swapArray(U32 a, U32 b)
@@ -291,9 +323,9 @@ void NetConnection::leaveUpdateRegion(GhostEntry* entry)
 
 GhostEntry* NetConnection::findEntry(NetObject* object) const
 {
-   if (!mGhostLookup)
+   if (mGhostLookup.empty())
       return nullptr;
-   for (GhostEntry* walk = mGhostLookup[object->getId() & kLookupMask]; walk; walk = walk->nextLookup)
+   for (GhostEntry* walk = mGhostLookup[object->getId() & (mGhostLookup.size() - 1)]; walk; walk = walk->nextLookup)
    {
       if (walk->object == object)
          return walk;
@@ -313,7 +345,7 @@ void NetConnection::unlinkEntry(GhostEntry* entry)
    if (entry->nextObjectEntry)
       entry->nextObjectEntry->prevObjectEntry = entry->prevObjectEntry;
    entry->nextObjectEntry = entry->prevObjectEntry = nullptr;
-   for (GhostEntry** at = &mGhostLookup[object->getId() & kLookupMask]; *at; at = &(*at)->nextLookup)
+   for (GhostEntry** at = lookupBucket(object->getId()); *at; at = &(*at)->nextLookup)
    {
       if (*at == entry)
       {
@@ -330,7 +362,7 @@ void NetConnection::unlinkEntry(GhostEntry* entry)
 
 void NetConnection::scopeObject(NetObject* object)
 {
-   if (!mScoping || !mGhostArray)
+   if (!mScoping || !mGhostsToClient)
       return;
    if (object->isScopeLocal() && !isLocal())
       return;
@@ -341,6 +373,15 @@ void NetConnection::scopeObject(NetObject* object)
    }
    if (mGhostFreeIndex >= MaxGhostCount)
       return;
+   if (mGhostFreeIndex == mGhostArray.size())
+   {
+      const U32 position = mGhostFreeIndex;
+      GhostEntry* made = makeGhostEntry(position < mGhostAlwaysCount ? MaxGhostCount - mGhostAlwaysCount + position
+                                                                     : position - mGhostAlwaysCount);
+      made->arrayIndex = position;
+      mGhostArray.push_back(made);
+      growGhostLookup();
+   }
    GhostEntry* entry = mGhostArray[mGhostFreeIndex++];
    entry->dirtyBits = kAllBits;
    entry->flags = GhostEntry::InScope | GhostEntry::NotYetCreated;
@@ -354,9 +395,9 @@ void NetConnection::scopeObject(NetObject* object)
    if (object->mFirstEntry)
       object->mFirstEntry->prevObjectEntry = entry;
    object->mFirstEntry = entry;
-   GhostEntry*& bucket = mGhostLookup[object->getId() & kLookupMask];
-   entry->nextLookup = bucket;
-   bucket = entry;
+   GhostEntry** bucket = lookupBucket(object->getId());
+   entry->nextLookup = *bucket;
+   *bucket = entry;
    moveToUpdateRegion(entry);
 }
 
@@ -409,7 +450,7 @@ void NetConnection::addEntryDirtyBits(GhostEntry* entry, U32 bits)
 
 S32 NetConnection::ghostIndexOf(NetObject* object) const
 {
-   if (!mGhostArray)
+   if (!mGhostsToClient)
       return object->ghostIndex();
    const GhostEntry* entry = findEntry(object);
    const U32 hidden = GhostEntry::NotYetCreated | GhostEntry::CreationInFlight | GhostEntry::ToBeDeleted |
@@ -421,17 +462,28 @@ S32 NetConnection::ghostIndexOf(NetObject* object) const
 
 NetObject* NetConnection::resolveGhost(S32 index) const
 {
-   if (!mLocalGhosts || index < 0 || index >= S32(MaxGhostCount))
+   if (index < 0 || U32(index) >= MaxGhostCount || mLocalGhosts.empty())
       return nullptr;
-   return mLocalGhosts[index];
+   NetObject* const* block = mLocalGhosts[U32(index) / kGhostBlockSize];
+   return block ? block[U32(index) % kGhostBlockSize] : nullptr;
 }
 
 NetObject* NetConnection::resolveGhostParent(S32 index) const
 {
-   if (!mGhostEntries || index < 0 || index >= S32(MaxGhostCount))
+   const GhostEntry* entry = index < 0 ? nullptr : ghostEntry(U32(index));
+   return entry && entry->arrayIndex < mGhostFreeIndex ? entry->object : nullptr;
+}
+
+NetObject** NetConnection::localGhostSlot(U32 index, bool make)
+{
+   if (index >= MaxGhostCount || (mLocalGhosts.empty() && !make))
       return nullptr;
-   const GhostEntry& entry = mGhostEntries[index];
-   return entry.arrayIndex < mGhostFreeIndex ? entry.object : nullptr;
+   if (mLocalGhosts.empty())
+      mLocalGhosts.assign(MaxGhostCount / kGhostBlockSize, nullptr);
+   NetObject**& block = mLocalGhosts[index / kGhostBlockSize];
+   if (!block && make)
+      block = new NetObject*[kGhostBlockSize]();
+   return block ? &block[index % kGhostBlockSize] : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -444,7 +496,7 @@ void NetConnection::sendControlMessage(U32 type, U32 sequence, U32 count)
 
 void NetConnection::activateGhosting()
 {
-   if (!mGhostArray)
+   if (!mGhostsToClient)
       return;
    // Starting again over entries in use would lose them.
    if (mGhosting || mScoping || mGhostFreeIndex)
@@ -453,13 +505,12 @@ void NetConnection::activateGhosting()
 
    SimSet* always = Sim::ghostAlwaysSet();
    const U32 alwaysCount = std::min<U32>(always ? always->count() : 0, MaxGhostCount);
-   U32 position = 0;
-   for (U32 index = MaxGhostCount - alwaysCount; index < MaxGhostCount; ++index)
-      mGhostArray[position++] = &mGhostEntries[index];
-   for (U32 index = 0; index < MaxGhostCount - alwaysCount; ++index)
-      mGhostArray[position++] = &mGhostEntries[index];
-   for (U32 i = 0; i < MaxGhostCount; ++i)
-      mGhostArray[i]->arrayIndex = i;
+   // Every entry is free: the array takes them again in the new order as
+   // scoping asks for them, reusing those already made.
+   for (GhostEntry* entry : mGhostArray)
+      entry->arrayIndex = kNotInArray;
+   mGhostArray.clear();
+   mGhostAlwaysCount = alwaysCount;
    mGhostZeroUpdateIndex = mGhostFreeIndex = 0;
 
    mScoping = true;
@@ -484,7 +535,7 @@ void NetConnection::activateGhosting()
 
 void NetConnection::resetGhosting()
 {
-   if (!mGhostArray)
+   if (!mGhostsToClient)
       return;
    mGhosting = false;
    mScoping = false;
@@ -495,7 +546,7 @@ void NetConnection::resetGhosting()
 
 void NetConnection::clearGhostingState()
 {
-   if (!mGhostArray)
+   if (!mGhostsToClient)
       return;
    // What is still in flight no longer matters: the client empties its table.
    for (PacketNotify* walk = mNotifyQueueHead; walk; walk = walk->next)
@@ -509,7 +560,7 @@ void NetConnection::clearGhostingState()
 
 void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
 {
-   if (!mGhostArray)
+   if (!mGhostsToClient)
       return;
    if (!stream.putFlag(mGhosting))
       return;
@@ -546,7 +597,7 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
       else
          entry->priority = entry->object->computeUpdatePriority(&view, entry->dirtyBits, entry->updateSkips);
    }
-   std::sort(mGhostArray, mGhostArray + mGhostZeroUpdateIndex,
+   std::sort(mGhostArray.begin(), mGhostArray.begin() + mGhostZeroUpdateIndex,
                     [](const GhostEntry* a, const GhostEntry* b) { return a->priority < b->priority; });
    U32 highest = 0;
    for (U32 i = 0; i < mGhostZeroUpdateIndex; ++i)
@@ -604,7 +655,7 @@ void NetConnection::writeGhosts(BitStream& stream, PacketNotify* notify)
 
 ReadResult NetConnection::readGhosts(BitStream& stream)
 {
-   if (!mLocalGhosts || !stream.getFlag())
+   if (!mLocalGhostTable || !stream.getFlag())
       return ReadResult();
    const U32 width = stream.readUnsigned(4) + 3;
    for (;;)
@@ -622,14 +673,14 @@ ReadResult NetConnection::readGhosts(BitStream& stream)
       ReadResult read;
       if (deleted)
       {
-         NetObject* ghost = mLocalGhosts[index];
+         NetObject* ghost = resolveGhost(S32(index));
          if (!ghost)
             return ReadResult::invalidPacket();
-         mLocalGhosts[index] = nullptr;
+         *localGhostSlot(index, false) = nullptr;
          --mGhostsActive;
          ghost->deleteSelf();
       }
-      else if (NetObject* ghost = mLocalGhosts[index])
+      else if (NetObject* ghost = resolveGhost(S32(index)))
          read = ghost->readUpdate(this, &stream);
       else
       {
@@ -649,13 +700,13 @@ ReadResult NetConnection::readGhosts(BitStream& stream)
             delete ghost;
             return read;
          }
-         if (isDeleted() || !mLocalGhosts)
+         if (isDeleted() || !mLocalGhostTable)
          {
             ghost->deleteSelf();
             return ReadResult();
          }
          addObject(ghost);
-         mLocalGhosts[index] = ghost;
+         *localGhostSlot(index, true) = ghost;
          ++mGhostsActive;
       }
       if (!read.failed() && stream.hasError())
@@ -668,9 +719,9 @@ ReadResult NetConnection::readGhosts(BitStream& stream)
 void NetConnection::forgetGhost(NetObject* ghost)
 {
    const S32 index = ghost->ghostIndex();
-   if (mLocalGhosts && index >= 0 && index < S32(MaxGhostCount) && mLocalGhosts[index] == ghost)
+   if (index >= 0 && resolveGhost(index) == ghost)
    {
-      mLocalGhosts[index] = nullptr;
+      *localGhostSlot(U32(index), false) = nullptr;
       --mGhostsActive;
    }
 }
@@ -746,13 +797,13 @@ ReadResult NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
    switch (type)
    {
    case ReadyForNormalGhosts:
-      if (toServer || !mGhostArray)
+      if (toServer || !mGhostsToClient)
          return ReadResult::invalidPacket();
       if (sequence != mGhostingSequence)
          return ReadResult();
       Con::callScriptMethod(this, 1, "onGhostAlwaysObjectsReceived");
       Con::printNormal("Ghost Always objects received.");
-      if (!mGhostArray || isDeleted())
+      if (!mGhostsToClient || isDeleted())
          return ReadResult();
       mGhosting = true;
       for (U32 i = 0; i < mGhostFreeIndex; ++i)
@@ -767,7 +818,7 @@ ReadResult NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
    case GhostAlwaysStarting:
    case SendNextDownloadRequest:
    case FileDownloadSizeMessage:
-      if (!toServer || !mLocalGhosts)
+      if (!toServer || !mLocalGhostTable)
          return ReadResult::invalidPacket();
       break;
    default:
@@ -795,16 +846,13 @@ ReadResult NetConnection::onControlMessage(U32 type, U32 sequence, U32 count)
 
 void NetConnection::deleteLocalGhosts()
 {
-   if (!mLocalGhosts)
-      return;
-   for (U32 i = 0; i < MaxGhostCount; ++i)
+   for (U32 index = 0; index < MaxGhostCount && !mLocalGhosts.empty(); ++index)
    {
-      if (NetObject* ghost = mLocalGhosts[i])
+      NetObject** slot = localGhostSlot(index, false);
+      if (NetObject* ghost = slot ? *slot : nullptr)
       {
-         mLocalGhosts[i] = nullptr;
+         *slot = nullptr;
          ghost->deleteSelf();
-         if (!mLocalGhosts)
-            return;
       }
    }
    mGhostsActive = 0;
@@ -820,7 +868,7 @@ void NetConnection::deleteGhostAlwaysWaiting()
 
 ReadResult NetConnection::queueGhostAlways(NetObject* object)
 {
-   if (!mLocalGhosts || mGhostAlwaysWaiting.size() >= MaxGhostAlwaysWaiting)
+   if (!mLocalGhostTable || mGhostAlwaysWaiting.size() >= MaxGhostAlwaysWaiting)
    {
       delete object;
       return ReadResult::invalidPacket();
@@ -857,7 +905,7 @@ ReadResult NetConnection::registerGhostAlways(bool filesWereDownloaded)
       gFilesWereJustDownloaded = filesWereDownloaded;
       const bool registered = object->addToSimulation();
       gFilesWereJustDownloaded = false;
-      if (Sim::findObjectById(id) != this || isDeleted() || !mLocalGhosts)
+      if (Sim::findObjectById(id) != this || isDeleted() || !mLocalGhostTable)
       {
          ResManager::recordMissingFiles(false);
          if (registered)
@@ -870,13 +918,13 @@ ReadResult NetConnection::registerGhostAlways(bool filesWereDownloaded)
       {
          ResManager::recordMissingFiles(false);
          const S32 index = object->ghostIndex();
-         if (mLocalGhosts[index])
+         if (resolveGhost(index))
          {
             object->deleteSelf();
             return ReadResult::invalidPacket();
          }
          addObject(object);
-         mLocalGhosts[index] = object;
+         *localGhostSlot(U32(index), true) = object;
          ++mGhostsActive;
          filesWereDownloaded = true;
          continue;

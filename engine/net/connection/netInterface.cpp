@@ -32,6 +32,11 @@ const U32 kConnectRetryCount = 4;
 const HostBudget::Rate kStrangerAnswersPerHost = {4096, 1024};
 const HostBudget::Rate kStrangerAnswersInAll = {65536, 32768};
 const U32 kStrangerHostsKept = 4096;
+// Players a server takes when "$Pref::Server::MaxPlayers" names none, and
+// the connections it takes beyond its players: joins the game is still
+// deciding on, or whose players are leaving.
+const S32 kDefaultMaxPlayers = 64;
+const U32 kHandshakeMargin = 4;
 
 // A word nobody outside can guess, recorded in a journal being recorded and
 // read back from one being played.
@@ -187,6 +192,20 @@ void DemoNetInterface::handleTimeouts()
    }
 }
 
+U32 DemoNetInterface::clientConnectionLimit()
+{
+   const S32 players = Con::readIntVariable("Pref::Server::MaxPlayers", 0);
+   return U32(players > 0 ? players : kDefaultMaxPlayers) + kHandshakeMargin;
+}
+
+U32 DemoNetInterface::clientConnectionCount()
+{
+   U32 count = 0;
+   for (NetConnection* walk = NetConnection::firstConnection(); walk; walk = walk->nextConnection())
+      count += !walk->isConnectionToServer() && !walk->isDeleted() ? 1 : 0;
+   return count;
+}
+
 U32 DemoNetInterface::nextConnectSequence()
 {
    if (!mConnectBaseInitialized)
@@ -295,6 +314,14 @@ void DemoNetInterface::sendConnectAccept(NetConnection* connection)
    BitStream::sendPacket(connection->address());
 }
 
+void DemoNetInterface::sendConnectReject(const TransportAddress& to, U32 sequence, const char* reason)
+{
+   BitStream* stream = beginOutOfBand(ConnectReject);
+   stream->write(sequence);
+   stream->writeString8(reason);
+   BitStream::sendPacket(to);
+}
+
 void DemoNetInterface::emitDisconnect(NetConnection* connection, const char* reason)
 {
    Con::printNormal("Issuing Disconnect packet.");
@@ -380,6 +407,11 @@ void DemoNetInterface::handleConnectRequest(const TransportAddress& sender, BitS
          return;
       existing->deleteSelf();
    }
+   if (clientConnectionCount() >= clientConnectionLimit())
+   {
+      sendConnectReject(sender, sequence, ServerFullReason);
+      return;
+   }
 
    char className[BitStream::StringBufferSize];
    stream.readString8(className);
@@ -411,13 +443,7 @@ void DemoNetInterface::handleConnectRequest(const TransportAddress& sender, BitS
    if (!connection->readConnectRequest(stream, error))
    {
       if (error && *error)
-      {
-         const std::string reason(error);
-         BitStream* reply = beginOutOfBand(ConnectReject);
-         reply->write(sequence);
-         reply->writeString8(reason.c_str());
-         BitStream::sendPacket(sender);
-      }
+         sendConnectReject(sender, sequence, std::string(error).c_str());
       if (Sim::findObjectById(id) == connection)
          connection->deleteSelf();
       return;

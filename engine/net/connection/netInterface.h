@@ -50,6 +50,13 @@ public:
    void removePendingConnection(NetConnection* connection);
    bool isPending(const NetConnection* connection) const;
 
+   // A server takes at most "$Pref::Server::MaxPlayers" (64 when it names
+   // none) and a few more connections from clients, local ones counted;
+   // further connect requests are rejected with this reason.
+   static constexpr const char* ServerFullReason = "CR_SERVERFULL";
+   static U32 clientConnectionLimit();
+   static U32 clientConnectionCount();
+
    void setAllowConnections(bool allow) { mAllowConnections = allow; }
    bool allowsConnections() const { return mAllowConnections; }
 
@@ -72,6 +79,7 @@ private:
    void sendChallengeRequest(NetConnection* connection);
    void sendConnectRequest(NetConnection* connection);
    void sendConnectAccept(NetConnection* connection);
+   void sendConnectReject(const TransportAddress& to, U32 sequence, const char* reason);
 
    void handleChallengeRequest(const TransportAddress& sender, BitStream& stream);
    void handleChallengeResponse(const TransportAddress& sender, BitStream& stream);

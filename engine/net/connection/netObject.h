@@ -61,6 +61,9 @@ struct GhostSend
 {
    static GhostSend* take();
    static void giveBack(GhostSend* send);
+   // Frees what the spare sends grew to beyond a few thousand: a connection
+   // that goes leaves no more than that.
+   static void trimSpares();
 
    U32 dirtyBits = 0;
    // GhostEntry::CreationInFlight, GhostEntry::DeletionInFlight or 0.

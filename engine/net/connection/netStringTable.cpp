@@ -8,6 +8,7 @@
 #include "net/connection/netConnection.h"
 #include "net/connection/netEvent.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,13 +174,16 @@ std::string taggedValueText(U32 tag)
    return std::string(1, '\x01') + std::to_string(tag);
 }
 
-std::string expandTaggedString(U32 tag, S32 argc, const char* const* argv)
+bool expandTaggedString(U32 tag, S32 argc, const char* const* argv, size_t limit, std::string& result)
 {
    const char* text = netStringText(tag);
    if (!text)
-      return "<NULL>";
-   std::string result = taggedValueText(tag) + " ";
-   for (const char* at = text; *at; ++at)
+   {
+      result = "<NULL>";
+      return true;
+   }
+   result = taggedValueText(tag) + " ";
+   for (const char* at = text; *at && result.size() <= limit; ++at)
    {
       if (*at != '%')
       {
@@ -201,14 +205,19 @@ std::string expandTaggedString(U32 tag, S32 argc, const char* const* argv)
       const char* argument = argv[index];
       if (U8(argument[0]) == 1)
       {
-         const char* blank = std::strchr(argument, ' ');
-         if (blank)
-            result += blank + 1;
+         argument = std::strchr(argument, ' ');
+         if (!argument)
+            continue;
+         ++argument;
       }
-      else
-         result += argument;
+      // A long argument put in many times stops at the limit, not after it.
+      const size_t room = limit + 1 - std::min(result.size(), limit + 1);
+      result.append(argument, strnlen(argument, room));
    }
-   return result;
+   if (result.size() <= limit)
+      return true;
+   result.resize(limit);
+   return false;
 }
 
 // ---------------------------------------------------------------------------

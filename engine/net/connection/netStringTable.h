@@ -86,9 +86,10 @@ U32 tagOfTaggedValue(const char* value);
 std::string taggedValueText(U32 tag);
 
 // 0x01, the tag, a blank and the tag's text with "%1".."%9" replaced by the
-// arguments (a tagged argument gives the text after its first blank); the
-// whole result is "<NULL>" when the tag is not live.
-std::string expandTaggedString(U32 tag, S32 argc, const char* const* argv);
+// arguments as they are (a tagged argument gives the text after its first
+// blank); the whole result is "<NULL>" when the tag is not live. False, with
+// the result cut to `limit` bytes, when it would be longer.
+bool expandTaggedString(U32 tag, S32 argc, const char* const* argv, size_t limit, std::string& result);
 
 class NetConnection;
 

@@ -17,6 +17,7 @@ public:
    void writePayload(NetConnection* connection, BitStream* stream) override;
    ReadResult readPayload(NetConnection* connection, BitStream* stream) override;
    ReadResult perform(NetConnection* connection) override;
+   U32 heldBytes() const override { return BaseHeldBytes + U32(mText.size()); }
 
 private:
    std::string mText;

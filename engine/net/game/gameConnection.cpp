@@ -10,6 +10,8 @@
 #include "net/connection/netStringTable.h"
 #include "platform/platformNet.h"
 
+#include <algorithm>
+
 DEFINE_SCRIPT_CLASS(GameConnection);
 
 const char* const GameConnection::GameName = "Korval Engine Demo";
@@ -23,6 +25,10 @@ struct RemoteCreationRegistration
    RemoteCreationRegistration() { NetConnection::allowRemoteCreation(GameConnection::ownClassRep()); }
 } gRemoteCreationRegistration;
 S32 gLagThreshold = 0;
+// A command's texts are short: a few of the longest texts a packet carries
+// fit, a command that multiplies itself does not.
+S32 gMaxArgumentBytes = 4096;
+S32 gMaxCommandBytes = 8192;
 
 } // namespace
 
@@ -30,6 +36,18 @@ void GameConnection::declareFields()
 {
    Parent::declareFields();
    Con::bindVariable("Pref::Net::LagThreshold", TypeS32, &gLagThreshold);
+   Con::bindVariable("Pref::Net::MaxArgumentBytes", TypeS32, &gMaxArgumentBytes);
+   Con::bindVariable("Pref::Net::MaxCommandBytes", TypeS32, &gMaxCommandBytes);
+}
+
+U32 GameConnection::commandArgumentLimit()
+{
+   return U32(std::max<S32>(gMaxArgumentBytes, 1));
+}
+
+U32 GameConnection::commandLimit()
+{
+   return U32(std::max<S32>(gMaxCommandBytes, 1));
 }
 
 GameConnection* GameConnection::serverConnection()
@@ -111,7 +129,7 @@ void GameConnection::onConnectionMade(bool isInitiator)
    enableStringTranslation();
    if (isInitiator)
       setConnectionToServer();
-   allocateGhostTables();
+   openGhostTables();
    if (isInitiator)
    {
       gServerConnection = this;

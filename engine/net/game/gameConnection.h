@@ -43,6 +43,13 @@ public:
    // The client's connection to its server, or null.
    static GameConnection* serverConnection();
 
+   // The bytes a received remote command may come to once its tags are
+   // expanded, for one argument and for the whole command
+   // ("$Pref::Net::MaxArgumentBytes", "$Pref::Net::MaxCommandBytes"); a
+   // longer one is an error of its packet.
+   static U32 commandArgumentLimit();
+   static U32 commandLimit();
+
 protected:
    void onUnregister() override;
 

@@ -136,21 +136,49 @@ public:
       return ReadResult();
    }
 
+   U32 heldBytes() const override
+   {
+      U32 bytes = BaseHeldBytes;
+      for (const std::string& argument : mArguments)
+         bytes += U32(sizeof(argument) + argument.size());
+      return bytes;
+   }
+
    ReadResult perform(NetConnection* connection) override
    {
       ConnectionStringTable* table = connection->stringTable();
       const S32 count = S32(mArguments.size());
-      // Backwards, so that each format sees the arguments after it before
-      // they are expanded themselves.
-      for (S32 i = count - 1; i >= 0; --i)
+      // Each format is expanded with the arguments after it as they came: a
+      // tagged one stands for the text its sender tagged, never for its own
+      // expansion, so a command can't multiply itself through its formats.
+      std::vector<std::string> asTagged(count);
+      std::vector<U32> tags(count, 0);
+      for (S32 i = 0; i < count; ++i)
       {
          if (mArguments[i].empty() || U8(mArguments[i][0]) != 1)
             continue;
-         const U32 tag = table ? table->remoteTag(tagOfTaggedValue(mArguments[i].c_str())) : 0;
-         std::vector<const char*> following;
-         for (S32 j = i + 1; j < count; ++j)
-            following.push_back(mArguments[j].c_str());
-         mArguments[i] = expandTaggedString(tag, S32(following.size()), following.data());
+         tags[i] = table ? table->remoteTag(tagOfTaggedValue(mArguments[i].c_str())) : 0;
+         const char* text = netStringText(tags[i]);
+         asTagged[i] = text ? taggedValueText(tags[i]) + " " + text : "<NULL>";
+      }
+      const size_t argumentLimit = GameConnection::commandArgumentLimit();
+      const size_t commandLimit = GameConnection::commandLimit();
+      size_t commandBytes = 0;
+      for (S32 i = 0; i < count; ++i)
+      {
+         if (!asTagged[i].empty())
+         {
+            std::vector<const char*> following;
+            for (S32 j = i + 1; j < count; ++j)
+               following.push_back(asTagged[j].empty() ? mArguments[j].c_str() : asTagged[j].c_str());
+            std::string expanded;
+            if (!expandTaggedString(tags[i], S32(following.size()), following.data(), argumentLimit, expanded))
+               return commandTooLong("Remote command argument", argumentLimit);
+            mArguments[i] = std::move(expanded);
+         }
+         commandBytes += mArguments[i].size();
+         if (commandBytes > commandLimit)
+            return commandTooLong("Remote command", commandLimit);
       }
       // A name whose tag the peer never mapped names no command.
       const size_t blank = count > 0 && U8(mArguments[0][0]) == 1 ? mArguments[0].find(' ') : std::string::npos;
@@ -169,6 +197,12 @@ public:
    }
 
 private:
+   static ReadResult commandTooLong(const char* what, size_t limit)
+   {
+      const std::string text = std::string(what) + " expands past " + std::to_string(limit) + " bytes";
+      return ReadResult::error(text.c_str());
+   }
+
    std::vector<std::string> mArguments;
    // The tags the arguments name stay held until the command is gone.
    std::vector<NetStringRef> mTags;

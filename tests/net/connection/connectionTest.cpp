@@ -55,15 +55,20 @@ protected:
       return client;
    }
 
-   // Both ends send until nothing is left to send, within a bound.
+   // Both ends send until nothing is left to send, within a bound; an end
+   // that an error dropped sends no more.
    void exchange(GameConnection* client, U32 rounds)
    {
+      const SimId ends[] = {client->getId(), server->getId()};
       for (U32 i = 0; i < rounds; ++i)
       {
          Platform::advanceVirtualTime(40);
          Sim::advanceBy(40);
-         client->sendPacketIfDue(true);
-         server->sendPacketIfDue(true);
+         for (SimId id : ends)
+         {
+            if (NetConnection* end = dynamic_cast<NetConnection*>(Sim::findObjectById(id)))
+               end->sendPacketIfDue(true);
+         }
       }
    }
 
@@ -237,6 +242,81 @@ TEST_F(ConnectionTest, RemoteCommandArgumentsArePackedAndTaggedFormatsExpand)
    EXPECT_TRUE(has("ECHO 007 +5 32767"));
    const std::string expanded = format + " hello bob! bob ";
    EXPECT_TRUE(has("ECHO " + expanded)) << "ECHO " + expanded;
+}
+
+// A tagged argument goes into a format as the text its sender tagged, never
+// as its own expansion, and a command whose expansion passes its bound, per
+// argument or whole, is an error of its packet: the receiver, server or
+// client, drops its peer and runs nothing. Without the rule a format of
+// "%1" 127 times given twice multiplies its last argument 127 * 127 times.
+TEST_F(ConnectionTest, TaggedArgumentsExpandOnlyWhatTheirSenderTagged)
+{
+   run(R"(
+      function shownText(%t) { %b = strpos(%t, " "); return %b < 0 ? %t : getSubStr(%t, %b + 1, 1000000); }
+      function show(%a, %b, %c, %d, %e, %f)
+      {
+         echo("SHOWN" SPC shownText(%a) SPC shownText(%b) SPC %c);
+         echo("LENGTHS" SPC strlen(%a) SPC strlen(%b) SPC strlen(%c) SPC strlen(%d) SPC strlen(%e) SPC strlen(%f));
+      }
+      function serverCmdShow(%client, %a, %b, %c, %d, %e, %f) { show(%a, %b, %c, %d, %e, %f); }
+      function clientCmdShow(%a, %b, %c, %d, %e, %f) { show(%a, %b, %c, %d, %e, %f); }
+   )");
+   const auto tag = [](const std::string& text) { return taggedValueText(addNetString(text.c_str())); };
+   std::string twiceEach;
+   for (U32 i = 0; i < 127; ++i)
+      twiceEach += "%1";
+   const std::string manyTimes = tag(twiceEach);
+   const std::string twelveTimes = tag("%1%1%1%1%1%1%1%1%1%1%1%1");
+   const std::string longest(255, 'w');
+   struct Case
+   {
+      const char* name;
+      std::vector<std::string> arguments;
+      // The line the receiver prints; an error's text when it refuses.
+      std::string shown;
+      std::string error;
+   };
+   const Case cases[] = {
+      {"a tagged argument goes into a format as tagged", {tag("<%1|%2>"), tag("(%1)"), "z"}, "SHOWN <(%1)|z> (z) z", ""},
+      {"formats that would multiply", {manyTimes, manyTimes, "xxxxxxxx"}, "",
+       "Remote command argument expands past 4096 bytes"},
+      {"arguments within their bound, the command past its own",
+       {twelveTimes, longest, twelveTimes, longest, twelveTimes, longest}, "",
+       "Remote command expands past 8192 bytes"},
+   };
+   const std::string name = tag("Show");
+   for (const Case& c : cases)
+   {
+      for (bool toServer : {true, false})
+      {
+         SCOPED_TRACE(std::string(c.name) + (toServer ? ", to the server" : ", to the client"));
+         GameConnection* client = localPair();
+         GameConnection* sender = toServer ? client : server;
+         const SimId ends[] = {client->getId(), server->getId()};
+         const SimId receiverId = toServer ? server->getId() : client->getId();
+         std::vector<const char*> argv{name.c_str()};
+         for (const std::string& argument : c.arguments)
+            argv.push_back(argument.c_str());
+         OutputCapture capture;
+         sendRemoteCommand(sender, S32(argv.size()), argv.data());
+         exchange(client, 5);
+         if (c.error.empty())
+            EXPECT_TRUE(hasLine(capture, c.shown));
+         else
+         {
+            EXPECT_TRUE(hasLine(capture, toServer ? "Client " + std::to_string(receiverId) + " packet error: " + c.error + "."
+                                                  : "Connection error: " + c.error + "."));
+            EXPECT_EQ(nullptr, Sim::findObjectById(receiverId));
+            for (const std::string& text : capture.texts())
+               EXPECT_EQ(std::string::npos, text.find("SHOWN")) << text.substr(0, 80) << " (" << text.size() << " bytes)";
+         }
+         for (SimId id : ends)
+         {
+            if (SimObject* end = Sim::findObjectById(id))
+               end->deleteSelf();
+         }
+      }
+   }
 }
 
 // The bits of an ordered event list holding one remote command, as a peer

@@ -8,6 +8,7 @@
 #include "core/bitStream.h"
 #include "net/connection/netConnection.h"
 #include "net/game/gameConnection.h"
+#include "support/connectRequest.h"
 #include "support/consoleCapture.h"
 #include "support/startedConsole.h"
 
@@ -88,18 +89,7 @@ protected:
    // given address and sequence.
    void sendConnectRequest(const char* className, U32 sequence, const TransportAddress& digestFor)
    {
-      U32 digest[4];
-      net->computeChallengeDigest(digestFor, sequence, digest);
-      BitStream* stream = BitStream::acquirePacketStream();
-      stream->write(U8(DemoNetInterface::ConnectRequest));
-      stream->write(sequence);
-      for (U32 word : digest)
-         stream->write(word);
-      stream->writeString8(className);
-      GameConnection request;
-      const char* args[] = {"mallory"};
-      request.setConnectArgs(1, args);
-      request.writeConnectRequest(*stream);
+      writeConnectRequest(*BitStream::acquirePacketStream(), *net, digestFor, sequence, className, "mallory");
       BitStream::sendPacket(testServerAddress());
    }
 };

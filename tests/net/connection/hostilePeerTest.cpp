@@ -308,8 +308,13 @@ U32 serverDataPacketsWithin(const Injector& injector, int port, InjectorEnd& end
    return end.dataPacketsRead - before;
 }
 
+// The rows flood the server with events on purpose, to reach what lies
+// behind the events a client may send in a packet and a second; those
+// bounds have a test of their own.
 const char* const kServer = R"(
    setNetPort($port);
+   $Pref::Net::MaxEventsPerPacket = 1000000;
+   $Pref::Net::MaxEventsPerSecond = 1000000;
    $Pref::Server::Password = "sesame";
    $Pref::Server::Name = "Besieged";
    new SimpleNetObject(Sno);
@@ -620,6 +625,130 @@ TEST(HostilePeerTest, TheServerSurvivesEveryRowAndStillServesARealClient)
    // Only the rows with the right password got in.
    EXPECT_EQ(7u, occurrences(server.output(), "ONCONNECT injector"));
    EXPECT_EQ(std::string::npos, server.output().find("SERVERCMD 0"));
+}
+
+// A client past its bounds against a server with the bounds as they ship
+// (but a quarter of the bytes a connection may hold, which a client reaches
+// sooner): tagged formats that would multiply one command, commands faster
+// than a client may send them, and commands well within that rate whose
+// replies it never acknowledges. Each is dropped with a line naming it, the server's size
+// comes back within a few megabytes of its start, and a real client is
+// answered after each.
+TEST(HostilePeerTest, AClientPastItsBoundsIsDroppedAndTheServerKeepsItsSize)
+{
+   const int port = freeDatagramPort();
+   const std::string portLine = "$port = " + std::to_string(port) + ";\n";
+   ScratchFolder serverFolder;
+   serverFolder.writeFile("server.cs", portLine + R"(
+      setNetPort($port);
+      $Pref::Server::Password = "sesame";
+      $Pref::Net::MaxQueuedBytes = 262144;
+      $padding = "";
+      for ($i = 0; $i < 200; $i++) $padding = $padding @ "p";
+      function serverCmdHello(%client, %n) { commandToClient(%client, 'Reply', %n, $padding); }
+      function serverCmdQuiet(%client, %n) {}
+      function GameConnection::onDrop(%this, %reason) { echo("ONDROP" SPC %reason); }
+      schedule(120000, 0, quit);)");
+   KorvalProcess server(serverFolder, "server.cs");
+   ASSERT_TRUE(server.waitForOutput("UDP initialized on port", 30000));
+   const long startKiB = statusKiB(server.pid(), "VmRSS:");
+   const bool boundsResidentSize = !mapsLibrary(server.pid(), "libasan");
+
+   const U32 commandClass = eventClassId("RemoteCommandEvent");
+   const U32 stringClass = eventClassId("NetStringEvent");
+   std::string manyTimes;
+   for (U32 i = 0; i < 127; ++i)
+      manyTimes += "%1";
+   // Unordered events, performed as they are read: the names the commands
+   // use (the command's at 0, "%1" 127 times at 1), then commands of that
+   // name and a number.
+   const auto addNames = [&](DataPacket& packet, const char* command) {
+      writeNetString(packet.unordered(stringClass), 0, command);
+      writeNetString(packet.unordered(stringClass), 1, manyTimes);
+   };
+   const auto addCommands = [&](DataPacket& packet, U32 first, U32 count) {
+      for (U32 i = 0; i < count; ++i)
+      {
+         BitStream& command = packet.unordered(commandClass);
+         command.writeUnsigned(2, 5);
+         command.writeUnsigned(2, 2);
+         command.writeUnsigned(0, 5);
+         command.writeUnsigned(1, 2);
+         command.writeString8(std::to_string(first + i).c_str());
+      }
+   };
+   const std::vector<Row> rows = {
+      {"tagged formats that would multiply one command",
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 6000));
+          InjectorEnd end(6000);
+          DataPacket packet(end);
+          addNames(packet, "Hello");
+          BitStream& command = packet.unordered(commandClass);
+          command.writeUnsigned(4, 5);
+          for (U32 index : {0u, 1u, 1u})
+          {
+             command.writeUnsigned(2, 2);
+             command.writeUnsigned(index, 5);
+          }
+          command.writeUnsigned(1, 2);
+          command.writeString8("xxxxxxxx");
+          packet.send(injector, port);
+       },
+       "packet error: Remote command argument expands past 4096 bytes.", nullptr},
+      {"commands that ask nothing back, as fast as the acknowledgements allow",
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 6100));
+          InjectorEnd end(6100);
+          for (U32 sent = 0; sent < 15000; sent += 150)
+          {
+             waitForWindow(injector, end);
+             // Nothing acknowledges once the server has dropped it.
+             if (end.lastSendSequence() - end.highestAckedSequence() >= 16)
+                break;
+             DataPacket packet(end);
+             if (!sent)
+                addNames(packet, "Quiet");
+             addCommands(packet, sent, 150);
+             packet.send(injector, port);
+          }
+       },
+       "packet error: More than 1000 events a second.", nullptr},
+      {"commands within the rate whose replies are never acknowledged",
+       [&](const Injector& injector, int port) {
+          ASSERT_TRUE(injector.join(port, 6200));
+          InjectorEnd end(6200);
+          for (U32 sent = 0; sent < 4000; sent += 40)
+          {
+             DataPacket packet(end);
+             if (!sent)
+                addNames(packet, "Hello");
+             addCommands(packet, sent, 40);
+             packet.send(injector, port);
+             usleep(100000);
+          }
+       },
+       "packet error: More than 262144 bytes of events queued to send.", nullptr},
+   };
+   for (const Row& row : rows)
+   {
+      SCOPED_TRACE(row.name);
+      {
+         Injector injector;
+         row.attack(injector, port);
+      }
+      EXPECT_TRUE(server.waitForOutput(row.serverLine, 30000));
+      ScratchFolder clientFolder;
+      clientFolder.writeFile("client.cs", portLine + kClient);
+      KorvalProcess client(clientFolder, "client.cs");
+      EXPECT_EQ(0, client.waitForExit(60000));
+      EXPECT_NE(std::string::npos, client.output().find("ANSWERED 7")) << client.output();
+      if (boundsResidentSize)
+      {
+         EXPECT_LT(statusKiB(server.pid(), "VmRSS:"), startKiB + 8 * 1024);
+      }
+   }
+   EXPECT_EQ(rows.size(), occurrences(server.output(), "ONDROP Packet Error."));
 }
 
 // The injector as a server to a korval client. Before a handshake is
