@@ -28,6 +28,7 @@
 #include "K2D/tiles/k2dTileMap.h"
 #include "console/console.h"
 #include "core/resManager.h"
+#include "dgl/gFont.h"
 #include "game/demoGame.h"
 #include "platform/resourceTypes.h"
 #include "math/processRandom.h"
@@ -211,6 +212,9 @@ protected:
    {
       SimTest::SetUp();
       mResources.start(mGame.path(), FolderResources::Textures);
+      // The text object's fonts read a cache file an earlier run left in
+      // the per-user folder as korval reads it.
+      registerFontResourceType();
       ResManager::addSearchPath(mGame.path().c_str(), false);
       DemoGame game;
       game.services().resourceTypes().registerShapeType();

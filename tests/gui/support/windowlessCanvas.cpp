@@ -51,6 +51,9 @@ void WindowlessCanvasTest::TearDown()
    ResManager::closeDown();
    TextureManager::destroy();
    TextureManager::resetForTests();
+   // The folder goes with the fixture: later tests of the process make their
+   // fonts where the game would.
+   Con::writeVariable("$GUI::fontCacheDirectory", "");
 }
 
 void WindowlessCanvasTest::run(const std::string& script)
