@@ -32,7 +32,16 @@
 # differ (a body lost, fewer than 95% at rest, heights more than a third
 # apart) print so and no ratio. Targets at 2,000 and 8,000: korval at most
 # 1.5 x Box2D's discrete solver, its cost growing at most as N^1.1 from 500
-# to 8,000.
+# to 8,000. Last, the deep piles (bench/physicsScenes.h: 40 columns 50 high,
+# twice as deep in half the width, 8,000 in the same box, and a narrower box
+# whose bodies fall in no columns) for 1,200 ticks, the sides taking turns
+# over 3 rounds (KORVAL_DEEP_PILE_ROUNDS): the median tick, and each side's
+# end state halfway and at the end (inside, below the floor, at rest, the
+# deepest overlap of two bodies, the mean of each body's deepest, the mean
+# height); worlds that differ as above print so and no ratio. Target:
+# korval at most 2 x Box2D's discrete solver, every body inside, 95% at
+# rest at the end, and in the columns the deepest overlap at most 0.1 and
+# the mean of each body's deepest at most 0.06.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -238,4 +247,66 @@ for side in sides:
     growth = ticks[(side, 8000)] / ticks[(side, 500)]
     print(f"{labels[side]}: cost from 500 to 8,000 grows {growth:.1f} x, as N^{math.log(growth) / math.log(16):.2f}"
           + ("  (target N^1.1)" if side == "korval" else ""))
+PY
+
+# The deep piles, one simulation a process, pinned, the sides taking turns.
+deepRounds=${KORVAL_DEEP_PILE_ROUNDS:-3}
+deepPiles=(columns narrow tall scattered)
+echo
+echo "deep piles, pinned to processor $cpu, $deepRounds rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+for round in $(seq 1 "$deepRounds"); do
+  for pile in "${deepPiles[@]}"; do
+    taskset -c "$cpu" "$build/korval_bench" --benchmark_filter="BM_PhysicsDeepPile/$pile/" --benchmark_format=json \
+      > "$work/deep-korval-$pile-$round.json"
+    for mode in discrete defaults; do
+      taskset -c "$cpu" "$anchor" --benchmark_filter="BM_PhysicsDeepPile/$mode/$pile/" --benchmark_format=json \
+        > "$work/deep-$mode-$pile-$round.json"
+    done
+  done
+done
+python3 - "$work" "$deepRounds" "${deepPiles[@]}" <<'PY'
+import json, statistics, sys
+
+work, rounds, piles = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+sides = ("korval", "discrete", "defaults")
+labels = {"korval": "korval", "discrete": "Box2D discrete", "defaults": "Box2D defaults"}
+
+def run(side, pile, round_):
+    with open(f"{work}/deep-{side}-{pile}-{round_}.json") as f:
+        return json.load(f)["benchmarks"][0]
+
+print(f"{'pile':<10} {'side':<15} {'tick us':>9} {'inside':>13} {'below':>9} {'at rest':>11} {'deepest':>13} "
+      f"{'mean deepest':>15} {'mean height':>13}")
+print(f"{'':<10} {'':<15} {'':>9} {'(600 / 1,200 ticks)':>13}")
+ticks, ends = {}, {}
+for pile in piles:
+    for side in sides:
+        runs = [run(side, pile, r) for r in range(1, rounds + 1)]
+        ticks[(side, pile)] = statistics.median(r["tickCpuUs"] for r in runs)
+        end = runs[-1]
+        ends[(side, pile)] = end
+        both = lambda name, form: f"{form.format(end[name + 'Mid'])} / {form.format(end[name])}"
+        print(f"{pile:<10} {labels[side]:<15} {ticks[(side, pile)]:9.0f} {both('inside', '{:.0f}'):>13} "
+              f"{both('belowFloor', '{:.0f}'):>9} {both('atRest', '{:.0f}'):>11} {both('deepest', '{:.3f}'):>13} "
+              f"{both('meanDeepest', '{:.4f}'):>15} {both('meanHeight', '{:.1f}'):>13}")
+
+def agree(pile, side):
+    k, b = ends[("korval", pile)], ends[(side, pile)]
+    count = k["bodies"]
+    for end in (k, b):
+        if end["inside"] != count or end["atRest"] < 0.95 * count:
+            return False
+    return abs(k["height"] - b["height"]) <= max(k["height"], b["height"]) / 3
+
+for pile in piles:
+    for side in ("discrete", "defaults"):
+        target = "  (target 2)" if side == "discrete" else ""
+        if agree(pile, side):
+            print(f"{pile}: korval / {labels[side]} {ticks[('korval', pile)] / ticks[(side, pile)]:.2f}{target}")
+        else:
+            print(f"{pile}: the worlds differ from {labels[side]}'s: no ratio")
+columns = ends[("korval", "columns")] if "columns" in piles else None
+if columns:
+    print(f"columns: korval's deepest overlap {columns['deepest']:.3f} (target 0.1), mean of each body's deepest "
+          f"{columns['meanDeepest']:.4f} (target 0.06)")
 PY
