@@ -74,13 +74,21 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
       return;
    const F32 j = vn / k;
    Point2F tangent = relative - n * vn;
-   normalizePoint2FToUnitIfNonZero(tangent);
-   const F32 friction = a.getFriction();
+   const F32 sliding = normalizePoint2FToUnitIfNonZero(tangent);
+   // Friction slows the sliding at the contact at most to a stop: it never
+   // reverses it, nor throws a body sideways off what rounding leaves of
+   // the sliding in a head-on contact.
+   const F32 crossTangentA = cross(rA, tangent);
+   const F32 crossTangentB = cross(rB, tangent);
+   const F32 kTangent = mA + mB + crossTangentA * crossTangentA * iA + crossTangentB * crossTangentB * iB;
+   F32 friction = a.getFriction() * j;
+   if (kTangent > 0)
+      friction = std::max(friction, -sliding / kTangent);
    const F32 restingSpeed =
       k2dContactTuning::RestingForceSteps * std::max(a.getForcedSpeedChange(), b.getForcedSpeedChange());
    const bool resting = -vn < restingSpeed;
    const F32 restitution = resting ? 0.0f : a.getRestitution();
-   const Point2F impulse = n * (-(1 + restitution) * j) + tangent * (friction * j);
+   const Point2F impulse = n * (-(1 + restitution) * j) + tangent * friction;
    if (onSource)
    {
       a.setLinearVelocity(vA - impulse * mA);
