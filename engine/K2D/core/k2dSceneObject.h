@@ -443,7 +443,10 @@ private:
    void advanceAmongStill(F32 step);
    // Translation over step stopped short of reach (rotation over the whole
    // step).
-   void advanceUpTo(F32 reach, F32 step);
+   void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal);
+   // Moves the object out of the bodies it is pressed into that lie lower
+   // along down or are fixed, and notes those above it that it presses.
+   void liftOutOfSupports(const Point2F& down);
    // Whether finishCrowdedStep settles this object's crowded steps.
    bool settlesCrowdedSteps() const;
    bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
@@ -513,6 +516,9 @@ private:
    // The part the object takes in the crowded step that found it last
    // (a CrowdedRole): worked out once for the step's walks.
    U8 mCrowdedRole = 0;
+   bool mPressedQueued = false;
+   U32 mHeldSerial = 0;
+   Point2F mHeldPull;
    bool mListsCollisionBodies = false;
    S32 mLayer = 0;
    S32 mGraphGroup = 0;
