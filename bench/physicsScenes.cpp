@@ -129,15 +129,11 @@ float pileHalfWidth(unsigned columns)
 {
    return (float(columns) * PileSpacing + 1.0f) / 2.0f;
 }
-} // namespace
 
-Scene pileScene(unsigned count)
+// The circles' world without its circles: an open box of thin walls of the
+// inner half width and wall height given.
+Scene pileBox(float half, float wallHeight)
 {
-   const unsigned columns = std::max(20u, (count + PileRowsDeep - 1) / PileRowsDeep);
-   const unsigned rows = (count + columns - 1) / columns;
-   const float half = pileHalfWidth(columns);
-   const float wallHeight = float(rows) * PileSpacing + 10.0f;
-
    Scene scene;
    scene.gravity = 10.0f;
    scene.restitution = 0.2f;
@@ -148,6 +144,16 @@ Scene pileScene(unsigned count)
    scene.walls.push_back(Wall{0.0f, thick, half + PileWallThickness, thick});
    scene.walls.push_back(Wall{-half - thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
    scene.walls.push_back(Wall{half + thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
+   return scene;
+}
+} // namespace
+
+Scene pileScene(unsigned count)
+{
+   const unsigned columns = std::max(20u, (count + PileRowsDeep - 1) / PileRowsDeep);
+   const unsigned rows = (count + columns - 1) / columns;
+   const float half = pileHalfWidth(columns);
+   Scene scene = pileBox(half, float(rows) * PileSpacing + 10.0f);
 
    SceneRandom random(0x70696c65u);
    scene.bodies.reserve(count);
@@ -178,19 +184,7 @@ const std::vector<DeepPile>& deepPiles()
 Scene deepPileScene(const DeepPile& pile)
 {
    const unsigned rows = (pile.count + pile.perRow - 1) / pile.perRow;
-   const float wallHeight = 2.0f + float(rows) * PileSpacing + 10.0f;
-
-   Scene scene;
-   scene.gravity = 10.0f;
-   scene.restitution = 0.2f;
-   scene.friction = 0.3f;
-   scene.bodySize = 2 * PileRadius;
-   scene.unitsPerMetre = 1.0f;
-   const float half = pile.halfWidth;
-   const float thick = PileWallThickness / 2.0f;
-   scene.walls.push_back(Wall{0.0f, thick, half + PileWallThickness, thick});
-   scene.walls.push_back(Wall{-half - thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
-   scene.walls.push_back(Wall{half + thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
+   Scene scene = pileBox(pile.halfWidth, 2.0f + float(rows) * PileSpacing + 10.0f);
 
    SceneRandom random(0x64656570u);
    const float firstX = -float(pile.perRow - 1) * PileSpacing / 2.0f;

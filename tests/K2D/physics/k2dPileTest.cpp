@@ -69,6 +69,23 @@ protected:
       wall(Point2F(half + thickness / 2, -height / 2), Point2F(thickness, height));
    }
 
+   // Ticks, and after each tick every body's centre must lie within the
+   // box (between its walls, above its floor).
+   void tickInsideBox(U32 ticks, F32 half)
+   {
+      for (U32 tick = 0; tick < ticks; ++tick)
+      {
+         scene->processTick();
+         for (const k2dSceneObject* object : bodies)
+         {
+            const Point2F& at = object->getPhysics().getPosition();
+            ASSERT_LT(at.y, 0.0f) << "below the floor at tick " << tick;
+            ASSERT_GT(at.x, -half) << "through the left wall at tick " << tick;
+            ASSERT_LT(at.x, half) << "through the right wall at tick " << tick;
+         }
+      }
+   }
+
    U32 movingBodies() const
    {
       U32 moving = 0;
@@ -109,17 +126,7 @@ TEST_P(K2DPileCases, APileEndsInsideItsBoxAndAtRest)
                             -(spacing * (F32(i / c.columns) + 0.5f) + 2)));
    }
 
-   for (U32 tick = 0; tick < 400; ++tick)
-   {
-      scene->processTick();
-      for (const k2dSceneObject* object : bodies)
-      {
-         const Point2F& at = object->getPhysics().getPosition();
-         ASSERT_LT(at.y, 0.0f) << "below the floor at tick " << tick;
-         ASSERT_GT(at.x, -half) << "through the left wall at tick " << tick;
-         ASSERT_LT(at.x, half) << "through the right wall at tick " << tick;
-      }
-   }
+   ASSERT_NO_FATAL_FAILURE(tickInsideBox(400, half));
    EXPECT_LE(movingBodies() * 20, c.count) << "more than one body in twenty still moves";
 }
 
@@ -180,17 +187,7 @@ TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
          body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
       }
 
-   for (U32 tick = 0; tick < 400; ++tick)
-   {
-      scene->processTick();
-      for (const k2dSceneObject* object : bodies)
-      {
-         const Point2F& at = object->getPhysics().getPosition();
-         ASSERT_LT(at.y, 0.0f) << "below the floor at tick " << tick;
-         ASSERT_GT(at.x, -half) << "through the left wall at tick " << tick;
-         ASSERT_LT(at.x, half) << "through the right wall at tick " << tick;
-      }
-   }
+   ASSERT_NO_FATAL_FAILURE(tickInsideBox(400, half));
    F32 deepest = 0;
    F32 meanDeepest = 0;
    measureOverlaps(deepest, meanDeepest);
