@@ -177,7 +177,7 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal
    // Stop short of the contact, as the advance to an impact does.
    mPhysics.advanceShortOf(std::max(reach, 0.0f));
    k2dSceneGraph* scene = getSceneGraph();
-   if (!scene->liftsPressedObjects())
+   if (!scene || !scene->liftsPressedObjects())
       return;
    // Under a constant force the body that held it back is a resting
    // contact: the velocity it kept into that body, which it could not move
