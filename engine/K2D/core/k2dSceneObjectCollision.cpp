@@ -412,11 +412,11 @@ void k2dSceneObject::liftOutOfSupports(const Point2F& down)
       moved = true;
    }
 
-   // Then it closes on none of the bodies that hold it up that it touches,
-   // and the friction of that hold slows its sliding on them. What it
-   // presses above it is lifted in turn.
+   // Then, round after round, it closes on none of the bodies that hold it
+   // up that it touches, and the friction of that hold slows its sliding on
+   // them. What it presses above it is lifted in turn.
    k2dSceneGraph* scene = getSceneGraph();
-   for (U32 round = 0; round < 2; ++round)
+   for (U32 round = 0; round < k2dContactTuning::LiftRounds; ++round)
       eachBody([&](k2dSceneObject& collider, k2dPhysics& body, bool, bool holds) {
          if (!holds && round > 0)
             return;

@@ -55,7 +55,8 @@ struct k2dContactTuning
    static constexpr U32 MaxSettledContacts = 16;
    // Under a constant force, a body that a tick left pressed into the bodies
    // below it is lifted out of them after every object's turn, lowest first,
-   // in as many rounds as this: a body of a pile rests on two or three.
+   // in as many rounds as this, and so is its velocity: a body of a pile
+   // rests on two or three.
    static constexpr U32 LiftRounds = 4;
    // Two bodies closer than this, in world units, touch: a lower one holds
    // the upper up.
