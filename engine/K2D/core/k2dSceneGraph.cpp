@@ -494,7 +494,12 @@ void k2dSceneGraph::processTick()
          });
       }
       if (outermost)
+      {
+         // A tick an "onUpdate" ran within the passes noted objects after
+         // the lift: they are lifted before this tick ends.
+         liftPressedObjects();
          mWalkingSnapshot = false;
+      }
    }
    if (!isRegistered())
       return;
@@ -524,7 +529,9 @@ Point2F directionOf(const Point2F& force)
 
 void k2dSceneGraph::notePressed(k2dSceneObject* object)
 {
-   if (object->mPressedQueued || !liftsPressedObjects())
+   // Only within a tick, which lifts what it noted before it ends: an
+   // object joining the scene between ticks, say, is noted by none.
+   if (object->mPressedQueued || !liftsPressedObjects() || !mWalkingSnapshot)
       return;
    if (mPressed.capacity() < mObjectCount)
       mPressed.reserve(mObjectCount);
