@@ -479,11 +479,12 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
       // Under a constant force both bodies of a collision a response
       // settles are lifted with the pressed ones: what the response leaves
       // of their closing is held off by the bodies below them.
-      if (settlesCrowdedSteps())
+      k2dSceneGraph* scene = getSceneGraph();
+      if (scene->liftsPressedObjects() && settlesCrowdedSteps())
       {
-         getSceneGraph()->notePressed(this);
+         scene->notePressed(this);
          if (destination && destination->settlesCrowdedSteps())
-            getSceneGraph()->notePressed(destination);
+            scene->notePressed(destination);
       }
       processCollisionStatus(status);
       return true;
