@@ -35,10 +35,12 @@
 # to 8,000. Last, the deep piles (bench/physicsScenes.h: 40 columns 50 high,
 # twice as deep in half the width, 8,000 in the same box, and a narrower box
 # whose bodies fall in no columns) for 1,200 ticks, the sides taking turns
-# over 3 rounds (KORVAL_DEEP_PILE_ROUNDS): the median tick, and each side's
-# end state halfway and at the end (inside, below the floor, at rest, the
-# deepest overlap of two bodies, the mean of each body's deepest, the mean
-# height); worlds that differ as above print so and no ratio. Target:
+# over 3 rounds (KORVAL_DEEP_PILE_ROUNDS), Box2D with its discrete solver
+# only (its continuous collision takes minutes a run there): the median
+# tick, and each side's end state halfway and at the end (inside, below the
+# floor, at rest, the deepest overlap of two bodies, the mean of each
+# body's deepest, the mean height); worlds that differ as above print so
+# and no ratio. Target:
 # korval at most 2 x Box2D's discrete solver, every body inside, 95% at
 # rest at the end, and in the columns the deepest overlap at most 0.1 and
 # the mean of each body's deepest at most 0.06.
@@ -194,13 +196,14 @@ PY
 
 # The piles, one simulation a process, pinned, the sides taking turns.
 cpu=${KORVAL_BENCH_CPU:-$(( $(nproc) - 1 ))}
-# One round of a pile: korval's, then Box2D's with its discrete solver and
-# with its defaults, each into $work/PREFIX-SIDE-CASE-ROUND.json.
+# One round of a pile: korval's, then Box2D's in each mode given (discrete,
+# defaults), each into $work/PREFIX-SIDE-CASE-ROUND.json.
 pileRound() {
   local benchmark=$1 prefix=$2 case=$3 round=$4
+  shift 4
   taskset -c "$cpu" "$build/korval_bench" --benchmark_filter="$benchmark/$case/" --benchmark_format=json \
     > "$work/$prefix-korval-$case-$round.json"
-  for mode in discrete defaults; do
+  for mode in "$@"; do
     taskset -c "$cpu" "$anchor" --benchmark_filter="$benchmark/$mode/$case/" --benchmark_format=json \
       > "$work/$prefix-$mode-$case-$round.json"
   done
@@ -213,12 +216,14 @@ echo "piles of circles, pinned to processor $cpu, $rounds rounds (deep piles $de
   "$(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq 1 "$rounds"); do
   for count in 500 2000 8000; do
-    pileRound BM_PhysicsPile pile "$count" "$round"
+    pileRound BM_PhysicsPile pile "$count" "$round" discrete defaults
   done
 done
 for round in $(seq 1 "$deepRounds"); do
   for pile in "${deepPiles[@]}"; do
-    pileRound BM_PhysicsDeepPile deep "$pile" "$round"
+    # Box2D's continuous collision takes minutes a run on a deep pile: its
+    # discrete solver only.
+    pileRound BM_PhysicsDeepPile deep "$pile" "$round" discrete
   done
 done
 python3 - "$work" "$rounds" "$deepRounds" "${deepPiles[@]}" <<'PY'
@@ -226,12 +231,13 @@ import json, math, statistics, sys
 
 work, rounds, deepRounds, piles = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
 sides = ("korval", "discrete", "defaults")
+deepSides = ("korval", "discrete")
 labels = {"korval": "korval", "discrete": "Box2D discrete", "defaults": "Box2D defaults"}
 ticks, ends = {}, {}
 
 # Each side's median tick over its rounds, and its last round's end state.
-def gather(prefix, case, rounds_):
-    for side in sides:
+def gather(prefix, case, rounds_, sides_):
+    for side in sides_:
         runs = []
         for round_ in range(1, rounds_ + 1):
             with open(f"{work}/{prefix}-{side}-{case}-{round_}.json") as f:
@@ -249,8 +255,8 @@ def agree(case, side):
             return False
     return abs(k["height"] - b["height"]) <= max(k["height"], b["height"]) / 3
 
-def ratios(case, target):
-    for side in ("discrete", "defaults"):
+def ratios(case, target, sides_):
+    for side in sides_[1:]:
         if agree(case, side):
             print(f"{case}: korval / {labels[side]} {ticks[('korval', case)] / ticks[(side, case)]:.2f}"
                   + (f"  (target {target})" if side == "discrete" else ""))
@@ -259,13 +265,13 @@ def ratios(case, target):
 
 print(f"{'N':>6} {'side':<15} {'tick us':>9} {'inside':>7} {'below':>6} {'at rest':>8} {'height':>7}")
 for count in (500, 2000, 8000):
-    gather("pile", count, rounds)
+    gather("pile", count, rounds, sides)
     for side in sides:
         end = ends[(side, count)]
         print(f"{count:>6} {labels[side]:<15} {ticks[(side, count)]:9.0f} {end['inside']:7.0f} {end['belowFloor']:6.0f} "
               f"{end['atRest']:8.0f} {end['height']:7.1f}")
 for count in (2000, 8000):
-    ratios(count, 1.5)
+    ratios(count, 1.5, sides)
 for side in sides:
     growth = ticks[(side, 8000)] / ticks[(side, 500)]
     print(f"{labels[side]}: cost from 500 to 8,000 grows {growth:.1f} x, as N^{math.log(growth) / math.log(16):.2f}"
@@ -276,15 +282,15 @@ print(f"{'pile':<10} {'side':<15} {'tick us':>9} {'inside':>13} {'below':>9} {'a
       f"{'mean deepest':>15} {'mean height':>13}")
 print(f"{'':<10} {'':<15} {'':>9} {'(600 / 1,200 ticks)':>13}")
 for pile in piles:
-    gather("deep", pile, deepRounds)
-    for side in sides:
+    gather("deep", pile, deepRounds, deepSides)
+    for side in deepSides:
         end = ends[(side, pile)]
         both = lambda name, form: f"{form.format(end[name + 'Mid'])} / {form.format(end[name])}"
         print(f"{pile:<10} {labels[side]:<15} {ticks[(side, pile)]:9.0f} {both('inside', '{:.0f}'):>13} "
               f"{both('belowFloor', '{:.0f}'):>9} {both('atRest', '{:.0f}'):>11} {both('deepest', '{:.3f}'):>13} "
               f"{both('meanDeepest', '{:.4f}'):>15} {both('meanHeight', '{:.1f}'):>13}")
 for pile in piles:
-    ratios(pile, 2)
+    ratios(pile, 2, deepSides)
 if "columns" in piles:
     columns = ends[("korval", "columns")]
     print(f"columns: korval's deepest overlap {columns['deepest']:.3f} (target 0.1), mean of each body's deepest "
