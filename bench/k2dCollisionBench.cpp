@@ -7,7 +7,9 @@
 // scene's own counters, the heap requests per tick and a hash of every
 // position at the end come with them. The script callback cost runs the
 // 1,000-body container with an empty "onCollision", one-sided and dual,
-// beside a bare loop calling that method with seven ready-made texts.
+// beside a bare loop calling that method with seven ready-made texts. The
+// piles of circles, shallow and deep, are poured once each for
+// bench/physicsCompare.sh to judge beside Box2D's.
 #include "benchConsole.h"
 #include "heapAllocationCounter.h"
 #include "k2dBenchScenes.h"
@@ -167,21 +169,33 @@ void collideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene)(uns
    runTicks(state, colliding);
 }
 
-// The pile poured into its box for the whole of its ticks, once: the tick's
-// processor time and where the bodies ended, for bench/physicsCompare.sh to
-// set beside Box2D's pile.
-void pileBench(benchmark::State& state)
+// Where every body of the scene ended.
+std::vector<PhysicsScenes::BodyEnd> bodyEnds(const CollidingScene& colliding)
 {
-   const PhysicsScenes::Scene source = PhysicsScenes::pileScene(unsigned(state.range(0)));
-   CollidingScene colliding(source, false, false);
+   std::vector<PhysicsScenes::BodyEnd> ends;
+   for (const k2dSceneObject* body : colliding.bodies)
+   {
+      const k2dPhysics& physics = body->getPhysics();
+      ends.push_back({physics.getPosition().x, physics.getPosition().y, physics.getLinearVelocity().x,
+                      physics.getLinearVelocity().y});
+   }
+   return ends;
+}
+
+// Pours a pile for the ticks given, once: the processor time of the ticks
+// (in microseconds, returned), the heap requests per tick over the last 100
+// and the hash of the positions into the counters, and the bodies' ends
+// handed to judge after the tick given.
+template <class Judge>
+double pourPile(benchmark::State& state, CollidingScene& colliding, int ticks, int judgedAfter, Judge&& judge)
+{
    double cpu = 0;
    uint64_t allocations = 0;
    for (auto _ : state)
-   {
-      for (int tick = 0; tick < PhysicsScenes::PileTicks; ++tick)
+      for (int tick = 0; tick < ticks; ++tick)
       {
          const double start = PhysicsScenes::threadCpuMicroseconds();
-         if (tick < PhysicsScenes::PileTicks - 100)
+         if (tick < ticks - 100)
             colliding.scene->processTick();
          else
          {
@@ -190,18 +204,38 @@ void pileBench(benchmark::State& state)
             allocations += counter.count();
          }
          cpu += PhysicsScenes::threadCpuMicroseconds() - start;
+         if (tick + 1 == judgedAfter)
+            judge(bodyEnds(colliding));
       }
-   }
-   std::vector<PhysicsScenes::BodyEnd> ends;
-   for (const k2dSceneObject* body : colliding.bodies)
-   {
-      const k2dPhysics& physics = body->getPhysics();
-      ends.push_back({physics.getPosition().x, physics.getPosition().y, physics.getLinearVelocity().x,
-                      physics.getLinearVelocity().y});
-   }
-   PhysicsScenes::countPileEnd(state.counters, source, ends, cpu);
    state.counters["allocsPerTick"] = double(allocations) / 100.0;
    state.counters["positionHash"] = double(hashPositions(colliding.bodies));
+   return cpu;
+}
+
+// The pile poured into its box for the whole of its ticks, once: the tick's
+// processor time and where the bodies ended, for bench/physicsCompare.sh to
+// set beside Box2D's pile.
+void pileBench(benchmark::State& state)
+{
+   const PhysicsScenes::Scene source = PhysicsScenes::pileScene(unsigned(state.range(0)));
+   CollidingScene colliding(source, false, false);
+   const double cpu = pourPile(state, colliding, PhysicsScenes::PileTicks, 0, [](auto&&) {});
+   PhysicsScenes::countPileEnd(state.counters, source, bodyEnds(colliding), cpu);
+}
+
+// A deep pile poured for all of its ticks, once: the tick's processor time,
+// and the end state with the overlaps halfway and at the end, for
+// bench/physicsCompare.sh to set beside Box2D's.
+void deepPileBench(benchmark::State& state, const PhysicsScenes::DeepPile* pile)
+{
+   const PhysicsScenes::Scene source = PhysicsScenes::deepPileScene(*pile);
+   CollidingScene colliding(source, false, false);
+   const double cpu = pourPile(state, colliding, PhysicsScenes::DeepPileTicks, PhysicsScenes::DeepPileMidTick,
+                               [&](const std::vector<PhysicsScenes::BodyEnd>& ends) {
+                                  PhysicsScenes::countDeepPileState(state.counters, source, ends, "Mid");
+                               });
+   PhysicsScenes::countDeepPileState(state.counters, source, bodyEnds(colliding), "");
+   state.counters["tickCpuUs"] = cpu / PhysicsScenes::DeepPileTicks;
 }
 
 long peakResidentKilobytes()
@@ -289,6 +323,9 @@ const bool gRegistered = [] {
    benchmark::RegisterBenchmark("BM_SceneStacked", stackedBench)->Arg(2000)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_PhysicsPile", pileBench)
       ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+   for (const PhysicsScenes::DeepPile& pile : PhysicsScenes::deepPiles())
+      benchmark::RegisterBenchmark((std::string("BM_PhysicsDeepPile/") + pile.name).c_str(), deepPileBench, &pile)
+         ->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_SceneCallbacks/off", callbackBench, 0)
       ->Iterations(TimedTicks)->Unit(benchmark::kMicrosecond);
    benchmark::RegisterBenchmark("BM_SceneCallbacks/single", callbackBench, 1)

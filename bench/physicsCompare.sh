@@ -32,7 +32,18 @@
 # differ (a body lost, fewer than 95% at rest, heights more than a third
 # apart) print so and no ratio. Targets at 2,000 and 8,000: korval at most
 # 1.5 x Box2D's discrete solver, its cost growing at most as N^1.1 from 500
-# to 8,000.
+# to 8,000. Last, the deep piles (bench/physicsScenes.h: 40 columns 50 high,
+# twice as deep in half the width, 8,000 in the same box, and a narrower box
+# whose bodies fall in no columns) for 1,200 ticks, the sides taking turns
+# over 3 rounds (KORVAL_DEEP_PILE_ROUNDS), Box2D with its discrete solver
+# only (its continuous collision takes minutes a run there): the median
+# tick, and each side's end state halfway and at the end (inside, below the
+# floor, at rest, the deepest overlap of two bodies, the mean of each
+# body's deepest, the mean height); worlds that differ as above print so
+# and no ratio. Target:
+# korval at most 2 x Box2D's discrete solver, every body inside, 95% at
+# rest at the end, and in the columns the deepest overlap at most 0.1 and
+# the mean of each body's deepest at most 0.06.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -183,59 +194,105 @@ for name in sorted(korval):
               f"{box2d[name]['time_unit']}, ratio {k / b:.2f}  (target 2)")
 PY
 
-# The pile, one simulation a process, pinned, the sides taking turns.
+# The piles, one simulation a process, pinned, the sides taking turns.
 cpu=${KORVAL_BENCH_CPU:-$(( $(nproc) - 1 ))}
+# One round of a pile: korval's, then Box2D's in each mode given (discrete,
+# defaults), each into $work/PREFIX-SIDE-CASE-ROUND.json.
+pileRound() {
+  local benchmark=$1 prefix=$2 case=$3 round=$4
+  shift 4
+  taskset -c "$cpu" "$build/korval_bench" --benchmark_filter="$benchmark/$case/" --benchmark_format=json \
+    > "$work/$prefix-korval-$case-$round.json"
+  for mode in "$@"; do
+    taskset -c "$cpu" "$anchor" --benchmark_filter="$benchmark/$mode/$case/" --benchmark_format=json \
+      > "$work/$prefix-$mode-$case-$round.json"
+  done
+}
 rounds=${KORVAL_PILE_ROUNDS:-5}
+deepRounds=${KORVAL_DEEP_PILE_ROUNDS:-3}
+deepPiles=(columns narrow tall scattered)
 echo
-echo "pile of circles, pinned to processor $cpu, $rounds rounds; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "piles of circles, pinned to processor $cpu, $rounds rounds (deep piles $deepRounds); load average:" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq 1 "$rounds"); do
   for count in 500 2000 8000; do
-    taskset -c "$cpu" "$build/korval_bench" --benchmark_filter="BM_PhysicsPile/$count/" --benchmark_format=json \
-      > "$work/pile-korval-$count-$round.json"
-    for mode in discrete defaults; do
-      taskset -c "$cpu" "$anchor" --benchmark_filter="BM_PhysicsPile/$mode/$count/" --benchmark_format=json \
-        > "$work/pile-$mode-$count-$round.json"
-    done
+    pileRound BM_PhysicsPile pile "$count" "$round" discrete defaults
   done
 done
-python3 - "$work" "$rounds" <<'PY'
+for round in $(seq 1 "$deepRounds"); do
+  for pile in "${deepPiles[@]}"; do
+    # Box2D's continuous collision takes minutes a run on a deep pile: its
+    # discrete solver only.
+    pileRound BM_PhysicsDeepPile deep "$pile" "$round" discrete
+  done
+done
+python3 - "$work" "$rounds" "$deepRounds" "${deepPiles[@]}" <<'PY'
 import json, math, statistics, sys
 
-work, rounds = sys.argv[1], int(sys.argv[2])
+work, rounds, deepRounds, piles = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
 sides = ("korval", "discrete", "defaults")
+deepSides = ("korval", "discrete")
 labels = {"korval": "korval", "discrete": "Box2D discrete", "defaults": "Box2D defaults"}
-
-def run(side, count, round_):
-    with open(f"{work}/pile-{side}-{count}-{round_}.json") as f:
-        return json.load(f)["benchmarks"][0]
-
-print(f"{'N':>6} {'side':<15} {'tick us':>9} {'inside':>7} {'below':>6} {'at rest':>8} {'height':>7}")
 ticks, ends = {}, {}
-for count in (500, 2000, 8000):
-    for side in sides:
-        runs = [run(side, count, r) for r in range(1, rounds + 1)]
-        ticks[(side, count)] = statistics.median(r["tickCpuUs"] for r in runs)
-        end = runs[-1]
-        ends[(side, count)] = end
-        print(f"{count:>6} {labels[side]:<15} {ticks[(side, count)]:9.0f} {end['inside']:7.0f} {end['belowFloor']:6.0f} "
-              f"{end['atRest']:8.0f} {end['height']:7.1f}")
 
-def agree(count, side):
-    k, b = ends[("korval", count)], ends[(side, count)]
+# Each side's median tick over its rounds, and its last round's end state.
+def gather(prefix, case, rounds_, sides_):
+    for side in sides_:
+        runs = []
+        for round_ in range(1, rounds_ + 1):
+            with open(f"{work}/{prefix}-{side}-{case}-{round_}.json") as f:
+                runs.append(json.load(f)["benchmarks"][0])
+        ticks[(side, case)] = statistics.median(r["tickCpuUs"] for r in runs)
+        ends[(side, case)] = runs[-1]
+
+# Both sides kept every body inside, at least 95% at rest, and piles of
+# heights no more than a third apart.
+def agree(case, side):
+    k, b = ends[("korval", case)], ends[(side, case)]
+    count = k["bodies"]
     for end in (k, b):
         if end["inside"] != count or end["atRest"] < 0.95 * count:
             return False
     return abs(k["height"] - b["height"]) <= max(k["height"], b["height"]) / 3
 
-for count in (2000, 8000):
-    for side in ("discrete", "defaults"):
-        target = "  (target 1.5)" if side == "discrete" else ""
-        if agree(count, side):
-            print(f"{count}: korval / {labels[side]} {ticks[('korval', count)] / ticks[(side, count)]:.2f}{target}")
+def ratios(case, target, sides_):
+    for side in sides_[1:]:
+        if agree(case, side):
+            print(f"{case}: korval / {labels[side]} {ticks[('korval', case)] / ticks[(side, case)]:.2f}"
+                  + (f"  (target {target})" if side == "discrete" else ""))
         else:
-            print(f"{count}: the worlds differ from {labels[side]}'s: no ratio")
+            print(f"{case}: the worlds differ from {labels[side]}'s: no ratio")
+
+print(f"{'N':>6} {'side':<15} {'tick us':>9} {'inside':>7} {'below':>6} {'at rest':>8} {'height':>7}")
+for count in (500, 2000, 8000):
+    gather("pile", count, rounds, sides)
+    for side in sides:
+        end = ends[(side, count)]
+        print(f"{count:>6} {labels[side]:<15} {ticks[(side, count)]:9.0f} {end['inside']:7.0f} {end['belowFloor']:6.0f} "
+              f"{end['atRest']:8.0f} {end['height']:7.1f}")
+for count in (2000, 8000):
+    ratios(count, 1.5, sides)
 for side in sides:
     growth = ticks[(side, 8000)] / ticks[(side, 500)]
     print(f"{labels[side]}: cost from 500 to 8,000 grows {growth:.1f} x, as N^{math.log(growth) / math.log(16):.2f}"
           + ("  (target N^1.1)" if side == "korval" else ""))
+
+print()
+print(f"{'pile':<10} {'side':<15} {'tick us':>9} {'inside':>13} {'below':>9} {'at rest':>11} {'deepest':>13} "
+      f"{'mean deepest':>15} {'mean height':>13}")
+print(f"{'':<10} {'':<15} {'':>9} {'(600 / 1,200 ticks)':>13}")
+for pile in piles:
+    gather("deep", pile, deepRounds, deepSides)
+    for side in deepSides:
+        end = ends[(side, pile)]
+        both = lambda name, form: f"{form.format(end[name + 'Mid'])} / {form.format(end[name])}"
+        print(f"{pile:<10} {labels[side]:<15} {ticks[(side, pile)]:9.0f} {both('inside', '{:.0f}'):>13} "
+              f"{both('belowFloor', '{:.0f}'):>9} {both('atRest', '{:.0f}'):>11} {both('deepest', '{:.3f}'):>13} "
+              f"{both('meanDeepest', '{:.4f}'):>15} {both('meanHeight', '{:.1f}'):>13}")
+for pile in piles:
+    ratios(pile, 2, deepSides)
+if "columns" in piles:
+    columns = ends[("korval", "columns")]
+    print(f"columns: korval's deepest overlap {columns['deepest']:.3f} (target 0.1), mean of each body's deepest "
+          f"{columns['meanDeepest']:.4f} (target 0.06)")
 PY

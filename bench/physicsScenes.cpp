@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <unordered_map>
 
 namespace PhysicsScenes
 {
@@ -128,15 +129,11 @@ float pileHalfWidth(unsigned columns)
 {
    return (float(columns) * PileSpacing + 1.0f) / 2.0f;
 }
-} // namespace
 
-Scene pileScene(unsigned count)
+// The circles' world without its circles: an open box of thin walls of the
+// inner half width and wall height given.
+Scene pileBox(float half, float wallHeight)
 {
-   const unsigned columns = std::max(20u, (count + PileRowsDeep - 1) / PileRowsDeep);
-   const unsigned rows = (count + columns - 1) / columns;
-   const float half = pileHalfWidth(columns);
-   const float wallHeight = float(rows) * PileSpacing + 10.0f;
-
    Scene scene;
    scene.gravity = 10.0f;
    scene.restitution = 0.2f;
@@ -147,6 +144,16 @@ Scene pileScene(unsigned count)
    scene.walls.push_back(Wall{0.0f, thick, half + PileWallThickness, thick});
    scene.walls.push_back(Wall{-half - thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
    scene.walls.push_back(Wall{half + thick, -wallHeight / 2.0f, thick, wallHeight / 2.0f});
+   return scene;
+}
+} // namespace
+
+Scene pileScene(unsigned count)
+{
+   const unsigned columns = std::max(20u, (count + PileRowsDeep - 1) / PileRowsDeep);
+   const unsigned rows = (count + columns - 1) / columns;
+   const float half = pileHalfWidth(columns);
+   Scene scene = pileBox(half, float(rows) * PileSpacing + 10.0f);
 
    SceneRandom random(0x70696c65u);
    scene.bodies.reserve(count);
@@ -154,6 +161,50 @@ Scene pileScene(unsigned count)
    {
       const float x = -half + PileSpacing * (float(i % columns) + 0.5f) + 0.5f + random.range(-0.2f, 0.2f);
       const float y = -(PileSpacing * (float(i / columns) + 0.5f) + 2.0f);
+      scene.bodies.push_back(Body{Shape::Circle, x, y, 0.0f, 0.0f, 0.0f});
+   }
+   return scene;
+}
+
+const std::vector<DeepPile>& deepPiles()
+{
+   static const std::vector<DeepPile> piles = {
+      // 40 columns up to 50 high in a box 110 wide.
+      {"columns", 2000, 40, 55.0f, DeepPile::Columns},
+      // Twice as deep in a box half as wide.
+      {"narrow", 2000, 20, 27.5f, DeepPile::Offset},
+      // Four times as many in the box 110 wide.
+      {"tall", 8000, 40, 55.0f, DeepPile::Offset},
+      // A narrower box whose bodies fall in no columns at all.
+      {"scattered", 1500, 15, 20.0f, DeepPile::Scattered},
+   };
+   return piles;
+}
+
+Scene deepPileScene(const DeepPile& pile)
+{
+   const unsigned rows = (pile.count + pile.perRow - 1) / pile.perRow;
+   Scene scene = pileBox(pile.halfWidth, 2.0f + float(rows) * PileSpacing + 10.0f);
+
+   SceneRandom random(0x64656570u);
+   const float firstX = -float(pile.perRow - 1) * PileSpacing / 2.0f;
+   float rowShift = 0;
+   scene.bodies.reserve(pile.count);
+   for (unsigned i = 0; i < pile.count; ++i)
+   {
+      const unsigned column = i % pile.perRow;
+      const unsigned row = i / pile.perRow;
+      float jitter = 0;
+      if (pile.rows == DeepPile::Offset)
+         rowShift = (row % 2 ? 0.25f : -0.25f) * PileSpacing;
+      else if (pile.rows == DeepPile::Scattered)
+      {
+         if (column == 0)
+            rowShift = random.range(-0.25f, 0.25f) * PileSpacing;
+         jitter = random.range(-0.2f, 0.2f);
+      }
+      const float x = firstX + PileSpacing * float(column) + rowShift + jitter;
+      const float y = -(2.0f + PileSpacing * float(row));
       scene.bodies.push_back(Body{Shape::Circle, x, y, 0.0f, 0.0f, 0.0f});
    }
    return scene;
@@ -180,6 +231,49 @@ PileEnd judgePile(const Scene& scene, const std::vector<BodyEnd>& ends)
          ++end.atRest;
    }
    return end;
+}
+
+PileOverlaps measureOverlaps(const Scene& scene, const std::vector<BodyEnd>& ends)
+{
+   // The bodies filed in cells one diameter across: a body overlaps only
+   // bodies of its own cell and the eight around it.
+   const float size = scene.bodySize;
+   const auto cellOf = [size](float coordinate) { return int64_t(std::floor(coordinate / size)); };
+   const auto key = [](int64_t x, int64_t y) { return (x << 32) ^ (y & 0xffffffff); };
+   std::unordered_map<int64_t, std::vector<size_t>> cells;
+   for (size_t i = 0; i < ends.size(); ++i)
+      cells[key(cellOf(ends[i].x), cellOf(ends[i].y))].push_back(i);
+   const float floor = scene.walls[0].y - scene.walls[0].halfHeight;
+
+   PileOverlaps overlaps;
+   if (ends.empty())
+      return overlaps;
+   double deepestSum = 0, heightSum = 0;
+   for (size_t i = 0; i < ends.size(); ++i)
+   {
+      const BodyEnd& body = ends[i];
+      float deepest = 0;
+      for (int64_t dx = -1; dx <= 1; ++dx)
+         for (int64_t dy = -1; dy <= 1; ++dy)
+         {
+            const auto cell = cells.find(key(cellOf(body.x) + dx, cellOf(body.y) + dy));
+            if (cell == cells.end())
+               continue;
+            for (size_t j : cell->second)
+            {
+               if (j == i)
+                  continue;
+               const float x = ends[j].x - body.x, y = ends[j].y - body.y;
+               deepest = std::max(deepest, size - std::sqrt(x * x + y * y));
+            }
+         }
+      overlaps.deepest = std::max(overlaps.deepest, deepest);
+      deepestSum += deepest;
+      heightSum += floor - body.y;
+   }
+   overlaps.meanDeepest = float(deepestSum / double(ends.size()));
+   overlaps.meanHeight = float(heightSum / double(ends.size()));
+   return overlaps;
 }
 
 const std::vector<Pair>& pairs()

@@ -70,6 +70,31 @@ constexpr int PileTicks = 600;
 // A body slower than this, in units per second, is at rest.
 constexpr float RestingSpeed = 0.5f;
 
+// Piles far deeper than the one above, in open boxes far deeper than
+// they need: circles of radius 1 under gravity 10, restitution 0.2,
+// friction 0.3, rows 2.5 apart from 2 units above the floor up. In columns
+// (each row above the last) or not (every other row offset by half a gap, or
+// each row by its own random amount, with a little jitter). Both sides run
+// them for DeepPileTicks ticks, judged halfway and at the end.
+struct DeepPile
+{
+   const char* name;
+   unsigned count;
+   unsigned perRow;
+   // The box's inner half width.
+   float halfWidth;
+   enum Rows
+   {
+      Columns,
+      Offset,
+      Scattered,
+   } rows;
+};
+const std::vector<DeepPile>& deepPiles();
+Scene deepPileScene(const DeepPile& pile);
+constexpr int DeepPileTicks = 1200;
+constexpr int DeepPileMidTick = 600;
+
 // Where a body ended, in the scene's units (y down).
 struct BodyEnd
 {
@@ -88,6 +113,18 @@ struct PileEnd
    float height = 0;
 };
 PileEnd judgePile(const Scene& scene, const std::vector<BodyEnd>& ends);
+// How far a pile's bodies sink into one another, from their centres: the
+// overlap of a pair is their diameter less the distance of their centres;
+// the deepest of all, the mean over the bodies of each one's deepest (0 for
+// a body that overlaps none), and the mean height of the centres above the
+// floor.
+struct PileOverlaps
+{
+   float deepest = 0;
+   float meanDeepest = 0;
+   float meanHeight = 0;
+};
+PileOverlaps measureOverlaps(const Scene& scene, const std::vector<BodyEnd>& ends);
 // The processor time the calling thread has used, in microseconds: what the
 // pile's run is timed by on both sides.
 double threadCpuMicroseconds();
@@ -103,6 +140,24 @@ void countPileEnd(Counters& counters, const Scene& scene, const std::vector<Body
    counters["belowFloor"] = end.belowFloor;
    counters["atRest"] = end.atRest;
    counters["height"] = end.height;
+}
+
+// A deep pile judged into a benchmark's counters, each name with the suffix
+// given ("" at the end, "Mid" halfway): the end state and the overlaps.
+template <class Counters>
+void countDeepPileState(Counters& counters, const Scene& scene, const std::vector<BodyEnd>& ends,
+                        const std::string& suffix)
+{
+   const PileEnd end = judgePile(scene, ends);
+   const PileOverlaps overlaps = measureOverlaps(scene, ends);
+   counters["bodies"] = double(ends.size());
+   counters["inside" + suffix] = end.inside;
+   counters["belowFloor" + suffix] = end.belowFloor;
+   counters["atRest" + suffix] = end.atRest;
+   counters["height" + suffix] = end.height;
+   counters["deepest" + suffix] = overlaps.deepest;
+   counters["meanDeepest" + suffix] = overlaps.meanDeepest;
+   counters["meanHeight" + suffix] = overlaps.meanHeight;
 }
 
 // One source body against one destination body over one step.

@@ -4,7 +4,9 @@
 // of the moving bodies of the 2-D scene's tick with every contact filtered
 // out, at three body counts; and the whole world's step of both shared
 // scenes at four body counts, timed step by step after a warm-up as the
-// 2-D scene's colliding tick is. Built only
+// 2-D scene's colliding tick is; and the piles of circles, shallow and
+// deep, poured once each with the discrete solver and with Box2D's
+// defaults. Built only
 // by bench/physicsCompare.sh, outside the engine's build; it links nothing of
 // the engine.
 #include "physicsScenes.h"
@@ -223,35 +225,70 @@ void sceneCollideBench(benchmark::State& state, PhysicsScenes::Scene (*makeScene
    state.counters["contacts"] = double(world->GetContactCount());
 }
 
-// The pile poured into its box for the whole of its ticks, once, with the
-// discrete solver (continuous collision off, every body awake each step, as
-// korval's tick) or with Box2D's defaults (continuous collision on, resting
-// bodies put to sleep): the step's processor time and where the bodies ended.
-void pileBench(benchmark::State& state, bool defaults)
+// Where every moving body of the world ended, in the scene's units.
+std::vector<PhysicsScenes::BodyEnd> bodyEnds(const PhysicsScenes::Scene& scene, const b2World& world)
 {
-   const PhysicsScenes::Scene scene = PhysicsScenes::pileScene(unsigned(state.range(0)));
-   const std::unique_ptr<b2World> world = buildWorld(scene);
-   world->SetAllowSleeping(defaults);
-   world->SetContinuousPhysics(defaults);
-   double cpu = 0;
-   for (auto _ : state)
-      for (int tick = 0; tick < PhysicsScenes::PileTicks; ++tick)
-      {
-         const double start = PhysicsScenes::threadCpuMicroseconds();
-         world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
-                     PhysicsScenes::Box2DPositionIterations);
-         cpu += PhysicsScenes::threadCpuMicroseconds() - start;
-      }
    std::vector<PhysicsScenes::BodyEnd> ends;
    const float scale = scene.unitsPerMetre;
-   for (const b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+   for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
       if (body->GetType() == b2_dynamicBody)
       {
          const b2Vec2 position = body->GetPosition();
          const b2Vec2 velocity = body->GetLinearVelocity();
          ends.push_back({position.x * scale, -position.y * scale, velocity.x * scale, -velocity.y * scale});
       }
+   return ends;
+}
+
+// Steps a pile's world for the ticks given with the discrete solver
+// (continuous collision off, every body awake each step, as korval's tick)
+// or with Box2D's defaults (continuous collision on, resting bodies put to
+// sleep): the steps' processor time in microseconds, and the bodies' ends
+// handed to judge after the tick given.
+template <class Judge>
+double pourPile(benchmark::State& state, const PhysicsScenes::Scene& scene, bool defaults, int ticks,
+                int judgedAfter, Judge&& judge, std::vector<PhysicsScenes::BodyEnd>& ends)
+{
+   const std::unique_ptr<b2World> world = buildWorld(scene);
+   world->SetAllowSleeping(defaults);
+   world->SetContinuousPhysics(defaults);
+   double cpu = 0;
+   for (auto _ : state)
+      for (int tick = 0; tick < ticks; ++tick)
+      {
+         const double start = PhysicsScenes::threadCpuMicroseconds();
+         world->Step(PhysicsScenes::StepSeconds, PhysicsScenes::Box2DVelocityIterations,
+                     PhysicsScenes::Box2DPositionIterations);
+         cpu += PhysicsScenes::threadCpuMicroseconds() - start;
+         if (tick + 1 == judgedAfter)
+            judge(bodyEnds(scene, *world));
+      }
+   ends = bodyEnds(scene, *world);
+   return cpu;
+}
+
+// The pile poured into its box for the whole of its ticks, once: the step's
+// processor time and where the bodies ended.
+void pileBench(benchmark::State& state, bool defaults)
+{
+   const PhysicsScenes::Scene scene = PhysicsScenes::pileScene(unsigned(state.range(0)));
+   std::vector<PhysicsScenes::BodyEnd> ends;
+   const double cpu = pourPile(state, scene, defaults, PhysicsScenes::PileTicks, 0, [](auto&&) {}, ends);
    PhysicsScenes::countPileEnd(state.counters, scene, ends, cpu);
+}
+
+// A deep pile as korval's BM_PhysicsDeepPile pours it.
+void deepPileBench(benchmark::State& state, const PhysicsScenes::DeepPile* pile, bool defaults)
+{
+   const PhysicsScenes::Scene scene = PhysicsScenes::deepPileScene(*pile);
+   std::vector<PhysicsScenes::BodyEnd> ends;
+   const double cpu = pourPile(state, scene, defaults, PhysicsScenes::DeepPileTicks, PhysicsScenes::DeepPileMidTick,
+                               [&](const std::vector<PhysicsScenes::BodyEnd>& halfway) {
+                                  PhysicsScenes::countDeepPileState(state.counters, scene, halfway, "Mid");
+                               },
+                               ends);
+   PhysicsScenes::countDeepPileState(state.counters, scene, ends, "");
+   state.counters["tickCpuUs"] = cpu / PhysicsScenes::DeepPileTicks;
 }
 
 // Triggers as sensor fixtures over the same boxes as korval's trigger tick:
@@ -327,6 +364,12 @@ const bool gRegistered = [] {
       ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_PhysicsPile/defaults", pileBench, true)
       ->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+   for (const PhysicsScenes::DeepPile& pile : PhysicsScenes::deepPiles())
+      for (const bool defaults : {false, true})
+         benchmark::RegisterBenchmark((std::string("BM_PhysicsDeepPile/") + (defaults ? "defaults/" : "discrete/") +
+                                       pile.name).c_str(),
+                                      deepPileBench, &pile, defaults)
+            ->Iterations(1)->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_TriggerTick_OneTriggerFiveThousandObjects", triggerStepBench, 1, 5000)
       ->Unit(benchmark::kMillisecond);
    benchmark::RegisterBenchmark("BM_TriggerTick_ThousandTriggersFiveObjectsEach", triggerStepBench, 1000, 5)

@@ -498,6 +498,8 @@ void k2dSceneGraph::processTick()
             },
             true);
       }
+      if (outermost)
+         liftPressedObjects();
       {
          PROFILE_SCOPE(K2D_k2dSceneGraph_postIntegrate);
          forEachIn(snapshot, [this](k2dSceneObject* object) {
@@ -506,7 +508,12 @@ void k2dSceneGraph::processTick()
          });
       }
       if (outermost)
+      {
+         // A tick an "onUpdate" ran within the passes noted objects after
+         // the lift: they are lifted before this tick ends.
+         liftPressedObjects();
          mWalkingSnapshot = false;
+      }
    }
    if (!isRegistered())
       return;
@@ -522,6 +529,49 @@ void k2dSceneGraph::processTick()
    }
    mPreviousDebugStats = mDebugStats;
    mDebugStats.clearCounters();
+}
+
+namespace
+{
+Point2F directionOf(const Point2F& force)
+{
+   Point2F direction = force;
+   direction.normalizeToUnitIfNonZero();
+   return direction;
+}
+} // namespace
+
+void k2dSceneGraph::notePressed(k2dSceneObject* object)
+{
+   // Only within a tick, which lifts what it noted before it ends: an
+   // object joining the scene between ticks, say, is noted by none.
+   if (object->mPressedQueued || !liftsPressedObjects() || !mWalkingSnapshot)
+      return;
+   if (mPressed.capacity() < mObjectCount)
+      mPressed.reserve(mObjectCount);
+   const Point2F down = directionOf(mConstantForce);
+   const Point2F& at = object->getPhysics().getPosition();
+   object->mPressedQueued = true;
+   mPressed.push_back({at.x * down.x + at.y * down.y, object});
+   std::push_heap(mPressed.begin(), mPressed.end());
+}
+
+void k2dSceneGraph::liftPressedObjects()
+{
+   PROFILE_SCOPE(K2D_k2dSceneGraph_liftPressedObjects);
+   const Point2F down = directionOf(mConstantForce);
+   U32 lifts = k2dContactTuning::LiftsPerPressedBody * U32(mPressed.size());
+   while (!mPressed.empty())
+   {
+      std::pop_heap(mPressed.begin(), mPressed.end());
+      k2dSceneObject* object = mPressed.back().object;
+      mPressed.pop_back();
+      object->mPressedQueued = false;
+      if (lifts == 0 || !liftsPressedObjects() || !object->isStillIn(this))
+         continue;
+      --lifts;
+      object->liftOutOfSupports(down);
+   }
 }
 
 void k2dSceneGraph::interpolateTick(F32 fraction)

@@ -126,6 +126,11 @@ public:
    bool getScenePause() const { return mPaused; }
    F32 getSceneTime() const { return mSceneTime; }
    U32 getTickSerial() const { return mTickSerial; }
+   // Under a constant force, the objects whose turn left them pressed into
+   // or closing on the bodies they rest on are lifted out of them after
+   // every object's turn, lowest first along the force (liftPressedObjects).
+   bool liftsPressedObjects() const { return mConstantForceActive; }
+   void notePressed(k2dSceneObject* object);
    // Above 0 while updates are suppressed: objects then skip their local
    // physics, and path followers are held on their start nodes.
    void raiseUpdateSuppression() { ++mUpdateSuppression; }
@@ -243,6 +248,7 @@ private:
    static void gatherForRender(k2dSceneObject* object, void* scene);
    static void prefetchForRender(const k2dSceneObject* object);
    static void prefetchForTick(const k2dSceneObject* object, bool whole);
+   void liftPressedObjects();
 
    bool mInitialised = false;
    bool mUseLayerSorting = true;
@@ -272,6 +278,16 @@ private:
    // Reused between calls, so that a steady tick takes no memory.
    std::vector<k2dSceneObject*> mRingSnapshot;
    std::vector<k2dSceneObject*> mLayerObjects;
+   // The pressed objects waiting to be lifted, a heap with the lowest along
+   // the constant force on top; room for every object (each waits at most
+   // once at a time), made as objects join, so a tick asks for none.
+   struct PressedEntry
+   {
+      F32 depth;
+      k2dSceneObject* object;
+      bool operator<(const PressedEntry& other) const { return depth < other.depth; }
+   };
+   std::vector<PressedEntry> mPressed;
    // Walking the ring visits each object's own memory in turn: the ring's
    // list is taken again only when some ring has changed since.
    U32 mRingSnapshotEdits = 0;

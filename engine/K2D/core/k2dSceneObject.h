@@ -442,8 +442,13 @@ private:
    // way). Reads the potential colliders the step's check left.
    void advanceAmongStill(F32 step);
    // Translation over step stopped short of reach (rotation over the whole
-   // step).
-   void advanceUpTo(F32 reach, F32 step);
+   // step); blockNormal is the normal of the collision that set the reach.
+   void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal);
+   // Moves the object out of the bodies that hold it up (fixed ones, and
+   // those no higher along down), takes off the velocity it closes on them
+   // with, slowed by the friction of that hold, and notes the bodies above
+   // it that it presses for lifting in turn.
+   void liftOutOfSupports(const Point2F& down);
    // Whether finishCrowdedStep settles this object's crowded steps.
    bool settlesCrowdedSteps() const;
    bool physicsReceives() const { return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress(); }
@@ -513,6 +518,8 @@ private:
    // The part the object takes in the crowded step that found it last
    // (a CrowdedRole): worked out once for the step's walks.
    U8 mCrowdedRole = 0;
+   // Waiting in its scene's list of pressed objects to be lifted.
+   bool mPressedQueued = false;
    bool mListsCollisionBodies = false;
    S32 mLayer = 0;
    S32 mGraphGroup = 0;

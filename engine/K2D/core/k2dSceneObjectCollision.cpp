@@ -166,7 +166,7 @@ bool respondsQuietly(S32 mode)
 }
 } // namespace
 
-void k2dSceneObject::advanceUpTo(F32 reach, F32 step)
+void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal)
 {
    if (reach >= step)
    {
@@ -176,12 +176,24 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step)
    mPhysics.updateSpatials(step, true);
    // Stop short of the contact, as the advance to an impact does.
    mPhysics.advanceShortOf(std::max(reach, 0.0f));
+   k2dSceneGraph* scene = getSceneGraph();
+   if (!scene || !scene->liftsPressedObjects())
+      return;
+   // Under a constant force the body that held it back is a resting
+   // contact: the velocity it kept into that body, which it could not move
+   // with, goes, and the body is lifted with the pressed ones.
+   const Point2F velocity = mPhysics.getLinearVelocity();
+   const F32 into = velocity.x * blockNormal.x + velocity.y * blockNormal.y;
+   if (into < 0)
+      mPhysics.setLinearVelocity(velocity - blockNormal * into);
+   scene->notePressed(this);
 }
 
 void k2dSceneObject::advanceAmongStill(F32 step)
 {
    PROFILE_SCOPE(K2D_k2dSceneObject_advanceAmongStill);
    F32 reach = step;
+   Point2F blockNormal;
    if (mPhysics.getLinearMoving())
    {
       const RectF sweptArea = k2dSceneContainer::sweptAreaOf(this, step);
@@ -196,13 +208,16 @@ void k2dSceneObject::advanceAmongStill(F32 step)
             if (!body->getLinearMoving())
                continue;
             status.destinationPhysics = body;
-            if (mPhysics.calculateCollision(step, status, true, reach) && !status.overlapped)
-               reach = std::min(reach, status.time);
+            if (mPhysics.calculateCollision(step, status, true, reach) && !status.overlapped && status.time < reach)
+            {
+               reach = status.time;
+               blockNormal = status.normal;
+            }
          }
       }
    }
    sPotentialColliders.clear();
-   advanceUpTo(reach, step);
+   advanceUpTo(reach, step, blockNormal);
 }
 
 bool k2dSceneObject::settlesCrowdedSteps() const
@@ -303,16 +318,29 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       keepParts();
    }
    F32 reach = remaining;
+   Point2F blockNormal;
    if (mPhysics.getLinearMoving())
       eachBody([&](k2dPhysics& body, bool) {
          status.destinationPhysics = &body;
-         if (mPhysics.calculateCollision(remaining, status, true, reach) && !status.overlapped)
-            reach = std::min(reach, status.time);
+         if (mPhysics.calculateCollision(remaining, status, true, reach) && !status.overlapped && status.time < reach)
+         {
+            reach = status.time;
+            blockNormal = status.normal;
+         }
          return reach > 0;
       });
-   advanceUpTo(reach, remaining);
+   advanceUpTo(reach, remaining, blockNormal);
 
-   // Last, what overlaps remain are pushed apart.
+   // Last, what overlaps remain are pushed apart; under a constant force
+   // the scene lifts the object out of them instead, after every object's
+   // turn, lowest first.
+   k2dSceneGraph* scene = getSceneGraph();
+   if (scene->liftsPressedObjects())
+   {
+      sPotentialColliders.clear();
+      scene->notePressed(this);
+      return;
+   }
    settled = 0;
    eachBody([&](k2dPhysics& body, bool givesWay) {
       status.destinationPhysics = &body;
@@ -324,6 +352,104 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       return mayGoOn(givesWay);
    });
    sPotentialColliders.clear();
+}
+
+void k2dSceneObject::liftOutOfSupports(const Point2F& down)
+{
+   PROFILE_SCOPE(K2D_k2dSceneObject_liftOutOfSupports);
+   updateSpatialConfig(false);
+   RectF area;
+   if (gatherPotentialColliders(k2dSceneGraph::TickSeconds, area) == 0)
+      return;
+   const auto depthOf = [&down](const k2dPhysics& body) {
+      return body.getPosition().x * down.x + body.getPosition().y * down.y;
+   };
+   // Bodies that take part in a response, each with whether it holds this
+   // one up: a fixed body, or one that gives way and lies no higher. (The
+   // lift goes lowest first, so those have been lifted already.)
+   const auto eachBody = [&](auto&& visit) {
+      for (k2dSceneObject* collider : sPotentialColliders)
+      {
+         if (!collider->takesResponse())
+            continue;
+         const bool fixed = !collider->physicsReceives() || !collider->solvesOwnCollisions();
+         for (k2dPhysics* body : collider->collisionBodiesWithin(area))
+            visit(*collider, *body, fixed, fixed || depthOf(*body) >= depthOf(mPhysics));
+      }
+   };
+   k2dCollisionStatus status;
+   status.sourceObject = this;
+   status.solveSource = true;
+   status.solveDestination = false;
+
+   // Out of the deepest overlap with a body below it a bounded step at a
+   // time, and out of every fixed body it lies in, round after round.
+   bool moved = false;
+   for (U32 round = 0; round < k2dContactTuning::LiftRounds; ++round)
+   {
+      k2dCollisionStatus deepest;
+      bool below = false;
+      eachBody([&](k2dSceneObject&, k2dPhysics& body, bool fixed, bool holds) {
+         status.destinationPhysics = &body;
+         if (fixed || !holds || !mPhysics.calculateCollision(0, status) || !status.overlapped)
+            return;
+         if (!below || status.time < deepest.time)
+            deepest = status;
+         below = true;
+      });
+      if (below)
+         k2dPhysics::liftOutOf(deepest);
+      bool inFixed = false;
+      eachBody([&](k2dSceneObject&, k2dPhysics& body, bool fixed, bool) {
+         status.destinationPhysics = &body;
+         if (!fixed || !mPhysics.calculateCollision(0, status) || !status.overlapped)
+            return;
+         k2dPhysics::separateOverlap(status);
+         inFixed = true;
+      });
+      if (!below && !inFixed)
+         break;
+      moved = true;
+   }
+
+   // Then, round after round, it closes on none of the bodies that hold it
+   // up that it touches, and the friction of that hold slows its sliding on
+   // them. What it presses above it is lifted in turn.
+   k2dSceneGraph* scene = getSceneGraph();
+   for (U32 round = 0; round < k2dContactTuning::LiftRounds; ++round)
+      eachBody([&](k2dSceneObject& collider, k2dPhysics& body, bool, bool holds) {
+         if (!holds && round > 0)
+            return;
+         status.destinationPhysics = &body;
+         if (!mPhysics.calculateCollision(k2dSceneGraph::TickSeconds, status))
+            return;
+         const Point2F relative = mPhysics.getLinearVelocity() - body.getLinearVelocity();
+         const F32 closing = relative.x * status.normal.x + relative.y * status.normal.y;
+         const bool touching =
+            status.overlapped || (closing < 0 && -closing * status.time <= k2dContactTuning::TouchingGap);
+         if (!touching)
+            return;
+         if (!holds)
+         {
+            if (collider.settlesCrowdedSteps())
+               scene->notePressed(&collider);
+            return;
+         }
+         if (!(closing < 0))
+            return;
+         const Point2F slide = relative - status.normal * closing;
+         const F32 slideSpeed = slide.length();
+         Point2F velocity = mPhysics.getLinearVelocity() - status.normal * closing;
+         if (slideSpeed > 0)
+            velocity = velocity - slide * (std::min(slideSpeed, -closing * mPhysics.getFriction()) / slideSpeed);
+         mPhysics.setLinearVelocity(velocity);
+      });
+   sPotentialColliders.clear();
+   if (moved)
+   {
+      mPhysics.retargetInterpolationPosition();
+      updateSpatialConfig(false);
+   }
 }
 
 bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
@@ -350,6 +476,16 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
       k2dSceneObject* destination = sceneObjectOf(status.destinationObject);
       status.solveDestination = destination && destination->physicsReceives() && destination->solvesOwnCollisions();
       sPotentialColliders.clear();
+      // Under a constant force both bodies of a collision a response
+      // settles are lifted with the pressed ones: what the response leaves
+      // of their closing is held off by the bodies below them.
+      k2dSceneGraph* scene = getSceneGraph();
+      if (scene->liftsPressedObjects() && settlesCrowdedSteps())
+      {
+         scene->notePressed(this);
+         if (destination && destination->settlesCrowdedSteps())
+            scene->notePressed(destination);
+      }
       processCollisionStatus(status);
       return true;
    }

@@ -26,7 +26,8 @@ struct k2dBodyMaterial
 // How the swept collisions of a tick settle bodies that rest on or press
 // into one another. Each value is relative to the bodies themselves (their
 // collision-circle radii, the pull of their forces), so it holds at every
-// scale a game picks; the clearance is a length in world units.
+// scale a game picks; the clearance, the shortfall and the touching gap are
+// lengths in world units.
 struct k2dContactTuning
 {
    // A RIGID contact closing slower than the speed the forces on its two
@@ -52,6 +53,18 @@ struct k2dContactTuning
    // How many contacts with bodies that give way a crowded step settles
    // without callbacks: more than a body of a pile touches.
    static constexpr U32 MaxSettledContacts = 16;
+   // Under a constant force, a body that a tick left pressed into the bodies
+   // below it is lifted out of them after every object's turn, lowest first,
+   // in as many rounds as this, and so is its velocity: a body of a pile
+   // rests on two or three.
+   static constexpr U32 LiftRounds = 4;
+   // Two bodies closer than this, in world units, touch: a lower one holds
+   // the upper up.
+   static constexpr F32 TouchingGap = 0.01f;
+   // How many lifts a tick makes at most, for each body pressed when the
+   // lifting began: a lift may press the bodies above again, and bodies
+   // that can't all fit end the tick all the same.
+   static constexpr U32 LiftsPerPressedBody = 8;
 };
 
 struct k2dBodyDef

@@ -74,13 +74,21 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
       return;
    const F32 j = vn / k;
    Point2F tangent = relative - n * vn;
-   normalizePoint2FToUnitIfNonZero(tangent);
-   const F32 friction = a.getFriction();
+   const F32 sliding = normalizePoint2FToUnitIfNonZero(tangent);
+   // Friction slows the sliding at the contact at most to a stop: it never
+   // reverses it, nor throws a body sideways off what rounding leaves of
+   // the sliding in a head-on contact.
+   const F32 crossTangentA = cross(rA, tangent);
+   const F32 crossTangentB = cross(rB, tangent);
+   const F32 kTangent = mA + mB + crossTangentA * crossTangentA * iA + crossTangentB * crossTangentB * iB;
+   F32 friction = a.getFriction() * j;
+   if (kTangent > 0)
+      friction = std::max(friction, -sliding / kTangent);
    const F32 restingSpeed =
       k2dContactTuning::RestingForceSteps * std::max(a.getForcedSpeedChange(), b.getForcedSpeedChange());
    const bool resting = -vn < restingSpeed;
    const F32 restitution = resting ? 0.0f : a.getRestitution();
-   const Point2F impulse = n * (-(1 + restitution) * j) + tangent * (friction * j);
+   const Point2F impulse = n * (-(1 + restitution) * j) + tangent * friction;
    if (onSource)
    {
       a.setLinearVelocity(vA - impulse * mA);
@@ -203,17 +211,17 @@ F32 k2dPhysics::overlapShare(const k2dCollisionStatus& status)
 namespace
 {
 // Moves the source out along the overlap by its share of the depth and the
-// clearance; a body that shares the push with another moves no more than a
+// clearance; a body pushed out of a body that gives way moves no more than a
 // bounded step at a time, so that a body squeezed out of one overlap is not
 // thrown through another.
-void pushSourceOut(k2dCollisionStatus& status, bool shares, F32 clearance)
+void pushSourceOut(k2dCollisionStatus& status, bool shares, F32 clearance, bool bounded)
 {
    k2dPhysics& source = *status.sourcePhysics;
    const Point2F apart = status.destinationContacts[0] - status.sourceContacts[0];
    const F32 depth = apart.length();
    // A source that does not share the push takes all of it.
    F32 distance = (shares ? k2dPhysics::overlapShare(status) : 1) * depth + clearance;
-   if (shares)
+   if (bounded)
       distance = std::min(distance, k2dContactTuning::MaxCorrectionPerRadius *
                                        pairRadius(source, *status.destinationPhysics));
    Point2F direction = isZeroF32(depth) ? status.normal : apart;
@@ -232,14 +240,20 @@ void k2dPhysics::resolveOverlap(k2dCollisionStatus& status)
    if (status.solveSource)
    {
       const bool shares = sharesOverlap(status);
-      pushSourceOut(status, shares, shares ? k2dContactTuning::Clearance : 0.01f);
+      pushSourceOut(status, shares, shares ? k2dContactTuning::Clearance : 0.01f, shares);
    }
    status.resolved = true;
 }
 
 void k2dPhysics::separateOverlap(k2dCollisionStatus& status)
 {
-   pushSourceOut(status, sharesOverlap(status), k2dContactTuning::Clearance);
+   const bool shares = sharesOverlap(status);
+   pushSourceOut(status, shares, k2dContactTuning::Clearance, shares);
+}
+
+void k2dPhysics::liftOutOf(k2dCollisionStatus& status)
+{
+   pushSourceOut(status, false, k2dContactTuning::Clearance, true);
 }
 
 void k2dPhysics::resolveForwardCollision(k2dCollisionStatus& status)

@@ -261,6 +261,9 @@ public:
    void resetInterpolationPosition();
    void resetInterpolationRotation();
    void advanceInterpolationPosition();
+   // The position moved after the tick's advance became the tick's end:
+   // the position between ticks runs to it.
+   void retargetInterpolationPosition() { mCurrentPosition = mPosition; }
    void advanceInterpolationRotation();
    void interpolatePosition(F32 delta);
    void interpolateRotation(F32 delta);
@@ -326,6 +329,9 @@ public:
    // Pushes the source out of an overlap by its share, leaving only the
    // contact clearance, without any other response.
    static void separateOverlap(k2dCollisionStatus& status);
+   // Moves the source out of an overlap with a body that holds still,
+   // leaving the contact clearance, a bounded step at a time.
+   static void liftOutOf(k2dCollisionStatus& status);
    static void resolveForwardCollision(k2dCollisionStatus& status);
    static void recordContact(const k2dCollisionStatus& status);
 

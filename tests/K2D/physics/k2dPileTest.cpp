@@ -69,6 +69,23 @@ protected:
       wall(Point2F(half + thickness / 2, -height / 2), Point2F(thickness, height));
    }
 
+   // Ticks, and after each tick every body's centre must lie within the
+   // box (between its walls, above its floor).
+   void tickInsideBox(U32 ticks, F32 half)
+   {
+      for (U32 tick = 0; tick < ticks; ++tick)
+      {
+         scene->processTick();
+         for (const k2dSceneObject* object : bodies)
+         {
+            const Point2F& at = object->getPhysics().getPosition();
+            ASSERT_LT(at.y, 0.0f) << "below the floor at tick " << tick;
+            ASSERT_GT(at.x, -half) << "through the left wall at tick " << tick;
+            ASSERT_LT(at.x, half) << "through the right wall at tick " << tick;
+         }
+      }
+   }
+
    U32 movingBodies() const
    {
       U32 moving = 0;
@@ -109,17 +126,7 @@ TEST_P(K2DPileCases, APileEndsInsideItsBoxAndAtRest)
                             -(spacing * (F32(i / c.columns) + 0.5f) + 2)));
    }
 
-   for (U32 tick = 0; tick < 400; ++tick)
-   {
-      scene->processTick();
-      for (const k2dSceneObject* object : bodies)
-      {
-         const Point2F& at = object->getPhysics().getPosition();
-         ASSERT_LT(at.y, 0.0f) << "below the floor at tick " << tick;
-         ASSERT_GT(at.x, -half) << "through the left wall at tick " << tick;
-         ASSERT_LT(at.x, half) << "through the right wall at tick " << tick;
-      }
-   }
+   ASSERT_NO_FATAL_FAILURE(tickInsideBox(400, half));
    EXPECT_LE(movingBodies() * 20, c.count) << "more than one body in twenty still moves";
 }
 
@@ -130,6 +137,72 @@ const PileCase pileCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, K2DPileCases, ::testing::ValuesIn(pileCases),
                          [](const ::testing::TestParamInfo<PileCase>& info) { return info.param.name; });
+
+struct DeepPileCase
+{
+   const char* name;
+   U32 perRow;
+   U32 rows;
+   // Every other row shifted by a quarter of the spacing each way, so that
+   // the rows don't stack in columns.
+   bool offsetRows;
+};
+
+class K2DDeepPileCases : public K2DPile, public ::testing::WithParamInterface<DeepPileCase>
+{
+protected:
+   // Over every pair of bodies, from their centres: the deepest overlap and
+   // the mean over the bodies of each one's deepest.
+   void measureOverlaps(F32& deepest, F32& meanDeepest) const
+   {
+      deepest = 0;
+      F32 sum = 0;
+      for (const k2dSceneObject* object : bodies)
+      {
+         F32 own = 0;
+         for (const k2dSceneObject* other : bodies)
+            if (other != object)
+               own = std::max(own, 2 - (other->getPhysics().getPosition() - object->getPhysics().getPosition()).length());
+         deepest = std::max(deepest, own);
+         sum += own;
+      }
+      meanDeepest = sum / F32(bodies.size());
+   }
+};
+
+// Rows of circles 2.5 apart fall into a box far deeper than the pile they
+// make, 50 rows deep: the bodies below take the weight of all those above.
+// Counted from their positions at the end, they lie no deeper in one
+// another than a shallow pile's, all inside the box and at rest.
+TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
+{
+   const DeepPileCase& c = GetParam();
+   const F32 spacing = 2.5f;
+   const F32 half = F32(c.perRow) * spacing / 2 + 1;
+   box(half, F32(c.rows) * spacing + 10, 0.5f);
+   for (U32 row = 0; row < c.rows; ++row)
+      for (U32 i = 0; i < c.perRow; ++i)
+      {
+         const F32 shift = c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0;
+         body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
+      }
+
+   ASSERT_NO_FATAL_FAILURE(tickInsideBox(400, half));
+   F32 deepest = 0;
+   F32 meanDeepest = 0;
+   measureOverlaps(deepest, meanDeepest);
+   EXPECT_LE(deepest, 0.1f);
+   EXPECT_LE(meanDeepest, 0.01f);
+   EXPECT_LE(movingBodies() * 20, U32(bodies.size())) << "more than one body in twenty still moves";
+}
+
+const DeepPileCase deepPileCases[] = {
+   {"columns", 3, 50, false},
+   {"offsetRows", 4, 50, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Piles, K2DDeepPileCases, ::testing::ValuesIn(deepPileCases),
+                         [](const ::testing::TestParamInfo<DeepPileCase>& info) { return info.param.name; });
 
 struct EdgeCase
 {

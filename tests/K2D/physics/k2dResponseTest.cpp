@@ -146,6 +146,42 @@ TEST_F(K2DResponse, AContactPointTurningAwayGivesUpTheBodysClosingSpeed)
    }
 }
 
+// A RIGID hit against an immovable body with restitution 0 and friction
+// 0.3 at the contact (5, 0): the hit's impulse is 10, so friction may take
+// up to 3 from the sliding, which at the contact point costs 2.5 of its
+// speed for each unit (the body's mass and its turn about its centre).
+// Friction slows the sliding at most to a stop.
+TEST_F(K2DResponse, FrictionSlowsTheSlidingAtMostToAStop)
+{
+   struct Row
+   {
+      const char* what;
+      F32 sliding;
+      F32 slidingAfter;
+   };
+   const Row rows[] = {
+      {"head-on, with a rounding's worth of sliding", 1e-5f, 0},
+      {"sliding slowly", 0.5f, 0},
+      {"sliding fast", 20, 12.5f},
+   };
+   for (const Row& row : rows)
+   {
+      SCOPED_TRACE(row.what);
+      SetUp();
+      modes(RIGID, RIGID);
+      source.setFriction(0.3f);
+      source.setRestitution(0);
+      destination.setImmovable(true);
+      source.setLinearVelocity(Point2F(10, row.sliding));
+      k2dPhysics::resolveForwardCollision(status);
+      EXPECT_NEAR(0, source.getLinearVelocity().x, 1e-4);
+      // The contact point's speed along the face: the centre's plus the
+      // turn's, 5 from the centre.
+      const F32 contactSliding = source.getLinearVelocity().y + 5 * source.getAngularVelocity() * kPiF32 / 180;
+      EXPECT_NEAR(row.slidingAfter, contactSliding, 1e-4);
+   }
+}
+
 TEST_F(K2DResponse, RigidBetweenTwoFixedBodiesChangesNeither)
 {
    struct Row
