@@ -38,7 +38,7 @@ korval_fuzz_target(qsSequence qsSequence.cpp corpus/qsSequence SUPPORT shapeWrit
 korval_fuzz_target(netDatagram netDatagram.cpp corpus/netDatagram)
 korval_fuzz_target(ghostSection ghostSection.cpp corpus/ghostSection)
 korval_fuzz_target(remoteCommands remoteCommands.cpp corpus/remoteCommands)
-korval_fuzz_target(queryDatagram queryDatagram.cpp corpus/queryDatagram)
+korval_fuzz_target(queryDatagram queryDatagram.cpp corpus/queryDatagram SEEDS queryDatagramSeeds.cpp)
 korval_fuzz_target(tcpLines tcpLines.cpp corpus/tcpLines)
 korval_fuzz_target(httpReply httpReply.cpp corpus/httpReply)
 korval_fuzz_target(debuggerCommands debuggerCommands.cpp corpus/debuggerCommands)
