@@ -35,7 +35,7 @@ korval_fuzz_target(k2dSceneFile k2dSceneFile.cpp corpus/k2dSceneFile
   SUPPORT k2dSceneSeedWorld.cpp imageSheets.cpp shapeWriter.cpp shapeFixtures.cpp)
 korval_fuzz_target(qsShape qsShape.cpp corpus/qsShape SUPPORT ../qs/support/glRecorder.cpp)
 korval_fuzz_target(qsSequence qsSequence.cpp corpus/qsSequence SUPPORT shapeWriter.cpp shapeFixtures.cpp)
-korval_fuzz_target(netDatagram netDatagram.cpp corpus/netDatagram)
+korval_fuzz_target(netDatagram netDatagram.cpp corpus/netDatagram SEEDS netDatagramSeeds.cpp SUPPORT ../netClasses/peer/fileNeedingObject.cpp)
 korval_fuzz_target(ghostSection ghostSection.cpp corpus/ghostSection)
 korval_fuzz_target(remoteCommands remoteCommands.cpp corpus/remoteCommands)
 korval_fuzz_target(queryDatagram queryDatagram.cpp corpus/queryDatagram SEEDS queryDatagramSeeds.cpp)
