@@ -30,8 +30,8 @@
 #include "platform/platformNet.h"
 
 #include <arpa/inet.h>
-#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -93,32 +93,68 @@ U64 fuzzClock()
    return gClockNs;
 }
 
-// The client of the input being run: its socket and its pieces still to send.
+// The client of the input being run: its socket, the debugger's end of it,
+// and its pieces still to send.
 struct Client
 {
    int socket = -1;
+   int debuggerEnd = -1;
    std::vector<std::string> pieces;
    size_t next = 0;
    bool ended = false;
 };
 Client gClient;
 
-// Sent and in the debugger's socket, so that its next read takes all of it
-// (a busy machine may take a while to carry bytes over loopback).
-bool sendAll(int socket, const std::string& bytes)
+// Bytes waiting in a socket.
+int waitingBytes(int socket)
 {
+   int count = 0;
+   return ioctl(socket, FIONREAD, &count) == 0 ? count : -1;
+}
+
+// Sent whole and waiting in the debugger's end, so that its next read takes
+// all of it (a busy machine may take a while to carry bytes over loopback).
+bool sendAll(const std::string& bytes)
+{
+   const int waiting = gClient.debuggerEnd < 0 ? 0 : waitingBytes(gClient.debuggerEnd);
    size_t sent = 0;
    while (sent < bytes.size())
    {
-      const ssize_t count = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      const ssize_t count = send(gClient.socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (count <= 0)
          return false;
       sent += size_t(count);
    }
-   int unacknowledged = 0;
-   for (int wait = 0; wait < 100000 && ioctl(socket, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0; ++wait)
+   // A client the debugger dropped is read no more.
+   for (int wait = 0; wait < 100000 && gClient.debuggerEnd >= 0 &&
+                      TelnetDebugger::instance()->state() != TelnetDebugger::NotConnected;
+        ++wait)
+   {
+      const int now = waitingBytes(gClient.debuggerEnd);
+      if (now < 0 || size_t(now) >= size_t(waiting) + bytes.size())
+         break;
       usleep(50);
+   }
    return true;
+}
+
+// The debugger's end of the client's connection, found among the process's
+// sockets by its addresses: the one whose peer is the client's end.
+int debuggerEndOf(int client)
+{
+   sockaddr_in own{};
+   socklen_t length = sizeof(own);
+   if (getsockname(client, reinterpret_cast<sockaddr*>(&own), &length) != 0)
+      return -1;
+   for (int socket = 3; socket < 4096; ++socket)
+   {
+      sockaddr_in peer{};
+      length = sizeof(peer);
+      if (socket != client && getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+          peer.sin_family == AF_INET && peer.sin_port == own.sin_port && peer.sin_addr.s_addr == own.sin_addr.s_addr)
+         return socket;
+   }
+   return -1;
 }
 
 // The next piece, or the end of the stream after the last.
@@ -126,8 +162,22 @@ void sendNextPiece()
 {
    if (gClient.socket < 0 || gClient.ended)
       return;
-   if (gClient.next < gClient.pieces.size() && sendAll(gClient.socket, gClient.pieces[gClient.next++]))
+   if (gClient.next < gClient.pieces.size() && sendAll(gClient.pieces[gClient.next++]))
       return;
+   shutdown(gClient.socket, SHUT_WR);
+   gClient.ended = true;
+}
+
+// The pieces left, at once (to a debugger that reads them later), and the
+// end of the stream.
+void sendRest()
+{
+   if (gClient.socket < 0 || gClient.ended)
+      return;
+   std::string rest;
+   for (; gClient.next < gClient.pieces.size(); ++gClient.next)
+      rest += gClient.pieces[gClient.next];
+   sendAll(rest);
    shutdown(gClient.socket, SHUT_WR);
    gClient.ended = true;
 }
@@ -236,6 +286,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    if (debugger && debugger->isListening())
    {
       const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      // Each piece leaves at once, not when the last one is acknowledged.
+      const int noDelay = 1;
+      setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
       const sockaddr_in to = loopback(port);
       if (connect(client, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == 0)
       {
@@ -248,6 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          }
          gClient = Client();
          gClient.socket = client;
+         gClient.debuggerEnd = debuggerEndOf(client);
          gClient.pieces = piecesOf(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
          if (data[0] & 1)
             gClient.pieces.front().insert(0, std::string(kPassword) + "\r\n");
@@ -255,8 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          debugger->pollConnection();
          Con::evaluateText(kScript, false, kScriptName);
          runQueuedLines();
-         while (!gClient.ended)
-            sendNextPiece();
+         sendRest();
          debugger->pollConnection();
          runQueuedLines();
          readReplies(client);

@@ -11,6 +11,7 @@
 #include "net/connection/simpleNetObject.h"
 #include "netClasses/peer/fileNeedingObject.h"
 #include "platform/platform.h"
+#include "platform/platformNet.h"
 
 #include <cstring>
 #include <string>
@@ -22,26 +23,20 @@ namespace NetJoin
 constexpr const char* NeededFile = "art/need.png";
 constexpr U32 NeededFileSize = 100;
 
-inline TransportAddress loopbackAddress(U16 port)
-{
-   TransportAddress address{};
-   address.kind = IPAddress;
-   address.network[0] = 127;
-   address.network[3] = 1;
-   address.port = port;
-   return address;
-}
-
 // The server's address as the player knows it, and the player's as the
 // server knows it.
 inline TransportAddress serverAddress()
 {
-   return loopbackAddress(4242);
+   TransportAddress address{};
+   Net::parseAddress("IP:127.0.0.1:4242", address);
+   return address;
 }
 
 inline TransportAddress playerAddress()
 {
-   return loopbackAddress(4243);
+   TransportAddress address{};
+   Net::parseAddress("IP:127.0.0.1:4243", address);
+   return address;
 }
 
 // Between two packets of an end, a frame passes: the virtual clock and the
