@@ -87,6 +87,14 @@ for ($targetRound = 0; $targetRound < 2; $targetRound++)
 $targetCounter.delete();
 )";
 
+// Declarations that take the script's functions over before each input: the
+// block the last input compiled is let go, so every input's breakpoints meet
+// a file not loaded yet, as the first input's do.
+const char* const kForgetScript = "function targetLeaf(%depth) {}\n"
+                                  "function targetMiddle(%depth) {}\n"
+                                  "function TargetCounter::add(%this, %amount) {}\n"
+                                  "package TargetPackage { function targetMiddle(%depth) {} };\n";
+
 U64 gClockNs = kHourNs;
 U64 fuzzClock()
 {
@@ -283,6 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    U16 port = 0;
    TelnetDebugger* debugger = listeningDebugger(port);
    passTime(debugger);
+   Con::evaluateText(kForgetScript);
    if (debugger && debugger->isListening())
    {
       const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
