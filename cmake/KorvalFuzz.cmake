@@ -6,10 +6,13 @@
 # regression test.
 #
 # A new reader adds its target to tests/fuzz/targets.cmake:
-#   korval_fuzz_target(NAME SOURCE CORPUS_FOLDER [DICTIONARY FILE] [SUPPORT FILE...])
+#   korval_fuzz_target(NAME SOURCE CORPUS_FOLDER [DICTIONARY FILE] [SEEDS SOURCE] [SUPPORT FILE...])
 # with paths relative to tests/fuzz/ (SUPPORT names sources of tests/support/
 # the target links, such as the in-memory OpenAL); `tools/fuzz.sh NAME SECONDS`
-# then fuzzes it. Every target runs with the tests' pinned fonts and leak list.
+# then fuzzes it. SEEDS names a program, linked as the target is, that the
+# build runs to write seeds of today's engine (datagrams a real peer sends)
+# into fuzzSeeds/NAME of the build folder: the target runs them beside its
+# corpus. Every target runs with the tests' pinned fonts and leak list.
 
 include(cmake/KorvalTestInputs.cmake)
 
@@ -32,7 +35,7 @@ set(KORVAL_FUZZ_INDEX ${CMAKE_BINARY_DIR}/fuzzTargets)
 file(MAKE_DIRECTORY ${KORVAL_FUZZ_INDEX})
 
 function(korval_fuzz_target name source corpus)
-  cmake_parse_arguments(PARSE_ARGV 3 FUZZ "" "DICTIONARY" "SUPPORT")
+  cmake_parse_arguments(PARSE_ARGV 3 FUZZ "" "DICTIONARY;SEEDS" "SUPPORT")
   set(target fuzz_${name})
   set(corpusPath ${KORVAL_FUZZ_DIR}/${corpus})
   list(TRANSFORM FUZZ_SUPPORT PREPEND ${CMAKE_SOURCE_DIR}/tests/support/)
@@ -40,16 +43,36 @@ function(korval_fuzz_target name source corpus)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
   target_link_libraries(${target} PRIVATE korval_fuzz_engine korval_engine)
+  set(corpora ${corpusPath})
+  if(FUZZ_SEEDS)
+    set(seedWriter fuzz_seeds_${name})
+    set(seeds ${CMAKE_BINARY_DIR}/fuzzSeeds/${name})
+    add_executable(${seedWriter} ${KORVAL_FUZZ_DIR}/${FUZZ_SEEDS} ${FUZZ_SUPPORT})
+    target_include_directories(${seedWriter} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(${seedWriter} PRIVATE ${KORVAL_WARNINGS})
+    target_link_libraries(${seedWriter} PRIVATE korval_fuzz_engine korval_engine)
+    add_custom_command(OUTPUT ${seeds}.written
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
+      COMMAND ${seedWriter} ${seeds}
+      COMMAND ${CMAKE_COMMAND} -E touch ${seeds}.written
+      DEPENDS ${seedWriter}
+      COMMENT "Writing the seeds of ${name}")
+    add_custom_target(${target}_seeds DEPENDS ${seeds}.written)
+    add_dependencies(${target} ${target}_seeds)
+    list(APPEND corpora ${seeds})
+  endif()
   if(KORVAL_FUZZ)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    set(index "corpus=${corpusPath}\n")
+    string(REPLACE ";" " " corpusList "${corpora}")
+    set(index "corpus=${corpusList}\n")
     if(FUZZ_DICTIONARY)
       string(APPEND index "dictionary=${KORVAL_FUZZ_DIR}/${FUZZ_DICTIONARY}\n")
     endif()
     file(WRITE ${KORVAL_FUZZ_INDEX}/${name} "${index}")
   else()
     target_link_libraries(${target} PRIVATE korval_fuzz_corpus_runner)
-    add_test(NAME fuzz.${name} COMMAND ${target} ${corpusPath})
+    add_test(NAME fuzz.${name} COMMAND ${target} ${corpora})
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

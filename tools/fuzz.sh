@@ -40,7 +40,8 @@ if [ ! -f "$index" ]; then
   echo "no fuzz target named $name" >&2
   exit 2
 fi
-seeds=$(sed -n 's/^corpus=//p' "$index")
+# The corpus in the tree, and the seeds the build wrote for some targets.
+read -r -a seeds <<< "$(sed -n 's/^corpus=//p' "$index")"
 dictionary=$(sed -n 's/^dictionary=//p' "$index")
 
 corpus=$build/corpus/$name
@@ -58,7 +59,7 @@ fi
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 set +e
-"$build/fuzz_$name" "${options[@]}" "$@" "$corpus" "$seeds" > "$log" 2>&1
+"$build/fuzz_$name" "${options[@]}" "$@" "$corpus" "${seeds[@]}" > "$log" 2>&1
 status=$?
 set -e
 grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|ERROR|SUMMARY|Test unit written|stat::" "$log" || true

@@ -50,6 +50,10 @@ U32 virtualTimeMs();
 void advanceVirtualTime(U32 ms);
 // Back to 0, as at the start of the process (tests).
 void resetVirtualTime();
+// Sleeps on the wall clock, unless a test that drives the clock took the
+// sleeps over (null gives them back), so that a wait passes on its clock.
+typedef void (*Sleeper)(U32 ms);
+void setSleeper(Sleeper sleeper);
 void sleepMs(U32 ms);
 // The low 32 bits of the seconds since 1970.
 U32 currentEpochSeconds();

@@ -25,6 +25,7 @@ U64 sinceProcessStart()
 }
 
 Platform::ClockSource gClockSource = sinceProcessStart;
+Platform::Sleeper gSleeper = nullptr;
 U32 gVirtualTime = 0;
 } // namespace
 
@@ -60,8 +61,18 @@ void resetVirtualTime()
    gVirtualTime = 0;
 }
 
+void setSleeper(Sleeper sleeper)
+{
+   gSleeper = sleeper;
+}
+
 void sleepMs(U32 ms)
 {
+   if (gSleeper)
+   {
+      gSleeper(ms);
+      return;
+   }
    timespec left = {time_t(ms / 1000), long(ms % 1000) * 1000000L};
    while (nanosleep(&left, &left) != 0 && errno == EINTR)
    {

@@ -1,13 +1,25 @@
-// Fuzz target: server-query datagrams into the program's interface during a
-// master query. Before each input the harness plays its start: the listed
-// master's list names three servers, which are pinged; with bit 0 of the
-// second byte the first server answers its ping, and is asked for its info.
-// Then the input's datagram arrives from the sender its first byte chooses
-// (modulo 4: the master or one of the three servers). The second byte's bits
-// 1-4 give the packet type (0-22, even); with its bit 5 the header carries
-// the key of the request that sender was sent last, else the input's own.
-// The third byte is the header's flags; the rest follows the header.
-// Datagrams the program sends are caught, never put on the network.
+// Fuzz target: server-query datagrams into the program's interface while a
+// query runs on the engine's clocks, which the harness drives a millisecond
+// at a time, so the query's own steps send its requests, retry and give up.
+//
+// The first byte starts the query. Its bits 0-1: a master query, whose
+// master hears nothing but what the input sends (0); a master query whose
+// master's list names three servers, which are then pinged (1); a
+// local-network query whose broadcast goes to the first server's port (2);
+// or the query of 1 with the first server answering its ping, followed by a
+// refresh of that server (3). Bit 2: the master's list says it is the first
+// of two packets, so the second is asked for again until it comes. Bits 3-7
+// set the master query's filter: dedicated servers only, no password, this
+// version only, a maximum ping of 100 ms with a minimum processor of
+// 1000 MHz, and the game type "Race" with the mission type "CTF".
+//
+// Then datagrams, each as a record: a byte whose bits 0-1 choose the sender
+// (the master or one of the three servers), bits 2-5 the packet type (0-22,
+// even) and bit 6 the key; a byte of time that passes before it arrives, in
+// steps of 8 ms (a minute in all at most); the header's flags; with bit 6
+// the key's four bytes (without it, the key is that of the request the sender
+// was sent last); then the length of the packet's body in a byte and the
+// body. Datagrams the program sends are caught, never put on the network.
 #include "fuzzEngine.h"
 
 #include "console/console.h"
@@ -18,12 +30,18 @@
 #include "platform/engineVersion.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <map>
-#include <vector>
+#include <string>
 
 namespace
 {
-// The key of the last request sent to each port (every host is 127.0.0.x).
+const U16 kMasterPort = 4242;
+// Time enough for every retry and time-out of a query.
+const U32 kTimePerInputMs = 60000;
+
+// The key of the last request sent to each port (every host is 127.0.0.x,
+// and the local-network broadcast goes to the first server's port).
 std::map<U16, U32> gLastKey;
 
 S32 catchDatagram(const TransportAddress& to, const void* data, U32 length)
@@ -40,14 +58,20 @@ TransportAddress sender(U8 index)
    address.kind = IPAddress;
    address.network[0] = 127;
    address.network[3] = U8(1 + index);
-   address.port = U16(index == 0 ? 4242 : 5000 + index);
+   address.port = U16(index == 0 ? kMasterPort : 5000 + index);
    return address;
 }
 
-void step(U32 ms)
+// Time passes as frames pass it: the virtual clock and the simulation's
+// steps together, a millisecond at a time, up to the input's share.
+U32 gTimePassed = 0;
+void pass(U32 ms)
 {
-   Platform::advanceVirtualTime(ms);
-   Sim::advanceBy(ms);
+   for (U32 i = 0; i < ms && gTimePassed < kTimePerInputMs; ++i, ++gTimePassed)
+   {
+      Platform::advanceVirtualTime(1);
+      Sim::advanceBy(1);
+   }
 }
 
 // A query packet: type, flags, key, then what `body` writes.
@@ -63,14 +87,32 @@ void deliver(DemoNetInterface* net, const TransportAddress& from, U8 type, U8 fl
    net->dispatchDatagram(from, buffer, stream.tell());
 }
 
-void startQuery(DemoNetInterface* net, bool answerFirstPing)
+void answerFirstPing(DemoNetInterface* net)
 {
-   Con::evaluateText("$Pref::Master0 = \"2:IP:127.0.0.1:4242\";"
-                     "queryMasterServer(0, \"any\", \"any\", 0, 255, 255, 2, 0, 0, 0);");
-   step(10);
-   deliver(net, sender(0), ServerQuery::ListPacket, 0, gLastKey[sender(0).port], [](BitStream& s) {
+   deliver(net, sender(1), ServerQuery::PingAnswerPacket, 0, gLastKey[sender(1).port], [](BitStream& s) {
+      s.writeString8("VER1");
+      s.write(U32(12));
+      s.write(U32(12));
+      s.write(U32(EngineVersionNumber));
+      s.writeString8("Fuzzed");
+   });
+}
+
+void startMasterQuery(U8 start)
+{
+   std::string filter = (start & 128) ? "0, \"Race\", \"CTF\", 0, 255, 255, 2, " : "0, \"any\", \"any\", 0, 255, 255, 2, ";
+   filter += (start & 64) ? "100, 1000, " : "0, 0, ";
+   filter += std::to_string(((start >> 3) & 3) | ((start & 32) ? 128 : 0));
+   Con::evaluateText(("$Pref::Master0 = \"2:IP:127.0.0.1:4242\"; queryMasterServer(" + filter + ");").c_str());
+   // The master step sends its request.
+   pass(2);
+}
+
+void listThreeServers(DemoNetInterface* net, U8 start)
+{
+   deliver(net, sender(0), ServerQuery::ListPacket, 0, gLastKey[kMasterPort], [&](BitStream& s) {
       s.write(U8(0));
-      s.write(U8(1));
+      s.write(U8((start & 4) ? 2 : 1));
       s.write(U16(3));
       for (U8 i = 1; i <= 3; ++i)
       {
@@ -79,49 +121,83 @@ void startQuery(DemoNetInterface* net, bool answerFirstPing)
          s.write(server.port);
       }
    });
-   step(10);
-   if (!answerFirstPing)
+   // The missing-packet step hands over to the pings.
+   pass(40);
+}
+
+void startQuery(DemoNetInterface* net, U8 start)
+{
+   switch (start & 3)
+   {
+   case 0:
+      startMasterQuery(start);
       return;
-   deliver(net, sender(1), ServerQuery::PingAnswerPacket, 0, gLastKey[sender(1).port], [](BitStream& s) {
-      s.writeString8("VER1");
-      s.write(U32(12));
-      s.write(U32(12));
-      s.write(U32(EngineVersionNumber));
-      s.writeString8("Fuzzed");
+   case 1:
+      startMasterQuery(start);
+      listThreeServers(net, start);
+      return;
+   case 2:
+      Con::evaluateText("queryLanServers(5001, 0, \"\", \"\", 0, 255, 255, 0, 0, 0, 0);");
+      pass(10);
+      return;
+   default:
+      startMasterQuery(start);
+      listThreeServers(net, start);
+      answerFirstPing(net);
+      pass(10);
+      Con::evaluateText("querySingleServer(\"IP:127.0.0.2:5001\", 0);");
+      pass(10);
+      return;
+   }
+}
+
+// Reads the records one by one; false at the end of the input.
+bool deliverRecord(DemoNetInterface* net, const uint8_t*& at, const uint8_t* end)
+{
+   if (end - at < 3)
+      return false;
+   const U8 head = at[0];
+   const U32 time = U32(at[1]) * 8;
+   const U8 flags = at[2];
+   at += 3;
+   const TransportAddress from = sender(head & 3);
+   const U8 type = U8((((head >> 2) & 15) % 12) * 2);
+   U32 ownKey = 0;
+   if (head & 64)
+   {
+      for (U32 i = 0; i < 4 && at < end; ++i)
+         ownKey |= U32(*at++) << (8 * i);
+   }
+   const size_t wanted = at < end ? *at++ : 0;
+   const size_t length = std::min<size_t>(wanted, size_t(end - at));
+   const uint8_t* body = at;
+   at += length;
+   pass(time);
+   const U32 key = (head & 64) ? ownKey : gLastKey[from.port];
+   deliver(net, from, type, flags, key, [&](BitStream& s) {
+      const U32 room = U32(BitStream::PacketSize) - s.tell();
+      s.writeRaw(U32(length < room ? length : room), body);
    });
-   step(10);
+   return true;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   if (size < 3)
+   if (size < 1)
       return 0;
    Fuzz::beginInput();
    // A minute between inputs: no budget or retry of an earlier one is left.
    Platform::advanceVirtualTime(60000);
+   gTimePassed = 0;
    const BitStream::DatagramSender previous = BitStream::setDatagramSender(&catchDatagram);
    if (DemoNetInterface* net = DemoNetInterface::instance())
    {
-      startQuery(net, data[1] & 1);
-      const TransportAddress from = sender(data[0] & 3);
-      const U8 type = U8((((data[1] >> 1) & 15) % 12) * 2);
-      U32 key = gLastKey[from.port];
-      const U8* rest = data + 3;
-      size_t restSize = size - 3;
-      if (!(data[1] & 32))
+      startQuery(net, data[0]);
+      const uint8_t* at = data + 1;
+      while (deliverRecord(net, at, data + size))
       {
-         key = 0;
-         for (size_t i = 0; i < 4 && i < restSize; ++i)
-            key |= U32(rest[i]) << (8 * i);
-         const size_t taken = restSize < 4 ? restSize : 4;
-         rest += taken;
-         restSize -= taken;
       }
-      deliver(net, from, type, data[2], key, [&](BitStream& s) {
-         const U32 room = U32(BitStream::PacketSize) - s.tell();
-         s.writeRaw(U32(restSize < room ? restSize : room), rest);
-      });
    }
    Con::evaluateText("cancelServerQuery();");
    Fuzz::endInput();
