@@ -705,6 +705,7 @@ RectF k2dSceneContainer::sweptAreaOf(const k2dSceneObject* object, F32 elapsed)
 U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elapsed, FoundCallback callback,
                                                void* data, RectF& sweptArea)
 {
+   PROFILE_SCOPE(k2dSceneContainer_findPotentialCollisions);
    return walkPotentialCollisions(
       object, elapsed, [callback, data](k2dSceneObject* found) { callback(found, data); }, sweptArea);
 }
@@ -712,6 +713,7 @@ U32 k2dSceneContainer::findPotentialCollisions(k2dSceneObject* object, F32 elaps
 U32 k2dSceneContainer::collectPotentialCollisions(k2dSceneObject* object, F32 elapsed,
                                                   std::vector<k2dSceneObject*>& found, RectF& sweptArea)
 {
+   PROFILE_SCOPE(k2dSceneContainer_collectPotentialCollisions);
    // Room for every object filed, so that a neighbourhood denser than any
    // before asks for no memory in a tick.
    if (found.capacity() < mSlotObjects.size())
@@ -731,7 +733,6 @@ template <class Report>
 U32 k2dSceneContainer::walkPotentialCollisions(k2dSceneObject* object, F32 elapsed, Report&& report,
                                                RectF& sweptArea)
 {
-   PROFILE_SCOPE(k2dSceneContainer_findPotentialCollisions);
    if (!object->sendsCollisions() || !object->isEnabled())
       return 0;
 

@@ -5,6 +5,7 @@
 // settings, and objects whose coordinates are not finite.
 #include "K2D/support/k2dSceneTest.h"
 #include "console/console.h"
+#include "platform/profiler.h"
 #include "support/consoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -946,4 +947,28 @@ TEST_F(K2DSceneContainer, ACrowdInOneBinFilesAndLeavesMovingEachEntryAConstantNu
       for (ProbeObject* object : crowd)
          object->deleteSelf();
    }
+}
+
+// The broad phase's two entries, a callback's and a list's, each keep their
+// own figures in the profiler: once both have run, no two zones share a
+// name (which would also print the profiler's complaint in a game).
+TEST_F(K2DSceneContainer, TheBroadPhasesEntriesKeepProfilerZonesOfTheirOwn)
+{
+   ProbeObject* mover = place(Point2F(0, 0));
+   mover->setCollisionActiveSend(true);
+   place(Point2F(5, 0));
+   const std::vector<k2dSceneObject*> called = candidates(mover, 0.1f);
+   std::vector<k2dSceneObject*> listed;
+   RectF swept;
+   EXPECT_EQ(called.size(), container().collectPotentialCollisions(mover, 0.1f, listed, swept));
+   EXPECT_FALSE(listed.empty());
+   EXPECT_EQ(called, listed);
+
+   std::map<std::string, U32> zonesByName;
+   for (ProfilerZone* zone = Profiler::getZoneList(); zone; zone = zone->nextZone)
+      ++zonesByName[zone->name];
+   for (const auto& [name, count] : zonesByName)
+      EXPECT_EQ(1u, count) << name;
+   EXPECT_EQ(1u, zonesByName.count("k2dSceneContainer_findPotentialCollisions"));
+   EXPECT_EQ(1u, zonesByName.count("k2dSceneContainer_collectPotentialCollisions"));
 }

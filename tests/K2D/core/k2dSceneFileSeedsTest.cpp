@@ -40,7 +40,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -244,13 +243,7 @@ protected:
          scene->processTick();
       EXPECT_TRUE(scene->saveScene((mGame / "seed.scn").c_str()));
       scene->deleteSelf();
-      // The profiler's notice of a zone name made twice comes once a
-      // process, from whichever test ticks a collision first.
-      std::vector<std::string> refusals = capture.texts();
-      refusals.erase(std::remove_if(refusals.begin(), refusals.end(),
-                                    [](const std::string& line) { return line.rfind("ProfilerZone - ", 0) == 0; }),
-                     refusals.end());
-      EXPECT_EQ(std::vector<std::string>(), refusals);
+      EXPECT_EQ(std::vector<std::string>(), capture.texts());
       std::vector<U8> bytes = {1, 0};
       const std::vector<U8> file = readFileBytes(mGame, "seed.scn");
       bytes.insert(bytes.end(), file.begin(), file.end());
