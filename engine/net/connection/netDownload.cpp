@@ -149,6 +149,13 @@ public:
       connection->onFileRequest(mPaths);
       return ReadResult();
    }
+   U32 heldBytes() const override
+   {
+      U32 bytes = BaseHeldBytes;
+      for (const std::string& path : mPaths)
+         bytes += U32(sizeof(path) + path.size());
+      return bytes;
+   }
 
 private:
    std::vector<std::string> mPaths;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,11 +49,15 @@ private:
 
 // An event list of one phase, as a peer could craft it: messages of the
 // text, unordered, or ordered from a first sequence.
-std::string messageList(U32 count, const std::string& text, S32 firstSequence = -1)
+// A list of count events of the class named, each carrying text: a message,
+// or a file request naming it.
+std::string messageList(U32 count, const std::string& text, S32 firstSequence = -1,
+                        const char* className = "SimpleMessageEvent")
 {
    std::vector<U8> buffer(16 + count * (8 + text.size()));
    BitStream stream(buffer.data(), U32(buffer.size()));
-   const U32 messageClass = U32(AbstractClassRep::findClassRep("SimpleMessageEvent")->classId(0));
+   const U32 eventClass = U32(AbstractClassRep::findClassRep(className)->classId(0));
+   const bool fileRequest = std::strcmp(className, "FileDownloadRequestEvent") == 0;
    if (firstSequence >= 0)
       stream.putFlag(false);
    for (U32 i = 0; i < count; ++i)
@@ -63,7 +68,9 @@ std::string messageList(U32 count, const std::string& text, S32 firstSequence = 
          stream.putFlag(false);
          stream.writeUnsigned(U32(firstSequence) + i, 7);
       }
-      stream.writeClassIndex(messageClass, AbstractClassRep::NetEventClass, 0);
+      stream.writeClassIndex(eventClass, AbstractClassRep::NetEventClass, 0);
+      if (fileRequest)
+         stream.writeUnsigned(1, 5);
       stream.writeString8(text.c_str());
    }
    stream.putFlag(false);
@@ -201,10 +208,13 @@ TEST_F(PeerBoundsTest, ReceivedEventsWaitingPastAGapAreBounded)
       const char* maxBytes;
       U32 textLength;
       const char* error;
+      const char* className;
    };
    const Row rows[] = {
-      {"events", "10", "1048576", 1, "More than 10 received events waiting"},
-      {"bytes", "8192", "2000", 200, "More than 2000 bytes of received events waiting"},
+      {"events", "10", "1048576", 1, "More than 10 received events waiting", "SimpleMessageEvent"},
+      {"bytes", "8192", "2000", 200, "More than 2000 bytes of received events waiting", "SimpleMessageEvent"},
+      {"bytes of file requests", "8192", "2000", 200, "More than 2000 bytes of received events waiting",
+       "FileDownloadRequestEvent"},
    };
    for (const Row& row : rows)
    {
@@ -213,7 +223,7 @@ TEST_F(PeerBoundsTest, ReceivedEventsWaitingPastAGapAreBounded)
       ScopedPreference bytes("Pref::Net::MaxQueuedBytes", row.maxBytes);
       GameConnection* client = join();
       // Sequence 0 never comes: 1 to 20 wait.
-      EXPECT_EQ(row.error, readList(server, messageList(20, std::string(row.textLength, 't'), 1)));
+      EXPECT_EQ(row.error, readList(server, messageList(20, std::string(row.textLength, 't'), 1, row.className)));
       EXPECT_LE(server->incomingEvents().events, U32(std::stoi(row.maxEvents)));
       EXPECT_LE(server->incomingEvents().bytes, U32(std::stoi(row.maxBytes)));
       client->deleteSelf();
