@@ -531,25 +531,14 @@ void k2dSceneGraph::processTick()
    mDebugStats.clearCounters();
 }
 
-namespace
-{
-Point2F directionOf(const Point2F& force)
-{
-   Point2F direction = force;
-   direction.normalizeToUnitIfNonZero();
-   return direction;
-}
-} // namespace
-
-void k2dSceneGraph::notePressed(k2dSceneObject* object)
+void k2dSceneGraph::notePressed(k2dSceneObject* object, const Point2F& down)
 {
    // Only within a tick, which lifts what it noted before it ends: an
    // object joining the scene between ticks, say, is noted by none.
-   if (object->mPressedQueued || !liftsPressedObjects() || !mWalkingSnapshot)
+   if (object->mPressedQueued || down == Point2F() || !mWalkingSnapshot)
       return;
    if (mPressed.capacity() < mObjectCount)
       mPressed.reserve(mObjectCount);
-   const Point2F down = directionOf(mConstantForce);
    const Point2F& at = object->getPhysics().getPosition();
    object->mPressedQueued = true;
    mPressed.push_back({at.x * down.x + at.y * down.y, object});
@@ -559,7 +548,8 @@ void k2dSceneGraph::notePressed(k2dSceneObject* object)
 void k2dSceneGraph::liftPressedObjects()
 {
    PROFILE_SCOPE(K2D_k2dSceneGraph_liftPressedObjects);
-   const Point2F down = directionOf(mConstantForce);
+   // Objects pulled different ways each go by their own pull: the order is
+   // then only roughly lowest first, and the bound on lifts still holds.
    U32 lifts = k2dContactTuning::LiftsPerPressedBody * U32(mPressed.size());
    while (!mPressed.empty())
    {
@@ -567,7 +557,12 @@ void k2dSceneGraph::liftPressedObjects()
       k2dSceneObject* object = mPressed.back().object;
       mPressed.pop_back();
       object->mPressedQueued = false;
-      if (lifts == 0 || !liftsPressedObjects() || !object->isStillIn(this))
+      if (lifts == 0 || !object->isStillIn(this))
+         continue;
+      // A pull an "onUpdate" stopped since the object was noted lifts it
+      // no more.
+      const Point2F down = object->pullDirection();
+      if (down == Point2F())
          continue;
       --lifts;
       object->liftOutOfSupports(down);

@@ -126,11 +126,12 @@ public:
    bool getScenePause() const { return mPaused; }
    F32 getSceneTime() const { return mSceneTime; }
    U32 getTickSerial() const { return mTickSerial; }
-   // Under a constant force, the objects whose turn left them pressed into
-   // or closing on the bodies they rest on are lifted out of them after
-   // every object's turn, lowest first along the force (liftPressedObjects).
-   bool liftsPressedObjects() const { return mConstantForceActive; }
-   void notePressed(k2dSceneObject* object);
+   // The objects a constant force pulls (the scene's, their own or both)
+   // whose turn left them pressed into or closing on the bodies they rest
+   // on are lifted out of them after every object's turn, lowest first
+   // along their pull, down (liftPressedObjects). An object pulled nowhere
+   // is not noted.
+   void notePressed(k2dSceneObject* object, const Point2F& down);
    // Above 0 while updates are suppressed: objects then skip their local
    // physics, and path followers are held on their start nodes.
    void raiseUpdateSuppression() { ++mUpdateSuppression; }
@@ -279,8 +280,9 @@ private:
    std::vector<k2dSceneObject*> mRingSnapshot;
    std::vector<k2dSceneObject*> mLayerObjects;
    // The pressed objects waiting to be lifted, a heap with the lowest along
-   // the constant force on top; room for every object (each waits at most
-   // once at a time), made as objects join, so a tick asks for none.
+   // its own pull on top (an exact order while every object is pulled one
+   // way); room for every object (each waits at most once at a time), made
+   // as objects are first noted, so a steady tick asks for none.
    struct PressedEntry
    {
       F32 depth;

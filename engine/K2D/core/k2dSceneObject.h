@@ -445,9 +445,9 @@ private:
    // step); blockNormal is the normal of the collision that set the reach.
    void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal);
    // Moves the object out of the bodies that hold it up (fixed ones, and
-   // those no higher along down), takes off the velocity it closes on them
-   // with, slowed by the friction of that hold, and notes the bodies above
-   // it that it presses for lifting in turn.
+   // those no higher along down, its pull direction), takes off the
+   // velocity it closes on them with, slowed by the friction of that hold,
+   // and notes the bodies above it that it presses for lifting in turn.
    void liftOutOfSupports(const Point2F& down);
    // Whether finishCrowdedStep settles this object's crowded steps.
    bool settlesCrowdedSteps() const;
@@ -556,6 +556,13 @@ private:
    bool hasMountedChildren() const;
 
    void updateForces(F32 elapsed);
+   // The constant force the object feels (the scene's and its own, each
+   // times the mass when gravitic, before the force scale), or false when
+   // it feels none.
+   bool feltConstantForce(Point2F& force) const;
+   // The direction the constant forces the object feels pull it, (0, 0)
+   // when they pull it nowhere: a pressed object is lifted against it.
+   Point2F pullDirection() const;
    void updateWorldLimit(F32 elapsed);
    // False when a script callback took the object out of its scene.
    bool handleWorldLimit(k2dCollisionStatus& status, const char* side);

@@ -177,16 +177,17 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal
    // Stop short of the contact, as the advance to an impact does.
    mPhysics.advanceShortOf(std::max(reach, 0.0f));
    k2dSceneGraph* scene = getSceneGraph();
-   if (!scene || !scene->liftsPressedObjects())
+   const Point2F down = pullDirection();
+   if (!scene || down == Point2F())
       return;
-   // Under a constant force the body that held it back is a resting
-   // contact: the velocity it kept into that body, which it could not move
-   // with, goes, and the body is lifted with the pressed ones.
+   // For a body a constant force pulls, the body that held it back is a
+   // resting contact: the velocity it kept into that body, which it could
+   // not move with, goes, and the body is lifted with the pressed ones.
    const Point2F velocity = mPhysics.getLinearVelocity();
    const F32 into = velocity.x * blockNormal.x + velocity.y * blockNormal.y;
    if (into < 0)
       mPhysics.setLinearVelocity(velocity - blockNormal * into);
-   scene->notePressed(this);
+   scene->notePressed(this, down);
 }
 
 void k2dSceneObject::advanceAmongStill(F32 step)
@@ -331,14 +332,14 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
       });
    advanceUpTo(reach, remaining, blockNormal);
 
-   // Last, what overlaps remain are pushed apart; under a constant force
-   // the scene lifts the object out of them instead, after every object's
+   // Last, what overlaps remain are pushed apart; an object a constant
+   // force pulls the scene lifts out of them instead, after every object's
    // turn, lowest first.
-   k2dSceneGraph* scene = getSceneGraph();
-   if (scene->liftsPressedObjects())
+   const Point2F down = pullDirection();
+   if (down != Point2F())
    {
       sPotentialColliders.clear();
-      scene->notePressed(this);
+      getSceneGraph()->notePressed(this, down);
       return;
    }
    settled = 0;
@@ -432,7 +433,7 @@ void k2dSceneObject::liftOutOfSupports(const Point2F& down)
          if (!holds)
          {
             if (collider.settlesCrowdedSteps())
-               scene->notePressed(&collider);
+               scene->notePressed(&collider, collider.pullDirection());
             return;
          }
          if (!(closing < 0))
@@ -476,15 +477,15 @@ bool k2dSceneObject::checkCollisionSend(F32 elapsed, k2dCollisionStatus& status)
       k2dSceneObject* destination = sceneObjectOf(status.destinationObject);
       status.solveDestination = destination && destination->physicsReceives() && destination->solvesOwnCollisions();
       sPotentialColliders.clear();
-      // Under a constant force both bodies of a collision a response
-      // settles are lifted with the pressed ones: what the response leaves
-      // of their closing is held off by the bodies below them.
-      k2dSceneGraph* scene = getSceneGraph();
-      if (scene->liftsPressedObjects() && settlesCrowdedSteps())
+      // The bodies of a collision a response settles that a constant force
+      // pulls are lifted with the pressed ones: what the response leaves of
+      // their closing is held off by the bodies below them.
+      if (settlesCrowdedSteps())
       {
-         scene->notePressed(this);
+         k2dSceneGraph* scene = getSceneGraph();
+         scene->notePressed(this, pullDirection());
          if (destination && destination->settlesCrowdedSteps())
-            scene->notePressed(destination);
+            scene->notePressed(destination, destination->pullDirection());
       }
       processCollisionStatus(status);
       return true;

@@ -75,23 +75,50 @@ void k2dSceneObject::interpolateTick(F32 delta)
       viewer->interpolateMount(delta);
 }
 
+bool k2dSceneObject::feltConstantForce(Point2F& force) const
+{
+   const k2dSceneGraph* scene = getSceneGraph();
+   const bool sceneForce = scene && scene->getConstantForceActive();
+   if (!(mPhysics.getConstantForceActive() || sceneForce) || mPhysics.isImmovableOrMassless() ||
+       mPhysics.getPhysicsSuppress())
+      return false;
+   const F32 mass = mPhysics.getMass();
+   force = Point2F(0, 0);
+   if (sceneForce)
+      force = scene->getConstantForce() * (scene->getConstantForceGravitic() ? mass : 1.0f);
+   if (mPhysics.getConstantForceActive())
+      force = force + mPhysics.getConstantForce() * (mPhysics.getConstantForceGravitic() ? mass : 1.0f);
+   return true;
+}
+
+Point2F k2dSceneObject::pullDirection() const
+{
+   Point2F force;
+   if (!feltConstantForce(force) || isRigidlyMounted() || isZeroF32(mPhysics.getForceScale()))
+      return Point2F(0, 0);
+   // One force alone pulls its own way, whatever mass it is scaled by:
+   // bodies pulled by the same force share one direction to the last bit,
+   // so that they are lifted in one exact order.
+   const k2dSceneGraph* scene = getSceneGraph();
+   const bool sceneForce = scene && scene->getConstantForceActive();
+   if (sceneForce != mPhysics.getConstantForceActive())
+   {
+      const bool gravitic = sceneForce ? scene->getConstantForceGravitic() : mPhysics.getConstantForceGravitic();
+      force = sceneForce ? scene->getConstantForce() : mPhysics.getConstantForce();
+      if (gravitic && mPhysics.getMass() < 0)
+         force = force * -1.0f;
+   }
+   force.normalizeToUnitIfNonZero();
+   return force;
+}
+
 void k2dSceneObject::updateForces(F32 elapsed)
 {
    if (isRigidlyMounted())
       return;
-   k2dSceneGraph* scene = getSceneGraph();
-   const bool sceneForce = scene && scene->getConstantForceActive();
-   if ((mPhysics.getConstantForceActive() || sceneForce) && !mPhysics.isImmovableOrMassless() &&
-       !mPhysics.getPhysicsSuppress())
-   {
-      const F32 mass = mPhysics.getMass();
-      Point2F force(0, 0);
-      if (sceneForce)
-         force = scene->getConstantForce() * (scene->getConstantForceGravitic() ? mass : 1.0f);
-      if (mPhysics.getConstantForceActive())
-         force = force + mPhysics.getConstantForce() * (mPhysics.getConstantForceGravitic() ? mass : 1.0f);
+   Point2F force;
+   if (feltConstantForce(force))
       mPhysics.addNetForce(force * mPhysics.getForceScale());
-   }
    mPhysics.updateNetVelocity(elapsed);
 }
 

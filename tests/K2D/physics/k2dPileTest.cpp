@@ -94,6 +94,24 @@ protected:
       return moving;
    }
 
+   // Over every pair of bodies, from their centres: the deepest overlap and
+   // the mean over the bodies of each one's deepest.
+   void measureOverlaps(F32& deepest, F32& meanDeepest) const
+   {
+      deepest = 0;
+      F32 sum = 0;
+      for (const k2dSceneObject* object : bodies)
+      {
+         F32 own = 0;
+         for (const k2dSceneObject* other : bodies)
+            if (other != object)
+               own = std::max(own, 2 - (other->getPhysics().getPosition() - object->getPhysics().getPosition()).length());
+         deepest = std::max(deepest, own);
+         sum += own;
+      }
+      meanDeepest = sum / F32(bodies.size());
+   }
+
    std::vector<k2dSceneObject*> bodies;
 };
 
@@ -146,28 +164,13 @@ struct DeepPileCase
    // Every other row shifted by a quarter of the spacing each way, so that
    // the rows don't stack in columns.
    bool offsetRows;
+   // The pull of 10 down is each body's own constant force, not the
+   // scene's.
+   bool ownForce;
 };
 
 class K2DDeepPileCases : public K2DPile, public ::testing::WithParamInterface<DeepPileCase>
 {
-protected:
-   // Over every pair of bodies, from their centres: the deepest overlap and
-   // the mean over the bodies of each one's deepest.
-   void measureOverlaps(F32& deepest, F32& meanDeepest) const
-   {
-      deepest = 0;
-      F32 sum = 0;
-      for (const k2dSceneObject* object : bodies)
-      {
-         F32 own = 0;
-         for (const k2dSceneObject* other : bodies)
-            if (other != object)
-               own = std::max(own, 2 - (other->getPhysics().getPosition() - object->getPhysics().getPosition()).length());
-         deepest = std::max(deepest, own);
-         sum += own;
-      }
-      meanDeepest = sum / F32(bodies.size());
-   }
 };
 
 // Rows of circles 2.5 apart fall into a box far deeper than the pile they
@@ -180,11 +183,16 @@ TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
    const F32 spacing = 2.5f;
    const F32 half = F32(c.perRow) * spacing / 2 + 1;
    box(half, F32(c.rows) * spacing + 10, 0.5f);
+   if (c.ownForce)
+      scene->setConstantForce(Point2F(0, 0), true);
    for (U32 row = 0; row < c.rows; ++row)
       for (U32 i = 0; i < c.perRow; ++i)
       {
          const F32 shift = c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0;
-         body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
+         k2dSceneObject* object =
+            body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
+         if (c.ownForce)
+            object->getPhysics().setConstantForce(Point2F(0, 10), true);
       }
 
    ASSERT_NO_FATAL_FAILURE(tickInsideBox(400, half));
@@ -197,12 +205,43 @@ TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
 }
 
 const DeepPileCase deepPileCases[] = {
-   {"columns", 3, 50, false},
-   {"offsetRows", 4, 50, true},
+   {"columns", 3, 50, false, false},
+   {"offsetRows", 4, 50, true, false},
+   {"columnsOwnForce", 3, 50, false, true},
+   {"offsetRowsOwnForce", 4, 50, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Piles, K2DDeepPileCases, ::testing::ValuesIn(deepPileCases),
                          [](const ::testing::TestParamInfo<DeepPileCase>& info) { return info.param.name; });
+
+// Bodies each pulled by a force of its own towards one point from every
+// side, no two pulled quite the same way, crowd round it: each is lifted
+// out of those nearer the point, in whatever order their pulls give them,
+// and the crowd ends apart and at rest.
+TEST_F(K2DPile, BodiesPulledEveryWayCrowdApartRoundAPoint)
+{
+   scene->setConstantForce(Point2F(0, 0), true);
+   const F32 spacing = 2.5f;
+   for (S32 row = -6; row <= 6; ++row)
+      for (S32 column = -6; column <= 6; ++column)
+      {
+         const Point2F at(spacing * F32(column), spacing * F32(row));
+         if (at.length() < 1)
+            continue;
+         Point2F pull = at * -1.0f;
+         pull.normalizeToUnitIfNonZero();
+         body(Shape::Circle, at)->getPhysics().setConstantForce(pull * 10, true);
+      }
+
+   for (U32 tick = 0; tick < 400; ++tick)
+      scene->processTick();
+   F32 deepest = 0;
+   F32 meanDeepest = 0;
+   measureOverlaps(deepest, meanDeepest);
+   EXPECT_LE(deepest, 0.1f);
+   EXPECT_LE(meanDeepest, 0.01f);
+   EXPECT_LE(movingBodies() * 20, U32(bodies.size())) << "more than one body in twenty still moves";
+}
 
 struct EdgeCase
 {
@@ -266,38 +305,44 @@ const EdgeCase edgeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Drops, K2DEdgeCases, ::testing::ValuesIn(edgeCases),
                          [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
-// A row of circles a script places each overlapping the next, without
-// gravity: pushed apart, the row widens about its centre whichever end's
+// A row of circles a script places each overlapping the next, feeling no
+// constant force (the scene has none, or each body's own cancels the
+// scene's): pushed apart, the row widens about its centre whichever end's
 // bodies take their turns first, as a pile's pressed bodies must for the
 // pile not to creep towards one wall.
 TEST_F(K2DPile, OverlappingBodiesMoveApartAboutTheirCentre)
 {
-   scene->setConstantForce(Point2F(0, 0), true);
-   for (const U32 count : {3u, 5u})
-   {
-      SCOPED_TRACE(count);
-      bodies.clear();
-      const F32 y = 20 * F32(count);
-      for (U32 i = 0; i < count; ++i)
-         body(Shape::Circle, Point2F(1.2f * F32(i), y));
-      const F32 centre = 0.6f * F32(count - 1);
-      for (U32 tick = 0; tick < 12; ++tick)
-         scene->processTick();
-
-      F32 sumX = 0;
-      for (U32 i = 0; i < count; ++i)
+   for (const F32 sceneForce : {0.0f, 10.0f})
+      for (const U32 count : {3u, 5u})
       {
-         const Point2F& at = bodies[i]->getPhysics().getPosition();
-         sumX += at.x;
-         EXPECT_NEAR(at.y, y, 0.001f) << "body " << i;
-         if (i > 0)
+         SCOPED_TRACE(testing::Message() << count << " bodies, scene force " << sceneForce);
+         scene->clearScene(true);
+         bodies.clear();
+         scene->setConstantForce(Point2F(0, sceneForce), true);
+         const F32 y = 20;
+         for (U32 i = 0; i < count; ++i)
+            body(Shape::Circle, Point2F(1.2f * F32(i), y))
+               ->getPhysics()
+               .setConstantForce(Point2F(0, -sceneForce), true);
+         const F32 centre = 0.6f * F32(count - 1);
+         for (U32 tick = 0; tick < 12; ++tick)
+            scene->processTick();
+
+         F32 sumX = 0;
+         for (U32 i = 0; i < count; ++i)
          {
-            EXPECT_GT(at.x - bodies[i - 1]->getPhysics().getPosition().x, 1.99f) << "body " << i << " still overlaps";
+            const Point2F& at = bodies[i]->getPhysics().getPosition();
+            sumX += at.x;
+            EXPECT_NEAR(at.y, y, 0.001f) << "body " << i;
+            if (i > 0)
+            {
+               EXPECT_GT(at.x - bodies[i - 1]->getPhysics().getPosition().x, 1.99f)
+                  << "body " << i << " still overlaps";
+            }
          }
+         // The bodies' first overlaps are 0.8 deep.
+         EXPECT_NEAR(sumX / F32(count), centre, 0.1f);
       }
-      // The bodies' first overlaps are 0.8 deep.
-      EXPECT_NEAR(sumX / F32(count), centre, 0.1f);
-   }
 }
 
 // A circle drawn round its box reaches past the box's clip: the world limit
