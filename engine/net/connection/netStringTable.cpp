@@ -174,6 +174,12 @@ std::string taggedValueText(U32 tag)
    return std::string(1, '\x01') + std::to_string(tag);
 }
 
+std::string taggedValueWithText(U32 tag)
+{
+   const char* text = netStringText(tag);
+   return text ? taggedValueText(tag) + " " + text : "<NULL>";
+}
+
 bool expandTaggedString(U32 tag, S32 argc, const char* const* argv, size_t limit, std::string& result)
 {
    const char* text = netStringText(tag);
@@ -258,6 +264,13 @@ public:
          return;
       if (ConnectionStringTable* table = connection->stringTable())
          table->confirm(mIndex, mString.tag());
+   }
+   // The text it keeps in the table until it is performed: the entry's copy
+   // and the index's.
+   U32 heldBytes() const override
+   {
+      const char* text = mString.text();
+      return BaseHeldBytes + (text ? 2 * U32(std::strlen(text) + sizeof(std::string)) : 0);
    }
 
 private:

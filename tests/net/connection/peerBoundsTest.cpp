@@ -47,17 +47,19 @@ private:
    std::string mOld;
 };
 
-// An event list of one phase, as a peer could craft it: messages of the
-// text, unordered, or ordered from a first sequence.
-// A list of count events of the class named, each carrying text: a message,
-// or a file request naming it.
+// An event list of one phase, as a peer could craft it: count events of
+// the class named, each carrying the text (a message, a file request naming
+// it, or a string mapping of it), unordered, or ordered from a first
+// sequence.
 std::string messageList(U32 count, const std::string& text, S32 firstSequence = -1,
                         const char* className = "SimpleMessageEvent")
 {
    std::vector<U8> buffer(16 + count * (8 + text.size()));
    BitStream stream(buffer.data(), U32(buffer.size()));
    const U32 eventClass = U32(AbstractClassRep::findClassRep(className)->classId(0));
-   const bool fileRequest = std::strcmp(className, "FileDownloadRequestEvent") == 0;
+   // A file request leads with its count of names, a string mapping with
+   // its index: five bits each.
+   const bool leadingFiveBits = std::strcmp(className, "SimpleMessageEvent") != 0;
    if (firstSequence >= 0)
       stream.putFlag(false);
    for (U32 i = 0; i < count; ++i)
@@ -69,7 +71,7 @@ std::string messageList(U32 count, const std::string& text, S32 firstSequence = 
          stream.writeUnsigned(U32(firstSequence) + i, 7);
       }
       stream.writeClassIndex(eventClass, AbstractClassRep::NetEventClass, 0);
-      if (fileRequest)
+      if (leadingFiveBits)
          stream.writeUnsigned(1, 5);
       stream.writeString8(text.c_str());
    }
@@ -215,6 +217,8 @@ TEST_F(PeerBoundsTest, ReceivedEventsWaitingPastAGapAreBounded)
       {"bytes", "8192", "2000", 200, "More than 2000 bytes of received events waiting", "SimpleMessageEvent"},
       {"bytes of file requests", "8192", "2000", 200, "More than 2000 bytes of received events waiting",
        "FileDownloadRequestEvent"},
+      {"bytes of string mappings", "8192", "2000", 200, "More than 2000 bytes of received events waiting",
+       "NetStringEvent"},
    };
    for (const Row& row : rows)
    {
