@@ -258,10 +258,7 @@ bool mountZip(ResourceObject* zipObject)
    }
    const Ref<SharedArchive> shared = zipObject->archive;
 
-   // The mount point is the archive's path with its extension turned into a
-   // folder: /game/pack.zip holds the files of /game/pack/.
-   std::string mountPoint = zipObject->getFullPath();
-   mountPoint.erase(mountPoint.rfind('.'));
+   const std::string mountPoint = ResManager::zipMountPoint(zipObject->getFullPath());
    for (U32 i = 0; i < shared->archive.numEntries(); ++i)
    {
       Zip::CentralDir* record = shared->archive.entry(i);
@@ -488,6 +485,11 @@ void clearMissing()
 
 namespace ResManager
 {
+std::string zipMountPoint(const std::string& archivePath)
+{
+   return archivePath.substr(0, archivePath.rfind('.'));
+}
+
 void startUp()
 {
    if (gManager)

@@ -51,6 +51,9 @@ const char* getModPaths();
 bool addInstance(const char* path, ResourceInstance* instance, bool extraLock);
 
 ResourceObject* lookupResource(const char* path);
+// The folder a zip archive's entries are mounted in: its path with the
+// extension turned into a folder (/game/pack.zip holds /game/pack/...).
+std::string zipMountPoint(const std::string& archivePath);
 bool hasResource(const char* path);
 U32 resourceFileSize(const char* path);
 StringEntry resourceDirectory(const char* path);

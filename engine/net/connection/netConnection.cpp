@@ -42,19 +42,14 @@ S32 gMaxQueuedBytes = 1024 * 1024;
 S32 gMaxEventsPerPacket = 256;
 S32 gMaxEventsPerSecond = 1000;
 
-U32 boundOf(S32 preference)
-{
-   return U32(std::max<S32>(preference, 1));
-}
-
 // The bound a queue would pass by taking one more event of these bytes, as
 // an error's text, or "".
 std::string queueBoundPassed(const NetConnection::EventLoad& load, U32 bytes, const char* queue)
 {
-   if (load.events + 1 > boundOf(gMaxQueuedEvents))
-      return "More than " + std::to_string(boundOf(gMaxQueuedEvents)) + " " + queue;
-   if (load.bytes + bytes > boundOf(gMaxQueuedBytes))
-      return "More than " + std::to_string(boundOf(gMaxQueuedBytes)) + " bytes of " + queue;
+   if (load.events + 1 > NetConnection::boundOf(gMaxQueuedEvents))
+      return "More than " + std::to_string(NetConnection::boundOf(gMaxQueuedEvents)) + " " + queue;
+   if (load.bytes + bytes > NetConnection::boundOf(gMaxQueuedBytes))
+      return "More than " + std::to_string(NetConnection::boundOf(gMaxQueuedBytes)) + " bytes of " + queue;
    return std::string();
 }
 
@@ -112,6 +107,11 @@ S32 clampS32(S32 value, S32 low, S32 high)
    return value < low ? low : (value > high ? high : value);
 }
 } // namespace
+
+U32 NetConnection::boundOf(S32 preference)
+{
+   return U32(std::max<S32>(preference, 1));
+}
 
 namespace
 {
@@ -500,12 +500,12 @@ void NetConnection::onPacketLost(PacketNotify* notify)
 // ---------------------------------------------------------------------------
 // Events
 
-NetConnection::EventNote* NetConnection::takeNote(NetEvent* event, S32 sequence, EventLoad& load)
+NetConnection::EventNote* NetConnection::takeNote(NetEvent* event, S32 sequence, U32 bytes, EventLoad& load)
 {
    EventNote* note = spareNotes().take();
    note->event = event;
    note->sequence = sequence;
-   note->bytes = event->heldBytes();
+   note->bytes = bytes;
    note->next = nullptr;
    ++load.events;
    load.bytes += note->bytes;
@@ -554,10 +554,11 @@ bool NetConnection::takeEventAllowance()
 bool NetConnection::queueEvent(NetEvent* event)
 {
    event->incRef();
+   const U32 bytes = event->heldBytes();
    if (isNetworked())
    {
       if (mBoundError.empty())
-         mBoundError = queueBoundPassed(mOutgoing, event->heldBytes(), "events queued to send");
+         mBoundError = queueBoundPassed(mOutgoing, bytes, "events queued to send");
       // Nothing more goes to a peer about to be dropped.
       if (!mBoundError.empty())
       {
@@ -567,7 +568,7 @@ bool NetConnection::queueEvent(NetEvent* event)
    }
    if (event->mGuaranteeType == NetEvent::GuaranteedOrdered)
    {
-      EventNote* note = takeNote(event, mNextSendEventSeq++, mOutgoing);
+      EventNote* note = takeNote(event, mNextSendEventSeq++, bytes, mOutgoing);
       if (mSendEventQueueTail)
          mSendEventQueueTail->next = note;
       else
@@ -576,7 +577,7 @@ bool NetConnection::queueEvent(NetEvent* event)
    }
    else
    {
-      EventNote* note = takeNote(event, -1, mOutgoing);
+      EventNote* note = takeNote(event, -1, bytes, mOutgoing);
       if (mUnorderedSendEventQueueTail)
          mUnorderedSendEventQueueTail->next = note;
       else
@@ -729,14 +730,15 @@ ReadResult NetConnection::readEvents(BitStream& stream)
          event->decRef();
          continue;
       }
+      const U32 bytes = event->heldBytes();
       const std::string over =
-         isNetworked() ? queueBoundPassed(mIncoming, event->heldBytes(), "received events waiting") : std::string();
+         isNetworked() ? queueBoundPassed(mIncoming, bytes, "received events waiting") : std::string();
       if (!over.empty())
       {
          event->decRef();
          return ReadResult::error(over.c_str());
       }
-      insertBySequence(mWaitSeqEvents, takeNote(event, sequence, mIncoming));
+      insertBySequence(mWaitSeqEvents, takeNote(event, sequence, bytes, mIncoming));
    }
 
    while (mWaitSeqEvents && mWaitSeqEvents->sequence == mNextRecvEventSeq)

@@ -86,6 +86,8 @@ public:
 
    static void declareFields();
    static void bindPreferences();
+   // The bound a preference sets: at least 1, whatever a script wrote.
+   static U32 boundOf(S32 preference);
 
    // A peer may have objects of these classes made here; a class says so
    // once, before any connect request, and its allowsRemoteCreation agrees.
@@ -290,7 +292,8 @@ private:
    friend class DemoNetInterface;
 
    void unlinkFromLists();
-   EventNote* takeNote(NetEvent* event, S32 sequence, EventLoad& load);
+   // A note of the event, holding bytes (its heldBytes) in load.
+   EventNote* takeNote(NetEvent* event, S32 sequence, U32 bytes, EventLoad& load);
    void releaseNote(EventNote* note, EventLoad& load);
    bool takeEventAllowance();
    void dropOverBound();

@@ -69,23 +69,20 @@ bool isUnderDownloadFolder(const char* path)
 }
 
 // Where the bytes of a known file really come from, every link resolved: a
-// loose file's own path; for a zip entry, the folder its archive mounts as
-// (/game/pack.zip holds /game/pack/...) taken at the archive's real path.
-// "" when there is no such file.
+// loose file's own path; for a zip entry, its name in the folder its archive
+// mounts as, taken at the archive's real path. "" when there is no such file.
 std::string realPathOf(const ResourceObject* object)
 {
    if (object->isFile())
       return Platform::getRealPath(object->getFullPath().c_str());
-   if (!object->isZipEntry() || !object->archive || !object->archive->archive.path())
+   if (!object->isZipEntry() || !object->entry || !object->archive || !object->archive->archive.path())
       return std::string();
-   const std::string archive = object->archive->archive.path();
-   const std::string mountPoint = archive.substr(0, archive.rfind('.'));
-   const std::string entry = object->getFullPath();
-   const std::string archiveReal = Platform::getRealPath(archive.c_str());
-   if (archiveReal.empty() || entry.size() <= mountPoint.size() || entry[mountPoint.size()] != '/' ||
-       compareStringNoCaseN(entry.c_str(), mountPoint.c_str(), mountPoint.size()) != 0)
+   const std::string archiveReal = Platform::getRealPath(object->archive->archive.path());
+   if (archiveReal.empty())
       return std::string();
-   return archiveReal.substr(0, archiveReal.rfind('.')) + entry.substr(mountPoint.size());
+   std::string entryName = object->entry->filename;
+   std::replace(entryName.begin(), entryName.end(), '\\', '/');
+   return ResManager::zipMountPoint(archiveReal) + "/" + entryName;
 }
 
 // The real path of the file relative to the game folder's own, or "" when the
@@ -103,6 +100,13 @@ std::string realGamePath(const ResourceObject* object)
    return real.substr(game.size());
 }
 
+// Whether a file of this game path may leave the server: no script, and one
+// named to the client or under a download folder.
+bool isServable(const char* path, bool named)
+{
+   return NetConnection::isSendablePath(path) && (named || isUnderDownloadFolder(path));
+}
+
 // Opens the file a request names once the file behind it passes the rules
 // the name passed: a link in the game may lead anywhere, to a script or out of
 // a download folder or the game. Null when it may not be sent.
@@ -112,7 +116,7 @@ Stream* openServedFile(const char* path, bool named)
    if (!object)
       return nullptr;
    const std::string real = realGamePath(object);
-   if (!NetConnection::isSendablePath(real.c_str()) || (!named && !isUnderDownloadFolder(real.c_str())))
+   if (!isServable(real.c_str(), named))
       return nullptr;
    return ResManager::openObjectStream(object);
 }
@@ -214,9 +218,7 @@ void NetConnection::nameFile(const char* path)
 
 bool NetConnection::mayServe(const char* path) const
 {
-   if (!isSendablePath(path))
-      return false;
-   return mNamedFiles.count(path) || isUnderDownloadFolder(path);
+   return isServable(path, mNamedFiles.count(path) != 0);
 }
 
 bool NetConnection::isSavablePath(const char* path)
@@ -255,7 +257,8 @@ bool NetConnection::startSendingFile(const char* path)
       sendControlMessage(SendNextDownloadRequest, 0);
       return false;
    }
-   Stream* stream = mayServe(path) ? openServedFile(path, mNamedFiles.count(path) != 0) : nullptr;
+   const bool named = mNamedFiles.count(path) != 0;
+   Stream* stream = isServable(path, named) ? openServedFile(path, named) : nullptr;
    if (!stream)
    {
       Con::printNormal("No such file '%s'.", path);

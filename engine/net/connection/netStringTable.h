@@ -85,6 +85,10 @@ U32 tagOfTaggedValue(const char* value);
 // Byte 1 and the tag in decimal.
 std::string taggedValueText(U32 tag);
 
+// 0x01, the tag, a blank and the tag's text as it is, its "%1".."%9" left
+// unfilled; "<NULL>" when the tag is not live.
+std::string taggedValueWithText(U32 tag);
+
 // 0x01, the tag, a blank and the tag's text with "%1".."%9" replaced by the
 // arguments as they are (a tagged argument gives the text after its first
 // blank); the whole result is "<NULL>" when the tag is not live. False, with

@@ -42,12 +42,12 @@ void GameConnection::declareFields()
 
 U32 GameConnection::commandArgumentLimit()
 {
-   return U32(std::max<S32>(gMaxArgumentBytes, 1));
+   return boundOf(gMaxArgumentBytes);
 }
 
 U32 GameConnection::commandLimit()
 {
-   return U32(std::max<S32>(gMaxCommandBytes, 1));
+   return boundOf(gMaxCommandBytes);
 }
 
 GameConnection* GameConnection::serverConnection()

@@ -158,9 +158,14 @@ public:
          if (mArguments[i].empty() || U8(mArguments[i][0]) != 1)
             continue;
          tags[i] = table ? table->remoteTag(tagOfTaggedValue(mArguments[i].c_str())) : 0;
-         const char* text = netStringText(tags[i]);
-         asTagged[i] = text ? taggedValueText(tags[i]) + " " + text : "<NULL>";
+         asTagged[i] = taggedValueWithText(tags[i]);
       }
+      // What each argument gives a format before it: itself, or the text
+      // its sender tagged. An argument's own entry goes stale once it is
+      // expanded, and only later arguments read it.
+      std::vector<const char*> sources(count);
+      for (S32 i = 0; i < count; ++i)
+         sources[i] = asTagged[i].empty() ? mArguments[i].c_str() : asTagged[i].c_str();
       const size_t argumentLimit = GameConnection::commandArgumentLimit();
       const size_t commandLimit = GameConnection::commandLimit();
       size_t commandBytes = 0;
@@ -168,11 +173,8 @@ public:
       {
          if (!asTagged[i].empty())
          {
-            std::vector<const char*> following;
-            for (S32 j = i + 1; j < count; ++j)
-               following.push_back(asTagged[j].empty() ? mArguments[j].c_str() : asTagged[j].c_str());
             std::string expanded;
-            if (!expandTaggedString(tags[i], S32(following.size()), following.data(), argumentLimit, expanded))
+            if (!expandTaggedString(tags[i], count - i - 1, sources.data() + i + 1, argumentLimit, expanded))
                return commandTooLong("Remote command argument", argumentLimit);
             mArguments[i] = std::move(expanded);
          }
