@@ -182,10 +182,12 @@ void k2dSceneContainer::insertFirst(Bin& bin, U32 slot)
 
 void k2dSceneContainer::makeRoomInFront(Bin& bin)
 {
-   // A full bin moves into a block twice its size: as many objects as it
-   // holds are then filed in front of them before it moves again, so that
-   // filing many objects in one bin costs each a constant share.
-   const bool full = bin.count == bin.capacity;
+   // A bin more than half full moves into a block twice its size, one at
+   // most half full to the end of its own: either way at least as many
+   // objects as it holds are filed in front of them before it moves again,
+   // so that filing many objects in one bin costs each a constant share, as
+   // a crowd grows or passes through (the oldest leaving as others come).
+   const bool full = bin.capacity == 0 || bin.count * 2 > bin.capacity;
    U32 block = bin.block;
    U32 capacity = bin.capacity;
    if (full)

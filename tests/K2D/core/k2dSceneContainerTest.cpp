@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -945,6 +946,42 @@ TEST_F(K2DSceneContainer, ACrowdInOneBinFilesAndLeavesMovingEachEntryAConstantNu
       EXPECT_LE(filing, U64(2 * count)) << (oldestFirst ? "oldest first" : "newest first");
       EXPECT_LE(leaving, U64(count)) << (oldestFirst ? "oldest first" : "newest first");
       for (ProbeObject* object : crowd)
+         object->deleteSelf();
+   }
+}
+
+// A crowd passing through one bin, one object coming as the oldest leaves,
+// moves each entry a constant number of times whatever room the bin's block
+// had left (one number short of full is the worst the block can be).
+TEST_F(K2DSceneContainer, ACrowdPassingThroughOneBinMovesEachEntryAConstantNumberOfTimes)
+{
+   F32 x = 10;
+   for (const U32 count : {100u, 1023u, 1024u})
+   {
+      SCOPED_TRACE(count);
+      // Bins of their own for each crowd.
+      x += 100;
+      std::deque<ProbeObject*> crowd;
+      std::vector<ProbeObject*> left;
+      for (U32 i = 0; i < count; ++i)
+         crowd.push_back(place(Point2F(x, 10), Point2F(2, 2)));
+      const U64 before = k2dSceneContainer::getBinEntryMoves();
+      const U32 passing = 3 * count;
+      for (U32 i = 0; i < passing; ++i)
+      {
+         crowd.push_back(place(Point2F(x, 10), Point2F(2, 2)));
+         scene->removeFromScene(crowd.front());
+         left.push_back(crowd.front());
+         crowd.pop_front();
+      }
+      EXPECT_LE(k2dSceneContainer::getBinEntryMoves() - before, U64(4 * passing));
+      const std::vector<k2dSceneObject*> found = find(RectF(x - 1, 9, 2, 2));
+      ASSERT_EQ(count, found.size());
+      EXPECT_EQ(crowd.back(), found.front());
+      EXPECT_EQ(crowd.front(), found.back());
+      for (ProbeObject* object : crowd)
+         object->deleteSelf();
+      for (ProbeObject* object : left)
          object->deleteSelf();
    }
 }
