@@ -9,12 +9,15 @@
 #include "platform/platformString.h"
 #include "platform/threads/mutexGuard.h"
 
+#include <atomic>
+
 DEFINE_SCRIPT_CLASS(SimSet);
 DEFINE_SCRIPT_CLASS(SimGroup);
 
 namespace
 {
-U64 gMembersExamined = 0;
+// Sets are searched from other threads too, each under its own lock.
+std::atomic<U64> gMembersExamined{0};
 
 // The polling form of a set's lock: the work goes on whether or not the lock
 // was taken, and only a lock taken is released.
@@ -84,17 +87,17 @@ S32 SimSet::indexOfMember(SimObject* object) const
    {
       if (mObjects[i] == object)
       {
-         gMembersExamined += mObjects.count() - i;
+         gMembersExamined.fetch_add(mObjects.count() - i, std::memory_order_relaxed);
          return S32(i);
       }
    }
-   gMembersExamined += mObjects.count();
+   gMembersExamined.fetch_add(mObjects.count(), std::memory_order_relaxed);
    return -1;
 }
 
 U64 SimSet::getMembersExamined()
 {
-   return gMembersExamined;
+   return gMembersExamined.load(std::memory_order_relaxed);
 }
 
 bool SimSet::isMember(SimObject* object) const
