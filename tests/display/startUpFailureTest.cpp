@@ -240,6 +240,7 @@ TEST_F(StartUpFailure, AMissingEntryScriptIsNamedInItsFolderAndTheBoxEndsWithKor
    EXPECT_EQ(-2, waitForKorval());
    EXPECT_TRUE(boxEnds());
 }
+
 // A box a running game shows ends on SIGTERM too: it answers as closed, and
 // the run ends as a quit does, through "onExit".
 TEST_F(StartUpFailure, AGamesBoxEndsOnSigtermAndTheRunEndsThroughOnExit)

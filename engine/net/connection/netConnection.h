@@ -301,6 +301,8 @@ private:
    void deleteGhostAlwaysWaiting();
    void deleteLocalGhosts();
    void clearGhostSendsOf(PacketNotify* notify);
+   // The destructor's: the entries unlinked from their objects, the blocks
+   // freed.
    void freeGhostTables();
    void closeSendingFile();
    ReadResult saveDownloadedFile();

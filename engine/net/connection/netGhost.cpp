@@ -221,17 +221,14 @@ void NetConnection::openGhostTables()
 
 void NetConnection::freeGhostTables()
 {
+   // As the connection goes: the objects forget their entries, and the
+   // blocks the tables point into go; the tables go with the connection.
    for (U32 i = 0; i < mGhostFreeIndex; ++i)
       unlinkEntry(mGhostArray[i]);
    for (GhostEntry* block : mGhostBlocks)
       delete[] block;
-   std::vector<GhostEntry*>().swap(mGhostBlocks);
-   std::vector<GhostEntry*>().swap(mGhostArray);
-   std::vector<GhostEntry*>().swap(mGhostLookup);
    for (NetObject** block : mLocalGhosts)
       delete[] block;
-   std::vector<NetObject**>().swap(mLocalGhosts);
-   mGhostZeroUpdateIndex = mGhostFreeIndex = 0;
 }
 
 U32 NetConnection::ghostTableBytes() const
