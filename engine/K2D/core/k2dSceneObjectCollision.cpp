@@ -182,11 +182,11 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal
       return;
    // For a body a constant force pulls, the body that held it back is a
    // resting contact: the velocity it kept into that body, which it could
-   // not move with, goes, and the body is lifted with the pressed ones.
-   const Point2F velocity = mPhysics.getLinearVelocity();
-   const F32 into = velocity.x * blockNormal.x + velocity.y * blockNormal.y;
-   if (into < 0)
-      mPhysics.setLinearVelocity(velocity - blockNormal * into);
+   // not move with, goes, the friction of that hold slows its sliding (a
+   // body held where it stands would otherwise gather the pull's slide
+   // along the contact tick after tick without moving), and the body is
+   // lifted with the pressed ones.
+   mPhysics.restAgainst(blockNormal, Point2F(0, 0));
    scene->notePressed(this, down);
 }
 
@@ -436,14 +436,7 @@ void k2dSceneObject::liftOutOfSupports(const Point2F& down)
                scene->notePressed(&collider, collider.pullDirection());
             return;
          }
-         if (!(closing < 0))
-            return;
-         const Point2F slide = relative - status.normal * closing;
-         const F32 slideSpeed = slide.length();
-         Point2F velocity = mPhysics.getLinearVelocity() - status.normal * closing;
-         if (slideSpeed > 0)
-            velocity = velocity - slide * (std::min(slideSpeed, -closing * mPhysics.getFriction()) / slideSpeed);
-         mPhysics.setLinearVelocity(velocity);
+         mPhysics.restAgainst(status.normal, body.getLinearVelocity());
       });
    sPotentialColliders.clear();
    if (moved)

@@ -185,6 +185,20 @@ void k2dPhysics::advanceShortOf(F32 time)
    setPosition(getPosition() + step - shortfall);
 }
 
+void k2dPhysics::restAgainst(const Point2F& normal, const Point2F& otherVelocity)
+{
+   const Point2F relative = mLinearVelocity - otherVelocity;
+   const F32 closing = relative.x * normal.x + relative.y * normal.y;
+   if (!(closing < 0))
+      return;
+   const Point2F slide = relative - normal * closing;
+   const F32 slideSpeed = slide.length();
+   Point2F velocity = mLinearVelocity - normal * closing;
+   if (slideSpeed > 0)
+      velocity = velocity - slide * (std::min(slideSpeed, -closing * mFriction) / slideSpeed);
+   setLinearVelocity(velocity);
+}
+
 bool k2dPhysics::sharesOverlap(const k2dCollisionStatus& status)
 {
    return status.solveDestination && !status.destinationPhysics->isImmovableOrMassless() &&

@@ -316,6 +316,11 @@ public:
    // Moves the body as its velocity takes it in the time given, stopping
    // short of where that ends by the impact shortfall.
    void advanceShortOf(F32 time);
+   // Rests the body against a contact of that normal with a body moving at
+   // the velocity given: the velocity it closes on that body with goes, and
+   // the friction of the hold slows its sliding along it by as much as that
+   // pressing allows.
+   void restAgainst(const Point2F& normal, const Point2F& otherVelocity);
    static void resolveOverlap(k2dCollisionStatus& status);
    // Whether the source shares an overlap's push-out with a destination
    // that gives way too.

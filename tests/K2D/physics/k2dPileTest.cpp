@@ -167,6 +167,9 @@ struct DeepPileCase
    // The pull of 10 down is each body's own constant force, not the
    // scene's.
    bool ownForce;
+   // Each body shifted sideways by up to 0.1, so that none sits squarely
+   // on the one below.
+   bool jitter = false;
 };
 
 class K2DDeepPileCases : public K2DPile, public ::testing::WithParamInterface<DeepPileCase>
@@ -176,19 +179,24 @@ class K2DDeepPileCases : public K2DPile, public ::testing::WithParamInterface<De
 // Rows of circles 2.5 apart fall into a box far deeper than the pile they
 // make, 50 rows deep: the bodies below take the weight of all those above.
 // Counted from their positions at the end, they lie no deeper in one
-// another than a shallow pile's, all inside the box and at rest.
+// another than a shallow pile's, all inside the box and at rest, and long
+// after they came to rest none moves faster than a fall from the box's
+// top would make it (a body held where it stands gains no speed).
 TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
 {
    const DeepPileCase& c = GetParam();
    const F32 spacing = 2.5f;
    const F32 half = F32(c.perRow) * spacing / 2 + 1;
-   box(half, F32(c.rows) * spacing + 10, 0.5f);
+   const F32 height = F32(c.rows) * spacing + 10;
+   box(half, height, 0.5f);
    if (c.ownForce)
       scene->setConstantForce(Point2F(0, 0), true);
    for (U32 row = 0; row < c.rows; ++row)
       for (U32 i = 0; i < c.perRow; ++i)
       {
-         const F32 shift = c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0;
+         const U32 n = U32(bodies.size());
+         const F32 shift = (c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0) +
+                           (c.jitter ? F32((n * 7919) % 5) * 0.05f - 0.1f : 0);
          k2dSceneObject* object =
             body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
          if (c.ownForce)
@@ -202,6 +210,16 @@ TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
    EXPECT_LE(deepest, 0.1f);
    EXPECT_LE(meanDeepest, 0.01f);
    EXPECT_LE(movingBodies() * 20, U32(bodies.size())) << "more than one body in twenty still moves";
+
+   for (U32 tick = 0; tick < 1200; ++tick)
+      scene->processTick();
+   const F32 fallSpeed = std::sqrt(2 * 10 * height);
+   for (const k2dSceneObject* object : bodies)
+   {
+      const k2dPhysics& physics = object->getPhysics();
+      EXPECT_LE(physics.getLinearVelocity().length(), fallSpeed)
+         << "at (" << physics.getPosition().x << ", " << physics.getPosition().y << ")";
+   }
 }
 
 const DeepPileCase deepPileCases[] = {
@@ -209,6 +227,7 @@ const DeepPileCase deepPileCases[] = {
    {"offsetRows", 4, 50, true, false},
    {"columnsOwnForce", 3, 50, false, true},
    {"offsetRowsOwnForce", 4, 50, true, true},
+   {"jitteredColumns", 3, 50, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Piles, K2DDeepPileCases, ::testing::ValuesIn(deepPileCases),
