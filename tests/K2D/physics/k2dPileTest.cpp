@@ -297,11 +297,10 @@ TEST_P(K2DEdgeCases, ABodyDroppedOnAThinEdgeNeverPassesIt)
       scene->processTick();
       for (const k2dSceneObject* object : bodies)
       {
-         // A body of half size 1 lies with its centre 1 above the top; a
-         // box that touches the edge may sink for a step by what a slow
-         // approach moves it, since the polygon test takes a contact closer
-         // than 0.0001 s for none (the next step pushes it out).
-         ASSERT_LT(object->getPhysics().getPosition().y, c.shape == Shape::Circle ? -0.999f : -0.98f)
+         // A body of half size 1 lies with its centre 1 above the top; one
+         // that touches the edge and closes on it meets it at once, so it
+         // never sinks into it, not even for a step.
+         ASSERT_LT(object->getPhysics().getPosition().y, -0.999f)
             << "in or through the edge at tick " << tick;
       }
    }
