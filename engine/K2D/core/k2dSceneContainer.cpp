@@ -694,7 +694,11 @@ RectF k2dSceneContainer::sweptAreaOf(const k2dSceneObject* object, F32 elapsed)
       Point2F(0, -physics.getLinearVelocity().length() * elapsed).transformBy(displacement, physics.getRotationMatrix());
    else
       displacement = physics.getLinearVelocity() * elapsed;
-   RectF area = object->getPickArea();
+   return sweptBy(object->getPickArea(), displacement);
+}
+
+RectF k2dSceneContainer::sweptBy(RectF area, const Point2F& displacement)
+{
    if (displacement.x < 0)
       area.point.x += displacement.x;
    area.extent.x += std::fabs(displacement.x);

@@ -171,6 +171,8 @@ public:
    // The object's pick area stretched over where its velocity takes it
    // within elapsed: the area findPotentialCollisions searches.
    static RectF sweptAreaOf(const k2dSceneObject* object, F32 elapsed);
+   // An area stretched over a move by that displacement.
+   static RectF sweptBy(RectF area, const Point2F& displacement);
 
    // How many times the object is filed in the bins of its range, or 1 in
    // the overflow list (the bins of a range that wraps onto itself hold it

@@ -442,8 +442,15 @@ private:
    // way). Reads the potential colliders the step's check left.
    void advanceAmongStill(F32 step);
    // Translation over step stopped short of reach (rotation over the whole
-   // step); blockNormal is the normal of the collision that set the reach.
-   void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal);
+   // step); blockNormal is the normal of the collision that set the reach,
+   // sweptArea the area of the potential colliders the step gathered.
+   void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal, const RectF& sweptArea);
+   // The rest of a step of a pulled body held back after it advanced by
+   // that much: it moves with the velocity the hold left it as far as the
+   // next body in its way, tested among the potential colliders (gathered
+   // again only when the slide leaves their swept area), and rests
+   // against that one too.
+   void slideAlongHold(F32 rest, const Point2F& advanced, const Point2F& heldBy, const RectF& sweptArea);
    // Moves the object out of the bodies that hold it up (fixed ones, and
    // those no higher along down, its pull direction), takes off the
    // velocity it closes on them with, slowed by the friction of that hold,

@@ -166,7 +166,7 @@ bool respondsQuietly(S32 mode)
 }
 } // namespace
 
-void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal)
+void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal, const RectF& sweptArea)
 {
    if (reach >= step)
    {
@@ -175,6 +175,7 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal
    }
    mPhysics.updateSpatials(step, true);
    // Stop short of the contact, as the advance to an impact does.
+   const Point2F from = mPhysics.getPosition();
    mPhysics.advanceShortOf(std::max(reach, 0.0f));
    k2dSceneGraph* scene = getSceneGraph();
    const Point2F down = pullDirection();
@@ -182,12 +183,64 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal
       return;
    // For a body a constant force pulls, the body that held it back is a
    // resting contact: the velocity it kept into that body, which it could
-   // not move with, goes, the friction of that hold slows its sliding (a
-   // body held where it stands would otherwise gather the pull's slide
-   // along the contact tick after tick without moving), and the body is
-   // lifted with the pressed ones.
+   // not move with, goes, and the friction of that hold slows its sliding.
+   // What slide the friction leaves it, on a contact steeper than its
+   // friction holds, it moves with for the rest of the step: a body held
+   // where it stands would otherwise gather the pull's slide along the
+   // contact tick after tick without moving. It is lifted with the pressed
+   // ones.
    mPhysics.restAgainst(blockNormal, Point2F(0, 0));
+   slideAlongHold(step - std::max(reach, 0.0f), mPhysics.getPosition() - from, blockNormal, sweptArea);
    scene->notePressed(this, down);
+}
+
+void k2dSceneObject::slideAlongHold(F32 rest, const Point2F& advanced, const Point2F& heldBy, const RectF& sweptArea)
+{
+   if (!(rest > 0) || !mPhysics.getLinearMoving())
+      return;
+   // The area the slide sweeps, from the pick area where the step began:
+   // the bodies the step gathered serve unless the slide leaves their area.
+   RectF area = k2dSceneContainer::sweptBy(k2dSceneContainer::sweptBy(getPickArea(), advanced),
+                                           mPhysics.getLinearVelocity() * rest);
+   if (!containsRect(sweptArea, area))
+   {
+      updateSpatialConfig(false);
+      gatherPotentialColliders(rest, area);
+   }
+   // A body it only grazes, not closing on it, lets it pass; one it lies in
+   // and closes on holds it where it stands.
+   const Point2F velocity = mPhysics.getLinearVelocity();
+   F32 reach = rest;
+   Point2F blockNormal;
+   k2dCollisionStatus status;
+   for (k2dSceneObject* collider : sPotentialColliders)
+   {
+      if (!collider->takesResponse())
+         continue;
+      for (k2dPhysics* body : collider->collisionBodiesWithin(area))
+      {
+         status.destinationPhysics = body;
+         if (mPhysics.calculateCollision(rest, status, true, reach) && status.time < reach &&
+             velocity.x * status.normal.x + velocity.y * status.normal.y < 0)
+         {
+            reach = status.overlapped ? 0 : status.time;
+            blockNormal = status.normal;
+         }
+      }
+   }
+   if (reach >= rest)
+   {
+      mPhysics.setPosition(mPhysics.getPosition() + velocity * rest);
+      return;
+   }
+   // Short of the next contact, which holds it as the first did: held
+   // between the two, it stays where it stands.
+   if (velocity.length() * reach > k2dContactTuning::ImpactShortfall)
+      mPhysics.advanceShortOf(reach);
+   mPhysics.restAgainst(blockNormal, Point2F(0, 0));
+   const Point2F left = mPhysics.getLinearVelocity();
+   if (left.x * heldBy.x + left.y * heldBy.y < 0)
+      mPhysics.setLinearVelocity(Point2F(0, 0));
 }
 
 void k2dSceneObject::advanceAmongStill(F32 step)
@@ -195,9 +248,9 @@ void k2dSceneObject::advanceAmongStill(F32 step)
    PROFILE_SCOPE(K2D_k2dSceneObject_advanceAmongStill);
    F32 reach = step;
    Point2F blockNormal;
+   const RectF sweptArea = k2dSceneContainer::sweptAreaOf(this, step);
    if (mPhysics.getLinearMoving())
    {
-      const RectF sweptArea = k2dSceneContainer::sweptAreaOf(this, step);
       k2dCollisionStatus status;
       for (k2dSceneObject* collider : sPotentialColliders)
       {
@@ -217,8 +270,8 @@ void k2dSceneObject::advanceAmongStill(F32 step)
          }
       }
    }
+   advanceUpTo(reach, step, blockNormal, sweptArea);
    sPotentialColliders.clear();
-   advanceUpTo(reach, step, blockNormal);
 }
 
 bool k2dSceneObject::settlesCrowdedSteps() const
@@ -330,7 +383,7 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
          }
          return reach > 0;
       });
-   advanceUpTo(reach, remaining, blockNormal);
+   advanceUpTo(reach, remaining, blockNormal, sweptArea);
 
    // Last, what overlaps remain are pushed apart; an object a constant
    // force pulls the scene lifts out of them instead, after every object's

@@ -561,8 +561,14 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
          F32 t1 = d1 / closing;
          if (t0 > t1)
             std::swap(t0, t1);
-         const F32 t = t0 > 0 ? t0 : t1;
-         if (t < kFloatTolerance || t > elapsed || t >= earlierThan)
+         // Along an axis they part on at once there is no contact; one they
+         // touch along (within the tolerance) and close on is met at once,
+         // not missed for being too near: missed, a box resting on a thin
+         // edge sank into it for a whole step.
+         if (t1 < kFloatTolerance)
+            return false;
+         const F32 t = std::max(t0, 0.0f);
+         if (t > elapsed || t >= earlierThan)
             return false;
          values[k] = t;
          anyEntry = true;

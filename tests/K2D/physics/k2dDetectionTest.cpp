@@ -71,6 +71,8 @@ const S32 CUSTOM = k2dPhysics::DetectCustom;
 const BodySpec boxMoving = {POLYGON, {10, 10}, {0, 0}, {1000, 0}, 0, true};
 const BodySpec boxWaiting = {POLYGON, {10, 10}, {30, 0}, {0, 0}, 0, true};
 const std::vector<Point2F> boxFace = {{25, 5}, {25, -5}};
+const BodySpec boxAtOrigin = {POLYGON, {10, 10}, {0, 0}, {0, 0}};
+const std::vector<Point2F> touchingFace = {{-5, 5}, {-5, -5}};
 
 BodySpec withMode(BodySpec spec, S32 mode)
 {
@@ -113,6 +115,12 @@ const DetectionRow detectionRows[] = {
     {-1, 0}, boxFace, boxFace},
    {"boxes closing, POLYGON against FULL", boxMoving, withMode(boxWaiting, FULL), detectionTick, true, false, 0.02f, 0.625f,
     {-1, 0}, boxFace, boxFace},
+   // Within the tolerance of touching: closing, they meet at once; parting
+   // or sliding along each other, not at all.
+   {"boxes touching, closing", {POLYGON, {10, 10}, {-10.00005f, 0}, {20, 0}}, boxAtOrigin, detectionTick, true, false, 0,
+    0, {-1, 0}, touchingFace, touchingFace},
+   {"boxes touching, parting", {POLYGON, {10, 10}, {-10.00005f, 0}, {-20, 0}}, boxAtOrigin, detectionTick, false},
+   {"boxes touching, sliding along", {POLYGON, {10, 10}, {-10.00005f, 0}, {0, 20}}, boxAtOrigin, detectionTick, false},
    {"boxes too far for the step", boxMoving, {POLYGON, {10, 10}, {50, 0}, {0, 0}}, detectionTick, false},
    {"a corner meeting a face", {POLYGON, {10, 10}, {-20, 0}, {1000, 0}, 45}, {POLYGON, {10, 10}, {0, 0}, {0, 0}},
     detectionTick, true, false, cornerFaceTime, cornerFaceTime / detectionTick, {-1, 0}, {{-5, 0}}, {{-5, 0}}},

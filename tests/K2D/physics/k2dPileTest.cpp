@@ -167,9 +167,6 @@ struct DeepPileCase
    // The pull of 10 down is each body's own constant force, not the
    // scene's.
    bool ownForce;
-   // Each body shifted sideways by up to 0.1, so that none sits squarely
-   // on the one below.
-   bool jitter = false;
 };
 
 class K2DDeepPileCases : public K2DPile, public ::testing::WithParamInterface<DeepPileCase>
@@ -194,9 +191,7 @@ TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
    for (U32 row = 0; row < c.rows; ++row)
       for (U32 i = 0; i < c.perRow; ++i)
       {
-         const U32 n = U32(bodies.size());
-         const F32 shift = (c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0) +
-                           (c.jitter ? F32((n * 7919) % 5) * 0.05f - 0.1f : 0);
+         const F32 shift = c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0;
          k2dSceneObject* object =
             body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
          if (c.ownForce)
@@ -227,11 +222,83 @@ const DeepPileCase deepPileCases[] = {
    {"offsetRows", 4, 50, true, false},
    {"columnsOwnForce", 3, 50, false, true},
    {"offsetRowsOwnForce", 4, 50, true, true},
-   {"jitteredColumns", 3, 50, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Piles, K2DDeepPileCases, ::testing::ValuesIn(deepPileCases),
                          [](const ::testing::TestParamInfo<DeepPileCase>& info) { return info.param.name; });
+
+struct SlopeCase
+{
+   const char* name;
+   U32 columns;
+   U32 rows;
+   F32 spacing;
+   // Circles of nine sizes, from 1.2 to 2.8 across, in place of one size.
+   bool mixedSizes;
+   Point2F pull;
+};
+
+class K2DSlopeCases : public K2DPile, public ::testing::WithParamInterface<SlopeCase>
+{
+};
+
+// Columns of circles, each shifted sideways by up to 0.1, fall into a
+// narrow box and topple: bodies come to rest on shoulders steeper than
+// their friction holds, and slide along them rather than staying perched.
+// Each tick they all lie inside the box; by tick 1,200 they are at rest,
+// none moves faster than a fall from the box's top would make it, and over
+// one more tick a body that stays where it stands keeps no more speed than
+// a tick's pull gives it (a body held where it stands gathers no slide).
+TEST_P(K2DSlopeCases, ABodyOnASteepShoulderSlidesOffItAndThePileComesToRest)
+{
+   const SlopeCase& c = GetParam();
+   const F32 half = F32(c.columns) * c.spacing / 2 + 1;
+   const F32 height = F32(c.rows) * c.spacing + 10;
+   box(half, height, 0.5f);
+   scene->setConstantForce(c.pull, true);
+   for (U32 row = 0; row < c.rows; ++row)
+      for (U32 i = 0; i < c.columns; ++i)
+      {
+         const U32 n = U32(bodies.size());
+         const F32 jitter = F32((n * 7919) % 5) * 0.05f - 0.1f;
+         k2dSceneObject* object = body(
+            Shape::Circle, Point2F(c.spacing * (F32(i) - F32(c.columns - 1) / 2) + jitter, -(2 + c.spacing * F32(row))));
+         if (c.mixedSizes)
+         {
+            const F32 across = 1.2f + F32((n * 37) % 9) * 0.2f;
+            object->setSize(Point2F(across, across));
+            object->updateSpatialConfig(true);
+         }
+      }
+
+   ASSERT_NO_FATAL_FAILURE(tickInsideBox(1200, half));
+   EXPECT_LE(movingBodies() * 20, U32(bodies.size())) << "more than one body in twenty still moves";
+   std::vector<Point2F> before;
+   for (const k2dSceneObject* object : bodies)
+      before.push_back(object->getPhysics().getPosition());
+   scene->processTick();
+   const F32 fallSpeed = std::sqrt(2 * c.pull.length() * height);
+   const F32 tickPull = c.pull.length() * k2dSceneGraph::TickSeconds;
+   for (size_t i = 0; i < bodies.size(); ++i)
+   {
+      const k2dPhysics& physics = bodies[i]->getPhysics();
+      const F32 speed = physics.getLinearVelocity().length();
+      EXPECT_LE(speed, fallSpeed) << "at (" << physics.getPosition().x << ", " << physics.getPosition().y << ")";
+      if ((physics.getPosition() - before[i]).length() < 0.001f)
+      {
+         EXPECT_LE(speed, tickPull) << "held at (" << physics.getPosition().x << ", " << physics.getPosition().y << ")";
+      }
+   }
+}
+
+const SlopeCase slopeCases[] = {
+   {"jitteredColumns", 3, 50, 2.5f, false, Point2F(0, 10)},
+   {"mixedSizes", 4, 50, 3, true, Point2F(0, 10)},
+   {"slantedPull", 6, 80, 3, false, Point2F(3, 10)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Piles, K2DSlopeCases, ::testing::ValuesIn(slopeCases),
+                         [](const ::testing::TestParamInfo<SlopeCase>& info) { return info.param.name; });
 
 // Bodies each pulled by a force of its own towards one point from every
 // side, no two pulled quite the same way, crowd round it: each is lifted
@@ -297,11 +364,10 @@ TEST_P(K2DEdgeCases, ABodyDroppedOnAThinEdgeNeverPassesIt)
       scene->processTick();
       for (const k2dSceneObject* object : bodies)
       {
-         // A body of half size 1 lies with its centre 1 above the top; a
-         // box that touches the edge may sink for a step by what a slow
-         // approach moves it, since the polygon test takes a contact closer
-         // than 0.0001 s for none (the next step pushes it out).
-         ASSERT_LT(object->getPhysics().getPosition().y, c.shape == Shape::Circle ? -0.999f : -0.98f)
+         // A body of half size 1 lies with its centre 1 above the top; one
+         // that touches the edge and closes on it meets it at once, so it
+         // never sinks into it, not even for a step.
+         ASSERT_LT(object->getPhysics().getPosition().y, -0.999f)
             << "in or through the edge at tick " << tick;
       }
    }
@@ -440,4 +506,5 @@ TEST_F(K2DPile, ACrowdGatheringAsksTheHeapForNothing)
       scene->processTick();
    EXPECT_EQ(before, heapRequestCount());
 }
+
 } // namespace
