@@ -60,6 +60,13 @@ protected:
       return object;
    }
 
+   // A circle in rows of columns the spacing apart, centred on x = 0, the
+   // first row 2 above the floor; shifted sideways by that much.
+   k2dSceneObject* circleInColumns(U32 column, U32 columns, U32 row, F32 spacing, F32 shift)
+   {
+      return body(Shape::Circle, Point2F(spacing * (F32(column) - F32(columns - 1) / 2) + shift, -(2 + spacing * F32(row))));
+   }
+
    // The floor's top at y = 0 between walls at x = -half and +half (y
    // grows downwards).
    void box(F32 half, F32 height, F32 thickness)
@@ -192,8 +199,7 @@ TEST_P(K2DDeepPileCases, ADeepPileHoldsItsBodiesApartAndComesToRest)
       for (U32 i = 0; i < c.perRow; ++i)
       {
          const F32 shift = c.offsetRows ? (row % 2 ? 0.25f : -0.25f) * spacing : 0;
-         k2dSceneObject* object =
-            body(Shape::Circle, Point2F(spacing * (F32(i) - F32(c.perRow - 1) / 2) + shift, -(2 + spacing * F32(row))));
+         k2dSceneObject* object = circleInColumns(i, c.perRow, row, spacing, shift);
          if (c.ownForce)
             object->getPhysics().setConstantForce(Point2F(0, 10), true);
       }
@@ -261,8 +267,7 @@ TEST_P(K2DSlopeCases, ABodyOnASteepShoulderSlidesOffItAndThePileComesToRest)
       {
          const U32 n = U32(bodies.size());
          const F32 jitter = F32((n * 7919) % 5) * 0.05f - 0.1f;
-         k2dSceneObject* object = body(
-            Shape::Circle, Point2F(c.spacing * (F32(i) - F32(c.columns - 1) / 2) + jitter, -(2 + c.spacing * F32(row))));
+         k2dSceneObject* object = circleInColumns(i, c.columns, row, c.spacing, jitter);
          if (c.mixedSizes)
          {
             const F32 across = 1.2f + F32((n * 37) % 9) * 0.2f;
