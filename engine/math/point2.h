@@ -62,6 +62,8 @@ struct Point2F
    void swapWith(Point2F& other);
 };
 
+inline F32 dotProduct(const Point2F& a, const Point2F& b) { return a.x * b.x + a.y * b.y; }
+
 struct Point2F64
 {
    F64 x = 0;

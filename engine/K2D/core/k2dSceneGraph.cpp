@@ -541,7 +541,7 @@ void k2dSceneGraph::notePressed(k2dSceneObject* object, const Point2F& down)
       mPressed.reserve(mObjectCount);
    const Point2F& at = object->getPhysics().getPosition();
    object->mPressedQueued = true;
-   mPressed.push_back({at.x * down.x + at.y * down.y, object});
+   mPressed.push_back({dotProduct(at, down), object});
    std::push_heap(mPressed.begin(), mPressed.end());
 }
 

@@ -221,7 +221,7 @@ void k2dSceneObject::slideAlongHold(F32 rest, const Point2F& advanced, const Poi
       {
          status.destinationPhysics = body;
          if (mPhysics.calculateCollision(rest, status, true, reach) && status.time < reach &&
-             velocity.x * status.normal.x + velocity.y * status.normal.y < 0)
+             dotProduct(velocity, status.normal) < 0)
          {
             reach = status.overlapped ? 0 : status.time;
             blockNormal = status.normal;
@@ -239,7 +239,7 @@ void k2dSceneObject::slideAlongHold(F32 rest, const Point2F& advanced, const Poi
       mPhysics.advanceShortOf(reach);
    mPhysics.restAgainst(blockNormal, Point2F(0, 0));
    const Point2F left = mPhysics.getLinearVelocity();
-   if (left.x * heldBy.x + left.y * heldBy.y < 0)
+   if (dotProduct(left, heldBy) < 0)
       mPhysics.setLinearVelocity(Point2F(0, 0));
 }
 
@@ -416,7 +416,7 @@ void k2dSceneObject::liftOutOfSupports(const Point2F& down)
    if (gatherPotentialColliders(k2dSceneGraph::TickSeconds, area) == 0)
       return;
    const auto depthOf = [&down](const k2dPhysics& body) {
-      return body.getPosition().x * down.x + body.getPosition().y * down.y;
+      return dotProduct(body.getPosition(), down);
    };
    // Bodies that take part in a response, each with whether it holds this
    // one up: a fixed body, or one that gives way and lies no higher. (The
@@ -478,7 +478,7 @@ void k2dSceneObject::liftOutOfSupports(const Point2F& down)
          if (!mPhysics.calculateCollision(k2dSceneGraph::TickSeconds, status))
             return;
          const Point2F relative = mPhysics.getLinearVelocity() - body.getLinearVelocity();
-         const F32 closing = relative.x * status.normal.x + relative.y * status.normal.y;
+         const F32 closing = dotProduct(relative, status.normal);
          const bool touching =
             status.overlapped || (closing < 0 && -closing * status.time <= k2dContactTuning::TouchingGap);
          if (!touching)

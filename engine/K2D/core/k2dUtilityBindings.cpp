@@ -54,11 +54,6 @@ bool readVectors(const char* function, const ScriptArgs& args, Point2F& a, Point
    return readVector(function, args.text(0), a) && readVector(function, args.text(1), b);
 }
 
-F32 dot(const Point2F& a, const Point2F& b)
-{
-   return a.x * b.x + a.y * b.y;
-}
-
 Point2F unitOrZero(Point2F vector)
 {
    vector.normalizeToUnitIfNonZero();
@@ -174,7 +169,7 @@ SCRIPT_FUNCTION(k2dVectorNormalise, const char*, 2, 2, "(v) v at length 1; a zer
 SCRIPT_FUNCTION(k2dVectorDot, F32, 3, 3, "(v1, v2) The dot product.")
 {
    Point2F a, b;
-   return readVectors("k2dVectorDot", args, a, b) ? dot(a, b) : 0.0f;
+   return readVectors("k2dVectorDot", args, a, b) ? dotProduct(a, b) : 0.0f;
 }
 
 SCRIPT_FUNCTION(k2dVectorCompare, bool, 3, 4, "(p1, p2, [epsilon]) Whether the points lie within epsilon of each other.")
@@ -197,7 +192,7 @@ SCRIPT_FUNCTION(k2dAngleBetween, F32, 3, 3, "(v1, v2) The angle between the vect
    if (!readVectors("k2dAngleBetween", args, a, b))
       return 0.0f;
    // Rounding can carry the product of two unit vectors just past 1.
-   const F32 cosine = std::clamp(dot(unitOrZero(a), unitOrZero(b)), -1.0f, 1.0f);
+   const F32 cosine = std::clamp(dotProduct(unitOrZero(a), unitOrZero(b)), -1.0f, 1.0f);
    return degrees(std::acos(F64(cosine)));
 }
 

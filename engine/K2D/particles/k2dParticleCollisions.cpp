@@ -30,7 +30,7 @@ bool k2dParticleEmitter::processCollisions(k2dParticleEffect& effect, F32 elapse
          anyHit = true;
          particle->position = start + (target - start) * hit.lineHitTime;
          Point2F& velocity = particle->velocity;
-         const F32 along = velocity.x * normal.x + velocity.y * normal.y;
+         const F32 along = dotProduct(velocity, normal);
          switch (response)
          {
          case k2dPhysics::ResponseBounce:

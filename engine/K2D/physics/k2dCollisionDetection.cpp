@@ -23,11 +23,6 @@ constexpr U32 MaxVertices = k2dPhysics::MaxPolygonVertices;
 // The relative motion, every edge of both polygons and the two segment axes.
 constexpr U32 MaxAxes = 1 + 2 * MaxVertices + 2;
 
-F32 detectionDot(const Point2F& a, const Point2F& b)
-{
-   return a.x * b.x + a.y * b.y;
-}
-
 Point2F normalised(Point2F p)
 {
    normalizePoint2FToUnitIfNonZero(p);
@@ -185,7 +180,7 @@ bool circleCircle(const k2dPhysics& source, const k2dPhysics& destination, F32 e
    const F32 relativeSpeed = relativeVelocity.length();
    if (isZeroF32(relativeSpeed) || moveLength <= 0)
       return false;
-   const F32 projection = detectionDot(move * (1 / moveLength), between);
+   const F32 projection = dotProduct(move * (1 / moveLength), between);
    if (projection <= 0)
       return false;
    const F32 closestSquared = between.lengthSquared() - projection * projection;
@@ -224,7 +219,7 @@ Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2
    if (count == 2)
    {
       Point2F n(-(vertices[1].y - vertices[0].y), vertices[1].x - vertices[0].x);
-      if (detectionDot(toCentre, n) < 0)
+      if (dotProduct(toCentre, n) < 0)
          n = n * -1;
       return n;
    }
@@ -232,9 +227,9 @@ Point2F vertexNormal(const Point2F* vertices, U32 count, U32 index, const Point2
    const Point2F b = vertex - vertices[(index + 1) % count];
    const Point2F previousNormal(a.y, -a.x);
    const Point2F nextNormal(-b.y, b.x);
-   if (detectionDot(toCentre, previousNormal) <= 0)
+   if (dotProduct(toCentre, previousNormal) <= 0)
       return nextNormal;
-   if (detectionDot(toCentre, nextNormal) > 0)
+   if (dotProduct(toCentre, nextNormal) > 0)
       return previousNormal + nextNormal;
    return previousNormal;
 }
@@ -270,7 +265,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
       if ((centre.y - p.y) * (q.x - p.x) - (q.y - p.y) * (centre.x - p.x) > 0)
          inside = false;
       const Point2F edge = q - p;
-      const F32 along = detectionDot(centre - p, edge);
+      const F32 along = dotProduct(centre - p, edge);
       Point2F candidate;
       if (along >= 0)
       {
@@ -329,7 +324,7 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
          const Point2F& q = vertices[previousIndex(i, count)];
          const Point2F e = q - p;
          const Point2F w = p - centre;
-         const F32 b = 2 * detectionDot(d, w);
+         const F32 b = 2 * dotProduct(d, w);
          const F32 c0 = radius * radius - w.lengthSquared();
          F32 t;
          if (quadraticRoot(a, b, c0, bestTime, t))
@@ -344,8 +339,8 @@ bool circlePolygon(const k2dPhysics& circle, const k2dPhysics& polygon, bool pol
             hit = true;
          }
          const F32 edgeSquared = e.lengthSquared();
-         const F32 de = detectionDot(d, e);
-         const F32 we = detectionDot(w, e);
+         const F32 de = dotProduct(d, e);
+         const F32 we = dotProduct(w, e);
          if (quadraticRoot(edgeSquared * a + de * de, edgeSquared * b - 2 * we * de, edgeSquared * c0 + we * we,
                            bestTime, t))
          {
@@ -384,9 +379,9 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, co
    const Vector<Point2F>& shape = body.getCollisionPolygon();
    const U32 count = shape.count();
    const Point2F localDirection = body.getInverseRotationMatrix().multiplyPoint(direction);
-   F32 smallest = detectionDot(shape[0], localDirection);
+   F32 smallest = dotProduct(shape[0], localDirection);
    for (U32 i = 1; i < count; ++i)
-      smallest = std::min(smallest, detectionDot(shape[i], localDirection));
+      smallest = std::min(smallest, dotProduct(shape[i], localDirection));
    Point2F offset = body.getPosition();
    if (time > 0)
       offset = offset + motion.of(body) * time;
@@ -394,7 +389,7 @@ U32 supportPoints(const k2dPhysics& body, const Point2F& direction, F32 time, co
    U32 kept = 0;
    for (U32 i = 0; i < count; ++i)
    {
-      if (!(detectionDot(shape[i], localDirection) < smallest + 0.001f))
+      if (!(dotProduct(shape[i], localDirection) < smallest + 0.001f))
          continue;
       const Point2F world = body.getRotationMatrix().multiplyPoint(shape[i]) + offset;
       if (kept < 2)
@@ -422,7 +417,7 @@ Point2F closestOnSegment(const Point2F& point, const Point2F& start, const Point
    const F32 lengthSquared = along.lengthSquared();
    if (lengthSquared <= 0)
       return start;
-   const F32 t = std::clamp(detectionDot(point - start, along) / lengthSquared, 0.0f, 1.0f);
+   const F32 t = std::clamp(dotProduct(point - start, along) / lengthSquared, 0.0f, 1.0f);
    return start + along * t;
 }
 
@@ -448,14 +443,14 @@ bool findContactPoints(const k2dPhysics& a, const k2dPhysics& b, const Motion& m
       pointsA[1] = pointsA[0];
    if (countB == 1)
       pointsB[1] = pointsB[0];
-   if (detectionDot(tangent, pointsA[0]) > detectionDot(tangent, pointsA[1]))
+   if (dotProduct(tangent, pointsA[0]) > dotProduct(tangent, pointsA[1]))
       std::swap(pointsA[0], pointsA[1]);
-   if (detectionDot(tangent, pointsB[0]) > detectionDot(tangent, pointsB[1]))
+   if (dotProduct(tangent, pointsB[0]) > dotProduct(tangent, pointsB[1]))
       std::swap(pointsB[0], pointsB[1]);
-   const F32 minA = detectionDot(tangent, pointsA[0]);
-   const F32 maxA = detectionDot(tangent, pointsA[1]);
-   const F32 minB = detectionDot(tangent, pointsB[0]);
-   const F32 maxB = detectionDot(tangent, pointsB[1]);
+   const F32 minA = dotProduct(tangent, pointsA[0]);
+   const F32 maxA = dotProduct(tangent, pointsA[1]);
+   const F32 minB = dotProduct(tangent, pointsB[0]);
+   const F32 maxB = dotProduct(tangent, pointsB[1]);
    if ((maxB < minA || maxA < minB) && status.time >= 0)
       return false;
    // Each end of the overlap is the inner of the two edges' ends there, met
@@ -533,28 +528,28 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    const auto testAxis = [&](const Point2F& axis) {
       const U32 k = axisCount++;
       axes[k] = axis;
-      F32 minA = detectionDot(verticesA[0], axis);
+      F32 minA = dotProduct(verticesA[0], axis);
       F32 maxA = minA;
       for (U32 i = 1; i < countA; ++i)
       {
-         const F32 projection = detectionDot(verticesA[i], axis);
+         const F32 projection = dotProduct(verticesA[i], axis);
          minA = std::min(minA, projection);
          maxA = std::max(maxA, projection);
       }
-      F32 minB = detectionDot(shapeB[0], axis);
+      F32 minB = dotProduct(shapeB[0], axis);
       F32 maxB = minB;
       for (U32 i = 1; i < countB; ++i)
       {
-         const F32 projection = detectionDot(shapeB[i], axis);
+         const F32 projection = dotProduct(shapeB[i], axis);
          minB = std::min(minB, projection);
          maxB = std::max(maxB, projection);
       }
-      const F32 offset = detectionDot(axis, dp);
+      const F32 offset = dotProduct(axis, dp);
       const F32 d0 = (offset + minA) - maxB;
       const F32 d1 = minB - (offset + maxA);
       if (d0 > -kFloatTolerance || d1 > -kFloatTolerance)
       {
-         const F32 closing = detectionDot(axis, dv);
+         const F32 closing = dotProduct(axis, dv);
          if (std::fabs(closing) < kFloatTolerance)
             return false;
          F32 t0 = -d0 / closing;
@@ -626,7 +621,7 @@ bool polygonPolygon(const k2dPhysics& a, const k2dPhysics& b, F32 elapsed, const
    status.overlapped = status.time < 0;
 
    Point2F normal = normalised(b.getRotationMatrix().multiplyPoint(normalised(axes[chosen])));
-   if (detectionDot(normal, worldCentroid(a) - worldCentroid(b)) < 0)
+   if (dotProduct(normal, worldCentroid(a) - worldCentroid(b)) < 0)
       normal = normal * -1;
    status.normal = normal;
 
@@ -685,7 +680,7 @@ bool circleCast(const k2dPhysics& body, const Point2F& start, const Point2F& end
    const F32 lengthSquared = d.lengthSquared();
    if (lengthSquared <= 0)
       return false;
-   const F32 t = detectionDot(centre - start, d) / lengthSquared;
+   const F32 t = dotProduct(centre - start, d) / lengthSquared;
    if (t < 0 || t > 1 || ((start + d * t) - centre).length() > radius)
       return false;
    time = t;
@@ -711,8 +706,8 @@ bool polygonCast(const k2dPhysics& body, const Point2F& start, const Point2F& en
       const Point2F& p0 = shape[(i + count - 1) % count];
       const Point2F& p1 = shape[i];
       const Point2F n(p1.y - p0.y, -(p1.x - p0.x));
-      const F32 numerator = detectionDot(p0 - localStart, n);
-      const F32 denominator = detectionDot(d, n);
+      const F32 numerator = dotProduct(p0 - localStart, n);
+      const F32 denominator = dotProduct(d, n);
       if (isZeroF32(denominator))
       {
          if (numerator < 0)

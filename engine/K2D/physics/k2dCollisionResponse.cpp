@@ -15,11 +15,6 @@
 
 namespace
 {
-F32 responseDot(const Point2F& a, const Point2F& b)
-{
-   return a.x * b.x + a.y * b.y;
-}
-
 F32 cross(const Point2F& a, const Point2F& b)
 {
    return a.x * b.y - a.y * b.x;
@@ -49,13 +44,13 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
    const Point2F vB = b.getLinearVelocity();
    const Point2F relative = (vB + spinAt(wB, rB)) - (vA + spinAt(wA, rA));
    const Point2F n = status.normal * -1;
-   const F32 vn = responseDot(relative, n);
+   const F32 vn = dotProduct(relative, n);
    if (vn > 0)
    {
       // The contact point turns away while the body itself still closes on
       // the other: the sweep holds it there, so it gives up its closing
       // speed rather than keep it for ever.
-      const F32 closing = responseDot(vB - vA, n);
+      const F32 closing = dotProduct(vB - vA, n);
       if (onSource && closing < 0 && !a.isImmovableOrMassless())
          a.setLinearVelocity(vA + n * closing);
       return;
@@ -106,7 +101,7 @@ void rigid(k2dCollisionStatus& status, U32 contact, bool onSource, bool onDestin
 void reflect(k2dPhysics& body, const Point2F& n, bool bounce)
 {
    const Point2F v = body.getLinearVelocity();
-   const F32 into = responseDot(v, n);
+   const F32 into = dotProduct(v, n);
    if (!(into < 0))
       return;
    if (bounce)
@@ -188,7 +183,7 @@ void k2dPhysics::advanceShortOf(F32 time)
 void k2dPhysics::restAgainst(const Point2F& normal, const Point2F& otherVelocity)
 {
    const Point2F relative = mLinearVelocity - otherVelocity;
-   const F32 closing = relative.x * normal.x + relative.y * normal.y;
+   const F32 closing = dotProduct(relative, normal);
    if (!(closing < 0))
       return;
    const Point2F slide = relative - normal * closing;

@@ -11,14 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-F32 motionDot(const Point2F& a, const Point2F& b)
-{
-   return a.x * b.x + a.y * b.y;
-}
-} // namespace
-
 void k2dPhysics::setMinLinearVelocity(F32 speed)
 {
    mMinLinearVelocity = std::min(speed, mMaxLinearVelocity);
@@ -211,7 +203,7 @@ void k2dPhysics::checkPositionTarget(F32 elapsed)
       const Point2F end = start + mLinearVelocity * elapsed;
       setPosition(end);
       const Point2F step = end - start;
-      const F32 t = motionDot(step, mPositionTarget - start) / step.lengthSquared();
+      const F32 t = dotProduct(step, mPositionTarget - start) / step.lengthSquared();
       if (t >= 0 && t <= 1)
          reached = ((start + step * t) - mPositionTarget).length() <= mPositionTargetMargin;
    }
@@ -243,7 +235,7 @@ F32 k2dPhysics::clipStepToPositionTarget(F32 step) const
    const F32 moveSquared = move.lengthSquared();
    if (moveSquared <= 0)
       return step;
-   const F32 t = motionDot(move, toTarget) / moveSquared;
+   const F32 t = dotProduct(move, toTarget) / moveSquared;
    if (t >= 0 && t <= 1 && ((mPosition + move * t) - mPositionTarget).length() <= mPositionTargetMargin)
       return t * step;
    return step;
