@@ -443,8 +443,9 @@ private:
    void advanceAmongStill(F32 step);
    // Translation over step stopped short of reach (rotation over the whole
    // step); blockNormal is the normal of the collision that set the reach,
-   // sweptArea the area of the potential colliders the step gathered.
-   void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal, const RectF& sweptArea);
+   // sweptArea the area of the potential colliders the step gathered, down
+   // the object's pull direction (pullDirection) when held back.
+   void advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal, const RectF& sweptArea, const Point2F& down);
    // The rest of a step of a pulled body held back after it advanced by
    // that much: it moves with the velocity the hold left it as far as the
    // next body in its way, tested among the potential colliders (gathered

@@ -166,7 +166,8 @@ bool respondsQuietly(S32 mode)
 }
 } // namespace
 
-void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal, const RectF& sweptArea)
+void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal, const RectF& sweptArea,
+                                 const Point2F& down)
 {
    if (reach >= step)
    {
@@ -178,7 +179,6 @@ void k2dSceneObject::advanceUpTo(F32 reach, F32 step, const Point2F& blockNormal
    const Point2F from = mPhysics.getPosition();
    mPhysics.advanceShortOf(std::max(reach, 0.0f));
    k2dSceneGraph* scene = getSceneGraph();
-   const Point2F down = pullDirection();
    if (!scene || down == Point2F())
       return;
    // For a body a constant force pulls, the body that held it back is a
@@ -270,7 +270,8 @@ void k2dSceneObject::advanceAmongStill(F32 step)
          }
       }
    }
-   advanceUpTo(reach, step, blockNormal, sweptArea);
+   // Only a held-back advance asks which way the object is pulled.
+   advanceUpTo(reach, step, blockNormal, sweptArea, reach < step ? pullDirection() : Point2F());
    sPotentialColliders.clear();
 }
 
@@ -383,12 +384,12 @@ void k2dSceneObject::finishCrowdedStep(F32 remaining)
          }
          return reach > 0;
       });
-   advanceUpTo(reach, remaining, blockNormal, sweptArea);
+   const Point2F down = pullDirection();
+   advanceUpTo(reach, remaining, blockNormal, sweptArea, down);
 
    // Last, what overlaps remain are pushed apart; an object a constant
    // force pulls the scene lifts out of them instead, after every object's
    // turn, lowest first.
-   const Point2F down = pullDirection();
    if (down != Point2F())
    {
       sPotentialColliders.clear();
