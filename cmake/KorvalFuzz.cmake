@@ -34,23 +34,26 @@ endif()
 set(KORVAL_FUZZ_INDEX ${CMAKE_BINARY_DIR}/fuzzTargets)
 file(MAKE_DIRECTORY ${KORVAL_FUZZ_INDEX})
 
+# A program of tests/fuzz/ built as every fuzz target is: its source and the
+# support sources after it, the tests' headers and the fuzz harness.
+function(korval_fuzz_program target source)
+  add_executable(${target} ${KORVAL_FUZZ_DIR}/${source} ${ARGN})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
+  target_link_libraries(${target} PRIVATE korval_fuzz_engine korval_engine)
+endfunction()
+
 function(korval_fuzz_target name source corpus)
   cmake_parse_arguments(PARSE_ARGV 3 FUZZ "" "DICTIONARY;SEEDS" "SUPPORT")
   set(target fuzz_${name})
   set(corpusPath ${KORVAL_FUZZ_DIR}/${corpus})
   list(TRANSFORM FUZZ_SUPPORT PREPEND ${CMAKE_SOURCE_DIR}/tests/support/)
-  add_executable(${target} ${KORVAL_FUZZ_DIR}/${source} ${FUZZ_SUPPORT})
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(${target} PRIVATE ${KORVAL_WARNINGS})
-  target_link_libraries(${target} PRIVATE korval_fuzz_engine korval_engine)
+  korval_fuzz_program(${target} ${source} ${FUZZ_SUPPORT})
   set(corpora ${corpusPath})
   if(FUZZ_SEEDS)
     set(seedWriter fuzz_seeds_${name})
     set(seeds ${CMAKE_BINARY_DIR}/fuzzSeeds/${name})
-    add_executable(${seedWriter} ${KORVAL_FUZZ_DIR}/${FUZZ_SEEDS} ${FUZZ_SUPPORT})
-    target_include_directories(${seedWriter} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_options(${seedWriter} PRIVATE ${KORVAL_WARNINGS})
-    target_link_libraries(${seedWriter} PRIVATE korval_fuzz_engine korval_engine)
+    korval_fuzz_program(${seedWriter} ${FUZZ_SEEDS} ${FUZZ_SUPPORT})
     add_custom_command(OUTPUT ${seeds}.written
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
