@@ -41,7 +41,7 @@ if [ ! -f "$index" ]; then
   exit 2
 fi
 # The corpus in the tree, and the seeds the build wrote for some targets.
-read -r -a seeds <<< "$(sed -n 's/^corpus=//p' "$index")"
+mapfile -t seeds < <(sed -n 's/^corpus=//p' "$index")
 dictionary=$(sed -n 's/^dictionary=//p' "$index")
 
 corpus=$build/corpus/$name

@@ -120,9 +120,7 @@ void connectWithChallenge(DemoNetInterface* net, const TransportAddress& from, U
 void joinedPlayer(DemoNetInterface* net, const U8* data, size_t size)
 {
    NetJoin::makeServerWorld();
-   std::filesystem::create_directories(std::filesystem::path(Fuzz::scratchPath(NetJoin::NeededFile)).parent_path());
-   const std::string contents = NetJoin::neededFileContents();
-   Fuzz::writeScratchFile(NetJoin::NeededFile, reinterpret_cast<const U8*>(contents.data()), contents.size());
+   NetJoin::writeNeededFile();
    connectWithChallenge(net, NetJoin::playerAddress(), 0x12345678, [](BitStream& stream) {
       stream.writeString8("GameConnection");
       GameConnection().writeConnectRequest(stream);

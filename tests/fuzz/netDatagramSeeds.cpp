@@ -136,11 +136,7 @@ int main(int argc, char** argv)
       deliverAll(net);
       mostGhosts = std::max(mostGhosts, player->ghostsActive());
       if (!player->missingFiles().empty() && !std::filesystem::exists(Fuzz::scratchPath(NetJoin::NeededFile)))
-      {
-         std::filesystem::create_directories(std::filesystem::path(Fuzz::scratchPath(NetJoin::NeededFile)).parent_path());
-         const std::string contents = NetJoin::neededFileContents();
-         Fuzz::writeScratchFile(NetJoin::NeededFile, reinterpret_cast<const U8*>(contents.data()), contents.size());
-      }
+         NetJoin::writeNeededFile();
       if (later == Later::NotMade && server->isGhosting())
       {
          object = new SimpleNetObject;

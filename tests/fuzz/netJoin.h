@@ -5,6 +5,8 @@
 // of a run of datagrams in an input.
 #pragma once
 
+#include "fuzzEngine.h"
+
 #include "console/objects/simEvents.h"
 #include "net/connection/netConnection.h"
 #include "net/connection/netInterface.h"
@@ -13,7 +15,6 @@
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,13 @@ inline void makeServerWorld()
       needing->setScopeAlways();
 }
 
-inline std::string neededFileContents()
+// Puts the needed file in the scratch folder, as a game's own files are.
+inline void writeNeededFile()
 {
    std::string contents;
    for (U32 i = 0; i < NeededFileSize; ++i)
       contents += char('a' + i % 26);
-   return contents;
+   Fuzz::writeScratchFile(NeededFile, reinterpret_cast<const U8*>(contents.data()), contents.size());
 }
 
 // A player's connect sequence, made even: a data packet's header carries the

@@ -21,13 +21,13 @@
 // was sent last); then the length of the packet's body in a byte and the
 // body. Datagrams the program sends are caught, never put on the network.
 #include "fuzzEngine.h"
+#include "queryPeers.h"
 
 #include "console/console.h"
 #include "console/objects/simEvents.h"
 #include "core/bitStream.h"
 #include "net/connection/netInterface.h"
 #include "net/query/serverQuery.h"
-#include "platform/engineVersion.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -36,7 +36,8 @@
 
 namespace
 {
-const U16 kMasterPort = 4242;
+using namespace QueryPeers;
+
 // Time enough for every retry and time-out of a query.
 const U32 kTimePerInputMs = 60000;
 
@@ -50,16 +51,6 @@ S32 catchDatagram(const TransportAddress& to, const void* data, U32 length)
    if (length >= 6)
       gLastKey[to.port] = U32(bytes[2]) | U32(bytes[3]) << 8 | U32(bytes[4]) << 16 | U32(bytes[5]) << 24;
    return 0;
-}
-
-TransportAddress sender(U8 index)
-{
-   TransportAddress address{};
-   address.kind = IPAddress;
-   address.network[0] = 127;
-   address.network[3] = U8(1 + index);
-   address.port = U16(index == 0 ? kMasterPort : 5000 + index);
-   return address;
 }
 
 // Time passes as frames pass it: the virtual clock and the simulation's
@@ -89,13 +80,8 @@ void deliver(DemoNetInterface* net, const TransportAddress& from, U8 type, U8 fl
 
 void answerFirstPing(DemoNetInterface* net)
 {
-   deliver(net, sender(1), ServerQuery::PingAnswerPacket, 0, gLastKey[sender(1).port], [](BitStream& s) {
-      s.writeString8("VER1");
-      s.write(U32(12));
-      s.write(U32(12));
-      s.write(U32(EngineVersionNumber));
-      s.writeString8("Fuzzed");
-   });
+   deliver(net, address(First), ServerQuery::PingAnswerPacket, 0, gLastKey[address(First).port],
+           [](BitStream& s) { writePingAnswer(s, "VER1", "Fuzzed"); });
 }
 
 void startMasterQuery(U8 start)
@@ -110,16 +96,8 @@ void startMasterQuery(U8 start)
 
 void listThreeServers(DemoNetInterface* net, U8 start)
 {
-   deliver(net, sender(0), ServerQuery::ListPacket, 0, gLastKey[kMasterPort], [&](BitStream& s) {
-      s.write(U8(0));
-      s.write(U8((start & 4) ? 2 : 1));
-      s.write(U16(3));
-      for (U8 i = 1; i <= 3; ++i)
-      {
-         const TransportAddress server = sender(i);
-         s.writeRaw(4, server.network);
-         s.write(server.port);
-      }
+   deliver(net, address(Master), ServerQuery::ListPacket, 0, gLastKey[MasterPort], [&](BitStream& s) {
+      writeList(s, 0, (start & TwoListPackets) ? 2 : 1, {First, Second, Third});
    });
    // The missing-packet step hands over to the pings.
    pass(40);
@@ -129,14 +107,14 @@ void startQuery(DemoNetInterface* net, U8 start)
 {
    switch (start & 3)
    {
-   case 0:
+   case MasterOnly:
       startMasterQuery(start);
       return;
-   case 1:
+   case Listed:
       startMasterQuery(start);
       listThreeServers(net, start);
       return;
-   case 2:
+   case LocalNetwork:
       Con::evaluateText("queryLanServers(5001, 0, \"\", \"\", 0, 255, 255, 0, 0, 0, 0);");
       pass(10);
       return;
@@ -160,7 +138,7 @@ bool deliverRecord(DemoNetInterface* net, const uint8_t*& at, const uint8_t* end
    const U32 time = U32(at[1]) * 8;
    const U8 flags = at[2];
    at += 3;
-   const TransportAddress from = sender(head & 3);
+   const TransportAddress from = address(head & 3);
    const U8 type = U8((((head >> 2) & 15) % 12) * 2);
    U32 ownKey = 0;
    if (head & 64)

@@ -4,9 +4,9 @@
 // server writes them), time-outs, a local-network broadcast, a refresh, the
 // master's type lists, and questions to the program as a server. See
 // queryDatagram.cpp for the form of an input.
-#include "core/bitStream.h"
+#include "queryPeers.h"
+
 #include "net/query/serverQuery.h"
-#include "platform/engineVersion.h"
 
 #include <cstdio>
 #include <fstream>
@@ -16,18 +16,9 @@
 
 namespace
 {
-// Senders, as the target numbers them.
-const U8 kMaster = 0;
-const U8 kFirst = 1;
-const U8 kSecond = 2;
-const U8 kThird = 3;
+using namespace QueryPeers;
 
-// Starts.
-const U8 kMasterOnly = 0;
-const U8 kListed = 1;
-const U8 kLocalNetwork = 2;
-const U8 kRefresh = 3;
-const U8 kTwoListPackets = 4;
+// The bits of a start that set the master query's filter.
 const U8 kEveryFilter = 0xF8;
 
 std::vector<U8> bitStreamBody(const std::function<void(BitStream&)>& write)
@@ -40,13 +31,7 @@ std::vector<U8> bitStreamBody(const std::function<void(BitStream&)>& write)
 
 std::vector<U8> pingAnswer(const char* version, const char* name)
 {
-   return bitStreamBody([&](BitStream& s) {
-      s.writeString8(version);
-      s.write(U32(12));
-      s.write(U32(12));
-      s.write(U32(EngineVersionNumber));
-      s.writeString8(name);
-   });
+   return bitStreamBody([&](BitStream& s) { writePingAnswer(s, version, name); });
 }
 
 std::vector<U8> infoAnswer(const char* gameType, const char* missionName, U8 status, U8 players, const char* info)
@@ -67,20 +52,9 @@ std::vector<U8> infoAnswer(const char* gameType, const char* missionName, U8 sta
    });
 }
 
-// The master's list: its packet index and count, then the servers.
 std::vector<U8> listPacket(U8 index, U8 count, const std::vector<U8>& servers)
 {
-   return bitStreamBody([&](BitStream& s) {
-      s.write(index);
-      s.write(count);
-      s.write(U16(servers.size()));
-      for (U8 server : servers)
-      {
-         const U8 address[4] = {127, 0, 0, U8(1 + server)};
-         s.writeRaw(4, address);
-         s.write(U16(5000 + server));
-      }
-   });
+   return bitStreamBody([&](BitStream& s) { writeList(s, index, count, servers); });
 }
 
 std::vector<U8> typeLists()
@@ -118,7 +92,7 @@ public:
       return copy;
    }
    // Time passing: a datagram of no type the program knows.
-   Seed& wait(U8 steps) { return send(kMaster, 0, steps, {}); }
+   Seed& wait(U8 steps) { return send(Master, 0, steps, {}); }
 
    bool write(const std::string& folder, const char* name) const
    {
@@ -145,54 +119,54 @@ int main(int argc, char** argv)
    const std::vector<U8> secondInfo = infoAnswer("Tag", "arena", 2, 0, "Passworded");
 
    // Every server answers: two are queried, the third is of another version.
-   const Seed answers = Seed(kListed)
-                           .send(kFirst, PingAnswerPacket, 1, pingAnswer("VER1", "Alpha"))
-                           .send(kSecond, PingAnswerPacket, 1, pingAnswer("VER1", "Beta"))
-                           .send(kThird, PingAnswerPacket, 1, pingAnswer("VER2", "Gamma"))
-                           .send(kFirst, InfoAnswerPacket, 1, firstInfo)
-                           .send(kSecond, InfoAnswerPacket, 1, secondInfo)
+   const Seed answers = Seed(Listed)
+                           .send(First, PingAnswerPacket, 1, pingAnswer("VER1", "Alpha"))
+                           .send(Second, PingAnswerPacket, 1, pingAnswer("VER1", "Beta"))
+                           .send(Third, PingAnswerPacket, 1, pingAnswer("VER2", "Gamma"))
+                           .send(First, InfoAnswerPacket, 1, firstInfo)
+                           .send(Second, InfoAnswerPacket, 1, secondInfo)
                            .wait(255);
    // The master's own answers: its list and its type lists.
-   const Seed master = Seed(kMasterOnly)
-                          .send(kMaster, TypeListPacket, 1, typeLists())
-                          .send(kMaster, ListPacket, 1, listPacket(0, 1, {kFirst, kSecond}))
-                          .send(kMaster, ListPacket, 1, listPacket(0, 1, {kThird}))
-                          .send(kFirst, PingAnswerPacket, 6, pingAnswer("VER1", "Alpha"));
+   const Seed master = Seed(MasterOnly)
+                          .send(Master, TypeListPacket, 1, typeLists())
+                          .send(Master, ListPacket, 1, listPacket(0, 1, {First, Second}))
+                          .send(Master, ListPacket, 1, listPacket(0, 1, {Third}))
+                          .send(First, PingAnswerPacket, 6, pingAnswer("VER1", "Alpha"));
    // A master that never answers is asked again and given up.
-   const Seed silentMaster = Seed(kMasterOnly).wait(255).wait(255).wait(255).wait(255);
+   const Seed silentMaster = Seed(MasterOnly).wait(255).wait(255).wait(255).wait(255);
    // The second list packet comes after it was asked for again.
-   const Seed secondPacket = Seed(kListed | kTwoListPackets)
+   const Seed secondPacket = Seed(Listed | TwoListPackets)
                                 .wait(150)
-                                .send(kMaster, ListPacket, 1, listPacket(1, 2, {kThird}))
-                                .send(kThird, PingAnswerPacket, 1, pingAnswer("VER1", "Gamma"));
+                                .send(Master, ListPacket, 1, listPacket(1, 2, {Third}))
+                                .send(Third, PingAnswerPacket, 1, pingAnswer("VER1", "Gamma"));
    // Servers that answer nothing are pinged four times and given up; an
    // answer to a query that timed out comes too late.
-   const Seed silentServers = Seed(kListed)
-                                 .send(kFirst, PingAnswerPacket, 1, pingAnswer("VER1", "Alpha"))
+   const Seed silentServers = Seed(Listed)
+                                 .send(First, PingAnswerPacket, 1, pingAnswer("VER1", "Alpha"))
                                  .wait(255)
                                  .wait(255)
                                  .wait(255)
-                                 .send(kFirst, InfoAnswerPacket, 1, firstInfo);
+                                 .send(First, InfoAnswerPacket, 1, firstInfo);
    // Servers answering the local network's broadcast join the query, and are
    // queried once the broadcast's own time is up.
-   const Seed localNetwork = Seed(kLocalNetwork)
-                                .send(kFirst, PingAnswerPacket, 1, pingAnswer("VER1", "Lan"))
-                                .send(kFirst, InfoAnswerPacket, 110, firstInfo)
+   const Seed localNetwork = Seed(LocalNetwork)
+                                .send(First, PingAnswerPacket, 1, pingAnswer("VER1", "Lan"))
+                                .send(First, InfoAnswerPacket, 110, firstInfo)
                                 .wait(255);
    // A refreshed server is read without the filter, once the other servers
    // gave up.
-   const Seed refresh = Seed(kRefresh | kEveryFilter)
-                           .send(kFirst, PingAnswerPacket, 1, pingAnswer("VER1", "Alpha"))
+   const Seed refresh = Seed(Refresh | kEveryFilter)
+                           .send(First, PingAnswerPacket, 1, pingAnswer("VER1", "Alpha"))
                            .wait(255)
                            .wait(255)
-                           .send(kFirst, InfoAnswerPacket, 1, secondInfo);
+                           .send(First, InfoAnswerPacket, 1, secondInfo);
    // Questions to the program as a server, from a listed master and from one
    // of the servers.
-   const Seed asked = Seed(kMasterOnly)
-                         .send(kMaster, MasterInfoRequestPacket, 0, {})
-                         .send(kFirst, PingPacket, 0, {})
-                         .send(kFirst, InfoRequestPacket, 0, {}, 2)
-                         .send(kSecond, PingPacket, 0, {}, 1);
+   const Seed asked = Seed(MasterOnly)
+                         .send(Master, MasterInfoRequestPacket, 0, {})
+                         .send(First, PingPacket, 0, {})
+                         .send(First, InfoRequestPacket, 0, {}, 2)
+                         .send(Second, PingPacket, 0, {}, 1);
 
    bool written = answers.write(folder, "answers") && master.write(folder, "master") &&
                   silentMaster.write(folder, "silentMaster") && secondPacket.write(folder, "secondPacket") &&
@@ -200,7 +174,7 @@ int main(int argc, char** argv)
                   refresh.write(folder, "refresh") && asked.write(folder, "asked");
    // The same answers through each part of the filter.
    for (U8 bit = 3; bit < 8; ++bit)
-      written = written && answers.withStart(U8(kListed | 1 << bit)).write(folder, ("filtered" + std::to_string(bit)).c_str());
+      written = written && answers.withStart(U8(Listed | 1 << bit)).write(folder, ("filtered" + std::to_string(bit)).c_str());
    if (!written)
    {
       std::fprintf(stderr, "%s: cannot write the seeds into %s\n", argv[0], folder.c_str());
